@@ -100,7 +100,9 @@ Server::Server(DevService::Server& host, Settings settings)
             [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), true); }),
       m_nextConference(m_settings.firstConferenceId),
       m_sweepTimer(host.io()),
-      m_screens(m_settings.firstDataNetConference)
+      m_screens([this](uint64_t conference, bool open) {
+          if (m_settings.dataNetConference) m_settings.dataNetConference(ScreenShare::dataNetName(conference), open);
+      })
 {
     if (!m_settings.clock) m_settings.clock = [] { return Utils::monotonicMs(); };
     if (const char* plain = std::getenv("DEVSERVICE_PLAIN_MEDIA"); plain && std::string(plain) == "YES")
@@ -800,9 +802,13 @@ SessionView Server::view(const Session& s) const
     return v;
 }
 
-void Server::setDataNet(const Sdp::AnswerSettings::Screen& dataNet)
+void Server::setDataNet(const Sdp::AnswerSettings::Screen& dataNet,
+                        std::function<void(const std::string& conferenceName, bool open)> conferences)
 {
-    m_host.call([&] { m_settings.dataNet = dataNet; });
+    m_host.call([&] {
+        m_settings.dataNet = dataNet;
+        m_settings.dataNetConference = std::move(conferences);
+    });
 }
 
 void Server::refuseInvites(int count)
@@ -933,6 +939,11 @@ SessionView Server::session(uint32_t sid) const
         auto it = m_sessions.find(sid);
         return it == m_sessions.end() ? SessionView{} : view(it->second);
     });
+}
+
+uint64_t Server::dataNetConference(const std::string& room) const
+{
+    return m_host.call([&] { return m_screens.knownConference(room); });
 }
 
 uint32_t Server::sidInRoom(const std::string& room, size_t index) const

@@ -90,9 +90,11 @@ struct Settings {
     // Monotonic milliseconds (tests set a manual clock and call expireDetached).
     std::function<uint64_t()> clock;
     // The data network's server that answers' screen-share lines name (port 0: those lines are
-    // refused), and the first of the rooms' data-network conference ids.
+    // refused).
     Sdp::AnswerSettings::Screen dataNet;
-    uint64_t firstDataNetConference = 7001;
+    // Told on the I/O thread the name of each data-network conference a room is given (open) and
+    // forgets when its last member leaves: the conferences the data network may let members join.
+    std::function<void(const std::string& conferenceName, bool open)> dataNetConference;
 };
 
 struct SessionView {
@@ -128,8 +130,10 @@ public:
     std::string tlsUrl() const; // host "localhost", which the test certificate names
     const Settings& settings() const { return m_settings; }
 
-    // The data network's server that answers' screen-share lines name from now on.
-    void setDataNet(const Sdp::AnswerSettings::Screen& dataNet);
+    // The data network's server that answers' screen-share lines name from now on, and who is told
+    // of the rooms' conferences (Settings::dataNetConference; empty: nobody).
+    void setDataNet(const Sdp::AnswerSettings::Screen& dataNet,
+                    std::function<void(const std::string& conferenceName, bool open)> conferences = {});
     // Knobs. The next count invites are answered 491.
     void refuseInvites(int count);
     // The next count RT request lines are answered with code (6: send again).
@@ -166,6 +170,9 @@ public:
     // Views.
     std::vector<SessionView> sessions() const;
     SessionView session(uint32_t sid) const;
+    // The room's data-network conference id (random, told its members as NOTIFY-CONFERENCE), 0 when
+    // it has none.
+    uint64_t dataNetConference(const std::string& room) const;
     // The session id of the first session that dialled room, 0 when none.
     uint32_t sidInRoom(const std::string& room, size_t index = 0) const;
     uint32_t refusedHellos() const;
