@@ -7,6 +7,7 @@
 #include "DevService/Chat/GalleryCommand.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/PhoneCalls.h"
+#include "DevService/Chat/SbcLegs.h"
 #include "DevService/Content/Host.h"
 #include "DevService/Content/IconPages.h"
 #include "DevService/Content/Images.h"
@@ -113,8 +114,11 @@ int main(int argc, char** argv)
         DevService::Tracker::Settings trackerSettings;
         trackerSettings.port = opt.port ? static_cast<uint16_t>(opt.port + 1) : 0;
         auto tracker = DevService::Tracker::install(server, trackerSettings);
-        // The data network's server and its system proxy, on free ports.
-        DevService::DataNet::Server dataNet(server, {});
+        // The data network's server and its system proxy, on free ports; its conferences are the
+        // SBC's rooms' alone.
+        DevService::DataNet::Settings dataNetSettings;
+        dataNetSettings.openOnly = true;
+        DevService::DataNet::Server dataNet(server, dataNetSettings);
         // The conference media bridge, its RTP gateway and the STUN responder, on free ports.
         DevService::Media::ConferenceBridge bridge(opt.host);
         DevService::Media::RtpGateway rtpGateway(bridge, opt.host);
@@ -129,20 +133,11 @@ int main(int argc, char** argv)
         sbcSettings.dataNet.port = dataNet.port();
         sbcSettings.dataNet.fingerprint = DevService::certificateSha1(server.certs().serverCertPath());
         sbcSettings.dataNet.commonName = "localhost";
-        // A call's media leg proves itself with its call's key.
-        DevService::Chat::PhoneCalls& phoneCalls = chat->phoneCalls();
-        sbcSettings.callLine = [&phoneCalls](const std::string& dialString, const std::string& key) {
-            return phoneCalls.isCallLine(dialString, key);
+        sbcSettings.dataNetConference = [&dataNet](const std::string& name, bool open) {
+            dataNet.openConference(name, open);
         };
-        sbcSettings.callMember = [&phoneCalls](const std::string& dialString, const std::string& key,
-                                               const std::string& number) {
-            const auto leg = phoneCalls.callLeg(dialString, key, number);
-            return DevService::Sbc::Settings::LegMember{leg.userId, leg.callId};
-        };
-        // A party whose leg the SBC lost for good hangs up as of the moment its link went.
-        sbcSettings.legExpired = [&phoneCalls](const DevService::Sbc::Settings::LegMember& leg, uint64_t detachedMs) {
-            phoneCalls.legLost(leg.memberId, DevService::Chat::PhoneCalls::nowSeconds() - detachedMs / 1000);
-        };
+        // The phone calls' media legs.
+        DevService::Chat::wireSbcLegs(sbcSettings, chat->phoneCalls());
         // The session border controller of calls, plain and TLS, on free ports.
         DevService::Sbc::Server sbc(server, sbcSettings);
         // Calls between signed-in users name this SBC in their media line; a call to a number of no

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace DataNetTest;
 
@@ -349,4 +350,59 @@ TEST(DataNetServer, ASendQueuePastItsBoundEndsTheLink)
     a.link.send(P::CnfJoin("VOIP_q"));
     EXPECT_TRUE(a.link.ended());
     EXPECT_TRUE(anyReasonHas(f.net->closeReasons(), "send queue overflow"));
+}
+
+// Conferences are the SBC's rooms' alone: a name nobody opened is declined like a closed one, and
+// a stranger cannot make a room's conference before its call does.
+TEST(DataNetServer, WithOpenOnlyANodeJoinsOnlyAnOpenedConference)
+{
+    auto s = Fixture::plain();
+    s.openOnly = true;
+    Fixture f(s);
+    Node a(f, "1:a"), b(f, "2:b");
+    auto declined = [](Node& n, const std::string& name) {
+        n.link.send(P::CnfJoin(name));
+        auto d = n.link.waitFor(T::CnfDeclined);
+        return d ? std::string(d->as<P::CnfDeclined>().reason()) : std::string("(no decline)");
+    };
+    EXPECT_EQ(declined(a, "VOIP_7001"), "no such conference"); // never opened: none is made
+    EXPECT_TRUE(f.net->conferences().empty());
+    f.net->openConference("VOIP_7001", true);
+    const uint32_t cid = a.join("VOIP_7001");
+    ASSERT_NE(cid, 0u);
+    EXPECT_EQ(b.join("VOIP_7001"), cid);
+    f.net->openConference("VOIP_7001", false);
+    Node c(f, "3:c");
+    EXPECT_EQ(declined(c, "VOIP_7001"), "no such conference"); // closed
+    ASSERT_EQ(f.net->conferences().size(), 1u);
+    EXPECT_EQ(f.net->conferences()[0].members.size(), 3u); // the proxy, a and b
+}
+
+// A member's KEY, its proof to the system proxy and to the peers it links to, reaches only itself
+// and the members of its network (which link to it directly); everyone learns the proxy's.
+TEST(DataNetServer, AMembersKeyReachesOnlyItselfAndTheMembersOfItsNetwork)
+{
+    Fixture f;
+    f.net->setNetwork("9:", 0x0B000001);
+    Node a(f, "1:a"), b(f, "2:b"), c(f, "9:c");
+    const auto proxy = f.net->proxyNode();
+    const uint32_t cid = a.join("VOIP_k");
+    ASSERT_EQ(b.join("VOIP_k"), cid);
+    ASSERT_EQ(c.join("VOIP_k"), cid);
+    // What c's join told: each member's id and key entry (0: none).
+    std::map<uint32_t, uint32_t> toC;
+    for (int i = 0; i < 4; ++i) {
+        auto n = c.link.waitFor(T::NodeInfo);
+        ASSERT_TRUE(n);
+        toC[n->as<P::NodeInfo>().nodeId()] = n->as<P::NodeInfo>().getUInt32(3, 0);
+    }
+    EXPECT_EQ(toC, (std::map<uint32_t, uint32_t>{{proxy.did, proxy.key}, {a.did, 0}, {b.did, 0}, {c.did, c.key}}));
+    // a hears of b with its key (one network) and of c without.
+    std::map<uint32_t, uint32_t> toA;
+    for (int i = 0; i < 4; ++i) {
+        auto n = a.link.waitFor(T::NodeInfo);
+        ASSERT_TRUE(n);
+        toA[n->as<P::NodeInfo>().nodeId()] = n->as<P::NodeInfo>().getUInt32(3, 0);
+    }
+    EXPECT_EQ(toA, (std::map<uint32_t, uint32_t>{{proxy.did, proxy.key}, {a.did, a.key}, {b.did, b.key}, {c.did, 0}}));
 }

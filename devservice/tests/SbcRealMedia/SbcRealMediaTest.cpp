@@ -192,6 +192,12 @@ TEST(SbcRealMedia, AScreenShareReachesTheDataNetworkServerAndTheRoomHearsItsStar
     const std::string pin = DevService::certificateSha1(server->certs().serverCertPath());
     ASSERT_EQ(pin.size(), 40u);
     settings.dataNet = {"127.0.0.1", 4567, pin, "localhost"};
+    std::mutex toldLock;
+    std::vector<std::pair<std::string, bool>> told;
+    settings.dataNetConference = [&](const std::string& name, bool open) {
+        std::lock_guard<std::mutex> g(toldLock);
+        told.emplace_back(name, open);
+    };
     DevService::Sbc::Server sbc(*server, settings);
 
     auto* loop = &voiptest::serviceLoop();
@@ -209,7 +215,13 @@ TEST(SbcRealMedia, AScreenShareReachesTheDataNetworkServerAndTheRoomHearsItsStar
     ScreenCalls& screenA = *screens->sessions[0];
     ScreenCalls& screenB = *screens->sessions[1];
     // Both are told the room's one data-network conference with their joins.
-    const std::string conference = "NOTIFY-CONFERENCE " + std::to_string(settings.firstDataNetConference) + "\n";
+    const uint64_t id = sbc.dataNetConference("710");
+    ASSERT_NE(id, 0u);
+    {
+        std::lock_guard<std::mutex> g(toldLock);
+        EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{"VOIP_" + std::to_string(id), true}}));
+    }
+    const std::string conference = "NOTIFY-CONFERENCE " + std::to_string(id) + "\n";
     EXPECT_LT(a->rt.find(conference), a->rt.find("NOTIFY-ENDOFJOINING")) << a->rt;
     EXPECT_LT(b->rt.find(conference), b->rt.find("NOTIFY-ENDOFJOINING")) << b->rt;
 
@@ -257,6 +269,11 @@ TEST(SbcRealMedia, AScreenShareReachesTheDataNetworkServerAndTheRoomHearsItsStar
         (*cl)->terminateCall(-1);
         ASSERT_TRUE(pump([&] { return (*cl)->reached(7); }));
     }
+    // The emptied room's conference is closed on the data network.
+    EXPECT_TRUE(pump([&] {
+        std::lock_guard<std::mutex> g(toldLock);
+        return told.size() == 2 && told[1] == std::make_pair("VOIP_" + std::to_string(id), false);
+    }));
     a.reset();
     b.reset();
     c.reset();

@@ -71,6 +71,11 @@ TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
     EXPECT_NE(aliceLeg.userId, bobLeg.userId);
     EXPECT_EQ(calls.callLeg(la.dialString(), la.key, "+15550199").callId, 0u) << "no party with that number";
     EXPECT_EQ(calls.callLeg(la.dialString(), std::string(32, '0'), "+15550102").callId, 0u) << "another key";
+    // A signed-in user's leg without the key enters only a room of a live call of its own.
+    EXPECT_TRUE(calls.isParty(aliceLeg.userId, la.dialString()));
+    EXPECT_TRUE(calls.isParty(bobLeg.userId, la.dialString()));
+    EXPECT_FALSE(calls.isParty(bobLeg.userId, la.did + "_000000"));
+    EXPECT_FALSE(calls.isParty(0, la.dialString()));
 
     b.write(phoneCall(3, PhoneCalls::Accept, bInfo.callId));
     EXPECT_EQ(typeOf(answers(b, 3).at(0)), 1u);
@@ -90,6 +95,7 @@ TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
     b.write(phoneCall(5, PhoneCalls::Transfer, bInfo.callId, Body().str(71, "+15550103")));
     EXPECT_EQ(typeOf(answers(b, 5).at(0)), 1u);
     EXPECT_EQ(next(b).command, PhoneCalls::Close);
+    EXPECT_FALSE(calls.isParty(bobLeg.userId, la.dialString())) << "Bob's call is over";
     const Cmd cInfo = next(c);
     ASSERT_EQ(cInfo.command, PhoneCalls::Info);
     EXPECT_EQ(lineOf(cInfo).did, la.did);

@@ -53,3 +53,39 @@ TEST_F(SuggestionsOnAClient, RefusedRequestWaitsLongerForTheSameText)
     });
     w.settle();
 }
+
+// A number typed into the dialler's search reaches the log, at every level, only masked: neither
+// its digits nor the text as typed; a name typed there is logged by its size alone.
+TEST_F(SuggestionsOnAClient, TypedNumbersAndNamesStayOutOfTheLog)
+{
+    struct Case {
+        const char* typed;
+        const char* secret;
+    };
+    const Case cases[] = {{"+1 202 555 0177", "2025550177"}, {"2025550177", "2025550177"}, {"annabel", "ANNABEL"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestSupport::LogCapture log;
+        RefObj::Ptr<RecordingList> list;
+        RefObj::Ptr<ClientFilter> filter;
+        w.ui.run([&] {
+            list = RefObj::Ptr<RecordingList>::adopt(new RecordingList());
+            filter = makeRef<ClientFilter>(nc, list.get());
+            filter->init(1, c.typed);
+        });
+        ASSERT_TRUE(w.clock->waitArmed(500, 1));
+        w.advance(500);
+        ASSERT_TRUE(w.clock->waitArmed(1000, 1));
+        w.ui.run([&] {
+            filter->close();
+            filter = nullptr;
+            list = nullptr;
+        });
+        w.settle();
+        EXPECT_EQ(log.countContaining("set filter mode"), 1u);
+        EXPECT_EQ(log.countContaining("send suggestions request"), 1u);
+        const std::string all = log.lines();
+        EXPECT_EQ(all.find(c.secret), std::string::npos) << all;
+        EXPECT_EQ(all.find(c.typed), std::string::npos) << all;
+    }
+}

@@ -1,6 +1,7 @@
 // The lookup and number requests on a client that is not connected: each request is refused by
 // the session on the loop and its failure reaches the client's cache or manager on the UI side.
 #include "ClientSupport/ClientHarness.h"
+#include "TestSupport/LogCapture.h"
 #include "ZAZ/UI/Numbers/ANLCache.h"
 #include "ZAZ/UI/Numbers/APhoneNumberManager.h"
 
@@ -72,6 +73,36 @@ TEST(NumbersOnAClient, RefusedRequestsEndOnTheUISide)
     EXPECT_EQ(numbers->kind, ZAZ::Error2::Aborted);
     EXPECT_EQ(numbers->pendingRequest(), 0u);
     EXPECT_EQ(numbers->failedRequest(), APhoneNumberManager::Load);
+    w.ui.run([&] {
+        client->shutdown();
+        w.ui.markClosed();
+    });
+    w.settle();
+    w.ui.run([&] { client.reset(); });
+    w.io.stop();
+}
+
+// A number looked up for the dialler reaches the log, at every level, masked to its last digits.
+TEST(NumbersOnAClient, ALookedUpNumberStaysOutOfTheLog)
+{
+    TestSupport::LogCapture log;
+    World w;
+    std::unique_ptr<NumbersClient> client;
+    w.ui.run([&] {
+        client = std::make_unique<NumbersClient>(w.io.loop, w.ui, w.clock, 1);
+        client->init(0);
+    });
+    auto* cache = static_cast<CountingCache*>(client->nlCache());
+    ASSERT_TRUE(cache);
+    w.ui.run([&] {
+        cache->getEntry("+1 202 555 0177");
+        cache->sendPending();
+    });
+    w.settle();
+    EXPECT_EQ(cache->updates.load(), 1);
+    EXPECT_EQ(log.countContaining("create NLCEntry for number [+*********77]"), 1u) << log.lines();
+    EXPECT_EQ(log.lines().find("2025550177"), std::string::npos) << log.lines();
+    EXPECT_EQ(log.lines().find("202 555 0177"), std::string::npos) << log.lines();
     w.ui.run([&] {
         client->shutdown();
         w.ui.markClosed();

@@ -312,14 +312,14 @@ TEST(NumberLookup, ResultsAndFreshness)
     cache.getEntry("15551234");
     EXPECT_EQ(cache.sent.size(), 2u) << "stale after ten minutes";
     cache.onResult(key, 0, -1, -1);
-    EXPECT_TRUE(log.has(Utils::format("ZAZ::UI NLEntry %llu unchanged", static_cast<unsigned long long>(key))));
+    EXPECT_TRUE(log.has("ZAZ::UI NLEntry ******34 unchanged")) << "the number's key masked as the number";
     EXPECT_EQ(e->updateTime, ANLCache::kFreshMs);
     EXPECT_EQ(cache.updated.size(), 1u);
     cache.onResult(key, 42, 10, 20);
     EXPECT_EQ(cache.updated.back(), "+15551234 42 10 20");
     // A result without an entry, and without a pending lookup, is logged and dropped.
     cache.onResult(99, 1, 1, 1);
-    EXPECT_TRUE(log.has("ZAZ::UI pending NLCentry 99 not found"));
-    EXPECT_TRUE(log.has("ZAZ::UI NLCentry 99 not found for info"));
+    EXPECT_TRUE(log.has("ZAZ::UI pending NLCentry ** not found"));
+    EXPECT_TRUE(log.has("ZAZ::UI NLCentry ** not found for info"));
     EXPECT_EQ(cache.updated.size(), 2u);
 }

@@ -295,14 +295,14 @@ TEST_F(PhoneCallManagerTest, TransferAndAddMember)
     call->transferToNumber("+500");
     EXPECT_EQ(sent("TransferPhoneCall"), 2u);
     EXPECT_EQ(log.countContaining("transfer to call 0000000000000002"), 1u);
-    EXPECT_EQ(log.countContaining("transfer to number [+500]"), 1u);
+    EXPECT_EQ(log.countContaining("transfer to number [+***]"), 1u);
     PhoneCallParams add = params("+600");
     add.ownNumber.clear();
     call->addMember(add); // not a group call: the upgrade goes first
     call->addMember(add);
     EXPECT_EQ(sent("UpgradePhoneCall"), 1u);
     EXPECT_EQ(sent("AddPhoneCall"), 2u);
-    EXPECT_EQ(log.countContaining("add member call [] => [+600]"), 2u);
+    EXPECT_EQ(log.countContaining("add member call [] => [+***]"), 2u);
 }
 
 TEST_F(PhoneCallManagerTest, ChatConferenceCallBecomesAPhoneCallAndANewOneClosesTheOld)

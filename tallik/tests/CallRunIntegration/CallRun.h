@@ -12,6 +12,7 @@
 
 #include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Profiles.h"
+#include "DevService/Chat/SbcLegs.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Server.h"
 #include "TestSupport/PulseServer.h"
@@ -180,17 +181,7 @@ private:
     {
         DevService::Sbc::Settings s;
         s.bridge = &bridge;
-        DevService::Chat::PhoneCalls& calls = run.chat->phoneCalls();
-        s.callLine = [&calls](const std::string& dialString, const std::string& key) {
-            return calls.isCallLine(dialString, key);
-        };
-        s.callMember = [&calls](const std::string& dialString, const std::string& key, const std::string& number) {
-            const auto leg = calls.callLeg(dialString, key, number);
-            return DevService::Sbc::Settings::LegMember{leg.userId, leg.callId};
-        };
-        s.legExpired = [&calls](const DevService::Sbc::Settings::LegMember& leg, uint64_t detachedMs) {
-            calls.legLost(leg.memberId, DevService::Chat::PhoneCalls::nowSeconds() - detachedMs / 1000);
-        };
+        DevService::Chat::wireSbcLegs(s, run.chat->phoneCalls());
         return s;
     }
 };

@@ -1,7 +1,8 @@
 // Two real programs call each other with sound: A dials B's number in the Phone tab, B's program
 // rings and is answered in its incoming-call window, both media legs join one room of the SBC,
 // each program's speaker plays the other's microphone tone and not its own, A's mute silences A
-// at B until unmuted, and A's hang-up ends the call in both programs and at the service. Grabs: <build>/grabs/e2e_call_*.png.
+// at B until unmuted, and A's hang-up ends the call in both programs and at the service; A's log
+// keeps the dialled number masked. Grabs: <build>/grabs/e2e_call_*.png.
 #include "CallRun.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,19 @@ TEST(CallRun, ADialledCallToAnotherUserRingsIsAnsweredCarriesBothVoicesAndHangsU
     EXPECT_TRUE(b.waitUntil([&] { return TwoPrograms::windowShowing(b, "callHangup") == 0; }, CallRun::kCallWait))
         << TwoPrograms::probes(b);
     run.grabBoth("04_ended");
+
+    // The dialling program logs at every level; its whole log holds the dialled number neither as
+    // typed nor as its digits.
+    const std::string log = a.log();
+    ASSERT_NE(log.find("ZAZ::UI::AContactsFilter"), std::string::npos) << "the dialler's search was logged";
+    for (const std::string& secret : {std::string(ChatRun::Run::kBobPhone), std::string("2025550177")}) {
+        std::string lines;
+        for (size_t at = log.find(secret); at != std::string::npos; at = log.find(secret, at + 1)) {
+            const size_t from = log.rfind('\n', at) + 1;
+            lines += log.substr(from, log.find('\n', at) - from) + "\n";
+        }
+        EXPECT_TRUE(lines.empty()) << secret << " in:\n" << lines;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/Links/LinkEntries.h"
 #include "Tallik/Chat/Links/ServiceLinkActions.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
@@ -132,12 +133,31 @@ TEST(LinkEntries, ACardLinkReadsAsItsActionAndName)
 
 class ServiceLinkTaps : public ChatScreenFixture {};
 
-TEST_F(ServiceLinkTaps, AUserLinkEndingInItsActionCallsOrMeetsTheNumber)
+// A call or a meeting call from a link in a message starts only once the person says Yes.
+TEST_F(ServiceLinkTaps, AUserLinkEndingInItsActionCallsOrMeetsTheNumberOnceThePersonSaysYes)
 {
-    ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/15551234567/call", false);
-    ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/777/meet", false);
-    EXPECT_TRUE(logged("debug", "Call start to 0 [15551234567] [15551234567] name []"));
-    EXPECT_TRUE(logged("debug", "Call start to 0 [777] [777] name [] meet"));
+    struct Case {
+        const char* link;
+        const char* question;
+        const char* started;
+    };
+    const Case cases[] = {
+        {"https://tallik.test/u/15551234567/call", "Call 15551234567?",
+         "Call start to 0 [15551234567] [15551234567] name []"},
+        {"https://tallik.test/u/777/meet", "Join the meeting call 777?", "Call start to 0 [777] [777] name [] meet"},
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.link) + (yes ? " yes" : " no"));
+            ServiceLinkActions::applyTallikLinkAction(ctx(), c.link, false);
+            EXPECT_FALSE(logged("debug", c.started)) << "not before the answer";
+            ASSERT_TRUE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+            EXPECT_EQ(Tallik::Widgets::TallikConfirmDialog::pending(ctx())->text, c.question);
+            Tallik::Widgets::TallikConfirmDialog::answer(ctx(), yes);
+            EXPECT_EQ(logged("debug", c.started), yes);
+            turn();
+        }
+    }
 }
 
 TEST_F(ServiceLinkTaps, AChatLinkOpensTheChatForItsNumberAndABareOneShowsTheContactPage)
@@ -236,6 +256,10 @@ TEST_F(ServiceLinkTaps, AResolvedMeetingLinkMeetsItsUserAndAFailedOneOpensInTheB
     EXPECT_EQ(rebuilt, 2) << "rebuilt when the look-up starts and when it ends";
     EXPECT_FALSE(ServiceLinkActions::isPending(ctx(), link));
     EXPECT_TRUE(logged("debug", "User lookup response for [https://meet.tallik.test]: 0, 77, 9"));
+    EXPECT_FALSE(logged("debug", "Call start to 77 [ac:***] [] name [] meet")) << "not before the answer";
+    ASSERT_TRUE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(Tallik::Widgets::TallikConfirmDialog::pending(ctx())->text, "Join this meeting call?");
+    Tallik::Widgets::TallikConfirmDialog::answer(ctx(), true);
     EXPECT_TRUE(logged("debug", "Call start to 77 [ac:***] [] name [] meet"));
     EXPECT_EQ(allLogs().find("secret-code"), std::string::npos);
     turn();

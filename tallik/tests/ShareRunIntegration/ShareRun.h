@@ -121,13 +121,15 @@ public:
     Run()
     {
         sbc.setDataNet({"127.0.0.1", dataNet.port(), DevService::certificateSha1(server->certs().serverCertPath()),
-                        "localhost"});
+                        "localhost"},
+                       [this](const std::string& name, bool open) { dataNet.openConference(name, open); });
     }
-    // The programs end before the data network's server goes.
+    // The programs end before the data network's server goes, which the SBC then no longer tells.
     ~Run()
     {
         a.stop();
         b.stop();
+        sbc.setDataNet({});
     }
 
     // A dials B's number and B answers; both legs in one room.
@@ -288,7 +290,12 @@ public:
     int callScreenA = 0;
     int lastBars = -1;
 
-    DevService::DataNet::Server dataNet{*server, {}};
+    // Its conferences are the SBC's rooms' alone, as in the service.
+    DevService::DataNet::Server dataNet{*server, [] {
+                                            DevService::DataNet::Settings s;
+                                            s.openOnly = true;
+                                            return s;
+                                        }()};
 
 private:
     const TestSupport::ScopedEnv m_camera{"TK_TEST_CAMERA", "1"};

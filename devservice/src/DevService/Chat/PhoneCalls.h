@@ -131,6 +131,8 @@ public:
     // Whether key is the key of a live routed call whose dial string ("<room>_<access code>") is
     // dialString: how the SBC knows a call's media leg.
     bool isCallLine(const std::string& dialString, const std::string& key);
+    // Whether user has a live routed call dialled with dialString: a party its call invited.
+    bool isParty(uint64_t user, const std::string& dialString);
     // The party of such a line whose own number has the digits of number: its user and its call
     // (the member id the other parties' member records name); zeros when none.
     struct Leg {

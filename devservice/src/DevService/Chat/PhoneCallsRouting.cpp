@@ -93,6 +93,16 @@ bool PhoneCalls::isCallLine(const std::string& dialString, const std::string& ke
     });
 }
 
+bool PhoneCalls::isParty(uint64_t user, const std::string& dialString)
+{
+    if (!user) return false;
+    return m.onIo([&] {
+        for (const auto& [id, call] : load(user))
+            if (!call.room.empty() && call.room + "_" + call.accessCode == dialString) return true;
+        return false;
+    });
+}
+
 PhoneCalls::Leg PhoneCalls::callLeg(const std::string& dialString, const std::string& key, const std::string& number)
 {
     const std::string digits = digitsOf(number);

@@ -181,7 +181,9 @@ void Server::sendNodeInfo(Link& to, const ConferenceRecord& cnf, const NodeRecor
     P::NodeInfo info(node.did, cnf.id);
     info.addCStr(1, node.name);
     info.addUInt32(2, node.flags);
-    info.addUInt32(3, node.key);
+    const NodeRecord* reader = findNode(to.node);
+    if (node.did == to.node || node.did == m_proxy->node().did || (reader && reader->net == node.net))
+        info.addUInt32(3, node.key);
     info.addUInt32(4, node.net);
     info.addUInt32(5, node.inetIPv4);
     info.addUInt32(6, node.localIPv4);
@@ -204,6 +206,7 @@ void Server::onJoin(Link& link, NodeRecord& node, const P::BasePacket& packet)
     const std::string name = static_cast<const P::CnfJoin&>(packet).name();
     std::string reason;
     if (m_joinDecline.take(reason)) return link.send(P::CnfDeclined(name, reason));
+    if (m_settings.openOnly && !m_open.count(name)) return link.send(P::CnfDeclined(name, "no such conference"));
     ConferenceRecord* cnf = nullptr;
     for (auto& [id, c] : m_conferences)
         if (c.name == name) cnf = &c;
@@ -351,6 +354,16 @@ const ConferenceRecord* Server::findConference(uint32_t id) const
 {
     auto it = m_conferences.find(id);
     return it == m_conferences.end() ? nullptr : &it->second;
+}
+
+void Server::openConference(const std::string& name, bool open)
+{
+    m_host.call([&] {
+        if (open)
+            m_open.insert(name);
+        else
+            m_open.erase(name);
+    });
 }
 
 void Server::declineHellos(const std::string& reason, int count)

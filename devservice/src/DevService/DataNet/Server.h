@@ -4,7 +4,11 @@
 // TLS by StartTLS as its first frame, gets Ready (at once after TLS, else when no StartTLS came
 // within the window), answers Hello with Welcome (DID, KEY and network id assigned here), and
 // then joins conferences by name: CnfJoined, NodeInfo of every member (itself and the system
-// proxy included) and StrmInfo of every running stream; the other members get its NodeInfo.
+// proxy included) and StrmInfo of every running stream; the other members get its NodeInfo. A
+// member's KEY goes only to the member itself and to members of its network id, which link to it
+// directly and check it there; the system proxy's goes to everyone. With Settings::openOnly a node
+// joins only a conference name opened by openConference (the SBC opens each room's), and any other
+// name is declined as "no such conference".
 // Streams start (StrmStarted to every member), report joins (StrmJoined to every member) and
 // stop (only by their N0); leaving or losing the link sends CnfLeave to the others and stops the
 // node's streams. Anything a client may not send ends its link. Every conference has the system
@@ -19,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,8 @@ struct Settings {
     // The network id of nodes no setNetwork() names; the system proxy's own is proxyNet.
     uint32_t defaultNet = 0x0A000001;
     uint32_t proxyNet = 0x0A0000FF;
+    // On: CnfJoin takes only names openConference opened. Off: any name (the network alone).
+    bool openOnly = false;
 };
 
 class Server {
@@ -52,6 +59,8 @@ public:
     uint16_t proxyPort() const;
     const Settings& settings() const { return m_settings; }
 
+    // The conference name may be joined (open) or no longer (its members stay until they leave).
+    void openConference(const std::string& name, bool open);
     // Knobs: the next count hellos, joins or stream starts are declined with the reason.
     void declineHellos(const std::string& reason, int count = 1);
     void declineJoins(const std::string& reason, int count = 1);
@@ -119,6 +128,7 @@ private:
     std::map<uint32_t, ConferenceRecord> m_conferences;
     std::map<Link*, std::shared_ptr<Link>> m_links;
     std::vector<std::pair<std::string, uint32_t>> m_networks;
+    std::set<std::string> m_open;
     std::vector<std::string> m_closeReasons;
     Decline m_helloDecline, m_joinDecline, m_streamDecline;
     std::chrono::milliseconds m_delay{0};

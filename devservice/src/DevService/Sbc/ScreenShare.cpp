@@ -1,12 +1,34 @@
 #include "DevService/Sbc/ScreenShare.h"
 
+#include <random>
+
 namespace DevService::Sbc {
+
+uint64_t ScreenShare::newConference() const
+{
+    std::random_device random;
+    for (;;) {
+        const uint64_t id = ((uint64_t{random()} << 32) | random()) & 0x7FFFFFFFFFFFFFFFull;
+        bool taken = id == 0;
+        for (const auto& [name, r] : m_rooms) taken = taken || r.conference == id;
+        if (!taken) return id;
+    }
+}
 
 uint64_t ScreenShare::conferenceOf(const std::string& room)
 {
     Room& r = m_rooms[room];
-    if (!r.conference) r.conference = m_next++;
+    if (!r.conference) {
+        r.conference = newConference();
+        if (m_told) m_told(r.conference, true);
+    }
     return r.conference;
+}
+
+uint64_t ScreenShare::knownConference(const std::string& room) const
+{
+    auto it = m_rooms.find(room);
+    return it == m_rooms.end() ? 0 : it->second.conference;
 }
 
 uint32_t ScreenShare::presenter(const std::string& room) const
@@ -31,7 +53,16 @@ std::string ScreenShare::setPresenting(const std::string& room, uint32_t member,
 
 void ScreenShare::forget(const std::string& room)
 {
-    m_rooms.erase(room);
+    auto it = m_rooms.find(room);
+    if (it == m_rooms.end()) return;
+    const uint64_t conference = it->second.conference;
+    m_rooms.erase(it);
+    if (conference && m_told) m_told(conference, false);
+}
+
+std::string ScreenShare::dataNetName(uint64_t conference)
+{
+    return "VOIP_" + std::to_string(conference);
 }
 
 std::string ScreenShare::conferenceLine(uint64_t conference)

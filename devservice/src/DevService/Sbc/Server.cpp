@@ -100,7 +100,9 @@ Server::Server(DevService::Server& host, Settings settings)
             [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), true); }),
       m_nextConference(m_settings.firstConferenceId),
       m_sweepTimer(host.io()),
-      m_screens(m_settings.firstDataNetConference)
+      m_screens([this](uint64_t conference, bool open) {
+          if (m_settings.dataNetConference) m_settings.dataNetConference(ScreenShare::dataNetName(conference), open);
+      })
 {
     if (!m_settings.clock) m_settings.clock = [] { return Utils::monotonicMs(); };
     if (const char* plain = std::getenv("DEVSERVICE_PLAIN_MEDIA"); plain && std::string(plain) == "YES")
@@ -241,6 +243,7 @@ void Server::armSweep()
 void Server::sweep()
 {
     const uint64_t t = now();
+    m_strikes.forgetOld(t);
     std::vector<uint32_t> gone;
     for (auto& [sid, s] : m_sessions)
         if (!s.link && s.detachedSince && t - s.detachedSince >= m_settings.detachedExpiryMs) gone.push_back(sid);
@@ -362,9 +365,20 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     const std::string room = get("toNumber").empty() ? get("to") : get("toNumber");
     const std::string token = get("userToken");
     const std::string userName = get("userName").empty() ? get("fromName") : get("userName");
-    const bool callLeg = !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
-    if (hasControl(userName) || hasControl(number) || hasControl(room) ||
-        (m_settings.checkToken && !callLeg && !m_accounts.byChatToken(number, token))) {
+    const uint64_t t = now();
+    const bool shutOut = m_strikes.shutOut(number, t);
+    bool taken = !shutOut && !hasControl(userName) && !hasControl(number) && !hasControl(room);
+    const bool callLeg = taken && !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
+    if (taken && !callLeg && m_settings.checkToken) {
+        const auto account = m_accounts.byChatToken(number, token);
+        taken = account.has_value();
+        if (taken && m_settings.party) {
+            const uint64_t user = m_accounts.chatUser(account->subscriptionId).value_or(0);
+            taken = m_settings.party(user, room);
+        }
+    }
+    if (!taken) {
+        if (!shutOut) m_strikes.refused(number, t);
         ++m_refusedHellos;
         sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
         if (s.link) s.link->close();
@@ -788,9 +802,13 @@ SessionView Server::view(const Session& s) const
     return v;
 }
 
-void Server::setDataNet(const Sdp::AnswerSettings::Screen& dataNet)
+void Server::setDataNet(const Sdp::AnswerSettings::Screen& dataNet,
+                        std::function<void(const std::string& conferenceName, bool open)> conferences)
 {
-    m_host.call([&] { m_settings.dataNet = dataNet; });
+    m_host.call([&] {
+        m_settings.dataNet = dataNet;
+        m_settings.dataNetConference = std::move(conferences);
+    });
 }
 
 void Server::refuseInvites(int count)
@@ -921,6 +939,11 @@ SessionView Server::session(uint32_t sid) const
         auto it = m_sessions.find(sid);
         return it == m_sessions.end() ? SessionView{} : view(it->second);
     });
+}
+
+uint64_t Server::dataNetConference(const std::string& room) const
+{
+    return m_host.call([&] { return m_screens.knownConference(room); });
 }
 
 uint32_t Server::sidInRoom(const std::string& room, size_t index) const

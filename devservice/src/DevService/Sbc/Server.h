@@ -4,7 +4,9 @@
 // "ws2sip.new" opens a WS2SIP session, "ws2sip.<sid>?key=<key>" resumes one (key checked; with
 // "&mode=replace" the old link gets "<replaced/>"), and frames the client has not acknowledged are
 // sent again on the new link. Every client frame is acknowledged, every "<ack>" answered with one.
-// hello → welcome (the user token checked against the accounts, or a call leg's key against its call), invite → 180 → 200 (conference
+// hello → welcome (the user token checked against the accounts and, with Settings::party, the room
+// against the user's calls, or a call leg's key against its call; refusals of one number are slowed,
+// HelloStrikes.h), invite → 180 → 200 (conference
 // session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
 // the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
@@ -22,6 +24,7 @@
 // I/O thread); destroy this before the host and the bridge.
 #include "DevService/AccountStore.h"
 #include "DevService/Listener.h"
+#include "DevService/Sbc/HelloStrikes.h"
 #include "DevService/Sbc/Link.h"
 #include "DevService/Sbc/ScreenShare.h"
 #include "DevService/Sbc/Sdp.h"
@@ -64,6 +67,11 @@ struct Settings {
     // A call's media leg names no user: its hello carries the call's dial string and key instead of
     // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
     std::function<bool(const std::string& dialString, const std::string& key)> callLine;
+    // Set: a leg signed in with a user's chat token enters only a room its user is a party of: true
+    // when the chat user (the account's, 0 when it has none) has a live call dialled with room.
+    // Unset: any signed-in account enters any room (set-ups of the SBC alone). A missing and a
+    // forbidden room are refused alike.
+    std::function<bool(uint64_t chatUser, const std::string& room)> party;
     // Who a taken call leg is: its user and its phone-call member id (the party's call id, as the
     // other parties' member records name it), from the dial string, key and the leg's own number;
     // zeros when unknown. Set: NOTIFY-JOIN carries both (words 19 and 22).
@@ -82,9 +90,11 @@ struct Settings {
     // Monotonic milliseconds (tests set a manual clock and call expireDetached).
     std::function<uint64_t()> clock;
     // The data network's server that answers' screen-share lines name (port 0: those lines are
-    // refused), and the first of the rooms' data-network conference ids.
+    // refused).
     Sdp::AnswerSettings::Screen dataNet;
-    uint64_t firstDataNetConference = 7001;
+    // Told on the I/O thread the name of each data-network conference a room is given (open) and
+    // forgets when its last member leaves: the conferences the data network may let members join.
+    std::function<void(const std::string& conferenceName, bool open)> dataNetConference;
 };
 
 struct SessionView {
@@ -120,8 +130,10 @@ public:
     std::string tlsUrl() const; // host "localhost", which the test certificate names
     const Settings& settings() const { return m_settings; }
 
-    // The data network's server that answers' screen-share lines name from now on.
-    void setDataNet(const Sdp::AnswerSettings::Screen& dataNet);
+    // The data network's server that answers' screen-share lines name from now on, and who is told
+    // of the rooms' conferences (Settings::dataNetConference; empty: nobody).
+    void setDataNet(const Sdp::AnswerSettings::Screen& dataNet,
+                    std::function<void(const std::string& conferenceName, bool open)> conferences = {});
     // Knobs. The next count invites are answered 491.
     void refuseInvites(int count);
     // The next count RT request lines are answered with code (6: send again).
@@ -158,6 +170,9 @@ public:
     // Views.
     std::vector<SessionView> sessions() const;
     SessionView session(uint32_t sid) const;
+    // The room's data-network conference id (random, told its members as NOTIFY-CONFERENCE), 0 when
+    // it has none.
+    uint64_t dataNetConference(const std::string& room) const;
     // The session id of the first session that dialled room, 0 when none.
     uint32_t sidInRoom(const std::string& room, size_t index = 0) const;
     uint32_t refusedHellos() const;
@@ -259,6 +274,7 @@ private:
     uint32_t m_refusedHellos = 0, m_refusedUpgrades = 0, m_malformed = 0, m_expired = 0;
     boost::asio::steady_timer m_sweepTimer;
     ScreenShare m_screens;
+    HelloStrikes m_strikes;
 };
 
 } // namespace DevService::Sbc

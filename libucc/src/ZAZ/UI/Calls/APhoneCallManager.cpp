@@ -1,6 +1,7 @@
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Calls/PhoneCallActions.h"
 #include "ZAZ/UI/Session/NetClient.h"
@@ -139,8 +140,8 @@ void APhoneCallManager::onCallInfo(PhoneCallInfo* record, uint32_t status)
         return;
     }
     LOG_INF("New call info %016llX #%llu [%s] %s [%s] #%llu [%s] intent: %u, bridge %016llX", ull(record->callId),
-            ull(record->personaId), record->ownNumber.c_str(),
-            record->direction == PhoneCallInfo::Incoming ? "<=" : "=>", record->peerNumber.c_str(),
+            ull(record->personaId), Log::maskedNumber(record->ownNumber).c_str(),
+            record->direction == PhoneCallInfo::Incoming ? "<=" : "=>", Log::maskedNumber(record->peerNumber).c_str(),
             ull(record->peerUid), record->peerName.c_str(), record->intent, ull(record->bridgeId));
     // The media leg's access code, pin and key never reach the log.
     LOG_EVT("New call info %016llX sbc [%s] did [%s]", ull(record->callId), record->sbc.c_str(), record->did.c_str());
@@ -266,7 +267,7 @@ void APhoneCallManager::onMemberInfo(uint64_t callId, PCMemberInfo* record, uint
     }
     LOG_EVT("ZAZ::UI::PhoneCall[%p] #%u %016llX add member %016llX %llu [%s] [%s] with status %u",
             static_cast<void*>(call), call->number(), ull(callId), ull(record->memberId), ull(record->userId),
-            record->number.c_str(), record->name.c_str(), status);
+            Log::maskedNumber(record->number).c_str(), record->name.c_str(), status);
     auto member = PCMember::Ptr::adopt(new PCMember(record, status));
     call->putMember(member.get());
     onMemberAdded(call, member.get());

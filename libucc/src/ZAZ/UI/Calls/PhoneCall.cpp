@@ -1,6 +1,7 @@
 #include "ZAZ/UI/Calls/PhoneCall.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
 #include "ZAZ/UI/Calls/PhoneCallActions.h"
 #include "ZAZ/UI/Session/NetClient.h"
@@ -140,7 +141,8 @@ void PhoneCall::markUnconfirmed()
 void PhoneCall::start()
 {
     LOG_INF("ZAZ::UI::PhoneCall[%p] #%u start out call %llu [%s] => %llu [%s] ...", static_cast<void*>(this), m_number,
-            ull(m_info->personaId), m_info->ownNumber.c_str(), ull(m_info->peerUid), m_info->peerNumber.c_str());
+            ull(m_info->personaId), Log::maskedNumber(m_info->ownNumber).c_str(), ull(m_info->peerUid),
+            Log::maskedNumber(m_info->peerNumber).c_str());
     if (has(PCF_CHAT)) {
         if (m_manager && m_client) m_client->startChatCall(m_number, m_chatId);
         return;
@@ -255,7 +257,7 @@ bool PhoneCall::transferToCall(PhoneCall* other)
 bool PhoneCall::transferToNumber(const std::string& number)
 {
     LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX transfer to number [%s] ...", static_cast<void*>(this), m_number,
-            ull(callId()), number.c_str());
+            ull(callId()), Log::maskedNumber(number).c_str());
     queueAction(PhoneCallAction::Ptr::adopt(new TransferPhoneCallAction(0, number)).get());
     return update();
 }
@@ -272,7 +274,7 @@ bool PhoneCall::upgradeToGroup(uint64_t meetingId)
 void PhoneCall::addMember(const PhoneCallParams& params)
 {
     LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX add member call [%s] => [%s] ...", static_cast<void*>(this), m_number,
-            ull(callId()), params.ownNumber.c_str(), params.peerNumber.c_str());
+            ull(callId()), Log::maskedNumber(params.ownNumber).c_str(), Log::maskedNumber(params.peerNumber).c_str());
     if (!isGroup()) upgradeToGroup(0);
     const std::string& from = params.ownNumber.empty() ? m_info->ownNumber : params.ownNumber;
     auto action = PhoneCallAction::Ptr::adopt(new AddPhoneCallAction(from, params.peerNumber, params.intent));

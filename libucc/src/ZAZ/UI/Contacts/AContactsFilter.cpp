@@ -1,6 +1,7 @@
 #include "ZAZ/UI/Contacts/AContactsFilter.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "UCP/PKT/ContactCmd.h"
 #include "Utils/unicode.h"
 #include "ZAZ/PhoneUID.h"
@@ -212,7 +213,7 @@ void AContactsFilter::setFilter(uint32_t mode, const std::string& text, bool for
     setFlag(LikeNumber | NumberBeginsWithPlus, false);
     recogniseNumber();
     LOG_DBG("ZAZ::UI::AContactsFilter[%p] set filter mode %u, expr: [%s], number: [%s], begin: %s",
-            static_cast<void*>(this), m_mode, m_text.c_str(), m_number.c_str(),
+            static_cast<void*>(this), m_mode, Log::textSize(m_text).c_str(), Log::maskedNumber(m_number).c_str(),
             hasFlag(NumberBeginsWithPlus) ? "YES" : "NO");
     updateSuggestionsTimer();
     if (m_source && m_source->isReady()) reloadFromSource();
@@ -377,7 +378,8 @@ void AContactsFilter::sendSuggestionsRequest()
         LOG_PNC("ZAZ::UI::AContactsFilter[%p] suggestions request already sent", static_cast<void*>(this));
         return;
     }
-    LOG_INF("ZAZ::UI::AContactsFilter[%p] send suggestions request [%s] ...", static_cast<void*>(this), m_text.c_str());
+    LOG_INF("ZAZ::UI::AContactsFilter[%p] send suggestions request [%s] ...", static_cast<void*>(this),
+            Log::textSize(m_text).c_str());
     setFlag(SuggestionsPending, true);
     sendRequest(makeSuggestionsPacket());
     onSuggestionsUpdated();
@@ -405,7 +407,7 @@ void AContactsFilter::onSuggestionsResponse(const std::string& text, const Recor
     }
     if (text != m_text) {
         LOG_EVT("ZAZ::UI:AContactsFilter[%p] ignore suggestions for [%s] current filter is [%s]",
-                static_cast<void*>(this), text.c_str(), m_text.c_str());
+                static_cast<void*>(this), Log::textSize(text).c_str(), Log::textSize(m_text).c_str());
         updateSuggestionsTimer();
         return;
     }

@@ -1,11 +1,22 @@
 #include "ZAZ/UI/Numbers/ANLCache.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Clock.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Numbers/UCCNLRequest.h"
 
 namespace ZAZ::UI {
+
+namespace {
+
+// An entry's key is the number's digits: logged masked as the number is.
+std::string maskedKey(uint64_t key)
+{
+    return Log::maskedNumber(std::to_string(key));
+}
+
+} // namespace
 
 ANLCache::~ANLCache() = default;
 
@@ -24,8 +35,7 @@ NLCEntry* ANLCache::getEntry(Utils::StrSlice number)
     const uint64_t key = keyOf(number);
     auto it = m_entries.find(key);
     if (it == m_entries.end()) {
-        LOG_DBG("ZAZ::UI:: create NLCEntry for number [%.*s]", static_cast<int>(number.view().size()),
-                number.view().data());
+        LOG_DBG("ZAZ::UI:: create NLCEntry for number [%s]", Log::maskedNumber(number.view()).c_str());
         it = m_entries.emplace(key, NLCEntry::Ptr::adopt(createEntry(number))).first;
     }
     NLCEntry* entry = it->second.get();
@@ -49,10 +59,10 @@ void ANLCache::sendLookup(NLCEntry& entry)
 void ANLCache::onResult(uint64_t key, uint64_t userId, int32_t callPrice, int32_t messagePrice)
 {
     if (m_pending.erase(key) == 0)
-        LOG_PNC("ZAZ::UI pending NLCentry %llu not found", static_cast<unsigned long long>(key));
+        LOG_PNC("ZAZ::UI pending NLCentry %s not found", maskedKey(key).c_str());
     auto it = m_entries.find(key);
     if (it == m_entries.end()) {
-        LOG_PNC("ZAZ::UI NLCentry %llu not found for info", static_cast<unsigned long long>(key));
+        LOG_PNC("ZAZ::UI NLCentry %s not found for info", maskedKey(key).c_str());
         return;
     }
     NLCEntry* e = it->second.get();
@@ -64,10 +74,10 @@ void ANLCache::onResult(uint64_t key, uint64_t userId, int32_t callPrice, int32_
     e->updateTime = nowMs();
     e->hasResult = true;
     if (seen && !changed) {
-        LOG_EVT("ZAZ::UI NLEntry %llu unchanged", static_cast<unsigned long long>(key));
+        LOG_EVT("ZAZ::UI NLEntry %s unchanged", maskedKey(key).c_str());
         return;
     }
-    LOG_EVT("ZAZ::UI NLEntry %llu updated", static_cast<unsigned long long>(key));
+    LOG_EVT("ZAZ::UI NLEntry %s updated", maskedKey(key).c_str());
     onEntryUpdated(e);
 }
 

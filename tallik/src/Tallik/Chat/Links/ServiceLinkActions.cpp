@@ -15,6 +15,7 @@
 #include "Tallik/Calls/CallStart.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Utils/PhoneNumber.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
 
 namespace Tallik::Chat::Links {
 
@@ -30,13 +31,15 @@ void ServiceLinkActions::applyTallikLinkAction(TKD::UiContext& ctx, const QStrin
         return;
     }
     if (action == "call") {
-        CallStart::startOutCall2(ctx, 0, dial, dial, {});
+        askFirst(ctx, "Call " + dial + "?", [&ctx, dial] { CallStart::startOutCall2(ctx, 0, dial, dial, {}); });
     } else if (action == "chat") {
         Utils::PhoneNumber::openChatForNumber(ctx, dial);
     } else if (action == "meet") {
-        TKD::TkdUserSession::OutCall more;
-        more.isMeet = true;
-        CallStart::startOutCall2(ctx, 0, dial, dial, more);
+        askFirst(ctx, "Join the meeting call " + dial + "?", [&ctx, dial] {
+            TKD::TkdUserSession::OutCall more;
+            more.isMeet = true;
+            CallStart::startOutCall2(ctx, 0, dial, dial, more);
+        });
     } else {
         Utils::PhoneNumber::lookup(ctx, dial, [&ctx, searchContext](const TKD::Zaz::ZazNLCEntry& entry) {
             showContactPage(ctx, entry.userId, searchContext);
@@ -120,9 +123,17 @@ void ServiceLinkActions::onLookedUp(TKD::UiContext& ctx, const QString& address,
         UrlCheck::open(ctx, address);
         return;
     }
-    TKD::TkdUserSession::OutCall more;
-    more.isMeet = true;
-    CallStart::startOutCall2(ctx, request->userId(), "ac:" + code, "", more);
+    const uint64_t userId = request->userId();
+    askFirst(ctx, "Join this meeting call?", [&ctx, userId, code] {
+        TKD::TkdUserSession::OutCall more;
+        more.isMeet = true;
+        CallStart::startOutCall2(ctx, userId, "ac:" + code, "", more);
+    });
+}
+
+void ServiceLinkActions::askFirst(TKD::UiContext& ctx, const QString& question, std::function<void()> start)
+{
+    Widgets::TallikConfirmDialog::push(ctx, std::move(start), question, "Tallik");
 }
 
 void ServiceLinkActions::clearPendingURL(TKD::UiContext& ctx, const QString& address)

@@ -2,7 +2,9 @@
 // Tallik::Chat::Links::ServiceLinkActions: what a tap on a link of a message text does. A service
 // user link calls, chats with, meets or shows the number of its dial number; a meeting link is
 // first resolved to its user (one look-up per address at a time; the item that shows the address
-// when the look-up ends is rebuilt) and then meets that user; any other link opens through the URL
+// when the look-up ends is rebuilt) and then meets that user. A call or a meeting call starts only
+// once the person said Yes to its question ("Call <number>?", "Join the meeting call <number>?",
+// "Join this meeting call?"), as a handed-over link asks; any other link opens through the URL
 // check. Contact pages go to the chat tab's second page, never from a search context. Thread: its
 // UI thread.
 #include "TKD/Zaz/ZazContactsInfo.h"
@@ -56,6 +58,7 @@ private:
         std::map<QString, Pending> map;
     };
     static void onLookedUp(TKD::UiContext& ctx, const QString& address, const QString& code, bool ok);
+    static void askFirst(TKD::UiContext& ctx, const QString& question, std::function<void()> start);
 };
 
 } // namespace Tallik::Chat::Links

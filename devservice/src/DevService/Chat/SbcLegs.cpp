@@ -1,0 +1,22 @@
+#include "DevService/Chat/SbcLegs.h"
+
+#include "DevService/Chat/PhoneCalls.h"
+
+namespace DevService::Chat {
+
+void wireSbcLegs(Sbc::Settings& settings, PhoneCalls& calls)
+{
+    settings.callLine = [&calls](const std::string& dialString, const std::string& key) {
+        return calls.isCallLine(dialString, key);
+    };
+    settings.party = [&calls](uint64_t chatUser, const std::string& room) { return calls.isParty(chatUser, room); };
+    settings.callMember = [&calls](const std::string& dialString, const std::string& key, const std::string& number) {
+        const auto leg = calls.callLeg(dialString, key, number);
+        return Sbc::Settings::LegMember{leg.userId, leg.callId};
+    };
+    settings.legExpired = [&calls](const Sbc::Settings::LegMember& leg, uint64_t detachedMs) {
+        calls.legLost(leg.memberId, PhoneCalls::nowSeconds() - detachedMs / 1000);
+    };
+}
+
+} // namespace DevService::Chat
