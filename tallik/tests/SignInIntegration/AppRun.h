@@ -246,7 +246,7 @@ public:
                               << ::testing::PrintToString(misread);
         if (!misread.empty())
             std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
-        ASSERT_TRUE(waitFor(signedIn)) << log();
+        ASSERT_TRUE(waitFor(signedIn)) << DesktopTest::readFile(probeFile()) << log();
     }
 
     // Reads the shown QR code until it names a session whose pull the service holds (a grab taken
