@@ -1,16 +1,38 @@
 // Two real programs in a call: A turns its camera on from the call screen and B's conference
-// window shows A's synthetic camera (its colour bars found on a grab of B's display); A turns it
-// off in its conference window and the bars leave B's screen; A leaves and the call ends.
+// window shows A's synthetic camera (its colour bars found on a grab of B's display); each gallery
+// names both parties, the own tile "(you)", the other by name with its audio; A turns the camera
+// off in its conference window and the bars leave B's screen, where A's tile shows A's card; A
+// leaves and the call ends.
 // Grabs: <build>/grabs/e2e_share_*.png.
 #include "ShareRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using TwoPrograms = ShareRun::Run;
+
+// The names a conference window's tiles show: name tags of video tiles and names of cards.
+std::vector<std::string> tileNames(const CallRun::AppSide& side, int window)
+{
+    std::vector<std::string> out;
+    for (const ChatRun::Control& c : side.controls(window))
+        if (c.name == "confNameTagText" || c.name == "confCardName") out.push_back(c.text);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names) out += "[" + n + "] ";
+    return out;
+}
 
 TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
 {
@@ -32,8 +54,23 @@ TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
     // there, and B's window no longer shows its picture; then A leaves.
     const int conferenceA = TwoPrograms::waitWindowShowing(a, "confVideoButton");
     ASSERT_NE(conferenceA, 0) << TwoPrograms::probes(a);
+    const int conferenceB = TwoPrograms::waitWindowShowing(b, "confVideoButton");
+    ASSERT_NE(conferenceB, 0) << TwoPrograms::probes(b);
+    // Each gallery names both parties: the own tile as "(you)", the other, whose audio flows, by name.
+    const std::vector<std::string> namesA{"Bob", "Demo User (you)"}, namesB{"Bob (you)", "Demo User"};
+    EXPECT_TRUE(a.waitUntil([&] { return tileNames(a, conferenceA) == namesA; }))
+        << "A's tiles: " << joined(tileNames(a, conferenceA));
+    EXPECT_TRUE(b.waitUntil([&] { return tileNames(b, conferenceB) == namesB; }))
+        << "B's tiles: " << joined(tileNames(b, conferenceB));
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confVideoButton", conferenceA));
     EXPECT_TRUE(run.waitBarsAtB(false, "12_camera_off")) << "bar pixels on B " << run.lastBars;
+    // A's tile on B is A's card again, not its last picture.
+    EXPECT_TRUE(b.waitUntil([&] {
+        for (const ChatRun::Control& c : b.controls(conferenceB))
+            if (c.name == "confCardName" && c.text == "Demo User") return true;
+        return false;
+    })) << "B's tiles: " << joined(tileNames(b, conferenceB));
+    a.grab("e2e_share_12_camera_off_a");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confLeaveButton", conferenceA));
     EXPECT_TRUE(a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait)) << a.log() << b.log();
 }
