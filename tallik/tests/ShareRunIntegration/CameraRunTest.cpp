@@ -1,8 +1,8 @@
 // Two real programs in a call: A turns its camera on from the call screen and B's conference
 // window shows A's synthetic camera (its colour bars found on a grab of B's display); each gallery
 // names both parties, the own tile "(you)", the other by name with its audio; A turns the camera
-// off in its conference window and the bars leave B's screen, where A's tile shows A's card; A
-// leaves and the call ends.
+// off in its conference window and the bars leave B's screen, where A's tile shows A's card, as
+// A's own tile does on A's; A leaves and the call ends.
 // Grabs: <build>/grabs/e2e_share_*.png.
 #include "ShareRun.h"
 
@@ -64,12 +64,17 @@ TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
         << "B's tiles: " << joined(tileNames(b, conferenceB));
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confVideoButton", conferenceA));
     EXPECT_TRUE(run.waitBarsAtB(false, "12_camera_off")) << "bar pixels on B " << run.lastBars;
-    // A's tile on B is A's card again, not its last picture.
-    EXPECT_TRUE(b.waitUntil([&] {
-        for (const ChatRun::Control& c : b.controls(conferenceB))
-            if (c.name == "confCardName" && c.text == "Demo User") return true;
-        return false;
-    })) << "B's tiles: " << joined(tileNames(b, conferenceB));
+    // A's tile on B is A's card again, not its last picture, and A's own tile is its own card.
+    const auto showsCard = [](const CallRun::AppSide& side, int window, const std::string& name) {
+        return side.waitUntil([&] {
+            for (const ChatRun::Control& c : side.controls(window))
+                if (c.name == "confCardName" && c.text == name) return true;
+            return false;
+        });
+    };
+    EXPECT_TRUE(showsCard(b, conferenceB, "Demo User")) << "B's tiles: " << joined(tileNames(b, conferenceB));
+    EXPECT_TRUE(showsCard(a, conferenceA, "Demo User (you)")) << "A's tiles: " << joined(tileNames(a, conferenceA));
+    b.grab("e2e_share_12_camera_off_b");
     a.grab("e2e_share_12_camera_off_a");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confLeaveButton", conferenceA));
     EXPECT_TRUE(a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait)) << a.log() << b.log();
