@@ -17,23 +17,6 @@ namespace {
 
 using TwoPrograms = ShareRun::Run;
 
-// The names a conference window's tiles show: name tags of video tiles and names of cards.
-std::vector<std::string> tileNames(const CallRun::AppSide& side, int window)
-{
-    std::vector<std::string> out;
-    for (const ChatRun::Control& c : side.controls(window))
-        if (c.name == "confNameTagText" || c.name == "confCardName") out.push_back(c.text);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& names)
-{
-    std::string out;
-    for (const std::string& n : names) out += "[" + n + "] ";
-    return out;
-}
-
 TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
 {
     TwoPrograms run;
@@ -58,10 +41,10 @@ TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
     ASSERT_NE(conferenceB, 0) << TwoPrograms::probes(b);
     // Each gallery names both parties: the own tile as "(you)", the other, whose audio flows, by name.
     const std::vector<std::string> namesA{"Bob", "Demo User (you)"}, namesB{"Bob (you)", "Demo User"};
-    EXPECT_TRUE(a.waitUntil([&] { return tileNames(a, conferenceA) == namesA; }))
-        << "A's tiles: " << joined(tileNames(a, conferenceA));
-    EXPECT_TRUE(b.waitUntil([&] { return tileNames(b, conferenceB) == namesB; }))
-        << "B's tiles: " << joined(tileNames(b, conferenceB));
+    EXPECT_TRUE(a.waitUntil([&] { return ShareRun::tileNames(a, conferenceA) == namesA; }))
+        << "A's tiles: " << ShareRun::joined(ShareRun::tileNames(a, conferenceA));
+    EXPECT_TRUE(b.waitUntil([&] { return ShareRun::tileNames(b, conferenceB) == namesB; }))
+        << "B's tiles: " << ShareRun::joined(ShareRun::tileNames(b, conferenceB));
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confVideoButton", conferenceA));
     EXPECT_TRUE(run.waitBarsAtB(false, "12_camera_off")) << "bar pixels on B " << run.lastBars;
     // A's tile on B is A's card again, not its last picture, and A's own tile is its own card.
@@ -72,8 +55,8 @@ TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
             return false;
         });
     };
-    EXPECT_TRUE(showsCard(b, conferenceB, "Demo User")) << "B's tiles: " << joined(tileNames(b, conferenceB));
-    EXPECT_TRUE(showsCard(a, conferenceA, "Demo User (you)")) << "A's tiles: " << joined(tileNames(a, conferenceA));
+    EXPECT_TRUE(showsCard(b, conferenceB, "Demo User")) << "B's tiles: " << ShareRun::joined(ShareRun::tileNames(b, conferenceB));
+    EXPECT_TRUE(showsCard(a, conferenceA, "Demo User (you)")) << "A's tiles: " << ShareRun::joined(ShareRun::tileNames(a, conferenceA));
     b.grab("e2e_share_12_camera_off_b");
     a.grab("e2e_share_12_camera_off_a");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confLeaveButton", conferenceA));
