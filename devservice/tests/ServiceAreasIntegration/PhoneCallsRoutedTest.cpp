@@ -293,6 +293,11 @@ TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom
     ASSERT_NE(lineOf(bInfo).did, lineOf(cInfo).did);
 
     p.merge(withCarol, withBob);
+    Cmd kept;
+    do kept = next(p.a);
+    while (!(kept.command == PhoneCalls::Info && kept.callId == withBob) && !kept.bytes.empty());
+    ASSERT_EQ(kept.command, PhoneCalls::Info) << "A's kept call is sent again";
+    EXPECT_EQ((find(entries(kept.bytes, 48), 48)->num() >> 8) & 0xF, 2u) << "a group call, which A hosts";
     Cmd moved;
     do moved = next(c);
     while (moved.command != PhoneCalls::Info && !moved.bytes.empty());

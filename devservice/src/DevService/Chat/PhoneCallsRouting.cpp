@@ -376,8 +376,11 @@ bool PhoneCalls::mergeInto(Connection& c, const std::string& b, Call& call, uint
     other->type = 2;
     store(*other);
     sendInfo(*other);
+    // The kept call is a group call now, which its owner hosts.
     keep->merged = true;
+    keep->type = 2;
     store(*keep);
+    sendInfo(*keep);
     drop(call);
     toOwner(call.owner, Close, call.id);
     memberLine(*keep, other->id, other->owner, other->status);
