@@ -190,8 +190,8 @@ bool timeRuns(const TwoPrograms& run, int window)
     return time && time->text.rfind("00:0", 0) == 0 && time->text != "00:00";
 }
 
-// A call nobody answers ends at the service's ring limit on both screens, a missed call for B; a
-// number of no signed-in user is answered by the service's announcement: its call time runs and
+// A call nobody answers ends at the service's ring limit on both screens, a missed call for B,
+// whose Phone tab button shows it until B opens the tab; a number of no signed-in user is answered by the service's announcement: its call time runs and
 // the call reaches A's recents.
 TEST(CallScreensRun, AnUnansweredCallEndsAtTheRingLimitAndAnAnnouncedLineRunsItsTime)
 {
@@ -225,7 +225,20 @@ TEST(CallScreensRun, AnUnansweredCallEndsAtTheRingLimitAndAnAnnouncedLineRunsIts
         },
         CallRun::kCallWait))
         << "B's history: " << bobCalls.size() << " calls";
+    // B, on its home page, sees the missed call on the Phone tab's button until it opens the tab.
+    const auto phoneBadge = [&b] {
+        const auto phone = b.find("mwButton.phone");
+        return phone ? phone->text : std::string("-");
+    };
+    EXPECT_TRUE(b.waitUntil([&] { return phoneBadge() == "1"; })) << phoneBadge() << TwoPrograms::probes(b);
     grabBoth(run, "21_rang_out");
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.phone"));
+    EXPECT_TRUE(b.waitUntil([&] { return phoneBadge().empty(); })) << phoneBadge() << TwoPrograms::probes(b);
+    EXPECT_TRUE(b.waitUntil([&] {
+        bobCalls = run.chat->callHistory().calls(run.bobUser);
+        return bobCalls.size() == 1 && (bobCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag) == 0;
+    })) << "the alert is cleared at the service";
+    b.grab("e2e_callui_21_phone_viewed_b");
 
     // A number of no signed-in user: the announcement answers, the time runs.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput", screenA));
