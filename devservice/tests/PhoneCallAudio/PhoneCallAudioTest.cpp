@@ -219,6 +219,7 @@ TEST_F(PhoneCallAudio, ACallToANumberOfNoSignedInUserHearsTheRecordedAnnouncemen
     EXPECT_EQ(next(a).value, uint64_t(PhoneCalls::Ringing));
     EXPECT_EQ(next(a).command, PhoneCalls::Connected);
     EXPECT_EQ(next(a).value, uint64_t(PhoneCalls::Established));
+    EXPECT_EQ(next(a).command, PhoneCalls::Member) << "the line, the call's answered member";
     const Line line = lineOf(info);
     ASSERT_EQ(line.sbc, sbc->url());
     const uint32_t announcer = DevService::Media::ConferenceBridge::kAnnouncerSid;

@@ -9,24 +9,14 @@
 using namespace AreaTest;
 using DevService::Chat::PhoneCalls;
 
-namespace {
-
-// The service routes calls over one media line; alice and bob are signed in.
-void signInAliceAndBob(Service& svc, ChatClient& a, ChatClient& b)
-{
-    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
-    a.login("/chat", "alice", svc.token("alice"));
-    b.login("/chat", "bob", svc.token("bob"));
-}
-
-} // namespace
-
 TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
 {
     TempDir dir;
     Service svc(dir.path);
+    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
     ChatClient a(svc.server), b(svc.server), c(svc.server);
-    signInAliceAndBob(svc, a, b);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
     c.login("/chat", "carol", svc.token("carol"));
 
     a.write(phoneCall(2, PhoneCalls::Start, 0,
@@ -124,8 +114,50 @@ TEST(PhoneCallsRouted, ACallToAUserWhoIsNotSignedInStaysScripted)
     EXPECT_EQ(next(a).command, PhoneCalls::Status);
 }
 
+// A number of no signed-in user answered by its line: the line is the call's established member
+// (an outgoing call follows its callee's leg, so its time runs), and the hang-up leaves an
+// answered outgoing record in the caller's history.
+TEST(PhoneCallsRouted, AnAnnouncedLineIsTheCallsAnsweredMemberAndLeavesARecord)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    PhoneCalls& calls = svc.chat->phoneCalls();
+    calls.setLine("wss://localhost:5061/");
+    std::vector<bool> played;
+    calls.setAnnouncer([&played](const std::string&, bool play) { played.push_back(play); });
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    a.write(phoneCall(2, PhoneCalls::Start, 0,
+                      Body().u32(121, 1).str(40, "7").str(120, "+15550101").str(134, "+1 555 0199")));
+    ASSERT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+    const Cmd start = next(a);
+    ASSERT_EQ(start.command, PhoneCalls::Start);
+    EXPECT_EQ(next(a).command, PhoneCalls::Info);
+    EXPECT_EQ(next(a).value, uint64_t(PhoneCalls::Ringing));
+    EXPECT_EQ(next(a).command, PhoneCalls::Connected);
+    EXPECT_EQ(next(a).value, uint64_t(PhoneCalls::Established));
+    const Cmd member = next(a);
+    ASSERT_EQ(member.command, PhoneCalls::Member);
+    EXPECT_EQ(member.callId, start.callId);
+    EXPECT_NE(member.value, 0u) << "a member id, not a flush";
+    EXPECT_EQ(get64(member.bytes, 40), uint64_t(PhoneCalls::Established));
+    EXPECT_EQ(played, std::vector<bool>{true});
+
+    a.write(phoneCall(3, PhoneCalls::Hungup, start.callId));
+    ASSERT_EQ(typeOf(answers(a, 3).at(0)), 1u);
+    EXPECT_EQ(next(a).command, PhoneCalls::Close);
+    EXPECT_EQ(played, (std::vector<bool>{true, false}));
+    const auto history = svc.chat->callHistory().calls(svc.id("alice"));
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].direction, 2u);
+    EXPECT_EQ(history[0].status, 1u) << "answered";
+    EXPECT_EQ(history[0].peerNumber, "+1 555 0199");
+    EXPECT_EQ(history[0].peerName, "Announcement");
+}
+
 // How a routed call ends, and the call-history record each party gets: the caller's outgoing
-// record, the callee's incoming one (2 or 3: a missed call) with its alert.
+// record, the callee's incoming one (2 or 3: a missed call) with its alert. A call nobody answers
+// ends at its ring limit for both.
 TEST(PhoneCallsRouted, AnEndedCallLeavesARecordInTheCallHistoryOfBothParties)
 {
     struct Case {
@@ -134,20 +166,25 @@ TEST(PhoneCallsRouted, AnEndedCallLeavesARecordInTheCallHistoryOfBothParties)
         bool calleeHangsUp;
         uint32_t callerStatus, calleeStatus;
         bool calleeAlert;
+        bool ringsOut = false;
     };
     const Case cases[] = {
         {"answered, the caller hangs up", true, false, 1, 1, false},
         {"answered, the callee hangs up", true, true, 1, 1, false},
         {"the caller gives up while it rings", false, false, 2, 2, true},
         {"the callee declines", false, true, 2, 3, false},
+        {"nobody answers before the ring limit", false, false, 2, 2, true, true},
     };
     constexpr uint32_t kCallMessage = 39;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TempDir dir;
         Service svc(dir.path);
+        svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+        if (k.ringsOut) svc.chat->phoneCalls().setRingLimit(std::chrono::milliseconds(200));
         ChatClient a(svc.server), b(svc.server);
-        signInAliceAndBob(svc, a, b);
+        a.login("/chat", "alice", svc.token("alice"));
+        b.login("/chat", "bob", svc.token("bob"));
         const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
 
         a.write(phoneCall(2, PhoneCalls::Start, 0,
@@ -159,9 +196,20 @@ TEST(PhoneCallsRouted, AnEndedCallLeavesARecordInTheCallHistoryOfBothParties)
             b.write(phoneCall(3, PhoneCalls::Accept, incoming));
             ASSERT_EQ(typeOf(answers(b, 3).at(0)), 1u);
         }
-        ChatClient& ender = k.calleeHangsUp ? b : a;
-        ender.write(phoneCall(4, PhoneCalls::Hungup, k.calleeHangsUp ? incoming : outgoing));
-        ASSERT_EQ(typeOf(answers(ender, 4).at(0)), 1u);
+        if (k.ringsOut) {
+            // Both sessions hear their call close: A's after its ringing member line.
+            EXPECT_EQ(next(a).command, PhoneCalls::Info);
+            EXPECT_EQ(next(a).command, PhoneCalls::Status);
+            EXPECT_EQ(next(a).command, PhoneCalls::Member);
+            EXPECT_EQ(next(a).command, PhoneCalls::Close);
+            EXPECT_EQ(next(b).command, PhoneCalls::Close);
+            EXPECT_TRUE(svc.chat->phoneCalls().calls(alice).empty());
+            EXPECT_TRUE(svc.chat->phoneCalls().calls(bob).empty());
+        } else {
+            ChatClient& ender = k.calleeHangsUp ? b : a;
+            ender.write(phoneCall(4, PhoneCalls::Hungup, k.calleeHangsUp ? incoming : outgoing));
+            ASSERT_EQ(typeOf(answers(ender, 4).at(0)), 1u);
+        }
 
         const auto aCalls = svc.chat->callHistory().calls(alice);
         const auto bCalls = svc.chat->callHistory().calls(bob);
@@ -192,21 +240,20 @@ TEST(PhoneCallsRouted, AnEndedCallLeavesARecordInTheCallHistoryOfBothParties)
     }
 }
 
-// A talks with B and with C; accepting the call with C into the one with B merges them: C's call
-// takes the room of A's call with B, A's call with C ends, and the room's calls end only once one
-// party is left.
-TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom)
-{
-    TempDir dir;
-    Service svc(dir.path);
-    ChatClient a(svc.server), b(svc.server), c(svc.server);
-    signInAliceAndBob(svc, a, b);
-    c.login("/chat", "carol", svc.token("carol"));
-    PhoneCalls& calls = svc.chat->phoneCalls();
+namespace {
 
-    // A's call to the number, answered: A's call id, the callee's record.
-    uint32_t rid = 2;
-    auto talk = [&](ChatClient& callee, const char* number, uint64_t& mine) {
+// Alice, Bob and Carol signed in; Alice calls the other two.
+struct ThreeParties {
+    ThreeParties() : svc(dir.path), a(svc.server), b(svc.server), c(svc.server)
+    {
+        svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+        a.login("/chat", "alice", svc.token("alice"));
+        b.login("/chat", "bob", svc.token("bob"));
+        c.login("/chat", "carol", svc.token("carol"));
+    }
+    // A's call to the number, answered: A's call id (mine), the callee's record.
+    Cmd talk(ChatClient& callee, const char* number, uint64_t& mine)
+    {
         a.write(phoneCall(rid, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(134, number)));
         EXPECT_EQ(typeOf(answers(a, rid++).at(0)), 1u);
         Cmd start;
@@ -217,16 +264,46 @@ TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom
         callee.write(phoneCall(rid, PhoneCalls::Accept, info.callId));
         EXPECT_EQ(typeOf(answers(callee, rid++).at(0)), 1u);
         return info;
-    };
+    }
+    // A accepts its call merged into the kept one.
+    void merge(uint64_t merged, uint64_t kept)
+    {
+        Request into(kPhoneCall, 32, PhoneCalls::Accept);
+        into.at(24, le64(merged)).at(32, le64(kept));
+        a.write(into.bytes(rid));
+        EXPECT_EQ(typeOf(answers(a, rid++).at(0)), 1u);
+    }
+    PhoneCalls& calls() { return svc.chat->phoneCalls(); }
+
+    TempDir dir;
+    Service svc;
+    ChatClient a, b, c;
+    uint32_t rid = 2;
+};
+
+} // namespace
+
+// A talks with B and with C; accepting the call with C into the one with B merges them: C's call
+// takes the room of A's call with B, A's call with C ends, and the room's calls end only once one
+// party is left.
+TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom)
+{
+    ThreeParties p;
+    ChatClient &b = p.b, &c = p.c;
+    auto& svc = p.svc;
+    uint32_t& rid = p.rid;
+    PhoneCalls& calls = p.calls();
     uint64_t withBob = 0, withCarol = 0;
-    const Cmd bInfo = talk(b, "+1 555 0102", withBob);
-    const Cmd cInfo = talk(c, "+1 555 0103", withCarol);
+    const Cmd bInfo = p.talk(b, "+1 555 0102", withBob);
+    const Cmd cInfo = p.talk(c, "+1 555 0103", withCarol);
     ASSERT_NE(lineOf(bInfo).did, lineOf(cInfo).did);
 
-    Request into(kPhoneCall, 32, PhoneCalls::Accept);
-    into.at(24, le64(withCarol)).at(32, le64(withBob));
-    a.write(into.bytes(rid));
-    EXPECT_EQ(typeOf(answers(a, rid++).at(0)), 1u);
+    p.merge(withCarol, withBob);
+    Cmd kept;
+    do kept = next(p.a);
+    while (!(kept.command == PhoneCalls::Info && kept.callId == withBob) && !kept.bytes.empty());
+    ASSERT_EQ(kept.command, PhoneCalls::Info) << "A's kept call is sent again";
+    EXPECT_EQ((find(entries(kept.bytes, 48), 48)->num() >> 8) & 0xF, 2u) << "a group call, which A hosts";
     Cmd moved;
     do moved = next(c);
     while (moved.command != PhoneCalls::Info && !moved.bytes.empty());
@@ -246,6 +323,51 @@ TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom
     EXPECT_TRUE(calls.calls(svc.id("alice")).empty());
 }
 
+// In a call A merged from its calls with B and C, A hosts: A's drop of C ends C's call alone, and
+// A's leaving ends the call for B and C; B's leaving leaves A and C talking.
+TEST(PhoneCallsRouted, WhoMergedTheCallsDropsItsMembersAndEndsItForAllByLeaving)
+{
+    enum class Step { hostDropsC, hostLeaves, bLeaves };
+    for (Step step : {Step::hostDropsC, Step::hostLeaves, Step::bLeaves}) {
+        SCOPED_TRACE(int(step));
+        ThreeParties p;
+        ChatClient &a = p.a, &b = p.b, &c = p.c;
+        auto& svc = p.svc;
+        PhoneCalls& calls = p.calls();
+        uint64_t withBob = 0, withCarol = 0;
+        const Cmd bInfo = p.talk(b, "+1 555 0102", withBob);
+        const Cmd cInfo = p.talk(c, "+1 555 0103", withCarol);
+        p.merge(withCarol, withBob);
+        ASSERT_TRUE(calls.call(cInfo.callId).has_value());
+        const uint32_t rid = p.rid;
+
+        switch (step) {
+        case Step::hostDropsC: {
+            Request drop(kPhoneCall, 32, PhoneCalls::DropMember);
+            drop.at(24, le64(withBob)).at(32, le64(cInfo.callId));
+            a.write(drop.bytes(rid));
+            EXPECT_EQ(typeOf(answers(a, rid).at(0)), 1u);
+            EXPECT_FALSE(calls.call(cInfo.callId).has_value()) << "C is out";
+            EXPECT_TRUE(calls.call(withBob).has_value());
+            EXPECT_TRUE(calls.call(bInfo.callId).has_value()) << "A and B talk on";
+            break;
+        }
+        case Step::hostLeaves:
+            a.write(phoneCall(rid, PhoneCalls::Hungup, withBob));
+            EXPECT_EQ(typeOf(answers(a, rid).at(0)), 1u);
+            EXPECT_TRUE(calls.calls(svc.id("bob")).empty()) << "the call ends for B";
+            EXPECT_TRUE(calls.calls(svc.id("carol")).empty()) << "and for C";
+            break;
+        case Step::bLeaves:
+            b.write(phoneCall(rid, PhoneCalls::Hungup, bInfo.callId));
+            EXPECT_EQ(typeOf(answers(b, rid).at(0)), 1u);
+            EXPECT_TRUE(calls.call(withBob).has_value());
+            EXPECT_TRUE(calls.call(cInfo.callId).has_value()) << "A and C talk on";
+            break;
+        }
+    }
+}
+
 // A party whose media leg is lost for good hangs up as of the moment its link went: both calls
 // close, the lost party's record runs from the answer to that moment, the other party's is an
 // answered call too; a lost leg of a call that is over changes nothing.
@@ -253,8 +375,10 @@ TEST(PhoneCallsRouted, APartyWhoseLegIsLostHangsUpAsOfTheMomentItsLinkWent)
 {
     TempDir dir;
     Service svc(dir.path);
+    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
     ChatClient a(svc.server), b(svc.server);
-    signInAliceAndBob(svc, a, b);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
     const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
     PhoneCalls& calls = svc.chat->phoneCalls();
 

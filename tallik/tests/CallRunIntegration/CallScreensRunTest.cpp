@@ -6,6 +6,7 @@
 // the call in their recents, and a call B misses has its alert cleared by B's shown Phone tab. A
 // quick reply declines a call and shows in A's chat with B. Grabs of each step:
 // <build>/grabs/e2e_callui_*.png.
+#include "CallDial.h"
 #include "CallRun.h"
 
 #include "DevService/Chat/CallHistory.h"
@@ -176,6 +177,85 @@ TEST(CallScreensRun, AQuickReplyMessagesTheCallerAndDeclinesTheCall)
     a.click(*chatRow);
     EXPECT_TRUE(ChatRun::rowWithText(a, "Please, text me.")) << ChatRun::probeOf(a);
     grabBoth(run, "12_reply_in_chat");
+}
+
+} // namespace
+
+namespace {
+
+// The call time once it runs: neither "Calling…" nor 00:00.
+bool timeRuns(const TwoPrograms& run, int window)
+{
+    const auto time = run.a.find("callTime", window);
+    return time && time->text.rfind("00:0", 0) == 0 && time->text != "00:00";
+}
+
+// A call nobody answers ends at the service's ring limit on both screens, a missed call for B,
+// whose Phone tab button shows it until B opens the tab; a number of no signed-in user is answered by the service's announcement: its call time runs and
+// the call reaches A's recents.
+TEST(CallScreensRun, AnUnansweredCallEndsAtTheRingLimitAndAnAnnouncedLineRunsItsTime)
+{
+    TwoPrograms run;
+    run.chat->phoneCalls().setRingLimit(std::chrono::seconds(5));
+    run.chat->phoneCalls().setAnnouncer([&run](const std::string& dialString, bool play) {
+        if (play)
+            run.bridge.startAnnouncement(dialString);
+        else
+            run.bridge.stopAnnouncement(dialString);
+    });
+    ASSERT_NO_FATAL_FAILURE(run.signInBoth());
+    auto& a = run.a;
+    auto& b = run.b;
+
+    ASSERT_NO_FATAL_FAILURE(CallRun::aDialsB(run));
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
+    ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
+    const int screenA = TwoPrograms::waitWindowShowing(a, "callTime");
+    ASSERT_NE(screenA, 0) << TwoPrograms::probes(a);
+    grabBoth(run, "20_rings");
+    // Nobody answers: both screens close at the ring limit.
+    EXPECT_TRUE(b.waitGone("incomingCallAccept", ringing)) << TwoPrograms::probes(b);
+    EXPECT_TRUE(a.waitGone("callHangup", screenA)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitFor("dialInput", screenA).has_value()) << TwoPrograms::probes(a);
+    std::vector<DevService::Chat::CallRecord> bobCalls;
+    EXPECT_TRUE(b.waitUntil(
+        [&] {
+            bobCalls = run.chat->callHistory().calls(run.bobUser);
+            return bobCalls.size() == 1 && bobCalls[0].status == 2;
+        },
+        CallRun::kCallWait))
+        << "B's history: " << bobCalls.size() << " calls";
+    // B, on its home page, sees the missed call on the Phone tab's button until it opens the tab.
+    const auto phoneBadge = [&b] {
+        const auto phone = b.find("mwButton.phone");
+        return phone ? phone->text : std::string("-");
+    };
+    EXPECT_TRUE(b.waitUntil([&] { return phoneBadge() == "1"; })) << phoneBadge() << TwoPrograms::probes(b);
+    grabBoth(run, "21_rang_out");
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.phone"));
+    EXPECT_TRUE(b.waitUntil([&] { return phoneBadge().empty(); })) << phoneBadge() << TwoPrograms::probes(b);
+    EXPECT_TRUE(b.waitUntil([&] {
+        bobCalls = run.chat->callHistory().calls(run.bobUser);
+        return bobCalls.size() == 1 && (bobCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag) == 0;
+    })) << "the alert is cleared at the service";
+    b.grab("e2e_callui_21_phone_viewed_b");
+
+    // A number of no signed-in user: the announcement answers, the time runs.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput", screenA));
+    a.xdotool({"key", "ctrl+a", "BackSpace"});
+    a.type("+12025550199");
+    ASSERT_TRUE(a.waitForText("dialInput", "2025550199", screenA)) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall", screenA));
+    const int line = TwoPrograms::waitWindowShowing(a, "callTitle");
+    ASSERT_NE(line, 0) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitForText("callTitle", "Announcement", line)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitUntil([&] { return timeRuns(run, line); }, CallRun::kCallWait))
+        << "the call time of the answered line: " << TwoPrograms::probes(a);
+    grabBoth(run, "22_announcement");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", line));
+    EXPECT_TRUE(a.waitGone("callHangup", line)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitForText("recentTitle", "Announcement", line)) << TwoPrograms::probes(a);
+    grabBoth(run, "23_announcement_in_recents");
 }
 
 } // namespace

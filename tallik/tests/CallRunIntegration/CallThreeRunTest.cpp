@@ -3,11 +3,15 @@
 // reply, which C's chat with B then shows, declines C's call while A and B go on talking; Hold &
 // Accept puts A's call on the held-call bar of B's Phone tab and B talks with C in C's room. And A,
 // talking with B, adds C from the in-call screen's Add call and merges the two calls: the three
-// legs share one room and each of the three hears the other two. Grabs: <build>/grabs/e2e_call_2*_*.png, e2e_call_3*_*.png
+// legs share one room and each of the three hears the other two; A, who merged, removes C from
+// the participants under its call's title and then leaves, which ends the call for B. Grabs: <build>/grabs/e2e_call_2*_*.png, e2e_call_3*_*.png
 // and e2e_call_4*_*.png.
 #include "CallRun.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -156,6 +160,45 @@ TEST(CallThreeRun, AAddsCFromTheInCallScreenAndMergesTheCallsIntoOneRoom)
         << a.log() << run.c.log();
     EXPECT_TRUE(run.waitSound([&] { return run.everyoneHearsTheOthers(); })) << run.whoHearsWhom();
     run.grabAll("41_merged");
+
+    // A merged the calls and hosts them: its in-call screen lists the participants under the
+    // title, where A removes C, whose call ends while A and B talk on; A's leaving ends the call
+    // for B.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callParticipants", screen));
+    std::optional<ChatRun::Control> carolRow;
+    ASSERT_TRUE(a.waitUntil([&] {
+        for (const ChatRun::Control& c : a.controls(screen))
+            if (c.name == "callPopupName" && c.text.find("Carol") != std::string::npos) carolRow = c;
+        return carolRow.has_value();
+    })) << ThreePrograms::probes(a);
+    std::optional<ChatRun::Control> dots;
+    for (const ChatRun::Control& c : a.controls(screen))
+        if (c.name == "callPopupMenu" && c.y <= carolRow->y + carolRow->h && c.y + c.h >= carolRow->y) dots = c;
+    ASSERT_TRUE(dots) << ThreePrograms::probes(a);
+    a.click(*dots);
+    run.grabAll("42_participant_menu");
+    std::optional<ChatRun::Control> remove;
+    ASSERT_TRUE(a.waitUntil([&] {
+        for (const ChatRun::Control& c : a.controls(screen))
+            if (c.name == "menuText" && c.text == "Remove") remove = c;
+        return remove.has_value();
+    })) << ThreePrograms::probes(a);
+    a.click(*remove);
+    EXPECT_TRUE(run.c.waitUntil([&] { return ThreePrograms::windowShowing(run.c, "callTitle") == 0; },
+                                CallRun::kCallWait))
+        << ThreePrograms::probes(run.c);
+    EXPECT_TRUE(run.callsOf(run.carolUser).empty());
+    EXPECT_FALSE(run.callsOf(run.bobUser).empty()) << "A and B talk on";
+    run.grabAll("43_removed");
+    // The participants popup closes on Escape; then A hangs up.
+    a.xdotool({"key", "Escape"});
+    ASSERT_TRUE(a.waitGone("callPopup", screen)) << ThreePrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", screen));
+    EXPECT_TRUE(run.b.waitUntil([&] { return ThreePrograms::windowShowing(run.b, "callTitle") == 0; },
+                                CallRun::kCallWait))
+        << ThreePrograms::probes(run.b);
+    EXPECT_TRUE(run.callsOf(run.bobUser).empty());
+    run.grabAll("44_host_left");
 }
 
 } // namespace

@@ -161,6 +161,38 @@ TEST_F(Dialer, ANationalNumberIsDialledInTheCountryOfThePersonasNumberAndKeptUnt
     EXPECT_EQ(pad.text(), "2025550162");
 }
 
+// The lowest row of a key's dark (digit) pixels; -1 without any.
+static int digitBottom(DialKey& key)
+{
+    const QImage image = key.grab().toImage();
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 90 && qAlpha(image.pixel(x, y)) > 128) return y;
+    return -1;
+}
+
+TEST_F(Dialer, TheDigitsOfKeysWithoutLettersStandOnTheLineOfTheOthers)
+{
+    QWidget host;
+    host.resize(425, 400);
+    auto* pad = new DialPad(*ctx, "", {}, false, 425, &host);
+    pad->resize(425, 400);
+    host.show();
+    ASSERT_FALSE(pad->isCompact());
+    const int line = digitBottom(*key(*pad, "2"));
+    ASSERT_GT(line, 0);
+    for (const char* digit : {"1", "3", "*", "0"}) {
+        SCOPED_TRACE(digit);
+        const int bottom = digitBottom(*key(*pad, digit));
+        // "*" and "#" draw no baseline ink; they stay above it.
+        if (QString(digit) == "*")
+            EXPECT_LE(bottom, line);
+        else
+            EXPECT_NEAR(bottom, line, 1);
+    }
+    grab(host, "dialpad-keys");
+}
+
 TEST_F(Dialer, ANarrowPadIsCompact)
 {
     EXPECT_TRUE(DialPad::isCompactFor(299, 425));

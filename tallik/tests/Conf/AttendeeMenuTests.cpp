@@ -1,5 +1,6 @@
-// The attendee list's participant menu: the own row by call id, host-only Remove and Mute of
-// others, and a mute the participant set on themselves that nobody else lifts.
+// The attendee list's participant menu: the own row by call id, Remove and Mute of others for
+// whoever runs the call (a host, or who merged two calls: no host flag), and a mute the participant
+// set on themselves that nobody else lifts.
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKDFake/CallBridgeFake.h"
 #include "Tallik/Conf/Attendee.h"
@@ -51,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(AttendeeMenu, RemoveAndMuteOfOthersOnlyForTheHostAndTheOwnRowByCallId)
+TEST_F(AttendeeMenu, RemoveAndMuteOfOthersAlsoWithoutTheHostFlagAndTheOwnRowByCallId)
 {
     struct Case {
         bool host;
@@ -64,8 +65,9 @@ TEST_F(AttendeeMenu, RemoveAndMuteOfOthersOnlyForTheHostAndTheOwnRowByCallId)
         {true, 601, 0x0, MIState::enabled, "Mute", MIState::enabled},
         {true, 601, 0x2, MIState::enabled, "Unmute", MIState::enabled},
         {true, 601, 0x3, MIState::enabled, "Unmute", MIState::disabled}, // muted by themselves
-        {false, 601, 0x0, MIState::disabled, "Mute", MIState::disabled},
-        {false, 601, 0x2, MIState::disabled, "Unmute", MIState::disabled},
+        {false, 601, 0x0, MIState::enabled, "Mute", MIState::enabled}, // a merged call: no host flag
+        {false, 601, 0x2, MIState::enabled, "Unmute", MIState::enabled},
+        {false, 601, 0x3, MIState::enabled, "Unmute", MIState::disabled},
         {false, 500, 0x3, MIState::enabled, "Unmute", MIState::enabled}, // the own row
         {true, 500, 0x0, MIState::enabled, "Mute", MIState::enabled},
     };

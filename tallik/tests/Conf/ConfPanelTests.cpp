@@ -183,15 +183,12 @@ TEST_F(ConfPanelTest, TheMicrophoneMenuOfThePanelTurnsTheConferencesAudio)
     EXPECT_EQ(callsOf("tkd_csb_turnAudio").back().back(), "0"); // the conference's audio was on
 }
 
-TEST_F(ConfPanelTest, OnlyTheHostMutesOthersFromTheirTiles)
+TEST_F(ConfPanelTest, TheTilesMuteOthersAlsoInACallWithoutTheHostFlag)
 {
+    // A call merged from two calls: who merged it holds no host flag and still mutes from a tile.
+    ASSERT_FALSE(state().call()->isMeHost());
     auto bo = tile(8);
-    click(named(*bo, "confMuteIconMuted"));
-    EXPECT_EQ(count("tkd_csb_participantMute"), 0u);
     grab(*bo, "conf-tile-no-video");
-
-    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x10000);
-    ASSERT_TRUE(state().call()->isMeHost());
     click(named(*bo, "confMuteIconMuted"));
     ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
     EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
@@ -206,7 +203,7 @@ TEST_F(ConfPanelTest, OnlyTheHostMutesOthersFromTheirTiles)
     EXPECT_EQ(callsOf("tkd_csb_selfMute").back().at(1), "1");
     EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
 
-    // Who muted themselves is not unmuted by the host: the panel says so.
+    // Who muted themselves is not unmuted by others: the panel says so.
     auto cy = tile(9);
     click(named(*cy, "confMuteIconMuted"));
     EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);

@@ -1,7 +1,9 @@
 // Two real programs in a call: A shares its screen from the share chooser and B's conference
 // window shows A's desktop (a box of one colour drawn on A's display found on a grab of B's
 // display); A's pointer moves over the box and B's view draws A's cursor where it went; A stops
-// sharing and the box leaves B's screen. Grabs: <build>/grabs/e2e_share_*.png.
+// sharing and the box leaves B's screen. The tiles of B's window name each party once while A
+// shares and after, and A's gallery names both after its share. Grabs:
+// <build>/grabs/e2e_share_*.png.
 #include "ShareBox.h"
 #include "ShareRun.h"
 
@@ -10,7 +12,10 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,9 +68,35 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
                   << " pixels (box on B " << run.lastBoxAtB.width() << "x" << run.lastBoxAtB.height() << ")\n";
     }
 
+    // B's tiles beside the share name each party once: never the own tile twice.
+    const int conferenceB = TwoPrograms::waitWindowShowing(b, "confVideoButton");
+    ASSERT_NE(conferenceB, 0) << TwoPrograms::probes(b);
+    const auto once = [](const std::vector<std::string>& names) {
+        return std::count(names.begin(), names.end(), "Bob (you)") <= 1 &&
+               std::count(names.begin(), names.end(), "Demo User") <= 1 &&
+               std::all_of(names.begin(), names.end(),
+                           [](const std::string& n) { return n == "Bob (you)" || n == "Demo User"; });
+    };
+    EXPECT_TRUE(once(ShareRun::tileNames(b, conferenceB)))
+        << "B's tiles while A shares: " << ShareRun::joined(ShareRun::tileNames(b, conferenceB));
+    b.grab("e2e_share_22_tiles_b");
+
     // A stops sharing: B's view of A's screen goes.
     ASSERT_NO_FATAL_FAILURE(run.stopSharing());
     EXPECT_TRUE(run.waitColourAtB(kBox, false, "23_stopped", raise)) << "box pixels on B " << run.lastColour;
+    // Both galleries name both parties, the sharer with its audio.
+    const std::vector<std::string> namesB{"Bob (you)", "Demo User"};
+    EXPECT_TRUE(b.waitUntil([&] { return ShareRun::tileNames(b, conferenceB) == namesB; }))
+        << "B's tiles after the share: " << ShareRun::joined(ShareRun::tileNames(b, conferenceB));
+    // A's conference window, when its share opened one.
+    const int conferenceA = TwoPrograms::windowShowing(a, "confVideoButton");
+    if (conferenceA != 0) {
+        const std::vector<std::string> namesA{"Bob", "Demo User (you)"};
+        EXPECT_TRUE(a.waitUntil([&] { return ShareRun::tileNames(a, conferenceA) == namesA; }))
+            << "A's tiles after its share: " << ShareRun::joined(ShareRun::tileNames(a, conferenceA));
+    }
+    a.grab("e2e_share_24_after_share_a");
+    b.grab("e2e_share_24_after_share_b");
 }
 
 } // namespace

@@ -48,6 +48,23 @@ inline int barPixels(const std::string& grabPath)
     return std::min(yellow, std::min(cyan, magenta));
 }
 
+// The names a conference window's tiles show: name tags of video tiles and names of cards.
+inline std::vector<std::string> tileNames(const CallRun::AppSide& side, int window)
+{
+    std::vector<std::string> out;
+    for (const ChatRun::Control& c : side.controls(window))
+        if (c.name == "confNameTagText" || c.name == "confCardName") out.push_back(c.text);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+inline std::string joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names) out += "[" + n + "] ";
+    return out;
+}
+
 // The last 6000 characters of a program's log (read once: the log grows while it is read).
 inline std::string tail(const std::string& log)
 {

@@ -101,6 +101,26 @@ TEST_F(Agent, SlotsKeepTheirOwnersBetweenNoticesUntilTheyLeaveTheMask)
     EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 0x44u);
 }
 
+// A tile marked black (its presenter stopped sending, or sends none) keeps its owner and loses
+// its picture: its texture is emptied and its size is 0, so the view shows the owner's card.
+TEST_F(Agent, ABlackTileKeepsItsOwnerAndLosesItsPicture)
+{
+    agent.setViewer(viewer);
+    engine.frames[0] = frameOf(pattern(64, 48, 1), 0);
+    agent.onVideoStreamsChanged({{0, 0x1101}}, 0x1);
+    ASSERT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 64u);
+    const int locks = engine.locks;
+    agent.onVideoStreamsChanged({{0, 0x1101 | qv::VideoEngine::Agent::kBlackOwner}}, 0x1);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kCallId], 0x1101u);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 0u);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kHeight], 0u);
+    EXPECT_EQ(engine.locks, locks) << "a black tile lends no picture";
+    Texture& t = *viewer->m_slots.slots[0].texture;
+    t.i420.lockRead();
+    EXPECT_EQ(t.i420.width(), 0u) << "the last picture is gone";
+    t.i420.unlock();
+}
+
 struct Preview : VideoViewer::PreviewSink {
     void onFrame(const std::shared_ptr<qv::ViE::Frame>& f, TKE::UI::FrameLender&) override { seen.push_back(f); }
     std::vector<std::shared_ptr<qv::ViE::Frame>> seen;

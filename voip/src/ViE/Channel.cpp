@@ -624,7 +624,8 @@ void Channel::updateRenderSlots(std::map<uint32_t, uint32_t>& slots, uint32_t& r
     Renderer::Frames frames;
     m_renderer->updateSlots(m_chain, m_router, initial, mask, frames, renderedMask);
     for (const auto& [tile, frame] : frames)
-        if (frame && tile >= 0) slots.emplace(uint32_t(tile), frame->owner());
+        if (frame && tile >= 0)
+            slots.emplace(uint32_t(tile), frame->owner() | (frame->bss() ? qv::VideoEngine::Agent::kBlackOwner : 0));
 }
 
 void Channel::onSlotMask(uint32_t mask)
@@ -936,6 +937,9 @@ void Channel::applySettings()
         LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id, e.what());
         notifyCaptureDevice(settings.captureDevice, settings.captureCapability, 0);
     }
+    // A camera that stopped gives the own tile back to the renderer's placeholder: its last
+    // picture does not stay there.
+    if (!m_sendStream->capturing() && m_previewAttached.exchange(false)) m_previewStream->detach();
 }
 
 // Presenters and the view.

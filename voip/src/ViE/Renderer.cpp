@@ -6,6 +6,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace qv::ViE {
 
@@ -258,6 +259,9 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
         std::shared_ptr<Frame> frame = stream->peekFrame();
         if (t == kSelfType) {
             if (!frame) continue;
+            // Without a camera the own placeholder's black picture is no picture: the own tile
+            // and preview show the card.
+            if (stream == m_selfStream.get()) frame->setBss(true);
             if (m_selfViewStream) frames.emplace(kSelfType, frame);
             if (m_selfSlot >= 0) {
                 auto own = std::make_shared<Frame>(*frame);
@@ -295,6 +299,29 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
         }
         if (m_selfSlot >= 0 && uint32_t(m_selfSlot) == frame->sourceType()) continue;
         frames.emplace(int32_t(frame->sourceType()), frame);
+    }
+    // A shown tile no stream fills (its presenter sends no video, or stopped) is black with the
+    // session the chain puts there: the view draws that presenter's card, not a stale picture.
+    const auto& ordered = state.slotOrderedChain().items;
+    std::set<uint32_t> filled;
+    for (const auto& [t, stream] : m_streams) {
+        if (t == kSelfType || (t == 0 && chain.discardPrimary)) continue;
+        if (t == 0) {
+            filled.insert(0);
+            continue;
+        }
+        const int32_t position = state.positionOf(stream->source().owner);
+        filled.insert(uint32_t(position > 0 ? position : t));
+    }
+    for (uint32_t t = 0; t < ordered.size() && t < 32; ++t) {
+        if (!(slotMask & (1u << t)) || filled.count(t) || ordered[t] == 0) continue;
+        if ((m_selfSlot >= 0 && uint32_t(m_selfSlot) == t) || ordered[t] == ownId) continue;
+        if (t == 0 && chain.discardPrimary) continue;
+        auto black = std::make_shared<Frame>();
+        black->setOwner(ordered[t]);
+        black->setSourceType(t);
+        black->setBss(true);
+        frames.emplace(int32_t(t), std::move(black));
     }
     if (frames.empty() && slotMask == 0 && !chain.discardPrimary) renderedMask |= 1;
     if (m_selfSlot >= 0) renderedMask |= 1u << (uint32_t(m_selfSlot) % 32);

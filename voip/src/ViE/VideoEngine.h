@@ -74,6 +74,9 @@ public:
         // module's thread under the facades' lock (the agent may lock and release frames, but
         // must not change any facade's agent from it).
         virtual void onFramesReady(const std::map<uint32_t, std::shared_ptr<ViE::Frame>>& /*frames*/) {}
+        // Tile -> owner of the tiles with a new picture; an owner with kBlackOwner set shows no
+        // picture (a placeholder, or a tile no stream fills), its presenter the rest of the value.
+        static constexpr uint32_t kBlackOwner = 0x80000000u;
         virtual void onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& streams, uint32_t mask) = 0;
         virtual void onVideoStreamingStatusChanged(bool on) = 0;
         virtual void onPresentersChainChanged(int32_t kind, const std::vector<uint32_t>& sessions, uint32_t value) = 0;

@@ -753,7 +753,8 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
     {
         std::lock_guard lock(agent.mutex);
         EXPECT_EQ(agent.streams[3], kFar);
-        EXPECT_EQ(agent.streams[5], kOther);
+        // Slot 5 carries the bridge's black placeholder: its sender, marked black.
+        EXPECT_EQ(agent.streams[5], kOther | qv::VideoEngine::Agent::kBlackOwner);
         EXPECT_EQ(agent.mask, 0x1ffffffu);
     }
     // The client config went out with the slots shown and our send quality.

@@ -289,6 +289,45 @@ TEST_F(RendererTest, UpdateSlotsNamesTheTilesWithNewPictures)
     for (FakeStream* s : {&main, &s1, &stale}) renderer->unregisterStream(s);
 }
 
+// A shown tile that no stream fills (its presenter sends no video, or stopped) is black with the
+// session the chain puts there, so the view draws that session's card; the own placeholder's
+// picture (no camera) is black on the own tile and the preview, a camera's picture is not.
+TEST_F(RendererTest, AShownTileWithoutAStreamAndTheOwnPlaceholderAreBlackWithTheirSessions)
+{
+    route({1, 11, 12});
+    FakeStream s1(1, 11);
+    renderer->registerStream(&s1);
+    renderer->setSelfSlot(3);
+    s1.setPeek(11);
+    self->setPeek(0);
+    Renderer::Frames frames;
+    uint32_t mask = 0;
+    renderer->updateSlots(state.chain, state, 0, 0b1111, frames, mask);
+    ASSERT_EQ(frames.size(), 5u);
+    const struct {
+        int32_t tile;
+        uint32_t owner;
+        bool black;
+    } expected[] = {{0, 1, true}, {1, 11, false}, {2, 12, true}, {3, 77, true}, {256, 0, true}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.tile);
+        ASSERT_TRUE(frames.count(e.tile));
+        EXPECT_EQ(frames.at(e.tile)->owner(), e.owner);
+        EXPECT_EQ(frames.at(e.tile)->bss(), e.black);
+    }
+
+    FakeStream camera(256);
+    renderer->registerStream(&camera);
+    camera.setPeek(0);
+    frames.clear();
+    renderer->updateSlots(state.chain, state, 0, 0, frames, mask);
+    ASSERT_TRUE(frames.count(256));
+    EXPECT_FALSE(frames.at(256)->bss());
+    EXPECT_FALSE(frames.at(3)->bss());
+    renderer->unregisterStream(&camera);
+    renderer->unregisterStream(&s1);
+}
+
 TEST(RendererLoopTimer, TicksOnTheLoopUntilStopped)
 {
     TestSupport::LogCapture log;

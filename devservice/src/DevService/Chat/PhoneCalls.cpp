@@ -49,7 +49,8 @@ nlohmann::json toJson(const PhoneCalls::Call& c)
             {"status", c.status}, {"own", c.ownNumber},     {"peer", c.peerNumber},
             {"name", c.peerName}, {"accepted", c.accepted}, {"linked", c.linked},
             {"room", c.room},     {"ac", c.accessCode},     {"key", c.key},
-            {"startedAt", c.startedAt}, {"answeredAt", c.answeredAt}, {"lobby", c.lobby}};
+            {"startedAt", c.startedAt}, {"answeredAt", c.answeredAt}, {"lobby", c.lobby},
+            {"merged", c.merged}};
 }
 
 PhoneCalls::Call fromJson(const nlohmann::json& j)
@@ -73,6 +74,7 @@ PhoneCalls::Call fromJson(const nlohmann::json& j)
     c.startedAt = j.value("startedAt", uint64_t(0));
     c.answeredAt = j.value("answeredAt", uint64_t(0));
     c.lobby = j.value("lobby", false);
+    c.merged = j.value("merged", false);
     return c;
 }
 
@@ -82,6 +84,15 @@ PhoneCalls::PhoneCalls(Module& module) : m(module), m_state(module.m_server.stor
 {
     for (uint64_t owner : m_state.owners())
         for (const auto& [id, call] : load(owner)) m_owners[id] = owner;
+}
+
+PhoneCalls::~PhoneCalls()
+{
+    // The limits go on the I/O thread; one that already fired finds the calls gone.
+    m.onIo([&] {
+        *m_alive = false;
+        m_ringTimers.clear();
+    });
 }
 
 std::map<uint64_t, PhoneCalls::Call> PhoneCalls::load(uint64_t owner)

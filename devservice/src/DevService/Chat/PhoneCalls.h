@@ -15,10 +15,12 @@
 // (a start on a call, also on a meeting call: an invitation) or a transfer to another signed-in user
 // rings that user into the same room with an ordinary call, which ends with its inviter's call,
 // an accept of one call into another of the same owner (a merge) moves the first call's other
-// party into the second's room.
+// party into the second's room. Who merged or added hosts the room: its calls all end when the
+// host leaves, and the host's drop of a member ends that member's call.
 // With an announcer set (setAnnouncer) and a line, a start to a number of no signed-in user is a
 // scripted line instead: the call gets a media line of its own, is answered at once (CONNECTED,
-// STATUS established) and the announcer plays into its room until the call is hung up.
+// STATUS established, the line as its established member) and the announcer plays into its room
+// until the call is hung up, which leaves an answered record in the caller's history.
 // A meeting start (intent 2) to the caller's own number hosts a meeting: a room of its own, the
 // call (a group call) established at once. A meeting start to the number of a signed-in user who
 // hosts one joins that room (PhoneCallsRouting.cpp) through the host's lobby (PhoneCallsLobby.cpp),
@@ -33,13 +35,20 @@
 // answered, or for the callee a missed call (with its alert unless the callee declined it).
 // A party whose media leg the SBC lost for good (legLost) hangs up as of the moment its link went:
 // the other party hears of it as of any hang-up.
+// A call that rings unanswered for the ring limit (setRingLimit, 60 s at first) ends as if its
+// caller gave up: a missed call for the callee, not answered for the caller; an invitation into a
+// running call ends alone.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
 #include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -82,6 +91,8 @@ public:
         uint64_t startedAt = 0, answeredAt = 0;
         // A joiner's call waiting in a meeting's lobby, or the host's call of it.
         bool lobby = false;
+        // The call another call of its owner was merged into: its owner hosts the room.
+        bool merged = false;
     };
     // A request as it came.
     struct Request {
@@ -92,6 +103,7 @@ public:
     };
 
     explicit PhoneCalls(Module& module);
+    ~PhoneCalls();
 
     // Knobs.
     uint64_t incoming(uint64_t owner, const std::string& peerNumber, const std::string& peerName, uint64_t peerUid = 0,
@@ -124,6 +136,9 @@ public:
     // admits it (the host's program does so at once for a meeting it auto-accepts); off: joiners
     // go straight in. For joins after the call.
     void setLobby(uint64_t host, bool on);
+    // How long a routed call rings before it ends unanswered; for the calls that ring after it.
+    void setRingLimit(std::chrono::milliseconds limit);
+    static constexpr std::chrono::milliseconds kRingLimit{60000};
     // Starts (true) or stops the recorded announcement in the room of a dial string; set before
     // calls, from any thread; none: numbers of no signed-in user stay scripted without media.
     using Announcer = std::function<void(const std::string& dialString, bool play)>;
@@ -181,6 +196,9 @@ private:
     // Rings callee with an incoming call of that intent linked to from (same room); returns its id.
     uint64_t ring(uint64_t callee, Call& from, uint32_t intent);
     static constexpr uint32_t kOrdinary = 1;
+    // The ring limit of the incoming call ringing ends it unanswered (nothing once it was answered).
+    void armRingLimit(uint64_t ringing);
+    void ringTimedOut(uint64_t ringing);
     // The member line of memberCall's user to the owner of to.
     void memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status);
     std::map<uint64_t, Call> load(uint64_t owner);
@@ -202,6 +220,9 @@ private:
     std::string m_sbcUrl;                  // I/O thread
     Announcer m_announcer;                 // I/O thread
     std::set<uint64_t> m_openHosts;        // hosts whose meetings have no lobby, I/O thread
+    std::chrono::milliseconds m_ringLimit = kRingLimit;                         // I/O thread
+    std::map<uint64_t, std::unique_ptr<boost::asio::steady_timer>> m_ringTimers; // ringing call → limit, I/O thread
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;
     std::vector<Request> m_requests;

@@ -65,6 +65,7 @@ bool PhoneCalls::announceStart(Connection& c, const std::string& b, const Reques
     started.key = randomHex(16);
     started.peerName = "Announcement";
     started.accepted = true;
+    started.answeredAt = nowSeconds();
     store(started);
     toOwner(c.userId, Start, started.id, 0, 0, Entries().str(KeyCallNumber, r.number).bytes());
     sendInfo(started);
@@ -73,6 +74,9 @@ bool PhoneCalls::announceStart(Connection& c, const std::string& b, const Reques
     store(started);
     toOwner(c.userId, Connected, started.id);
     toOwner(c.userId, Status, started.id, Established);
+    // The line is the call's answered member: an outgoing call follows its callee's leg.
+    toOwner(c.userId, Member, started.id, m.newStamp(), Established,
+            Entries().text(KeyNumber, r.number).text(KeyName, started.peerName).bytes());
     m_announcer(started.room + "_" + started.accessCode, true);
     return true;
 }
@@ -153,7 +157,41 @@ uint64_t PhoneCalls::ring(uint64_t callee, Call& from, uint32_t intent)
     in.key = from.key;
     store(in);
     sendInfo(in);
+    armRingLimit(in.id);
     return in.id;
+}
+
+void PhoneCalls::setRingLimit(std::chrono::milliseconds limit)
+{
+    m.onIo([&] { m_ringLimit = limit; });
+}
+
+void PhoneCalls::armRingLimit(uint64_t ringing)
+{
+    auto timer = std::make_unique<boost::asio::steady_timer>(m.m_server.io(), m_ringLimit);
+    timer->async_wait([this, ringing, alive = m_alive](const boost::system::error_code& ec) {
+        if (ec || !*alive) return;
+        m_ringTimers.erase(ringing);
+        ringTimedOut(ringing);
+    });
+    m_ringTimers[ringing] = std::move(timer);
+}
+
+void PhoneCalls::ringTimedOut(uint64_t ringing)
+{
+    auto in = find(ringing);
+    // A joiner waits in the lobby until its host lets it in or it gives up.
+    if (!in || in->accepted || in->direction != 1 || in->lobby) return;
+    auto from = find(in->linked);
+    if (from && from->linked == in->id && from->answeredAt == 0) {
+        // Nobody answered the call: it ends as the caller's giving up would end it.
+        hangUp(*from, nowSeconds());
+        return;
+    }
+    // An invitation into a running call: only the invited party's call ends.
+    drop(*in);
+    toOwner(in->owner, Close, in->id);
+    logEnded(*in, false, nowSeconds());
 }
 
 void PhoneCalls::memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status)
@@ -178,6 +216,7 @@ bool PhoneCalls::routeStart(Connection& c, const std::string& b, const Request& 
         if (!call || call->owner != c.userId || call->room.empty()) return false;
         if (request) m.replyOk(c, b);
         call->type = 2;
+        call->merged = true; // who adds a member hosts the call
         store(*call);
         sendInfo(*call);
         memberLine(*call, ring(callee, *call, kOrdinary), callee, Ringing);
@@ -238,6 +277,16 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
             sendInfo(*other);
         }
         return true;
+    case DropMember: {
+        // The member's call (its id is the member id) leaves the room: it ends for its owner.
+        // Only who hosts the call drops its members.
+        auto member = find(r.value);
+        if (!call.merged || !member || member->id == call.id || member->room != call.room) return false;
+        if (request) m.replyOk(c, b);
+        toOwner(c.userId, DropMember, call.id, r.value);
+        hangUp(*member, nowSeconds());
+        return true;
+    }
     case Transfer: {
         const uint64_t target = signedInCallee(c.userId, r.number);
         if (!target || !other) return false;
@@ -269,13 +318,23 @@ void PhoneCalls::hangUp(const Call& call, uint64_t endedAt)
         return;
     }
     if (!call.linked) {
-        // The line of an announced call falls silent.
+        // The line of an announced call falls silent; the caller's history keeps the call.
         if (!call.room.empty() && m_announcer) m_announcer(call.room + "_" + call.accessCode, false);
+        if (!call.room.empty()) logEnded(call, true, endedAt);
         return;
     }
     logEnded(call, true, endedAt);
-    // The last party left in the room has no one to talk to: its call ends too.
     const std::vector<Call> rest = liveInRoom(call.room);
+    if (call.merged) {
+        // Who merged the calls hosts them: the call ends for everybody with its leaving.
+        for (const Call& other : rest) {
+            drop(other);
+            toOwner(other.owner, Close, other.id);
+            logEnded(other, false, nowSeconds());
+        }
+        return;
+    }
+    // The last party left in the room has no one to talk to: its call ends too.
     if (rest.size() == 1) {
         drop(rest[0]);
         toOwner(rest[0].owner, Close, rest[0].id);
@@ -327,6 +386,11 @@ bool PhoneCalls::mergeInto(Connection& c, const std::string& b, Call& call, uint
     other->type = 2;
     store(*other);
     sendInfo(*other);
+    // The kept call is a group call now, which its owner hosts.
+    keep->merged = true;
+    keep->type = 2;
+    store(*keep);
+    sendInfo(*keep);
     drop(call);
     toOwner(call.owner, Close, call.id);
     memberLine(*keep, other->id, other->owner, other->status);

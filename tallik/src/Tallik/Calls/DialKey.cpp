@@ -46,10 +46,11 @@ void DialKey::paintEvent(QPaintEvent*)
     }
     const int digitPx = m_compact ? 14 : 28;
     const int lettersPx = m_compact ? 6 : 12;
-    const QRect digitRect(0, 0, width(), m_letters.isEmpty() ? height() : height() * 2 / 3);
+    // Every digit stands where the lettered ones do, keys without letters too: one line per row.
+    const QRect digitRect(0, 0, width(), height() * 2 / 3);
     p.setFont(Widgets::KitFont::semibold(digitPx));
     p.setPen(QColor(0x1F, 0x23, 0x29));
-    p.drawText(digitRect, Qt::AlignHCenter | (m_letters.isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom), m_digit);
+    p.drawText(digitRect, Qt::AlignHCenter | Qt::AlignBottom, m_digit);
     if (!m_letters.isEmpty()) {
         p.setFont(Widgets::KitFont::regular(lettersPx));
         p.setPen(QColor::fromRgba(kLetters));

@@ -21,8 +21,9 @@ std::vector<CMItem> Attendee::menuItems(TKD::UiContext& ctx, const std::shared_p
 {
     std::vector<CMItem> items;
     const std::shared_ptr<TkdCallSessionImpl> s = session ? session : TkdCallSessionImpl::dummy(ctx);
+    // Rights are the session's to enforce: whoever runs the call (a host, or the one who merged
+    // two calls) removes and mutes from here.
     const bool own = isOwn(*s, p);
-    const bool host = s->isMeHost();
     const bool muted = p.stateFlags & kMuted;
     const uint32_t participantId = p.participantId;
     const uint32_t callId = p.callId;
@@ -35,9 +36,10 @@ std::vector<CMItem> Attendee::menuItems(TKD::UiContext& ctx, const std::shared_p
             else
                 s->dropParticipant(participantId);
         },
-        QString(), own || host ? MIState::enabled : MIState::disabled);
+        QString(), MIState::enabled);
 
-    const bool canMute = own || (host && !(p.stateFlags & kSelfMuted));
+    // A mute the participant set on themselves only they lift.
+    const bool canMute = own || !(p.stateFlags & kSelfMuted);
     items.emplace_back(
         muted ? "Unmute" : "Mute",
         [s, own, callId, muted] {

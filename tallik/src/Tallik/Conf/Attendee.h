@@ -1,9 +1,9 @@
 #pragma once
 // Tallik::Conf::Attendee: the context menu of a participant row of the attendee list: "Remove",
 // "Mute" or "Unmute", and "Message". The own row (the participant's conference call id is the
-// session's own) hangs up and mutes oneself; another participant's Remove and Mute are offered
-// only to the meeting's host (the service refuses them to anyone else), and Mute never lifts a
-// mute the participant set on themselves.
+// session's own) hangs up and mutes oneself; another participant's Remove and Mute are offered to
+// whoever runs the call, a host or the one who merged two calls (the service decides who may), and
+// Mute never lifts a mute the participant set on themselves.
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/CMItem.h"
 

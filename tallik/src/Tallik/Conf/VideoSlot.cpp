@@ -360,8 +360,6 @@ void VideoSlot::onMuteClicked()
         m_in.call->selfMute(!muted);
         return;
     }
-    // Muting another participant is a host's action.
-    if (!m_in.call->isMeHost()) return;
     if (muted && (p.stateFlags & kSelfMutedFlag)) {
         if (m_in.state) m_in.state->showNotification();
         return;

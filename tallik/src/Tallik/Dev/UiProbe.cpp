@@ -2,6 +2,7 @@
 
 #include "Tallik/Dev/UiProbeRows.h"
 
+#include "Tallik/App/MWLeftPanelButton.h"
 #include "Tallik/Chat/History/HistoryView.h"
 
 #include "Tallik/Login/RunsText.h"
@@ -63,6 +64,8 @@ QString textOf(const QWidget* w)
         text = fade->text();
     else if (auto* badge = dynamic_cast<const Widgets::UnreadBadge*>(w))
         text = Widgets::UnreadBadge::text(badge->alerts());
+    else if (auto* tab = dynamic_cast<const App::MWLeftPanelButton*>(w))
+        text = Widgets::UnreadBadge::text(tab->alerts());
     else
         text = unnamedLabelTexts(w);
     return text.simplified();

@@ -46,10 +46,11 @@ void VideoAgent::onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& strea
     // The slots in use: those rendered and those with a new picture; a slot leaving the mask
     // forgets its owner.
     uint32_t used = mask & kSlotBits;
+    constexpr uint32_t kBlack = qv::VideoEngine::Agent::kBlackOwner;
     for (const auto& [tile, owner] : streams) {
         if (tile < kSlots) {
             used |= 1u << tile;
-            m_owners[tile] = owner;
+            m_owners[tile] = owner & ~kBlack;
         } else if (tile != TKE::UI::VideoViewer::kPreviewSource) {
             LOG_WRN("TKE::VideoAgent:: streams notice names tile %u", tile);
         }
@@ -72,7 +73,9 @@ void VideoAgent::onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& strea
         if (tile >= count && tile != TKE::UI::VideoViewer::kPreviewSource) continue;
         auto key = std::make_shared<qv::ViE::Frame>();
         key->setSourceType(tile);
-        key->setOwner(owner);
+        key->setOwner(owner & ~kBlack);
+        // A black tile empties its texture: the view shows its presenter's card.
+        key->setBss((owner & kBlack) != 0);
         frames.emplace(tile, std::move(key));
     }
     m_viewer->onFrames(*m_frames, frames);
