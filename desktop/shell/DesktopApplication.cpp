@@ -38,6 +38,8 @@
 #include "WinAudioPlayer.h"
 #include "WinDisplayCaptureService.h"
 #include "WindowPlacement.h"
+#include "WriteFaultNotice.h"
+#include "Utils/WriteFaults.h"
 
 #include <QCoreApplication>
 
@@ -77,6 +79,7 @@ DesktopApplication::DesktopApplication()
 
 DesktopApplication::~DesktopApplication()
 {
+    Utils::WriteFaults::instance().setListener(nullptr);
     TKD::UxVMPlayer::releaseAll();
     ZAZ::UxClient::setDragOut(nullptr);
     TKD::FileIconSource::install(nullptr);
@@ -191,6 +194,7 @@ void DesktopApplication::createCommandWindow()
 bool DesktopApplication::run()
 {
     createCommandWindow();
+    watchWriteFaults();
     // The interface application's start posts the secondary windows.
     start();
     startSchemeHandler();
@@ -231,7 +235,7 @@ void DesktopApplication::createTrayIcon()
         if (m_main) m_main->bridge()->hide();
     };
     actions.reportProblem = [this] { showReportProblemDialog(); };
-    actions.quit = [this] { quit(); };
+    actions.quit = [this] { askQuit(); };
     actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
     const QString tooltip = QString("Tallik %1").arg(QString::fromStdString(version.toString()));
     m_tray->create(tooltip, std::move(actions));
@@ -483,6 +487,27 @@ void DesktopApplication::openFile(const std::string& path)
 void DesktopApplication::quit()
 {
     QCoreApplication::exit(0);
+}
+
+void DesktopApplication::askQuit()
+{
+    const size_t unsaved = Utils::WriteFaults::instance().unsaved();
+    if (unsaved == 0) {
+        quit();
+        return;
+    }
+    LinkConfirmation::ask(WriteFaultNotice::quitQuestion(unsaved).toStdString(), [this](bool yes) {
+        if (yes) quit();
+    });
+}
+
+void DesktopApplication::watchWriteFaults()
+{
+    auto tell = [this](const Utils::WriteFaults::Fault& fault) {
+        postToMain([fault] { WriteFaultNotice::show(fault); });
+    };
+    Utils::WriteFaults::instance().setListener(tell);
+    for (const Utils::WriteFaults::Fault& f : Utils::WriteFaults::instance().faults()) tell(f);
 }
 
 void DesktopApplication::setDragImage(const uint8_t* pixels, int32_t width, int32_t height)

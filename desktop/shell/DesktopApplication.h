@@ -82,6 +82,9 @@ public:
 
     // Ends the event loop with code 0.
     void quit() override;
+    // The person's quit (the tray's Quit): asks first while messages waiting to be sent are held in
+    // memory only, then quits on "Yes".
+    void askQuit();
     // A command line handed over by a later start or a notification: shows the main window.
     void postCommandLine(const std::string& text);
     // A desktop notification of the tray icon; its click shows the main window and hands payload
@@ -159,6 +162,8 @@ private:
     // Once per data folder (a marker in var/): a notification that the window went to the tray.
     void showTrayHintOnce();
     void createTrayIcon();
+    // Tells each store's failed write once (WriteFaultNotice), those of before the start too.
+    void watchWriteFaults();
     // On the configuration's ready notification: by the stored answer, starts the reporter with
     // uploads, without them, or not at all; asks first when a report waits and nothing is stored.
     void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);
