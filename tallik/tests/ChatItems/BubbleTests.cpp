@@ -407,6 +407,13 @@ TEST_F(ItemBubbles, APendingMessageHeldInMemoryOnlySaysItIsNotSaved)
             notes += label->text() == GroupMessage::kNotSavedNote ? 1 : 0;
         EXPECT_EQ(notes, c.note ? 1u : 0u) << c.from << c.pending << c.notStored;
     }
+    auto m = msg(ZazMsgType::regular, ZazMessage::kPendingTime, 1, "Written on a full disk");
+    m->flags |= GroupMessage::kFlagNotStored;
+    auto item = UIMessage::create(m, context);
+    RowHost host(760);
+    UiSupport::UiFixture::onWhite(host);
+    host.setItems({item.get()});
+    UiSupport::UiFixture::grab(host, "chat_item_not_saved");
 }
 
 TEST_F(ItemBubbles, LinksFromMessagesOpenOnlyOverHttpAndHttps)

@@ -169,10 +169,10 @@ std::unique_ptr<Element> GroupMessage::_msgBox(std::unique_ptr<Element> row)
             // Held in memory only: a quit before it is sent loses it.
             auto note = std::make_unique<BoxElement>(std::make_unique<Elements::Label>(
                 QString(kNotSavedNote), KitFont::regular(12), QColor(MsgColors::error)));
-            note->padding({0, 2, 10, 2}).fillWidth(Qt::AlignRight);
+            note->padding({0, 2, 10, 2});
             auto column = FlexElement::column();
-            column->add(std::move(result));
-            column->add(std::move(note));
+            column->add(std::move(result), Align::end);
+            column->add(std::move(note), Align::end);
             result = std::move(column);
         }
     } else {
