@@ -4,9 +4,9 @@
 // passed to Qorvane::Decoder::processData, which makes a decoder from each parameter record the
 // packet carries and feeds it the blocks the packet's entries hold. A published frame must fit the
 // decoder's image.
+#include "DP/BlocksCursor.h"
 #include "DP/Data.h"
 #include "DP/Packets/P2PPackets.h"
-#include "DP/QVBlocks.h"
 #include "FuzzLog.h"
 #include "Qorvane/Decoder.h"
 
@@ -25,23 +25,14 @@ public:
     uint32_t flags() const override { return m_packet->u32At(16); }
     uint32_t size() const override { return m_packet->payloadSize(); }
     const uint8_t* data() const override { return m_packet->payload(); }
-    void openBlocks() override { m_onBlock = m_reader.begin(*m_packet); }
-    bool readBlock(Block& out) override
-    {
-        if (!m_onBlock) return false;
-        out.index = m_reader.blockNumber();
-        out.size = m_reader.size();
-        out.data = m_reader.bytes();
-        m_onBlock = m_reader.next();
-        return true;
-    }
+    void openBlocks() override { m_blocks.open(*m_packet); }
+    bool readBlock(Block& out) override { return m_blocks.read(out); }
     uint32_t sid() const override { return 0; }
     uint32_t rdataType() const override { return 0; }
 
 private:
     DP::Packets::P2PStrmData* m_packet;
-    DP::QVBlocks::Reader m_reader;
-    bool m_onBlock = false;
+    DP::BlocksCursor m_blocks;
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <string>
 
 using TestSupport::pumpQtUntil;
 
@@ -17,12 +19,17 @@ TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
         Utils::WriteFaults::Fault fault;
         const char* text;
         const char* detail;
+        const char* png;
     } cases[] = {
         {{"the settings (/h/.tk/Tallik.json)", ENOSPC, 0},
-         "Tallik could not save the settings (/h/.tk/Tallik.json): No space left on device.", "next change"},
+         "Tallik could not save the settings (/h/.tk/Tallik.json): No space left on device.", "next change",
+         "write-fault-settings.png"},
         {{"messages waiting to be sent (/h/.tk/var/outbox-7)", EDQUOT, 2},
-         "Tallik could not save messages waiting to be sent (/h/.tk/var/outbox-7): Disk quota exceeded.", "loses them"},
+         "Tallik could not save messages waiting to be sent (/h/.tk/var/outbox-7): Disk quota exceeded.", "loses them",
+         "write-fault-outbox.png"},
     };
+    const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
+    std::filesystem::create_directories(out);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QPointer<WriteFaultNotice> box = WriteFaultNotice::show(c.fault);
@@ -33,6 +40,7 @@ TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_EQ(box->text(), c.text);
         EXPECT_TRUE(box->informativeText().contains(c.detail)) << box->informativeText().toStdString();
+        EXPECT_TRUE(box->grab().save(QString::fromStdString(out + "/" + c.png)));
         box->button(QMessageBox::Ok)->click();
         ASSERT_TRUE(pumpQtUntil([&] { return !box; }));
     }
