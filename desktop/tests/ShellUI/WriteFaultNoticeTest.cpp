@@ -1,7 +1,11 @@
+#include "DesktopApplication.h"
+#include "LinkConfirmation.h"
 #include "TestSupport/QtPump.h"
 #include "WriteFaultNotice.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -46,4 +50,33 @@ TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
     }
     EXPECT_EQ(WriteFaultNotice::quitQuestion(1), "1 message waiting to be sent is not saved and will be lost. Quit anyway?");
     EXPECT_EQ(WriteFaultNotice::quitQuestion(2), "2 messages waiting to be sent are not saved and will be lost. Quit anyway?");
+}
+
+// The tray's Quit asks first while messages waiting to be sent are held in memory only ("No", the
+// default, keeps the program); with nothing unsaved it asks nothing.
+TEST(WriteFaultNotice, QuitAsksFirstWhileMessagesAreHeldInMemoryOnly)
+{
+    auto questions = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == LinkConfirmation::kObjectName && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    DesktopApplication app;
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    faults.clear();
+    app.askQuit();
+    EXPECT_EQ(questions(), 0);
+
+    faults.failed("messages waiting to be sent (/h/.tk/var/outbox-7)", ENOSPC, 2);
+    app.askQuit();
+    QPointer<LinkConfirmation> box;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = dynamic_cast<LinkConfirmation*>(w); b && b->isVisible()) box = b;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), WriteFaultNotice::quitQuestion(2));
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+    box->button(QMessageBox::No)->click();
+    ASSERT_TRUE(pumpQtUntil([&] { return !box; }));
+    faults.clear();
 }
