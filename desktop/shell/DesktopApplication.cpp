@@ -42,6 +42,7 @@
 #include "Utils/WriteFaults.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <climits>
 #include <cstdio>
@@ -194,7 +195,6 @@ void DesktopApplication::createCommandWindow()
 bool DesktopApplication::run()
 {
     createCommandWindow();
-    watchWriteFaults();
     // The interface application's start posts the secondary windows.
     start();
     startSchemeHandler();
@@ -215,6 +215,8 @@ bool DesktopApplication::run()
     if (!m_crashGate) LOG_INF("Crash reporter disabled");
     m_main->Init();
     m_main->CreateNative("Tallik");
+    // After the main window, so that a notice of the start's writes shows above it.
+    watchWriteFaults();
     return !m_main->isFailed();
 }
 
@@ -501,10 +503,21 @@ void DesktopApplication::askQuit()
     });
 }
 
+void DesktopApplication::showWriteFault(const Utils::WriteFaults::Fault& fault, int tries)
+{
+    // A notice shown before the main window would stay under it.
+    QWidget* main = m_main ? m_main->window() : nullptr;
+    if (main && !main->isVisible() && tries > 0) {
+        QTimer::singleShot(kNoticeRetryMs, main, [this, fault, tries] { showWriteFault(fault, tries - 1); });
+        return;
+    }
+    WriteFaultNotice::show(fault);
+}
+
 void DesktopApplication::watchWriteFaults()
 {
     auto tell = [this](const Utils::WriteFaults::Fault& fault) {
-        postToMain([fault] { WriteFaultNotice::show(fault); });
+        postToMain([this, fault] { showWriteFault(fault, kNoticeRetries); });
     };
     Utils::WriteFaults::instance().setListener(tell);
     for (const Utils::WriteFaults::Fault& f : Utils::WriteFaults::instance().faults()) tell(f);

@@ -8,6 +8,7 @@
 #include "TKE/IPC/UniqueInstance.h"
 #include "ScreenDesktopCapture.h"
 #include "TKE/TaskFifo.h"
+#include "Utils/WriteFaults.h"
 #include "WinChannel.h"
 #include "WindowHost.h"
 #include "ZAZ/UxClient.h"
@@ -162,8 +163,12 @@ private:
     // Once per data folder (a marker in var/): a notification that the window went to the tray.
     void showTrayHintOnce();
     void createTrayIcon();
-    // Tells each store's failed write once (WriteFaultNotice), those of before the start too.
+    // Tells each store's failed write once (WriteFaultNotice), those of before the start too,
+    // once the main window shows (checked every kNoticeRetryMs, at most kNoticeRetries times).
     void watchWriteFaults();
+    void showWriteFault(const Utils::WriteFaults::Fault& fault, int tries);
+    static constexpr int kNoticeRetryMs = 250;
+    static constexpr int kNoticeRetries = 40;
     // On the configuration's ready notification: by the stored answer, starts the reporter with
     // uploads, without them, or not at all; asks first when a report waits and nothing is stored.
     void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);
