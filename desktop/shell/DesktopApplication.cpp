@@ -38,8 +38,11 @@
 #include "WinAudioPlayer.h"
 #include "WinDisplayCaptureService.h"
 #include "WindowPlacement.h"
+#include "WriteFaultNotice.h"
+#include "Utils/WriteFaults.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <climits>
 #include <cstdio>
@@ -77,6 +80,7 @@ DesktopApplication::DesktopApplication()
 
 DesktopApplication::~DesktopApplication()
 {
+    Utils::WriteFaults::instance().setListener(nullptr);
     TKD::UxVMPlayer::releaseAll();
     ZAZ::UxClient::setDragOut(nullptr);
     TKD::FileIconSource::install(nullptr);
@@ -211,6 +215,8 @@ bool DesktopApplication::run()
     if (!m_crashGate) LOG_INF("Crash reporter disabled");
     m_main->Init();
     m_main->CreateNative("Tallik");
+    // After the main window, so that a notice of the start's writes shows above it.
+    watchWriteFaults();
     return !m_main->isFailed();
 }
 
@@ -231,7 +237,7 @@ void DesktopApplication::createTrayIcon()
         if (m_main) m_main->bridge()->hide();
     };
     actions.reportProblem = [this] { showReportProblemDialog(); };
-    actions.quit = [this] { quit(); };
+    actions.quit = [this] { askQuit(); };
     actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
     const QString tooltip = QString("Tallik %1").arg(QString::fromStdString(version.toString()));
     m_tray->create(tooltip, std::move(actions));
@@ -483,6 +489,38 @@ void DesktopApplication::openFile(const std::string& path)
 void DesktopApplication::quit()
 {
     QCoreApplication::exit(0);
+}
+
+void DesktopApplication::askQuit()
+{
+    const size_t unsaved = Utils::WriteFaults::instance().unsaved();
+    if (unsaved == 0) {
+        quit();
+        return;
+    }
+    LinkConfirmation::ask(WriteFaultNotice::quitQuestion(unsaved).toStdString(), [this](bool yes) {
+        if (yes) quit();
+    });
+}
+
+void DesktopApplication::showWriteFault(const Utils::WriteFaults::Fault& fault, int tries)
+{
+    // A notice shown before the main window would stay under it.
+    QWidget* main = m_main ? m_main->window() : nullptr;
+    if (main && !main->isVisible() && tries > 0) {
+        QTimer::singleShot(kNoticeRetryMs, main, [this, fault, tries] { showWriteFault(fault, tries - 1); });
+        return;
+    }
+    WriteFaultNotice::show(fault);
+}
+
+void DesktopApplication::watchWriteFaults()
+{
+    auto tell = [this](const Utils::WriteFaults::Fault& fault) {
+        postToMain([this, fault] { showWriteFault(fault, kNoticeRetries); });
+    };
+    Utils::WriteFaults::instance().setListener(tell);
+    for (const Utils::WriteFaults::Fault& f : Utils::WriteFaults::instance().faults()) tell(f);
 }
 
 void DesktopApplication::setDragImage(const uint8_t* pixels, int32_t width, int32_t height)

@@ -8,6 +8,7 @@
 #include "TKE/IPC/UniqueInstance.h"
 #include "ScreenDesktopCapture.h"
 #include "TKE/TaskFifo.h"
+#include "Utils/WriteFaults.h"
 #include "WinChannel.h"
 #include "WindowHost.h"
 #include "ZAZ/UxClient.h"
@@ -82,6 +83,9 @@ public:
 
     // Ends the event loop with code 0.
     void quit() override;
+    // The person's quit (the tray's Quit): asks first while messages waiting to be sent are held in
+    // memory only, then quits on "Yes".
+    void askQuit();
     // A command line handed over by a later start or a notification: shows the main window.
     void postCommandLine(const std::string& text);
     // A desktop notification of the tray icon; its click shows the main window and hands payload
@@ -159,6 +163,12 @@ private:
     // Once per data folder (a marker in var/): a notification that the window went to the tray.
     void showTrayHintOnce();
     void createTrayIcon();
+    // Tells each store's failed write once (WriteFaultNotice), those of before the start too,
+    // once the main window shows (checked every kNoticeRetryMs, at most kNoticeRetries times).
+    void watchWriteFaults();
+    void showWriteFault(const Utils::WriteFaults::Fault& fault, int tries);
+    static constexpr int kNoticeRetryMs = 250;
+    static constexpr int kNoticeRetries = 40;
     // On the configuration's ready notification: by the stored answer, starts the reporter with
     // uploads, without them, or not at all; asks first when a report waits and nothing is stored.
     void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);

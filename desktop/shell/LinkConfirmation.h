@@ -1,5 +1,6 @@
 #pragma once
-// LinkConfirmation: the question asked before a link starts a call or a meeting call: a window
+// LinkConfirmation: the question asked before a link starts a call or a meeting call (and before a
+// quit that loses unsaved messages): a window
 // with the question as plain text, "Yes" and "No" (the default). The answer runs once: yes for
 // "Yes", no for "No" or closing; the window deletes itself. Thread: the GUI thread.
 #include <QMessageBox>

@@ -1,11 +1,15 @@
-// Arbitrary datagrams from the peer's endpoint to a direct channel: PING and PONG records
-// (96 bytes, first word 0, type 1), STUN answers (36 bytes, type 2), other command packets and
-// media. Probes with wrong ids are declined; nothing may crash or read past the datagram.
+// Arbitrary datagrams from the peer's endpoint to a direct channel of a call with keys: PING and
+// PONG records (96 bytes, first word 0, type 1), STUN answers (36 bytes, type 2), other command
+// packets and media, which the transport checks and decrypts. Each input gets a transport of its
+// own with the keys of its suite; half the inputs are protected by the sender's keys first
+// (Fuzz::SrtpInput). Probes with wrong ids are declined; nothing may crash or read past the
+// datagram.
 #include "ASIO/EventLoop.h"
 #include "FuzzLog.h"
 #include "MTE/P2P/DirectRTPTransport.h"
 #include "MTE/RTPAgent.h"
 #include "SBCInfo.h"
+#include "SrtpFuzzInput.h"
 
 #include <cstdint>
 
@@ -17,14 +21,14 @@ public:
     void onRTCPPacket(const uint8_t*, uint32_t) override {}
 };
 
-qv::MTE::P2P::DirectRTPTransport* make(ASIO::EventLoop& loop, NullAgent& agent)
+qv::MTE::P2P::DirectRTPTransport::Ptr make(ASIO::EventLoop& loop, NullAgent& agent)
 {
     auto sbc = std::make_shared<qv::SBCInfo>();
     sbc->sid = 5;
     sbc->mediaKey = 50;
     sbc->localIPv4 = "7F000001";
     sbc->stunServer = "127.0.0.1:9";
-    auto* t = new qv::MTE::P2P::DirectRTPTransport(loop, sbc, &agent, 1);
+    auto t = qv::MTE::P2P::DirectRTPTransport::Ptr::adopt(new qv::MTE::P2P::DirectRTPTransport(loop, sbc, &agent, 1));
     t->start(nullptr);
     t->setPeerInfo("id:6,key:60,strm:7,sec:cHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBw");
     t->addPeerICE("type:1,id:1,priority:80000,ip4:7F000001,port:9");
@@ -38,9 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::logToNull();
     static ASIO::EventLoop loop(false);
     static NullAgent agent;
-    static qv::MTE::P2P::DirectRTPTransport* transport = make(loop, agent);
-    if (size > 1500) return 0;
-    auto& lan = static_cast<qv::MTE::P2P::DirectRTPChannel&>(*transport->channels().front());
-    lan.onPacket(data, static_cast<uint32_t>(size), lan.peerEndpoint());
+    if (size < 1 || size > 1500) return 0;
+    const Fuzz::SrtpInput in = Fuzz::srtpInput(data, size);
+    auto transport = make(loop, agent);
+    transport->setMediaEncryption(Fuzz::srtpKeys(in.suite, true));
+    if (!transport->channels().empty()) {
+        const std::vector<uint8_t> datagram = Fuzz::srtpProtect(in);
+        auto& lan = static_cast<qv::MTE::P2P::DirectRTPChannel&>(*transport->channels().front());
+        lan.onPacket(Fuzz::datagramBytes(datagram), static_cast<uint32_t>(datagram.size()), lan.peerEndpoint());
+    }
+    transport->close();
     return 0;
 }

@@ -500,8 +500,8 @@ typedef struct tkd_zaz_TextPiece {
 } tkd_zaz_TextPiece;
 
 /* A message: time stamp (seconds high, index low), party, quoted time stamp, type, content kind,
- * reaction count, flags (1 read by members, 2 edited, 4 guest sender), texts, the text runs when
- * asked for, the delivery error code and, while pending, the time the message was written at. */
+ * reaction count, flags (1 read by members, 2 edited, 4 guest sender, 8 pending in memory only), texts,
+ * the text runs when asked for, the delivery error code and, while pending, the time it was written at. */
 typedef struct tkd_zaz_MsgInfo {
     uint64_t ts;
     uint64_t party;

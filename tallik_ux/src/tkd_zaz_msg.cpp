@@ -81,7 +81,10 @@ tkd_zaz_MsgInfo tkd_zaz_msg_info(tkd_zaz_msg* message, int32_t pieces) noexcept
             r.altPiecesCount = static_cast<uint32_t>(ux->altTextPieces.size());
         }
         r.errorCode = UxMessage::accessErrorCode(m->deliveryStatus);
-        if (m->isPending()) r.writtenAt = m->writtenAt;
+        if (m->isPending()) {
+            r.writtenAt = m->writtenAt;
+            if (m->flags & AMessage::NotStored) r.flags |= 8u;
+        }
         return r;
     });
 }

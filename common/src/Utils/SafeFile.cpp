@@ -4,6 +4,7 @@
 #include "Utils/functions.h"
 
 #include <cerrno>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -92,9 +93,43 @@ bool SafeFile::reopen(uint64_t& size)
     return true;
 }
 
+namespace {
+
+struct InjectedFault {
+    std::mutex mutex;
+    std::string folder;
+    int error = 0;
+};
+
+InjectedFault& injectedFault()
+{
+    static InjectedFault fault;
+    return fault;
+}
+
+int injectedErrorFor(const std::string& target)
+{
+    InjectedFault& f = injectedFault();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (f.error == 0 || f.folder.empty() || target.compare(0, f.folder.size(), f.folder) != 0) return 0;
+    const bool inside = f.folder.back() == '/' || (target.size() > f.folder.size() && target[f.folder.size()] == '/');
+    return inside ? f.error : 0;
+}
+
+} // namespace
+
+void SafeFile::failWritesUnder(std::string folder, int error)
+{
+    InjectedFault& f = injectedFault();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.folder = std::move(folder);
+    f.error = f.folder.empty() ? 0 : error;
+}
+
 bool SafeFile::write(const void* bytes, size_t count)
 {
     if (m_fd < 0) return fail(EBADF);
+    if (const int injected = injectedErrorFor(m_target)) return fail(injected);
     const int64_t n = writeFull(m_fd, bytes, count);
     if (n < 0) return fail(static_cast<int>(-n));
     return true;

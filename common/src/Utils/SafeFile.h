@@ -52,6 +52,10 @@ public:
     // ".xyz" of at most 16 bytes; a longer one counts as stem).
     static std::string shortName(std::string_view name, size_t maxBytes = 255);
 
+    // Tests: every write of a target under folder fails with error, as a full disk's does (error 0
+    // or an empty folder ends it). Process-wide.
+    static void failWritesUnder(std::string folder, int error);
+
 private:
     bool fail(int error) noexcept;
 

@@ -134,4 +134,24 @@ TEST(SafeFileTest, StreamedWritesReopenAndCommitOrDiscard)
     EXPECT_EQ(othersIn(dir.path, {"t.bin"}), 0u) << "the temporary went with the object";
 }
 
+// An injected fault fails the writes under its folder as a full disk does: the old file stays and
+// no temporary is left; other folders and a cleared fault write as before.
+TEST(SafeFileTest, InjectedFaultFailsWritesUnderItsFolder)
+{
+    TempDir dir;
+    const std::string target = dir.path + "/t.bin";
+    std::ofstream(target) << "old";
+    Utils::SafeFile::failWritesUnder(dir.path, ENOSPC);
+    int error = 0;
+    EXPECT_FALSE(Utils::SafeFile::writeAll(target, "new", 0600, error));
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(bytesOf(target), "old");
+    EXPECT_EQ(othersIn(dir.path, {"t.bin"}), 0u);
+    TempDir other;
+    EXPECT_TRUE(Utils::SafeFile::writeAll(other.path + "/o.bin", "x", 0600, error)) << error;
+    Utils::SafeFile::failWritesUnder({}, 0);
+    EXPECT_TRUE(Utils::SafeFile::writeAll(target, "new", 0600, error)) << error;
+    EXPECT_EQ(bytesOf(target), "new");
+}
+
 } // namespace

@@ -35,17 +35,12 @@ const uint8_t* StrmDataImpl::data() const
 
 void StrmDataImpl::openBlocks()
 {
-    m_onBlock = m_reader.begin(*m_packet);
+    m_blocks.open(*m_packet);
 }
 
 bool StrmDataImpl::readBlock(Block& out)
 {
-    if (!m_onBlock) return false;
-    out.index = m_reader.blockNumber();
-    out.size = m_reader.size();
-    out.data = m_reader.bytes();
-    m_onBlock = m_reader.next();
-    return true;
+    return m_blocks.read(out);
 }
 
 uint32_t StrmDataImpl::sid() const

@@ -1,8 +1,8 @@
 #pragma once
 // DP::StrmDataImpl: one stream data packet as the user pulls it from the stream handle; a screen
 // BLOCKS packet is walked block by block. Holds the packet and one use of the session.
+#include "DP/BlocksCursor.h"
 #include "DP/Data.h"
-#include "DP/QVBlocks.h"
 
 namespace DP {
 
@@ -29,8 +29,7 @@ public:
 private:
     SessionImpl& m_session;
     Packets::P2PStrmData* m_packet;
-    QVBlocks::Reader m_reader;
-    bool m_onBlock = false;
+    BlocksCursor m_blocks;
 };
 
 } // namespace DP

@@ -1,12 +1,15 @@
 // The outbox file: entries written whole and read back in a new run, an acknowledged entry gone
 // from the file, an edit kept, the file private to the user, and a damaged file that still gives
-// every sound line.
+// every sound line; a full disk that keeps the entries in memory.
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "ZAZ/UI/Chats/Outbox.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -92,6 +95,46 @@ TEST_F(OutboxStore, EntriesAreReadBackInANewRunUnboundAndPrivate)
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A full disk: the file keeps what it had, the new entries stay in memory marked not stored and
+// are counted as unsaved to the person; each message is told when its state changes, and the first
+// write that succeeds stores them all.
+TEST_F(OutboxStore, AFailedWriteKeepsEntriesInMemoryUntilOneSucceeds)
+{
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    faults.clear();
+    std::vector<uint64_t> changed;
+    Outbox box(path);
+    box.setStoredChanged([&](const ZAZ::UserChatID&, uint64_t serial) { changed.push_back(serial); });
+    ASSERT_TRUE(box.add(fullEntry("id-1", 11)));
+    EXPECT_TRUE(changed.empty()) << "written at once: nothing to tell";
+
+    Utils::SafeFile::failWritesUnder(dir.path, ENOSPC);
+    EXPECT_FALSE(box.add(fullEntry("id-2", 12)));
+    EXPECT_FALSE(box.add(fullEntry("id-3", 13)));
+    EXPECT_FALSE(box.remove(11)) << "acknowledged, but the file still holds it";
+    EXPECT_EQ(box.entries().size(), 2u);
+    EXPECT_FALSE(box.isStored(12));
+    EXPECT_FALSE(box.isStored(13));
+    EXPECT_EQ(box.unsaved(), 2u);
+    EXPECT_EQ(changed, (std::vector<uint64_t>{12, 13}));
+    ASSERT_EQ(faults.faults().size(), 1u);
+    EXPECT_EQ(faults.faults()[0].store, box.storeName());
+    EXPECT_EQ(faults.faults()[0].error, ENOSPC);
+    EXPECT_EQ(faults.unsaved(), 2u);
+    EXPECT_EQ(reloaded().size(), 1u) << "the file as it was before the disk filled";
+
+    Utils::SafeFile::failWritesUnder({}, 0);
+    changed.clear();
+    EXPECT_TRUE(box.updateText(13, "edited", "", {}));
+    EXPECT_EQ(changed, (std::vector<uint64_t>{12, 13}));
+    EXPECT_TRUE(box.isStored(12));
+    EXPECT_EQ(box.unsaved(), 0u);
+    EXPECT_TRUE(faults.faults().empty());
+    const auto entries = reloaded();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].text, "edited");
 }
 
 TEST_F(OutboxStore, AcknowledgedEntryLeavesTheFileAndAnEditIsKept)

@@ -1,13 +1,16 @@
 // A text written while the service is down survives the client: alice's client is torn down with
 // the message unsent, the service and a new client on the same data folder start, and the service
 // gets the message exactly once; its acknowledgement empties the outbox. What was edited or deleted
-// while offline goes out as it was left.
+// while offline goes out as it was left. A full disk keeps them pending in memory.
 #include "ChatPairSupport/ChatPairFixture.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Chats/Outbox.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 using namespace ClientTest;
@@ -131,4 +134,38 @@ TEST_F(OutboxReplay, EditAndDeleteWhileOfflineAreWhatTheNextStartSends)
     EXPECT_EQ(countFrom(kChatMessage, alice.id, "first draft"), 0u);
     EXPECT_EQ(countFrom(kChatMessage, alice.id, "never meant"), 0u);
     EXPECT_EQ(countFrom(kChatMessage, alice.id, "kept as written"), 1u);
+}
+
+// A full disk while offline: both messages stay pending in memory and say they are not stored,
+// the person is counted two unsaved messages; once there is room the next write stores them all
+// and the marks go.
+TEST_F(OutboxReplay, FullDiskKeepsMessagesPendingAndMarkedNotStored)
+{
+    AChat* ours = chatThenOffline();
+    ASSERT_NE(ours, nullptr);
+    Utils::WriteFaults::instance().clear();
+    Utils::SafeFile::failWritesUnder(clientDir, ENOSPC);
+    ZAZ::UI::AMessage* one = nullptr;
+    ZAZ::UI::AMessage* two = nullptr;
+    a.w.ui.run([&] {
+        one = ours->sendMessage("first on a full disk", nullptr, {});
+        two = ours->sendMessage("second on a full disk", nullptr, {});
+    });
+    ASSERT_TRUE(one && two);
+    a.w.ui.run([&] {
+        EXPECT_TRUE(one->isPending() && two->isPending());
+        EXPECT_NE(one->flags & ZAZ::UI::AMessage::NotStored, 0u);
+        EXPECT_NE(two->flags & ZAZ::UI::AMessage::NotStored, 0u);
+    });
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_EQ(Utils::WriteFaults::instance().unsaved(), 2u);
+
+    Utils::SafeFile::failWritesUnder({}, 0);
+    a.w.ui.run([&] { ASSERT_NE(ours->sendMessage("third with room", nullptr, {}), nullptr); });
+    EXPECT_EQ(stored(), 3u);
+    a.w.ui.run([&] {
+        EXPECT_EQ(one->flags & ZAZ::UI::AMessage::NotStored, 0u);
+        EXPECT_EQ(two->flags & ZAZ::UI::AMessage::NotStored, 0u);
+    });
+    EXPECT_EQ(Utils::WriteFaults::instance().unsaved(), 0u);
 }

@@ -1,6 +1,7 @@
 #include "ItemsFixture.h"
 
 #include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/AvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
@@ -381,6 +382,38 @@ TEST_F(ItemBubbles, OnlyAnOwnUnconfirmedMessageWithoutReactionsShowsTheWaitIndic
         EXPECT_EQ(all<Tallik::Chat::Elements::Spinner>(item->getWidget4Render()).size(), c.spinner ? 1u : 0u)
             << c.from << c.pending << c.reactions;
     }
+}
+
+// An own pending message that only memory holds says so under its bubble; a stored one, a sent
+// one and a peer's do not.
+TEST_F(ItemBubbles, APendingMessageHeldInMemoryOnlySaysItIsNotSaved)
+{
+    struct Case {
+        uint64_t from;
+        bool pending, notStored, note;
+    } cases[] = {
+        {1, true, true, true},
+        {1, true, false, false},
+        {1, false, true, false},
+        {2, true, true, false},
+    };
+    auto context = chatContext(makeChat({.me = 1}));
+    for (const Case& c : cases) {
+        auto m = msg(ZazMsgType::regular, c.pending ? ZazMessage::kPendingTime : 1'700'000'000, c.from);
+        if (c.notStored) m->flags |= GroupMessage::kFlagNotStored;
+        auto item = UIMessage::create(m, context);
+        size_t notes = 0;
+        for (auto* label : all<Tallik::Chat::Elements::Label>(item->getWidget4Render()))
+            notes += label->text() == GroupMessage::kNotSavedNote ? 1 : 0;
+        EXPECT_EQ(notes, c.note ? 1u : 0u) << c.from << c.pending << c.notStored;
+    }
+    auto m = msg(ZazMsgType::regular, ZazMessage::kPendingTime, 1, "Written on a full disk");
+    m->flags |= GroupMessage::kFlagNotStored;
+    auto item = UIMessage::create(m, context);
+    RowHost host(760);
+    UiSupport::UiFixture::onWhite(host);
+    host.setItems({item.get()});
+    UiSupport::UiFixture::grab(host, "chat_item_not_saved");
 }
 
 TEST_F(ItemBubbles, LinksFromMessagesOpenOnlyOverHttpAndHttps)

@@ -5,6 +5,7 @@
 #include "JSON/TreeBuilder.h"
 #include "Log/Log.h"
 #include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -238,13 +239,20 @@ void FileAppConfig::keepDamagedCopy(const std::string& text)
         LOG_FLT("TKE:: damaged config file not kept as [%s]: %s", copy.c_str(), std::strerror(err));
 }
 
+std::string FileAppConfig::storeName() const
+{
+    return "the settings (" + m_path + ")";
+}
+
 bool FileAppConfig::writeFile(const std::string& text)
 {
     int err = 0;
     if (!Utils::SafeFile::writeAll(m_path, text, S_IRUSR | S_IWUSR, err)) {
         LOG_FLT("TKE:: config file [%s] not written: %s", m_path.c_str(), std::strerror(err));
+        Utils::WriteFaults::instance().failed(storeName(), err);
         return false;
     }
+    Utils::WriteFaults::instance().written(storeName());
     return true;
 }
 

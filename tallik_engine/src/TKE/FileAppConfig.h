@@ -3,7 +3,8 @@
 // configuration writer thread: the text goes to a temporary file (mode 0600) in the same folder,
 // is flushed and renamed into place, so the file is never half-written. With a token store the
 // identity's tokens are kept there and written to the file as empty texts; when the store fails
-// they stay in the file.
+// they stay in the file. A write that fails is reported to Utils::WriteFaults under storeName();
+// the document stays in memory and the next change writes it whole.
 #include "TKE/AppConfig.h"
 #include "TKE/TokenStore.h"
 
@@ -29,6 +30,8 @@ public:
     void write(std::string text) override;
 
     const std::string& path() const noexcept { return m_path; }
+    // The name its write faults are reported under, as the person reads it.
+    std::string storeName() const;
     TokenStore* tokenStore() const noexcept { return m_tokens.get(); }
 
 protected:

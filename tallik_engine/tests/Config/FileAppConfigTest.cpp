@@ -4,11 +4,14 @@
 #include "TKE/Application.h"
 #include "TKE/SecretServiceStore.h"
 #include "TestSupport/ReadFile.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -352,6 +355,43 @@ TEST_F(FileAppConfigTest, AWholeFileLeavesNoCopy)
     config.save();
     config.waitForSave();
     EXPECT_EQ(entryCount(dir.path), 1u);
+}
+
+// A full disk: the sign-in's identity cannot be written. The person is told once, the document
+// stays in memory, and the first change once there is room writes all of it.
+TEST_F(FileAppConfigTest, AFailedWriteIsToldOnceAndTheNextChangeWritesItAll)
+{
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    faults.clear();
+    std::vector<Utils::WriteFaults::Fault> told;
+    faults.setListener([&](const Utils::WriteFaults::Fault& f) { told.push_back(f); });
+    Utils::SafeFile::failWritesUnder(dir.path, ENOSPC);
+
+    TKE::FileAppConfig config(dir.path);
+    config.load();
+    TKE::IdentitySection id;
+    config.loadSection(id);
+    id.subscription_id = "77";
+    storeAndWait(config, id);
+    id.access_token = "a-token";
+    storeAndWait(config, id);
+    EXPECT_FALSE(config.fileExists());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].store, config.storeName());
+    EXPECT_NE(told[0].store.find("Tallik.json"), std::string::npos);
+    EXPECT_EQ(told[0].error, ENOSPC);
+    ASSERT_EQ(faults.faults().size(), 1u);
+
+    Utils::SafeFile::failWritesUnder({}, 0);
+    TKE::NotificationsSection n;
+    config.loadSection(n);
+    n.chat_notifications_enabled = !n.chat_notifications_enabled;
+    storeAndWait(config, n);
+    const std::string text = readFile(config.path());
+    EXPECT_NE(text.find("\"subscription_id\": \"77\""), std::string::npos) << text;
+    EXPECT_NE(text.find("a-token"), std::string::npos);
+    EXPECT_TRUE(faults.faults().empty());
+    faults.setListener(nullptr);
 }
 
 TEST_F(FileAppConfigTest, NoAnsweringStoreMeansTheFile)

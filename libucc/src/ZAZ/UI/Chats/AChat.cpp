@@ -479,6 +479,18 @@ Outbox* AChat::outbox() const
     return client ? client->outbox() : nullptr;
 }
 
+void AChat::pendingStoreChanged(uint64_t serial)
+{
+    for (AMessage* m = m_messages.history().firstPending(); m; m = m->next)
+        if (m->serial == serial) {
+            const Outbox* box = outbox();
+            const bool stored = !box || box->isStored(serial);
+            m->flags = stored ? (m->flags & ~AMessage::NotStored) : (m->flags | AMessage::NotStored);
+            onMessageChanged(m, 1);
+            return;
+        }
+}
+
 void AChat::keepInOutbox(const AMessage& message)
 {
     Outbox* box = hasServerId() ? outbox() : nullptr;

@@ -119,6 +119,9 @@ public:
     AMessage* sendStored(const Outbox::Entry& entry);
     // The client's outbox, or null.
     Outbox* outbox() const;
+    // The outbox's write changed whether the pending message with that serial is stored: its row is
+    // told.
+    void pendingStoreChanged(uint64_t serial);
     void editMessage(AMessage* message, const std::string& text, const MessageMentions& mentions);
     void deleteMessage(AMessage* message);
     void wipeMessage(uint64_t messageTS);

@@ -43,6 +43,8 @@ public:
     static constexpr uint32_t GuestPeer = 0x8;
     static constexpr uint32_t NotCounted = 0x10;
     static constexpr uint32_t Wiped = 0x20;
+    // Pending, and its outbox entry is held in memory only (the write failed).
+    static constexpr uint32_t NotStored = 0x40;
     static constexpr uint64_t PendingHigh = 0xFFFFFFFF00000000ull;
 
     // A walk over a text's bytes.

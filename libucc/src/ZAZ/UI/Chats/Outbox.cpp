@@ -3,6 +3,7 @@
 #include "JSON/Object.h"
 #include "Log/Log.h"
 #include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "Utils/functions.h"
 #include "ZAZ/UI/Chats/MetaJson.h"
 
@@ -59,7 +60,7 @@ bool Outbox::add(Entry entry)
 {
     if (entry.id.empty()) return false;
     m_entries.push_back(std::move(entry));
-    return save();
+    return save(&m_entries.back());
 }
 
 bool Outbox::bind(const std::string& id, uint64_t serial)
@@ -80,7 +81,7 @@ bool Outbox::updateText(uint64_t serial, const std::string& text, const std::str
     e->text = text;
     e->appMeta = appMeta;
     e->mentions = mentions;
-    return save();
+    return save(e);
 }
 
 bool Outbox::remove(uint64_t serial)
@@ -89,7 +90,7 @@ bool Outbox::remove(uint64_t serial)
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->serial != serial) continue;
         m_entries.erase(it);
-        return save();
+        return save(nullptr);
     }
     return false;
 }
@@ -155,7 +156,41 @@ bool Outbox::parseLine(const std::string& line, Entry& entry)
     return true;
 }
 
-bool Outbox::save() const
+std::string Outbox::storeName() const
+{
+    return "messages waiting to be sent (" + m_path + ")";
+}
+
+bool Outbox::isStored(uint64_t serial) const noexcept
+{
+    for (const Entry& e : m_entries)
+        if (e.serial == serial && serial != 0) return e.stored;
+    return true;
+}
+
+size_t Outbox::unsaved() const noexcept
+{
+    size_t n = 0;
+    for (const Entry& e : m_entries) n += e.stored ? 0 : 1;
+    return n;
+}
+
+bool Outbox::save(Entry* changed)
+{
+    std::vector<bool> before;
+    before.reserve(m_entries.size());
+    for (const Entry& e : m_entries) before.push_back(e.stored && &e != changed);
+    const bool ok = writeFile(changed);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
+        const bool was = e.stored; // a new entry starts as stored: told only when left in memory
+        e.stored = ok || before[i];
+        if (e.stored != was && e.serial && m_storedChanged) m_storedChanged(e.chat, e.serial);
+    }
+    return ok;
+}
+
+bool Outbox::writeFile(const Entry* changed) const
 {
     std::string text;
     for (const Entry& e : m_entries) {
@@ -164,9 +199,13 @@ bool Outbox::save() const
     }
     int err = 0;
     if (!Utils::SafeFile::writeAll(m_path, text, S_IRUSR | S_IWUSR, err)) {
-        LOG_FLT("ZAZ::UI::Outbox not written: %s", std::strerror(err));
+        const size_t held = unsaved() + (changed && changed->stored ? 1 : 0);
+        LOG_FLT("ZAZ::UI::Outbox not written, %u messages held in memory only: %s", static_cast<uint32_t>(held),
+                std::strerror(err));
+        Utils::WriteFaults::instance().failed(storeName(), err, held);
         return false;
     }
+    Utils::WriteFaults::instance().written(storeName());
     return true;
 }
 

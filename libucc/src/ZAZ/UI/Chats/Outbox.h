@@ -3,11 +3,15 @@
 // kept in a file so that a quit while offline loses none of them. One line of JSON per entry; the
 // file is replaced whole (temporary file, mode 0600, rename) on every change. A damaged line is
 // skipped on load and the others are kept. Entries of this run are bound to their message by its
-// serial; loaded ones are bound when they are sent again. UI thread.
+// serial; loaded ones are bound when they are sent again. A write that fails (a full disk) keeps
+// the entries in memory, marks the ones the file lacks as not stored and is reported to
+// Utils::WriteFaults under storeName() with their number; the next write that succeeds stores all.
+// UI thread.
 #include "ZAZ/ChatID.h"
 #include "ZAZ/UI/Chats/MessageMentions.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,14 +32,26 @@ public:
         MessageMentions mentions;
         // The message that carries the entry in this run (its serial; 0 for none yet).
         uint64_t serial = 0;
+        // The file holds the entry as it is (false after a failed write, until one succeeds).
+        bool stored = true;
     };
 
+    // Called after a write for each bound entry whose stored state it changed.
+    using StoredChanged = std::function<void(const ZAZ::UserChatID& chat, uint64_t serial)>;
+
     explicit Outbox(std::string path);
+    void setStoredChanged(StoredChanged fn) { m_storedChanged = std::move(fn); }
 
     // Reads the file (a missing one is empty); gives the number of damaged lines skipped.
     size_t load();
     const std::vector<Entry>& entries() const noexcept { return m_entries; }
     const std::string& path() const noexcept { return m_path; }
+    // The name its write faults are reported under, as the person reads it.
+    std::string storeName() const;
+    // False while the entry of the message with that serial is held in memory only.
+    bool isStored(uint64_t serial) const noexcept;
+    // Entries held in memory only.
+    size_t unsaved() const noexcept;
 
     // Each writes the file when something changed; false when it could not be written (the
     // entries in memory stay as changed).
@@ -51,10 +67,14 @@ public:
 
 private:
     Entry* find(uint64_t serial) noexcept;
-    bool save() const;
+    // Writes every entry; changed is the entry that differs from the file (null: none).
+    bool save(Entry* changed);
+    // The file from the entries; reports the outcome (changed counts as held in memory).
+    bool writeFile(const Entry* changed) const;
 
     std::string m_path;
     std::vector<Entry> m_entries;
+    StoredChanged m_storedChanged;
 };
 
 } // namespace ZAZ::UI

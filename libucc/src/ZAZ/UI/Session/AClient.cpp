@@ -803,6 +803,9 @@ Outbox* AClient::outbox()
     std::string path = m_outboxFolder + "/outbox-" + std::to_string(uid);
     if (!m_outbox || m_outbox->path() != path) {
         m_outbox = std::make_unique<Outbox>(std::move(path));
+        m_outbox->setStoredChanged([this](const ZAZ::UserChatID& id, uint64_t serial) {
+            if (AChat* chat = findChat(id)) chat->pendingStoreChanged(serial);
+        });
         m_outbox->load();
     }
     return m_outbox.get();

@@ -14,6 +14,7 @@
 #include "Tallik/Chat/Messages/MsgUsers.h"
 #include "Tallik/Chat/Elements/FixedBox.h"
 #include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
@@ -164,6 +165,16 @@ std::unique_ptr<Element> GroupMessage::_msgBox(std::unique_ptr<Element> row)
         stack->over(std::move(spinner),
                     [](const QSizeF& base, const QSizeF& own) { return QPointF(base.width() - 10 - own.width(), 4); });
         result = std::move(stack);
+        if (message->flags & GroupMessage::kFlagNotStored) {
+            // Held in memory only: a quit before it is sent loses it.
+            auto note = std::make_unique<BoxElement>(std::make_unique<Elements::Label>(
+                QString(kNotSavedNote), KitFont::regular(12), QColor(MsgColors::error)));
+            note->padding({0, 2, 10, 2});
+            auto column = FlexElement::column();
+            column->add(std::move(result), Align::end);
+            column->add(std::move(note), Align::end);
+            result = std::move(column);
+        }
     } else {
         result = std::move(row);
     }

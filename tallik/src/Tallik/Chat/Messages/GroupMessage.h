@@ -15,6 +15,11 @@ class MsgHoverBtn;
 
 class GroupMessage : public UIMessage {
 public:
+    // The message flag of a pending message that only memory holds (its outbox entry could not be
+    // written), and the note under its bubble.
+    static constexpr uint32_t kFlagNotStored = 8;
+    static constexpr const char* kNotSavedNote = "Not saved";
+
     GroupMessage(MessagePtr message, ContextPtr context);
 
     // A quoted message inside a quote shows its content only.

@@ -1,0 +1,64 @@
+#include "Utils/WriteFaults.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Utils {
+
+WriteFaults& WriteFaults::instance()
+{
+    static WriteFaults faults;
+    return faults;
+}
+
+void WriteFaults::failed(const std::string& store, int error, size_t unsaved)
+{
+    Listener tell;
+    Fault fault{store, error, unsaved};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find_if(m_faults.begin(), m_faults.end(), [&](const Fault& f) { return f.store == store; });
+        if (it != m_faults.end()) {
+            *it = fault;
+            return;
+        }
+        m_faults.push_back(fault);
+        tell = m_listener;
+    }
+    if (tell) tell(fault);
+}
+
+void WriteFaults::written(const std::string& store)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.erase(std::remove_if(m_faults.begin(), m_faults.end(), [&](const Fault& f) { return f.store == store; }),
+                   m_faults.end());
+}
+
+std::vector<WriteFaults::Fault> WriteFaults::faults() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_faults;
+}
+
+size_t WriteFaults::unsaved() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t n = 0;
+    for (const Fault& f : m_faults) n += f.unsaved;
+    return n;
+}
+
+void WriteFaults::setListener(Listener listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listener = std::move(listener);
+}
+
+void WriteFaults::clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.clear();
+}
+
+} // namespace Utils

@@ -1,0 +1,46 @@
+#pragma once
+// Utils::WriteFaults: the process's stores (the configuration file, the outbox) whose last write
+// failed, so the person can be told. Each store reports the outcome of every write by its name;
+// the first failure after a success (or since the start) goes to the listener, later ones of the
+// same run of failures do not. A failed store also tells how many of its items only memory holds
+// (what a quit would lose); a written store holds none. Any thread; the listener is called on the
+// reporting thread, outside the lock, and must not report itself.
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Utils {
+
+class WriteFaults {
+public:
+    struct Fault {
+        std::string store;
+        int error = 0;        // errno of the failed write
+        size_t unsaved = 0;   // items held in memory only
+    };
+    using Listener = std::function<void(const Fault& fault)>;
+
+    static WriteFaults& instance();
+
+    void failed(const std::string& store, int error, size_t unsaved = 0);
+    void written(const std::string& store);
+
+    // The stores whose last write failed, in the order they first failed.
+    std::vector<Fault> faults() const;
+    // Items of all failed stores that only memory holds.
+    size_t unsaved() const;
+
+    // Replaces the listener; null removes it.
+    void setListener(Listener listener);
+    // Forgets every fault (tests, or a new sign-in of the process).
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Fault> m_faults;
+    Listener m_listener;
+};
+
+} // namespace Utils

@@ -1,0 +1,82 @@
+#include "DesktopApplication.h"
+#include "LinkConfirmation.h"
+#include "TestSupport/QtPump.h"
+#include "WriteFaultNotice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+using TestSupport::pumpQtUntil;
+
+// The notice names what could not be saved and the system's reason as plain text; for messages it
+// says a quit loses them. "OK" closes it and the window goes.
+TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
+{
+    const struct {
+        Utils::WriteFaults::Fault fault;
+        const char* text;
+        const char* detail;
+        const char* png;
+    } cases[] = {
+        {{"the settings (/h/.tk/Tallik.json)", ENOSPC, 0},
+         "Tallik could not save the settings (/h/.tk/Tallik.json): No space left on device.", "next change",
+         "write-fault-settings.png"},
+        {{"messages waiting to be sent (/h/.tk/var/outbox-7)", EDQUOT, 2},
+         "Tallik could not save messages waiting to be sent (/h/.tk/var/outbox-7): Disk quota exceeded.", "loses them",
+         "write-fault-outbox.png"},
+    };
+    const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
+    std::filesystem::create_directories(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QPointer<WriteFaultNotice> box = WriteFaultNotice::show(c.fault);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->objectName(), WriteFaultNotice::kObjectName);
+        EXPECT_EQ(box->windowTitle(), "Tallik");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), c.text);
+        EXPECT_TRUE(box->informativeText().contains(c.detail)) << box->informativeText().toStdString();
+        EXPECT_TRUE(box->grab().save(QString::fromStdString(out + "/" + c.png)));
+        box->button(QMessageBox::Ok)->click();
+        ASSERT_TRUE(pumpQtUntil([&] { return !box; }));
+    }
+    EXPECT_EQ(WriteFaultNotice::quitQuestion(1), "1 message waiting to be sent is not saved and will be lost. Quit anyway?");
+    EXPECT_EQ(WriteFaultNotice::quitQuestion(2), "2 messages waiting to be sent are not saved and will be lost. Quit anyway?");
+}
+
+// The tray's Quit asks first while messages waiting to be sent are held in memory only ("No", the
+// default, keeps the program); with nothing unsaved it asks nothing.
+TEST(WriteFaultNotice, QuitAsksFirstWhileMessagesAreHeldInMemoryOnly)
+{
+    auto questions = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == LinkConfirmation::kObjectName && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    DesktopApplication app;
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    faults.clear();
+    app.askQuit();
+    EXPECT_EQ(questions(), 0);
+
+    faults.failed("messages waiting to be sent (/h/.tk/var/outbox-7)", ENOSPC, 2);
+    app.askQuit();
+    QPointer<LinkConfirmation> box;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = dynamic_cast<LinkConfirmation*>(w); b && b->isVisible()) box = b;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), WriteFaultNotice::quitQuestion(2));
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+    box->button(QMessageBox::No)->click();
+    ASSERT_TRUE(pumpQtUntil([&] { return !box; }));
+    faults.clear();
+}
