@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace qv {
 
@@ -64,7 +63,7 @@ ScreenEncoderImpl::ScreenEncoderImpl()
 {
     static_cast<void>(QVCAppDbgPlugin::registered());
     m_queue.reset({&m_blockSizes, &m_blockStore, m_slotSize}, 0);
-    setThreads(static_cast<int32_t>(std::min<unsigned>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()))));
+    setThreads(WorkerPool::threadsUpTo(kMaxThreads));
 }
 
 void ScreenEncoderImpl::setThreads(int32_t threads)

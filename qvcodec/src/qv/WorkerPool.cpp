@@ -5,6 +5,12 @@
 
 namespace qv {
 
+int32_t WorkerPool::threadsUpTo(int32_t most) noexcept
+{
+    const auto cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, std::min(most, cores));
+}
+
 WorkerPool::WorkerPool(int32_t threads) : m_threads(std::clamp(threads, 1, 64)) {}
 
 WorkerPool::~WorkerPool()
@@ -19,18 +25,16 @@ WorkerPool::~WorkerPool()
 
 void WorkerPool::drain(int32_t worker) noexcept
 {
-    std::unique_lock lock(m_mutex);
-    while (m_next < m_count && !m_error) {
-        const int32_t index = m_next++;
-        lock.unlock();
+    for (;;) {
+        const int32_t index = m_next.fetch_add(1, std::memory_order_relaxed);
+        if (index >= m_count || m_failed.load(std::memory_order_relaxed)) return;
         try {
             (*m_job)(index, worker);
         } catch (...) {
-            lock.lock();
+            std::lock_guard lock(m_mutex);
             if (!m_error) m_error = std::current_exception();
-            continue;
+            m_failed.store(true, std::memory_order_relaxed);
         }
-        lock.lock();
     }
 }
 
@@ -64,7 +68,8 @@ void WorkerPool::run(int32_t count, const Job& job)
         }
         m_job = &job;
         m_count = count;
-        m_next = 0;
+        m_next.store(0, std::memory_order_relaxed);
+        m_failed.store(false, std::memory_order_relaxed);
         m_error = nullptr;
         m_busy = m_threads - 1;
         ++m_generation;
@@ -74,6 +79,7 @@ void WorkerPool::run(int32_t count, const Job& job)
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [&] { return m_busy == 0; });
     m_job = nullptr;
+    m_count = 0;
     if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 

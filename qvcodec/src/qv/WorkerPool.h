@@ -2,6 +2,7 @@
 // qv::WorkerPool: a few threads that share one job over the indices 0..count-1 with the calling
 // thread; run() returns when every index is done. The threads start with the first job that uses
 // them and wait on a condition between jobs. One caller at a time.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -25,6 +26,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int32_t threads() const noexcept { return m_threads; }
+    // most, or the machine's cores when fewer (at least 1).
+    static int32_t threadsUpTo(int32_t most) noexcept;
     // Runs job for each index on up to threads threads; the first exception a job throws is
     // thrown here once every thread has stopped working on it.
     void run(int32_t count, const Job& job);
@@ -39,7 +42,8 @@ private:
     std::condition_variable m_wake, m_done;
     const Job* m_job = nullptr;
     int32_t m_count = 0;
-    int32_t m_next = 0;
+    std::atomic<int32_t> m_next{0}; // the next index to take
+    std::atomic<bool> m_failed{false};
     int32_t m_busy = 0; // pool threads still on the current job
     uint64_t m_generation = 0;
     bool m_stop = false;
