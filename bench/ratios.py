@@ -127,7 +127,12 @@ def print_interleaved(area, binary, cases):
         if not ours:
             continue
         t = median(ours.values())
-        parts = [f"ours {t / 1e6:.1f} ms" if t >= 1e6 else f"ours {t / 1e3:.3f} us"]
+        if t >= 1e6:
+            parts = [f"ours {t / 1e6:.1f} ms"]
+        elif t >= 1e3:
+            parts = [f"ours {t / 1e3:.3f} us"]
+        else:
+            parts = [f"ours {t:.2f} ns"]
         for peer, who in peers.items():
             theirs = contenders.get(who, {})
             ratios = [theirs[r] / ours[r] for r in ours if r in theirs]
