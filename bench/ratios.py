@@ -4,8 +4,9 @@
 Usage: bench/ratios.py BUILD_BENCH_DIR [area ...]
        bench/ratios.py --areas   (the areas it compares)
 A ratio above 1 means ours is faster (the peer's time per iteration divided by ours).
-Interleaved areas run every contender once per round in one process; their ratio is taken round
-by round and printed as the median with the range over the rounds.
+Every area runs each contender once per round in one process (A B C A B C ...); the ratio is taken
+round by round and printed as the median with the range over the rounds. Exits 1 when an area's
+program failed or is missing.
 """
 import json
 import os
@@ -16,34 +17,27 @@ import sys
 # Ours keeps number texts: RapidJSON also parses with numbers kept as strings, the like work.
 JSON_PEERS = (("RapidJSON", "RapidJSON"), ("RapidJSON numbers as strings", "RapidJSONNumbersAsStrings"),
               ("Nlohmann", "Nlohmann"), ("Simdjson", "Simdjson"))
-
-# area -> (binary, [(case label, our benchmark name, {peer: peer benchmark name})])
-AREAS = {
-    "json": ("json/bench_json", [
-        (f"{op} {doc}", f"{op}_Tallik/{i}",
-         {p: f"{op}_{name}/{i}" for p, name in JSON_PEERS if op == "Parse" or "strings" not in p})
-        for op in ("Parse", "Write")
-        for i, doc in enumerate(("twitter", "citm_catalog", "canada", "mesh", "numbers"))
-    ] + [
-        (f"Parse one object of {n} members", f"Parse_ManyKeys_Tallik/{n}",
-         {"RapidJSON": f"Parse_ManyKeys_RapidJSON/{n}"}) for n in (1000, 100000, 1000000)
-    ]),
-    "log": ("log/bench_log", [
-        ("disabled call", "Disabled_Ours", {"spdlog": "Disabled_Spdlog"}),
-        ("caller time of a call, 1 thread", "Call_Ours/iterations:200000/threads:1",
-         {"spdlog": "Call_Spdlog/iterations:200000/threads:1"}),
-        ("caller time of a call, 4 threads", "Call_Ours/iterations:50000/threads:4",
-         {"spdlog": "Call_Spdlog/iterations:50000/threads:4"}),
-        ("200000 lines until all are in the file, 1 thread", "ToFile_Ours/1/real_time",
-         {"spdlog": "ToFile_Spdlog/1/real_time"}),
-        ("200000 lines until all are in the file, 4 threads", "ToFile_Ours/4/real_time",
-         {"spdlog": "ToFile_Spdlog/4/real_time"}),
-    ]),
-}
+JSON_DOCS = ("twitter", "citm_catalog", "canada", "mesh", "numbers")
+SPDLOG = {"spdlog": "Spdlog"}
 
 # Interleaved areas: area -> (binary, [(case label, case name, our contender, {peer: contender})]).
 HTTP_PEERS = {"curl": "curl", "Beast": "beast", "Beast async": "beast_async"}
 INTERLEAVED = {
+    "json": ("json/bench_json", [
+        (f"{op} {doc}", f"{op}/{doc}", "Tallik",
+         {p: name for p, name in JSON_PEERS if op == "Parse" or "strings" not in p})
+        for op in ("Parse", "Write") for doc in JSON_DOCS
+    ] + [
+        (f"Parse one object of {n} members", f"ParseManyKeys/{n}", "Tallik", {"RapidJSON": "RapidJSON"})
+        for n in (1000, 100000, 1000000)
+    ]),
+    "log": ("log/bench_log", [
+        ("disabled call", "Disabled", "Ours", SPDLOG),
+        ("caller time of a call, 1 thread", "Call1Thread", "Ours", SPDLOG),
+        ("caller time of a call, 4 threads", "Call4Threads", "Ours", SPDLOG),
+        ("200000 lines until all are in the file, 1 thread", "ToFile1", "Ours", SPDLOG),
+        ("200000 lines until all are in the file, 4 threads", "ToFile4", "Ours", SPDLOG),
+    ]),
     "http": ("http/bench_http", [
         ("HTTPS download 256 MiB, 128 KiB reads", "HTTPSDownload256MiB", "tallik", HTTP_PEERS),
         ("HTTPS download 256 MiB, 16 KiB reads", "HTTPSDownload256MiB", "tallik_16k", HTTP_PEERS),
@@ -95,38 +89,27 @@ def bench_env():
     return env
 
 
-def run(binary):
-    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=3",
-                          "--benchmark_report_aggregates_only=true"],
-                         check=True, capture_output=True, text=True, env=bench_env()).stdout
-    times, peaks = {}, {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median":
-            continue
-        name = re.sub(r"_median$", "", b["name"])
-        # CPU time for calls measured on the calling thread, wall time for the rest.
-        t = b["real_time"] if "real_time" in name else b["cpu_time"]
-        times[name] = t * UNIT_NS[b["time_unit"]]
-        if "peak_MB" in b:
-            peaks[name] = b["peak_MB"]
-    return times, peaks
-
-
 ROUND = re.compile(r"^(?P<case>.+)/(?P<who>[^/]+)/round:(?P<round>\d+)(?:/.*)?$")
 
 
 def run_rounds(binary):
-    """{case: {contender: {round: wall time in ns}}} of one interleaved run."""
+    """{case: {contender: {round: time in ns}}} and {case: {contender: [peak MB]}} of one run.
+
+    Wall time, except CPU time on the calling threads for names without real_time: the log calls'
+    caller time; the others are single-threaded or use real time.
+    """
     out = subprocess.run([binary, "--benchmark_format=json"], check=True, capture_output=True,
                          text=True, env=bench_env()).stdout
-    times = {}
+    times, peaks = {}, {}
     for b in json.loads(out)["benchmarks"]:
         m = ROUND.match(b["name"])
         if not m or b.get("error_occurred"):
             continue
-        t = b["real_time"] * UNIT_NS[b["time_unit"]]
+        t = (b["real_time"] if "real_time" in b["name"] else b["cpu_time"]) * UNIT_NS[b["time_unit"]]
         times.setdefault(m["case"], {}).setdefault(m["who"], {})[int(m["round"])] = t
-    return times
+        if "peak_MB" in b:
+            peaks.setdefault(m["case"], {}).setdefault(m["who"], []).append(b["peak_MB"])
+    return times, peaks
 
 
 def median(values):
@@ -136,7 +119,7 @@ def median(values):
 
 
 def print_interleaved(area, binary, cases):
-    times = run_rounds(binary)
+    times, peaks = run_rounds(binary)
     print(f"== {area} (interleaved)")
     for label, case, us, peers in cases:
         contenders = times.get(case, {})
@@ -144,13 +127,24 @@ def print_interleaved(area, binary, cases):
         if not ours:
             continue
         t = median(ours.values())
-        parts = [f"ours {t / 1e6:.1f} ms" if t >= 1e6 else f"ours {t / 1e3:.3f} us"]
+        if t >= 1e6:
+            parts = [f"ours {t / 1e6:.1f} ms"]
+        elif t >= 1e3:
+            parts = [f"ours {t / 1e3:.3f} us"]
+        else:
+            parts = [f"ours {t:.2f} ns"]
         for peer, who in peers.items():
             theirs = contenders.get(who, {})
             ratios = [theirs[r] / ours[r] for r in ours if r in theirs]
             if ratios:
                 parts.append(f"{peer} x{median(ratios):.2f} ({min(ratios):.2f}-{max(ratios):.2f}, "
                              f"{len(ratios)} rounds)")
+        # Peak heap of one parse, where the benchmark measures it.
+        case_peaks = peaks.get(case, {})
+        if us in case_peaks:
+            parts.append("peak MB " + ", ".join(
+                [f"ours {median(case_peaks[us]):.2f}"] +
+                [f"{peer} {median(case_peaks[who]):.2f}" for peer, who in peers.items() if who in case_peaks]))
         print(f"  {label}: " + ", ".join(parts))
 
 
@@ -158,42 +152,29 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    known = list(AREAS) + list(INTERLEAVED)
+    known = list(INTERLEAVED)
     if sys.argv[1] == "--areas":
         print(" ".join(known))
         return 0
     root = sys.argv[1]
     areas = [a for a in sys.argv[2:] if a in known] if len(sys.argv) > 2 else known
+    failed = []
     for area in areas:
-        binary, cases = AREAS[area] if area in AREAS else INTERLEAVED[area]
+        binary, cases = INTERLEAVED[area]
         path = os.path.join(root, "bench", binary)
         if not os.path.exists(path):
             print(f"== {area}: {path} not built")
+            failed.append(area)
             continue
         try:
-            if area in INTERLEAVED:
-                print_interleaved(area, path, cases)
-                continue
-            times, peaks = run(path)
+            print_interleaved(area, path, cases)
         except subprocess.CalledProcessError as e:
             print(f"== {area}: {binary} failed (exit {e.returncode})")
             print(e.stderr[-2000:] if e.stderr else "")
-            continue
-        print(f"== {area}")
-        for label, ours, peers in cases:
-            if ours not in times:
-                continue
-            parts = [f"ours {times[ours] / 1e3:.3f} us"]
-            for peer, name in peers.items():
-                if name in times:
-                    parts.append(f"{peer} x{times[name] / times[ours]:.2f}")
-            # Peak heap of one parse, where the benchmark measures it.
-            if ours in peaks:
-                parts.append("peak MB " + ", ".join(
-                    [f"ours {peaks[ours]:.2f}"] +
-                    [f"{peer} {peaks[name]:.2f}" for peer, name in peers.items() if name in peaks]))
-            print(f"  {label}: " + ", ".join(parts))
-    return 0
+            failed.append(area)
+    if failed:
+        print("== failed: " + " ".join(failed))
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

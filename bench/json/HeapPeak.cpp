@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <thread>
 
+#include <cstdarg>
+
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 extern "C" {
 void* __libc_malloc(size_t n);
@@ -33,6 +38,15 @@ void removed(void* p)
 {
     if (p && g_on.load(std::memory_order_relaxed))
         g_inUse.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+
+// Pages mapped or unmapped directly (large blocks of their own mapping).
+void mappedBy(int64_t bytes)
+{
+    if (!g_on.load(std::memory_order_relaxed)) return;
+    int64_t now = g_inUse.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    int64_t peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
 }
 
 } // namespace
@@ -78,6 +92,35 @@ void* memalign(size_t align, size_t n)
 void* aligned_alloc(size_t align, size_t n)
 {
     return memalign(align, n);
+}
+
+// The C library's own mappings (its allocator's) do not come through these.
+void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset)
+{
+    auto* p = reinterpret_cast<void*>(::syscall(SYS_mmap, addr, length, prot, flags, fd, offset));
+    if (p != MAP_FAILED && (flags & MAP_ANONYMOUS)) mappedBy(int64_t(length));
+    return p;
+}
+
+int munmap(void* addr, size_t length)
+{
+    const int rc = int(::syscall(SYS_munmap, addr, length));
+    if (rc == 0) mappedBy(-int64_t(length));
+    return rc;
+}
+
+void* mremap(void* old, size_t oldSize, size_t newSize, int flags, ...)
+{
+    void* target = nullptr;
+    if (flags & MREMAP_FIXED) {
+        va_list ap;
+        va_start(ap, flags);
+        target = va_arg(ap, void*);
+        va_end(ap);
+    }
+    auto* p = reinterpret_cast<void*>(::syscall(SYS_mremap, old, oldSize, newSize, flags, target));
+    if (p != MAP_FAILED) mappedBy(int64_t(newSize) - int64_t(oldSize));
+    return p;
 }
 
 int posix_memalign(void** out, size_t align, size_t n)

@@ -7,6 +7,9 @@
 // tree itself), counted by HeapPeak on a fresh thread, and B_per_node: that peak divided by the
 // document's nodes (every object, array and scalar; member names are not nodes of their own).
 // ManyKeys parses one generated object with N members in no particular key order.
+// Contenders of a case run interleaved in rounds (support/Rounds.h): <case>/<contender>/round:<n>.
+#include "support/Rounds.h"
+
 #include "HeapPeak.h"
 #include "JSON/Array.h"
 #include "JSON/Object.h"
@@ -28,6 +31,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -270,23 +275,34 @@ void Write_Simdjson(benchmark::State& state)
     labelDoc(state);
 }
 
-void everyDoc(benchmark::internal::Benchmark* b)
-{
-    for (int i = 0; i < kDocCount; ++i) b->Arg(i);
-}
-
 } // namespace
 
-BENCHMARK(Parse_Tallik)->Apply(everyDoc);
-BENCHMARK(Parse_RapidJSON)->Apply(everyDoc);
-BENCHMARK(Parse_RapidJSONNumbersAsStrings)->Apply(everyDoc);
-BENCHMARK(Parse_Nlohmann)->Apply(everyDoc);
-BENCHMARK(Parse_Simdjson)->Apply(everyDoc);
-BENCHMARK(Write_Tallik)->Apply(everyDoc);
-BENCHMARK(Write_RapidJSON)->Apply(everyDoc);
-BENCHMARK(Write_Nlohmann)->Apply(everyDoc);
-BENCHMARK(Write_Simdjson)->Apply(everyDoc);
-BENCHMARK(Parse_ManyKeys_Tallik)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(Parse_ManyKeys_RapidJSON)->Arg(1000)->Arg(100000)->Arg(1000000);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::runRounds(argc, argv, 5, [](int rounds) {
+        using Fn = void (*)(benchmark::State&);
+        const auto add = [rounds](const std::string& caseName, const std::vector<std::pair<const char*, Fn>>& who,
+                                  int64_t arg) {
+            std::vector<BenchSupport::Contender> contenders;
+            for (const auto& [name, fn] : who) contenders.push_back({name, fn});
+            BenchSupport::registerRounds(caseName, contenders, rounds,
+                                         [arg](benchmark::internal::Benchmark* b) { b->Arg(arg); });
+        };
+        for (int i = 0; i < kDocCount; ++i) {
+            add(std::string("Parse/") + kDocs[i],
+                {{"Tallik", Parse_Tallik},
+                 {"RapidJSON", Parse_RapidJSON},
+                 {"RapidJSONNumbersAsStrings", Parse_RapidJSONNumbersAsStrings},
+                 {"Nlohmann", Parse_Nlohmann},
+                 {"Simdjson", Parse_Simdjson}},
+                i);
+            add(std::string("Write/") + kDocs[i],
+                {{"Tallik", Write_Tallik}, {"RapidJSON", Write_RapidJSON}, {"Nlohmann", Write_Nlohmann},
+                 {"Simdjson", Write_Simdjson}},
+                i);
+        }
+        for (int64_t n : {1000, 100000, 1000000})
+            add("ParseManyKeys/" + std::to_string(n),
+                {{"Tallik", Parse_ManyKeys_Tallik}, {"RapidJSON", Parse_ManyKeys_RapidJSON}}, n);
+    });
+}

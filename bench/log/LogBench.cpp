@@ -7,7 +7,10 @@
 // Call_*: caller time of one enabled call (CPU time on the calling threads, 1 and 4 threads, a
 // fixed number of lines per run). ToFile_*: wall time of a run of kLines lines on 1 or 4 threads
 // from the first call until every line is in the file (the logger ended and the file closed).
-// Disabled: one call below the mask.
+// Disabled: one call below the mask. Ours and spdlog run interleaved in rounds
+// (support/Rounds.h): <case>/<contender>/round:<n>.
+#include "support/Rounds.h"
+
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -198,15 +202,6 @@ void Disabled_Spdlog(benchmark::State& state)
     }
 }
 
-BENCHMARK(Disabled_Ours);
-BENCHMARK(Disabled_Spdlog);
-BENCHMARK(Call_Ours)->Iterations(kLines)->Threads(1);
-BENCHMARK(Call_Ours)->Iterations(kLines / 4)->Threads(4);
-BENCHMARK(Call_Spdlog)->Iterations(kLines)->Threads(1);
-BENCHMARK(Call_Spdlog)->Iterations(kLines / 4)->Threads(4);
-BENCHMARK(ToFile_Ours)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ToFile_Spdlog)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -218,10 +213,23 @@ int main(int argc, char** argv)
         return 1;
     }
     g_dir = dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = BenchSupport::runRounds(argc, argv, 5, [](int rounds) {
+        const auto add = [rounds](const std::string& caseName, void (*ours)(benchmark::State&),
+                                  void (*spd)(benchmark::State&),
+                                  const std::function<void(benchmark::internal::Benchmark*)>& configure) {
+            BenchSupport::registerRounds(caseName, {{"Ours", ours}, {"Spdlog", spd}}, rounds, configure);
+        };
+        add("Disabled", Disabled_Ours, Disabled_Spdlog, [](benchmark::internal::Benchmark*) {});
+        add("Call1Thread", Call_Ours, Call_Spdlog,
+            [](benchmark::internal::Benchmark* b) { b->Iterations(kLines)->Threads(1); });
+        add("Call4Threads", Call_Ours, Call_Spdlog,
+            [](benchmark::internal::Benchmark* b) { b->Iterations(kLines / 4)->Threads(4); });
+        for (int threads : {1, 4})
+            add("ToFile" + std::to_string(threads), ToFile_Ours, ToFile_Spdlog, [threads](benchmark::internal::Benchmark* b) {
+                b->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+            });
+    });
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
-    return 0;
+    return rc;
 }

@@ -1,8 +1,11 @@
-// The screen codec against libvpx VP8 and VP9 (real-time, screen content) on one synthetic
-// 1920x1080 desktop sequence: a text page scrolling, a window moving over it and a video region.
-// Per codec: encode ms and bytes per frame, decode ms per frame, luma PSNR against the source.
-// libvpx runs a sweep of bit rates; the rate whose PSNR is closest at or above ours gives the
-// bytes ratio at equal quality. Prints a table; not a test.
+// The screen codec against libvpx VP8 and VP9 (real-time, screen content) on two 1920x1080
+// sequences: a synthetic one (a text page of random strokes scrolling, a window moving, a video
+// region) and desktop content drawn with real fonts (an editor scrolling, a spreadsheet grid with
+// cells changing, a dialog moving over both). All figures are at steady state: the first frames
+// (our full first image, libvpx's key frame and its rate control settling) are left out.
+// Ours: encode and decode ms per frame on one thread and on the codec's pools, interleaved round
+// by round (medians). libvpx runs a sweep of bit rates; its bytes at our PSNR are
+// interpolated between the two rates around it. Prints a table and the load; not a test.
 #include "qv/ScreenDecoderImpl.h"
 #include "qv/ScreenEncoderImpl.h"
 
@@ -11,17 +14,26 @@
 #include <vpx/vpx_decoder.h>
 #include <vpx/vpx_encoder.h>
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace {
 
-constexpr int W = 1920, H = 1080, kFrames = 40;
+constexpr int W = 1920, H = 1080, kFrames = 60, kWarm = 15, kRounds = 5;
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0)
@@ -30,7 +42,9 @@ double msSince(Clock::time_point t0)
 }
 
 // B, G, R, A frames.
-std::vector<std::vector<uint8_t>> makeSequence()
+using Sequence = std::vector<std::vector<uint8_t>>;
+
+Sequence syntheticSequence()
 {
     std::mt19937 rng(11);
     // A tall text page: ink strokes on white in rows of 16 pixels.
@@ -46,7 +60,7 @@ std::vector<std::vector<uint8_t>> makeSequence()
                     p[0] = p[1] = p[2] = 30;
                 }
         }
-    std::vector<std::vector<uint8_t>> frames;
+    Sequence frames;
     for (int f = 0; f < kFrames; ++f) {
         std::vector<uint8_t> img(static_cast<size_t>(W) * H * 4);
         const int scroll = (f / 2) * 16; // a line every other frame
@@ -83,6 +97,94 @@ std::vector<std::vector<uint8_t>> makeSequence()
     return frames;
 }
 
+// Desktop content drawn with real fonts: an editor page scrolling a line a frame, a spreadsheet
+// with a few cells changing a frame, a dialog moving over both, a task bar.
+Sequence desktopSequence()
+{
+    static const char* const words[] = {"return", "const", "value", "screen", "frame", "tile", "width", "height",
+                                        "buffer", "the", "of", "and", "size_t", "int32_t", "if", "for", "while",
+                                        "payload", "decoder", "encoder", "std::vector", "pixels", "stride", "rect"};
+    std::mt19937 rng(23);
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) {
+        QString line(QString(static_cast<int>(rng() % 4) * 4, QLatin1Char(' ')));
+        const int n = 2 + static_cast<int>(rng() % 10);
+        for (int k = 0; k < n; ++k) line += QLatin1String(words[rng() % std::size(words)]) + QLatin1Char(' ');
+        lines << line;
+    }
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPixelSize(14);
+    QFont sans(QStringLiteral("DejaVu Sans"));
+    sans.setPixelSize(13);
+    const int lineH = 18;
+    std::vector<int> cells(40 * 30);
+    for (int& c : cells) c = static_cast<int>(rng() % 100000);
+    Sequence frames;
+    for (int f = 0; f < kFrames; ++f) {
+        QImage img(W, H, QImage::Format_ARGB32);
+        img.fill(QColor(58, 110, 165));
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        // Editor, scrolled by f lines.
+        const QRect editor(20, 20, 1000, 1000);
+        p.fillRect(editor, Qt::white);
+        p.fillRect(editor.x(), editor.y(), editor.width(), 28, QColor(230, 230, 232));
+        p.setFont(sans);
+        p.setPen(Qt::black);
+        p.drawText(editor.x() + 10, editor.y() + 19, QStringLiteral("ScreenEncoderImpl.cpp - editor"));
+        p.setFont(mono);
+        p.setClipRect(editor.adjusted(0, 28, 0, 0));
+        for (int l = 0; l < 54; ++l) {
+            const int at = l + f;
+            p.setPen(QColor(140, 140, 140));
+            p.drawText(editor.x() + 6, editor.y() + 46 + l * lineH, QString::number(at + 1));
+            p.setPen(at % 7 == 0 ? QColor(0, 0, 160) : QColor(30, 30, 30));
+            p.drawText(editor.x() + 50, editor.y() + 46 + l * lineH, lines[at % lines.size()]);
+        }
+        p.setClipping(false);
+        // Spreadsheet: a grid of numbers, three cells changing a frame.
+        const QRect sheet(1040, 20, 860, 1000);
+        p.fillRect(sheet, Qt::white);
+        p.setFont(sans);
+        for (int k = 0; k < 3; ++k) cells[rng() % cells.size()] = static_cast<int>(rng() % 100000);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const QRect cell(sheet.x() + 40 + c * 100, sheet.y() + 24 + r * 24, 100, 24);
+                if (r == 0) p.fillRect(cell, QColor(240, 240, 240));
+                p.setPen(QColor(210, 210, 210));
+                p.drawRect(cell);
+                p.setPen(Qt::black);
+                p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight,
+                           r == 0 ? QString(QChar('A' + c)) : QString::number(cells[r * 30 + c]));
+            }
+        // A dialog moving right and down.
+        const QRect dialog(300 + 14 * f, 250 + 5 * f, 520, 300);
+        p.fillRect(dialog.adjusted(4, 4, 4, 4), QColor(0, 0, 0, 60));
+        p.fillRect(dialog, QColor(246, 245, 244));
+        p.fillRect(dialog.x(), dialog.y(), dialog.width(), 32, QColor(53, 132, 228));
+        p.setPen(Qt::white);
+        p.drawText(dialog.x() + 12, dialog.y() + 21, QStringLiteral("Share your screen"));
+        p.setPen(Qt::black);
+        p.drawText(dialog.adjusted(20, 50, -20, -80), Qt::TextWordWrap,
+                   QStringLiteral("Everyone in the call will see the whole screen, including notifications. "
+                                  "Choose a window instead to share only that window."));
+        const QRect button(dialog.right() - 130, dialog.bottom() - 50, 110, 32);
+        p.fillRect(button, QColor(53, 132, 228));
+        p.setPen(Qt::white);
+        p.drawText(button, Qt::AlignCenter, QStringLiteral("Share"));
+        // Task bar with a clock.
+        p.fillRect(0, H - 40, W, 40, QColor(36, 36, 36));
+        p.setPen(Qt::white);
+        p.drawText(QRect(W - 120, H - 40, 110, 40), Qt::AlignCenter, QStringLiteral("18:%1").arg(f / 25, 2, 10, QLatin1Char('0')));
+        p.end();
+        // Format_ARGB32 is B, G, R, A in memory on this byte order.
+        std::vector<uint8_t> bytes(static_cast<size_t>(W) * H * 4);
+        for (int y = 0; y < H; ++y) std::memcpy(&bytes[static_cast<size_t>(y) * W * 4], img.constScanLine(y), W * 4);
+        frames.push_back(std::move(bytes));
+    }
+    return frames;
+}
+
 inline int luma(int r, int g, int b)
 {
     return (77 * r + 150 * g + 29 * b + 128) >> 8;
@@ -102,42 +204,53 @@ double psnrRgba(const std::vector<uint8_t>& src, const uint8_t* dec, int stride)
     return 10 * std::log10(255.0 * 255 / std::max(1e-9, se / (static_cast<double>(W) * H)));
 }
 
+// Means over the steady frames (kWarm on).
 struct Result {
     double encMs = 0, decMs = 0, bytes = 0, psnr = 0;
+
+    void add(int frame, double enc, double dec, double b, double p)
+    {
+        if (frame < kWarm) return;
+        constexpr double n = kFrames - kWarm;
+        encMs += enc / n, decMs += dec / n, bytes += b / n, psnr += p / n;
+    }
 };
 
-Result runOurs(const std::vector<std::vector<uint8_t>>& frames)
+Result runOurs(const Sequence& frames, int threads, bool withPsnr)
 {
     qv::ScreenEncoderImpl enc;
+    enc.setThreads(threads);
     enc.setSize(W, H);
     std::vector<uint8_t> params;
     enc.getParams(params);
     qv::ScreenDecoderImpl dec;
+    dec.setThreads(threads);
     dec.setParams(params);
+    std::vector<qv::ScreenDecoderImpl::Payload> payloads;
     Result r;
-    for (const auto& f : frames) {
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> out;
+    for (int i = 0; i < kFrames; ++i) {
         auto t0 = Clock::now();
-        enc.encodeFrame(f.data(), 4 * W, {});
+        enc.encodeFrame(frames[i].data(), 4 * W, {});
         uint32_t id;
         std::vector<uint8_t> bytes;
-        std::vector<std::pair<uint32_t, std::vector<uint8_t>>> out;
+        out.clear();
         while (enc.nextBlock(&id, bytes)) out.emplace_back(id, bytes);
-        r.encMs += msSince(t0);
+        const double encMs = msSince(t0);
+        double total = 0;
         t0 = Clock::now();
+        payloads.clear();
         for (const auto& [bid, b] : out) {
-            r.bytes += static_cast<double>(b.size());
-            dec.decodeBlock(bid, b, nullptr, nullptr);
+            total += static_cast<double>(b.size());
+            payloads.push_back({bid, b.data(), b.size()});
         }
+        dec.decodeBlocks(payloads); // as the participant's glue decodes a packet
         uint8_t* px;
         int32_t stride;
         dec.getFrame(&px, &stride, nullptr, nullptr, nullptr);
-        r.decMs += msSince(t0);
-        r.psnr += psnrRgba(f, px, stride);
+        const double decMs = msSince(t0);
+        r.add(i, encMs, decMs, total, withPsnr ? psnrRgba(frames[i], px, stride) : 0);
     }
-    r.encMs /= kFrames;
-    r.decMs /= kFrames;
-    r.bytes /= kFrames;
-    r.psnr /= kFrames;
     return r;
 }
 
@@ -171,7 +284,7 @@ double psnrY(const std::vector<uint8_t>& src, const vpx_image_t& dec)
     return 10 * std::log10(255.0 * 255 / std::max(1e-9, se / (static_cast<double>(W) * H)));
 }
 
-Result runVpx(const std::vector<std::vector<uint8_t>>& frames, bool vp9, unsigned kbps)
+Result runVpx(const Sequence& frames, bool vp9, unsigned kbps)
 {
     vpx_codec_iface_t* ci = vp9 ? vpx_codec_vp9_cx() : vpx_codec_vp8_cx();
     vpx_codec_enc_cfg_t cfg;
@@ -209,62 +322,116 @@ Result runVpx(const std::vector<std::vector<uint8_t>>& frames, bool vp9, unsigne
             const auto* b = static_cast<const uint8_t*>(pkt->data.frame.buf);
             packets.emplace_back(b, b + pkt->data.frame.sz);
         }
-        r.encMs += msSince(t0);
+        const double encMs = msSince(t0);
         t0 = Clock::now();
         const vpx_image_t* shown = nullptr;
+        double total = 0;
         for (const auto& p : packets) {
-            r.bytes += static_cast<double>(p.size());
+            total += static_cast<double>(p.size());
             vpx_codec_decode(&dec, p.data(), static_cast<unsigned>(p.size()), nullptr, 0);
             vpx_codec_iter_t dit = nullptr;
             while (const vpx_image_t* img = vpx_codec_get_frame(&dec, &dit)) shown = img;
         }
-        r.decMs += msSince(t0);
-        if (shown) r.psnr += psnrY(frames[i], *shown);
+        const double decMs = msSince(t0);
+        r.add(i, encMs, decMs, total, shown ? psnrY(frames[i], *shown) : 0);
     }
     vpx_img_free(&raw);
     vpx_codec_destroy(&enc);
     vpx_codec_destroy(&dec);
-    r.encMs /= kFrames;
-    r.decMs /= kFrames;
-    r.bytes /= kFrames;
-    r.psnr /= kFrames;
     return r;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void printLoad(const char* when)
+{
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) < 0) return;
+    std::printf("load %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
 void row(const char* name, const Result& r)
 {
-    std::printf("%-22s %9.2f %9.2f %11.0f %8.2f\n", name, r.encMs, r.decMs, r.bytes, r.psnr);
+    std::printf("%-24s %9.2f %9.2f %11.0f %8.2f\n", name, r.encMs, r.decMs, r.bytes, r.psnr);
+}
+
+void runSequence(const char* title, const Sequence& frames)
+{
+    std::printf("\n== %s: %d frames of %dx%d, figures over frames %d-%d\n", title, kFrames, W, H, kWarm + 1,
+                kFrames);
+    printLoad("before");
+    // Ours in interleaved rounds: one thread, then the pool, round after round.
+    const qv::ScreenEncoderImpl probe;
+    const int pooled = probe.threads();
+    std::vector<double> enc1, encN, dec1, decN, ratio, decRatio;
+    for (int round = 0; round < kRounds; ++round) {
+        const Result one = runOurs(frames, 1, false), pool = runOurs(frames, pooled, false);
+        enc1.push_back(one.encMs);
+        encN.push_back(pool.encMs);
+        dec1.push_back(one.decMs);
+        decN.push_back(pool.decMs);
+        ratio.push_back(one.encMs / pool.encMs);
+        decRatio.push_back(one.decMs / pool.decMs);
+    }
+    Result ours = runOurs(frames, pooled, true);
+    ours.encMs = median(encN);
+    ours.decMs = median(decN);
+    const auto spread = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    const auto [r0, r1] = spread(ratio);
+    const auto [d0, d1] = spread(decRatio);
+    std::printf("qv encode ms/frame (medians of %d rounds): 1 thread %.2f, %d threads %.2f (x%.2f, %.2f-%.2f), "
+                "%.1f frames/s\n",
+                kRounds, median(enc1), pooled, ours.encMs, median(ratio), r0, r1, 1000.0 / ours.encMs);
+    std::printf("qv decode ms/frame: 1 thread %.2f, %d threads %.2f (x%.2f, %.2f-%.2f)\n", median(dec1), pooled,
+                ours.decMs, median(decRatio), d0, d1);
+    std::printf("%-24s %9s %9s %11s %8s\n", "codec", "enc ms", "dec ms", "bytes/frame", "PSNR-Y");
+    char name[48];
+    std::snprintf(name, sizeof name, "qv (q3, 5 bit, %d thr)", pooled);
+    row(name, ours);
+    for (bool vp9 : {false, true}) {
+        std::vector<Result> sweep;
+        for (unsigned kbps : {500u, 1000u, 2000u, 4000u, 8000u, 16000u, 32000u, 64000u}) {
+            sweep.push_back(runVpx(frames, vp9, kbps));
+            std::snprintf(name, sizeof name, "%s %u kbit/s", vp9 ? "VP9" : "VP8", kbps);
+            row(name, sweep.back());
+        }
+        // The two neighbouring rates around our PSNR; bytes and times interpolated between them.
+        const char* codec = vp9 ? "VP9" : "VP8";
+        bool found = false;
+        for (size_t k = 0; k + 1 < sweep.size() && !found; ++k) {
+            const Result &a = sweep[k], &b = sweep[k + 1];
+            if (a.psnr > ours.psnr || b.psnr < ours.psnr || b.psnr <= a.psnr) continue;
+            const double t = (ours.psnr - a.psnr) / (b.psnr - a.psnr);
+            const double bytes = std::exp(std::log(a.bytes) + t * (std::log(b.bytes) - std::log(a.bytes)));
+            const double encMs = a.encMs + t * (b.encMs - a.encMs);
+            std::printf("  %s at qv's %.2f dB: %.0f bytes/frame, bytes ratio (%s / qv) %.2f, encode time ratio %.2f\n",
+                        codec, ours.psnr, bytes, codec, bytes / ours.bytes, encMs / ours.encMs);
+            found = true;
+        }
+        if (!found && !sweep.empty() && sweep.front().psnr >= ours.psnr)
+            std::printf("  %s is above qv's PSNR at its lowest rate: bytes ratio (%s / qv) at most %.2f\n", codec,
+                        codec, sweep.front().bytes / ours.bytes);
+        else if (!found)
+            std::printf("  %s did not reach qv's PSNR in the sweep\n", codec);
+    }
+    printLoad("after");
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const auto frames = makeSequence();
-    std::printf("%d frames of %dx%d: text scrolling a line every other frame, a window moving, a video region\n",
-                kFrames, W, H);
-    std::printf("%-22s %9s %9s %11s %8s\n", "codec", "enc ms", "dec ms", "bytes/frame", "PSNR-Y");
-    const Result ours = runOurs(frames);
-    row("qv (quality 3, 5 bit)", ours);
-    for (bool vp9 : {false, true}) {
-        Result match{};
-        bool found = false;
-        for (unsigned kbps : {500u, 1000u, 2000u, 4000u, 8000u, 16000u, 32000u}) {
-            const Result r = runVpx(frames, vp9, kbps);
-            char name[40];
-            std::snprintf(name, sizeof name, "%s %u kbit/s", vp9 ? "VP9" : "VP8", kbps);
-            row(name, r);
-            if (!found && r.psnr >= ours.psnr) {
-                match = r;
-                found = true;
-            }
-        }
-        if (found)
-            std::printf("  %s at equal PSNR: bytes ratio (VPx / qv) %.2f, encode time ratio %.2f\n",
-                        vp9 ? "VP9" : "VP8", match.bytes / ours.bytes, match.encMs / ours.encMs);
-        else
-            std::printf("  %s did not reach qv's PSNR in the sweep\n", vp9 ? "VP9" : "VP8");
-    }
-    std::printf("qv encode rate of changed regions: %.1f frames/s on one core\n", 1000.0 / ours.encMs);
+    QGuiApplication app(argc, argv);
+    runSequence("synthetic: random strokes scrolling a line every other frame, a window moving, a video region",
+                syntheticSequence());
+    runSequence("desktop: an editor scrolling a line a frame, a spreadsheet with cells changing, a dialog moving",
+                desktopSequence());
     return 0;
 }

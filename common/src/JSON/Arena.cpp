@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace JSON {
 
 namespace {
@@ -42,6 +44,17 @@ size_t largeSize(size_t n)
     return (n + 4095) & ~size_t(4095);
 }
 
+size_t pageRound(size_t n)
+{
+    return (n + 4095) & ~size_t(4095);
+}
+
+void* mapPages(size_t bytes)
+{
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
 // Whether a block given back as size bytes (its power-of-two size or less) is a large one.
 bool isLarge(size_t size)
 {
@@ -70,7 +83,7 @@ void Arena::destroy(Arena* arena) noexcept
     if (!arena) return;
     for (Large* l = arena->m_large; l;) {
         Large* next = l->next;
-        std::free(l);
+        releaseLarge(l);
         l = next;
     }
     Chunk* c = arena->m_chunks;
@@ -158,10 +171,27 @@ void Arena::unlinkLarge(Large* l) noexcept
     if (l->next) l->next->prev = l->prev;
 }
 
+void Arena::releaseLarge(Large* l) noexcept
+{
+    if (l->mapped)
+        ::munmap(l, l->mapped);
+    else
+        std::free(l);
+}
+
 void* Arena::allocLarge(size_t size)
 {
-    auto* l = static_cast<Large*>(std::malloc(sizeof(Large) + size));
-    if (!l) throw MemoryException(sizeof(Large) + size);
+    Large* l;
+    if (size >= kMappedBlock) {
+        const size_t bytes = pageRound(sizeof(Large) + size);
+        l = static_cast<Large*>(mapPages(bytes));
+        if (!l) throw MemoryException(bytes);
+        l->mapped = bytes;
+    } else {
+        l = static_cast<Large*>(std::malloc(sizeof(Large) + size));
+        if (!l) throw MemoryException(sizeof(Large) + size);
+        l->mapped = 0;
+    }
     linkLarge(l);
     return l + 1;
 }
@@ -171,12 +201,36 @@ void* Arena::regrow(void* body, size_t size, size_t used, size_t n, size_t& newS
     if (body && isLarge(size)) {
         newSize = largeSize(n);
         Large* l = reinterpret_cast<Large*>(static_cast<char*>(body) - head) - 1;
-        unlinkLarge(l);
-        // The C allocator may move the pages instead of the bytes.
-        auto* grown = static_cast<Large*>(std::realloc(l, sizeof(Large) + head + newSize));
-        if (!grown) {
-            linkLarge(l);
-            throw MemoryException(sizeof(Large) + head + newSize);
+        const size_t want = sizeof(Large) + head + newSize;
+        Large* grown;
+        if (l->mapped) {
+            // The kernel moves the pages, never the bytes.
+            const size_t bytes = pageRound(want);
+            unlinkLarge(l);
+            void* p = ::mremap(l, l->mapped, bytes, MREMAP_MAYMOVE);
+            if (p == MAP_FAILED) {
+                linkLarge(l);
+                throw MemoryException(bytes);
+            }
+            grown = static_cast<Large*>(p);
+            grown->mapped = bytes;
+        } else if (newSize >= kMappedBlock) {
+            // Into a mapping of its own: one copy, then none.
+            const size_t bytes = pageRound(want);
+            grown = static_cast<Large*>(mapPages(bytes));
+            if (!grown) throw MemoryException(bytes);
+            std::memcpy(grown + 1, l + 1, head + used);
+            grown->mapped = bytes;
+            unlinkLarge(l);
+            std::free(l);
+        } else {
+            unlinkLarge(l);
+            grown = static_cast<Large*>(std::realloc(l, want));
+            if (!grown) {
+                linkLarge(l);
+                throw MemoryException(want);
+            }
+            grown->mapped = 0;
         }
         linkLarge(grown);
         return reinterpret_cast<char*>(grown + 1) + head;
@@ -210,7 +264,7 @@ void Arena::recycle(void* body, size_t size, size_t head, void** lists) noexcept
     if (isLarge(size)) {
         Large* l = static_cast<Large*>(block) - 1;
         unlinkLarge(l);
-        std::free(l);
+        releaseLarge(l);
         return;
     }
     // An exactly sized block serves the largest power of two it holds.
@@ -232,12 +286,20 @@ void* Arena::fitHeaded(void* body, size_t& size, size_t used) noexcept
     size_t want = largeSize(used);
     if (want >= size) return body;
     Large* l = reinterpret_cast<Large*>(static_cast<char*>(body) - kHead) - 1;
+    if (l->mapped) {
+        // Shrinking a mapping leaves it in place.
+        const size_t bytes = pageRound(sizeof(Large) + kHead + want);
+        if (bytes < l->mapped && ::mremap(l, l->mapped, bytes, 0) != MAP_FAILED) l->mapped = bytes;
+        size = want;
+        return body;
+    }
     unlinkLarge(l);
     auto* fitted = static_cast<Large*>(std::realloc(l, sizeof(Large) + kHead + want));
     if (!fitted) {
         linkLarge(l);
         return body;
     }
+    fitted->mapped = 0;
     linkLarge(fitted);
     size = want;
     return reinterpret_cast<char*>(fitted + 1) + kHead;

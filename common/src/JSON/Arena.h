@@ -3,7 +3,9 @@
 // Owned by the root of the tree (the object or array a parse started in) and freed with it, all
 // at once. Member and element arrays come in power-of-two blocks (or exactly sized ones, for what
 // the reader completed), recycled when they grow; blocks from kLargeBlock bytes live on the C heap
-// in whole pages, so that growing one may move no bytes and the old one is given back at once.
+// in whole pages and the old one is given back at once; from kMappedBlock bytes they are mappings
+// of their own, grown by remapping their pages, so that growing one never copies it through a
+// heap that other work left fragmented.
 // Counts the heap-owned pieces hung into its tree, so that a tree without any can be dropped
 // without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the trees it
 // dropped for the next ones (the C allocator would return them to the system). One thread.
@@ -54,6 +56,7 @@ public:
         return d;
     }
     static constexpr size_t kLargeBlock = 128 * 1024;
+    static constexpr size_t kMappedBlock = 1024 * 1024;
     static constexpr size_t kFreeLists = 40;
     // The capacity to grow a full block of capacity elements to: first for none, twice as many
     // while small, a quarter more once large (the C allocator moves a large block's pages, not
@@ -118,6 +121,8 @@ private:
     struct Large {
         Large* prev;
         Large* next;
+        size_t mapped; // bytes of its own mapping, 0 for a block of the C heap
+        size_t pad;    // keeps the body 16-byte aligned
     };
     // The shared steps of plain and headed blocks: head bytes precede the body, lists are their
     // free lists by size class.
@@ -128,6 +133,7 @@ private:
     void* allocHeadedLarge(size_t n, size_t& size);
     void unlinkLarge(Large* l) noexcept;
     void linkLarge(Large* l) noexcept;
+    static void releaseLarge(Large* l) noexcept;
     char* m_cur = nullptr;
     char* m_end = nullptr;
     Chunk* m_chunks = nullptr;

@@ -41,7 +41,9 @@ bool Decoder::processData(DP::Data& data)
         m_imageReady = false;
         data.openBlocks();
         DP::Data::Block block;
-        while (data.readBlock(block)) m_decoder->decodeBlock(block.index, block.data, block.size, nullptr, nullptr);
+        m_payloads.clear();
+        while (data.readBlock(block)) m_payloads.push_back({block.index, block.data, block.size});
+        m_decoder->decodeBlocks(m_payloads);
         if (kind == 8) return false;
         m_imageReady = true;
         refresh();

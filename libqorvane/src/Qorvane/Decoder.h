@@ -44,6 +44,7 @@ private:
     Image m_image;
     bool m_imageReady = false;
     std::vector<qv::Rect> m_contentRects{qv::Rect{}};
+    std::vector<qv::ScreenDecoderImpl::Payload> m_payloads;
 };
 
 } // namespace Qorvane

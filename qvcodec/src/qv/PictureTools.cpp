@@ -21,48 +21,7 @@ constexpr int32_t positionClass(int32_t p) noexcept
     return 1;
 }
 
-uint32_t medChannel(uint32_t a, uint32_t b, uint32_t c) noexcept
-{
-    const uint32_t lo = std::min(a, b), hi = std::max(a, b);
-    if (c >= hi) return lo;
-    if (c <= lo) return hi;
-    return a + b - c;
-}
-
 } // namespace
-
-uint32_t medPredict(uint32_t left, uint32_t above, uint32_t aboveLeft, int32_t x, int32_t y) noexcept
-{
-    if (y == 0) return x == 0 ? 0 : left;
-    if (x == 0) return above;
-    uint32_t out = 0;
-    for (int32_t shift = 0; shift < 24; shift += 8) {
-        out |= medChannel((left >> shift) & 0xFF, (above >> shift) & 0xFF, (aboveLeft >> shift) & 0xFF) << shift;
-    }
-    return out;
-}
-
-uint32_t reduceDepth(uint32_t pixel, int32_t c) noexcept
-{
-    if ((pixel >> 24) == 0) return 0;
-    switch (c) {
-    case 5: return ((pixel >> 3) & 0x1F1F1Fu) | 0xFF000000u;
-    case 6: return ((pixel >> 2) & 0x3F3F3Fu) | 0xFF000000u;
-    case 7: return ((pixel >> 1) & 0x7F7F7Fu) | 0xFF000000u;
-    default: return pixel | 0xFF000000u;
-    }
-}
-
-uint32_t expandDepth(uint32_t pixel, int32_t c) noexcept
-{
-    if ((pixel >> 24) == 0 || c >= 8 || c < 1) return pixel;
-    const int32_t s = 8 - c;
-    uint32_t out = 0xFF000000u;
-    for (int32_t shift = 0; shift < 24; shift += 8) {
-        out |= std::min<uint32_t>(((pixel >> shift) & 0xFF) << s, 255) << shift;
-    }
-    return out;
-}
 
 YCbCr rgbToYCbCr(int32_t blue, int32_t green, int32_t red, int32_t c) noexcept
 {

@@ -5,14 +5,32 @@
 #include "qv/CodecSettings.h"
 #include "qv/Params.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace qv {
 
+namespace {
+
+constexpr int32_t kMaxThreads = 4;
+// Fewer payloads than this are decoded on the caller alone: waking the pool costs more.
+constexpr size_t kPoolMinPayloads = 8;
+
+} // namespace
+
 ScreenDecoderImpl::ScreenDecoderImpl()
 {
     static_cast<void>(QVCAppDbgPlugin::registered());
+    setThreads(WorkerPool::threadsUpTo(kMaxThreads));
+}
+
+void ScreenDecoderImpl::setThreads(int32_t threads)
+{
+    threads = std::clamp(threads, 1, kMaxThreads);
+    if (m_pool && m_pool->threads() == threads) return;
+    m_pool = std::make_unique<WorkerPool>(threads);
+    m_workerTiles.resize(static_cast<size_t>(threads));
 }
 
 ScreenDecoderImpl::~ScreenDecoderImpl()
@@ -70,14 +88,22 @@ bool ScreenDecoderImpl::setParams(const uint8_t* data, size_t size, bool ownImag
     m_rows = static_cast<int32_t>(rows);
     m_blockFrames.assign(static_cast<size_t>(cols * rows), -1);
     m_blockStates.assign(static_cast<size_t>(cols * rows), 2);
+    m_tileBoxes.assign(static_cast<size_t>(cols * rows), Rect{});
     m_currentFrame = -1;
     m_pending = -1;
     m_changedRect = {0, 0, m_width, m_height};
     return true;
 }
 
+void ScreenDecoderImpl::rescanBoxes() noexcept
+{
+    for (uint8_t& state : m_blockStates)
+        if (state == 3) state = 2;
+}
+
 void ScreenDecoderImpl::setFrameBuffer(uint8_t* pixels, int32_t stride)
 {
+    rescanBoxes();
     if (m_ownImage) std::free(m_image);
     m_ownImage = false;
     m_image = pixels;
@@ -94,18 +120,40 @@ void ScreenDecoderImpl::composePending() noexcept
 {
     if (m_pending < 0) return;
     const Rect r = tileArea(m_pending);
+    uint8_t state = 2;
     if (m_image) {
+        // The tile's opaque box, taken while composing, spares getFrame a scan of it.
+        int32_t x0 = r.width, y0 = r.height, x1 = -1, y1 = -1, opaqueCount = 0;
         for (int32_t y = 0; y < r.height; ++y) {
             uint8_t* row = m_image + static_cast<size_t>(r.y + y) * m_stride + 4 * static_cast<size_t>(r.x);
-            const uint32_t* src = m_tileBuffer.data() + static_cast<size_t>(y) * r.width;
+            const uint32_t* src = m_pendingPixels + static_cast<size_t>(y) * r.width;
+            int32_t rowFirst = -1, rowLast = -1;
             for (int32_t x = 0; x < r.width; ++x) {
-                const uint32_t p = (src[x] >> 24) ? src[x] : 0;
+                const bool opaque = (src[x] >> 24) != 0;
+                const uint32_t p = opaque ? src[x] : 0;
                 std::memcpy(row + 4 * x, &p, 4);
+                if (!opaque) continue;
+                if (rowFirst < 0) rowFirst = x;
+                rowLast = x;
+                ++opaqueCount;
             }
+            if (rowFirst < 0) continue;
+            x0 = std::min(x0, rowFirst);
+            x1 = std::max(x1, rowLast);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+        if (opaqueCount == 0) {
+            state = 0;
+        } else if (opaqueCount == r.width * r.height) {
+            state = 1;
+        } else {
+            state = 3;
+            m_tileBoxes[m_pending] = {r.x + x0, r.y + y0, x1 - x0 + 1, y1 - y0 + 1};
         }
     }
     m_changedRect = Rect::unite(m_changedRect, r);
-    m_blockStates[m_pending] = 2;
+    m_blockStates[m_pending] = state;
     m_pending = -1;
 }
 
@@ -115,6 +163,42 @@ bool ScreenDecoderImpl::decodeBlock(uint32_t id, const std::vector<uint8_t>& byt
 }
 
 bool ScreenDecoderImpl::decodeBlock(uint32_t id, const uint8_t* data, size_t size, Rect* rect, Rect* tileRect)
+{
+    return place(id, data, size, rect, tileRect, nullptr);
+}
+
+void ScreenDecoderImpl::decodeBlocks(const std::vector<Payload>& payloads)
+{
+    if (payloads.size() < kPoolMinPayloads || m_pool->threads() == 1) {
+        for (const Payload& p : payloads) place(p.id, p.data, p.size, nullptr, nullptr, nullptr);
+        return;
+    }
+    // A tile's decoding depends on its payload and area only: all at once first, then in order.
+    if (m_decoded.size() < payloads.size()) m_decoded.resize(payloads.size());
+    const int32_t tiles = m_cols * m_rows;
+    m_pool->run(static_cast<int32_t>(payloads.size()), [&](int32_t k, int32_t worker) {
+        const Payload& p = payloads[static_cast<size_t>(k)];
+        Decoded& d = m_decoded[static_cast<size_t>(k)];
+        const int32_t t = static_cast<int32_t>(p.id & 0xFFFF);
+        d.ok = false;
+        if (p.size == 0 || t >= tiles) return;
+        const Rect area = tileArea(t);
+        d.pixels.resize(static_cast<size_t>(area.width) * area.height);
+        d.ok = m_workerTiles[static_cast<size_t>(worker)].decode(p.data, p.size, area.width, area.height, m_colorBits,
+                                                                 m_quality, d.pixels.data());
+    });
+    for (size_t k = 0; k < payloads.size(); ++k)
+        place(payloads[k].id, payloads[k].data, payloads[k].size, nullptr, nullptr, &m_decoded[k]);
+    // The pending tile outlives this call: keep its pixels where the next batch does not write.
+    if (m_pending >= 0 && m_pendingPixels != m_tileBuffer.data()) {
+        const Rect area = tileArea(m_pending);
+        m_tileBuffer.assign(m_pendingPixels, m_pendingPixels + static_cast<size_t>(area.width) * area.height);
+        m_pendingPixels = m_tileBuffer.data();
+    }
+}
+
+bool ScreenDecoderImpl::place(uint32_t id, const uint8_t* data, size_t size, Rect* rect, Rect* tileRect,
+                              Decoded* decoded)
 {
     const int32_t pending = m_pending;
     composePending();
@@ -132,8 +216,16 @@ bool ScreenDecoderImpl::decodeBlock(uint32_t id, const uint8_t* data, size_t siz
     m_blockFrames[t] = f;
     const Rect area = tileArea(t);
     if (tileRect) *tileRect = area;
-    m_tileBuffer.resize(static_cast<size_t>(area.width) * area.height);
-    if (!m_tiles.decode(data, size, area.width, area.height, m_colorBits, m_quality, m_tileBuffer.data())) {
+    bool ok;
+    if (decoded) {
+        ok = decoded->ok;
+        m_pendingPixels = decoded->pixels.data();
+    } else {
+        m_tileBuffer.resize(static_cast<size_t>(area.width) * area.height);
+        ok = m_tiles.decode(data, size, area.width, area.height, m_colorBits, m_quality, m_tileBuffer.data());
+        m_pendingPixels = m_tileBuffer.data();
+    }
+    if (!ok) {
         LOG_PNC("Qorvane: fail decode block %i, size: %u", static_cast<int32_t>(id), static_cast<uint32_t>(size));
         return false;
     }
@@ -171,6 +263,10 @@ void ScreenDecoderImpl::getFrame(uint8_t** pixels, int32_t* stride, int32_t* wid
                 box = Rect::unite(box, r);
                 continue;
             }
+            if (m_blockStates[t] == 3) {
+                box = Rect::unite(box, m_tileBoxes[t]);
+                continue;
+            }
             if (m_blockStates[t] == 0) continue;
             int32_t x0 = r.width, y0 = r.height, x1 = -1, y1 = -1, opaqueCount = 0;
             for (int32_t y = 0; y < r.height; ++y) {
@@ -198,6 +294,7 @@ void ScreenDecoderImpl::getFrame(uint8_t** pixels, int32_t* stride, int32_t* wid
     bool expected = true;
     if (m_image && CodecSettings::clearScreenPending.compare_exchange_strong(expected, false)) {
         const uint32_t colour = CodecSettings::clearScreenColor.load(std::memory_order_relaxed);
+        rescanBoxes();
         for (int32_t y = 0; y < m_height; ++y) {
             uint8_t* row = m_image + static_cast<size_t>(y) * m_stride;
             for (int32_t x = 0; x < m_width; ++x) std::memcpy(row + 4 * x, &colour, 4);

@@ -7,6 +7,7 @@
 #include "qv/PictureTools.h"
 #include "qv/TileDecoder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,9 @@ namespace qv {
 namespace {
 
 constexpr int32_t kMaxTiles = 65535;
+constexpr int32_t kMaxThreads = 4;
+// Fewer candidate tiles than this are coded on the caller alone: waking the pool costs more.
+constexpr int32_t kPoolMinTiles = 8;
 
 inline bool opaque(uint32_t p) noexcept
 {
@@ -59,6 +63,15 @@ ScreenEncoderImpl::ScreenEncoderImpl()
 {
     static_cast<void>(QVCAppDbgPlugin::registered());
     m_queue.reset({&m_blockSizes, &m_blockStore, m_slotSize}, 0);
+    setThreads(WorkerPool::threadsUpTo(kMaxThreads));
+}
+
+void ScreenEncoderImpl::setThreads(int32_t threads)
+{
+    threads = std::clamp(threads, 1, kMaxThreads);
+    if (m_pool && m_pool->threads() == threads) return;
+    m_pool = std::make_unique<WorkerPool>(threads);
+    m_scratch.resize(static_cast<size_t>(threads));
 }
 
 ScreenEncoderImpl::~ScreenEncoderImpl() = default;
@@ -233,40 +246,41 @@ void ScreenEncoderImpl::updateBalance()
     CodecSettings::lastCompareType.store(m_compareType, std::memory_order_relaxed);
 }
 
-int32_t ScreenEncoderImpl::codeTile(int32_t index, std::vector<uint8_t>* bytes, uint32_t* recon)
+int32_t ScreenEncoderImpl::codeTile(int32_t index, std::vector<uint8_t>* bytes, uint32_t* recon, Scratch& scratch)
 {
     const Rect r = tileRect(index);
     const size_t area = (m_quality < 0 ? 2 : 4) * m_slotSize;
-    if (m_work.size() < area) m_work.resize(area);
-    m_reduced.resize(static_cast<size_t>(r.width) * r.height);
+    std::vector<uint8_t>& work = scratch.work;
+    std::vector<uint32_t>& reduced = scratch.reduced;
+    if (work.size() < area) work.resize(area);
+    reduced.resize(static_cast<size_t>(r.width) * r.height);
     for (int32_t y = 0; y < r.height; ++y) {
         const uint8_t* row = m_frame.data() + (static_cast<size_t>(r.y + y) * m_width + r.x) * 4;
         for (int32_t x = 0; x < r.width; ++x) {
             uint32_t p;
             std::memcpy(&p, row + 4 * x, 4);
-            m_reduced[static_cast<size_t>(y) * r.width + x] = PictureTools::reduceDepth(p, m_colorBits);
+            reduced[static_cast<size_t>(y) * r.width + x] = PictureTools::reduceDepth(p, m_colorBits);
         }
     }
     int32_t size =
-        m_tiles.encode(m_reduced.data(), r.width, r.height, m_colorBits, m_quality, m_work.data(), area, recon);
+        scratch.tiles.encode(reduced.data(), r.width, r.height, m_colorBits, m_quality, work.data(), area, recon);
     if (size < 0 || static_cast<size_t>(size) > m_slotSize) {
         // NOTE: a payload larger than its slot would be cut; the raw palette form always fits.
         LOG_WRN("ScreenEncoderImpl::codeTile(%d) - payload of %d bytes does not fit its slot of %zu, coded raw", index,
                 size, m_slotSize);
-        size = m_tiles.encodeRaw(m_reduced.data(), r.width, r.height, m_colorBits, m_work.data(), m_slotSize);
+        size = scratch.tiles.encodeRaw(reduced.data(), r.width, r.height, m_colorBits, work.data(), m_slotSize);
         if (recon) {
-            for (size_t i = 0; i < m_reduced.size(); ++i) {
-                const uint32_t k = m_reduced[i];
+            for (size_t i = 0; i < reduced.size(); ++i) {
+                const uint32_t k = reduced[i];
                 recon[i] = keyToPixel(k == 0 ? 0 : ((k & 0xFFFFFF) ? k & 0xFFFFFF : 1), m_colorBits);
             }
         }
         if (size < 0) return -1;
     }
-    if (bytes) bytes->assign(m_work.begin(), m_work.begin() + size);
+    if (bytes) bytes->assign(work.begin(), work.begin() + size);
     if (!m_onDemand) {
         m_blockSizes[index] = size;
-        std::memcpy(m_blockStore.data() + static_cast<size_t>(index) * m_slotSize, m_work.data(), size);
-        m_bwBalance += size + 24;
+        std::memcpy(m_blockStore.data() + static_cast<size_t>(index) * m_slotSize, work.data(), size);
     }
     return size;
 }
@@ -281,25 +295,36 @@ void ScreenEncoderImpl::encodeFrame(const uint8_t* pixels, int32_t stride, const
         ++m_frameCounter;
         counted = true;
     }
-    std::vector<int32_t> changed;
+    m_candidates.clear();
     if (!search.empty() && m_cols > 0) {
         const int32_t c0 = search.x / m_blockSize,
                       c1 = std::min(m_cols - 1, (search.x + search.width - 1) / m_blockSize);
         const int32_t r0 = search.y / m_blockSize,
                       r1 = std::min(m_rows - 1, (search.y + search.height - 1) / m_blockSize);
-        for (int32_t row = r0; row <= r1; ++row) {
-            for (int32_t col = c0; col <= c1; ++col) {
-                const int32_t i = row * m_cols + col;
-                if (!m_firstFrame && !isBlockChanged(pixels, stride, i)) continue;
-                copyTile(pixels, stride, i);
-                changed.push_back(i);
-            }
-        }
+        for (int32_t row = r0; row <= r1; ++row)
+            for (int32_t col = c0; col <= c1; ++col) m_candidates.push_back(row * m_cols + col);
+    }
+    // Per candidate: -2 unchanged, -1 changed but fits nowhere, else its payload size.
+    m_results.assign(m_candidates.size(), -2);
+    const bool first = m_firstFrame;
+    const WorkerPool::Job job = [&](int32_t k, int32_t worker) {
+        const int32_t i = m_candidates[static_cast<size_t>(k)];
+        if (!first && !isBlockChanged(pixels, stride, i)) return;
+        copyTile(pixels, stride, i);
+        m_results[static_cast<size_t>(k)] = codeTile(i, nullptr, nullptr, m_scratch[static_cast<size_t>(worker)]);
+    };
+    const auto count = static_cast<int32_t>(m_candidates.size());
+    if (count < kPoolMinTiles) {
+        for (int32_t k = 0; k < count; ++k) job(k, 0);
+    } else {
+        m_pool->run(count, job);
     }
     std::vector<int32_t> coded;
-    coded.reserve(changed.size());
-    for (int32_t i : changed) {
-        if (codeTile(i, nullptr, nullptr) >= 0) coded.push_back(i);
+    coded.reserve(m_candidates.size());
+    for (size_t k = 0; k < m_candidates.size(); ++k) {
+        if (m_results[k] < 0) continue;
+        coded.push_back(m_candidates[k]);
+        if (!m_onDemand) m_bwBalance += m_results[k] + 24;
     }
     m_lastRect = current;
     if (coded.empty()) {
@@ -345,7 +370,9 @@ bool ScreenEncoderImpl::nextChangedBlock(Cursor& cursor)
 int32_t ScreenEncoderImpl::encodeBlock(int32_t index, std::vector<uint8_t>& bytes)
 {
     if (index < 0 || index >= m_cols * m_rows) return -1;
-    return codeTile(index, m_onDemand ? &bytes : nullptr, nullptr);
+    const int32_t size = codeTile(index, m_onDemand ? &bytes : nullptr, nullptr, m_scratch[0]);
+    if (size >= 0 && !m_onDemand) m_bwBalance += size + 24;
+    return size;
 }
 
 std::vector<uint32_t> ScreenEncoderImpl::reconstruction(int32_t index)
@@ -357,7 +384,7 @@ std::vector<uint32_t> ScreenEncoderImpl::reconstruction(int32_t index)
     const int32_t balance = m_bwBalance;
     m_onDemand = true; // recode without touching the store
     std::vector<uint8_t> bytes;
-    codeTile(index, &bytes, out.data());
+    codeTile(index, &bytes, out.data(), m_scratch[0]);
     m_onDemand = onDemand;
     m_bwBalance = balance;
     return out;

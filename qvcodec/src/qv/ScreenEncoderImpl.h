@@ -2,10 +2,15 @@
 // qv::ScreenEncoderImpl: codes successive captures of one image: keeps its copy of the last coded
 // image, finds the changed tiles under the process-wide compare mode (adapted by default to its
 // own output rate), codes each changed tile once into its payload slot and queues it for the
-// sender. Made by the host's encoder glue per image size; one thread at a time.
+// sender. A frame's changed tiles are found and coded on a small worker pool; each tile's payload
+// is the same whatever the thread count. Made by the host's encoder glue per image size; one
+// thread at a time.
 #include "qv/ScreenEncoder.h"
 #include "qv/TileEncoder.h"
 #include "qv/TransferQueue.h"
+#include "qv/WorkerPool.h"
+
+#include <memory>
 
 namespace qv {
 
@@ -30,6 +35,11 @@ public:
     bool nextChangedBlock(Cursor& cursor) override;
     int32_t encodeBlock(int32_t index, std::vector<uint8_t>& bytes) override;
 
+    // Threads that code one frame's tiles, the caller's included: 1 to 4 (4, or fewer on a
+    // machine with fewer cores, by default).
+    void setThreads(int32_t threads);
+    int32_t threads() const noexcept { return m_pool->threads(); }
+
     int32_t width() const noexcept { return m_width; }
     int32_t height() const noexcept { return m_height; }
     int32_t quality() const noexcept { return m_quality; }
@@ -50,8 +60,15 @@ private:
     bool isBlockChanged(const uint8_t* pixels, int32_t stride, int32_t index) const noexcept;
     void copyTile(const uint8_t* pixels, int32_t stride, int32_t index) noexcept;
     void updateBalance();
-    // Codes the tile from frame; the payload size, or -1 when it fits nowhere.
-    int32_t codeTile(int32_t index, std::vector<uint8_t>* bytes, uint32_t* recon);
+    // One thread's tile coder and its buffers.
+    struct Scratch {
+        TileEncoder tiles;
+        std::vector<uint8_t> work;
+        std::vector<uint32_t> reduced;
+    };
+    // Codes the tile from frame into its store slot (unless on demand); the payload size, or -1
+    // when it fits nowhere. Touches only the tile's own area, slot and size: tiles code at once.
+    int32_t codeTile(int32_t index, std::vector<uint8_t>* bytes, uint32_t* recon, Scratch& scratch);
 
     uint32_t m_lastFullCheckMs = 0;
     uint32_t m_lastMediumCheckMs = 0;
@@ -72,9 +89,9 @@ private:
     bool m_firstFrame = true;
     bool m_onDemand = false;
 
-    TileEncoder m_tiles;
-    std::vector<uint8_t> m_work;
-    std::vector<uint32_t> m_reduced;
+    std::unique_ptr<WorkerPool> m_pool;
+    std::vector<Scratch> m_scratch; // one per pool thread
+    std::vector<int32_t> m_candidates, m_results;
 };
 
 } // namespace qv
