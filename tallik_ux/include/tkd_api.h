@@ -1918,11 +1918,25 @@ TKD_API tkd_csl* tkd_csl_create(tkd_queue* queue) TKD_NOEXCEPT;
 /* Empties and unregisters the list, then drops the caller's reference. */
 TKD_API void tkd_csl_destroy(tkd_csl* list) TKD_NOEXCEPT;
 TKD_API void tkd_csl_setLink(tkd_csl* list, const tkd_csl_UxLink* link) TKD_NOEXCEPT;
+/* The link's index; 0 until set. */
+TKD_API int32_t tkd_csl_refId(tkd_csl* list) TKD_NOEXCEPT;
+TKD_API void tkd_csl_setRefId(tkd_csl* list, int32_t refId) TKD_NOEXCEPT;
 TKD_API uint32_t tkd_csl_callsCount(tkd_csl* list) TKD_NOEXCEPT;
 TKD_API tkd_csb* tkd_csl_call(tkd_csl* list, uint32_t index) TKD_NOEXCEPT;
 TKD_API tkd_csb* tkd_csl_start(tkd_csl* list, tkd_cpi* from, tkd_cpi* to, int32_t isMeeting, int32_t withVideo, int32_t isActive, uint32_t transferCallId) TKD_NOEXCEPT;
+/* Not implemented: logs and answers null. */
+TKD_API tkd_csb* tkd_csl_startConfCall(void) TKD_NOEXCEPT;
 
-/* One call's bridge. */
+/* One call's bridge. tkd_csb_create makes one on the queue (index -1, no callbacks) whose one
+ * reference the caller holds; tkd_csb_joinToSession attaches it to a session by number. */
+TKD_API tkd_csb* tkd_csb_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_csb_joinToSession(tkd_csb* session, int32_t sessionNumber) TKD_NOEXCEPT;
+/* Not implemented: logs. */
+TKD_API void tkd_csb_startConfCall(void) TKD_NOEXCEPT;
+/* That participant's state word; 0 when there is no such participant. */
+TKD_API uint32_t tkd_csb_participantState(tkd_csb* session, int32_t participantId) TKD_NOEXCEPT;
+/* 1 when the chat's id is the call's chat id; 0 for a null chat. */
+TKD_API int32_t tkd_csb_testChat(tkd_csb* session, tkd_zaz_chat* chat) TKD_NOEXCEPT;
 TKD_API void tkd_csb_setLink(tkd_csb* session, const tkd_csb_UxLink* link) TKD_NOEXCEPT;
 TKD_API void tkd_csb_setUserSession(tkd_csb* session, tkd_us* userSession) TKD_NOEXCEPT;
 TKD_API int32_t tkd_csb_refId(tkd_csb* session) TKD_NOEXCEPT;

@@ -17,6 +17,7 @@
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/SessionViewers.h"
 #include "TKE/DisplayCaptureService.h"
+#include "ZAZ/UxHandles.h"
 
 #include <functional>
 #include <string>
@@ -229,7 +230,63 @@ tkd_csb* tkd_csl_start(tkd_csl* h, tkd_cpi* from, tkd_cpi* to, int32_t isMeeting
     });
 }
 
+tkd_csb* tkd_csl_startConfCall(void) noexcept
+{
+    return guarded<tkd_csb*>(__func__, []() -> tkd_csb* {
+        LOG_PNC("tkd_csl_startConfCall not implemented");
+        return nullptr;
+    });
+}
+
+int32_t tkd_csl_refId(tkd_csl* h) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return list(h).refId(); });
+}
+
+void tkd_csl_setRefId(tkd_csl* h, int32_t refId) noexcept
+{
+    guarded<void>(__func__, [&] { list(h).setRefId(refId); });
+}
+
 // --- One call's bridge
+
+tkd_csb* tkd_csb_create(tkd_queue* queue) noexcept
+{
+    return guarded<tkd_csb*>(__func__, [&]() -> tkd_csb* {
+        auto* q = TKD::objectOrNull<TKE::UIQueue>(queue);
+        if (!q) throw std::invalid_argument("null UI queue");
+        return handleOf(new UxCSBridge(q));
+    });
+}
+
+void tkd_csb_joinToSession(tkd_csb* h, int32_t sessionNumber) noexcept
+{
+    guarded<void>(__func__, [&] { bridge(h).joinToSession(static_cast<uint32_t>(sessionNumber)); });
+}
+
+void tkd_csb_startConfCall(void) noexcept
+{
+    guarded<void>(__func__, [] { LOG_PNC("tkd_csb_startConfCall not implemented"); });
+}
+
+uint32_t tkd_csb_participantState(tkd_csb* h, int32_t participantId) noexcept
+{
+    return guarded<uint32_t>(__func__, [&]() -> uint32_t {
+        const ParticipantCopy* p = bridge(h).participants().find(static_cast<uint32_t>(participantId));
+        return p ? p->state : 0;
+    });
+}
+
+int32_t tkd_csb_testChat(tkd_csb* h, tkd_zaz_chat* chat) noexcept
+{
+    return guarded<int32_t>(__func__, [&] {
+        const ZAZ::ChatID& id = bridge(h).info().chatId;
+        const ZAZ::UI::AChat* c = ZAZ::UxHandles::chatOf(chat);
+        if (!c) return 0;
+        const ZAZ::ChatID& other = c->chatId().chatId;
+        return other.first == id.first && other.second == id.second ? 1 : 0;
+    });
+}
 
 void tkd_csb_setLink(tkd_csb* h, const tkd_csb_UxLink* link) noexcept
 {

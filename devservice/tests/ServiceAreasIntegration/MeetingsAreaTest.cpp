@@ -2,7 +2,11 @@
 // cancel, their events to the other sessions, and the conference announcements.
 #include "AreaTestSupport.h"
 
+#include "DevService/Chat/Control.h"
 #include "DevService/Chat/Meetings.h"
+#include "DevService/Chat/Module.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -132,6 +136,57 @@ TEST(MeetingsArea, AttendeesAreInvitedLoadedAnsweredAndAnnounced)
     svc.chat->meetings().knobs().refuse(Meetings::Attendees, 1, 500, "busy", false);
     a.write(meeting(8, Meetings::Attendees, id));
     EXPECT_EQ(typeOf(answers(a, 8).at(0)), 2u);
+}
+
+// The meeting invitations in the user's assistant chat: time stamp and application metadata.
+std::vector<std::pair<uint64_t, nlohmann::json>> bell(Service& svc, uint64_t user)
+{
+    std::vector<std::pair<uint64_t, nlohmann::json>> out;
+    for (const auto& m : svc.chat->control().history(DevService::Chat::Module::privateChatId(0, user))) {
+        const auto es = entries(m.entries, 0);
+        if (const Entry* app = find(es, 64)) out.emplace_back(m.stamp, nlohmann::json::parse(app->value));
+    }
+    return out;
+}
+
+TEST(MeetingsArea, InviteesHearOfTheInvitationInTheirBellAndOfItsAnswer)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t alice = svc.id("alice"), bob = svc.id("bob"), carol = svc.id("carol");
+    ChatClient a(svc.server), b(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+    a.write(meeting(2, Meetings::Create, 0, Body().str(14, "Sync").u32(147, 1700000000)));
+    const uint64_t id = get64(answers(a, 2).at(0), 24);
+    a.write(meeting(3, Meetings::Invite, id, Body().u64(65, bob)));
+    answers(a, 3);
+    a.write(meeting(4, Meetings::Invite, id, Body().str(152, le64(carol) + le64(alice))));
+    answers(a, 4);
+
+    auto bobs = bell(svc, bob);
+    ASSERT_EQ(bobs.size(), 1u);
+    const nlohmann::json invite = bobs[0].second;
+    EXPECT_EQ(invite["type"], "meeting-invite");
+    EXPECT_EQ(invite["meetingId"], id);
+    EXPECT_EQ(invite["meetingTitle"], "Sync");
+    EXPECT_EQ(invite["meetingStartTime"], 1700000000);
+    EXPECT_EQ(invite["from"], alice);
+    EXPECT_EQ(invite["status"], "pending");
+    ASSERT_EQ(bell(svc, carol).size(), 1u);
+    EXPECT_TRUE(bell(svc, alice).empty()) << "the owner invites herself to nothing";
+
+    b.write(meeting(5, Meetings::AcceptInvite, id));
+    EXPECT_EQ(typeOf(answers(b, 5).at(0)), 1u);
+    const auto answered = bell(svc, bob);
+    ASSERT_EQ(answered.size(), 1u) << "the answer restates the invitation";
+    EXPECT_EQ(answered[0].first, bobs[0].first);
+    EXPECT_EQ(answered[0].second["status"], "accepted");
+
+    a.write(meeting(6, Meetings::Cancel, id));
+    answers(a, 6);
+    EXPECT_EQ(bell(svc, carol).at(0).second["status"], "canceled");
+    EXPECT_EQ(bell(svc, bob).at(0).second["status"], "accepted") << "an answered invitation keeps its answer";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // from the number it signed up with, and A dials B's national number on the dial pad, which rings
 // B in the persona's country. B answers, both hear each other, A hangs up. No number is written
 // into the service. Grabs: <build>/grabs/e2e_call_signup_*.png.
-#include "CallRun.h"
+#include "SignUp.h"
 
 #include <gtest/gtest.h>
 
@@ -13,45 +13,12 @@
 namespace {
 
 using TwoPrograms = CallRun::Run;
+using CallRun::Person;
+using CallRun::signUp;
+using CallRun::userOf;
 
-struct Person {
-    const char* national; // as typed on the sign-in screen and the dial pad
-    const char* e164;
-    const char* name;
-};
 constexpr Person kAnn{"2025550161", "+12025550161", "Ann"};
 constexpr Person kCid{"2025550162", "+12025550162", "Cid"};
-
-// The chat user of the account signed up with this number, once its program logged in.
-std::optional<DevService::Chat::User> userOf(TwoPrograms& run, const std::string& e164)
-{
-    for (int account = 1; account < 64; ++account)
-        if (auto u = run.chat->user("account:" + std::to_string(account)); u && u->phone == e164) return u;
-    return std::nullopt;
-}
-
-// The welcome carousel, the national number, the code the service sent, the sign-up form.
-void signUp(TwoPrograms& run, ChatRun::AppSide& side, const Person& p, const std::string& grab)
-{
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("wizardContinue"));
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("phoneNumberField"));
-    side.type(p.national);
-    ASSERT_TRUE(side.waitForText("phoneNumberField", p.national)) << TwoPrograms::probes(side);
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("continueButton"));
-    ASSERT_TRUE(side.waitFor("pinCodeField")) << TwoPrograms::probes(side);
-    std::optional<std::string> code;
-    ASSERT_TRUE(side.waitUntil([&] { return (code = run.webApi->verificationCode(p.e164)).has_value(); }))
-        << "the service sent no code to " << p.e164;
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("pinCodeField"));
-    side.type(*code);
-    ASSERT_TRUE(side.waitFor("signup")) << "a new number signs up\n" << TwoPrograms::probes(side);
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("signupName"));
-    side.type(p.name);
-    ASSERT_TRUE(side.waitForText("signupName", p.name));
-    side.grab("e2e_call_signup_form_" + grab);
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("signupGo"));
-    ASSERT_TRUE(side.waitFor("signedIn")) << TwoPrograms::probes(side) << side.log();
-}
 
 TEST(SignUpCallRun, TwoFreshSignUpsCallEachOtherByANationalNumber)
 {
@@ -62,8 +29,8 @@ TEST(SignUpCallRun, TwoFreshSignUpsCallEachOtherByANationalNumber)
     a.start({run.soundA.env()});
     b.start({run.soundB.env()});
     ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
-    ASSERT_NO_FATAL_FAILURE(signUp(run, a, kAnn, "a"));
-    ASSERT_NO_FATAL_FAILURE(signUp(run, b, kCid, "b"));
+    ASSERT_NO_FATAL_FAILURE(signUp(run, a, kAnn, "e2e_call_signup_form_a"));
+    ASSERT_NO_FATAL_FAILURE(signUp(run, b, kCid, "e2e_call_signup_form_b"));
 
     // Each persona shows the number it signed up with.
     std::optional<DevService::Chat::User> ann, cid;

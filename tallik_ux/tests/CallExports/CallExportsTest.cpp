@@ -4,12 +4,15 @@
 #include "TKD/Call/UxCSList.h"
 #include "TKD/Handle.h"
 #include "TKE/Application.h"
+#include "TKE/Conf/Attendee.h"
 #include "TKE/Conf/CSMap.h"
+#include "TKE/Conf/CallSession.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/UIQueue.h"
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/UxTestApp.h"
+#include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
 #include "ZAZ/UxUser.h"
 #include "tkd_api.h"
@@ -153,6 +156,87 @@ TEST_F(CallExportsTest, OutgoingStartThroughTheListMovesThePeerStrings)
     g_events.clear();
     run();
     EXPECT_TRUE(g_events.empty());
+    tkd_csl_destroy(list);
+    run();
+    for (tkd_string* s : strings) tkd_destroyStdString(s);
+}
+
+void onStopped(int32_t index)
+{
+    g_events.push_back("stopped " + std::to_string(index));
+}
+
+TEST_F(CallExportsTest, ABridgeTheUIMakesJoinsARunningSessionByNumber)
+{
+    tkd_csl* list = tkd_csl_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    EXPECT_EQ(tkd_csl_refId(list), 0);
+    tkd_csl_setRefId(list, 8);
+    EXPECT_EQ(tkd_csl_refId(list), 8);
+    tkd_cpi* from = peer(42, "+100", "Me");
+    tkd_cpi* to = peer(7, "+200", "Bob");
+    tkd_csb* b = tkd_csl_start(list, from, to, 0, 0, 1, 0);
+    tkd_cpi_destroy(from);
+    tkd_cpi_destroy(to);
+    ASSERT_NE(b, nullptr);
+    run();
+    const uint32_t number = tkd_csb_sessionId(b);
+    ASSERT_NE(number, 0u);
+
+    tkd_csb* joined = tkd_csb_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(tkd_csb_refId(joined), -1);
+    EXPECT_EQ(tkd_csb_sessionId(joined), 0u);
+    tkd_csb_setRefId(joined, 6);
+    tkd_csb_joinToSession(joined, static_cast<int32_t>(number));
+    run();
+    EXPECT_EQ(tkd_csb_sessionId(joined), number);
+    EXPECT_EQ(tkd_csb_peerInfo(joined).uid, 7u) << "the session's parties reach the joined bridge";
+    TKE::Conf::CallSession* session = TKE::Conf::CSMap::find(number);
+    ASSERT_NE(session, nullptr);
+    TKE::Conf::Attendee attendee;
+    attendee.callId = 31;
+    attendee.name = "Carol";
+    attendee.state = TKE::Conf::Attendee::Muted | TKE::Conf::Attendee::HasAudio;
+    session->participants().onAttendeeJoined(attendee);
+    run();
+    ASSERT_NE(attendee.participantId, 0u);
+    EXPECT_EQ(tkd_csb_participantState(joined, static_cast<int32_t>(attendee.participantId)),
+              TKE::Conf::Attendee::Muted | TKE::Conf::Attendee::HasAudio);
+    EXPECT_EQ(tkd_csb_participantState(joined, static_cast<int32_t>(attendee.participantId + 1)), 0u)
+        << "no such participant";
+
+    // The call's chat: only a chat of that id passes.
+    const ZAZ::ChatID chatId{0x1000000000000001ull, 6};
+    session->setChatId(chatId);
+    run();
+    auto same = RefObj::Ptr<ZAZ::UI::AChat>::adopt(new ZAZ::UI::AChat(ZAZ::UserChatID(chatId, 42)));
+    auto other =
+        RefObj::Ptr<ZAZ::UI::AChat>::adopt(new ZAZ::UI::AChat(ZAZ::UserChatID(ZAZ::ChatID{0x1000000000000001ull, 7},
+                                                                              42)));
+    EXPECT_EQ(tkd_csb_testChat(joined, TKD::handleOf<tkd_zaz_chat>(same.get())), 1);
+    EXPECT_EQ(tkd_csb_testChat(joined, TKD::handleOf<tkd_zaz_chat>(other.get())), 0);
+    EXPECT_EQ(tkd_csb_testChat(joined, nullptr), 0);
+
+    // A session that is gone stops the bridge that asks to join it.
+    tkd_csb* late = tkd_csb_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    tkd_csb_UxLink link{};
+    link.index = 9;
+    link.onSessionStopped = onStopped;
+    tkd_csb_setLink(late, &link);
+    tkd_csb_joinToSession(late, static_cast<int32_t>(number + 100));
+    run();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "stopped 9"), 1);
+
+    EXPECT_EQ(tkd_csl_startConfCall(), nullptr);
+    tkd_csb_startConfCall();
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(Log::PNC, "tkd_csl_startConfCall not implemented"));
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(Log::PNC, "tkd_csb_startConfCall not implemented"));
+
+    for (tkd_csb* made : {joined, late}) {
+        tkd_csb_destroy(made);
+        tkd_csb_release(made);
+    }
+    tkd_csb_destroy(b);
     tkd_csl_destroy(list);
     run();
     for (tkd_string* s : strings) tkd_destroyStdString(s);

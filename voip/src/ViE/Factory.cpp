@@ -57,7 +57,7 @@ void Factory::initialize()
         s.initialised = true;
         return;
     }
-    if (!s.probe || s.probe()) {
+    if (s.probe ? s.probe() : Media::Video::Capture::VideoCaptureFactory::BackEndPresent()) {
         LOG_EVT("Media Foundation is supported");
         s.mediaFoundationStarted = true;
         s.initialised = true;

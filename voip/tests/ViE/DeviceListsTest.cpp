@@ -1,4 +1,5 @@
 #include "Media/Video/Capture/TestPatternCamera.h"
+#include "Media/Video/Capture/V4l2DeviceInfo.h"
 #include "ViE/DeviceInfoProxy.h"
 #include "ViE/DeviceManager.h"
 #include "ViE/ExcludedDevices.h"
@@ -8,6 +9,8 @@
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
+
+#include "Media/Video/Capture/V4l2DeviceInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,21 @@ TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)
         Factory::setCurrentEngine(7);
         Factory::initialize();
         EXPECT_EQ(Factory::currentEngine(), 7);
+        Factory::shutdown();
+    }
+}
+
+TEST_F(ViEDevices, TheDefaultProbeAsksTheMachinesBackEnd)
+{
+    const bool nodes = !Media::Video::Capture::V4l2DeviceInfo::videoNodes().empty();
+    for (const char* camera : {"1", "0"}) {
+        SCOPED_TRACE(camera);
+        ScopedEnv env("TK_TEST_CAMERA", camera);
+        Factory::resetForTests();
+        Factory::initialize();
+        const bool present = std::string(camera) == "1" || nodes;
+        EXPECT_EQ(Factory::mediaFoundationStarted(), present);
+        EXPECT_EQ(Factory::currentEngine(), present ? Factory::kMixed : Factory::kDirectShow);
         Factory::shutdown();
     }
 }

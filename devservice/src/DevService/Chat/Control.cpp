@@ -85,6 +85,24 @@ uint64_t Control::seed(const Injection& in, uint32_t count)
     });
 }
 
+bool Control::restate(const Injection& in, uint64_t stamp)
+{
+    return m.onIo([&] {
+        const ChatRow row = chatFor(in);
+        auto old = m.m_store.message(row.index, stamp);
+        if (!old || old->sender != in.sender) return false;
+        Message msg = messageOf(in, in.text);
+        msg.stamp = stamp;
+        m.m_store.transaction([&] {
+            m.m_store.removeMessage(row.index, stamp);
+            m.m_store.addMessage(row.index, msg);
+            m.m_store.touch(row.index, msg.stamp2);
+        });
+        m.toUsers(m.memberIds(row.index), m.messageBytes(row, msg, 0));
+        return true;
+    });
+}
+
 UCP::ChatID Control::room(uint64_t starter, const std::vector<uint64_t>& members, const std::string& subject)
 {
     return m.onIo([&] {

@@ -1,7 +1,7 @@
 #pragma once
 // DevService::Chat::Control: test calls that act as the service or another user would: a message
 // posted into a chat by any sender (text, mentions, message metadata, application metadata, for
-// attachments the attachment metadata), the wallet changed (stored, then service event 107 to the
+// attachments the attachment metadata) or restated, the wallet changed (stored, then service event 107 to the
 // account's sessions) and the assistant chat of an account (its private chat with user 0, opened
 // by a message of user 0). Each stores what it makes and pushes it live to the members' sessions;
 // an unknown chat or sender throws std::invalid_argument. history reads a chat's stored messages;
@@ -56,6 +56,10 @@ public:
     // space and 1 to count; with count 1 the text alone); only the newest goes live to the
     // members' sessions. Gives the newest one's time stamp.
     uint64_t seed(const Injection& message, uint32_t count);
+    // Replaces the message with this time stamp by the injection's content, as its sender's edit
+    // would, and sends the change to the members' sessions; false when the chat holds no such
+    // message of that sender.
+    bool restate(const Injection& message, uint64_t stamp);
     // Starts a room of the starter (its admin) and the members under the subject, as the starter's
     // launch would, and sends its state to all of them; gives its id. Unknown users throw.
     UCP::ChatID room(uint64_t starter, const std::vector<uint64_t>& members, const std::string& subject);

@@ -1,6 +1,7 @@
 #include "DevService/Chat/Meetings.h"
 
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Control.h"
 #include "DevService/Chat/Entries.h"
 #include "DevService/Chat/Events.h"
 #include "DevService/Chat/Module.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace DevService::Chat {
 
@@ -44,11 +46,23 @@ nlohmann::json toJson(const Meeting& mt)
 {
     nlohmann::json attendees = nlohmann::json::array();
     for (const auto& [user, state] : mt.attendees) attendees.push_back({user, state});
+    nlohmann::json notices = nlohmann::json::array();
+    for (const auto& [user, stamp] : mt.notices) notices.push_back({user, stamp});
     const UCP::MeetingInfo& i = mt.info;
-    return {{"id", mt.id},           {"title", i.textOne},  {"desc", i.textTwo},      {"start", i.numberOne},
-            {"invite", i.numberTwo}, {"recur", i.valueOne}, {"tz", i.valueTwo},       {"owner", i.valueThree},
-            {"code", i.textThree},   {"url", i.textFour},   {"version", i.valueFour}, {"aversion", i.valueFive},
-            {"attendees", attendees}};
+    return {{"id", mt.id},
+            {"title", i.textOne},
+            {"desc", i.textTwo},
+            {"start", i.numberOne},
+            {"invite", i.numberTwo},
+            {"recur", i.valueOne},
+            {"tz", i.valueTwo},
+            {"owner", i.valueThree},
+            {"code", i.textThree},
+            {"url", i.textFour},
+            {"version", i.valueFour},
+            {"aversion", i.valueFive},
+            {"attendees", attendees},
+            {"notices", notices}};
 }
 
 Meeting fromJson(const nlohmann::json& j)
@@ -69,7 +83,21 @@ Meeting fromJson(const nlohmann::json& j)
     i.valueFive = j.value("aversion", uint64_t(0));
     for (const auto& a : j.value("attendees", nlohmann::json::array()))
         mt.attendees.emplace_back(a.at(0).get<uint64_t>(), a.at(1).get<uint8_t>());
+    for (const auto& n : j.value("notices", nlohmann::json::array()))
+        mt.notices[n.at(0).get<uint64_t>()] = n.at(1).get<uint64_t>();
     return mt;
+}
+
+// The invitation as the invitee's bell reads it.
+Injection inviteNotice(const Meeting& mt, uint64_t user, const std::string& status)
+{
+    Injection n;
+    n.chat = Module::privateChatId(0, user);
+    n.appMeta = nlohmann::json{{"type", "meeting-invite"},        {"meetingId", mt.id},
+                               {"meetingTitle", mt.info.textOne}, {"meetingStartTime", mt.info.numberOne},
+                               {"from", mt.info.valueThree},      {"status", status}}
+                    .dump();
+    return n;
 }
 
 } // namespace
@@ -116,6 +144,31 @@ void Meetings::event(const Meeting& mt, uint32_t code, uint64_t version, const C
     for (uint64_t user : people(mt)) {
         const uint64_t stamp = m.events().queue(user, code, e.bytes());
         m.toUsers({user}, Events::packet(ServiceEvent{stamp, code, e.bytes()}), except);
+    }
+}
+
+void Meetings::noticeInvite(Meeting& mt, uint64_t user)
+{
+    if (user == mt.info.valueThree) return;
+    try {
+        mt.notices[user] = m.control().inject(inviteNotice(mt, user, "pending"));
+    } catch (const std::invalid_argument&) {
+        // The invitee's chat refuses the assistant: the invitation stays in the meetings list.
+    }
+}
+
+void Meetings::restateNotices(const Meeting& mt, uint64_t user, const std::string& status)
+{
+    for (const auto& [attendee, stamp] : mt.notices) {
+        if (user != 0 && attendee != user) continue;
+        auto a =
+            std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == attendee; });
+        if (user == 0 && (a == mt.attendees.end() || a->second != 0)) continue;
+        try {
+            m.control().restate(inviteNotice(mt, attendee, status), stamp);
+        } catch (const std::invalid_argument&) {
+            // The attendee's assistant chat is gone: nothing to restate.
+        }
     }
 }
 
@@ -250,8 +303,14 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         for (uint64_t user : users) {
             auto a =
                 std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == user; });
-            if (command == Invite && a == mt.attendees.end()) mt.attendees.emplace_back(user, 0);
-            if (command == Remove && a != mt.attendees.end()) mt.attendees.erase(a);
+            if (command == Invite && a == mt.attendees.end()) {
+                mt.attendees.emplace_back(user, 0);
+                noticeInvite(mt, user);
+            }
+            if (command == Remove && a != mt.attendees.end()) {
+                mt.attendees.erase(a);
+                mt.notices.erase(user);
+            }
         }
         ++mt.info.valueFive;
         save(all);
@@ -277,6 +336,7 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         ++mt.info.valueFive;
         save(all);
         m.replyOk(c, b);
+        restateNotices(mt, c.userId, command == AcceptInvite ? "accepted" : "rejected");
         return event(mt, AttendeesChanged, mt.info.valueFive, &c);
     }
     case Cancel: {
@@ -284,6 +344,7 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         all.erase(it);
         save(all);
         m.replyOk(c, b);
+        restateNotices(gone, 0, "canceled");
         return event(gone, Cancelled, 0, &c);
     }
     default: return m.replyError(c, b, NotSupported, "Unknown meeting command");

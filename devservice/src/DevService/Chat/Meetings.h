@@ -5,7 +5,9 @@
 // accept or reject an invitation, 10 cancel. Records travel as UCP::MeetingInfo writes them.
 // Changes reach the other sessions of the owner and attendees as events 100 (created), 101
 // (changed), 102 (attendees changed) and 103 (cancelled); tests announce a meeting's conference
-// as active (11) or ended (12). Only the owner changes a meeting; only the owner and attendees
+// as active (11) or ended (12). Each invitee hears of the invitation in its assistant chat (a
+// "meeting-invite" message of user 0, status "pending"), restated as "accepted", "rejected" or
+// "canceled" when answered or cancelled. Only the owner changes a meeting; only the owner and attendees
 // see it. Knobs from any thread; handlers on the server's I/O thread.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
@@ -27,6 +29,7 @@ struct Meeting {
     uint64_t id = 0;
     UCP::MeetingInfo info; // owner in valueThree, version in valueFour, attendees' version in valueFive
     std::vector<std::pair<uint64_t, uint8_t>> attendees; // user id, state (0 invited, 1 accepted, 2 rejected)
+    std::map<uint64_t, uint64_t> notices; // attendee: its invitation's time stamp in its assistant chat
 };
 
 class Meetings {
@@ -67,6 +70,10 @@ private:
     void save(const std::map<uint64_t, Meeting>& all);
     static std::vector<uint64_t> people(const Meeting& mt);
     void event(const Meeting& mt, uint32_t code, uint64_t version, const Connection* except);
+    // Tells the attendee of its invitation; keeps the notice's stamp in the meeting.
+    void noticeInvite(Meeting& mt, uint64_t user);
+    // Restates the attendee's invitation (every pending one with user 0) with the status.
+    void restateNotices(const Meeting& mt, uint64_t user, const std::string& status);
     std::string replyPacket(uint16_t command, uint64_t id, const std::string& entries);
 
     Module& m;

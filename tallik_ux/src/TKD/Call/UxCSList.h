@@ -16,6 +16,7 @@ public:
 
     void setLink(const tkd_csl_UxLink& link) noexcept { m_link = link; }
     int32_t refId() const noexcept { return static_cast<int32_t>(m_link.index); }
+    void setRefId(int32_t id) noexcept { m_link.index = id; }
 
     TKE::Conf::CSBridge::Ptr createBridge() override;
     void onNewCall(uint32_t sessionNumber, TKE::Conf::CSBridge* bridge) override;

@@ -23,6 +23,10 @@ std::string hint(void* h, const char* id)
 
 } // namespace
 
+AlsaAudioDeviceModule::AlsaAudioDeviceModule(std::shared_ptr<AlsaMixerIo> mixer, Lister lister)
+    : m_mixer(std::move(mixer)), m_lister(std::move(lister))
+{}
+
 AlsaAudioDeviceModule::~AlsaAudioDeviceModule()
 {
     terminate();
@@ -32,22 +36,25 @@ int32_t AlsaAudioDeviceModule::init()
 {
     if (refreshDevices() != 0) return -1;
     m_initialized = true;
+    if (!m_monitor.Start([this](const std::string&, const std::string&) { soundDevicesChanged(); }))
+        TraceLog::print(TraceSeverity::Warning, "ALSA: no hot-plug events without udev");
     return 0;
 }
 
 int32_t AlsaAudioDeviceModule::terminate()
 {
+    m_monitor.Stop();
     stopRecording();
     stopPlayout();
     m_initialized = false;
     return 0;
 }
 
-int32_t AlsaAudioDeviceModule::refreshDevices()
+std::optional<AlsaAudioDeviceModule::Lists> AlsaAudioDeviceModule::pcmHints()
 {
     void** hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return -1;
-    std::vector<Device> playout, recording;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return std::nullopt;
+    Lists lists;
     for (void** h = hints; *h; ++h) {
         const std::string name = hint(*h, "NAME");
         if (name.empty()) continue;
@@ -61,12 +68,31 @@ int32_t AlsaAudioDeviceModule::refreshDevices()
             else
                 list.push_back(d);
         };
-        if (io.empty() || io == "Output") add(playout);
-        if (io.empty() || io == "Input") add(recording);
+        if (io.empty() || io == "Output") add(lists.playout);
+        if (io.empty() || io == "Input") add(lists.recording);
     }
     snd_device_name_free_hint(hints);
-    setLists(std::move(playout), std::move(recording));
+    return lists;
+}
+
+int32_t AlsaAudioDeviceModule::refreshDevices()
+{
+    auto lists = m_lister();
+    if (!lists) return -1;
+    setLists(std::move(lists->playout), std::move(lists->recording));
     return 0;
+}
+
+void AlsaAudioDeviceModule::soundDevicesChanged()
+{
+    const auto lists = m_lister();
+    if (!lists) return;
+    DeviceChangeObserver* tell = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (lists->playout != m_playoutList || lists->recording != m_recordingList) tell = m_observer;
+    }
+    if (tell) tell->onDevicesChanged();
 }
 
 _snd_pcm* AlsaAudioDeviceModule::openPcm(const std::string& name, bool playback)
@@ -164,38 +190,24 @@ void AlsaAudioDeviceModule::captureLoop()
     }
 }
 
-int32_t AlsaAudioDeviceModule::maxSpeakerVolume(uint32_t& volume) const
-{
-    volume = 0;
-    return -1;
-}
-
 int32_t AlsaAudioDeviceModule::speakerVolume(uint32_t& volume) const
 {
-    volume = 0;
-    return -1;
+    return m_mixer.volume(selectedGuid(true), true, volume);
 }
 
-int32_t AlsaAudioDeviceModule::setSpeakerVolume(uint32_t)
+int32_t AlsaAudioDeviceModule::setSpeakerVolume(uint32_t volume)
 {
-    return -1;
-}
-
-int32_t AlsaAudioDeviceModule::maxMicrophoneVolume(uint32_t& volume) const
-{
-    volume = 0;
-    return -1;
+    return m_mixer.setVolume(selectedGuid(true), true, volume);
 }
 
 int32_t AlsaAudioDeviceModule::microphoneVolume(uint32_t& volume) const
 {
-    volume = 0;
-    return -1;
+    return m_mixer.volume(selectedGuid(false), false, volume);
 }
 
-int32_t AlsaAudioDeviceModule::setMicrophoneVolume(uint32_t)
+int32_t AlsaAudioDeviceModule::setMicrophoneVolume(uint32_t volume)
 {
-    return -1;
+    return m_mixer.setVolume(selectedGuid(false), false, volume);
 }
 
 } // namespace Media::Audio::Devices

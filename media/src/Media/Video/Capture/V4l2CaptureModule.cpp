@@ -3,10 +3,8 @@
 #include "Log/Log.h"
 #include "Log/Logger.h"
 #include "Media/Video/Capture/V4l2DeviceInfo.h"
-#include "Media/Video/Capture/V4l2Ioctl.h"
 
 #include <fcntl.h>
-#include <libv4l2.h>
 #include <linux/videodev2.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -22,10 +20,13 @@ namespace Media::Video::Capture {
 namespace {
 
 constexpr unsigned kBufferCount = 4;
+constexpr int kDefaultFps = 30;
 
 } // namespace
 
-V4l2CaptureModule::V4l2CaptureModule(std::string node) : VideoCaptureImpl(node), m_node(std::move(node)) {}
+V4l2CaptureModule::V4l2CaptureModule(std::string node, std::shared_ptr<V4l2Io> io)
+    : VideoCaptureImpl(node), m_node(std::move(node)), m_io(std::move(io))
+{}
 
 V4l2CaptureModule::~V4l2CaptureModule()
 {
@@ -35,22 +36,57 @@ V4l2CaptureModule::~V4l2CaptureModule()
 void V4l2CaptureModule::releaseDevice()
 {
     for (Buffer& b : m_buffers)
-        if (b.start) v4l2_munmap(b.start, b.length);
+        if (b.start) m_io->munmap(b.start, b.length);
     m_buffers.clear();
-    if (m_fd >= 0) v4l2_close(m_fd);
+    if (m_fd >= 0) m_io->close(m_fd);
     m_fd = -1;
     if (m_stopEvent >= 0) ::close(m_stopEvent);
     m_stopEvent = -1;
 }
 
+bool V4l2CaptureModule::mapBuffers()
+{
+    v4l2_requestbuffers req{};
+    req.count = kBufferCount;
+    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    req.memory = V4L2_MEMORY_MMAP;
+    if (m_io->ioctl(m_fd, VIDIOC_REQBUFS, &req) != 0 || req.count == 0) return false;
+    for (unsigned i = 0; i < req.count; ++i) {
+        v4l2_buffer buf{};
+        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        buf.memory = V4L2_MEMORY_MMAP;
+        buf.index = i;
+        if (m_io->ioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0) return false;
+        void* start = m_io->mmap(buf.length, m_fd, buf.m.offset);
+        if (start == MAP_FAILED) return false;
+        m_buffers.push_back({start, buf.length});
+        if (m_io->ioctl(m_fd, VIDIOC_QBUF, &buf) != 0) return false;
+    }
+    return true;
+}
+
+bool V4l2CaptureModule::inputFlipped()
+{
+    v4l2_input input{};
+    int index = 0;
+    if (m_io->ioctl(m_fd, VIDIOC_G_INPUT, &index) != 0) return false;
+    input.index = uint32_t(index);
+    if (m_io->ioctl(m_fd, VIDIOC_ENUMINPUT, &input) != 0) return false;
+    return (input.status & V4L2_IN_ST_VFLIP) != 0;
+}
+
 int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability)
 {
-    StopCapture();
+    if (m_fd >= 0) {
+        LOG_FLT("V4L2 %s: capturing is already started", m_node.c_str());
+        return -1;
+    }
     const uint32_t fourcc = V4l2DeviceInfo::fourccOfType(capability.videoType);
     if (fourcc == 0) return -1;
-    m_fd = v4l2_open(m_node.c_str(), O_RDWR | O_NONBLOCK);
+    m_fd = m_io->open(m_node, O_RDWR | O_NONBLOCK);
     if (m_fd < 0) {
         LOG_WRN("V4L2 %s: cannot open: %s", m_node.c_str(), std::strerror(errno));
+        m_fd = -1;
         return -1;
     }
     v4l2_format fmt{};
@@ -59,56 +95,43 @@ int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability
     fmt.fmt.pix.height = uint32_t(capability.height);
     fmt.fmt.pix.pixelformat = fourcc;
     fmt.fmt.pix.field = V4L2_FIELD_ANY;
-    if (v4l2Ioctl(m_fd, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != fourcc) {
+    if (m_io->ioctl(m_fd, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != fourcc) {
         LOG_WRN("V4L2 %s: format %dx%d %s refused", m_node.c_str(), capability.width, capability.height,
                 VideoTypeName(capability.videoType));
         releaseDevice();
         return -1;
     }
+    const int fps = capability.maxFPS > 0 ? capability.maxFPS : kDefaultFps;
     v4l2_streamparm parm{};
     parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    parm.parm.capture.timeperframe = {1, uint32_t(capability.maxFPS > 0 ? capability.maxFPS : 30)};
-    v4l2Ioctl(m_fd, VIDIOC_S_PARM, &parm); // drivers without rates refuse it; capture goes on
-    v4l2_requestbuffers req{};
-    req.count = kBufferCount;
-    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    req.memory = V4L2_MEMORY_MMAP;
-    if (v4l2Ioctl(m_fd, VIDIOC_REQBUFS, &req) != 0 || req.count == 0) {
+    parm.parm.capture.timeperframe = {1, uint32_t(fps)};
+    // Drivers without rates refuse it; capture goes on.
+    const bool rated = m_io->ioctl(m_fd, VIDIOC_S_PARM, &parm) == 0 && parm.parm.capture.timeperframe.numerator > 0;
+    const int given =
+        rated ? int(parm.parm.capture.timeperframe.denominator / parm.parm.capture.timeperframe.numerator) : fps;
+    if (given != fps) {
+        // Stalled until stopped: the node stays open, nothing streams.
+        LOG_WRN("V4L2 %s: frame rate %d refused (the driver sets %d)", m_node.c_str(), fps, given);
+        return 0;
+    }
+    if (!mapBuffers()) {
         releaseDevice();
         return -1;
-    }
-    for (unsigned i = 0; i < req.count; ++i) {
-        v4l2_buffer buf{};
-        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        buf.memory = V4L2_MEMORY_MMAP;
-        buf.index = i;
-        if (v4l2Ioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0) {
-            releaseDevice();
-            return -1;
-        }
-        void* start = v4l2_mmap(nullptr, buf.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buf.m.offset);
-        if (start == MAP_FAILED) {
-            releaseDevice();
-            return -1;
-        }
-        m_buffers.push_back({start, buf.length});
-        if (v4l2Ioctl(m_fd, VIDIOC_QBUF, &buf) != 0) {
-            releaseDevice();
-            return -1;
-        }
     }
     v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     m_stopEvent = ::eventfd(0, EFD_CLOEXEC);
-    if (m_stopEvent < 0 || v4l2Ioctl(m_fd, VIDIOC_STREAMON, &type) != 0) {
+    if (m_stopEvent < 0 || m_io->ioctl(m_fd, VIDIOC_STREAMON, &type) != 0) {
         releaseDevice();
         return -1;
     }
+    m_streaming = true;
+    const bool flipped = inputFlipped();
+    if (flipped) LOG_EVT("V4L2 %s: the input gives flipped (bottom-up) pictures", m_node.c_str());
+    setFlipped(flipped);
     VideoCaptureCapability settings = capability;
     settings.width = int32_t(fmt.fmt.pix.width);
     settings.height = int32_t(fmt.fmt.pix.height);
-    if (parm.parm.capture.timeperframe.numerator > 0)
-        settings.maxFPS =
-            int32_t(parm.parm.capture.timeperframe.denominator / parm.parm.capture.timeperframe.numerator);
+    if (rated) settings.maxFPS = given;
     setSettings(settings);
     const int stride = capability.videoType == VideoType::kMJPEG ? 0 : int(fmt.fmt.pix.bytesperline);
     m_thread = std::thread([this, settings, stride] { run(settings, stride); });
@@ -127,7 +150,7 @@ void V4l2CaptureModule::run(VideoCaptureCapability settings, int stride)
         v4l2_buffer buf{};
         buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         buf.memory = V4L2_MEMORY_MMAP;
-        if (v4l2Ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0) {
+        if (m_io->ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0) {
             if (errno == EAGAIN) continue;
             LOG_WRN("V4L2 %s: dequeue failed: %s", m_node.c_str(), std::strerror(errno));
             return;
@@ -140,7 +163,7 @@ void V4l2CaptureModule::run(VideoCaptureCapability settings, int stride)
             IncomingFrame(static_cast<const uint8_t*>(m_buffers[buf.index].start), buf.bytesused, settings, nowUs,
                           tight > 0 ? stride : 0);
         }
-        v4l2Ioctl(m_fd, VIDIOC_QBUF, &buf);
+        m_io->ioctl(m_fd, VIDIOC_QBUF, &buf);
     }
 }
 
@@ -150,8 +173,11 @@ int32_t V4l2CaptureModule::StopCapture()
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(m_stopEvent, &one, sizeof one);
         m_thread.join();
+    }
+    if (m_streaming) {
         v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        v4l2Ioctl(m_fd, VIDIOC_STREAMOFF, &type);
+        m_io->ioctl(m_fd, VIDIOC_STREAMOFF, &type);
+        m_streaming = false;
     }
     releaseDevice();
     return 0;

@@ -1,10 +1,15 @@
 #pragma once
-// Media::Video::Capture::V4l2CaptureModule: capture from one V4L2 node through libv4l2 with mmap
-// streaming (four buffers). StartCapture sets the format and frame rate (the driver may give a
-// nearby size: the settings say what it gave) and starts the capture thread, which waits on the
-// node and a stop event, hands each buffer's bytesused to IncomingFrame and queues it again.
-// StopCapture ends and joins the thread before the buffers and the node go.
+// Media::Video::Capture::V4l2CaptureModule: capture from one V4L2 node (through V4l2Io, libv4l2 on
+// the machine) with mmap streaming (four buffers). StartCapture sets the format and frame rate (the
+// driver may give a nearby size: the settings say what it gave) and starts the capture thread,
+// which waits on the node and a stop event, hands each buffer's bytesused to IncomingFrame and
+// queues it again. A driver that sets another frame rate than the one asked for leaves the capture
+// stalled: the start gives 0 but nothing streams (the send stream's no-picture alarm tells). While
+// a capture is open, streaming or stalled, another start gives -1 until StopCapture, which ends and
+// joins the thread before the buffers and the node go. An input that reports vertically flipped
+// (bottom-up) pictures has every picture turned by 180 degrees.
 
+#include "Media/Video/Capture/V4l2Io.h"
 #include "Media/Video/Capture/VideoCaptureImpl.h"
 
 #include <atomic>
@@ -15,7 +20,7 @@ namespace Media::Video::Capture {
 
 class V4l2CaptureModule final : public VideoCaptureImpl {
 public:
-    explicit V4l2CaptureModule(std::string node);
+    explicit V4l2CaptureModule(std::string node, std::shared_ptr<V4l2Io> io = V4l2Io::machine());
     ~V4l2CaptureModule() override;
 
     int32_t StartCapture(const VideoCaptureCapability& capability) override;
@@ -29,11 +34,17 @@ private:
     };
     void run(VideoCaptureCapability settings, int stride);
     void releaseDevice();
+    // Maps the driver's buffers and queues them; false when one fails.
+    bool mapBuffers();
+    // True when the node's current input reports vertically flipped pictures.
+    bool inputFlipped();
 
     std::string m_node;
+    std::shared_ptr<V4l2Io> m_io;
     int m_fd = -1;
     int m_stopEvent = -1;
     std::vector<Buffer> m_buffers;
+    bool m_streaming = false;
     std::thread m_thread;
 };
 

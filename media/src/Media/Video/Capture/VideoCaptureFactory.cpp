@@ -1,10 +1,13 @@
 #include "Media/Video/Capture/VideoCaptureFactory.h"
 
+#include "Log/Log.h"
 #include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
 #include "Media/Video/Capture/TestPatternCamera.h"
 #include "Media/Video/Capture/UdevVideoDeviceMonitor.h"
 #include "Media/Video/Capture/V4l2CaptureModule.h"
 #include "Media/Video/Capture/V4l2DeviceInfo.h"
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,22 @@ bool VideoCaptureFactory::TestCameraSelected()
 {
     const char* value = std::getenv("TK_TEST_CAMERA");
     return value && std::strcmp(value, "1") == 0;
+}
+
+bool VideoCaptureFactory::BackEndPresent()
+{
+    if (TestCameraSelected()) return true;
+    void* lib = ::dlopen("libv4l2.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) {
+        LOG_FLT("V4L2: failed to load library [libv4l2.so.0]");
+        return false;
+    }
+    ::dlclose(lib);
+    if (V4l2DeviceInfo::videoNodes().empty()) {
+        LOG_EVT("V4L2: no video4linux node");
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<DeviceInfo> VideoCaptureFactory::CreateDeviceInfo()

@@ -38,13 +38,19 @@ void VideoCaptureImpl::setSettings(const VideoCaptureCapability& settings)
     m_settings = settings;
 }
 
+void VideoCaptureImpl::setFlipped(bool flipped)
+{
+    std::lock_guard lock(m_mutex);
+    m_flipped = flipped;
+}
+
 bool VideoCaptureImpl::IncomingFrame(const uint8_t* data, size_t size, const VideoCaptureCapability& frameInfo,
                                      int64_t captureTimeUs, int strideBytes)
 {
     VideoRotation rotation;
     {
         std::lock_guard lock(m_mutex);
-        rotation = m_rotation;
+        rotation = m_flipped ? VideoRotation((int(m_rotation) + 180) % 360) : m_rotation;
     }
     ConvertResult converted =
         ConvertToI420(frameInfo.videoType, data, size, frameInfo.width, frameInfo.height, strideBytes, rotation);

@@ -2,8 +2,9 @@
 // Media::Video::Capture::VideoCaptureImpl: what every capture back end shares: the sink, the
 // rotation, the settings in force and IncomingFrame, which checks and converts the device's bytes
 // (ConvertToI420: exact lengths for raw formats) and hands the frame to the sink. A picture that
-// does not convert is dropped and counted, and its first refusal logged. Back ends call
-// IncomingFrame on their capture thread and set the settings before it starts.
+// does not convert is dropped and counted, and its first refusal logged. A back end whose device
+// gives flipped pictures has them turned by another 180 degrees. Back ends call IncomingFrame on
+// their capture thread and set the settings (and flip) before it starts.
 
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "Media/Video/Convert.h"
@@ -32,12 +33,14 @@ public:
 
 protected:
     void setSettings(const VideoCaptureCapability& settings);
+    void setFlipped(bool flipped);
 
 private:
     const std::string m_uniqueId;
     std::mutex m_mutex; // sink, rotation, settings
     VideoSinkInterface* m_sink = nullptr;
     VideoRotation m_rotation = VideoRotation::kRotation0;
+    bool m_flipped = false;
     VideoCaptureCapability m_settings;
     std::atomic<uint64_t> m_delivered{0}, m_refused{0};
     uint16_t m_frameId = 0;

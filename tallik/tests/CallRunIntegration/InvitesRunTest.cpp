@@ -1,0 +1,203 @@
+// Invitations between two fresh sign-ups, all through the programs' screens: A schedules a meeting
+// on Home with B as attendee, sees it listed there and copies its link; A makes a group and invites
+// B; B's bell shows both invitations. A calls B and opens B's information from its recents. No
+// number, meeting or group is written into the service.
+// Grabs: <build>/grabs/e2e_invites_*.png.
+#include "SignUp.h"
+
+#include "SignInIntegration/SignInSteps.h"
+
+#include "DevService/Chat/Meetings.h"
+#include "DevService/WebApi/GroupRoster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace {
+
+using CallRun::Person;
+using CallRun::signUp;
+using CallRun::userOf;
+using TwoPrograms = CallRun::Run;
+
+constexpr Person kAnn{"2025550171", "+12025550171", "Ann"};
+constexpr Person kCid{"2025550172", "+12025550172", "Cid"};
+
+std::string probe(const ChatRun::AppSide& side)
+{
+    return DesktopTest::readFile(side.probeFile());
+}
+
+// The text the side's clipboard holds, or empty.
+std::string clipboard(const ChatRun::AppSide& side)
+{
+    const std::string path = side.dir + "/clipboard.txt";
+    DesktopTest::Child tool({"/bin/sh", "-c", "/usr/bin/xclip -o -selection clipboard > '" + path + "'"},
+                            {"DISPLAY=" + side.display});
+    tool.wait();
+    return DesktopTest::readFile(path);
+}
+
+// Clicks the control until what it opens shows (a page may redraw under the pointer as its data
+// arrives).
+void clickUntil(ChatRun::AppSide& side, const std::string& name, const std::string& opens)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        side.waitForChange(std::chrono::milliseconds(500));
+        if (auto c = side.waitFor(name)) side.click(*c);
+        if (side.waitFor(opens, 1, std::chrono::seconds(10))) return;
+    }
+    FAIL() << name << " did not open " << opens << "\n" << probe(side);
+}
+
+// A row of that name holding text, clicked once it stays put over two looks of the probe.
+void clickSettledText(ChatRun::AppSide& side, const std::string& name, const std::string& text)
+{
+    auto row = SignInRun::withText(side, name, text);
+    for (int look = 0; look < 10 && row; ++look) {
+        side.waitForChange(std::chrono::milliseconds(300));
+        const auto again = SignInRun::withText(side, name, text);
+        if (again && again->x == row->x && again->y == row->y) break;
+        row = again;
+    }
+    ASSERT_TRUE(row) << name << " " << text << "\n" << probe(side);
+    side.click(*row);
+}
+
+size_t countOf(const ChatRun::AppSide& side, const std::string& name)
+{
+    const auto seen = side.controls();
+    return size_t(std::count_if(seen.begin(), seen.end(), [&](const auto& c) { return c.name == name; }));
+}
+
+} // namespace
+
+TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenTheContactsPage)
+{
+    TwoPrograms run;
+    auto& a = run.a;
+    auto& b = run.b;
+    // As devservice runs: the web API's groups live on the chat server's roster.
+    DevService::WebApi::mirrorGroupsToRoster(*run.webApi, run.chat);
+    ASSERT_TRUE(run.soundA.ready() && run.soundB.ready()) << "no PulseAudio server for the programs";
+    a.start({run.soundA.env()});
+    b.start({run.soundB.env()});
+    ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
+    ASSERT_NO_FATAL_FAILURE(signUp(run, a, kAnn, "e2e_invites_00_signup_a"));
+    ASSERT_NO_FATAL_FAILURE(signUp(run, b, kCid, "e2e_invites_00_signup_b"));
+    std::optional<DevService::Chat::User> ann, cid;
+    ASSERT_TRUE(a.waitUntil([&] { return (ann = userOf(run, kAnn.e164)) && (cid = userOf(run, kCid.e164)); }))
+        << a.log() << b.log();
+    for (const auto* side : {&a, &b})
+        ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << probe(*side);
+
+    // A schedules a meeting on Home with B, whom the service suggests for his number.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("homeScheduleMeeting"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(a, "menuText", "Create new scheduled meeting"));
+    ASSERT_TRUE(a.waitFor("createMeetingForm")) << probe(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("meetingTitle"));
+    a.type("Review");
+    ASSERT_TRUE(a.waitForText("meetingTitle", "Review")) << probe(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("pickerField"));
+    a.type(kCid.e164);
+    ASSERT_TRUE(a.waitForText("pickerField", kCid.e164)) << probe(a);
+    bool picked = false;
+    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(clickSettledText(a, "contactName", kCid.name));
+        picked = a.waitUntil([&] { return countOf(a, "contactChip") > 0; }, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(picked) << probe(a);
+    a.xdotool({"key", "Escape"});
+    ASSERT_TRUE(a.waitUntil([&] { return !a.find("suggestions"); }, std::chrono::seconds(10))) << probe(a);
+    a.grab("e2e_invites_01_schedule_a");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("groupPrimary.Continue"));
+    ASSERT_TRUE(a.waitGone("createMeetingForm")) << probe(a) << a.log();
+
+    // Home lists it; its menu copies the invitation with the meeting's link.
+    std::optional<DevService::Chat::Meeting> meeting;
+    ASSERT_TRUE(a.waitUntil([&] {
+        meeting = run.chat->meetings().meeting(1);
+        return meeting && !meeting->attendees.empty();
+    })) << a.log();
+    EXPECT_EQ(meeting->attendees.front().first, cid->id);
+    ASSERT_TRUE(a.waitForText("meetingTileTitle", "Review")) << probe(a);
+    a.waitForChange(std::chrono::milliseconds(1000));
+    a.grab("e2e_invites_02_home_meeting_a");
+    ASSERT_NO_FATAL_FAILURE(clickUntil(a, "meetingTileMore", "contextMenu"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(a, "menuText", "Copy to clipboard"));
+    std::string copied;
+    ASSERT_TRUE(a.waitUntil([&] { return (copied = clipboard(a)).find(meeting->info.textFour) != std::string::npos; },
+                            std::chrono::seconds(20)))
+        << "the link " << meeting->info.textFour << " in: " << copied;
+
+    // B's bell rings with the meeting invitation.
+    ASSERT_TRUE(b.waitForText("notificationBellBadge", "1")) << probe(b);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("notificationBellButton"));
+    ASSERT_TRUE(b.waitForAnyText("Invited you to join")) << probe(b);
+    EXPECT_TRUE(b.waitFor("notification.Accept")) << probe(b);
+    b.grab("e2e_invites_03_bell_meeting_b");
+    b.xdotool({"key", "Escape"});
+
+    // A makes a group on the Groups tab and invites B by his number.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.groups"));
+    ASSERT_TRUE(a.waitFor("page.groups")) << probe(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("groupsAddButton"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("nameField"));
+    a.type("Crew");
+    ASSERT_TRUE(a.waitForText("nameField", "Crew")) << probe(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("roundApply"));
+    ASSERT_TRUE(a.waitForText("groupViewName", "Crew")) << probe(a) << a.log();
+    a.waitForChange(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(clickUntil(a, "roundDots", "contextMenu"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(a, "menuText", "Invite members"));
+    ASSERT_TRUE(a.waitFor("groupInvitePicker")) << probe(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("pickerSearch"));
+    a.type(kCid.name);
+    a.waitForChange(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(clickSettledText(a, "rowTitle", kCid.name));
+    a.waitForChange(std::chrono::milliseconds(1000));
+    a.grab("e2e_invites_04_group_invite_a");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("roundNext"));
+    EXPECT_TRUE(a.waitGone("groupInvitePicker")) << probe(a);
+
+    // B's bell holds both invitations.
+    ASSERT_TRUE(b.waitForText("notificationBellBadge", "1")) << probe(b);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("notificationBellButton"));
+    ASSERT_TRUE(b.waitForAnyText("invited you to join the group")) << probe(b);
+    EXPECT_TRUE(b.waitForAnyText("Invited you to join")) << probe(b);
+    b.grab("e2e_invites_05_bell_both_b");
+    b.xdotool({"key", "Escape"});
+
+    // A calls B; B answers; A hangs up. A's recents open B's information.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
+    a.type(kCid.national);
+    ASSERT_TRUE(a.waitForText("dialInput", kCid.national)) << probe(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
+    ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << a.log();
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
+    ASSERT_TRUE(a.waitUntil([&] { return run.bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();
+    const int screen = TwoPrograms::waitWindowShowing(a, "callHangup");
+    ASSERT_NE(screen, 0) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", screen));
+    ASSERT_TRUE(a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
+    ASSERT_TRUE(a.waitForText("recentTitle", kCid.name)) << probe(a);
+    ASSERT_NO_FATAL_FAILURE(clickSettledText(a, "recentTitle", kCid.name));
+    ASSERT_TRUE(a.waitUntil([&] { return countOf(a, "recentAction") >= 2; }, std::chrono::seconds(10))) << probe(a);
+    // The row's last action is "Contact information".
+    std::optional<ChatRun::Control> info;
+    for (const auto& c : a.controls())
+        if (c.name == "recentAction" && (!info || c.x > info->x)) info = c;
+    ASSERT_TRUE(info) << probe(a);
+    a.click(*info);
+    ASSERT_TRUE(a.waitFor("page.contactInfo")) << probe(a);
+    EXPECT_TRUE(a.waitForAnyText(kCid.name)) << probe(a);
+    a.waitForChange(std::chrono::milliseconds(1000));
+    a.grab("e2e_invites_06_contact_info_a");
+}
