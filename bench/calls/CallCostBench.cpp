@@ -212,6 +212,8 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     // The goals: a program's audio call <= 5 % of a core, its 1:1 video call <= 35 %, both ends of
     // the audio call together <= 3 %; a minute after the call within 10 MiB of the figure before.
     std::printf("goal_audio_cpu_pct=5\ngoal_video_cpu_pct=35\ngoal_both_audio_cpu_pct=3\ngoal_rss_growth_mib=10\n");
+    // Against the figure before the first call (later floors follow a call).
+    std::printf("a_rss_before_calls_mib=%.1f\nb_rss_before_calls_mib=%.1f\n", idleA.rss.front(), idleB.rss.front());
     std::printf("a_rss_growth_after_mib=%.1f\nb_rss_growth_after_mib=%.1f\n", median(afterA.rss) - idleA.rss.front(),
                 median(afterB.rss) - idleB.rss.front());
     std::printf("load_average_end=%s\n", loadAverage().c_str());
