@@ -83,6 +83,15 @@ TEST_F(VideoAreaTest, ANewFrameIsReadAndScaledOnAWorkerAndPaintedFromItsPicture)
     area.resize(500, 300);
     EXPECT_EQ(centre(area), 0x20D060u);
     EXPECT_EQ(guiReads.load(), readsBefore + 1);
+
+    // Hidden, the area lets its picture go: shown again, it draws the frame itself.
+    ConfTextures::of(*two).tellFrame(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == 2; }, 10000));
+    area.hide();
+    area.show();
+    const int readsShown = guiReads.load();
+    EXPECT_EQ(centre(area), 0x20D060u);
+    EXPECT_EQ(guiReads.load(), readsShown + 1);
 }
 
 TEST_F(VideoAreaTest, TheBackdropFillsWhatTheVideoLeavesUncoveredOnBothPaths)

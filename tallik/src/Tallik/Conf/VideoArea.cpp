@@ -134,6 +134,12 @@ void VideoArea::takeFrame(QImage picture)
     }
 }
 
+void VideoArea::hideEvent(QHideEvent*)
+{
+    // A hidden window's tiles may stay for its next call: their last pictures need not.
+    m_picture = QImage();
+}
+
 void VideoArea::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

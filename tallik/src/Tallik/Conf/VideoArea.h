@@ -4,7 +4,7 @@
 // stretched to the widget where the video leaves it uncovered. When the shell says the texture has
 // a new frame, a shown area has the frame read, scaled and drawn into a picture of its size off the
 // GUI thread and repaints with that picture; a paint without a picture of its size (the first, one
-// after a resize) draws the latest frame itself. GUI thread.
+// after a resize) draws the latest frame itself; a hidden area keeps no picture. GUI thread.
 #include "TKD/Lifetime.h"
 #include "TKD/TkdListener.h"
 
@@ -34,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void prepareFrame();
