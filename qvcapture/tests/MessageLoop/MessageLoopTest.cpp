@@ -93,6 +93,24 @@ TEST(MessageThread, RunsTasksAndTimersOnItsNamedThreadAndStartsOnce)
     EXPECT_FALSE(t->isRunning());
 }
 
+TEST(MessageThread, ATimerCostsOneWaitPerTick)
+{
+    RefObj::Ptr<NamedThread> t = RefObj::Ptr<NamedThread>::adopt(new NamedThread());
+    t->start(true);
+    std::atomic<int> ticks{0};
+    std::atomic<uint64_t> waitsAtStart{0};
+    t->postCall([&] {
+        waitsAtStart = t->waits();
+        t->setTimer(7, [&](uint32_t) { ++ticks; });
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return ticks.load() >= 20; }));
+    const uint64_t waits = t->waits() - waitsAtStart;
+    const int ticked = ticks.load();
+    t->stop(true);
+    // One wait per tick (and a few for the posts): no spinning on zero waits before a timer is due.
+    EXPECT_LE(waits, uint64_t(ticked) + 4) << ticked << " ticks";
+}
+
 TEST(MessageThread, StopBeforeStartMakesTheWaitReturn)
 {
     RefObj::Ptr<NamedThread> t = RefObj::Ptr<NamedThread>::adopt(new NamedThread());

@@ -163,12 +163,14 @@ void MessageLoop::run()
         int timeout = -1;
         for (uint32_t id = 0; id < m_capacity; ++id) {
             if (!m_timerSlots[id]) continue;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(m_timerSlots[id]->due - now).count();
+            // Rounded up: a wait cut short of the due time would come back to an undue timer and
+            // spin on zero waits until it is due.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_timerSlots[id]->due - now).count();
             const int ms = left < 0 ? 0 : static_cast<int>(left);
             if (timeout < 0 || ms < timeout) timeout = ms;
         }
         pollfd p{fd, POLLIN, 0};
+        m_waits.fetch_add(1, std::memory_order_relaxed);
         const int n = ::poll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, timeout);
         if (n > 0 && (p.revents & POLLIN)) {
             uint64_t count = 0;

@@ -52,6 +52,8 @@ public:
 
     bool hasCmdWindow() const;
     bool isRunning() const noexcept { return m_running; }
+    // How often the loop has waited for its wake-ups and timers so far.
+    uint64_t waits() const noexcept { return m_waits.load(std::memory_order_relaxed); }
     // Delivers one message to the command window's procedure (tests, and the loop itself).
     intptr_t dispatch(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
 
@@ -77,4 +79,5 @@ private:
     const uint32_t m_growStep = 16;
     std::deque<Task> m_tasks;
     bool m_quitPosted = false;
+    std::atomic<uint64_t> m_waits{0};
 };

@@ -278,9 +278,9 @@ std::shared_ptr<HttpExchange> QtHttpTransport::send(HttpRequest request)
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!m_extra.isEmpty()) {
-        QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
-        cas += m_extra;
-        tls.setCaCertificates(cas);
+        // The system's store is read and parsed on every call: once per transport is enough.
+        if (m_authorities.isEmpty()) m_authorities = QSslConfiguration::systemCaCertificates() + m_extra;
+        tls.setCaCertificates(m_authorities);
     }
     auto run = std::make_shared<Run>(m_nam.get(), std::move(request), std::move(tls), m_reachable);
     run->start();

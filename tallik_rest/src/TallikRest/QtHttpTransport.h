@@ -1,6 +1,7 @@
 #pragma once
 // TallikRest::QtHttpTransport: HTTP over one QNetworkAccessManager on the UI thread. TLS 1.2 at
-// least, peers verified against the system's authorities plus those of an extra PEM file.
+// least, peers verified against the system's authorities plus those of an extra PEM file (the
+// system's read once, on the first request).
 #include "TallikRest/HttpTransport.h"
 
 #include <QHostAddress>
@@ -30,6 +31,7 @@ public:
 private:
     std::unique_ptr<QNetworkAccessManager> m_nam;
     QList<QSslCertificate> m_extra;
+    QList<QSslCertificate> m_authorities; // the system's and the extra ones, read on the first send
     AddressRule m_reachable;
 };
 

@@ -2,11 +2,13 @@
 // Tallik::Conf::ConfTextures: the window's access to the shell's textures: the latest frame of a
 // texture id as an image (copied out of the shell's buffer, which is released at once) and the
 // shell's word that a texture has a new frame. The module entry sets the source from its host
-// table; tests set a fake registrar. Without a source every texture is empty. One per window
-// (ctx.single); GUI thread.
+// table; tests set a fake registrar. Without a source every texture is empty. Pictures are made
+// from frames off the GUI thread on the window's own workers (prepare), which end with it. One per
+// window (ctx.single); GUI thread.
 #include "TKD/TkdListener.h"
 
 #include <QImage>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
@@ -22,10 +24,17 @@ public:
     // The latest frame of a texture, or a null image when it has none.
     using Source = std::function<QImage(int64_t textureId)>;
 
-    explicit ConfTextures(TKD::UiContext&) {}
+    explicit ConfTextures(TKD::UiContext&) { m_workers.setMaxThreadCount(2); }
+    ~ConfTextures() { waitForWorkers(); }
     static ConfTextures& of(TKD::UiContext& ctx);
 
     void setSource(Source source) { m_source = std::move(source); }
+    // The source, for a worker to read frames with (the shell's copy may be called off its thread).
+    const Source& source() const { return m_source; }
+    // Runs job on one of the window's workers.
+    void prepare(std::function<void()> job) { m_workers.start(std::move(job)); }
+    // Returns once every job has run.
+    void waitForWorkers() { m_workers.waitForDone(); }
     QImage frame(int64_t textureId) const { return m_source && textureId != 0 ? m_source(textureId) : QImage(); }
     // The shell's word: textureId has a new frame; listeners read lastFrameId.
     void tellFrame(int64_t textureId)
@@ -41,6 +50,7 @@ private:
     Source m_source;
     int64_t m_last = 0;
     TKD::TkdListeners m_listeners;
+    QThreadPool m_workers;
 };
 
 } // namespace Tallik::Conf

@@ -3,10 +3,55 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/ConfTextures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+
+#include <cmath>
 
 namespace Tallik::Conf {
+
+namespace {
+
+// The tile's rounded frame clips what is drawn.
+void clipToFrame(QPainter& p, const QRectF& area)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frameShape;
+    frameShape.addRoundedRect(area, 8, 8);
+    p.setClipPath(frameShape);
+}
+
+QRectF videoRect(const QRectF& area, QSizeF size)
+{
+    return QRectF((area.width() - size.width()) / 2, (area.height() - size.height()) / 2, size.width(),
+                  size.height());
+}
+
+// The frame at size centred in area over (backdrop) a blur of the frame stretched to area, drawn
+// only where the video leaves the area uncovered.
+void drawVideo(QPainter& p, const QImage& frame, const QRectF& area, QSizeF size, bool backdrop)
+{
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF video = videoRect(area, size);
+    if (backdrop && !video.contains(area)) {
+        p.save();
+        // Pixels the video covers in part keep the backdrop beneath.
+        const QRect inner(QPoint(int(std::ceil(video.left())), int(std::ceil(video.top()))),
+                          QPoint(int(std::floor(video.right())) - 1, int(std::floor(video.bottom())) - 1));
+        p.setClipRegion(QRegion(area.toAlignedRect()) - QRegion(inner), Qt::IntersectClip);
+        // A cheap blur: the frame at an eighth of its size, stretched back, under a grey tint.
+        const QImage small = frame.scaled(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8),
+                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        p.drawImage(area, small);
+        p.fillRect(area, QColor(128, 128, 128, 26));
+        p.restore();
+    }
+    p.drawImage(video, frame);
+}
+
+} // namespace
 
 VideoArea::VideoArea(TKD::UiContext& ctx, int64_t textureId, QSizeF videoSize, bool backdrop, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_texture(textureId), m_size(videoSize), m_backdrop(backdrop)
@@ -16,36 +61,104 @@ VideoArea::VideoArea(TKD::UiContext& ctx, int64_t textureId, QSizeF videoSize, b
     m_listener = ConfTextures::of(ctx).addListener([this] {
         if (ConfTextures::of(m_ctx).lastFrameId() != m_texture) return;
         ++m_frames;
-        update();
+        // Only an area a paint would reach draws on a worker (not one covered or scrolled away).
+        if (!visibleRegion().isEmpty())
+            prepareFrame();
+        else
+            update();
     });
 }
 
 VideoArea::~VideoArea()
 {
+    m_lifetime.end();
     if (auto* t = m_ctx.findSingle<ConfTextures>()) t->removeListener(m_listener);
+}
+
+QRect VideoArea::pictureRect() const
+{
+    return m_backdrop ? rect() : videoRect(QRectF(rect()), m_size).toAlignedRect() & rect();
+}
+
+QSize VideoArea::pixelSize() const
+{
+    const double ratio = devicePixelRatioF();
+    const QRect r = pictureRect();
+    return QSize(int(std::ceil(r.width() * ratio)), int(std::ceil(r.height() * ratio)));
+}
+
+void VideoArea::prepareFrame()
+{
+    if (m_preparing) {
+        m_again = true;
+        return;
+    }
+    const QSize pixels = pixelSize();
+    ConfTextures& textures = ConfTextures::of(m_ctx);
+    if (pixels.isEmpty() || !textures.source()) return;
+    m_preparing = true;
+    textures.prepare([this, alive = m_lifetime.token(), source = textures.source(), id = m_texture, pixels,
+                      ratio = devicePixelRatioF(), area = QRectF(rect()), at = pictureRect().topLeft(),
+                      size = m_size, backdrop = m_backdrop] {
+        // An opaque picture of what the frame covers: the area with a backdrop, else the video.
+        QImage picture;
+        const QImage frame = source(id);
+        if (!frame.isNull()) {
+            picture = QImage(pixels, QImage::Format_RGB32);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::black);
+            QPainter p(&picture);
+            p.translate(-at);
+            drawVideo(p, frame, area, size, backdrop);
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, alive, picture = std::move(picture)]() mutable {
+                if (!alive.expired()) takeFrame(std::move(picture));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void VideoArea::takeFrame(QImage picture)
+{
+    m_preparing = false;
+    if (!picture.isNull()) {
+        ++m_pictures;
+        m_picture = std::move(picture);
+        update();
+    }
+    if (m_again) {
+        m_again = false;
+        if (!visibleRegion().isEmpty()) prepareFrame();
+    }
+}
+
+void VideoArea::hideEvent(QHideEvent*)
+{
+    // A hidden window's tiles may stay for its next call: their last pictures need not.
+    m_picture = QImage();
 }
 
 void VideoArea::paintEvent(QPaintEvent*)
 {
-    const QImage frame = ConfTextures::of(m_ctx).frame(m_texture);
-    if (frame.isNull()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The tile's rounded frame clips the video.
-    QPainterPath frameShape;
-    frameShape.addRoundedRect(QRectF(rect()), 8, 8);
-    p.setClipPath(frameShape);
-    if (m_backdrop) {
-        // A cheap blur: the frame at an eighth of its size, stretched back, under a grey tint.
-        const QImage small = frame.scaled(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8),
-                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        p.drawImage(QRectF(rect()), small);
-        p.fillRect(rect(), QColor(128, 128, 128, 26));
+    if (!m_picture.isNull() && m_picture.size() == pixelSize()) {
+        clipToFrame(p, QRectF(rect()));
+        p.drawImage(pictureRect().topLeft(), m_picture);
+        return;
     }
-    const QRectF target((width() - m_size.width()) / 2, (height() - m_size.height()) / 2, m_size.width(),
-                        m_size.height());
-    p.drawImage(target, frame);
+    const QImage frame = ConfTextures::of(m_ctx).frame(m_texture);
+    if (frame.isNull()) {
+        // The texture is lent to a worker: the last picture, stretched, until the next one.
+        if (!m_picture.isNull()) {
+            clipToFrame(p, QRectF(rect()));
+            p.drawImage(QRectF(pictureRect()), m_picture);
+        }
+        return;
+    }
+    clipToFrame(p, QRectF(rect()));
+    drawVideo(p, frame, QRectF(rect()), m_size, m_backdrop);
 }
 
 } // namespace Tallik::Conf

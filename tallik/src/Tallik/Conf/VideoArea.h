@@ -1,10 +1,14 @@
 #pragma once
 // Tallik::Conf::VideoArea: the painted video of a tile or preview: the latest frame of a texture,
 // drawn at a given size centred in the widget (clipped), over a blurred copy of the frame
-// stretched to the widget where the video leaves it uncovered. It repaints when the shell says the
-// texture has a new frame. GUI thread.
+// stretched to the widget where the video leaves it uncovered. When the shell says the texture has
+// a new frame, a shown area has the frame read, scaled and drawn into a picture of its size off the
+// GUI thread and repaints with that picture; a paint without a picture of its size (the first, one
+// after a resize) draws the latest frame itself; a hidden area keeps no picture. GUI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/TkdListener.h"
 
+#include <QImage>
 #include <QSizeF>
 #include <QWidget>
 
@@ -25,17 +29,30 @@ public:
     QSizeF videoSize() const { return m_size; }
     bool hasBackdrop() const { return m_backdrop; }
     int framesSeen() const { return m_frames; }
+    // Pictures the workers drew and this area took so far.
+    int picturesTaken() const { return m_pictures; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
+    void prepareFrame();
+    void takeFrame(QImage picture);
+    QRect pictureRect() const; // what a picture covers: the area with a backdrop, else the video
+    QSize pixelSize() const;
+
     TKD::UiContext& m_ctx;
     int64_t m_texture;
     QSizeF m_size;
     bool m_backdrop;
     int m_frames = 0;
+    int m_pictures = 0;
     TKD::TkdListenerPtr m_listener;
+    QImage m_picture;         // the latest frame drawn opaque over pictureRect, in device pixels
+    bool m_preparing = false; // a worker draws a frame
+    bool m_again = false;     // a newer frame came meanwhile
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Conf

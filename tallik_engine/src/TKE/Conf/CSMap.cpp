@@ -1,10 +1,14 @@
 #include "TKE/Conf/CSMap.h"
 
+#include "ASIO/Timer.h"
 #include "Log/Log.h"
 #include "TKE/Application.h"
+#include "TKE/EngineThread.h"
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/UI/UserSession.h"
 #include "ZAZ/UI/Calls/PhoneCall.h"
+
+#include <malloc.h>
 
 #include <map>
 #include <vector>
@@ -24,6 +28,22 @@ MapState& state()
 {
     static MapState s;
     return s;
+}
+
+// A call's media frees much of what it took, but the allocator keeps the freed pages of its arenas
+// (one per thread that allocated) until trimmed: some seconds after the last call ended (its
+// engines' teardown done), they go back to the system.
+constexpr uint32_t kTrimAfterMs = 10000;
+
+void trimHeapLater()
+{
+    EngineThread* engine = EngineThread::instance();
+    if (!engine) return;
+    ASIO::Timer::schedule(engine->ioContext(), kTrimAfterMs, [] {
+        if (!Application::isRunning() || CSMap::activeState()) return;
+        ::malloc_trim(0);
+        LOG_INF("TKE:: heap trimmed after the last call");
+    });
 }
 
 void postNewCall(const CSList::Ptr& list, uint32_t number)
@@ -125,6 +145,7 @@ void CSMap::updateActiveState()
                 if (user && user->hasClient()) user->setActiveCallStatus(active);
             });
     }
+    if (!active) trimHeapLater();
     if (state().listener) state().listener(active);
 }
 

@@ -1,0 +1,233 @@
+// What a call costs each of two real programs under Xvfb (the call runs' harness with the
+// synthetic camera: devservice in-process, each program with its own home and PulseAudio server,
+// both signed in by QR code as a person does): A dials B, B answers, both hear the other's tone;
+// later both turn their cameras on from their screens until the bridge relays video both ways;
+// A leaves. Each round measures, for each program, the CPU of the whole process as a share of one
+// core and of its UI thread (the process's main thread) against the rest by thread name, over
+// equal spans: signed in with no call (the floor), in the audio call, in the video call; and the
+// resident memory before the call, in each part of it and a minute after it ended. Rounds
+// interleave floor and calls; medians are printed beside the machine's load.
+// Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S]   prints key=value lines
+#include "ProcessCpu.h"
+#include "ShareRunIntegration/ShareRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using TwoPrograms = ShareRun::Run;
+using CallCost::ProcessCpu;
+
+int g_rounds = 3;
+int g_seconds = 15;
+int g_after = 60;
+
+std::string loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The figures of one program in one part of the runs, a value per round.
+struct Figures {
+    std::vector<double> cpu, ui, rest, rss;
+    std::map<std::string, std::vector<double>> threads;
+};
+
+// The CPU of both programs over one span of g_seconds, and their resident memory at its end.
+void measure(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+{
+    const auto a0 = a.sample();
+    const auto b0 = b.sample();
+    std::this_thread::sleep_for(std::chrono::seconds(g_seconds));
+    const auto a1 = a.sample();
+    const auto b1 = b.sample();
+    for (auto [cpu, from, to, f] : {std::tuple{&a, &a0, &a1, &fa}, std::tuple{&b, &b0, &b1, &fb}}) {
+        const ProcessCpu::Span s = cpu->span(*from, *to);
+        f->cpu.push_back(s.processPercent);
+        f->ui.push_back(s.mainThreadPercent);
+        f->rest.push_back(s.processPercent - s.mainThreadPercent);
+        f->rss.push_back(cpu->residentMiB());
+        for (const auto& share : s.byName) f->threads[share.name].push_back(share.percent);
+    }
+    std::fprintf(stderr, "  span: A %.2f %% (UI %.2f %%), B %.2f %% (UI %.2f %%), load %s\n", fa.cpu.back(),
+                 fa.ui.back(), fb.cpu.back(), fb.ui.back(), loadAverage().c_str());
+}
+
+void report(const std::string& key, const Figures& f, bool threads)
+{
+    std::printf("%s_cpu_pct=%.2f\n%s_ui_thread_pct=%.2f\n%s_other_threads_pct=%.2f\n%s_rss_mib=%.1f\n", key.c_str(),
+                median(f.cpu), key.c_str(), median(f.ui), key.c_str(), median(f.rest), key.c_str(), median(f.rss));
+    if (!threads) return;
+    // The busiest other threads by name (at least 0.2 % of a core).
+    std::vector<std::pair<double, std::string>> busy;
+    for (const auto& [name, values] : f.threads) busy.push_back({median(values), name});
+    std::sort(busy.rbegin(), busy.rend());
+    for (const auto& [percent, name] : busy) {
+        if (percent < 0.2) break;
+        std::string safe = name;
+        for (char& c : safe)
+            if (c == ' ' || c == '=') c = '_';
+        std::printf("%s_thread[%s]_pct=%.2f\n", key.c_str(), safe.c_str(), percent);
+    }
+}
+
+// The bridge relays video from both legs to the other: each leg's received and sent counts grow.
+bool videoBothWays(TwoPrograms& run)
+{
+    const auto counts = [&] {
+        std::vector<std::pair<uint32_t, uint32_t>> out;
+        for (const auto& leg : run.inCall()) {
+            const auto v = run.bridge.view(leg.sid);
+            out.push_back({v.videoRtpRecv, v.videoRtpSent});
+        }
+        return out;
+    };
+    const auto before = counts();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto after = counts();
+    if (before.size() != 2 || after.size() != 2) return false;
+    for (size_t i = 0; i < 2; ++i)
+        if (after[i].first <= before[i].first + 10 || after[i].second <= before[i].second + 10) return false;
+    return true;
+}
+
+// B's camera on: the video button of B's conference window (which A's picture opened over B's call
+// screen), else the Video button of B's call screen (a slot, else More's item).
+void bTurnsCameraOn(TwoPrograms& run)
+{
+    auto& b = run.b;
+    const int conference = TwoPrograms::waitWindowShowing(b, "confVideoButton", std::chrono::seconds(10));
+    if (conference != 0) {
+        ASSERT_TRUE(TwoPrograms::clickSettled(b, "confVideoButton", conference)) << TwoPrograms::probes(b);
+        return;
+    }
+    const int screen = TwoPrograms::waitWindowShowing(b, "callMore");
+    ASSERT_NE(screen, 0) << TwoPrograms::probes(b);
+    for (const ChatRun::Control& c : b.controls(screen))
+        if (c.name.rfind("callSlot", 0) == 0 && c.text.find("Video") != std::string::npos) {
+            b.click(c);
+            return;
+        }
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("callMore", screen));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("callMoreItem.video", screen)) << TwoPrograms::probes(b);
+}
+
+TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
+{
+    TwoPrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.signInBoth());
+    auto& a = run.a;
+    auto& b = run.b;
+    const pid_t pidA = a.probedProcess(), pidB = b.probedProcess();
+    ASSERT_TRUE(pidA > 0 && pidB > 0) << "no process in the probes";
+    const ProcessCpu cpuA(pidA), cpuB(pidB);
+    std::printf("load_average_start=%s\n", loadAverage().c_str());
+    // The sign-in's loads settle before the first floor.
+    std::this_thread::sleep_for(std::chrono::seconds(g_seconds));
+
+    Figures idleA, idleB, audioA, audioB, videoA, videoB, afterA, afterB;
+    std::vector<double> bothAudio, bothVideo;
+    for (int round = 0; round < g_rounds; ++round) {
+        std::fprintf(stderr, "round %d: signed in, no call\n", round);
+        measure(cpuA, cpuB, idleA, idleB);
+
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
+        a.xdotool({"key", "ctrl+a", "BackSpace"});
+        a.type(ChatRun::Run::kBobPhone);
+        ASSERT_TRUE(a.waitForText("dialInput", "2025550177")) << TwoPrograms::probes(a);
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
+        const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
+        ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
+        ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
+        ASSERT_TRUE(a.waitUntil([&] { return run.bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();
+        ASSERT_TRUE(run.waitSound([&] { return run.eachHearsTheOther(); }))
+            << "B hears A " << run.soundB.share(run.soundA.tone) << ", A hears B " << run.soundA.share(run.soundB.tone);
+        run.callScreenA = TwoPrograms::waitWindowShowing(a, "callMore");
+        ASSERT_NE(run.callScreenA, 0) << TwoPrograms::probes(a);
+        if (round == 0) run.grabBoth("cost_01_audio");
+        std::fprintf(stderr, "round %d: audio call\n", round);
+        measure(cpuA, cpuB, audioA, audioB);
+        bothAudio.push_back(audioA.cpu.back() + audioB.cpu.back());
+
+        ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Video", "video"));
+        ASSERT_TRUE(run.waitBarsAtB(true, "cost_02_a_camera")) << "bar pixels on B " << run.lastBars;
+        ASSERT_NO_FATAL_FAILURE(bTurnsCameraOn(run));
+        ASSERT_TRUE(a.waitUntil([&] { return videoBothWays(run); }, CallRun::kCallWait))
+            << "no video both ways\n" << TwoPrograms::probes(b) << ShareRun::tail(b.log());
+        if (round == 0) run.grabBoth("cost_03_video");
+        std::fprintf(stderr, "round %d: video call\n", round);
+        measure(cpuA, cpuB, videoA, videoB);
+        bothVideo.push_back(videoA.cpu.back() + videoB.cpu.back());
+
+        // A leaves from its conference window; the call ends on both sides.
+        const int conferenceA = TwoPrograms::waitWindowShowing(a, "confLeaveButton");
+        ASSERT_NE(conferenceA, 0) << TwoPrograms::probes(a);
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confLeaveButton", conferenceA));
+        ASSERT_TRUE(a.waitUntil([&] { return run.inCall().empty() && run.callsOf(run.demoUser).empty(); },
+                                CallRun::kCallWait));
+        ASSERT_TRUE(a.waitUntil([&] { return TwoPrograms::windowShowing(a, "callHangup") == 0; }, CallRun::kCallWait));
+        ASSERT_TRUE(b.waitUntil([&] { return TwoPrograms::windowShowing(b, "callHangup") == 0; }, CallRun::kCallWait));
+        const auto ended = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(std::max(0, g_after - g_seconds)));
+        std::fprintf(stderr, "round %d: after the call\n", round);
+        measure(cpuA, cpuB, afterA, afterB);
+        std::fprintf(stderr, "  %.0f s after the call: A %.1f MiB, B %.1f MiB\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count(),
+                     afterA.rss.back(), afterB.rss.back());
+        if (round == 0) run.grabBoth("cost_04_after");
+    }
+
+    std::printf("rounds=%d\nspan_seconds=%d\nafter_seconds=%d\n", g_rounds, g_seconds, g_after);
+    report("a_idle", idleA, true);
+    report("b_idle", idleB, true);
+    report("a_audio", audioA, true);
+    report("b_audio", audioB, true);
+    report("a_video", videoA, true);
+    report("b_video", videoB, true);
+    report("a_after", afterA, false);
+    report("b_after", afterB, false);
+    std::printf("both_audio_cpu_pct=%.2f\nboth_video_cpu_pct=%.2f\n", median(bothAudio), median(bothVideo));
+    // The goals: a program's audio call <= 5 % of a core, its 1:1 video call <= 35 %, both ends of
+    // the audio call together <= 3 %; a minute after the call within 10 MiB of the figure before.
+    std::printf("goal_audio_cpu_pct=5\ngoal_video_cpu_pct=35\ngoal_both_audio_cpu_pct=3\ngoal_rss_growth_mib=10\n");
+    // Against the figure before the first call (later floors follow a call).
+    std::printf("a_rss_before_calls_mib=%.1f\nb_rss_before_calls_mib=%.1f\n", idleA.rss.front(), idleB.rss.front());
+    std::printf("a_rss_growth_after_mib=%.1f\nb_rss_growth_after_mib=%.1f\n", median(afterA.rss) - idleA.rss.front(),
+                median(afterB.rss) - idleB.rss.front());
+    std::printf("load_average_end=%s\n", loadAverage().c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) g_rounds = std::max(1, std::atoi(argv[i] + 9));
+        if (std::strncmp(argv[i], "--seconds=", 10) == 0) g_seconds = std::max(1, std::atoi(argv[i] + 10));
+        if (std::strncmp(argv[i], "--after=", 8) == 0) g_after = std::max(1, std::atoi(argv[i] + 8));
+    }
+    return RUN_ALL_TESTS();
+}

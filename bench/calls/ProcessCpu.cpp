@@ -1,0 +1,96 @@
+#include "ProcessCpu.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace CallCost {
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// utime + stime of a /proc stat line, in seconds; the name between the parentheses may hold spaces.
+double statSeconds(const std::string& stat)
+{
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    // Fields 3..13, then utime (14) and stime (15).
+    for (int i = 3; i <= 13 && rest >> field; ++i) {
+    }
+    rest >> utime >> stime;
+    return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
+}
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    const size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+} // namespace
+
+ProcessCpu::Sample ProcessCpu::sample() const
+{
+    Sample s;
+    s.at = std::chrono::steady_clock::now();
+    const std::string base = "/proc/" + std::to_string(m_pid);
+    s.processSeconds = statSeconds(readFile(base + "/stat"));
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base + "/task", ec)) {
+        const std::string dir = entry.path().string();
+        // schedstat's first field: the time on a CPU in nanoseconds, finer than stat's ticks.
+        std::istringstream sched(readFile(dir + "/schedstat"));
+        unsigned long long ns = 0;
+        if (!(sched >> ns)) continue;
+        Thread t;
+        t.name = trimmed(readFile(dir + "/comm"));
+        t.seconds = double(ns) / 1e9;
+        s.threads[pid_t(std::stol(entry.path().filename().string()))] = t;
+    }
+    return s;
+}
+
+ProcessCpu::Span ProcessCpu::span(const Sample& from, const Sample& to) const
+{
+    Span out;
+    const double wall = std::chrono::duration<double>(to.at - from.at).count();
+    if (wall <= 0) return out;
+    out.processPercent = 100.0 * (to.processSeconds - from.processSeconds) / wall;
+    std::map<std::string, double> byName;
+    for (const auto& [tid, t] : to.threads) {
+        const auto before = from.threads.find(tid);
+        const double spent = t.seconds - (before == from.threads.end() ? 0.0 : before->second.seconds);
+        if (tid == m_pid)
+            out.mainThreadPercent = 100.0 * spent / wall;
+        else
+            byName[t.name] += 100.0 * spent / wall;
+    }
+    for (const auto& [name, percent] : byName) out.byName.push_back({name, percent});
+    std::sort(out.byName.begin(), out.byName.end(), [](const Share& a, const Share& b) { return a.percent > b.percent; });
+    return out;
+}
+
+double ProcessCpu::residentMiB() const
+{
+    std::istringstream in(readFile("/proc/" + std::to_string(m_pid) + "/status"));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+} // namespace CallCost

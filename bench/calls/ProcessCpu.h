@@ -1,0 +1,48 @@
+#pragma once
+// ProcessCpu: what one running process spends, read from /proc: the CPU time of the whole process
+// (its ended threads too), each live thread's run time by id and name, and its resident memory.
+// A sample taken before and one after a span give the span's CPU as a share of one core.
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace CallCost {
+
+class ProcessCpu {
+public:
+    struct Thread {
+        std::string name;
+        double seconds = 0;
+    };
+    struct Sample {
+        std::chrono::steady_clock::time_point at;
+        double processSeconds = 0; // user and system time of the process
+        std::map<pid_t, Thread> threads;
+    };
+    // One thread name's share of a core over a span, highest first.
+    struct Share {
+        std::string name;
+        double percent = 0;
+    };
+    struct Span {
+        double processPercent = 0;
+        double mainThreadPercent = 0; // the thread whose id is the process's: the UI thread
+        std::vector<Share> byName;    // the other threads, grouped by name
+    };
+
+    explicit ProcessCpu(pid_t pid) : m_pid(pid) {}
+
+    Sample sample() const;
+    Span span(const Sample& from, const Sample& to) const;
+    // The resident set in MiB, or -1 once the process is gone.
+    double residentMiB() const;
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid;
+};
+
+} // namespace CallCost
