@@ -11,11 +11,13 @@
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Slider2.h"
 #include "Tallik/Widgets/TallikSwitch.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
@@ -573,6 +575,14 @@ TEST_F(SettingsTest, APickLightsItsTileAloneAndTheTitlesStandOnADarkBand)
         EXPECT_LT(sum / n, 140.0);
     }
 
+    // A tile that kept an under-mouse flag from a rebuild under the resting pointer is not lit
+    // while the pointer is elsewhere.
+    QWidget* stale = tileOf(vb.tiles()[2].effect);
+    ASSERT_TRUE(stale);
+    QCursor::setPos(vb.mapToGlobal(QPoint(vb.width() + 200, vb.height() + 200)));
+    stale->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage border = stale->grab().toImage();
+    EXPECT_NE(border.pixel(border.width() / 2, 1), Tallik::Widgets::KitColors::accent);
     grabTo(vb, "settings-virtual-background-picked");
 }
 

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -64,7 +65,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const bool lit = m_current || underMouse();
+        // A tile made under a resting pointer may keep a stale under-mouse flag after the layout
+        // moves it away: the pointer must really be over it.
+        const bool hovered = underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
+        const bool lit = m_current || hovered;
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(lit ? KitColors::accent : KitColors::lineGrey));
         p.drawRoundedRect(rect(), 8, 8);
