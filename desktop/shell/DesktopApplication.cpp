@@ -564,8 +564,16 @@ bool DesktopApplication::hideWindow(uint32_t id)
 {
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
-    // The close box hid the main window: the first time, the tray says where the program went.
-    if (m_main && w->host() == m_main.get() && m_main->takeCloseAsked()) showTrayHintOnce();
+    if (m_main && w->host() == m_main.get() && m_main->takeCloseAsked()) {
+        // The close box hid the main window. Without a tray icon nothing could bring it back: quit.
+        if (!m_tray || !m_tray->isAdded()) {
+            LOG_INF("Main window closed without a tray to return to: quitting");
+            postToMain([this] { quit(); });
+            return true;
+        }
+        // The first time, the tray says where the program went.
+        showTrayHintOnce();
+    }
     // The native hide runs in a later main-thread task, outside the channel's call.
     postToMain([w] { w->hide(); });
     return true;
@@ -585,12 +593,8 @@ void DesktopApplication::showTrayHintOnce()
     if (::access(marker.c_str(), F_OK) == 0 || !m_tray) return;
     if (FILE* f = std::fopen(marker.c_str(), "w")) std::fclose(f);
     LOG_INF("Closed to the tray: hint shown");
-    // Without a tray host a later start is the way back.
     m_tray->showBalloon("Tallik is still running",
-                        m_tray->isAdded()
-                            ? "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it."
-                            : "It keeps running. Start it again to open its window.",
-                        "", false);
+                        "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it.", "", false);
 }
 
 void DesktopApplication::createWindow(const std::string& name, const std::string& params)

@@ -152,7 +152,10 @@ int main(int argc, char** argv)
 
         // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
         // the web API.
-        DevService::WebApi::OutsideHost outside(server, *webApi, {});
+        // With a fixed web port they keep theirs too (the accounts' links name it).
+        DevService::WebApi::OutsideHost::Settings outsideSettings;
+        outsideSettings.port = opt.port ? static_cast<uint16_t>(opt.port + 3) : 0;
+        DevService::WebApi::OutsideHost outside(server, *webApi, outsideSettings);
         // "devservice qr-approve" and the like reach this process here.
         DevService::Control control(server);
         DevService::WebApi::addControlCommands(control, *webApi);

@@ -365,9 +365,9 @@ TEST_F(ShellRun, TheMainWindowFitsAScreenSmallerThanItsMinimum)
 }
 
 // A minimised main window comes back when the program is asked to show it (here by a later
-// start, which takes the tray's "Show window" path); the close box hides it to the tray with a
-// hint the first time only.
-TEST_F(ShellRun, AMinimisedWindowIsShownAgainAndClosingToTheTrayHintsOnce)
+// start, which takes the tray's "Show window" path); off screen there is no tray to return to, so
+// the close box quits the program instead of hiding it, and no tray hint is shown.
+TEST_F(ShellRun, AMinimisedWindowIsShownAgainAndTheCloseBoxWithoutATrayQuits)
 {
     json script = {{"1", {{{"minimize", true}}, {{"waitRestored", true}}, {{"send", "closeWindow"}}}}};
     auto first = start(script);
@@ -380,20 +380,15 @@ TEST_F(ShellRun, AMinimisedWindowIsShownAgainAndClosingToTheTrayHintsOnce)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(readFile(dir + "/trace/window-1.json").find("\"restored\""), std::string::npos);
 
-    auto hints = [this] {
-        const std::string log = readFile(logPath());
-        size_t n = 0;
-        for (size_t at = log.find("Closed to the tray: hint shown"); at != std::string::npos;
-             at = log.find("Closed to the tray: hint shown", at + 1))
-            ++n;
-        return n;
-    };
-    json closing = {{"1", {{{"closeBox", true}}, {{"send", "hideWindow"}}, {{"send", "closeWindow"}}}}};
-    for (size_t run = 0; run < 2; ++run) {
-        status = start(closing, {"--separate-instance"})->wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(hints(), 1u) << "run " << run;
-    }
+    // The script's UI answers the close box with hideWindow only: the program ends by itself.
+    json closing = {{"1", {{{"closeBox", true}}, {{"send", "hideWindow"}}}}};
+    auto closed = start(closing, {"--separate-instance"});
+    ASSERT_TRUE(waitForText(logPath(), "Main window closed without a tray to return to: quitting"));
+    status = closed->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string log = readFile(logPath());
+    EXPECT_EQ(log.find("Closed to the tray: hint shown"), std::string::npos);
 }
 
 TEST_F(ShellRun, AMissingUiModuleEndsTheStartWithAFailureCode)

@@ -9,7 +9,7 @@ namespace DevService {
 
 namespace {
 
-// The first row of id, first name, last name, phone and e-mail; none without rows.
+// The first row of id, first name, last name, phone, e-mail and avatar URL; none without rows.
 std::optional<Account> accountOf(const std::vector<Store::Row>& rows)
 {
     if (rows.empty()) return std::nullopt;
@@ -19,6 +19,7 @@ std::optional<Account> accountOf(const std::vector<Store::Row>& rows)
     a.lastName = Store::text(rows[0][2]);
     a.phone = Store::text(rows[0][3]);
     a.email = Store::text(rows[0][4]);
+    a.avatarUrl = Store::text(rows[0][5]);
     return a;
 }
 
@@ -39,7 +40,7 @@ std::optional<Account> AccountStore::byChatToken(const std::string& subscription
 {
     auto id = decimal(subscriptionId);
     if (!id || *id > static_cast<uint64_t>(INT64_MAX) || chatToken.empty() || !hasWebApi()) return std::nullopt;
-    auto rows = m_store.query("SELECT s.id, s.first_name, s.last_name, s.phone, s.email FROM webapi_sessions w "
+    auto rows = m_store.query("SELECT s.id, s.first_name, s.last_name, s.phone, s.email, s.avatar_url FROM webapi_sessions w "
                               "JOIN webapi_subscriptions s ON s.id = w.subscription_id "
                               "WHERE w.subscription_id = ? AND w.ws_hash = ? AND w.state = 'active'",
                               {static_cast<int64_t>(*id), WebApi::sha256Hex(chatToken)});
@@ -49,7 +50,7 @@ std::optional<Account> AccountStore::byChatToken(const std::string& subscription
 std::optional<Account> AccountStore::byId(int64_t subscriptionId)
 {
     if (!hasWebApi()) return std::nullopt;
-    auto rows = m_store.query("SELECT id, first_name, last_name, phone, email FROM webapi_subscriptions WHERE id = ?",
+    auto rows = m_store.query("SELECT id, first_name, last_name, phone, email, avatar_url FROM webapi_subscriptions WHERE id = ?",
                               {subscriptionId});
     return accountOf(rows);
 }

@@ -13,7 +13,7 @@ namespace DevService {
 
 struct Account {
     int64_t subscriptionId = 0;
-    std::string firstName, lastName, phone, email;
+    std::string firstName, lastName, phone, email, avatarUrl;
 };
 
 class AccountStore {

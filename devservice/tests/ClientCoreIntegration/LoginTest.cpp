@@ -119,6 +119,38 @@ TEST_F(AccountLogin, TheChatUserTakesTheAccountsRenamedProfileAtOnceAndAtTheNext
     EXPECT_EQ(chat->user(own)->displayName, "Eve");
 }
 
+// The account's picture (its main subscription's avatar address) is the chat user's profile
+// avatar, which the client shows in its own headers: at once when the hook tells, and at the next
+// login when it did not; the profile's phone numbers stay.
+TEST_F(AccountLogin, TheChatUserTakesTheAccountsPictureAtOnceAndAtTheNextLogin)
+{
+    const int64_t sub = api->demoSubscriptionId();
+    const auto tokens = api->issueTokens(sub, "dev-1");
+    ASSERT_EQ(typeOf(login(std::to_string(sub), tokens.wsToken)), 1u);
+    auto picture = [&](const std::string& url) {
+        server->call([&] {
+            server->store().exec("UPDATE webapi_subscriptions SET avatar_url = ? WHERE id = ?", {url, sub});
+        });
+    };
+    auto profileAt = [&](const std::string& last) {
+        const std::vector<Entry> es = entries(last, 16);
+        const Entry* profile = find(es, 67);
+        return profile ? nlohmann::json::parse(profile->value, nullptr, false) : nlohmann::json();
+    };
+
+    picture("https://127.0.0.1:1/p/first");
+    server->call([&] { chat->followAccountNames(sub); });
+    nlohmann::json p = profileAt(login(std::to_string(sub), tokens.wsToken));
+    ASSERT_TRUE(p.is_object()) << p.dump();
+    EXPECT_EQ(p.value("avatar", ""), "https://127.0.0.1:1/p/first");
+
+    picture("https://127.0.0.1:1/p/second"); // not told
+    p = profileAt(login(std::to_string(sub), tokens.wsToken));
+    ASSERT_TRUE(p.is_object()) << p.dump();
+    EXPECT_EQ(p.value("avatar", ""), "https://127.0.0.1:1/p/second");
+    EXPECT_TRUE(p.contains("phone_numbers")) << p.dump();
+}
+
 TEST_F(AccountLogin, ABlockedAccountLosesItsSessionAndLoginsGetTheReasonUntilLifted)
 {
     const int64_t sub = api->demoSubscriptionId();

@@ -300,3 +300,31 @@ TEST_F(SideListenersTest, AcceptingGoesOnAfterTheProcessRanOutOfDescriptors)
 }
 
 } // namespace
+
+// A fixed port for the outside services: a second run on the same data keeps the address the first
+// one handed out (here the first run's free port), so links the accounts hold still reach it.
+TEST(OutsideHostPort, ARunGivenThePortOfAnEarlierRunServesAtTheSameAddress)
+{
+    TempDir dir;
+    DevService::WebApi::Settings quiet;
+    quiet.printCodes = false;
+    std::string first;
+    {
+        DevService::Server server(smallLimits(dir.path));
+        auto api = DevService::WebApi::install(server, quiet);
+        DevService::WebApi::OutsideHost outside(server, *api, {});
+        server.start();
+        first = outside.baseUrl();
+        server.stop();
+    }
+    const uint16_t port = static_cast<uint16_t>(std::stoi(first.substr(first.rfind(':') + 1)));
+    ASSERT_NE(port, 0);
+    DevService::Server server(smallLimits(dir.path));
+    auto api = DevService::WebApi::install(server, quiet);
+    DevService::WebApi::OutsideHost::Settings settings;
+    settings.port = port;
+    DevService::WebApi::OutsideHost outside(server, *api, settings);
+    server.start();
+    EXPECT_EQ(outside.baseUrl(), first);
+    server.stop();
+}

@@ -501,7 +501,7 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
     EXPECT_EQ(get("/api/v4/sessions", tk.accessToken).json()["sessions"].size(), 1u);
 }
 
-TEST_F(WebApi, OnlyANameChangeOfTheAccountsOwnSubscriptionTellsTheRenameHook)
+TEST_F(WebApi, OnlyANameOrPictureChangeOfTheAccountsOwnSubscriptionTellsTheRenameHook)
 {
     int64_t demo = api->demoSubscriptionId();
     auto tk = api->issueTokens(demo, "dev-a");
@@ -524,6 +524,9 @@ TEST_F(WebApi, OnlyANameChangeOfTheAccountsOwnSubscriptionTellsTheRenameHook)
         send(http::verb::patch, own, {{"first_name", "Dana"}, {"last_name", "Q"}}, tk.accessToken).json()["retcode"],
         0);
     EXPECT_EQ(told, std::vector<int64_t>{demo});
+    EXPECT_EQ(send(http::verb::patch, own, {{"avatar_url", "https://127.0.0.1:1/p/k"}}, tk.accessToken).json()["retcode"],
+              0);
+    EXPECT_EQ(told, (std::vector<int64_t>{demo, demo}));
     api->onAccountRename(nullptr);
 }
 

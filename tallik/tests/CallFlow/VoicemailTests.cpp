@@ -3,6 +3,7 @@
 #include "CallFlow/UploadFixture.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikPrompt.h"
 
 #include <QFile>
 
@@ -17,18 +18,27 @@ public:
 
 } // namespace
 
-class VoicemailTests : public CallFlowSupport::UploadFixture {};
+class VoicemailTests : public CallFlowSupport::UploadFixture {
+protected:
+    // The voicemail page of flow 7, pushed above a stub page and shown.
+    void openPage()
+    {
+        addFlow(7);
+        page = FlowVoicemail::make(ctx(), 7);
+        ASSERT_TRUE(page);
+        showPage(std::make_shared<Stub>());
+        area->pushPage(page);
+        window->show();
+    }
+
+    std::shared_ptr<FlowVoicemail> page;
+};
 
 TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
 {
     EXPECT_FALSE(FlowVoicemail::make(ctx(), 404));
     EXPECT_EQ(storeLogs("error").back(), "FlowMenuManager::flowForId Parsing failed no configuration for 404");
-    addFlow(7);
-    auto page = FlowVoicemail::make(ctx(), 7);
-    ASSERT_TRUE(page);
-    showPage(std::make_shared<Stub>());
-    area->pushPage(page);
-    window->show();
+    ASSERT_NO_FATAL_FAILURE(openPage());
     settle();
     EXPECT_FALSE(page->canApply());
     page->setEnabled(true);
@@ -66,4 +76,23 @@ TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
     EXPECT_EQ(json["voicemail"]["enabled"], true);
     EXPECT_EQ(json["voicemail"]["prompts"]["welcome"]["url"], "https://files.test/f/map");
     EXPECT_NE(area->currentPage(), page);
+}
+
+// The greeting editor stands whole in the page, which scrolls: "Choose file" is not cut by a box
+// lower than the editor.
+TEST_F(VoicemailTests, TheGreetingEditorShowsItsChooseFileWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    page->setEnabled(true);
+    settle();
+    Tallik::Widgets::TallikPrompt* editor = nullptr;
+    for (auto* w : window->findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<Tallik::Widgets::TallikPrompt*>(w)) editor = p;
+    ASSERT_TRUE(editor);
+    QWidget* choose = editor->chooseFileButton();
+    ASSERT_TRUE(choose);
+    const QRect inEditor(choose->mapTo(editor, QPoint(0, 0)), choose->size());
+    EXPECT_TRUE(editor->rect().contains(inEditor)) << "editor " << editor->height() << ", button bottom "
+                                                   << inEditor.bottom();
+    grab(window.get(), "callflow-voicemail-enabled");
 }

@@ -7,8 +7,10 @@
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/DateTimeUtils.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -116,6 +118,20 @@ TEST_F(DropBoxFilesScreenTest, FoldersOpenAndBackReturnsToTheRootWithTheCloseBut
     root->answer(200, listing({folder("id:d", "Docs", "/Docs"), file("id:1", "report.PDF", "/report.PDF")}));
     EXPECT_EQ(caption(*s), "Dropbox files");
     EXPECT_TRUE(has(*s, "dropBoxFilesClose"));
+    // One title row, the screen's own: the dialog frame adds no title bar and no second close.
+    QWidget* frame = s;
+    while (frame && frame->objectName() != "dialogWidget") frame = frame->parentWidget();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->findChild<QWidget*>("dialogTitleBar"), nullptr);
+    EXPECT_EQ(frame->findChildren<QWidget*>("dropBoxFilesTitle").size(), 1);
+    // A file's date reads as a date and time, not as the raw ISO text.
+    QStringList seconds;
+    for (auto* l : s->findChildren<QLabel*>())
+        if (l->text().endsWith(" - 2 KB")) seconds << l->text();
+    const QString when = TallikUtils::DateTimeUtils::formatDateAndTime(
+        QDateTime::fromString("2026-01-02T10:00:00Z", Qt::ISODate).toLocalTime());
+    EXPECT_EQ(seconds, QStringList{when + " - 2 KB"});
+    EXPECT_EQ(DropBoxFilesScreen::modifiedText("yesterday"), "yesterday");
     s->resize(600, 560);
     s->show();
     QDir().mkpath(TK_BINARY_DIR "/grabs");

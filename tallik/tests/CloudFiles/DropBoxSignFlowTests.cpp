@@ -128,6 +128,12 @@ TEST_F(DropBoxSignFlowTest, PayAsYouGoReturnsAtOnceFromExactlyTheDollarAndOtherw
     EXPECT_EQ(DropBoxSignPaymentScreen::current(ctx()), s);
     EXPECT_FALSE(s->canContinue());
     s->choosePayAsYouGo();
+    // The account option is the e-signature service's, not the cloud files'.
+    QStringList names;
+    settle();
+    for (auto* l : s->findChildren<QLabel*>("serviceName"))
+        if (l->isVisibleTo(s)) names << l->text();
+    EXPECT_EQ(names, QStringList{"Dropbox Sign"});
     grab(s, "dbs-payment.png");
     s->continueAction();
     ASSERT_EQ(got, std::vector<Payment>{Payment::asYouGo});

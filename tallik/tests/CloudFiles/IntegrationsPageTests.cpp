@@ -45,6 +45,14 @@ TEST_F(IntegrationsPageTest, CardsFollowTheLinkStateAndAFailedUnlinkIsShown)
     w->resize(700, 420);
     w->show();
     EXPECT_EQ(lines(*w), (QStringList{"Ann Lee", "Connect your account"}));
+    // Each card names its service beside its mark.
+    for (const auto& [card, name] : {std::pair{"integrationDropBox", "Dropbox"}, {"integrationSign", "Dropbox Sign"}}) {
+        auto* c = w->findChild<QWidget*>(card);
+        ASSERT_TRUE(c) << card;
+        auto* shown = c->findChild<QLabel*>("serviceName");
+        ASSERT_TRUE(shown) << card;
+        EXPECT_EQ(shown->text(), name);
+    }
     QDir().mkpath(TK_BINARY_DIR "/grabs");
     EXPECT_TRUE(w->grab().save(TK_BINARY_DIR "/grabs/integrations.png"));
     auto* linkedCard = w->findChild<QWidget*>("integrationDropBox");

@@ -131,6 +131,31 @@ TEST_F(ContactsTab, TypingNarrowsTheListAndKeepsTheModeChoosingAModeKeepsTheText
     EXPECT_EQ(filtersMade(), made) << "rebuilds keep the filter";
 }
 
+// A search that matches no contact and no suggestion says so once the suggestions are in; while
+// they load, or with an empty search, it does not.
+TEST_F(ContactsTab, ASearchThatFindsNothingSaysSo)
+{
+    bool ready = false;
+    TKD_FAKE_ON(tkd_zaz_cnf_isSuggestionsReady, [&ready](void*) { return int32_t(ready ? 1 : 0); });
+    tab();
+    auto nothing = [&] {
+        settle();
+        return !shown<QLabel>(*list().rowsBox(), "contactsNothingFound").empty();
+    };
+    type("zzz");
+    EXPECT_TRUE(titles().empty());
+    EXPECT_FALSE(nothing()) << "the suggestions are still out";
+    ready = true;
+    type("zzzq");
+    EXPECT_TRUE(nothing());
+    grab(tab(), "contacts-tab-nothing-found");
+    type("an");
+    EXPECT_FALSE(nothing());
+    EXPECT_EQ(titles(), (std::vector<QString>{"Anna"}));
+    type("");
+    EXPECT_FALSE(nothing());
+}
+
 TEST_F(ContactsTab, ATapOpensTheCardHighlightsItsRowAndASecondTapReplacesTheCard)
 {
     tab();

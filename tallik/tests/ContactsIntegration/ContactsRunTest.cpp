@@ -97,6 +97,17 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_TRUE(SignInRun::freshControls(run)) << DesktopTest::readFile(run.probeFile());
     EXPECT_FALSE(shows(run, "No Name")) << DesktopTest::readFile(run.probeFile());
     EXPECT_FALSE(run.find("suggestionsHeader")) << DesktopTest::readFile(run.probeFile());
+    // A saved contact is found by a part of its number and by the whole number, as a contact of
+    // the book (not only as the service's suggestion of the number).
+    for (const char* typed : {"555 0101", "5550101", "+12125550101"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+        run.xdotool({"key", "ctrl+a", "BackSpace"});
+        run.type(typed);
+        EXPECT_TRUE(run.waitUntil([&] { return shows(run, "Anna Lee") && !shows(run, "Alex Smith"); }))
+            << DesktopTest::readFile(run.probeFile());
+    }
+    run.grab("contacts-02a-number-search");
     // The number of a service user in no one's book finds the user, whose row shows the price
     // of calling them instead of a number.
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));

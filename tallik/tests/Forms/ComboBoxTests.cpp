@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/StyleText.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 
@@ -179,6 +180,48 @@ TEST_F(ComboBoxTest, AnOpenListStillChoosesAndClosesWhenItsFieldIsGone)
     EXPECT_EQ(chosen, std::vector<std::string>{"once"});
     turn();
     EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+}
+
+// The keyboard: the focused field opens by Down (or Space, Enter), the open list takes the keys,
+// its mark starts on the current choice, the arrows move it within the rows and Enter picks.
+TEST_F(ComboBoxTest, TheArrowsMoveThroughTheOpenListAndEnterPicks)
+{
+    ComboBox* combo = field();
+    QApplication::setActiveWindow(root()->window());
+    combo->setFocus(Qt::TabFocusReason);
+    turn();
+    ASSERT_EQ(QApplication::focusWidget(), combo);
+    key(Qt::Key_Down, true, true);
+    turn();
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(QApplication::focusWidget(), list());
+    EXPECT_EQ(list()->markedRow(), 1) << "the current choice";
+    const struct {
+        Qt::Key key;
+        int marked;
+    } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}};
+    for (const auto& step : steps) {
+        key(step.key, true, true);
+        EXPECT_EQ(list()->markedRow(), step.marked);
+    }
+    EXPECT_TRUE(chosen.empty());
+    key(Qt::Key_Return, true, true);
+    EXPECT_EQ(chosen, std::vector<std::string>{"once"});
+    EXPECT_TRUE(listUpWhenChosen);
+    turn();
+    EXPECT_EQ(list(), nullptr);
+    for (Qt::Key opener : {Qt::Key_Space, Qt::Key_Enter}) {
+        combo->setFocus(Qt::TabFocusReason);
+        turn();
+        key(opener, true, true);
+        turn();
+        ASSERT_NE(list(), nullptr) << opener;
+        key(Qt::Key_Escape, true, true);
+        turn();
+        EXPECT_EQ(list(), nullptr) << opener;
+    }
+    EXPECT_EQ(chosen.size(), 1u);
 }
 
 TEST_F(ComboBoxTest, EscapeAndASecondaryClickOutsideCloseTheListWithoutAChoice)

@@ -87,3 +87,29 @@ TEST_F(CreateMeetingFormTest, KeysThatComeWhileTheFormRebuildsReachTheFieldThePe
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(form.info().title, "Retro");
 }
+
+// Tab goes through the form in the order a person reads it, also after the date, time and repeat
+// rule were rebuilt below the fields that stay.
+TEST_F(CreateMeetingFormTest, TabFollowsTheScreensOrderFromTheTitleToTheDescription)
+{
+    CreateMeetingForm form(ctx(), nullptr);
+    form.withAttendees();
+    form.repeat().enabled = true;
+    form.setStart(QDateTime(QDate(2026, 5, 29), QTime(10, 0)));
+    onWhite(form);
+    form.resize(600, 700);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    auto* title = form.findChild<QLineEdit*>("meetingTitle");
+    ASSERT_TRUE(title);
+    title->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{"meetingTitle", "meetingDateBox", "meetingTime", "meetingRepeatMode", "pickerField",
+                                    "meetingDescription"}));
+}

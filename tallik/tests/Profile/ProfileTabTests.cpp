@@ -1,6 +1,7 @@
 // The profile tab: its home page's entries, the wallet card until the wallet loads, the second-page
 // rule, the log-out question, and the subscriptions list pages it opens.
 #include "Profile/ProfileFixture.h"
+#include "TKD/TkdSubscriptionList.h"
 #include "TKD/TkdWallet.h"
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Wallet/ProfileWallet.h"
@@ -12,8 +13,10 @@
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
 #include "Tallik/Profile/ProfileViewController.h"
 #include "Tallik/Profile/ProfileWidget.h"
+#include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 using namespace Tallik::Profile;
@@ -175,4 +178,35 @@ TEST_F(ProfileTabTests, LogOutAsksFirst)
     settle();
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_us_logout"), 0u);
     EXPECT_EQ(stack().pages().size(), 1u);
+}
+
+// At 800 x 600 the list is narrow: a long flow name ends in an ellipsis instead of being cut.
+TEST_F(ProfileTabTests, ALongFlowNameEndsInAnEllipsisInTheNarrowList)
+{
+    const std::string longName = "Front desk and after-hours support line for the whole team";
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(1); });
+    TKD_FAKE_ON(tkd_sl_at, [&](void*, int32_t) {
+        tkd_SubscriptionInfo info{};
+        info.id = 7;
+        info.category = 2;
+        info.isReady = 1;
+        info.firstName = tkd_EString{longName.data(), int32_t(longName.size()), 0};
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    openTab();
+    click("profile.entry.Flows");
+    window->resize(800, 600);
+    settle();
+    QCoreApplication::processEvents();
+    auto* name = dynamic_cast<Tallik::Widgets::LinesLabel*>(find("profile.list.name"));
+    ASSERT_TRUE(name);
+    ASSERT_EQ(name->shownLines().size(), 1);
+    EXPECT_TRUE(name->shownLines()[0].endsWith(QChar(0x2026)))
+        << name->shownLines()[0].toStdString() << " width " << name->width() << " window " << window->width();
+    QWidget* row = find("profile.list.row.7");
+    ASSERT_TRUE(row);
+    EXPECT_LE(name->mapTo(row, QPoint(name->width(), 0)).x(), row->width());
+    grab(window.get(), "profile-flows-long-name");
 }

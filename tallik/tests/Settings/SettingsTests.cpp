@@ -11,11 +11,13 @@
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Slider2.h"
 #include "Tallik/Widgets/TallikSwitch.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
@@ -510,6 +512,78 @@ TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << width;
         if (width == 450) grabTo(vb, "settings-virtual-background-tiles");
     }
+}
+
+// With the plug-in installed, a pick lights its tile at once and no other; the titles of None and
+// Blur stand on a dark band.
+TEST_F(SettingsTest, APickLightsItsTileAloneAndTheTitlesStandOnADarkBand)
+{
+    QTemporaryDir plugins;
+    QDir().mkpath(plugins.path() + "/virtual_background");
+    QFile info(plugins.path() + "/virtual_background/info.json");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(R"({"version":"1.0.3"})");
+    info.close();
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return VirtualBackgroundSelector::kInstalled; };
+    loader.progress = [] { return 0; };
+    loader.isLoading = [] { return false; };
+    loader.startLoad = [] {};
+    loader.pluginsDir = [&] { return plugins.path(); };
+    VirtualBackgroundSelector vb(ctx(), false);
+    QDir(vb.userDir()).removeRecursively();
+    QDir().mkpath(vb.userDir());
+    vb.updateVbImages();
+    vb.resize(450, 200);
+    vb.show();
+    QCoreApplication::processEvents();
+    auto settled = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto lit = [&] {
+        settled();
+        QStringList out;
+        for (auto* t : vb.findChildren<QWidget*>())
+            if (t->isVisibleTo(&vb) && t->property("current").toBool())
+                out << QFileInfo(t->property("effect").toString()).fileName();
+        return out;
+    };
+    EXPECT_EQ(lit(), QStringList{"none"});
+    auto tileOf = [&](const QString& effect) -> QWidget* {
+        settled();
+        for (auto* t : vb.findChildren<QWidget*>("vbTile"))
+            if (t->isVisibleTo(&vb) && t->property("effect").toString() == effect) return t;
+        return nullptr;
+    };
+    for (const QString& pick : {QString("blur"), vb.tiles()[3].effect, QString("none")}) {
+        QWidget* tile = tileOf(pick);
+        ASSERT_TRUE(tile) << pick.toStdString();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        EXPECT_EQ(last->effect, pick);
+        EXPECT_EQ(lit(), QStringList{QFileInfo(pick).fileName()});
+    }
+
+    for (const char* effect : {"none", "blur"}) {
+        SCOPED_TRACE(effect);
+        const QImage grab = tileOf(effect)->grab().toImage();
+        // The foot of the thumbnail, where the title is: dark enough for the white text.
+        double sum = 0;
+        int n = 0;
+        for (int x = 10; x < grab.width() - 10; ++x)
+            for (int y = grab.height() - 20; y < grab.height() - 6; ++y, ++n) sum += qGray(grab.pixel(x, y));
+        EXPECT_LT(sum / n, 140.0);
+    }
+
+    // A tile that kept an under-mouse flag from a rebuild under the resting pointer is not lit
+    // while the pointer is elsewhere.
+    QWidget* stale = tileOf(vb.tiles()[2].effect);
+    ASSERT_TRUE(stale);
+    QCursor::setPos(vb.mapToGlobal(QPoint(vb.width() + 200, vb.height() + 200)));
+    stale->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage border = stale->grab().toImage();
+    EXPECT_NE(border.pixel(border.width() / 2, 1), Tallik::Widgets::KitColors::accent);
+    grabTo(vb, "settings-virtual-background-picked");
 }
 
 TEST_F(SettingsTest, AFailedInstallationOffersRetry)

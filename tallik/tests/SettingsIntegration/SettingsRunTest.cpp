@@ -140,6 +140,16 @@ TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlu
     })) << "luma " << luma.first << ".." << luma.second << "\n"
         << run.log();
     EXPECT_FALSE(run.find("vbFailed"));
+    // Only the current tile is lit: its neighbours keep the grey border (one of them was lit by a
+    // stale hover after the rebuild under the resting pointer).
+    {
+        const QImage screen(QString::fromStdString(run.grab("settings-e2e-03-blur")));
+        ASSERT_FALSE(screen.isNull());
+        auto borderOf = [&](const SignInRun::Control& t) { return screen.pixel(t.x + t.w / 2, t.y + 1); };
+        EXPECT_EQ(borderOf(tiles[1]), 0xFF3740F2u) << "blur is current";
+        for (size_t i : {size_t(0), size_t(2), size_t(3)})
+            if (i < tiles.size()) EXPECT_NE(borderOf(tiles[i]), 0xFF3740F2u) << "tile " << i;
+    }
     run.stop();
 }
 

@@ -122,6 +122,19 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
                                          << DesktopTest::readFile(run.probeFile());
     ASSERT_TRUE(run.waitFor("mwLeftPanel"));
     EXPECT_FALSE(run.find("connectionStatusBar")) << "connected: the bar is hidden";
+    // The picture chosen at sign-up is the own avatar of the header (not its placeholder).
+    const auto ownPicture = [&run] {
+        return run.waitUntil([&run] {
+            const auto block = run.find("personaAvatar");
+            if (!block) return false;
+            for (const Control& c : run.controls())
+                if (c.name == "avatarPicture" && c.x >= block->x && c.y >= block->y && c.x + c.w <= block->x + block->w &&
+                    c.y + c.h <= block->y + block->h)
+                    return true;
+            return false;
+        });
+    };
+    EXPECT_TRUE(ownPicture()) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-05-signed-in");
     {
         const std::vector<std::string> all = run.webApi->requestLog();
@@ -156,6 +169,9 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     run.start();
     ASSERT_TRUE(run.waitFor("signedIn")) << "the stored identity skips sign-in\n" << run.log();
     EXPECT_FALSE(run.find("signIn"));
+    EXPECT_TRUE(ownPicture()) << "and after the restart\n" << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitFor("homeRegularsText"));
+    run.grab("e2e-06-restarted");
 }
 
 TEST(SignInRun, AScannedQrCodeSignsInTheDemoAccount)

@@ -12,6 +12,7 @@
 #include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Presence.h"
+#include "DevService/Chat/ProfileAvatar.h"
 #include "DevService/Chat/ProfileNumbers.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Control.h"
@@ -337,22 +338,26 @@ std::optional<User> Module::accountUser(const std::string& login, const std::str
         u.id = m_store.addUser(u, randomToken());
         m_accounts.linkChatUser(account->subscriptionId, u.id);
         // The main persona calls from the mobile number the account signed up with.
-        if (!u.phone.empty()) {
-            UserExtras x = m_objects.userExtras(u.id);
-            x.profile = ProfileNumbers::withNumber(x.profile, u.phone, "Mobile");
-            m_objects.putUserExtras(u.id, x);
-        }
+        UserExtras x = m_objects.userExtras(u.id);
+        if (!u.phone.empty()) x.profile = ProfileNumbers::withNumber(x.profile, u.phone, "Mobile");
+        // The picture the account chose at sign-up is the user's.
+        x.profile = ProfileAvatar::withAvatar(x.profile, account->avatarUrl);
+        m_objects.putUserExtras(u.id, x);
     });
     return u;
 }
 
 User Module::withAccountNames(User user, const Account& account)
 {
-    if (user.firstName == account.firstName && user.lastName == account.lastName) return user;
+    UserExtras extras = m_objects.userExtras(user.id);
+    const std::string profile = ProfileAvatar::withAvatar(extras.profile, account.avatarUrl);
+    if (user.firstName == account.firstName && user.lastName == account.lastName && profile == extras.profile)
+        return user;
     user.firstName = account.firstName;
     user.lastName = account.lastName;
     user.displayName = displayNameOf(user.firstName, user.lastName);
-    m_profiles->update(user, m_objects.userExtras(user.id));
+    extras.profile = profile;
+    m_profiles->update(user, extras);
     return user;
 }
 

@@ -108,8 +108,8 @@ public:
     // The profile JSON text a user's records carry (biography, avatar, phone numbers), as the
     // user's own profile update stores it.
     void setUserProfile(uint64_t userId, const std::string& profile);
-    // The account's names (its main subscription's) on its chat user, pushed to whoever follows
-    // the user when they changed; nothing for an account without a chat user.
+    // The account's names and picture (its main subscription's) on its chat user, pushed to whoever
+    // follows the user when they changed; nothing for an account without a chat user.
     void followAccountNames(int64_t subscriptionId);
     // The access word the user's records carry (UserExtras::access).
     void setUserAccess(uint64_t userId, uint64_t access);
@@ -263,7 +263,7 @@ private:
     // The chat user of the web API's account when login is its subscription id and token the
     // session's chat token (the user is created on the account's first login).
     std::optional<User> accountUser(const std::string& login, const std::string& token);
-    // user with account's names; told to the followers when they changed.
+    // user with account's names and picture; told to the followers when they changed.
     User withAccountNames(User user, const Account& account);
 
     // Requests and client events (Requests.cpp, Rooms.cpp). bytes is the whole packet, its length

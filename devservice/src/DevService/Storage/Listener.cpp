@@ -283,13 +283,13 @@ private:
 } // namespace
 
 Listener::Listener(Server& server, const std::string& host, std::string name, uint64_t maxBody, uint32_t sendChunk,
-                   Answer answer, std::string spoolDir)
+                   Answer answer, std::string spoolDir, uint16_t port)
     : m_server(server),
       m_maxBody(maxBody),
       m_sendChunk(sendChunk),
       m_answer(std::move(answer)),
       m_spoolDir(std::move(spoolDir)),
-      m_listener(server.io(), host, 0, std::move(name), server.options().acceptBackoff, [this](tcp::socket s) {
+      m_listener(server.io(), host, port, std::move(name), server.options().acceptBackoff, [this](tcp::socket s) {
           std::make_shared<Connection>(std::move(s), m_server, m_answer, m_maxBody, m_sendChunk, m_spoolDir)->start();
       })
 {}

@@ -22,9 +22,9 @@ public:
     // name labels the log lines. With a spool folder, a request's body is written to a file there
     // as it arrives (HttpRequest::bodyFile, removed once the connection ends) instead of memory.
     // An answer may set Reply::later to answer once its work is done (call the Answer on the I/O
-    // thread).
+    // thread). port 0: a free one.
     Listener(Server& server, const std::string& host, std::string name, uint64_t maxBody, uint32_t sendChunk,
-             Answer answer, std::string spoolDir = {});
+             Answer answer, std::string spoolDir = {}, uint16_t port = 0);
     ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;

@@ -49,7 +49,9 @@ void Module::patchSubscription(const HttpRequest& req, HttpResponse& res)
     auto body = bodyObject(req, res);
     if (!body) return;
     Store& st = m_server.store();
-    const bool renamed = *id == caller->subscriptionId && (body->contains("first_name") || body->contains("last_name"));
+    // The main subscription's names and picture are the chat user's too.
+    const bool renamed = *id == caller->subscriptionId &&
+                         (body->contains("first_name") || body->contains("last_name") || body->contains("avatar_url"));
     for (const char* key : {"country_id", "first_name", "last_name", "email", "bio", "avatar_url"}) {
         auto it = body->find(key);
         if (it == body->end()) continue;

@@ -139,7 +139,7 @@ public:
     };
     void setNumberHooks(NumberHooks hooks);
     // The hook hears, on the I/O thread, the id of each account whose own (main) subscription's
-    // names a profile update changed.
+    // names or picture a profile update changed.
     void onAccountRename(std::function<void(int64_t subscriptionId)> hook);
 
 private:

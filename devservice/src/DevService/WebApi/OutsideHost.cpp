@@ -68,7 +68,8 @@ OutsideHost::OutsideHost(Server& server, Module& module, Settings settings)
     m_listener =
         std::make_unique<Storage::Listener>(server, server.options().host, "outside services", m_settings.maxBodyBytes,
                                             64 * 1024,
-                                            [this](const HttpRequest& req, Storage::Reply& res) { answer(req, res); });
+                                            [this](const HttpRequest& req, Storage::Reply& res) { answer(req, res); },
+                                            std::string(), m_settings.port);
     m_brokers = std::make_unique<BrokerRoutes>(module, baseUrl(), m_settings.broker);
     m_files = std::make_unique<CloudFileRoutes>(server, baseUrl(), m_settings.pageSize);
     m_sign = std::make_unique<SignRoutes>(server, signWebUrl());

@@ -34,6 +34,7 @@ public:
         size_t pageSize = 25;                       // folder listings and searches
         uint64_t maxBodyBytes = 160u * 1024 * 1024; // uploads past this are refused (413)
         BrokerRoutes::Settings broker;
+        uint16_t port = 0; // 0: a free one
     };
     struct Seen {
         std::string method;

@@ -28,8 +28,10 @@
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikUtils/CommonUtils.h"
+#include "TallikUtils/DateTimeUtils.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -147,6 +149,9 @@ void DropBoxFilesScreen::show(TKD::UiContext& ctx, DBFSMode mode, Result result,
     DialogWidgetOptions o;
     o.width = 600;
     o.height = 600;
+    // The screen draws its own title row (close or back, caption, menu): the frame adds none.
+    o.customTitle = new QWidget;
+    o.customTitle->setFixedHeight(0);
     auto* dialog = new DialogWidget(ctx, screen, QString(), o);
     shown.screen = screen;
     shown.dialog = dialog;
@@ -199,6 +204,12 @@ bool DropBoxFilesScreen::failed() const
 {
     return failedSlot(m_listRequest) || failedSlot(m_listContinueRequest) || failedSlot(m_searchRequest) ||
            failedSlot(m_searchContinueRequest);
+}
+
+QString DropBoxFilesScreen::modifiedText(const QString& serverModified)
+{
+    const QDateTime at = QDateTime::fromString(serverModified, Qt::ISODate);
+    return at.isValid() ? TallikUtils::DateTimeUtils::formatDateAndTime(at.toLocalTime()) : serverModified;
 }
 
 QString DropBoxFilesScreen::title() const
@@ -671,7 +682,8 @@ QWidget* DropBoxFilesScreen::fileItem(int index)
     name->setText(name->fontMetrics().elidedText(file.name, Qt::ElideRight, 440));
     texts->addWidget(name);
     if (!file.isFolder)
-        texts->addWidget(KitLabel::make(file.serverModified + " - " + TallikUtils::CommonUtils::formatSize(file.size),
+        texts->addWidget(KitLabel::make(modifiedText(file.serverModified) + " - " +
+                                            TallikUtils::CommonUtils::formatSize(file.size),
                                         KitFont::regular(12), QColor::fromRgba(KitColors::grey)));
     h->addLayout(texts, 1);
     if (file.isFolder) {

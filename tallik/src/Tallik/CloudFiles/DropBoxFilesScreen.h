@@ -59,6 +59,8 @@ public:
     static void showWrongSignDocumentFormatDialog(TKD::UiContext& ctx);
 
     QString title() const;
+    // A file's "server_modified" as a date and time; a text that is no ISO date as it stands.
+    static QString modifiedText(const QString& serverModified);
     bool searchInUse() const;
     const std::vector<TKL::Dropbox::DBFile>& entries() const;
     const std::vector<TKL::Dropbox::DBFile>& selection() const { return m_selection; }

@@ -4,6 +4,7 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
+#include "Tallik/CloudFiles/ServiceLogo.h"
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -124,9 +125,7 @@ QWidget* IntegrationsPage::card(bool sign)
         return card;
     }
     auto* texts = new QVBoxLayout;
-    texts->addWidget(new AssetIcon(m_ctx,
-                                   sign ? "assets/img/dropbox_sign_logo_full.png" : "assets/img/dropbox_logo_full.png",
-                                   sign ? QSize(140, 28) : QSize(100, 28)));
+    texts->addWidget(new ServiceLogo(m_ctx, sign ? ServiceLogo::Service::dropBoxSign : ServiceLogo::Service::dropBox));
     QString line = "Connect your account";
     if (linked) {
         line = sign ? (util.dbsAccount ? util.dbsAccount->emailAddress : QString())

@@ -12,10 +12,14 @@
 #include "Tallik/Contacts/ContactsViewController.h"
 #include "Tallik/Utils/TextController.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/SearchInput.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -168,6 +172,17 @@ void ContactsList::rebuildRows()
     Chat::ContactsPickerLayout::clear(m_rows);
     m_rows->addStretch(1);
     m_built = 0;
+    const Shared& s = shared(m_ctx);
+    // A search that found nothing, the service's suggestions included, says so.
+    if (s.filter && s.filter->size() == 0 && !s.search->text().trimmed().isEmpty() && s.filter->isSuggestionsReady()) {
+        auto* none = Widgets::KitLabel::make("Nothing found", Widgets::KitFont::regular(14),
+                                             QColor::fromRgba(Widgets::KitColors::grey));
+        none->setObjectName("contactsNothingFound");
+        none->setAlignment(Qt::AlignCenter);
+        none->setFixedHeight(40);
+        m_rows->insertWidget(0, none);
+        return;
+    }
     buildMore();
 }
 

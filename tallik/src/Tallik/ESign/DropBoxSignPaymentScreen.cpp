@@ -4,6 +4,7 @@
 #include "TKD/UiContext.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
+#include "Tallik/CloudFiles/ServiceLogo.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
 #include "Tallik/Groups/GroupTap.h"
@@ -295,7 +296,7 @@ QWidget* DropBoxSignPaymentScreen::accountElement()
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(RadioBox::build(m_payment == Payment::account));
-    top->addWidget(new AssetIcon(m_ctx, "assets/img/dropbox_logo_full.png", {100, 28}));
+    top->addWidget(new CloudFiles::ServiceLogo(m_ctx, CloudFiles::ServiceLogo::Service::dropBoxSign));
     top->addStretch();
     v->addLayout(top);
     QWidget* state = nullptr;

@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace Tallik::Meetings {
 
 using namespace Widgets;
@@ -257,6 +259,8 @@ void CreateMeetingForm::rebuild()
         OverlayLayer::showUnder(m_ctx, date, picker);
     });
     dateBox->setMinimumHeight(44);
+    dateBox->setObjectName("meetingDateBox");
+    dateBox->setTabbable(true);
     when->addWidget(dateBox, 1);
     auto* timeLabel =
         KitLabel::make(timeText(m_start.time()), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
@@ -280,6 +284,7 @@ void CreateMeetingForm::rebuild()
     });
     time->setMinimumHeight(44);
     time->setObjectName("meetingTime");
+    time->setTabbable(true);
     when->addWidget(time, 1);
     m_whenArea->addLayout(when);
     m_whenArea->addWidget(repeatBlock());
@@ -302,6 +307,36 @@ void CreateMeetingForm::rebuild()
     };
     m_continueArea->addWidget(Groups::GroupTap::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(),
                                                         submit));
+    chainTabOrder();
+}
+
+void CreateMeetingForm::chainTabOrder()
+{
+    // Rebuilt parts were made after the kept fields: Tab follows the screen's order, not that one.
+    std::vector<QWidget*> order{m_titleEdit};
+    auto focusablesOf = [&order](QLayout* area) {
+        for (int i = 0; i < area->count(); ++i) {
+            QWidget* w = area->itemAt(i)->widget();
+            std::vector<QWidget*> inside;
+            if (w) {
+                inside.push_back(w);
+                for (QWidget* c : w->findChildren<QWidget*>()) inside.push_back(c);
+            } else if (QLayout* sub = area->itemAt(i)->layout()) {
+                for (int j = 0; j < sub->count(); ++j)
+                    if (QWidget* c = sub->itemAt(j)->widget()) {
+                        inside.push_back(c);
+                        for (QWidget* cc : c->findChildren<QWidget*>()) inside.push_back(cc);
+                    }
+            }
+            for (QWidget* c : inside)
+                if (c->focusPolicy() & Qt::TabFocus) order.push_back(c);
+        }
+    };
+    focusablesOf(m_whenArea);
+    focusablesOf(m_attendeesArea);
+    order.push_back(m_descriptionEdit);
+    focusablesOf(m_continueArea);
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace Tallik::Meetings

@@ -3,7 +3,8 @@
 // date picker and the time picker), "Repeat this event" with its rule (the days of a
 // daily rule, the weekly and bi-weekly occurs line, the monthly options) and the description, and
 // "Continue", enabled while the title is not empty, which hands the meeting's parameters on. The
-// fields typed into (title, attendees, description) stay in place when the rest rebuilds.
+// fields typed into (title, attendees, description) stay in place when the rest rebuilds; Tab goes
+// through the fields in the screen's order (title, date, time, repeat rule, attendees, description).
 #include "TKD/Zaz/ZazMeeting.h"
 #include "Tallik/Meetings/MeetingRepeat.h"
 
@@ -53,6 +54,8 @@ private:
     // The title, the attendees' and the description's places, made once.
     void buildFields();
     QWidget* repeatBlock();
+    // Tab from the title through the rebuilt parts to the description, in the screen's order.
+    void chainTabOrder();
 
     TKD::UiContext& m_ctx;
     DoCreate m_doCreate;

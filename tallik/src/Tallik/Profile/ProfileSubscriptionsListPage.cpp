@@ -14,8 +14,8 @@
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/SearchInput.h"
@@ -222,16 +222,21 @@ void ProfileSubscriptionsListPage::fillRows()
         h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, SubscriptionDisplay::avatarInfo(s), 65, 65));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name =
-            Widgets::KitLabel::make(s.fullName, Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
-        name->setMinimumWidth(1);
+        // One line each, ending in an ellipsis where the list is narrow.
+        auto* name = new Widgets::LinesLabel(s.fullName, Widgets::KitFont::semibold(16),
+                                             QColor::fromRgba(KitColors::darkText), 1, Qt::AlignLeft | Qt::AlignVCenter);
+        name->setObjectName("profile.list.name");
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        texts->addStretch(1);
         texts->addWidget(name);
         if (!s.bio.isEmpty()) {
-            auto* bio =
-                Widgets::KitLabel::make(s.bio, Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey));
-            bio->setMinimumWidth(1);
+            auto* bio = new Widgets::LinesLabel(s.bio, Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey),
+                                                1, Qt::AlignLeft | Qt::AlignVCenter);
+            bio->setObjectName("profile.list.bio");
+            bio->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             texts->addWidget(bio);
         }
+        texts->addStretch(1);
         h->addLayout(texts, 1);
         const uint64_t id = s.subscriptionId;
         const TKD::TkdSubscription copy = s;

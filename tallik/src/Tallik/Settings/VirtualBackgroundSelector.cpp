@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -32,7 +33,12 @@ using namespace Widgets;
 
 namespace {
 
-constexpr int kTileW = 90, kTileH = 60, kBorder = 3;
+constexpr int kTileW = 90, kTileH = 60, kBorder = 3, kGap = 10;
+// The tiles' area: a row and most of the next show, the rest scrolls (the video page's preview
+// counts on this height).
+constexpr int kAreaHeight = 130;
+// A title sits on a dark band along the thumbnail's foot, clear of the picture's middle.
+constexpr int kTitleBand = 22;
 
 // The thumbnail in its border: accent while hovered or current, grey otherwise.
 class VbTile : public QWidget {
@@ -43,6 +49,14 @@ public:
         setFixedSize(kTileW + 2 * kBorder, kTileH + 2 * kBorder);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setProperty("current", current);
+    }
+    void setCurrent(bool current)
+    {
+        if (current == m_current) return;
+        m_current = current;
+        setProperty("current", current);
+        update();
     }
 
 protected:
@@ -51,7 +65,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const bool lit = m_current || underMouse();
+        // A tile made under a resting pointer may keep a stale under-mouse flag after the layout
+        // moves it away: the pointer must really be over it.
+        const bool hovered = underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
+        const bool lit = m_current || hovered;
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(lit ? KitColors::accent : KitColors::lineGrey));
         p.drawRoundedRect(rect(), 8, 8);
@@ -68,10 +85,11 @@ protected:
             p.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
         }
         if (m_title) {
-            p.setOpacity(0.7);
+            const QRectF band(inner.left(), inner.bottom() - kTitleBand, inner.width(), kTitleBand);
+            p.fillRect(band, QColor(0, 0, 0, 150));
             p.setPen(QColor::fromRgba(KitColors::white));
-            p.setFont(KitFont::semibold(14));
-            p.drawText(inner, Qt::AlignCenter, *m_title);
+            p.setFont(KitFont::semibold(13));
+            p.drawText(band, Qt::AlignCenter, *m_title);
         }
     }
     void enterEvent(QEnterEvent*) override { update(); }
@@ -206,10 +224,24 @@ void VirtualBackgroundSelector::updateVbImages()
 void VirtualBackgroundSelector::chooseVb(const QString& effect)
 {
     m_installed = checkPluginInstalled();
-    if (m_installed) return m_devices->selectEffect(effect);
+    if (m_installed) {
+        m_devices->selectEffect(effect);
+        markCurrent(effect);
+        return;
+    }
     m_savedEffect = effect;
     auto& loader = m_ctx.single<Loader>();
     if (!loader.isLoading()) loader.startLoad();
+}
+
+void VirtualBackgroundSelector::markCurrent(const QString& effect)
+{
+    for (auto* w : findChildren<QWidget*>()) {
+        auto* tile = dynamic_cast<VbTile*>(w);
+        if (!tile) continue;
+        const bool adds = tile->objectName() == "vbAddTile";
+        tile->setCurrent(!adds && tile->property("effect").toString() == effect);
+    }
 }
 
 void VirtualBackgroundSelector::followLoader()
@@ -312,12 +344,12 @@ void VirtualBackgroundSelector::rebuild()
     scroll->setObjectName("vbTiles");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(130);
+    scroll->setFixedHeight(kAreaHeight);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The tiles wrap at the area's width, 10 apart in both directions.
     auto* grid = new QWidget;
-    auto* g = new Widgets::FlowLayout(grid, 10);
+    auto* g = new Widgets::FlowLayout(grid, kGap);
     for (const Tile& t : m_tiles) g->addWidget(tileWidget(t));
     scroll->setWidget(grid);
     grid->setAutoFillBackground(false); // setWidget turned it on

@@ -4,8 +4,9 @@
 // last) under the status line "VirtualBackground:" ("Installing" with its percentage and Cancel,
 // or "Installation failed" with Retry). An effect picked before the plug-in is installed starts
 // its download and is applied once the loader reports it installed (state 4); the loader is asked
-// every second until then. A user picture's close mark deletes it (the current one falls back to
-// blur). Thread: UI thread.
+// every second until then. A pick lights its tile at once (and no other). The tiles scroll in an
+// area 130 high; a title is drawn on a dark band along its tile's foot. A user picture's close mark
+// deletes it (the current one falls back to blur). Thread: UI thread.
 #include "Tallik/Settings/MediaDevices.h"
 
 #include <QString>
@@ -70,6 +71,8 @@ public:
 private:
     void rebuild();
     QWidget* tileWidget(const Tile& tile);
+    // Lights the tile of effect alone, in place.
+    void markCurrent(const QString& effect);
 
     TKD::UiContext& m_ctx;
     bool m_onDark;

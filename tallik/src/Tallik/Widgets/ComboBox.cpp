@@ -3,10 +3,10 @@
 #include "Tallik/Assets.h"
 #include "Tallik/Widgets/ComboBoxList.h"
 #include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,7 +17,7 @@ namespace Tallik::Widgets {
 
 ComboBox::ComboBox(TKD::UiContext& ctx, const QString& text, Items items, OnSelected onSelected, const TextLook& style,
                    QWidget* parent)
-    : QWidget(parent),
+    : TappableWidget([this] { openList(); }, parent),
       m_ctx(ctx),
       m_text(text),
       m_items(std::move(items)),
@@ -26,9 +26,9 @@ ComboBox::ComboBox(TKD::UiContext& ctx, const QString& text, Items items, OnSele
 {
     setObjectName("comboBox");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setTabbable(true);
     m_chevron = Assets::chevronDown(ctx, kChevron, kChevron, QColor::fromRgba(KitColors::darkText), this);
     m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Link::attach(this, {[this] { openList(); }, nullptr, false, nullptr, nullptr});
 }
 
 void ComboBox::setText(const QString& text)
@@ -70,13 +70,24 @@ void ComboBox::resizeEvent(QResizeEvent*)
     m_chevron->move(width() - kChevronInset - kChevron, kChevronInset);
 }
 
+void ComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // Space, Enter and Return tap it (TappableWidget); Down opens the list too.
+    if (event->key() == Qt::Key_Down && hasFocus()) {
+        event->accept();
+        openList();
+        return;
+    }
+    TappableWidget::keyPressEvent(event);
+}
+
 void ComboBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath border;
     border.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    p.strokePath(border, QPen(QColor::fromRgba(KitColors::lineGrey), 1));
+    p.strokePath(border, QPen(QColor::fromRgba(keyFocused() ? KitColors::accent : KitColors::lineGrey), 1));
     // A long choice is cut before the chevron rather than run under it.
     const QRect textRect = rect().adjusted(kPadding, 0, -(kChevronInset + kChevron), 0);
     p.setClipRect(textRect);

@@ -4,12 +4,14 @@
 // choices (afresh on every opening) and drops their list under the field, as wide as it, through
 // the overlay layer; a click on a row hands its key to the selection callback, then closes the
 // list. An outside click or Escape closes it without a choice. The field keeps no selection: it
-// shows what the owner gives it (setText). Without an items callback it does not open.
+// shows what the owner gives it (setText). Without an items callback it does not open. It takes the
+// focus by Tab (its border then in the accent colour while it has it); Space, Enter, Return or Down opens the list,
+// whose rows the arrows and Enter pick from.
 #include "Tallik/Widgets/ComboBoxItem.h"
+#include "Tallik/Widgets/TappableWidget.h"
 #include "Tallik/Widgets/TextLook.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,7 @@ class UiContext;
 
 namespace Tallik::Widgets {
 
-class ComboBox : public QWidget {
+class ComboBox : public TappableWidget {
 public:
     using Items = std::function<std::vector<ComboBoxItem>()>;
     using OnSelected = std::function<void(const QString& key)>;
@@ -52,6 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TKD::UiContext& m_ctx;

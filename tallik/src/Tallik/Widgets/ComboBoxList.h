@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Widgets::ComboBoxList: the list a combo box opens: a white box with a line-grey border
 // and rounded corners, one clickable row per choice (the current one on light accent). A click on
-// a row hands its key to onPick. It keeps no state of its own.
+// a row hands its key to onPick. It takes the keyboard focus when shown: Up and Down move a light
+// grey mark over the rows (starting on the current choice), Enter or Return hands the marked row's
+// key to onPick; other keys (Escape) go to the owner.
 #include "Tallik/Widgets/ComboBoxItem.h"
 #include "Tallik/Widgets/TextLook.h"
 
@@ -24,13 +26,20 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     QWidget* row(int index) const { return m_rows.at(size_t(index)); }
     bool rowSelected(int index) const { return m_selected.at(size_t(index)); }
+    // The row the keys mark; -1 without rows.
+    int markedRow() const { return m_marked; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::vector<QWidget*> m_rows;
     std::vector<bool> m_selected;
+    std::vector<QString> m_keys;
+    std::function<void(const QString& key)> m_onPick;
+    int m_marked = -1;
 };
 
 } // namespace Tallik::Widgets

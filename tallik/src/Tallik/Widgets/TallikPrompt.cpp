@@ -118,6 +118,8 @@ TallikPrompt::TallikPrompt(TKD::UiContext& ctx, OnPrompt onPromptChanged, OnFile
     buildAudioSection(column);
     column->addStretch(1);
     scroll->setWidget(content);
+    m_content = content;
+    content->installEventFilter(this);
     setMinimumWidth(kColumnWidth);
     rebuild();
 }
@@ -179,8 +181,15 @@ void TallikPrompt::buildAudioSection(QVBoxLayout* column)
     column->addSpacing(30);
 }
 
+QSize TallikPrompt::sizeHint() const
+{
+    // Whole: where it stands in a scrolling page, the page scrolls, not this box.
+    return {kColumnWidth, m_content ? m_content->sizeHint().height() : QWidget::sizeHint().height()};
+}
+
 bool TallikPrompt::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) updateGeometry();
     if (event->type() == QEvent::Resize) {
         if (watched == m_autoField)
             placeSpeakButton(m_auto, m_autoField);

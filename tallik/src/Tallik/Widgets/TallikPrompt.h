@@ -80,6 +80,9 @@ public:
     // "text_auto" or "text"; any other kind throws std::logic_error.
     static void checkTextKind(const QString& kind);
 
+    // The content's whole height; a box given less scrolls it.
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -137,6 +140,7 @@ private:
     RadioBox* m_audioRadio = nullptr;
     QWidget* m_audioLabel = nullptr;
     AnimatedHeightBox* m_audioBox = nullptr;
+    QWidget* m_content = nullptr;
     QWidget* m_chooseFile = nullptr;
     QWidget* m_deleteFile = nullptr;
     AudioPlayerRow* m_fileRow = nullptr;
