@@ -8,7 +8,7 @@
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Meetings.h"
-#include "DevService/WebApi/GroupRoster.h"
+#include "DevService/WebApi/ChatLinks.h"
 
 #include <gtest/gtest.h>
 
