@@ -8,16 +8,17 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
 # A failed test runs again, up to three times in all: runs of the real program still fail now and
-# then under load (a sign-in click that does nothing, a file that does not open within its bound,
-# one heap fault in a test process), not yet found; a test that fails three times fails the run.
+# then on a loaded machine (a signed-in window that does not come after its QR code is approved, a
+# host's lobby window that does not show, a shared screen that does not reach the viewer), not yet
+# found; a test that fails three times fails the run. Two such runs share the machine at a time.
 (cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --resource-spec-file "$root/cmake/TestResources.json" \
   --repeat until-pass:3) || rc=$?
 # The fuzz build's sanitized libraries (ASan + UBSan) also run the tests of the native layers below
-# the UI: use after free, overflows and undefined behaviour fail them there. A failed test runs
-# once more, since the slower build shifts the timing of tests that race across connections.
+# the UI: use after free, overflows and undefined behaviour fail them there, and so does any failure:
+# these run once.
 CC=clang CXX=clang++ TK_TARGET="fuzz_all sanitized_tests" bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON \
   -DTK_FUZZ_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 (cd build-fuzz && ctest -j"$(nproc)" -L fuzz --output-on-failure) || rc=$?
 (cd build-fuzz && ASAN_OPTIONS=detect_leaks=0:suppressions="$root/fuzz/asan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest -j"$(nproc)" -LE fuzz --output-on-failure --timeout 900 --repeat until-pass:2) || rc=$?
+  ctest -j"$(nproc)" -LE fuzz --output-on-failure --timeout 900) || rc=$?
 exit ${rc:-0}

@@ -14,6 +14,7 @@
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,9 @@ TEST_F(RichText, AUserLinkInTheTextPerformsItsActionAndACardLinkItsCardsAction)
     span(*it, "https://tallik.test/u/4242/chat").onTap();
     EXPECT_TRUE(logged("debug", "Try open chat for number [4242] my uid = 0"));
     span(*it, "Meeting with Ann").onTap();
+    // A meeting link asks first.
+    ASSERT_TRUE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+    Tallik::Widgets::TallikConfirmDialog::answer(ctx(), true);
     EXPECT_TRUE(logged("debug", "Call start to 0 [777] [777] name [] meet"));
     EXPECT_EQ(fake().count("tkd_openUrl"), 0u);
 }
