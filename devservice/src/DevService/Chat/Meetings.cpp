@@ -161,8 +161,8 @@ void Meetings::restateNotices(const Meeting& mt, uint64_t user, const std::strin
 {
     for (const auto& [attendee, stamp] : mt.notices) {
         if (user != 0 && attendee != user) continue;
-        auto a =
-            std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == attendee; });
+        const auto id = attendee; // clang before 16 cannot capture a structured binding
+        auto a = std::find_if(mt.attendees.begin(), mt.attendees.end(), [id](const auto& x) { return x.first == id; });
         if (user == 0 && (a == mt.attendees.end() || a->second != 0)) continue;
         try {
             m.control().restate(inviteNotice(mt, attendee, status), stamp);
