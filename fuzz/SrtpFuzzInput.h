@@ -43,7 +43,6 @@ inline std::string srtpKey(char fill)
 // The receiver's keys: local ours, remote the sender's; the sender's are the other way round.
 inline std::shared_ptr<qv::MediaEncryption> srtpKeys(qv::CryptoSuite suite, bool receiver)
 {
-    qv::MediaEncryption::initSRTP();
     qv::CryptoList ours{{1, suite, srtpKey('r')}};
     qv::CryptoList theirs{{1, suite, srtpKey('s')}};
     return receiver ? std::make_shared<qv::MediaEncryption>(ours, theirs)

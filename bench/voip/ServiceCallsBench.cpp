@@ -11,6 +11,7 @@
 #include "../../voip/tests/Common/ServiceFixture.h"
 #include "../../voip/tests/MediaTestSupport/FakeEngines.h"
 #include "../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
+#include "../calls/ProcessCpu.h"
 #include "SbcIntegration/SbcDial.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Server.h"
@@ -25,11 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -40,49 +38,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using voiptest::RecordingClient;
 
-std::set<int> threadIds()
+// The ids of this process's live threads.
+std::set<pid_t> threadIds(const CallCost::ProcessCpu& self)
 {
-    std::set<int> out;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') out.insert(std::atoi(e->d_name));
-        closedir(d);
-    }
+    std::set<pid_t> out;
+    for (const auto& [tid, t] : self.sample().threads) out.insert(tid);
     return out;
 }
 
-// User and system time of one thread of this process, in clock ticks.
-long threadTicks(int tid)
+// The CPU seconds the given threads ran, as one sample of the process has them.
+double secondsOf(const CallCost::ProcessCpu::Sample& s, const std::set<pid_t>& tids)
 {
-    std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/stat");
-    std::string line;
-    std::getline(f, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // Fields after the name: state is 3; utime 14 and stime 15.
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) utime = std::atol(field.c_str());
-        if (i == 15) stime = std::atol(field.c_str());
-    }
-    return utime + stime;
-}
-
-long ticks(const std::set<int>& tids)
-{
-    long sum = 0;
-    for (int t : tids) sum += threadTicks(t);
+    double sum = 0;
+    for (pid_t t : tids)
+        if (auto it = s.threads.find(t); it != s.threads.end()) sum += it->second.seconds;
     return sum;
-}
-
-long rssKb()
-{
-    std::ifstream f("/proc/self/status");
-    for (std::string line; std::getline(f, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
 }
 
 struct Leg {
@@ -119,7 +89,9 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::max(1, std::atoi(argv[i] + 10));
     }
 
-    const std::set<int> before = threadIds();
+    const CallCost::ProcessCpu self(::getpid());
+    const auto rssKb = [&self] { return long(self.residentMiB() * 1024); };
+    const std::set<pid_t> before = threadIds(self);
     TestSupport::TempDir dir{"tk-bench-calls"};
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::WebApi::Module> webApi;
@@ -131,8 +103,8 @@ int main(int argc, char** argv)
     DevService::Sbc::Settings settings;
     settings.bridge = &bridge;
     auto sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
-    std::set<int> service;
-    for (int t : threadIds())
+    std::set<pid_t> service;
+    for (pid_t t : threadIds(self))
         if (!before.count(t)) service.insert(t);
     const long serviceRssKb = rssKb();
 
@@ -165,7 +137,7 @@ int main(int argc, char** argv)
     // 20 ms packets (mu-law, level 15) from every leg, paced by the clock; each second every leg
     // must have heard its peer.
     std::vector<uint8_t> packet(12 + 160, 0x80);
-    const long ticksStart = ticks(service);
+    const double cpuStart = secondsOf(self.sample(), service);
     const long rssStartKb = rssKb();
     const auto start = Clock::now();
     long gaps = 0, sent = 0, received = 0, peakRssKb = rssStartKb;
@@ -198,7 +170,7 @@ int main(int argc, char** argv)
         }
     }
     const double wallS = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpuS = double(ticks(service) - ticksStart) / double(sysconf(_SC_CLK_TCK));
+    const double cpuS = secondsOf(self.sample(), service) - cpuStart;
 
     std::printf("calls=%d\nlegs=%zu\nseconds=%.1f\nset_up_ms=%.0f\n", calls, legs.size(), wallS, setUpMs);
     std::printf("packets_sent=%ld\npackets_heard=%ld\nsilent_leg_seconds=%ld\n", sent, received, gaps);

@@ -283,8 +283,7 @@ int32_t tkd_csb_testChat(tkd_csb* h, tkd_zaz_chat* chat) noexcept
         const ZAZ::ChatID& id = bridge(h).info().chatId;
         const ZAZ::UI::AChat* c = ZAZ::UxHandles::chatOf(chat);
         if (!c) return 0;
-        const ZAZ::ChatID& other = c->chatId().chatId;
-        return other.first == id.first && other.second == id.second ? 1 : 0;
+        return c->chatId().chatId == id ? 1 : 0;
     });
 }
 

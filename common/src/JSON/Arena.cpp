@@ -38,16 +38,12 @@ unsigned sizeClass(size_t n)
     return n <= 16 ? 4u : unsigned(64 - __builtin_clzll(n - 1));
 }
 
-// Large blocks are whole pages: growing one by a quarter costs the C allocator no copy.
+// Large blocks and their mappings are whole pages.
 size_t largeSize(size_t n)
 {
     return (n + 4095) & ~size_t(4095);
 }
 
-size_t pageRound(size_t n)
-{
-    return (n + 4095) & ~size_t(4095);
-}
 
 void* mapPages(size_t bytes)
 {
@@ -183,7 +179,7 @@ void* Arena::allocLarge(size_t size)
 {
     Large* l;
     if (size >= kMappedBlock) {
-        const size_t bytes = pageRound(sizeof(Large) + size);
+        const size_t bytes = largeSize(sizeof(Large) + size);
         l = static_cast<Large*>(mapPages(bytes));
         if (!l) throw MemoryException(bytes);
         l->mapped = bytes;
@@ -205,7 +201,7 @@ void* Arena::regrow(void* body, size_t size, size_t used, size_t n, size_t& newS
         Large* grown;
         if (l->mapped) {
             // The kernel moves the pages, never the bytes.
-            const size_t bytes = pageRound(want);
+            const size_t bytes = largeSize(want);
             unlinkLarge(l);
             void* p = ::mremap(l, l->mapped, bytes, MREMAP_MAYMOVE);
             if (p == MAP_FAILED) {
@@ -216,7 +212,7 @@ void* Arena::regrow(void* body, size_t size, size_t used, size_t n, size_t& newS
             grown->mapped = bytes;
         } else if (newSize >= kMappedBlock) {
             // Into a mapping of its own: one copy, then none.
-            const size_t bytes = pageRound(want);
+            const size_t bytes = largeSize(want);
             grown = static_cast<Large*>(mapPages(bytes));
             if (!grown) throw MemoryException(bytes);
             std::memcpy(grown + 1, l + 1, head + used);
@@ -288,7 +284,7 @@ void* Arena::fitHeaded(void* body, size_t& size, size_t used) noexcept
     Large* l = reinterpret_cast<Large*>(static_cast<char*>(body) - kHead) - 1;
     if (l->mapped) {
         // Shrinking a mapping leaves it in place.
-        const size_t bytes = pageRound(sizeof(Large) + kHead + want);
+        const size_t bytes = largeSize(sizeof(Large) + kHead + want);
         if (bytes < l->mapped && ::mremap(l, l->mapped, bytes, 0) != MAP_FAILED) l->mapped = bytes;
         size = want;
         return body;

@@ -169,6 +169,8 @@ private:
     bool mergeInto(Connection& c, const std::string& request, Call& call, uint64_t keepId);
     // Closes the calls that inviter's call still rings into its room (missed for their owners).
     void endInvitations(const Call& inviter);
+    // Ends one party's call as the service ends it: out of its room, closed, recorded.
+    void endAlone(const Call& call);
     // The live calls of every owner in that room.
     std::vector<Call> liveInRoom(const std::string& room);
     // A start to a number of no signed-in user answered by the announcement; false without one.

@@ -189,9 +189,7 @@ void PhoneCalls::ringTimedOut(uint64_t ringing)
         return;
     }
     // An invitation into a running call: only the invited party's call ends.
-    drop(*in);
-    toOwner(in->owner, Close, in->id);
-    logEnded(*in, false, nowSeconds());
+    endAlone(*in);
 }
 
 void PhoneCalls::memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status)
@@ -324,22 +322,18 @@ void PhoneCalls::hangUp(const Call& call, uint64_t endedAt)
         return;
     }
     logEnded(call, true, endedAt);
+    // Who merged the calls hosts them: the call ends for everybody with its leaving. Otherwise the
+    // last party left in the room has no one to talk to: its call ends too.
     const std::vector<Call> rest = liveInRoom(call.room);
-    if (call.merged) {
-        // Who merged the calls hosts them: the call ends for everybody with its leaving.
-        for (const Call& other : rest) {
-            drop(other);
-            toOwner(other.owner, Close, other.id);
-            logEnded(other, false, nowSeconds());
-        }
-        return;
-    }
-    // The last party left in the room has no one to talk to: its call ends too.
-    if (rest.size() == 1) {
-        drop(rest[0]);
-        toOwner(rest[0].owner, Close, rest[0].id);
-        logEnded(rest[0], false, nowSeconds());
-    }
+    if (call.merged || rest.size() == 1)
+        for (const Call& other : rest) endAlone(other);
+}
+
+void PhoneCalls::endAlone(const Call& call)
+{
+    drop(call);
+    toOwner(call.owner, Close, call.id);
+    logEnded(call, false, nowSeconds());
 }
 
 void PhoneCalls::legLost(uint64_t callId, uint64_t lostAt)
@@ -352,11 +346,7 @@ void PhoneCalls::legLost(uint64_t callId, uint64_t lostAt)
 void PhoneCalls::endInvitations(const Call& inviter)
 {
     for (const Call& invited : liveInRoom(inviter.room))
-        if (invited.linked == inviter.id && invited.direction == 1 && !invited.accepted) {
-            drop(invited);
-            toOwner(invited.owner, Close, invited.id);
-            logEnded(invited, false, nowSeconds());
-        }
+        if (invited.linked == inviter.id && invited.direction == 1 && !invited.accepted) endAlone(invited);
 }
 
 std::vector<PhoneCalls::Call> PhoneCalls::liveInRoom(const std::string& room)

@@ -318,15 +318,15 @@ void CreateMeetingForm::chainTabOrder()
         for (int i = 0; i < area->count(); ++i) {
             QWidget* w = area->itemAt(i)->widget();
             std::vector<QWidget*> inside;
+            auto addTree = [&inside](QWidget* top) {
+                inside.push_back(top);
+                for (QWidget* c : top->findChildren<QWidget*>()) inside.push_back(c);
+            };
             if (w) {
-                inside.push_back(w);
-                for (QWidget* c : w->findChildren<QWidget*>()) inside.push_back(c);
+                addTree(w);
             } else if (QLayout* sub = area->itemAt(i)->layout()) {
                 for (int j = 0; j < sub->count(); ++j)
-                    if (QWidget* c = sub->itemAt(j)->widget()) {
-                        inside.push_back(c);
-                        for (QWidget* cc : c->findChildren<QWidget*>()) inside.push_back(cc);
-                    }
+                    if (QWidget* c = sub->itemAt(j)->widget()) addTree(c);
             }
             for (QWidget* c : inside)
                 if (c->focusPolicy() & Qt::TabFocus) order.push_back(c);

@@ -74,7 +74,7 @@ using ZazMessageMetaValue =
 class ZazMessage {
 public:
     static constexpr uint32_t kPendingTime = 0xFFFFFFFFu;
-    static constexpr uint32_t kFlagRead = 1, kFlagEdited = 2, kFlagGuest = 4;
+    static constexpr uint32_t kFlagRead = 1, kFlagEdited = 2, kFlagGuest = 4, kFlagNotStored = 8;
 
     // Over the native message; not yet loaded.
     ZazMessage(UiContext& ctx, tkd_zaz_msg* handle) : m_ctx(&ctx), impl(handle) {}

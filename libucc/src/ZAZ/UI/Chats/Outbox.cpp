@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -180,7 +181,7 @@ bool Outbox::save(Entry* changed)
     std::vector<bool> before;
     before.reserve(m_entries.size());
     for (const Entry& e : m_entries) before.push_back(e.stored && &e != changed);
-    const bool ok = writeFile(changed);
+    const bool ok = writeFile(static_cast<size_t>(std::count(before.begin(), before.end(), false)));
     for (size_t i = 0; i < m_entries.size(); ++i) {
         Entry& e = m_entries[i];
         const bool was = e.stored; // a new entry starts as stored: told only when left in memory
@@ -190,7 +191,7 @@ bool Outbox::save(Entry* changed)
     return ok;
 }
 
-bool Outbox::writeFile(const Entry* changed) const
+bool Outbox::writeFile(size_t held) const
 {
     std::string text;
     for (const Entry& e : m_entries) {
@@ -199,7 +200,6 @@ bool Outbox::writeFile(const Entry* changed) const
     }
     int err = 0;
     if (!Utils::SafeFile::writeAll(m_path, text, S_IRUSR | S_IWUSR, err)) {
-        const size_t held = unsaved() + (changed && changed->stored ? 1 : 0);
         LOG_FLT("ZAZ::UI::Outbox not written, %u messages held in memory only: %s", static_cast<uint32_t>(held),
                 std::strerror(err));
         Utils::WriteFaults::instance().failed(storeName(), err, held);

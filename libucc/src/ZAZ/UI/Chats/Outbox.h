@@ -69,8 +69,8 @@ private:
     Entry* find(uint64_t serial) noexcept;
     // Writes every entry; changed is the entry that differs from the file (null: none).
     bool save(Entry* changed);
-    // The file from the entries; reports the outcome (changed counts as held in memory).
-    bool writeFile(const Entry* changed) const;
+    // The file from the entries; reports the outcome (held: the entries only memory keeps if it fails).
+    bool writeFile(size_t held) const;
 
     std::string m_path;
     std::vector<Entry> m_entries;

@@ -7,7 +7,6 @@
 #include "Media/Video/Capture/V4l2CaptureModule.h"
 #include "Media/Video/Capture/V4l2DeviceInfo.h"
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +21,8 @@ bool VideoCaptureFactory::TestCameraSelected()
 
 bool VideoCaptureFactory::BackEndPresent()
 {
+    // libv4l2 is linked: what can be missing is a device.
     if (TestCameraSelected()) return true;
-    void* lib = ::dlopen("libv4l2.so.0", RTLD_LAZY | RTLD_LOCAL);
-    if (!lib) {
-        LOG_FLT("V4L2: failed to load library [libv4l2.so.0]");
-        return false;
-    }
-    ::dlclose(lib);
     if (V4l2DeviceInfo::videoNodes().empty()) {
         LOG_EVT("V4L2: no video4linux node");
         return false;

@@ -165,7 +165,7 @@ std::unique_ptr<Element> GroupMessage::_msgBox(std::unique_ptr<Element> row)
         stack->over(std::move(spinner),
                     [](const QSizeF& base, const QSizeF& own) { return QPointF(base.width() - 10 - own.width(), 4); });
         result = std::move(stack);
-        if (message->flags & GroupMessage::kFlagNotStored) {
+        if (message->flags & TKD::Zaz::ZazMessage::kFlagNotStored) {
             // Held in memory only: a quit before it is sent loses it.
             auto note = std::make_unique<BoxElement>(std::make_unique<Elements::Label>(
                 QString(kNotSavedNote), KitFont::regular(12), QColor(MsgColors::error)));

@@ -6,6 +6,7 @@
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
 #include "Tallik/Widgets/CMItem.h"
+#include "TKD/Zaz/ZazMessage.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ class GroupMessage : public UIMessage {
 public:
     // The message flag of a pending message that only memory holds (its outbox entry could not be
     // written), and the note under its bubble.
-    static constexpr uint32_t kFlagNotStored = 8;
+    static constexpr uint32_t kFlagNotStored = TKD::Zaz::ZazMessage::kFlagNotStored;
     static constexpr const char* kNotSavedNote = "Not saved";
 
     GroupMessage(MessagePtr message, ContextPtr context);
