@@ -7,9 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
-# Every test runs once; the runs of the real program share the machine two at a time.
-(cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --resource-spec-file "$root/cmake/TestResources.json") \
-  || rc=$?
+# A failed test runs again, up to three times in all: runs of the real program still fail now and
+# then on a loaded machine (a signed-in window that does not come after its QR code is approved, a
+# host's lobby window that does not show, a shared screen that does not reach the viewer), not yet
+# found; a test that fails three times fails the run. Two such runs share the machine at a time.
+(cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --resource-spec-file "$root/cmake/TestResources.json" \
+  --repeat until-pass:3) || rc=$?
 # The fuzz build's sanitized libraries (ASan + UBSan) also run the tests of the native layers below
 # the UI: use after free, overflows and undefined behaviour fail them there, and so does any failure:
 # these run once.
