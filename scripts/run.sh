@@ -59,6 +59,8 @@ export TK_WEB_HOST="localhost:$web"
 export TK_TRACKER_URL="https://localhost:$tracker"
 export TK_CRASH_URL="https://localhost:$TK_CRASH_PORT"
 export TK_WEB_SITE_URL="https://localhost:$web"
+# The service's other origins (its listeners by address, the web pages, the outside services).
+export TK_SERVICE_ORIGINS="$(sed -n 's/^devservice: service origins //p' "$run/devservice.out")"
 # devservice signs the virtual-background plug-in package with a key of its own.
 key=$(sed -n 's/^devservice: plug-in signing key at //p' "$run/devservice.out")
 [ -n "$key" ] && [ -r "$key" ] && export TK_PLUGIN_KEY="$(tr -d ' \n' <"$key")"

@@ -1,8 +1,12 @@
 #include "DeploymentEnv.h"
 
+#include "ASIO/HTTPPeerPolicy.h"
 #include "Log/Log.h"
 #include "TKD/VirtualBackgroundLoader.h"
 #include "SSL/SSLEngine.h"
+
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,12 @@ void applyDeploymentEnv(const EnvLookup& lookup, TKE::Settings& s, CrashSettings
     take(lookup, "TK_TRACKER_KEY", s.trackerKey);
     take(lookup, "TK_CRASH_URL", crash.url);
     take(lookup, "TK_CRASH_TOKEN", crash.token);
+    if (const char* v = lookup("TK_SERVICE_ORIGINS")) {
+        std::istringstream words(v);
+        std::vector<std::string> urls;
+        for (std::string url; words >> url;) urls.push_back(url);
+        ASIO::HTTPPeerPolicy::setServiceOrigins(urls);
+    }
 #ifdef TK_PLUGIN_KEY_FROM_ENVIRONMENT
     // A development build may take another key for plug-in packages (64 hex digits) than the
     // build's own (the CMake setting TK_PLUGIN_KEY).

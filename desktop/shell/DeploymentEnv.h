@@ -3,7 +3,9 @@
 // may be replaced by the variable of its build name (TK_WEB_HOST, TK_API_CLIENT_ID,
 // TK_API_CLIENT_SECRET, TK_WEB_SITE_URL, TK_CONFIG_URL, TK_TRACKER_URL, TK_TRACKER_USER,
 // TK_TRACKER_KEY, TK_CRASH_URL, TK_CRASH_TOKEN); TK_EXTRA_CA_FILE names a PEM file of further
-// certificate authorities to trust. An unset variable keeps the build's value.
+// certificate authorities to trust; TK_SERVICE_ORIGINS lists (space-separated URLs) the service's
+// origins besides its web host (a development set-up's other listeners), trusted by the peer
+// policy as the service's own. An unset variable keeps the build's value.
 #include "TKE/Settings.h"
 
 #include <functional>

@@ -169,6 +169,9 @@ int main(int argc, char** argv)
                   << "devservice: issue tracker at " << tracker->baseUrl() << "\n"
                   << "devservice: plug-in signing key at " << plugins->publicKeyPath() << "\n"
                   << "devservice: outside services at " << outside.baseUrl() << "\n"
+                  // What the program trusts as the service's own besides its web host (TK_SERVICE_ORIGINS).
+                  << "devservice: service origins " << server.baseUrl() << " " << pages->baseUrl() << " "
+                  << outside.baseUrl() << "\n"
                   << "devservice: maps key " << outside.mapsKey() << "\n"
                   << "devservice: data network at " << opt.host << ":" << dataNet.port() << " (system proxy on "
                   << dataNet.proxyPort() << ")\n"

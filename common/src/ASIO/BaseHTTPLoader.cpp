@@ -266,7 +266,7 @@ void BaseHTTPLoader::connect(Protocols::IProtocol* protocol)
     if (chain.tls && tlsInputSize) chain.tls->setMaxInputSize(tlsInputSize);
     m_holder = chain.holder;
     // A peer-chosen URL on a host that is not the service's own reaches public addresses only.
-    const bool checkAddresses = m_hasPeerPolicy && !useProxy && !m_peerPolicy.isTrusted(url->connectHost());
+    const bool checkAddresses = m_hasPeerPolicy && !useProxy && !m_peerPolicy.isTrusted(*url);
     std::shared_ptr<ClientConnection> conn =
         checkAddresses ? std::make_shared<HTTPPeerConnection>(loop, chain.lowest, "HTTPPeerConnection")
                        : std::make_shared<ClientConnection>(loop, chain.lowest, "ClientConnection");

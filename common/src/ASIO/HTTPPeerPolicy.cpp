@@ -4,9 +4,11 @@
 #include "Protocols/HTTP/TextParts.h"
 #include "Protocols/HTTP/URL.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 
 namespace ASIO {
 
@@ -29,18 +31,43 @@ bool isPublicV4(const boost::asio::ip::address_v4& a) noexcept
              || in(0xF0000000, 4)); // reserved and broadcast
 }
 
+std::mutex g_serviceMutex;
+
+std::vector<std::string>& serviceOriginList()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
 } // namespace
 
-HTTPPeerPolicy HTTPPeerPolicy::forService(const std::string& serviceHost)
+HTTPPeerPolicy HTTPPeerPolicy::forService(const std::string& serviceURL)
 {
     HTTPPeerPolicy policy;
-    if (serviceHost.empty()) return policy;
-    boost::system::error_code ec;
-    const boost::asio::ip::address literal = boost::asio::ip::make_address(serviceHost, ec);
-    if (Protocols::HTTP::TextParts::equalsNoCase(serviceHost, "localhost") || (!ec && literal.is_loopback()))
-        policy.trustedHosts = {"localhost", "127.0.0.1", "::1"};
-    policy.trustedHosts.push_back(serviceHost);
+    std::string origin = serviceURL.empty() ? std::string() : originOf(serviceURL);
+    if (!origin.empty()) policy.trustedOrigins.push_back(std::move(origin));
+    for (std::string& o : serviceOrigins())
+        if (std::find(policy.trustedOrigins.begin(), policy.trustedOrigins.end(), o) == policy.trustedOrigins.end())
+            policy.trustedOrigins.push_back(std::move(o));
     return policy;
+}
+
+void HTTPPeerPolicy::setServiceOrigins(const std::vector<std::string>& urls)
+{
+    std::vector<std::string> list;
+    for (const std::string& url : urls) {
+        std::string origin = originOf(url);
+        if (!origin.empty() && std::find(list.begin(), list.end(), origin) == list.end())
+            list.push_back(std::move(origin));
+    }
+    std::lock_guard<std::mutex> lock(g_serviceMutex);
+    serviceOriginList() = std::move(list);
+}
+
+std::vector<std::string> HTTPPeerPolicy::serviceOrigins()
+{
+    std::lock_guard<std::mutex> lock(g_serviceMutex);
+    return serviceOriginList();
 }
 
 bool HTTPPeerPolicy::allowsScheme(const Protocols::HTTP::URL& url) const
@@ -50,10 +77,11 @@ bool HTTPPeerPolicy::allowsScheme(const Protocols::HTTP::URL& url) const
     return TP::equalsNoCase(scheme, "https") || (!httpsOnly && TP::equalsNoCase(scheme, "http"));
 }
 
-bool HTTPPeerPolicy::isTrusted(std::string_view host) const
+bool HTTPPeerPolicy::isTrusted(const Protocols::HTTP::URL& url) const
 {
-    for (const std::string& h : trustedHosts)
-        if (Protocols::HTTP::TextParts::equalsNoCase(h, host)) return true;
+    const std::string origin = originOf(url);
+    for (const std::string& o : trustedOrigins)
+        if (!origin.empty() && o == origin) return true;
     return false;
 }
 

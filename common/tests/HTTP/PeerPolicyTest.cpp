@@ -53,10 +53,9 @@ TEST(PeerPolicyTest, OnlyPublicAddressesArePublic)
             << c.address;
 }
 
-TEST(PeerPolicyTest, SchemesAndTrustedHosts)
+TEST(PeerPolicyTest, Schemes)
 {
     ASIO::HTTPPeerPolicy policy;
-    policy.trustedHosts = {"Service.Example"};
     EXPECT_TRUE(policy.allowsScheme(Protocols::HTTP::URL("HTTPS://a.example/x")));
     EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("http://a.example/x")));
     EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("file://a.example/x")));
@@ -64,28 +63,67 @@ TEST(PeerPolicyTest, SchemesAndTrustedHosts)
     policy.httpsOnly = false;
     EXPECT_TRUE(policy.allowsScheme(Protocols::HTTP::URL("http://a.example/x")));
     EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("ftp://a.example/x")));
-    EXPECT_TRUE(policy.isTrusted("service.example"));
-    EXPECT_FALSE(policy.isTrusted("service.example.evil"));
 }
 
-TEST(PeerPolicyTest, AServiceOnLoopbackTrustsTheLoopbackNamesOnly)
+TEST(PeerPolicyTest, TheServiceIsTrustedByItsSchemeHostAndPortAlone)
 {
     const struct {
         const char* service;
-        std::vector<std::string> trusted;
+        const char* url;
+        bool trusted;
     } cases[] = {
-        {"", {}},
-        {"service.example", {"service.example"}},
-        {"127.0.0.1", {"localhost", "127.0.0.1", "::1", "127.0.0.1"}},
-        {"::1", {"localhost", "127.0.0.1", "::1", "::1"}},
-        {"LocalHost", {"localhost", "127.0.0.1", "::1", "LocalHost"}},
-        {"10.0.0.1", {"10.0.0.1"}},
+        {"https://Service.Example", "https://service.example/a", true},
+        {"https://service.example", "https://service.example:443/a", true},
+        {"https://service.example", "https://service.example:8443/a", false},
+        {"https://service.example", "http://service.example/a", false},
+        {"https://service.example", "https://service.example.evil/a", false},
+        {"https://127.0.0.1:9443", "https://127.0.0.1:9443/a", true},
+        {"https://127.0.0.1:9443", "https://127.0.0.1:9444/a", false},
+        {"https://127.0.0.1:9443", "https://localhost:9443/a", false},
+        {"https://127.0.0.1:9443", "https://[::1]:9443/a", false},
+        {"https://127.0.0.1:9443", "https://127.0.0.2:9443/a", false},
+        {"https://localhost:9443", "https://127.0.0.1:9443/a", false},
+        {"https://[::1]:9443/ucp", "https://[::1]:9443/a", true},
+        {"", "https://127.0.0.1/a", false},
+        {"wss://127.0.0.1:9443/ucp", "https://127.0.0.1:9443/a", false},
+        {"127.0.0.1", "https://127.0.0.1/a", false},
     };
     for (const auto& c : cases) {
         const ASIO::HTTPPeerPolicy policy = ASIO::HTTPPeerPolicy::forService(c.service);
         EXPECT_TRUE(policy.httpsOnly) << c.service;
-        EXPECT_EQ(policy.trustedHosts, c.trusted) << c.service;
+        EXPECT_EQ(policy.isTrusted(Protocols::HTTP::URL(c.url)), c.trusted) << c.service << " " << c.url;
     }
+}
+
+TEST(PeerPolicyTest, TheSetUpsOtherServiceOriginsAreTrustedExactly)
+{
+    // A development set-up: the web origin by name, its listeners by address on other ports.
+    ASIO::HTTPPeerPolicy::setServiceOrigins(
+        {"https://127.0.0.1:9443", "https://127.0.0.1:9445/pages", "HTTPS://[::1]:9446", "ftp://127.0.0.1:21", "bad"});
+    EXPECT_EQ(ASIO::HTTPPeerPolicy::serviceOrigins(),
+              (std::vector<std::string>{"https://127.0.0.1:9443", "https://127.0.0.1:9445", "https://[::1]:9446"}));
+    const struct {
+        const char* url;
+        bool trusted;
+    } cases[] = {
+        {"https://localhost:9443/a", true},
+        {"https://127.0.0.1:9443/avatar", true},
+        {"https://127.0.0.1:9445/og/page", true},
+        {"https://[::1]:9446/map", true},
+        {"https://127.0.0.1:9444/a", false},
+        {"http://127.0.0.1:9445/og/page", false},
+        {"https://localhost:9445/og/page", false},
+        {"https://[::1]:9445/og/page", false},
+        {"https://127.0.0.1:9446/map", false},
+        {"https://127.0.0.2:9443/a", false},
+        {"https://127.0.0.1/a", false},
+        {"https://127.0.0.1:21/a", false},
+    };
+    const ASIO::HTTPPeerPolicy policy = ASIO::HTTPPeerPolicy::forService("https://localhost:9443");
+    for (const auto& c : cases) EXPECT_EQ(policy.isTrusted(Protocols::HTTP::URL(c.url)), c.trusted) << c.url;
+    ASIO::HTTPPeerPolicy::setServiceOrigins({});
+    EXPECT_FALSE(ASIO::HTTPPeerPolicy::forService("https://localhost:9443")
+                     .isTrusted(Protocols::HTTP::URL("https://127.0.0.1:9445/og/page")));
 }
 
 } // namespace

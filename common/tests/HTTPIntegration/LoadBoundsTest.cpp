@@ -188,17 +188,17 @@ TEST_F(ScriptedOriginTest, PeerPolicyRefusesPrivateAddressesAndPlainSchemes)
         const char* name;
         std::string response;
         bool httpsOnly;
-        std::vector<std::string> trusted;
+        bool trusted; // the URL's own origin is trusted
         uint32_t state;
         uint32_t kind;
         size_t outerRequests;
         size_t innerRequests;
     } cases[] = {
-        {"trusted host", ok, false, {"localhost"}, ASIO::BaseHTTPLoader::Done, 0, 1, 0},
+        {"trusted host", ok, false, true, ASIO::BaseHTTPLoader::Done, 0, 1, 0},
         {"redirect to 127.0.0.1",
          toInner,
          false,
-         {"localhost"},
+         true,
          ASIO::BaseHTTPLoader::Failed,
          ASIO::BaseHTTPLoader::TransportError,
          1,
@@ -206,7 +206,7 @@ TEST_F(ScriptedOriginTest, PeerPolicyRefusesPrivateAddressesAndPlainSchemes)
         {"loopback host not trusted",
          ok,
          false,
-         {},
+         false,
          ASIO::BaseHTTPLoader::Failed,
          ASIO::BaseHTTPLoader::TransportError,
          0,
@@ -214,7 +214,7 @@ TEST_F(ScriptedOriginTest, PeerPolicyRefusesPrivateAddressesAndPlainSchemes)
         {"plain http",
          ok,
          true,
-         {"localhost"},
+         true,
          ASIO::BaseHTTPLoader::Failed,
          ASIO::BaseHTTPLoader::ProtocolError,
          0,
@@ -226,10 +226,11 @@ TEST_F(ScriptedOriginTest, PeerPolicyRefusesPrivateAddressesAndPlainSchemes)
         ScriptedOrigin outer(always(c.response));
         ASIO::HTTPPeerPolicy policy;
         policy.httpsOnly = c.httpsOnly;
-        policy.trustedHosts = c.trusted;
+        const std::string url = "http://localhost:" + std::to_string(outer.port) + "/avatar";
+        if (c.trusted) policy.trustedOrigins = {ASIO::HTTPPeerPolicy::originOf(url)};
         auto l = makeRef<Collector>(loop);
         l->setPeerPolicy(policy);
-        l->setURL("http://localhost:" + std::to_string(outer.port) + "/avatar");
+        l->setURL(url);
         l->run();
         ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
         EXPECT_EQ(l->finalState, c.state) << l->errText;
@@ -266,7 +267,8 @@ TEST_F(ScriptedOriginTest, PeerPolicyOriginsHoldTheURLAndEveryRedirect)
         // Both origins are on loopback, trusted: only the origins tell them apart.
         ASIO::HTTPPeerPolicy policy;
         policy.httpsOnly = false;
-        policy.trustedHosts = {"127.0.0.1"};
+        policy.trustedOrigins = {ASIO::HTTPPeerPolicy::originOf(outer.url("/")),
+                                 ASIO::HTTPPeerPolicy::originOf(inner.url("/"))};
         policy.originsOnly = true;
         if (c.outerAllowed) policy.origins.push_back(ASIO::HTTPPeerPolicy::originOf(outer.url("/")));
         if (c.innerAllowed) policy.origins.push_back(ASIO::HTTPPeerPolicy::originOf(inner.url("/")));

@@ -1,8 +1,12 @@
 #include "DeploymentEnv.h"
 
+#include "ASIO/HTTPPeerPolicy.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 TEST(DeploymentEnv, SetVariablesReplaceTheBuildsValuesAndUnsetOnesKeepThem)
 {
@@ -63,4 +67,18 @@ TEST(DeploymentEnv, AnExtraCaFileThatDoesNotLoadIsReported)
     };
     EXPECT_FALSE(trustExtraCaFile(missing));
     EXPECT_TRUE(trustExtraCaFile([](const char*) -> const char* { return nullptr; }));
+}
+
+// The set-up's other service origins reach the peer policy as the service's own, each exactly.
+TEST(DeploymentEnv, TheServiceOriginsAreTrustedByThePeerPolicy)
+{
+    auto lookup = [](const char* name) -> const char* {
+        return std::string(name) == "TK_SERVICE_ORIGINS" ? " https://127.0.0.1:9443  https://127.0.0.1:9445/x " : nullptr;
+    };
+    TKE::Settings s;
+    CrashSettings crash;
+    applyDeploymentEnv(lookup, s, crash);
+    EXPECT_EQ(ASIO::HTTPPeerPolicy::serviceOrigins(),
+              (std::vector<std::string>{"https://127.0.0.1:9443", "https://127.0.0.1:9445"}));
+    ASIO::HTTPPeerPolicy::setServiceOrigins({});
 }

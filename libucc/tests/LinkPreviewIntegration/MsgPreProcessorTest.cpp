@@ -64,11 +64,11 @@ protected:
             chat = makeRef<WiredChat>(client->netClient());
         });
         nc = client->netClient();
-        // The chat server's host is the service's own: on loopback, like the pages.
-        connectTo("wss://127.0.0.1:1/ucp");
+        // The chat server shares the page origin: it is the service's own.
+        connectTo("wss" + url("/ucp").substr(std::string("https").size()));
         requestsBefore = s_origin->requests().size();
     }
-    // The client's chat server (no server answers there); previews trust its host.
+    // The client's chat server (no chat server answers there); previews trust its origin.
     void connectTo(const std::string& chatURL)
     {
         w.ui.run([&] { client->connect(ClientTest::chatLogin(chatURL, "u", "t"), false); });
@@ -105,8 +105,12 @@ protected:
     }
     std::vector<std::string> fetched() const
     {
+        // The chat client's connection attempts reach the page origin too; they are not pages.
         auto all = s_origin->requests();
-        return {all.begin() + static_cast<std::ptrdiff_t>(requestsBefore), all.end()};
+        std::vector<std::string> pages;
+        for (auto it = all.begin() + static_cast<std::ptrdiff_t>(requestsBefore); it != all.end(); ++it)
+            if (it->find("/ucp") == std::string::npos) pages.push_back(*it);
+        return pages;
     }
 
     static std::unique_ptr<TestSupport::TempDir> s_tmp;

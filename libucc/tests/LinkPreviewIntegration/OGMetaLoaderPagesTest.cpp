@@ -2,6 +2,7 @@
 // yields, and how the long, non-HTML, missing and stalled pages end.
 #include "ZAZ/UI/Chats/OGMetaLoader.h"
 #include "ASIO/EventLoop.h"
+#include "ASIO/HTTPPeerPolicy.h"
 #include "Log/Redact.h"
 #include "DevService/Pages/Catalog.h"
 #include "DevService/Pages/Origin.h"
@@ -120,12 +121,12 @@ protected:
         service.reset();
     }
 
-    // The service is on loopback unless the test names another host.
+    // The page's own origin is the service's unless the test names another.
     RefObj::Ptr<RecordingLoader> load(const std::string& url, uint32_t timeout = OGMetaLoader::kDefaultTimeout,
-                                      const std::string& serviceHost = "127.0.0.1")
+                                      const std::string& service = {})
     {
         auto loader = makeRef<RecordingLoader>(loop, timeout);
-        loader->setServiceHost(serviceHost);
+        loader->setServiceOrigin(service.empty() ? url : service);
         loader->start(url);
         return loader;
     }
@@ -277,21 +278,31 @@ TEST_F(PageOrigin, LinksToAddressesThatAreNotPublicAreNeverAsked)
     const struct {
         const char* name;
         std::string url;
-        const char* serviceHost;
+        std::string service;
         bool completed;
         size_t firstAsked, insideAsked;
+        std::vector<std::string> configured = {}; // the set-up's other service origins
     } cases[] = {
-        {"loopback address, service elsewhere", first.url("/page"), "service.test", false, 0, 0},
-        {"a name for loopback, service elsewhere", first.url("/page", "localhost"), "service.test", false, 0, 0},
-        {"private address, service on loopback", inside.url("/page"), "127.0.0.1", false, 0, 0},
-        {"redirect to a private address", first.url("/to-inside"), "127.0.0.1", false, 1, 0},
-        {"an ftp link", "ftp://127.0.0.1:" + std::to_string(first.port()) + "/page", "127.0.0.1", false, 0, 0},
-        {"loopback address of a service on loopback", first.url("/page"), "127.0.0.1", true, 1, 0},
+        {"loopback address, service elsewhere", first.url("/page"), "https://service.test", false, 0, 0},
+        {"a name for loopback, service elsewhere", first.url("/page", "localhost"), "https://service.test", false, 0, 0},
+        {"private address, service on loopback", inside.url("/page"), first.url("/"), false, 0, 0},
+        {"redirect to a private address", first.url("/to-inside"), first.url("/"), false, 1, 0},
+        {"an ftp link", "ftp://127.0.0.1:" + std::to_string(first.port()) + "/page", first.url("/"), false, 0, 0},
+        {"the service's host on another port", first.url("/page"), "http://127.0.0.1:1/", false, 0, 0},
+        {"another name for the service's loopback host", first.url("/page", "localhost"), first.url("/"), false, 0, 0},
+        {"the service's host and port in another scheme", first.url("/page"),
+         "https://127.0.0.1:" + std::to_string(first.port()) + "/", false, 0, 0},
+        {"the service's own origin", first.url("/page"), first.url("/"), true, 1, 0},
+        {"a configured origin of the set-up", first.url("/page"), "https://service.test", true, 1, 0, {first.url("/")}},
+        {"a configured origin's host on another port", first.url("/page"), "https://service.test", false, 0, 0,
+         {"http://127.0.0.1:1/"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t firstBefore = first.requests().size(), insideBefore = inside.requests().size();
-        auto loader = load(c.url, OGMetaLoader::kDefaultTimeout, c.serviceHost);
+        ASIO::HTTPPeerPolicy::setServiceOrigins(c.configured);
+        auto loader = load(c.url, OGMetaLoader::kDefaultTimeout, c.service);
+        ASIO::HTTPPeerPolicy::setServiceOrigins({});
         ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return loader->ended(); }));
         EXPECT_EQ(loader->completed, c.completed ? 1 : 0);
         EXPECT_EQ(loader->ogTitle, c.completed ? "Inside" : "");

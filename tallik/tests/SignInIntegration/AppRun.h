@@ -72,6 +72,7 @@ public:
                                      "TK_API_CLIENT_ID=" + webApi->settings().clientId,
                                      "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret,
                                      "TK_MAPS_HOST=" + m_service.maps->baseUrl(),
+                                     "TK_SERVICE_ORIGINS=" + server->baseUrl() + " " + m_service.maps->baseUrl(),
                                      std::string("TK_MAPS_KEY=") + DesktopTest::LocalService::kMapsKey};
         all.insert(all.end(), env.begin(), env.end());
         app = std::make_unique<DesktopTest::Child>(std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/" + program,

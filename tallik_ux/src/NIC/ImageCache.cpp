@@ -327,7 +327,8 @@ ASIO::HTTPPeerPolicy ImageCache::peerPolicy(const ImageData& image) const
 {
     ASIO::HTTPPeerPolicy policy = TKD::peerPolicy(image.storageBound() ? TKD::URLKind::Attachment : TKD::URLKind::Peer);
     policy.httpsOnly = m_options.httpsOnly;
-    policy.trustedHosts.insert(policy.trustedHosts.end(), m_options.trustedHosts.begin(), m_options.trustedHosts.end());
+    policy.trustedOrigins.insert(policy.trustedOrigins.end(), m_options.trustedOrigins.begin(),
+                                 m_options.trustedOrigins.end());
     return policy;
 }
 

@@ -46,8 +46,8 @@ public:
         uint32_t deadlineMs = 120000;
         uint32_t maxLoaders = 8;
         uint64_t maxImageBytes = 20 * 1000 * 1000;
-        // Besides the host of the service's web origin: hosts whose addresses are not checked.
-        std::vector<std::string> trustedHosts;
+        // Besides the service's web origin: origins whose addresses are not checked.
+        std::vector<std::string> trustedOrigins;
         bool httpsOnly = true;
     };
 

@@ -1,10 +1,7 @@
 #include "TKD/PeerPolicy.h"
 
-#include "Protocols/HTTP/URL.h"
 #include "TKE/Settings.h"
 #include "ZAZ/UI/Attachments/StorageOrigins.h"
-
-#include <exception>
 
 namespace TKD {
 
@@ -31,18 +28,9 @@ bool isStorageKind(URLKind kind) noexcept
     return kind != URLKind::Peer;
 }
 
-std::string hostOfAuthority(const std::string& authority)
-{
-    if (!authority.empty() && authority.front() == '[') {
-        const size_t close = authority.find(']');
-        return close == std::string::npos ? std::string() : authority.substr(1, close - 1);
-    }
-    return authority.substr(0, authority.find(':'));
-}
-
 ASIO::HTTPPeerPolicy peerPolicy()
 {
-    return ASIO::HTTPPeerPolicy::forService(hostOfAuthority(TKE::Settings::current().webHost));
+    return ASIO::HTTPPeerPolicy::forService(TKE::Settings::current().webOrigin());
 }
 
 ASIO::HTTPPeerPolicy peerPolicy(URLKind kind)
@@ -52,12 +40,7 @@ ASIO::HTTPPeerPolicy peerPolicy(URLKind kind)
         policy.originsOnly = true;
         policy.origins = ZAZ::UI::StorageOrigins::all();
         // The storage is the service's own: its addresses are not checked.
-        for (const std::string& origin : policy.origins) {
-            try {
-                policy.trustedHosts.push_back(Protocols::HTTP::URL(origin).connectHost());
-            } catch (const std::exception&) {
-            }
-        }
+        policy.trustedOrigins.insert(policy.trustedOrigins.end(), policy.origins.begin(), policy.origins.end());
     }
     return policy;
 }

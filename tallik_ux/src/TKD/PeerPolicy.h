@@ -1,7 +1,7 @@
 #pragma once
 // TKD::peerPolicy: the rules of the native loads of URLs that other users chose (pictures, files,
-// contact cards): https only, and public addresses only unless the host is the service's own (the
-// host of the settings' web origin; for a web origin on loopback, the loopback names). Attachment,
+// contact cards): https only, and public addresses only unless the origin is the service's own (the
+// settings' web origin or one of the configured service origins, HTTPPeerPolicy::forService). Attachment,
 // preview and contact-card bytes come from the storage origins of the process's clients alone, the
 // URL's and every redirect's (ZAZ::UI::StorageOrigins). Any thread.
 #include "ASIO/HTTPPeerPolicy.h"
@@ -26,7 +26,5 @@ ASIO::HTTPPeerPolicy peerPolicy(URLKind kind);
 bool mayLoad(URLKind kind, const std::string& url);
 // The most bytes a download of the kind may take (the announced size may bound it further).
 uint64_t maxBytesOf(URLKind kind) noexcept;
-// The host of a "host", "host:port", "[v6]" or "[v6]:port" text (without brackets).
-std::string hostOfAuthority(const std::string& authority);
 
 } // namespace TKD

@@ -52,7 +52,7 @@ protected:
     {
         ContentApp::SetUp();
         // The content host stands for the service's own (loopback) host.
-        savedWebHost = std::exchange(TKE::Settings::current().webHost, "127.0.0.1:443");
+        savedWebHost = std::exchange(TKE::Settings::current().webHost, contentAuthority());
         {
             std::lock_guard<std::mutex> lock(g_lock);
             g_calls.clear();
@@ -71,6 +71,7 @@ protected:
         ContentApp::TearDown();
         TKE::Settings::current().webHost = savedWebHost;
     }
+    std::string contentAuthority() const { return url("").substr(std::string("https://").size()); }
     tkd_dnl* create(int32_t index)
     {
         auto* d = tkd_dnl_create(queue);
@@ -168,14 +169,16 @@ TEST_F(Downloader, URLsTheRulesRefuseFailWithoutAFile)
     const std::string path = std::string(DevService::Content::Media::kPrefix) + "rules.mp3";
     const struct {
         const char* name;
-        const char* webHost;
+        std::string webHost;
         const char* scheme; // replaces https
         uint64_t maxSize;   // 0: the hard bound
         size_t requests;
     } cases[] = {
         {"loopback, not the service's host", "service.test", "https", 0, 0},
-        {"plain http", "127.0.0.1", "http", 0, 0},
-        {"larger than the announced size", "127.0.0.1", "https", 100, 1},
+        {"the service's host on another port", "127.0.0.1:1", "https", 0, 0},
+        {"another name for the service's loopback host", "localhost:" + contentAuthority().substr(10), "https", 0, 0},
+        {"plain http", contentAuthority(), "http", 0, 0},
+        {"larger than the announced size", contentAuthority(), "https", 100, 1},
     };
     int32_t index = 0;
     for (const auto& c : cases) {

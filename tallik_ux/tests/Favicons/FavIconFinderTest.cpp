@@ -61,7 +61,16 @@ protected:
     {
         EngineFixture::SetUp();
         startContent([](DevService::Content::Host& h) { Pages::install(h); });
+        // The content host's origin (on loopback) is the service's own.
+        savedWebHost = std::exchange(TKE::Settings::current().webHost,
+                                     host->url("").substr(std::string("https://").size()));
     }
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        TKE::Settings::current().webHost = savedWebHost;
+    }
+    std::string savedWebHost;
     // Starts a finder on url and waits for its final state.
     tkd_fav* find(const std::string& url)
     {

@@ -2,6 +2,7 @@
 // hash, budgets and trims, at most eight loaders, 404 and 503 handling with retries that back off,
 // failures told to the bridges, the load rules of a peer-chosen URL, the Content-Type table, and
 // notifications on each window's own queue.
+#include "ASIO/HTTPPeerPolicy.h"
 #include "DevService/Content/Images.h"
 #include "TKD/Handle.h"
 #include "Log/Redact.h"
@@ -71,10 +72,13 @@ protected:
         TKE::Settings::current().webHost = savedWebHost;
     }
     // The cache with options, started on the fixture's folder (after files are put in place). The
-    // content host is on loopback: trusted unless asked otherwise.
+    // content host's origins (on loopback) are trusted unless asked otherwise.
     void startCache(NIC::ImageCache::Options options = {}, bool trustLoopback = true)
     {
-        if (trustLoopback) options.trustedHosts.push_back("127.0.0.1");
+        if (trustLoopback) {
+            options.trustedOrigins.push_back(ASIO::HTTPPeerPolicy::originOf(host->url("/")));
+            options.trustedOrigins.push_back(ASIO::HTTPPeerPolicy::originOf(host->cutUrl("/")));
+        }
         cache = std::make_unique<NIC::ImageCache>(*TKE::EngineThread::instance(), clock, options);
         cache->init(dir.path);
         onEngine([] { return 0; }); // the folder scan ran

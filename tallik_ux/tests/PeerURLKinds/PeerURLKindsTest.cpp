@@ -49,8 +49,9 @@ protected:
         storage = DevService::Storage::install(*storageServer);
         storageServer->start();
         ASSERT_TRUE(SSLEngine::instance()->addTrustedCAFile(storageServer->certs().caCertPath()));
-        // A development service: its host is loopback, so the address rules let loopback through.
-        savedWebHost = std::exchange(TKE::Settings::current().webHost, "127.0.0.1:443");
+        // A development service: the storage's origin is the service's own, so its loopback address
+        // is not checked; any other loopback origin is.
+        savedWebHost = std::exchange(TKE::Settings::current().webHost, authorityOf(storage->baseUrl()));
         cache = std::make_unique<NIC::ImageCache>(*TKE::EngineThread::instance(), clock, NIC::ImageCache::Options{});
         cache->init(dir.path);
         onEngine([] { return 0; });
@@ -70,6 +71,11 @@ protected:
         TKE::Settings::current().webHost = savedWebHost;
     }
     void afterStop() override { cache.reset(); }
+    static std::string authorityOf(const std::string& url)
+    {
+        const size_t start = url.find("://") + 3;
+        return url.substr(start, url.find('/', start) - start);
+    }
 
     size_t requestsAt(int origin) const
     {
@@ -120,7 +126,7 @@ protected:
     const std::string bytes = std::string(3000, 'p');
 };
 
-TEST_F(PeerURLKinds, AttachmentBytesComeFromTheStorageOriginAloneAvatarsFromAnyAllowedAddress)
+TEST_F(PeerURLKinds, AttachmentBytesComeFromTheStorageOriginAloneAvatarsFromTheServiceOrPublicAddresses)
 {
     ZAZ::UI::StorageOrigins::set(this, storage->baseUrl());
     TestUi& ui = addWindow();
@@ -131,7 +137,7 @@ TEST_F(PeerURLKinds, AttachmentBytesComeFromTheStorageOriginAloneAvatarsFromAnyA
         bool loads;
     } cases[] = {
         {"avatar at the storage", TKD_URL_PEER, true, true},
-        {"avatar elsewhere", TKD_URL_PEER, false, true},
+        {"avatar at another loopback origin", TKD_URL_PEER, false, false},
         {"attachment at the storage", TKD_URL_ATTACHMENT, true, true},
         {"attachment elsewhere", TKD_URL_ATTACHMENT, false, false},
         {"preview at the storage", TKD_URL_PREVIEW, true, true},
@@ -172,6 +178,8 @@ TEST_F(PeerURLKinds, WithoutASignedInStorageNoAttachmentBytesLoad)
 TEST_F(PeerURLKinds, AnAttachmentRefusedElsewhereIsNotServedFromTheAvatarCopyOfItsAddress)
 {
     ZAZ::UI::StorageOrigins::set(this, storage->baseUrl());
+    // The other origin is the service's, so an avatar loads from it.
+    TKE::Settings::current().webHost = authorityOf(elsewhere);
     TestUi& ui = addWindow();
     ASSERT_EQ(viaCache(ui, elsewhere, TKD_URL_PEER, 1), bytes);
     EXPECT_TRUE(viaCache(ui, elsewhere, TKD_URL_ATTACHMENT, 2).empty());

@@ -67,7 +67,8 @@ public:
                                      "TK_API_CLIENT_ID=" + webApi->settings().clientId,
                                      "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret,
                                      "TK_DRIVER_DIR=" + dir + "/driver",
-                                     "TK_DRIVER_LINK=" + pages->url(kLinkPage)};
+                                     "TK_DRIVER_LINK=" + pages->url(kLinkPage),
+                                     "TK_SERVICE_ORIGINS=" + server->baseUrl() + " " + pages->baseUrl()};
         all.insert(all.end(), env.begin(), env.end());
         app = std::make_unique<DesktopTest::Child>(std::vector<std::string>{std::string(TKD_E2E_LAYOUT) + "/tallik",
                                                                             "--separate-instance"},

@@ -1,7 +1,7 @@
 #include "ZAZ/UI/Chats/LinkPreviewParser.h"
 
 #include "Log/Log.h"
-#include "Protocols/HTTP/URL.h"
+#include "ASIO/HTTPPeerPolicy.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/Transport.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 
 namespace ZAZ::UI {
 
@@ -29,21 +28,22 @@ void LinkPreviewParser::load(const std::string& url)
     m_netClient->postToIO([self, url] { self->io_start(url); });
 }
 
-std::string LinkPreviewParser::io_serviceHost() const
+std::string LinkPreviewParser::io_serviceOrigin() const
 {
     ZAZ::Client* session = m_netClient->session();
     if (!session || !session->impl()) return {};
-    try {
-        return Protocols::HTTP::URL(session->impl()->transport().settings().url).connectHost();
-    } catch (const std::exception&) {
-        return {};
-    }
+    std::string url = session->impl()->transport().settings().url;
+    if (url.rfind("wss://", 0) == 0)
+        url.replace(0, 3, "https");
+    else if (url.rfind("ws://", 0) == 0)
+        url.replace(0, 2, "http");
+    return ASIO::HTTPPeerPolicy::originOf(url);
 }
 
 void LinkPreviewParser::io_start(const std::string& url)
 {
-    // The chat server's host is the service's own; any other host must be public.
-    setServiceHost(io_serviceHost());
+    // The chat server's origin is the service's own; any other must be public.
+    setServiceOrigin(io_serviceOrigin());
     start(url);
     if (!m_timeoutSeconds || isFinished()) return;
     const uint64_t ms = std::min<uint64_t>(uint64_t{m_timeoutSeconds} * 1000, UINT32_MAX);

@@ -2,7 +2,7 @@
 // ZAZ::UI::LinkPreviewParser: the preview load of one link of a message, run for its
 // MsgPreProcessor. Loads once (a preset or started parser is not fetched again) and reports the
 // end, loaded or failed, on the client's UI queue. The load's time-out waits on the client's clock
-// (so a test can advance it); the page loads under the peer rules with the chat server's host as the
+// (so a test can advance it); the page loads under the peer rules with the chat server's origin as the
 // service's own. Reference counted; the pre-processor holds one reference and clears
 // the plain back link when it lets go.
 // Thread: created, loaded, preset and read on the UI thread; the load runs on the client's loop.
@@ -47,8 +47,9 @@ protected:
 private:
     // Loop: starts the load and its deadline.
     void io_start(const std::string& url);
-    // Loop: the host of the session's chat server URL; empty without one.
-    std::string io_serviceHost() const;
+    // Loop: the web origin of the session's chat server (its wss URL read as https, ws as http);
+    // empty without one.
+    std::string io_serviceOrigin() const;
     void postDone();
 
     MsgPreProcessor* m_owner;

@@ -185,9 +185,9 @@ std::string OGMetaLoader::schemeAndHost(const std::string& url)
     return out;
 }
 
-void OGMetaLoader::setServiceHost(const std::string& host)
+void OGMetaLoader::setServiceOrigin(const std::string& serviceURL)
 {
-    m_rules = ASIO::HTTPPeerPolicy::forService(host);
+    m_rules = ASIO::HTTPPeerPolicy::forService(serviceURL);
     m_rules.httpsOnly = false;
 }
 

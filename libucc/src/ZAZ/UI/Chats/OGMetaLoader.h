@@ -4,7 +4,7 @@
 // bytes are received, non-HTML answers are cut at their first piece, and the body element is never
 // scanned; the time-out bounds both a silence of the connection and the whole load (a page that
 // trickles is cut there). The link is a URL someone chose: it loads under an HTTPPeerPolicy (http
-// or https; a host that is not the service's own only when every address it and each redirect
+// or https; an origin that is not the service's own only when every address it and each redirect
 // target resolve to is public), and log lines name the page by scheme and host only.
 // onCompleted or onFailure reports the end once. Reference counted.
 // Thread: its event loop; start() may be called from any thread. The results are read after the
@@ -28,9 +28,9 @@ public:
     explicit OGMetaLoader(ASIO::EventLoop& loop, uint32_t timeoutSeconds = kDefaultTimeout);
     ~OGMetaLoader() override;
 
-    // The service's own host (without port): trusted as HTTPPeerPolicy::forService says. Before
-    // start; none by default, so every host must be public.
-    void setServiceHost(const std::string& host);
+    // The service's own origin (scheme, host and port of serviceURL): trusted as
+    // HTTPPeerPolicy::forService says. Before start; none by default, so every host must be public.
+    void setServiceOrigin(const std::string& serviceURL);
     // Loads url; a URL that cannot be loaded is logged and reported by onFailure, posted.
     void start(const std::string& url);
     // "scheme://host" of url (no user, port, path or query; controls as '?'), for log lines.
