@@ -3,7 +3,8 @@
 // the packets are then lost at random (0, 5, 10, 20 %) or in Gilbert-Elliott bursts (10 %, bursts
 // of 3 on average) and delayed by 0-60 or 0-120 ms (so they also arrive out of order). The same
 // packets on the same schedule go to
-//  - ours: the receive stream on simulated time (jitter buffer, decoder, mixer, fake speaker);
+//  - ours: the receive stream on simulated time (jitter buffer, decoder, mixer, fake speaker), each
+//    packet delivered at its own arrival time;
 //  - the peer: gst-launch-1.0 `udpsrc ! rtpjitterbuffer ! rtpg722depay ! avdec_g722 ! audiorate`,
 //    fed in real time over loopback UDP.
 // Both outputs are scored against the sentence (SpeechScore.h, aligned per 100 ms block). The
@@ -47,15 +48,20 @@ std::vector<int16_t> receiveOurs(const std::vector<Arrival>& arrivals, int rate,
     Media::Audio::Resampler resampler;
     std::vector<int16_t> out;
     size_t next = 0;
+    const int64_t start = clock.now;
     for (int64_t t = 0; out.size() < samples; t += 10) {
-        while (next < arrivals.size() && arrivals[next].atMs <= t) receiver.deliver(*arrivals[next++].bytes);
+        // Each packet is taken at its own arrival time, as a socket would give it.
+        while (next < arrivals.size() && arrivals[next].atMs <= t) {
+            clock.now = start + arrivals[next].atMs;
+            receiver.deliver(*arrivals[next++].bytes);
+        }
+        clock.now = start + t;
         receiver.adm->runPlayout(1);
         if (!appendAt(rate, resampler, receiver.adm->takePlayed(480), out)) break;
         if (t >= 1000) {
             targets += stream->GetStats().jitter_buffer_preferred_ms;
             ++reads;
         }
-        clock.now += 10;
     }
     targetMs = reads ? targets / reads : 0.0;
     return out;

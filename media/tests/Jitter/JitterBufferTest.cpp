@@ -112,9 +112,10 @@ TEST(JitterBuffer, TargetDelayFollowsMeasuredJitter)
     EXPECT_EQ(buffer.GetStats().targetDelayMs, 40);
     EXPECT_EQ(buffer.GetStats().concealed, 0u);
     run(300, 100);
+    // The 95th percentile of 0-100 ms plus one packet.
     const int rough = buffer.GetStats().targetDelayMs;
-    EXPECT_GE(rough, 120);
-    EXPECT_LE(rough, 160);
+    EXPECT_GE(rough, 110);
+    EXPECT_LE(rough, 130);
     run(300, 0);
     EXPECT_EQ(buffer.GetStats().targetDelayMs, 40);
     // Once the target has grown, the jittery packets mostly make it in time.
@@ -315,4 +316,23 @@ TEST(JitterBuffer, FillsToTheTargetAndWaitsForPacketsWithinIt)
     EXPECT_NEAR(run.meanDelayMs, run.meanTargetMs, 20.0);
     EXPECT_LE(run.stats.late, 8u); // of 750
     EXPECT_EQ(run.stats.discarded, 0u);
+}
+
+
+// The target is the jitter's 95th percentile plus one packet, not rounded up past it, and the
+// delay stays at the target: after losses (a wait for a missing packet ends above it) the excess
+// is taken off even when it is smaller than a correction's usual start.
+TEST(JitterBuffer, TheDelaySettlesAtTheTargetTheJitterNeeds)
+{
+    for (const int jitterMs : {65, 90, 120}) {
+        const double needed = 0.95 * jitterMs + 20;
+        const Outcome clean = play(750, jitterMs, 9, [](uint16_t) { return false; });
+        EXPECT_LE(clean.meanTargetMs, needed + 3) << jitterMs;
+        EXPECT_GE(clean.meanTargetMs, needed - 3) << jitterMs;
+        std::mt19937 random(5);
+        const Outcome lossy =
+            play(750, jitterMs, 9, [&](uint16_t) { return double(random()) / double(std::mt19937::max()) < 0.1; });
+        EXPECT_LE(lossy.meanDelayMs, lossy.meanTargetMs + 4) << jitterMs;
+        EXPECT_LE(lossy.stats.late, 8u) << jitterMs;
+    }
 }

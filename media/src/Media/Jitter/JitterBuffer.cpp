@@ -27,6 +27,7 @@ void JitterBuffer::Reset()
     m_fastest = 0;
     m_delayMs = 0;
     m_stretching = Output::Stretch::None;
+    m_excessMs = 0;
     m_targetMs = m_config.minDelayMs;
 }
 
@@ -137,7 +138,8 @@ void JitterBuffer::measure(const JitterPacket& packet, int64_t ext, int64_t arri
     size_t quantile = 0;
     for (double below = m_delays[0]; below < total * kQuantile && quantile + 1 < kBuckets;)
         below += m_delays[++quantile];
-    const int wanted = (int(quantile + 1) * kBucketMs + 9) / 10 * 10 + packetMs();
+    // The upper edge of the quantile's bucket.
+    const int wanted = int(quantile + 1) * kBucketMs + packetMs();
     m_targetMs = std::clamp(wanted, m_config.minDelayMs, m_config.maxDelayMs);
 }
 
@@ -168,12 +170,16 @@ int JitterBuffer::delayMs(int64_t nowMs) const
 
 JitterBuffer::Output::Stretch JitterBuffer::stretchFor(int delay)
 {
-    // Hysteresis: a correction starts 10 ms away from the target and runs until within 2 ms.
+    // Hysteresis: a correction starts 10 ms away from the target and runs until within 2 ms. A
+    // smaller excess that stays (the delay settled above the target after a wait, a start or a
+    // fall of the target) is taken off as well once its running mean passes kSettledExcessMs.
     using Stretch = Output::Stretch;
+    m_excessMs += (double(delay - m_targetMs) - m_excessMs) * kExcessSmoothing;
     if (m_stretching == Stretch::Shorten && delay <= m_targetMs + 2) m_stretching = Stretch::None;
     if (m_stretching == Stretch::Lengthen && delay >= m_targetMs - 2) m_stretching = Stretch::None;
     if (m_stretching == Stretch::None) {
-        if (delay > m_targetMs + 10) m_stretching = Stretch::Shorten;
+        if (delay > m_targetMs + 10 || (delay > m_targetMs + 2 && m_excessMs > kSettledExcessMs))
+            m_stretching = Stretch::Shorten;
         if (delay < m_targetMs - 10) m_stretching = Stretch::Lengthen;
     }
     return m_stretching;
@@ -189,6 +195,7 @@ JitterBuffer::Output JitterBuffer::Pop(int64_t nowMs)
         m_underruns = 0;
         m_waited = 0;
         m_stretching = Output::Stretch::None;
+        m_excessMs = 0;
         m_next = m_packets.begin()->first;
         m_playTs = m_packets.begin()->second.timestamp;
     }

@@ -83,6 +83,8 @@ private:
     static constexpr size_t kBuckets = 128;
     static constexpr double kForget = 0.985; // per packet: the histogram's memory is about 70 packets
     static constexpr double kQuantile = 0.95;
+    static constexpr double kExcessSmoothing = 1.0 / 25; // per packet played: about half a second
+    static constexpr double kSettledExcessMs = 4.0;
 
     int64_t extend(uint16_t sequence) const;
     bool jumped(const JitterPacket& packet, int64_t ext) const;
@@ -117,6 +119,7 @@ private:
     double m_fastest = 0;                   // the smallest transit in m_transits
     int m_delayMs = 0;                      // at the last Pop
     Output::Stretch m_stretching = Output::Stretch::None;
+    double m_excessMs = 0; // running mean of the delay over the target, at the packets played
     int m_targetMs = 0;
     Stats m_stats;
 };
