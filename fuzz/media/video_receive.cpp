@@ -1,8 +1,9 @@
 // Video RTP and RTCP as the network gives them: the input is cut into packets at two-byte lengths;
-// each goes to a call with a receive stream for the first packet's SSRC (VP8, or VP9 when that
-// packet's payload type is odd) and a three-layer send stream whose SSRCs the feedback may name, and
-// through the RFC 7741, RFC 9628, RFC 6184 and feedback readers; what the H.264 reader gives is
-// packetised again, each payload within its bound, and read again.
+// each goes to a call with a receive stream for the first packet's SSRC (by that packet's payload
+// type: VP9 when it is odd, H.264 when it is 2 modulo 4, as 122 is, else VP8) and a three-layer
+// send stream whose SSRCs the feedback may name, and through the RFC 7741, RFC 9628, RFC 6184 and
+// feedback readers; what the H.264 reader gives is packetised again, each payload within its
+// bound, and read again.
 #include "FuzzLog.h"
 #include "Media/RTP/RtpPacket.h"
 #include "Media/Streams/Call.h"
@@ -63,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rc.rtp.remote_ssrc = ssrc;
     rc.rtp.payload_type = first.payloadType;
     rc.rtcp_send_transport = &transport;
-    rc.codec = first.payloadType & 1 ? VideoCodecType::kVP9 : VideoCodecType::kVP8;
+    rc.codec = first.payloadType & 1        ? VideoCodecType::kVP9
+               : first.payloadType % 4 == 2 ? VideoCodecType::kH264
+                                            : VideoCodecType::kVP8;
     call->CreateVideoReceiveStream(rc)->Start();
     VideoSendStream::Config sc;
     sc.rtp.ssrcs = {ssrc, ssrc + 1, ssrc + 2};
