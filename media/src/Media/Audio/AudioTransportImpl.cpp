@@ -11,19 +11,19 @@ AudioTransportImpl::AudioTransportImpl(RefObj::Ptr<Mixer::AudioMixer> mixer,
 
 void AudioTransportImpl::addSendSink(AudioSendSink* sink)
 {
-    std::lock_guard<std::mutex> lock(m_sinkLock);
+    Utils::MutexLock lock(m_sinkLock);
     if (std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end()) m_sinks.push_back(sink);
 }
 
 void AudioTransportImpl::removeSendSink(AudioSendSink* sink)
 {
-    std::lock_guard<std::mutex> lock(m_sinkLock);
+    Utils::MutexLock lock(m_sinkLock);
     std::erase(m_sinks, sink);
 }
 
 size_t AudioTransportImpl::sendSinkCount() const
 {
-    std::lock_guard<std::mutex> lock(m_sinkLock);
+    Utils::MutexLock lock(m_sinkLock);
     return m_sinks.size();
 }
 
@@ -38,7 +38,7 @@ int32_t AudioTransportImpl::recordedDataAvailable(const int16_t* samples, size_t
         !captured.reset(int(sampleRate), int(channels)) || samplesPerChannel != captured.samplesPerChannel())
         return -1;
     std::copy_n(samples, captured.sampleCount(), captured.samples().data());
-    std::lock_guard<std::mutex> lock(m_sinkLock);
+    Utils::MutexLock lock(m_sinkLock);
     const int rate = sendRateLocked(int(sampleRate));
     Frame resampled;
     Frame& frame = rate == int(sampleRate) ? captured : resampled;
@@ -80,7 +80,7 @@ bool AudioTransportImpl::mixTo(size_t frames, size_t channels, int sampleRate, i
     Frame mixed;
     m_mixer->mixAtSourceRate(mixed);
     if (analyse && m_processing) static_cast<void>(m_processing->processReverseStream(mixed));
-    std::lock_guard<std::mutex> lock(m_renderLock);
+    Utils::MutexLock lock(m_renderLock);
     if (!m_renderResampler.convert(mixed, target)) return false;
     std::copy_n(target.samples().data(), target.sampleCount(), out);
     return true;

@@ -11,7 +11,8 @@
 #include "Media/Audio/Processing/AudioProcessing.h"
 #include "Media/Audio/Resampler.h"
 
-#include <mutex>
+#include "Utils/Mutex.h"
+
 #include <vector>
 
 namespace Media::Audio {
@@ -34,16 +35,16 @@ public:
 
 private:
     // The rate capture is processed at: the sinks' highest, at most the device's.
-    int sendRateLocked(int captureRate) const;
+    int sendRateLocked(int captureRate) const TK_REQUIRES(m_sinkLock);
     bool mixTo(size_t frames, size_t channels, int sampleRate, int16_t* out, bool analyse);
 
     RefObj::Ptr<Mixer::AudioMixer> m_mixer;
     RefObj::Ptr<Processing::AudioProcessing> m_processing;
-    mutable std::mutex m_sinkLock;
-    std::vector<AudioSendSink*> m_sinks;
-    Resampler m_captureResampler; // capture thread only
-    std::mutex m_renderLock;
-    Resampler m_renderResampler;
+    mutable Utils::Mutex m_sinkLock;
+    std::vector<AudioSendSink*> m_sinks TK_GUARDED_BY(m_sinkLock);
+    Resampler m_captureResampler TK_GUARDED_BY(m_sinkLock); // the capture thread's
+    Utils::Mutex m_renderLock;
+    Resampler m_renderResampler TK_GUARDED_BY(m_renderLock);
 };
 
 } // namespace Media::Audio

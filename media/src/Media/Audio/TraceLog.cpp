@@ -1,5 +1,7 @@
 #include "Media/Audio/TraceLog.h"
 
+#include "Utils/Mutex.h"
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -18,40 +20,40 @@ struct Entry {
     TraceSeverity minimum;
 };
 
-std::mutex g_lock;
-std::vector<Entry> g_sinks;
-bool g_threads = false;
-bool g_stderr = false;
+Utils::Mutex g_lock;
+std::vector<Entry> g_sinks TK_GUARDED_BY(g_lock);
+bool g_threads TK_GUARDED_BY(g_lock) = false;
+bool g_stderr TK_GUARDED_BY(g_lock) = false;
 
 } // namespace
 
 void TraceLog::addSink(TraceSink* sink, TraceSeverity minimum)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     g_sinks.push_back({sink, minimum});
 }
 
 void TraceLog::removeSink(TraceSink* sink)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     std::erase_if(g_sinks, [sink](const Entry& e) { return e.sink == sink; });
 }
 
 void TraceLog::setLogThreads(bool on)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     g_threads = on;
 }
 
 void TraceLog::setLogToStderr(bool on)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     g_stderr = on;
 }
 
 void TraceLog::write(TraceSeverity severity, const std::string& text, const char* tag)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     std::string line;
     if (g_threads) line = "[" + std::to_string(static_cast<unsigned long>(pthread_self()) & 0xFFFFu) + "] ";
     line += text;
@@ -69,7 +71,7 @@ void TraceLog::write(TraceSeverity severity, const std::string& text, const char
 void TraceLog::print(TraceSeverity severity, const char* format, ...)
 {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        Utils::MutexLock guard(g_lock);
         const bool wanted = g_stderr || std::any_of(g_sinks.begin(), g_sinks.end(), [severity](const Entry& e) {
                                 return e.minimum != TraceSeverity::None && severity >= e.minimum;
                             });

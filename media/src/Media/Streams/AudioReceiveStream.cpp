@@ -61,8 +61,9 @@ AudioReceiveStream::~AudioReceiveStream()
 
 void AudioReceiveStream::Start()
 {
+    TK_DCHECK_RUN_ON(&m_owner);
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         m_started = true;
     }
     // Outside the stream's lock: the playout thread holds the mixer's lock while it pulls.
@@ -74,11 +75,12 @@ void AudioReceiveStream::Start()
 
 void AudioReceiveStream::Stop()
 {
+    TK_DCHECK_RUN_ON(&m_owner);
     if (m_sourceAdded) {
         m_sourceAdded = false;
         m_audioState->removeReceivingStream(this);
     }
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_started = false;
     m_jitter.Reset();
     m_decoded.clear();
@@ -86,13 +88,13 @@ void AudioReceiveStream::Stop()
 
 int AudioReceiveStream::preferredSampleRate() const
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     return m_sampleRateHz;
 }
 
 AudioReceiveStream::Stats AudioReceiveStream::GetStats() const
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     Stats s = m_stats;
     s.remote_ssrc = m_remoteSsrc.load();
     s.packets_rcvd = uint32_t(m_statistics.Received());
@@ -120,7 +122,7 @@ bool AudioReceiveStream::Plays(int payloadType) const
 
 void AudioReceiveStream::FollowSsrc(uint32_t ssrc)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (ssrc == m_remoteSsrc.load()) return;
     m_remoteSsrc = ssrc;
     m_statistics = RTP::ReceiveStatistics(m_clockRateHz);
@@ -131,7 +133,7 @@ void AudioReceiveStream::FollowSsrc(uint32_t ssrc)
 
 void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (!m_started || packet.ssrc != m_remoteSsrc.load()) return;
     const bool event = packet.payloadType == m_config.telephone_event_payload_type;
     const bool comfortNoise = packet.payloadType == Codecs::AudioCodecFactory::kComfortNoisePayloadType;
@@ -169,7 +171,7 @@ void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
 
 void AudioReceiveStream::DeliverRtcp(const RTP::RtcpPacket& packet, int64_t arrivalMs)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (packet.senderSsrc != m_remoteSsrc.load() || !packet.senderInfo) return;
     m_lastSrCompact = Clock::CompactNtp(packet.senderInfo->ntpTimestamp);
     m_lastSrArrivalMs = arrivalMs;
@@ -220,7 +222,7 @@ bool AudioReceiveStream::fillOneMore(int64_t nowMs)
 AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, Audio::Frame& frame)
 {
     if (!frame.reset(sampleRate, 1)) return FrameKind::Error;
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     Audio::Frame decoded;
     if (!decoded.reset(m_sampleRateHz, 1)) return FrameKind::Error;
     const size_t need = decoded.samplesPerChannel();

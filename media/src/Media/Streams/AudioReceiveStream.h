@@ -23,11 +23,13 @@
 
 #include "Media/Audio/TimeStretch.h"
 
+#include "Utils/Mutex.h"
+#include "Utils/ThreadChecker.h"
+
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace Media::Streams {
@@ -101,36 +103,38 @@ public:
     int preferredSampleRate() const override;
 
 private:
-    Codecs::AudioDecoder* decoderFor(int payloadType);
-    bool fillOneMore(int64_t nowMs);
-    void maybeSendReport(int64_t nowMs);
+    Codecs::AudioDecoder* decoderFor(int payloadType) TK_REQUIRES(m_mutex);
+    bool fillOneMore(int64_t nowMs) TK_REQUIRES(m_mutex);
+    void maybeSendReport(int64_t nowMs) TK_REQUIRES(m_mutex);
 
-    mutable std::mutex m_mutex;
+    mutable Utils::Mutex m_mutex;
     Config m_config;
     Clock& m_clock;
     std::string m_callCname;
     Audio::AudioState* m_audioState;
-    bool m_sourceAdded = false; // owner thread only
-    int m_clockRateHz = 8000;
-    int m_sampleRateHz = 16000;
+    Utils::ThreadChecker m_owner;
+    bool m_sourceAdded TK_GUARDED_BY(m_owner) = false;
+    int m_clockRateHz TK_GUARDED_BY(m_mutex) = 8000;
+    int m_sampleRateHz TK_GUARDED_BY(m_mutex) = 16000;
+    // Fixed once constructed; each decoder is used under m_mutex.
     std::map<int, std::unique_ptr<Codecs::AudioDecoder>> m_decoders;
-    Codecs::AudioDecoder* m_lastDecoder = nullptr;
+    Codecs::AudioDecoder* m_lastDecoder TK_GUARDED_BY(m_mutex) = nullptr;
     std::atomic<uint32_t> m_remoteSsrc;
-    Jitter::JitterBuffer m_jitter;
-    Audio::TimeStretch m_stretch;
-    RTP::ReceiveStatistics m_statistics;
-    Audio::Resampler m_resampler;
-    std::vector<int16_t> m_decoded; // at m_sampleRateHz, not yet played
-    AudioLevel m_level;
-    bool m_started = false;
-    Stats m_stats;
-    uint32_t m_lastEventTimestamp = 0;
-    bool m_haveEvent = false;
-    bool m_eventReported = false;
-    uint32_t m_lastSrCompact = 0;
-    int64_t m_lastSrArrivalMs = 0;
-    int64_t m_lastReportMs = 0;
-    bool m_haveReported = false;
+    Jitter::JitterBuffer m_jitter TK_GUARDED_BY(m_mutex);
+    Audio::TimeStretch m_stretch TK_GUARDED_BY(m_mutex);
+    RTP::ReceiveStatistics m_statistics TK_GUARDED_BY(m_mutex);
+    Audio::Resampler m_resampler TK_GUARDED_BY(m_mutex);
+    std::vector<int16_t> m_decoded TK_GUARDED_BY(m_mutex); // at m_sampleRateHz, not yet played
+    AudioLevel m_level TK_GUARDED_BY(m_mutex);
+    bool m_started TK_GUARDED_BY(m_mutex) = false;
+    Stats m_stats TK_GUARDED_BY(m_mutex);
+    uint32_t m_lastEventTimestamp TK_GUARDED_BY(m_mutex) = 0;
+    bool m_haveEvent TK_GUARDED_BY(m_mutex) = false;
+    bool m_eventReported TK_GUARDED_BY(m_mutex) = false;
+    uint32_t m_lastSrCompact TK_GUARDED_BY(m_mutex) = 0;
+    int64_t m_lastSrArrivalMs TK_GUARDED_BY(m_mutex) = 0;
+    int64_t m_lastReportMs TK_GUARDED_BY(m_mutex) = 0;
+    bool m_haveReported TK_GUARDED_BY(m_mutex) = false;
 };
 
 } // namespace Media::Streams

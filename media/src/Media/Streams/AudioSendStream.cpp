@@ -57,14 +57,15 @@ void AudioSendStream::applyConfig(const Config& config)
 
 void AudioSendStream::Reconfigure(const Config& config)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     applyConfig(config);
 }
 
 void AudioSendStream::Start()
 {
+    TK_DCHECK_RUN_ON(&m_owner);
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         if (!m_started) m_markNext = true;
         m_started = true;
     }
@@ -77,11 +78,12 @@ void AudioSendStream::Start()
 
 void AudioSendStream::Stop()
 {
+    TK_DCHECK_RUN_ON(&m_owner);
     if (m_sinkAdded) {
         m_sinkAdded = false;
         m_audioState->removeSendingStream(this);
     }
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (!m_started) return;
     if (m_stats.packets_sent > 0) sendReport(true);
     m_started = false;
@@ -92,13 +94,13 @@ void AudioSendStream::Stop()
 
 void AudioSendStream::SetMuted(bool muted)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_muted = muted;
 }
 
 bool AudioSendStream::SendTelephoneEvent(int payload_type, int payload_frequency, int event, int duration_ms)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (!m_started || payload_type < 0 || payload_type > 127 || payload_frequency <= 0 || event < 0 || event > 15 ||
         duration_ms < 40 || duration_ms > 8000)
         return false;
@@ -109,7 +111,7 @@ bool AudioSendStream::SendTelephoneEvent(int payload_type, int payload_frequency
 
 AudioSendStream::Stats AudioSendStream::GetStats() const
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     Stats s = m_stats;
     s.audio_level = m_level.Level();
     return s;
@@ -157,7 +159,7 @@ void AudioSendStream::sendEventSlot()
 
 void AudioSendStream::sendAudioData(const Audio::Frame& frame)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (!m_started || !m_encoder) return;
     // Interleaved channels are mixed down to mono.
     Audio::Frame mono;
@@ -195,7 +197,7 @@ void AudioSendStream::sendAudioData(const Audio::Frame& frame)
 
 int AudioSendStream::sendSampleRate() const
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     return m_encoder ? m_encoder->SampleRateHz() : 0;
 }
 
@@ -222,7 +224,7 @@ void AudioSendStream::sendReport(bool bye)
 
 void AudioSendStream::DeliverRtcp(const RTP::RtcpPacket& packet)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     for (const RTP::ReportBlock& block : packet.reportBlocks) {
         if (block.ssrc != m_config.rtp.ssrc) continue;
         const int clock = m_encoder ? m_encoder->RtpTimestampRateHz() : 8000;

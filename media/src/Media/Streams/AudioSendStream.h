@@ -17,9 +17,11 @@
 #include "Media/Streams/Clock.h"
 #include "Media/Streams/Transport.h"
 
+#include "Utils/Mutex.h"
+#include "Utils/ThreadChecker.h"
+
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -85,35 +87,36 @@ private:
         int durationMs;
     };
 
-    void applyConfig(const Config& config);
-    void sendPacket(uint8_t payloadType, bool marker, uint32_t timestamp, const std::vector<uint8_t>& payload);
-    void sendEventSlot();
-    void maybeSendReport();
-    void sendReport(bool bye);
+    void applyConfig(const Config& config) TK_REQUIRES(m_mutex);
+    void sendPacket(uint8_t payloadType, bool marker, uint32_t timestamp, const std::vector<uint8_t>& payload) TK_REQUIRES(m_mutex);
+    void sendEventSlot() TK_REQUIRES(m_mutex);
+    void maybeSendReport() TK_REQUIRES(m_mutex);
+    void sendReport(bool bye) TK_REQUIRES(m_mutex);
 
-    mutable std::mutex m_mutex;
-    Config m_config;
+    Utils::ThreadChecker m_owner;
+    mutable Utils::Mutex m_mutex;
+    Config m_config TK_GUARDED_BY(m_mutex);
     Clock& m_clock;
     std::string m_callCname;
     Audio::AudioState* m_audioState;
-    bool m_sinkAdded = false; // owner thread only
-    std::unique_ptr<Codecs::AudioEncoder> m_encoder;
-    Audio::Resampler m_resampler;
-    std::vector<int16_t> m_pending; // samples at the encoder rate waiting for a packet
-    bool m_started = false;
-    bool m_muted = false;
-    bool m_markNext = true;
-    uint16_t m_sequence;
-    uint32_t m_timestamp; // of the next packet time
-    std::deque<PendingEvent> m_events;
-    bool m_eventActive = false;
-    uint32_t m_eventTimestamp = 0;
-    int m_eventElapsedMs = 0;
-    AudioLevel m_level;
-    Stats m_stats;
-    int64_t m_lastReportMs = 0;
-    bool m_sentReport = false;
-    uint32_t m_lastRtpTimestamp = 0;
+    bool m_sinkAdded TK_GUARDED_BY(m_owner) = false;
+    std::unique_ptr<Codecs::AudioEncoder> m_encoder TK_GUARDED_BY(m_mutex);
+    Audio::Resampler m_resampler TK_GUARDED_BY(m_mutex);
+    std::vector<int16_t> m_pending TK_GUARDED_BY(m_mutex); // samples at the encoder rate waiting for a packet
+    bool m_started TK_GUARDED_BY(m_mutex) = false;
+    bool m_muted TK_GUARDED_BY(m_mutex) = false;
+    bool m_markNext TK_GUARDED_BY(m_mutex) = true;
+    uint16_t m_sequence TK_GUARDED_BY(m_mutex);
+    uint32_t m_timestamp TK_GUARDED_BY(m_mutex); // of the next packet time
+    std::deque<PendingEvent> m_events TK_GUARDED_BY(m_mutex);
+    bool m_eventActive TK_GUARDED_BY(m_mutex) = false;
+    uint32_t m_eventTimestamp TK_GUARDED_BY(m_mutex) = 0;
+    int m_eventElapsedMs TK_GUARDED_BY(m_mutex) = 0;
+    AudioLevel m_level TK_GUARDED_BY(m_mutex);
+    Stats m_stats TK_GUARDED_BY(m_mutex);
+    int64_t m_lastReportMs TK_GUARDED_BY(m_mutex) = 0;
+    bool m_sentReport TK_GUARDED_BY(m_mutex) = false;
+    uint32_t m_lastRtpTimestamp TK_GUARDED_BY(m_mutex) = 0;
 };
 
 } // namespace Media::Streams

@@ -37,7 +37,7 @@ Call::~Call() = default;
 AudioSendStream* Call::CreateAudioSendStream(const AudioSendStream::Config& config)
 {
     auto stream = std::make_unique<AudioSendStream>(config, m_clock, m_cname, m_config.audio_state.get());
-    std::unique_lock lock(m_streamsMutex);
+    Utils::WriterLock lock(m_streamsMutex);
     m_sendStreams.push_back(std::move(stream));
     return m_sendStreams.back().get();
 }
@@ -46,7 +46,7 @@ void Call::DestroyAudioSendStream(AudioSendStream* stream)
 {
     std::unique_ptr<AudioSendStream> gone;
     {
-        std::unique_lock lock(m_streamsMutex);
+        Utils::WriterLock lock(m_streamsMutex);
         auto it = std::find_if(m_sendStreams.begin(), m_sendStreams.end(), [&](auto& s) { return s.get() == stream; });
         if (it == m_sendStreams.end()) return;
         gone = std::move(*it);
@@ -57,7 +57,7 @@ void Call::DestroyAudioSendStream(AudioSendStream* stream)
 AudioReceiveStream* Call::CreateAudioReceiveStream(const AudioReceiveStream::Config& config)
 {
     auto stream = std::make_unique<AudioReceiveStream>(config, m_clock, m_cname, m_config.audio_state.get());
-    std::unique_lock lock(m_streamsMutex);
+    Utils::WriterLock lock(m_streamsMutex);
     m_receiveStreams.push_back(std::move(stream));
     return m_receiveStreams.back().get();
 }
@@ -66,7 +66,7 @@ void Call::DestroyAudioReceiveStream(AudioReceiveStream* stream)
 {
     std::unique_ptr<AudioReceiveStream> gone;
     {
-        std::unique_lock lock(m_streamsMutex);
+        Utils::WriterLock lock(m_streamsMutex);
         auto it =
             std::find_if(m_receiveStreams.begin(), m_receiveStreams.end(), [&](auto& s) { return s.get() == stream; });
         if (it == m_receiveStreams.end()) return;
@@ -94,7 +94,7 @@ Video::VideoSendStream* Call::CreateVideoSendStream(const Video::VideoSendStream
                                                     const Video::VideoSendStream::EncoderConfig& encoder)
 {
     auto stream = std::make_unique<Video::VideoSendStream>(config, encoder, m_clock, m_cname);
-    std::unique_lock lock(m_streamsMutex);
+    Utils::WriterLock lock(m_streamsMutex);
     m_videoSendStreams.push_back(std::move(stream));
     return m_videoSendStreams.back().get();
 }
@@ -102,15 +102,16 @@ Video::VideoSendStream* Call::CreateVideoSendStream(const Video::VideoSendStream
 void Call::DestroyVideoSendStream(Video::VideoSendStream* stream)
 {
     std::unique_ptr<Video::VideoSendStream> gone;
-    std::unique_lock lock(m_streamsMutex);
-    gone = takeOut(m_videoSendStreams, stream);
-    lock.unlock();
+    {
+        Utils::WriterLock lock(m_streamsMutex);
+        gone = takeOut(m_videoSendStreams, stream);
+    }
 }
 
 Video::VideoReceiveStream* Call::CreateVideoReceiveStream(const Video::VideoReceiveStream::Config& config)
 {
     auto stream = std::make_unique<Video::VideoReceiveStream>(config, m_clock, m_cname);
-    std::unique_lock lock(m_streamsMutex);
+    Utils::WriterLock lock(m_streamsMutex);
     m_videoReceiveStreams.push_back(std::move(stream));
     return m_videoReceiveStreams.back().get();
 }
@@ -118,9 +119,10 @@ Video::VideoReceiveStream* Call::CreateVideoReceiveStream(const Video::VideoRece
 void Call::DestroyVideoReceiveStream(Video::VideoReceiveStream* stream)
 {
     std::unique_ptr<Video::VideoReceiveStream> gone;
-    std::unique_lock lock(m_streamsMutex);
-    gone = takeOut(m_videoReceiveStreams, stream);
-    lock.unlock();
+    {
+        Utils::WriterLock lock(m_streamsMutex);
+        gone = takeOut(m_videoReceiveStreams, stream);
+    }
 }
 
 PacketReceiver::DeliveryStatus Call::deliverVideo(const uint8_t* packet, size_t length, int64_t arrivalMs, bool rtcp)
@@ -152,7 +154,7 @@ PacketReceiver::DeliveryStatus Call::deliverVideo(const uint8_t* packet, size_t 
 AudioReceiveStream* Call::follow(const RTP::RtpPacket& rtp)
 {
     if (m_receiveStreams.size() != 1 || !m_receiveStreams.front()->Plays(rtp.payloadType)) return nullptr;
-    std::lock_guard lock(m_probeMutex);
+    Utils::MutexLock lock(m_probeMutex);
     if (m_haveProbe && rtp.ssrc == m_probeSsrc && rtp.sequenceNumber == uint16_t(m_probeSequence + 1)) {
         m_haveProbe = false;
         m_receiveStreams.front()->FollowSsrc(rtp.ssrc);
@@ -174,7 +176,7 @@ PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const u
 {
     if (media_type == MediaType::DATA) return DELIVERY_UNKNOWN_SSRC;
     const int64_t arrivalMs = packet_time_us >= 0 ? packet_time_us / 1000 : m_clock.NowMs();
-    std::shared_lock lock(m_streamsMutex);
+    Utils::ReaderLock lock(m_streamsMutex);
     if (media_type == MediaType::VIDEO) {
         const bool rtcp = RTP::isRtcp(packet, length);
         const DeliveryStatus status = deliverVideo(packet, length, arrivalMs, rtcp);

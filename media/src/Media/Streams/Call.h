@@ -14,10 +14,10 @@
 #include "Media/Video/VideoReceiveStream.h"
 #include "Media/Video/VideoSendStream.h"
 
+#include "Utils/Mutex.h"
+
 #include <atomic>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -67,23 +67,24 @@ public:
 private:
     DeliveryStatus DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
                                  int64_t packet_time_us) override;
-    DeliveryStatus deliverVideo(const uint8_t* packet, size_t length, int64_t arrivalMs, bool rtcp);
+    DeliveryStatus deliverVideo(const uint8_t* packet, size_t length, int64_t arrivalMs, bool rtcp)
+        TK_REQUIRES_SHARED(m_streamsMutex);
     // The receive stream that takes this packet of an unknown SSRC, when it confirms a new source.
-    AudioReceiveStream* follow(const RTP::RtpPacket& rtp);
+    AudioReceiveStream* follow(const RTP::RtpPacket& rtp) TK_REQUIRES_SHARED(m_streamsMutex);
 
     Config m_config;
     Clock& m_clock;
     std::string m_cname;
-    mutable std::shared_mutex m_streamsMutex;
-    std::vector<std::unique_ptr<AudioSendStream>> m_sendStreams;
-    std::vector<std::unique_ptr<AudioReceiveStream>> m_receiveStreams;
-    std::vector<std::unique_ptr<Video::VideoSendStream>> m_videoSendStreams;
-    std::vector<std::unique_ptr<Video::VideoReceiveStream>> m_videoReceiveStreams;
+    mutable Utils::SharedMutex m_streamsMutex;
+    std::vector<std::unique_ptr<AudioSendStream>> m_sendStreams TK_GUARDED_BY(m_streamsMutex);
+    std::vector<std::unique_ptr<AudioReceiveStream>> m_receiveStreams TK_GUARDED_BY(m_streamsMutex);
+    std::vector<std::unique_ptr<Video::VideoSendStream>> m_videoSendStreams TK_GUARDED_BY(m_streamsMutex);
+    std::vector<std::unique_ptr<Video::VideoReceiveStream>> m_videoReceiveStreams TK_GUARDED_BY(m_streamsMutex);
     std::atomic<uint64_t> m_rtp{0}, m_rtcp{0}, m_malformed{0}, m_unknownSsrc{0};
-    std::mutex m_probeMutex; // a packet of an unknown SSRC, waiting for the next one of it
-    bool m_haveProbe = false;
-    uint32_t m_probeSsrc = 0;
-    uint16_t m_probeSequence = 0;
+    Utils::Mutex m_probeMutex TK_ACQUIRED_AFTER(m_streamsMutex); // an unknown SSRC's packet, waiting for the next
+    bool m_haveProbe TK_GUARDED_BY(m_probeMutex) = false;
+    uint32_t m_probeSsrc TK_GUARDED_BY(m_probeMutex) = 0;
+    uint16_t m_probeSequence TK_GUARDED_BY(m_probeMutex) = 0;
 };
 
 } // namespace Media::Streams

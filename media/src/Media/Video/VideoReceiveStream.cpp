@@ -14,19 +14,19 @@ VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clo
 
 void VideoReceiveStream::Start()
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_started = true;
 }
 
 void VideoReceiveStream::Stop()
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_started = false;
 }
 
 VideoReceiveStream::Stats VideoReceiveStream::GetStats() const
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     Stats s = m_stats;
     s.packets_lost = m_statistics.CumulativeLost();
     s.jitter = m_statistics.Jitter();
@@ -35,7 +35,7 @@ VideoReceiveStream::Stats VideoReceiveStream::GetStats() const
 
 void VideoReceiveStream::RequestKeyFrame()
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_waitingForKey = true;
     requestKeyFrame(m_clock.NowMs(), true);
 }
@@ -80,7 +80,7 @@ void VideoReceiveStream::trackMissing(int64_t sequence, int64_t nowMs)
 
 void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (!m_started) return;
     ++m_stats.packets_received;
     if (packet.payloadType != m_config.rtp.payload_type) {
@@ -304,7 +304,7 @@ void VideoReceiveStream::DeliverRtcp(const uint8_t* packet, size_t length, int64
     RTP::RtcpPacket rtcp;
     if (RTP::RtcpPacket::parse(packet, length, rtcp) != RTP::ParseError::None) return;
     if (rtcp.senderSsrc != m_config.rtp.remote_ssrc || !rtcp.senderInfo) return;
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_lastSrCompact = Streams::Clock::CompactNtp(rtcp.senderInfo->ntpTimestamp);
     m_lastSrArrivalMs = arrivalMs;
     // Its report blocks about our own sending give the round trip to the peer.

@@ -23,9 +23,10 @@
 #include "Media/Video/VideoSinkInterface.h"
 #include "Media/Video/VideoDecoder.h"
 
+#include "Utils/Mutex.h"
+
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -108,45 +109,45 @@ private:
         int tries = 0;
     };
 
-    void trackMissing(int64_t sequence, int64_t nowMs);
-    void decodeReady(int64_t nowMs);
-    void decode(const AssembledFrame& frame, int64_t nowMs);
-    void requestKeyFrame(int64_t nowMs, bool force);
-    void sendNacks(int64_t nowMs);
-    void maybeSendReport(int64_t nowMs);
-    std::vector<uint8_t> receiverReport(int64_t nowMs);
-    int64_t unwrapPictureId(uint16_t pictureId, bool longPictureId);
-    int64_t keyFrameWaitMs() const { return m_rttMs + kKeyFrameMarginMs; }
-    void restartFromKeyFrame(int64_t nowMs);
-    void appendRemb(std::vector<uint8_t>& compound, int64_t nowMs);
+    void trackMissing(int64_t sequence, int64_t nowMs) TK_REQUIRES(m_mutex);
+    void decodeReady(int64_t nowMs) TK_REQUIRES(m_mutex);
+    void decode(const AssembledFrame& frame, int64_t nowMs) TK_REQUIRES(m_mutex);
+    void requestKeyFrame(int64_t nowMs, bool force) TK_REQUIRES(m_mutex);
+    void sendNacks(int64_t nowMs) TK_REQUIRES(m_mutex);
+    void maybeSendReport(int64_t nowMs) TK_REQUIRES(m_mutex);
+    std::vector<uint8_t> receiverReport(int64_t nowMs) TK_REQUIRES(m_mutex);
+    int64_t unwrapPictureId(uint16_t pictureId, bool longPictureId) TK_REQUIRES(m_mutex);
+    int64_t keyFrameWaitMs() const TK_REQUIRES(m_mutex) { return m_rttMs + kKeyFrameMarginMs; }
+    void restartFromKeyFrame(int64_t nowMs) TK_REQUIRES(m_mutex);
+    void appendRemb(std::vector<uint8_t>& compound, int64_t nowMs) TK_REQUIRES(m_mutex);
 
     Config m_config;
     Streams::Clock& m_clock;
-    mutable std::mutex m_mutex;
-    bool m_started = false;
-    RTP::ReceiveStatistics m_statistics{90000};
-    FrameAssembler m_assembler;
-    std::unique_ptr<VideoDecoder> m_decoder; // null for a codec this build does not have
-    std::optional<int64_t> m_highestSequence;
-    std::map<int64_t, Missing> m_missing;
+    mutable Utils::Mutex m_mutex;
+    bool m_started TK_GUARDED_BY(m_mutex) = false;
+    RTP::ReceiveStatistics m_statistics TK_GUARDED_BY(m_mutex){90000};
+    FrameAssembler m_assembler TK_GUARDED_BY(m_mutex);
+    std::unique_ptr<VideoDecoder> m_decoder TK_GUARDED_BY(m_mutex); // null for a codec this build does not have
+    std::optional<int64_t> m_highestSequence TK_GUARDED_BY(m_mutex);
+    std::map<int64_t, Missing> m_missing TK_GUARDED_BY(m_mutex);
     // By unwrapped picture id, or by first sequence number in a stream without picture ids.
-    std::map<int64_t, AssembledFrame> m_pending;
-    bool m_byPictureId = true;
-    std::optional<int64_t> m_lastPictureId;
-    std::optional<int64_t> m_next; // the key of the frame that follows the last one decoded
-    std::optional<int64_t> m_lastDecodedSequence;
-    int m_oldRun = 0;
-    int64_t m_gapSinceMs = -1;
-    int64_t m_rttMs = kDefaultRttMs;
-    std::string m_cname;
-    bool m_waitingForKey = true;
-    int64_t m_lastPliMs = -1;
-    int64_t m_lastReportMs = -1;
-    uint32_t m_lastSrCompact = 0;
-    int64_t m_lastSrArrivalMs = -1;
-    Stats m_stats;
-    std::map<int64_t, size_t> m_recentBytes; // arrival ms -> bytes, for REMB
-    bool m_lossSinceRemb = false;
+    std::map<int64_t, AssembledFrame> m_pending TK_GUARDED_BY(m_mutex);
+    bool m_byPictureId TK_GUARDED_BY(m_mutex) = true;
+    std::optional<int64_t> m_lastPictureId TK_GUARDED_BY(m_mutex);
+    std::optional<int64_t> m_next TK_GUARDED_BY(m_mutex); // the key of the frame that follows the last one decoded
+    std::optional<int64_t> m_lastDecodedSequence TK_GUARDED_BY(m_mutex);
+    int m_oldRun TK_GUARDED_BY(m_mutex) = 0;
+    int64_t m_gapSinceMs TK_GUARDED_BY(m_mutex) = -1;
+    int64_t m_rttMs TK_GUARDED_BY(m_mutex) = kDefaultRttMs;
+    std::string m_cname TK_GUARDED_BY(m_mutex);
+    bool m_waitingForKey TK_GUARDED_BY(m_mutex) = true;
+    int64_t m_lastPliMs TK_GUARDED_BY(m_mutex) = -1;
+    int64_t m_lastReportMs TK_GUARDED_BY(m_mutex) = -1;
+    uint32_t m_lastSrCompact TK_GUARDED_BY(m_mutex) = 0;
+    int64_t m_lastSrArrivalMs TK_GUARDED_BY(m_mutex) = -1;
+    Stats m_stats TK_GUARDED_BY(m_mutex);
+    std::map<int64_t, size_t> m_recentBytes TK_GUARDED_BY(m_mutex); // arrival ms -> bytes, for REMB
+    bool m_lossSinceRemb TK_GUARDED_BY(m_mutex) = false;
 };
 
 } // namespace Media::Video

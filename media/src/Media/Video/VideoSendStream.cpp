@@ -82,7 +82,7 @@ void VideoSendStream::Start()
 void VideoSendStream::Stop()
 {
     if (!m_started.exchange(false)) return;
-    std::lock_guard lock(m_sendMutex);
+    Utils::MutexLock lock(m_sendMutex);
     const int64_t now = m_clock.NowMs();
     for (auto& layer : m_layers) {
         if (layer->packetCount == 0 || !m_config.send_transport) continue;
@@ -93,13 +93,13 @@ void VideoSendStream::Stop()
 
 void VideoSendStream::ReconfigureVideoEncoder(const EncoderConfig& encoder)
 {
-    std::lock_guard lock(m_encodeMutex);
+    Utils::MutexLock lock(m_encodeMutex);
     configureLayers(encoder);
 }
 
 void VideoSendStream::UpdateActiveSimulcastLayers(const std::vector<bool>& active)
 {
-    std::lock_guard lock(m_encodeMutex);
+    Utils::MutexLock lock(m_encodeMutex);
     for (size_t i = 0; i < m_layers.size(); ++i) {
         const bool on = i < active.size() && active[i];
         if (on && !m_layers[i]->stream.active) m_layers[i]->keyFrameRequested = true;
@@ -112,7 +112,7 @@ void VideoSendStream::OnFrame(const VideoFrame& frame)
     if (!m_started || !frame.buffer) return;
     const uint32_t rtpTimestamp = uint32_t(rtpTicks(frame.timestamp_us));
     {
-        std::lock_guard lock(m_encodeMutex);
+        Utils::MutexLock lock(m_encodeMutex);
         ++m_framesInput;
         for (auto& layer : m_layers)
             if (layer->encoder && layer->stream.active) encodeLayer(*layer, frame, rtpTimestamp);
@@ -136,7 +136,7 @@ void VideoSendStream::encodeLayer(Layer& layer, const VideoFrame& frame, uint32_
 
 void VideoSendStream::sendFrame(Layer& layer, const EncodedFrame& encoded, uint32_t rtpTimestamp)
 {
-    std::lock_guard lock(m_sendMutex);
+    Utils::MutexLock lock(m_sendMutex);
     const size_t room = m_config.rtp.max_packet_size > kRtpHeader ? m_config.rtp.max_packet_size - kRtpHeader : 0;
     std::vector<std::vector<uint8_t>> payloads;
     if (m_config.codec == VideoCodecType::kH264) {
@@ -202,7 +202,7 @@ std::vector<uint8_t> VideoSendStream::makeReport(Layer& layer, int64_t nowMs, bo
 
 void VideoSendStream::maybeSendReports(int64_t nowMs)
 {
-    std::lock_guard lock(m_sendMutex);
+    Utils::MutexLock lock(m_sendMutex);
     if (!m_config.send_transport || nowMs - m_lastReportMs < m_config.rtcp_report_interval_ms) return;
     m_lastReportMs = nowMs;
     for (auto& layer : m_layers) {
@@ -230,7 +230,7 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
     const int64_t now = m_clock.NowMs();
     RTP::RtcpPacket reports;
     if (RTP::RtcpPacket::parse(packet, length, reports) == RTP::ParseError::None) {
-        std::lock_guard lock(m_sendMutex);
+        Utils::MutexLock lock(m_sendMutex);
         for (const RTP::ReportBlock& b : reports.reportBlocks) {
             const int i = layerOf(b.ssrc);
             if (i < 0) continue;
@@ -250,7 +250,7 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
         if (i < 0) continue;
         about = true;
         m_layers[size_t(i)]->keyFrameRequested = true;
-        std::lock_guard lock(m_sendMutex);
+        Utils::MutexLock lock(m_sendMutex);
         ++m_layers[size_t(i)]->stats.pli_received;
     }
     for (const RtcpFir& fir : feedback.firs) {
@@ -258,7 +258,7 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
         if (i < 0) continue;
         about = true;
         Layer& layer = *m_layers[size_t(i)];
-        std::lock_guard lock(m_sendMutex);
+        Utils::MutexLock lock(m_sendMutex);
         auto [last, fresh] = layer.firSequences.try_emplace(fir.senderSsrc, fir.sequence);
         if (!fresh && last->second == fir.sequence) continue; // a repeat of a request answered
         last->second = fir.sequence;
@@ -270,7 +270,7 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
         if (i < 0) continue;
         about = true;
         Layer& layer = *m_layers[size_t(i)];
-        std::lock_guard lock(m_sendMutex);
+        Utils::MutexLock lock(m_sendMutex);
         ++layer.stats.nack_packets_received;
         layer.stats.nacked_sequences += uint32_t(nack.sequences.size());
         for (uint16_t sequence : nack.sequences) {
@@ -288,11 +288,11 @@ VideoSendStream::Stats VideoSendStream::GetStats() const
 {
     Stats stats;
     {
-        std::lock_guard lock(m_encodeMutex);
+        Utils::MutexLock lock(m_encodeMutex);
         stats.frames_input = m_framesInput;
         stats.encoder_errors = m_encoderErrors;
     }
-    std::lock_guard lock(m_sendMutex);
+    Utils::MutexLock lock(m_sendMutex);
     for (auto& layer : m_layers) stats.substreams.push_back(layer->stats);
     return stats;
 }

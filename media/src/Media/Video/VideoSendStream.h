@@ -15,11 +15,12 @@
 #include "Media/Video/VideoSinkInterface.h"
 #include "Media/Video/VideoEncoder.h"
 
+#include "Utils/Mutex.h"
+
 #include <array>
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -118,23 +119,23 @@ private:
         SubstreamStats stats;
     };
 
-    void configureLayers(const EncoderConfig& encoder);
-    void encodeLayer(Layer& layer, const VideoFrame& frame, uint32_t rtpTimestamp);
+    void configureLayers(const EncoderConfig& encoder) TK_REQUIRES(m_encodeMutex);
+    void encodeLayer(Layer& layer, const VideoFrame& frame, uint32_t rtpTimestamp) TK_REQUIRES(m_encodeMutex);
     void sendFrame(Layer& layer, const EncodedFrame& encoded, uint32_t rtpTimestamp);
-    void maybeSendReports(int64_t nowMs);
-    std::vector<uint8_t> makeReport(Layer& layer, int64_t nowMs, bool bye);
+    void maybeSendReports(int64_t nowMs) TK_EXCLUDES(m_sendMutex);
+    std::vector<uint8_t> makeReport(Layer& layer, int64_t nowMs, bool bye) TK_REQUIRES(m_sendMutex);
     int layerOf(uint32_t ssrc) const;
 
     Config m_config;
     Streams::Clock& m_clock;
     std::string m_cname;
     std::vector<std::unique_ptr<Layer>> m_layers; // fixed after construction: one per SSRC
-    mutable std::mutex m_encodeMutex;             // encoders and layer settings; taken before m_sendMutex
-    mutable std::mutex m_sendMutex;
+    mutable Utils::Mutex m_sendMutex;
+    mutable Utils::Mutex m_encodeMutex TK_ACQUIRED_BEFORE(m_sendMutex); // encoders and layer settings
     std::atomic<bool> m_started{false};
-    uint32_t m_framesInput = 0;   // m_encodeMutex
-    uint32_t m_encoderErrors = 0; // m_encodeMutex
-    int64_t m_lastReportMs = 0;   // m_sendMutex
+    uint32_t m_framesInput TK_GUARDED_BY(m_encodeMutex) = 0;
+    uint32_t m_encoderErrors TK_GUARDED_BY(m_encodeMutex) = 0;
+    int64_t m_lastReportMs TK_GUARDED_BY(m_sendMutex) = 0;
 };
 
 } // namespace Media::Video

@@ -7,7 +7,7 @@ namespace Media::Audio::Mixer {
 
 bool AudioMixer::addSource(Source* source)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     for (const Entry& e : m_sources) {
         if (e.source == source) return false;
     }
@@ -17,25 +17,25 @@ bool AudioMixer::addSource(Source* source)
 
 void AudioMixer::removeSource(Source* source)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     std::erase_if(m_sources, [source](const Entry& e) { return e.source == source; });
 }
 
 size_t AudioMixer::sourceCount() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_sources.size();
 }
 
 void AudioMixer::mix(Frame& out)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     mixLocked(out, kMixRate);
 }
 
 void AudioMixer::mixAtSourceRate(Frame& out)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     int wanted = 0;
     for (const Entry& e : m_sources) wanted = std::max(wanted, e.source->preferredSampleRate());
     int rate = kMixRate;

@@ -8,10 +8,10 @@
 #include "Media/Audio/Resampler.h"
 
 #include "RefObj.h"
+#include "Utils/Mutex.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Media::Audio::Mixer {
@@ -44,15 +44,15 @@ public:
     void mixAtSourceRate(Frame& out);
 
 private:
-    void mixLocked(Frame& out, int rate);
+    void mixLocked(Frame& out, int rate) TK_REQUIRES(m_lock);
 
     struct Entry {
         Source* source;
         std::unique_ptr<Resampler> resampler;
     };
 
-    mutable std::mutex m_lock;
-    std::vector<Entry> m_sources;
+    mutable Utils::Mutex m_lock;
+    std::vector<Entry> m_sources TK_GUARDED_BY(m_lock);
 };
 
 } // namespace Media::Audio::Mixer

@@ -28,12 +28,12 @@ bool ScriptedVideoDeviceMonitor::Start(Callback callback)
         std::lock_guard lock(g_startedMutex);
         g_started.insert(this);
     }
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_stop = false;
     m_thread = std::thread([this, callback = std::move(callback)] {
-        std::unique_lock lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || !m_events.empty(); });
+            lock.wait(m_wake, [this]() TK_REQUIRES(m_mutex) { return m_stop || !m_events.empty(); });
             if (m_stop) return;
             auto [arrival, node] = std::move(m_events.front());
             m_events.pop_front();
@@ -52,7 +52,7 @@ void ScriptedVideoDeviceMonitor::Stop()
         g_started.erase(this);
     }
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         if (!m_thread.joinable()) return;
         m_stop = true;
     }
@@ -63,7 +63,7 @@ void ScriptedVideoDeviceMonitor::Stop()
 void ScriptedVideoDeviceMonitor::Announce(bool arrival, const std::string& node)
 {
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         m_events.emplace_back(arrival, node);
     }
     m_wake.notify_all();

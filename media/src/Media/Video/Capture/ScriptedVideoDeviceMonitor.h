@@ -5,9 +5,10 @@
 
 #include "Media/Video/Capture/VideoDeviceMonitor.h"
 
+#include "Utils/Mutex.h"
+
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -23,10 +24,10 @@ public:
     static size_t AnnounceAll(bool arrival, const std::string& node);
 
 private:
-    std::mutex m_mutex;
+    Utils::Mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::pair<bool, std::string>> m_events;
-    bool m_stop = false;
+    std::deque<std::pair<bool, std::string>> m_events TK_GUARDED_BY(m_mutex);
+    bool m_stop TK_GUARDED_BY(m_mutex) = false;
     std::thread m_thread;
 };
 

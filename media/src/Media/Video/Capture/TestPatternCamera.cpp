@@ -99,7 +99,7 @@ int32_t TestPatternCamera::Module::StartCapture(const VideoCaptureCapability& ca
     }
     StopCapture();
     setSettings(capability);
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_stop = false;
     m_thread = std::thread([this, capability] { run(capability); });
     return 0;
@@ -108,7 +108,7 @@ int32_t TestPatternCamera::Module::StartCapture(const VideoCaptureCapability& ca
 int32_t TestPatternCamera::Module::StopCapture()
 {
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         if (!m_thread.joinable()) return 0;
         m_stop = true;
     }
@@ -119,7 +119,7 @@ int32_t TestPatternCamera::Module::StopCapture()
 
 bool TestPatternCamera::Module::CaptureStarted()
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     return m_thread.joinable() && !m_stop;
 }
 
@@ -131,10 +131,10 @@ void TestPatternCamera::Module::run(VideoCaptureCapability capability)
     std::vector<uint8_t> bytes(size_t(CalcBufferSize(capability.videoType, capability.width, capability.height)));
     for (uint32_t n = 0;; ++n) {
         {
-            std::unique_lock lock(m_mutex);
-            if (m_wake.wait_until(lock, start + n * period, [this] { return m_stop; })) return;
+            Utils::MutexLock lock(m_mutex);
+            if (lock.wait_until(m_wake, start + n * period, [this]() TK_REQUIRES(m_mutex) { return m_stop; })) return;
             if (m_options.stall) {
-                m_wake.wait(lock, [this] { return m_stop; });
+                lock.wait(m_wake, [this]() TK_REQUIRES(m_mutex) { return m_stop; });
                 return;
             }
         }

@@ -9,6 +9,8 @@
 #include "Media/Video/Capture/DeviceInfo.h"
 #include "Media/Video/Capture/VideoCaptureImpl.h"
 
+#include "Utils/Mutex.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -61,9 +63,9 @@ public:
         void run(VideoCaptureCapability capability);
 
         Options m_options;
-        std::mutex m_mutex;
+        Utils::Mutex m_mutex;
         std::condition_variable m_wake;
-        bool m_stop = false;
+        bool m_stop TK_GUARDED_BY(m_mutex) = false;
         std::thread m_thread;
     };
 };

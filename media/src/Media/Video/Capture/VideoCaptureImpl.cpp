@@ -8,39 +8,39 @@ VideoCaptureImpl::VideoCaptureImpl(std::string uniqueId) : m_uniqueId(std::move(
 
 void VideoCaptureImpl::RegisterCaptureDataCallback(VideoSinkInterface* dataCallback)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_sink = dataCallback;
 }
 
 void VideoCaptureImpl::DeRegisterCaptureDataCallback()
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_sink = nullptr;
 }
 
 int32_t VideoCaptureImpl::CaptureSettings(VideoCaptureCapability& settings)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     settings = m_settings;
     return 0;
 }
 
 int32_t VideoCaptureImpl::SetCaptureRotation(VideoRotation rotation)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_rotation = rotation;
     return 0;
 }
 
 void VideoCaptureImpl::setSettings(const VideoCaptureCapability& settings)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_settings = settings;
 }
 
 void VideoCaptureImpl::setFlipped(bool flipped)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     m_flipped = flipped;
 }
 
@@ -49,7 +49,7 @@ bool VideoCaptureImpl::IncomingFrame(const uint8_t* data, size_t size, const Vid
 {
     VideoRotation rotation;
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         rotation = m_flipped ? VideoRotation((int(m_rotation) + 180) % 360) : m_rotation;
     }
     ConvertResult converted =
@@ -64,7 +64,7 @@ bool VideoCaptureImpl::IncomingFrame(const uint8_t* data, size_t size, const Vid
     VideoFrame frame;
     frame.buffer = std::move(converted.buffer);
     frame.timestamp_us = captureTimeUs;
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     frame.id = m_frameId++;
     if (m_sink) m_sink->OnFrame(frame);
     ++m_delivered;

@@ -9,8 +9,9 @@
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "Media/Video/Convert.h"
 
+#include "Utils/Mutex.h"
+
 #include <atomic>
-#include <mutex>
 #include <string>
 
 namespace Media::Video::Capture {
@@ -37,13 +38,13 @@ protected:
 
 private:
     const std::string m_uniqueId;
-    std::mutex m_mutex; // sink, rotation, settings
-    VideoSinkInterface* m_sink = nullptr;
-    VideoRotation m_rotation = VideoRotation::kRotation0;
-    bool m_flipped = false;
-    VideoCaptureCapability m_settings;
+    Utils::Mutex m_mutex;
+    VideoSinkInterface* m_sink TK_GUARDED_BY(m_mutex) = nullptr;
+    VideoRotation m_rotation TK_GUARDED_BY(m_mutex) = VideoRotation::kRotation0;
+    bool m_flipped TK_GUARDED_BY(m_mutex) = false;
+    VideoCaptureCapability m_settings TK_GUARDED_BY(m_mutex);
     std::atomic<uint64_t> m_delivered{0}, m_refused{0};
-    uint16_t m_frameId = 0;
+    uint16_t m_frameId TK_GUARDED_BY(m_mutex) = 0;
 };
 
 } // namespace Media::Video::Capture
