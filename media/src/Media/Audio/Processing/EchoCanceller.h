@@ -7,10 +7,16 @@
 // completes it runs the filter and gives out its first half. Below 16 kHz it makes no filter and
 // leaves audio unchanged. analyzeRender() (playout thread) queues 10 ms render blocks, at most
 // 200 ms of them; processCapture() (capture thread) pairs each capture block with the oldest queued
-// one. When more than kCaptureGapBlocks were queued since the last capture block (capture stopped
-// while playout went on, or playout started first), the blocks played meanwhile have no capture of
-// their own: capture resumes with the queue as deep as after the last capture plus one block, so
-// the far end keeps the lag behind the echo that it had, instead of one grown by the gap. The
+// one, so the n-th capture block meets the n-th far-end block however the two threads are late. A
+// capture block that finds none queued gets silence; the far-end blocks missed so are skipped when
+// late playout hands them over at once (more than one block between two capture blocks), and
+// counted lost when playout comes back at its pace or stayed away longer than kCaptureGapBlocks
+// (stopped). When more
+// than kCaptureGapBlocks were queued since the last capture block, the next capture block tells:
+// one at once is capture catching up (the queue drains as it is); one at the playout's pace means
+// capture stopped while playout went on, or playout started first: the blocks played meanwhile
+// have no capture of their own, and capture goes on with the queue as deep as after the last
+// capture plus one block, so the far end keeps the lag behind the echo that it had. The
 // filter's output is sent only while the filter is seen cancelling (6 dB taken out of the last
 // half second, within the last two seconds) and does not make the 10 ms block louder than the
 // microphone's block through the filter's DC notch; else that notched block goes on, so switching
@@ -72,8 +78,14 @@ private:
     std::deque<std::vector<int16_t>> m_render;
     std::vector<std::vector<int16_t>> m_spare; // blocks to fill again, so playout allocates none
     std::atomic<int> m_bufferDelayMs{-1};
-    // Under m_renderLock: blocks queued since the last capture block, and the queue left by it.
+    // Under m_renderLock: blocks queued since the last capture block, and the queue left by it;
+    // capture blocks that found none queued since the last render block, and the render blocks
+    // they are owed; a capture gap waiting for the next block to tell late from stopped, and the
+    // queue before it.
     size_t m_renderSinceCapture = 0, m_queuedAfterCapture = 0;
+    size_t m_missedSinceRender = kCaptureGapBlocks + 1, m_owedRender = 0;
+    bool m_gapPending = false;
+    size_t m_depthBeforeGap = 0;
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
