@@ -231,15 +231,17 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
 // Playout that goes on while capture stops (the send stream made again), or that starts before
 // capture: the blocks played meanwhile are not paired with the capture that resumes, so the far
 // end still leads the echo by the room's 40 ms and the filter cancels it (a queue grown by the gap,
-// up to 200 ms, left the echo ahead of its far end for the rest of the call).
+// up to 200 ms, left the echo ahead of its far end for the rest of the call). Capture may resume
+// with a few blocks at once, as a device hands over what it recorded while it started.
 TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho)
 {
     constexpr int kRate = 16000;
     struct Case {
-        int adaptBlocks, gapBlocks;
+        int adaptBlocks, gapBlocks, resumeBurst;
     };
-    for (const Case c : {Case{300, 30}, Case{0, 30}, Case{300, 8}}) {
-        SCOPED_TRACE(testing::Message() << c.adaptBlocks << " blocks, then " << c.gapBlocks << " without capture");
+    for (const Case c : {Case{300, 30, 1}, Case{0, 30, 1}, Case{300, 8, 1}, Case{300, 30, 3}, Case{0, 30, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.adaptBlocks << " blocks, then " << c.gapBlocks
+                                        << " without capture, resumed with " << c.resumeBurst << " at once");
         EchoCanceller canceller(kRate);
         AudioBuffer render(kRate, 1), capture(kRate, 1);
         std::mt19937 gen(13);
@@ -252,8 +254,7 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
             room.emplace_back(r, r + render.frames());
         };
         // Returns the capture's energy before and after the canceller.
-        auto block = [&] {
-            play();
+        auto record = [&] {
             float* m = capture.channel(0);
             std::fill(m, m + capture.frames(), 0.0f);
             if (room.size() > 4) {
@@ -266,11 +267,17 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
             for (size_t i = 0; i < capture.frames(); ++i) out += double(m[i]) * m[i];
             return std::pair{in, out};
         };
+        auto block = [&] {
+            play();
+            return record();
+        };
         for (int i = 0; i < c.adaptBlocks; ++i) block();
         for (int i = 0; i < c.gapBlocks; ++i) {
             play(); // the room's echo of it reaches no capture
             if (room.size() > 4) room.pop_front();
         }
+        for (int i = 0; i < c.resumeBurst; ++i) play();
+        for (int i = 0; i < c.resumeBurst; ++i) record();
         double in = 0, out = 0;
         for (int i = 0; i < 500; ++i) {
             const auto [blockIn, blockOut] = block();

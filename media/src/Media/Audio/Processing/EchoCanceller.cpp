@@ -131,19 +131,19 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
                 m_render.pop_front();
             }
             m_owedRender = m_renderSinceCapture > 1 ? m_owedRender - late : 0;
+            m_gapPending = false; // capture caught up with the far end and more
         } else if (m_renderSinceCapture > kCaptureGapBlocks) {
-            // Capture was away for longer than a device's buffer: late (its blocks follow at once)
-            // or stopped (they follow at the playout's pace). The next block tells.
+            // Capture was away for longer than a device's buffer: late (its blocks follow at once
+            // until they have caught up) or stopped (none, or a few, follow at once).
             m_gapPending = true;
             m_depthBeforeGap = m_queuedAfterCapture;
-        } else if (m_gapPending) {
+        } else if (m_gapPending && m_renderSinceCapture > 0) {
+            // Capture is back at the playout's pace: what its blocks did not catch up was played
+            // while it was stopped, older than any echo this block holds.
             m_gapPending = false;
-            if (m_renderSinceCapture > 0) {
-                // Stopped: what was played meanwhile is older than any echo this block holds.
-                while (m_render.size() > m_depthBeforeGap + 1) {
-                    m_spare.push_back(std::move(m_render.front()));
-                    m_render.pop_front();
-                }
+            while (m_render.size() > m_depthBeforeGap + m_renderSinceCapture) {
+                m_spare.push_back(std::move(m_render.front()));
+                m_render.pop_front();
             }
         }
         m_renderSinceCapture = 0;
