@@ -7,6 +7,7 @@
 // - Latency: a tone burst from the sender's microphone to the receiver's speaker at 0 % loss;
 //   "latency_ms" is the time from the burst's first sample to the first played sample of it.
 #include "SimulatedCall.h"
+#include "TwoEndCall.h"
 #include "WavFile.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +24,8 @@ using namespace MediaBench;
 
 namespace {
 
-constexpr uint32_t kSsrcA = 0x1234abcd;
-constexpr uint32_t kSsrcB = 0x55667788;
+constexpr uint32_t kSsrcA = TwoEndCall::kSsrcA;
+constexpr uint32_t kSsrcB = TwoEndCall::kSsrcB;
 
 double threadCpuSeconds()
 {
@@ -33,58 +34,12 @@ double threadCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// A speech-like microphone: low-passed noise under a 4 Hz syllable envelope, at 48 kHz, in a
-// temporary WAV file that lives as long as the object.
-struct BabbleFile {
-    explicit BabbleFile(uint32_t seed)
-        : path((std::filesystem::temp_directory_path() /
-                ("tk-bench-babble-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + ".wav"))
-                   .string())
-    {
-        std::mt19937 random(seed);
-        std::normal_distribution<double> noise(0.0, 1.0);
-        Pcm pcm{48000, std::vector<int16_t>(48000 * 2)};
-        double low = 0;
-        for (size_t i = 0; i < pcm.samples.size(); ++i) {
-            low += 0.1 * (noise(random) - low);
-            const double envelope = 0.5 + 0.5 * std::sin(2.0 * M_PI * 4.0 * double(i) / 48000.0);
-            pcm.samples[i] = int16_t(std::clamp(20000.0 * envelope * low, -32767.0, 32767.0));
-        }
-        writeWav(path, pcm);
-    }
-    ~BabbleFile() { std::filesystem::remove(path); }
-    std::string path;
-};
-
 void CallAudioPath(benchmark::State& state)
 {
-    SimClock clock;
-    RecordingTransport aToB(clock), bToA(clock), rtcpA(clock), rtcpB(clock);
-    const BabbleFile micA(1), micB(2);
-    End a(clock, {.wavPath = micA.path}, true);
-    End b(clock, {.wavPath = micB.path}, true);
-    a.sendG722(kSsrcA, &aToB);
-    b.sendG722(kSsrcB, &bToA);
-    a.receiveG722(kSsrcB, kSsrcA, &rtcpA);
-    b.receiveG722(kSsrcA, kSsrcB, &rtcpB);
-    auto second = [&] {
-        for (int block = 0; block < 100; ++block) {
-            a.adm->runCapture(1);
-            b.adm->runCapture(1);
-            for (const auto& p : aToB.rtp) b.deliver(p.bytes);
-            for (const auto& p : bToA.rtp) a.deliver(p.bytes);
-            aToB.rtp.clear();
-            bToA.rtp.clear();
-            a.adm->runPlayout(1);
-            b.adm->runPlayout(1);
-            benchmark::DoNotOptimize(a.adm->takePlayed(480));
-            benchmark::DoNotOptimize(b.adm->takePlayed(480));
-            clock.now += 10;
-        }
-    };
-    second(); // playout under way
+    TwoEndCall call;
+    call.second(); // playout under way
     const double cpuBefore = threadCpuSeconds();
-    for (auto _ : state) second();
+    for (auto _ : state) call.second();
     const double cpu = threadCpuSeconds() - cpuBefore;
     // Two ends ran; a client runs one.
     state.counters["core_%"] = 100.0 * cpu / 2.0 / double(state.iterations());

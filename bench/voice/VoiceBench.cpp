@@ -3,11 +3,14 @@
 //    a manual clock that this program ticks every 10 ms of wall time (one capture and one playout
 //    block each), the packets go through the voice channels, their transports and devservice's
 //    conference bridge on loopback. Latency is the number of blocks from the burst's first captured
-//    block to the first played block that holds it, times 10 ms (goal: 80 ms or less).
-//  - cpu_share: one two-party call (both clients, real-time fake devices) for 5 s; the CPU time of
-//    the voice engine's threads (its worker and the device threads it starts) over the wall time,
-//    as a share of one core (goal: 3 % or less). The bridge's thread is not counted. Both ends
-//    talk all the time (the worst case); a second figure has B's microphone silent.
+//    block to the first played block that holds it, times 10 ms (goal: 40 ms or less).
+//  - cpu_share: one two-party call (both clients, real-time fake devices); the CPU time of the
+//    voice engine's threads (its worker and the device threads it starts) over the wall time, as a
+//    share of one core (goal: 3 % or less). The bridge's thread is not counted. Both ends talk all
+//    the time (the worst case); a second figure has B's microphone silent. It is measured in rounds
+//    taken in turns with one end's audio path on simulated time (bench/media's TwoEndCall: the
+//    media layer's G.722 call with echo control and noise suppression, no sockets, SRTP or
+//    sleeps; goal: 1 % or less), medians and ranges printed with the load average around them.
 //  - ns_cost: the capture processing of one second of 48 kHz audio with noise suppression on and
 //    off.
 //  - speech: a sentence synthesised with espeak-ng (16 kHz) is A's fake microphone; the bridge drops
@@ -20,6 +23,7 @@
 #include "../../media/tests/TestTone.h"
 #include "SpeechPeer.h"
 #include "SpeechScore.h"
+#include "TwoEndCall.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "MediaEncryption.h"
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
@@ -31,8 +35,10 @@
 #include "Log/Logger.h"
 
 #include <dirent.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -247,7 +253,7 @@ double voiceCpuSeconds()
 }
 
 // Both ends talking (tones), or only A while B's microphone is silent.
-double cpuShare(bool bothTalk)
+double cpuShare(bool bothTalk, int seconds = 5)
 {
     DevService::Media::ConferenceBridge bridge;
     qv::VoE::Engine::createInstance();
@@ -262,7 +268,7 @@ double cpuShare(bool bothTalk)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const double cpu0 = voiceCpuSeconds();
     const auto t0 = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double cpu = voiceCpuSeconds() - cpu0;
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     a.channel->stop();
@@ -271,6 +277,60 @@ double cpuShare(bool bothTalk)
     b.channel.reset();
     qv::VoE::Engine::destroyInstance();
     return cpu / wall;
+}
+
+// One end's share of a core for its audio path on simulated time: three seconds of both ends of
+// the media layer's call on this thread, after one second that starts the playout.
+double simulatedEndShare()
+{
+    auto threadCpu = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    };
+    MediaBench::TwoEndCall call;
+    call.second();
+    const double cpu0 = threadCpu();
+    for (int s = 0; s < 3; ++s) call.second();
+    return (threadCpu() - cpu0) / 2.0 / 3.0;
+}
+
+double loadAverage()
+{
+    double load = -1;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+}
+
+// The two cost goals in one run: rounds of the real-time two-party call and of one end's audio
+// path on simulated time, taken in turns.
+void printCostGoals(int rounds)
+{
+    std::vector<double> call, end;
+    const double load0 = loadAverage();
+    for (int r = 0; r < rounds; ++r) {
+        end.push_back(simulatedEndShare() * 100.0);
+        call.push_back(cpuShare(true, 3) * 100.0);
+    }
+    const double load1 = loadAverage();
+    const Spread c = spread(call), e = spread(end);
+    std::printf("%-34s %10s %15s %8s\n", "cost, median of rounds in turns", "median", "range", "goal");
+    std::printf("%-34s %8.2f %% %6.2f-%.2f %% %6s %%  %s\n", "two-party call, both ends, real", c.median, c.low,
+                c.high, "<= 3", c.median <= 3.0 ? "met" : "not met");
+    std::printf("%-34s %8.2f %% %6.2f-%.2f %% %6s %%  %s\n", "one end's audio path, simulated", e.median, e.low,
+                e.high, "<= 1", e.median <= 1.0 ? "met" : "not met");
+    std::printf("%-34s %d rounds, load average %.1f before, %.1f after\n", "", rounds, load0, load1);
 }
 
 // The sentence from A's fake microphone to B's fake speaker through the bridge dropping loss of the
@@ -340,19 +400,24 @@ int main(int argc, char** argv)
 {
     Log::Logger::instance(); // threads get their names (the CPU share counts the engine's)
     useModules();
-    // "cpu": the CPU share only (for profiling runs).
+    // "cost": the two cost goals only; "cpu": the CPU share only (for profiling runs).
+    if (argc > 1 && std::string(argv[1]) == "cost") {
+        printCostGoals(7);
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "cpu") {
         std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", cpuShare(true) * 100.0, "<= 3");
         std::printf("%-34s %10.2f %%\n", "  the same, B silent", cpuShare(false) * 100.0);
         return 0;
     }
     const double latency = latencyMs();
-    const double cpu = cpuShare(true), cpuOneTalks = cpuShare(false);
+    const double cpuOneTalks = cpuShare(false);
     const double nsOn = processingMicrosPerSecond(true), nsOff = processingMicrosPerSecond(false);
-    std::printf("%-34s %12s %10s\n", "voice engine", "measured", "goal");
-    std::printf("%-34s %9.0f ms %7s ms\n", "mouth-to-ear latency, 0 % loss", latency, "<= 80");
-    std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", cpu * 100.0, "<= 3");
-    std::printf("%-34s %10.2f %%\n", "  the same, B silent", cpuOneTalks * 100.0);
+    printCostGoals(5);
+    std::printf("\n%-34s %12s %10s\n", "voice engine", "measured", "goal");
+    std::printf("%-34s %9.0f ms %7s ms  %s\n", "mouth-to-ear latency, 0 % loss", latency, "<= 40",
+                latency >= 0 && latency <= 40 ? "met" : "not met");
+    std::printf("%-34s %10.2f %%\n", "CPU of the call, B silent", cpuOneTalks * 100.0);
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS on / 1 s", nsOn, "");
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS off / 1 s", nsOff, "");
     std::printf("%-34s %9.0f us %10s\n", "noise suppression cost / 1 s", nsOn - nsOff, "");

@@ -231,15 +231,17 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
 // Playout that goes on while capture stops (the send stream made again), or that starts before
 // capture: the blocks played meanwhile are not paired with the capture that resumes, so the far
 // end still leads the echo by the room's 40 ms and the filter cancels it (a queue grown by the gap,
-// up to 200 ms, left the echo ahead of its far end for the rest of the call).
+// up to 200 ms, left the echo ahead of its far end for the rest of the call). Capture may resume
+// with a few blocks at once, as a device hands over what it recorded while it started.
 TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho)
 {
     constexpr int kRate = 16000;
     struct Case {
-        int adaptBlocks, gapBlocks;
+        int adaptBlocks, gapBlocks, resumeBurst;
     };
-    for (const Case c : {Case{300, 30}, Case{0, 30}, Case{300, 8}}) {
-        SCOPED_TRACE(testing::Message() << c.adaptBlocks << " blocks, then " << c.gapBlocks << " without capture");
+    for (const Case c : {Case{300, 30, 1}, Case{0, 30, 1}, Case{300, 8, 1}, Case{300, 30, 3}, Case{0, 30, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.adaptBlocks << " blocks, then " << c.gapBlocks
+                                        << " without capture, resumed with " << c.resumeBurst << " at once");
         EchoCanceller canceller(kRate);
         AudioBuffer render(kRate, 1), capture(kRate, 1);
         std::mt19937 gen(13);
@@ -252,8 +254,7 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
             room.emplace_back(r, r + render.frames());
         };
         // Returns the capture's energy before and after the canceller.
-        auto block = [&] {
-            play();
+        auto record = [&] {
             float* m = capture.channel(0);
             std::fill(m, m + capture.frames(), 0.0f);
             if (room.size() > 4) {
@@ -266,17 +267,87 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
             for (size_t i = 0; i < capture.frames(); ++i) out += double(m[i]) * m[i];
             return std::pair{in, out};
         };
+        auto block = [&] {
+            play();
+            return record();
+        };
         for (int i = 0; i < c.adaptBlocks; ++i) block();
         for (int i = 0; i < c.gapBlocks; ++i) {
             play(); // the room's echo of it reaches no capture
             if (room.size() > 4) room.pop_front();
         }
+        for (int i = 0; i < c.resumeBurst; ++i) play();
+        for (int i = 0; i < c.resumeBurst; ++i) record();
         double in = 0, out = 0;
         for (int i = 0; i < 500; ++i) {
             const auto [blockIn, blockOut] = block();
             if (i >= 400) {
                 in += blockIn;
                 out += blockOut;
+            }
+        }
+        EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+    }
+}
+
+// A loaded machine hands the blocks over late and then all at once: the capture thread falls up to
+// 80 ms behind and catches up in a burst, or the playout thread does while capture goes on. Every
+// capture block still holds the echo of the far end played 40 ms before it, so the far end must
+// stay paired with it: before, a capture burst after more than 40 ms dropped the far end played
+// meanwhile, and a capture that found no far end queued took silence and left the block it missed
+// to the next capture, each shifting the far end against the echo for the rest of the call.
+TEST(EchoCancellerTest, FarEndStaysAlignedWhenBlocksArriveInBursts)
+{
+    constexpr int kRate = 16000;
+    struct Case {
+        const char* what;
+        int lateCapture, latePlayout; // blocks the thread falls behind before it catches up
+    };
+    for (const Case c : {Case{"capture 80 ms late", 8, 0}, Case{"capture 50 ms late", 5, 0},
+                         Case{"playout 30 ms late", 0, 3}, Case{"both", 6, 3}}) {
+        SCOPED_TRACE(c.what);
+        EchoCanceller canceller(kRate);
+        AudioBuffer render(kRate, 1), capture(kRate, 1);
+        std::mt19937 gen(17);
+        std::normal_distribution<double> noise(0, 3000);
+        std::vector<std::vector<float>> played;
+        // The room: capture block t holds the echo of the far end played in block t - 4.
+        auto play = [&] {
+            played.emplace_back(render.frames());
+            for (float& v : played.back()) v = float(std::nearbyint(noise(gen)));
+            std::copy(played.back().begin(), played.back().end(), render.channel(0));
+            canceller.analyzeRender(render);
+        };
+        size_t captured = 0;
+        double in = 0, out = 0;
+        auto record = [&](bool measure) {
+            float* m = capture.channel(0);
+            for (size_t i = 0; i < capture.frames(); ++i)
+                m[i] = captured >= 4 ? std::nearbyint(played[captured - 4][i] / 3) : 0.0f;
+            ++captured;
+            double blockIn = 0, blockOut = 0;
+            for (size_t i = 0; i < capture.frames(); ++i) blockIn += double(m[i]) * m[i];
+            canceller.processCapture(capture, false);
+            for (size_t i = 0; i < capture.frames(); ++i) blockOut += double(m[i]) * m[i];
+            if (measure) {
+                in += blockIn;
+                out += blockOut;
+            }
+        };
+        for (int t = 0; t < 300; ++t) {
+            play();
+            record(false);
+        }
+        // Ten rounds of late threads, each followed by a second of steady blocks; the echo removed
+        // is summed over the second half of each second.
+        for (int round = 0; round < 10; ++round) {
+            for (int b = 0; b < c.lateCapture; ++b) play();
+            for (int b = 0; b < c.lateCapture; ++b) record(false);
+            for (int b = 0; b < c.latePlayout; ++b) record(false);
+            for (int b = 0; b < c.latePlayout; ++b) play();
+            for (int t = 0; t < 100; ++t) {
+                play();
+                record(t >= 50);
             }
         }
         EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);

@@ -1,25 +1,22 @@
 #pragma once
-// Media::Codecs::G722Encoder: G.722 at 64 kbit/s over spandsp; 16 kHz PCM in, RTP clock 8000.
+// Media::Codecs::G722Encoder: G.722 at 64 kbit/s; 16 kHz PCM in (pairs of samples; an odd last
+// sample is left out), RTP clock 8000. Bit-exact with the ITU-T reference.
 
 #include "Media/Codecs/AudioEncoder.h"
-
-struct g722_encode_state_s;
+#include "Media/Codecs/G722Band.h"
+#include "Media/Codecs/G722Qmf.h"
 
 namespace Media::Codecs {
 
 class G722Encoder final : public AudioEncoder {
 public:
-    G722Encoder();
-    ~G722Encoder() override;
-    G722Encoder(const G722Encoder&) = delete;
-    G722Encoder& operator=(const G722Encoder&) = delete;
-
     int SampleRateHz() const override { return 16000; }
     int RtpTimestampRateHz() const override { return 8000; }
     void Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t>& out) override;
 
 private:
-    g722_encode_state_s* m_state;
+    G722Qmf m_qmf;
+    G722Band m_low{32}, m_high{8};
 };
 
 } // namespace Media::Codecs

@@ -96,6 +96,7 @@ void EchoCanceller::analyzeRender(AudioBuffer& render)
         }
     }
     std::lock_guard<std::mutex> lock(m_renderLock);
+    m_missedSinceRender = 0;
     if (m_render.size() >= kMaxQueuedRenderBlocks) {
         m_spare.push_back(std::move(m_render.front()));
         m_render.pop_front();
@@ -119,9 +120,28 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     int16_t* far = m_far.data() + at;
     {
         std::lock_guard<std::mutex> renderLock(m_renderLock);
-        if (m_renderSinceCapture > kCaptureGapBlocks) {
-            // What was played while no capture came is older than any echo this block holds.
-            while (m_render.size() > m_queuedAfterCapture + 1) {
+        if (m_owedRender > 0 && m_renderSinceCapture > 0) {
+            // Captures found no far end queued. Playout that was late hands its blocks over at
+            // once: those beyond one were the missed captures' and are skipped (paired with later
+            // captures they would shift the far end against the echo for the rest of the call).
+            // Playout back at its pace had lost them.
+            const size_t late = std::min(m_owedRender, m_renderSinceCapture - 1);
+            for (size_t i = 0; i < late && m_render.size() > 1; ++i) {
+                m_spare.push_back(std::move(m_render.front()));
+                m_render.pop_front();
+            }
+            m_owedRender = m_renderSinceCapture > 1 ? m_owedRender - late : 0;
+            m_gapPending = false; // capture caught up with the far end and more
+        } else if (m_renderSinceCapture > kCaptureGapBlocks) {
+            // Capture was away for longer than a device's buffer: late (its blocks follow at once
+            // until they have caught up) or stopped (none, or a few, follow at once).
+            m_gapPending = true;
+            m_depthBeforeGap = m_queuedAfterCapture;
+        } else if (m_gapPending && m_renderSinceCapture > 0) {
+            // Capture is back at the playout's pace: what its blocks did not catch up was played
+            // while it was stopped, older than any echo this block holds.
+            m_gapPending = false;
+            while (m_render.size() > m_depthBeforeGap + m_renderSinceCapture) {
                 m_spare.push_back(std::move(m_render.front()));
                 m_render.pop_front();
             }
@@ -129,6 +149,10 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         m_renderSinceCapture = 0;
         if (m_render.empty()) {
             std::fill(far, far + m_frames, int16_t(0));
+            if (++m_missedSinceRender <= kCaptureGapBlocks)
+                ++m_owedRender;
+            else
+                m_owedRender = 0; // playout stopped
         } else {
             // The block goes back for the playout thread to fill again.
             std::copy_n(m_render.front().data(), m_frames, far);

@@ -7,12 +7,18 @@
 // completes it runs the filter and gives out its first half. Below 16 kHz it makes no filter and
 // leaves audio unchanged. analyzeRender() (playout thread) queues 10 ms render blocks, at most
 // 200 ms of them; processCapture() (capture thread) pairs each capture block with the oldest queued
-// one. When more than kCaptureGapBlocks were queued since the last capture block (capture stopped
-// while playout went on, or playout started first), the blocks played meanwhile have no capture of
-// their own: capture resumes with the queue as deep as after the last capture plus one block, so
-// the far end keeps the lag behind the echo that it had, instead of one grown by the gap. The
-// filter's output is sent only while the filter is seen cancelling (6 dB taken out of the last
-// half second, within the last two seconds) and does not make the 10 ms block louder than the
+// one, so the n-th capture block meets the n-th far-end block however the two threads are late. A
+// capture block that finds none queued gets silence; the far-end blocks missed so are skipped when
+// late playout hands them over at once (more than one block between two capture blocks), and
+// counted lost when playout comes back at its pace or stayed away longer than kCaptureGapBlocks
+// (stopped). More than kCaptureGapBlocks queued since the last capture block is a gap: capture
+// was late, and its blocks follow at once until they have caught up, or it stopped while playout
+// went on (or playout started first), and none or a few follow at once. At the first capture block
+// back at the playout's pace, the far end its blocks did not catch up is dropped: it was played
+// with no capture of its own, and the queue is again as deep as the last capture before the gap
+// left it (plus what was played since), so the far end keeps the lag behind the echo that it had.
+// The filter's output is sent only while the filter is seen cancelling (6 dB taken out of the
+// last half second, within the last two seconds) and does not make the 10 ms block louder than the
 // microphone's block through the filter's DC notch; else that notched block goes on, so switching
 // between the two makes no click. A filter that made its blocks 3 dB louder for longer than its tail
 // (a far end that starts or stops does so for up to the tail) is reset. Blocks
@@ -72,8 +78,14 @@ private:
     std::deque<std::vector<int16_t>> m_render;
     std::vector<std::vector<int16_t>> m_spare; // blocks to fill again, so playout allocates none
     std::atomic<int> m_bufferDelayMs{-1};
-    // Under m_renderLock: blocks queued since the last capture block, and the queue left by it.
+    // Under m_renderLock: blocks queued since the last capture block, and the queue left by it;
+    // capture blocks that found none queued since the last render block, and the render blocks
+    // they are owed; a capture gap waiting for capture back at the playout's pace, and the queue
+    // before it.
     size_t m_renderSinceCapture = 0, m_queuedAfterCapture = 0;
+    size_t m_missedSinceRender = kCaptureGapBlocks + 1, m_owedRender = 0;
+    bool m_gapPending = false;
+    size_t m_depthBeforeGap = 0;
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
