@@ -1,19 +1,27 @@
 #pragma once
-// CallRun's steps of a call between A and B as a person takes them: A dials B's number from its
-// Phone tab; B answers in the incoming-call window it rang in, and both legs join one SBC room.
+// CallRun's steps of a call as a person takes them: a side dials a number from its Phone tab; B
+// answers in the incoming-call window it rang in, and both legs join one SBC room.
 #include "CallRun.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace CallRun {
+
+// side types number on its Phone tab's dial pad (the field then shows digits) and calls.
+inline void dial(const AppSide& side, const std::string& number, const std::string& digits)
+{
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.phone"));
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("dialInput"));
+    side.type(number);
+    ASSERT_TRUE(side.waitForText("dialInput", digits)) << Run::probes(side);
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("dialCall"));
+}
 
 inline void aDialsB(Run& run)
 {
-    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("mwButton.phone"));
-    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("dialInput"));
-    run.a.type(ChatRun::Run::kBobPhone);
-    ASSERT_TRUE(run.a.waitForText("dialInput", "2025550177")) << Run::probes(run.a);
-    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("dialCall"));
+    ASSERT_NO_FATAL_FAILURE(dial(run.a, ChatRun::Run::kBobPhone, "2025550177"));
 }
 
 inline void bAnswers(Run& run, int ringing)

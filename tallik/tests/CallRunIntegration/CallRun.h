@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -86,6 +87,7 @@ public:
         Sound* sound;
         int64_t account;
         uint64_t* user;
+        std::vector<std::string> env = {}; // more of the program's environment
     };
     // The parties' programs started with their sounds and signed in by QR code, each persona with
     // the mobile number its account signed up with (the service lists it on the main persona).
@@ -93,7 +95,9 @@ public:
     {
         for (const Party& p : parties) ASSERT_TRUE(p.sound->ready()) << "no PulseAudio server for the programs";
         for (const Party& p : parties) {
-            p.side->start({p.sound->env()});
+            std::vector<std::string> env{p.sound->env()};
+            env.insert(env.end(), p.env.begin(), p.env.end());
+            p.side->start(env);
             ASSERT_FALSE(p.side->display.empty()) << "Xvfb gave no display";
         }
         const char* grabs[] = {"e2e_call_00_qr_a", "e2e_call_00_qr_b", "e2e_call_00_qr_c"};
@@ -146,10 +150,15 @@ public:
         return out;
     }
     // Both legs in one room.
-    bool bothLegsInOneRoom() const
+    bool bothLegsInOneRoom() const { return legsInOneRoom(2) == 2; }
+    // count when exactly count legs are in a call, all in one room; else 0.
+    size_t legsInOneRoom(size_t count) const
     {
         const auto legs = inCall();
-        return legs.size() == 2 && legs[0].room == legs[1].room;
+        if (legs.size() != count) return 0;
+        for (const auto& l : legs)
+            if (l.room != legs[0].room) return 0;
+        return legs.size();
     }
     // The live calls of a chat user as the service keeps them.
     std::vector<uint64_t> callsOf(uint64_t user) { return chat->phoneCalls().calls(user); }
@@ -186,19 +195,60 @@ private:
     }
 };
 
-// Run with a third program: C, an account "Carol", with a sound of its own (2 kHz); the three are
-// in one roster group.
-class ThreeRun : public Run {
+// A run of two programs with a third: C, with a sound of its own (2 kHz).
+template <class TwoRun>
+class WithThird : public TwoRun {
 public:
-    ThreeRun() : soundC("tk-call-pulse-c", 2000.0), c(*this, "tk-call-c")
-    {
-        carolId = webApi->createAccount(kCarolPhone, "Carol");
-    }
-    ~ThreeRun() { c.stop(); }
+    WithThird() : soundC("tk-call-pulse-c", 2000.0), c(*this, "tk-call-c") {}
+    ~WithThird() { c.stop(); }
 
-    void signInAll()
+    // Each of the three hears the other two and not itself.
+    bool everyoneHearsTheOthers() const
     {
-        signIn({{&a, &soundA, demoId, &demoUser}, {&b, &soundB, bobId, &bobUser}, {&c, &soundC, carolId, &carolUser}});
+        const Sound* sounds[] = {&this->soundA, &this->soundB, &soundC};
+        for (const Sound* ear : sounds) {
+            if (!ear->silentAt(ear->tone)) return false;
+            for (const Sound* voice : sounds)
+                if (voice != ear && !ear->hears(voice->tone)) return false;
+        }
+        return true;
+    }
+    // What each side plays of each tone, for failure messages.
+    std::string whoHearsWhom() const
+    {
+        const std::pair<const char*, const Sound*> sounds[] = {
+            {"A", &this->soundA}, {"B", &this->soundB}, {"C", &soundC}};
+        std::string out;
+        for (const auto& [ear, sound] : sounds) {
+            out += std::string(ear) + " hears";
+            for (const auto& [voice, of] : sounds)
+                out += std::string(" ") + voice + " " + std::to_string(sound->share(of->tone));
+            out += "; ";
+        }
+        return out;
+    }
+    // The three screens to <build>/grabs/e2e_<run>_<step>_<a|b|c>.png.
+    void grabAll(const std::string& step, const std::string& run = "call") const
+    {
+        for (const auto& [side, letter] : {std::pair{&this->a, "a"}, std::pair{&this->b, "b"}, std::pair{&c, "c"}})
+            side->grab("e2e_" + run + "_" + step + "_" + letter);
+    }
+
+    Sound soundC;
+    AppSide c;
+};
+
+// Run with a third program, an account "Carol"; the three are in one roster group.
+class ThreeRun : public WithThird<Run> {
+public:
+    ThreeRun() { carolId = webApi->createAccount(kCarolPhone, "Carol"); }
+
+    // The three signed in (Run::signIn), each program with more environment of its own when given.
+    void signInAll(const std::array<std::vector<std::string>, 3>& env = {})
+    {
+        signIn({{&a, &soundA, demoId, &demoUser, env[0]},
+                {&b, &soundB, bobId, &bobUser, env[1]},
+                {&c, &soundC, carolId, &carolUser, env[2]}});
         // The three in one roster group: each finds the others among its contacts.
         DevService::Chat::RosterGroup team;
         team.owner = demoUser;
@@ -217,39 +267,8 @@ public:
         for (const auto& leg : inCall()) n += leg.room == call->room + "_" + call->accessCode;
         return n;
     }
-    // Each of the three hears the other two and not itself.
-    bool everyoneHearsTheOthers() const
-    {
-        const Sound* sounds[] = {&soundA, &soundB, &soundC};
-        for (const Sound* ear : sounds) {
-            if (!ear->silentAt(ear->tone)) return false;
-            for (const Sound* voice : sounds)
-                if (voice != ear && !ear->hears(voice->tone)) return false;
-        }
-        return true;
-    }
-    // What each side plays of each tone, for failure messages.
-    std::string whoHearsWhom() const
-    {
-        const std::pair<const char*, const Sound*> sounds[] = {{"A", &soundA}, {"B", &soundB}, {"C", &soundC}};
-        std::string out;
-        for (const auto& [ear, sound] : sounds) {
-            out += std::string(ear) + " hears";
-            for (const auto& [voice, of] : sounds)
-                out += std::string(" ") + voice + " " + std::to_string(sound->share(of->tone));
-            out += "; ";
-        }
-        return out;
-    }
-    void grabAll(const std::string& step) const
-    {
-        grabBoth(step);
-        c.grab("e2e_call_" + step + "_c");
-    }
 
     static constexpr const char* kCarolPhone = "+12025550188";
-    Sound soundC;
-    AppSide c;
     int64_t carolId = 0;
     uint64_t carolUser = 0;
 };

@@ -6,7 +6,7 @@
 // legs share one room and each of the three hears the other two; A, who merged, removes C from
 // the participants under its call's title and then leaves, which ends the call for B. Grabs: <build>/grabs/e2e_call_2*_*.png, e2e_call_3*_*.png
 // and e2e_call_4*_*.png.
-#include "CallRun.h"
+#include "CallDial.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,7 @@
 namespace {
 
 using ThreePrograms = CallRun::ThreeRun;
-
-void dial(const CallRun::AppSide& side, const std::string& number, const std::string& digits)
-{
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.phone"));
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("dialInput"));
-    side.type(number);
-    ASSERT_TRUE(side.waitForText("dialInput", digits)) << ThreePrograms::probes(side);
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("dialCall"));
-}
+using CallRun::dial;
 
 // A calls B and B accepts: both legs in one room. Gives the caller's text on B's window.
 void aCallsB(ThreePrograms& run, std::string& callerText)

@@ -44,10 +44,25 @@ TEST_F(CallBar, TheActiveCallsBarComesAndGoesAboveThePage)
 
 namespace CallsTest {
 
+TEST(CallBarTitle, TheLobbyBarNamesTheFirstCallerAndCountsTheOthers)
+{
+    const struct {
+        bool guest;
+        size_t count;
+        const char* title;
+    } cases[] = {{false, 0, "Ann"},
+                 {false, 1, "Ann"},
+                 {true, 1, "Ann (guest)"},
+                 {false, 2, "Ann and 1 other"},
+                 {true, 2, "Ann (guest) and 1 other"},
+                 {true, 3, "Ann (guest) and 2 others"},
+                 {false, 12, "Ann and 11 others"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", c.guest, c.count), c.title) << c.guest << " " << c.count;
+}
+
 TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
 {
-    EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", true, 3), "Ann (guest) and 2 others");
-    EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", false, 1), "Ann");
     auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
     CallBarWidget bars(*ctx, new QLabel("page"), true);
     bars.resize(800, 400);

@@ -1,12 +1,11 @@
 #pragma once
-// ConfRun: three real programs in one meeting. CallRun's two (A the demo account, B "Bob") and a
-// third, C "Carol", each on a display, in a home and with a PulseAudio server of its own (A 1 kHz,
-// B 1.5 kHz, C 2 kHz) and the synthetic camera in a tint of its own (A red, B green, C blue); the
-// three are in one roster group. A hosts a meeting from the home page, B and C join it through
-// "Join meeting" and its lobby (B while A auto-accepts guests; C, with that cleared on A's attendee
-// page, waits until A admits it); the chat
-// server puts every admitted meeting leg into the host's room of the SBC's bridge. Which camera a tile shows is read off a grab of the screen: the tint of the tile's
-// picture above its counter band.
+// ConfRun: three real programs in one meeting: CallRun's ThreeRun (A the demo account, B "Bob", C
+// "Carol", each with a sound of its own) with the synthetic camera in a tint of its own (A red, B
+// green, C blue). The steps of a meeting as a person takes them: A hosts one from the home page,
+// others join it through "Join meeting" and its lobby, A ticks or clears "Auto-accept guests" and
+// invites from its attendee page; the chat server puts every admitted meeting leg into the host's
+// room of the SBC's bridge. Which camera a tile shows is read off a grab of the screen: the tint of
+// the tile's picture above its counter band.
 #include "CallRunIntegration/CallRun.h"
 
 #include "DevService/Chat/Roster.h"
@@ -27,88 +26,97 @@ namespace ConfRun {
 
 using ChatRun::AppSide;
 
-class Run : public CallRun::Run {
+// A hosts from its home page: its conference window (conf) opens on the conference screen, its
+// leg alone in a room.
+inline void hostMeeting(CallRun::Run& run, int& conf)
+{
+    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("homeHostMeeting"));
+    conf = CallRun::Run::waitWindowShowing(run.a, "confGallery");
+    ASSERT_NE(conf, 0) << CallRun::Run::probes(run.a) << run.a.log();
+    ASSERT_TRUE(run.a.waitUntil([&] { return run.legsInOneRoom(1) == 1; }, CallRun::kCallWait)) << run.a.log();
+}
+
+// side joins the meeting of the host named hostName from its home page: "Join meeting", search
+// typed, the host picked, "Join"; then asks to join in the conference window's lobby.
+inline void join(const AppSide& side, const std::string& search, const std::string& hostName)
+{
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("homeJoinMeeting"));
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("pickerSearch"));
+    side.type(search);
+    ASSERT_TRUE(side.waitForText("rowTitle", hostName)) << CallRun::Run::probes(side);
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("contactRow"));
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("joinButton"));
+    const int lobby = CallRun::Run::waitWindowShowing(side, "lobbyAskToJoin");
+    ASSERT_NE(lobby, 0) << CallRun::Run::probes(side) << side.log();
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("lobbyAskToJoin", lobby));
+}
+
+// The host, on the attendee page of its conference window, ticks or clears "Auto-accept guests";
+// done once its main window, which admits the guests, has taken it.
+inline void setAutoAccept(const AppSide& host, int window, bool on)
+{
+    const std::string line = std::string("Set auto accept host lobby group to ") + (on ? "0" : "null");
+    const auto seen = [&] {
+        const std::string log = host.log();
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    const size_t before = seen();
+    ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confAttendees.autoAccept", window));
+    // The main window's lobby and then the conference window's each log it.
+    ASSERT_TRUE(host.waitUntil([&] { return seen() >= before + 2; }, CallRun::kCallWait))
+        << CallRun::Run::probes(host) << host.log();
+}
+
+// The host invites a person from the invite page of its conference window's attendee page: its
+// "Contacts" tab (the second), search typed (when given), the row of name picked, "Invite".
+inline void invite(const AppSide& host, int window, const std::string& search, const std::string& name)
+{
+    ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confAttendeesButton", window));
+    ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confAttendees.invite", window));
+    std::vector<ChatRun::Control> tabs;
+    ASSERT_TRUE(host.waitUntil(
+        [&] {
+            tabs.clear();
+            for (const ChatRun::Control& c : host.controls(window))
+                if (c.name == "tab" || c.name == "tabSelected") tabs.push_back(c);
+            std::stable_sort(tabs.begin(), tabs.end(), [](const auto& x, const auto& y) { return x.x < y.x; });
+            return tabs.size() == 3;
+        },
+        CallRun::kCallWait))
+        << CallRun::Run::probes(host);
+    host.click(tabs[1]);
+    if (!search.empty()) {
+        ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("pickerSearch", window));
+        host.type(search);
+    }
+    std::optional<ChatRun::Control> row;
+    ASSERT_TRUE(host.waitUntil([&] {
+        for (const ChatRun::Control& c : host.controls(window))
+            if (c.name == "rowTitle" && c.text.find(name) != std::string::npos) return (row = c).has_value();
+        return false;
+    })) << CallRun::Run::probes(host);
+    host.click(*row);
+    ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confInvite.invite", window));
+}
+
+// ThreeRun's programs, each with the synthetic camera in a tint of its own.
+class Run : public CallRun::ThreeRun {
 public:
-    static constexpr const char* kCarolPhone = "+12025550188";
     // The cameras' tints, 0xRRGGBB.
     static constexpr uint32_t kTintA = 0xd02020, kTintB = 0x20b020, kTintC = 0x2040e0;
-
-    Run() : soundC("tk-conf-pulse-c", 2000.0), c(*this, "tk-conf-c")
-    {
-        carolId = webApi->createAccount(kCarolPhone, "Carol");
-    }
-    ~Run() { c.stop(); }
 
     // The three programs started with their sounds and cameras, signed in, their personas showing
     // the numbers their accounts signed up with, the three in one roster group.
     void signInAll()
     {
         ASSERT_TRUE(soundA.ready() && soundB.ready() && soundC.ready()) << "no PulseAudio server for the programs";
-        startAll();
-        ASSERT_FALSE(a.display.empty() || b.display.empty() || c.display.empty()) << "Xvfb gave no display";
-        ASSERT_NO_FATAL_FAILURE(a.signInByQr(demoId, "e2e_conf_00_qr_a"));
-        ASSERT_NO_FATAL_FAILURE(b.signInByQr(bobId, "e2e_conf_00_qr_b"));
-        ASSERT_NO_FATAL_FAILURE(c.signInByQr(carolId, "e2e_conf_00_qr_c"));
-        for (auto [account, user] :
-             {std::pair{demoId, &demoUser}, std::pair{bobId, &bobUser}, std::pair{carolId, &carolUser}}) {
-            std::optional<DevService::Chat::User> u;
-            ASSERT_TRUE(a.waitUntil([&] { return (u = chat->user("account:" + std::to_string(account))).has_value(); }))
-                << a.log() << b.log() << c.log();
-            *user = u->id;
-            ASSERT_TRUE(chat->waitSessions(*user, 1, std::chrono::milliseconds(30000)));
-        }
-        // Each persona calls from the mobile number its account signed up with.
-        for (AppSide* side : {&a, &b, &c})
-            ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << probes(*side);
-        DevService::Chat::RosterGroup team;
-        team.owner = demoUser;
-        team.firstName = "Team";
-        const uint64_t group = chat->roster().putGroup(team);
-        for (uint64_t user : {demoUser, bobUser, carolUser}) chat->roster().addMember(group, user);
-    }
-
-    // side joins the meeting of the host named hostName from its home page: "Join meeting", the
-    // host picked, "Join"; then asks to join in the conference window's lobby.
-    void join(const AppSide& side, const std::string& hostName) const
-    {
-        ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.home"));
-        ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("homeJoinMeeting"));
-        ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("pickerSearch"));
-        side.type(hostName);
-        ASSERT_TRUE(side.waitForText("rowTitle", hostName)) << probes(side);
-        ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("contactRow"));
-        ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("joinButton"));
-        const int lobby = waitWindowShowing(side, "lobbyAskToJoin");
-        ASSERT_NE(lobby, 0) << probes(side) << side.log();
-        ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("lobbyAskToJoin", lobby));
-    }
-
-    // A, on the attendee page of its conference window, ticks or clears "Auto-accept guests"; done
-    // once A's main window, which admits the guests, has taken it.
-    void setAutoAccept(int window, bool on) const
-    {
-        const std::string line = std::string("Set auto accept host lobby group to ") + (on ? "0" : "null");
-        const auto seen = [&] {
-            const std::string log = a.log();
-            size_t n = 0;
-            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-            return n;
-        };
-        const size_t before = seen();
-        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendees.autoAccept", window));
-        // The main window's lobby and then the conference window's each log it.
-        ASSERT_TRUE(a.waitUntil([&] { return seen() >= before + 2; }, CallRun::kCallWait))
-            << probes(a) << a.log();
-    }
-
-    // The SBC's legs in a call, by room.
-    size_t legsInRoomOf(size_t count) const
-    {
-        const auto legs = inCall();
-        if (legs.size() != count) return 0;
-        for (const auto& l : legs)
-            if (l.room != legs[0].room) return 0;
-        return legs.size();
+        ASSERT_NO_FATAL_FAILURE(ThreeRun::signInAll({{{"TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=d02020"},
+                                                      {"TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=20b020"},
+                                                      {"TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=2040e0"}}}));
     }
 
     // The bridge's counters of every leg in a call, for failure messages.
@@ -239,25 +247,7 @@ public:
         };
     }
 
-    void grabAll(const std::string& step) const
-    {
-        a.grab("e2e_conf_" + step + "_a");
-        b.grab("e2e_conf_" + step + "_b");
-        c.grab("e2e_conf_" + step + "_c");
-    }
-
-    CallRun::Sound soundC;
-    AppSide c;
-    int64_t carolId = 0;
-    uint64_t carolUser = 0;
-
-private:
-    void startAll()
-    {
-        a.start({soundA.env(), "TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=d02020"});
-        b.start({soundB.env(), "TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=20b020"});
-        c.start({soundC.env(), "TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=2040e0"});
-    }
+    void grabAll(const std::string& step) const { ThreeRun::grabAll(step, "conf"); }
 };
 
 } // namespace ConfRun

@@ -21,17 +21,6 @@ namespace {
 
 using ThreePrograms = ConfRun::Run;
 
-// A hosts from its home page: its conference window (conf) opens on the conference screen, its
-// leg alone in a room.
-void hostMeeting(ThreePrograms& run, int& conf)
-{
-    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("mwButton.home"));
-    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("homeHostMeeting"));
-    conf = ThreePrograms::waitWindowShowing(run.a, "confGallery");
-    ASSERT_NE(conf, 0) << ThreePrograms::probes(run.a) << run.a.log();
-    ASSERT_TRUE(run.a.waitUntil([&] { return run.legsInRoomOf(1) == 1; }, CallRun::kCallWait)) << run.a.log();
-}
-
 TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
 {
     ThreePrograms run;
@@ -42,38 +31,38 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
 
     // A hosts: its conference window opens on the conference screen, its leg alone in a room.
     int confA = 0;
-    ASSERT_NO_FATAL_FAILURE(hostMeeting(run, confA));
+    ASSERT_NO_FATAL_FAILURE(ConfRun::hostMeeting(run, confA));
     run.grabAll("01_hosted");
 
     // Joiners of A's meeting wait in its lobby; A's attendee page lets guests in automatically.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
-    ASSERT_NO_FATAL_FAILURE(run.setAutoAccept(confA, true));
+    ASSERT_NO_FATAL_FAILURE(ConfRun::setAutoAccept(a, confA, true));
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
     EXPECT_TRUE(a.waitGone("confSidePanel", confA)) << ThreePrograms::probes(a);
 
     // B joins from its home page through the lobby and goes straight in.
-    ASSERT_NO_FATAL_FAILURE(run.join(b, "Demo"));
-    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(2) == 2; }, CallRun::kCallWait))
+    ASSERT_NO_FATAL_FAILURE(ConfRun::join(b, "Demo", "Demo"));
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInOneRoom(2) == 2; }, CallRun::kCallWait))
         << run.inCall().size() << " legs\n"
         << a.log() << b.log();
 
     // A stops letting guests in: C asks to join and waits in the lobby, its window telling it so,
     // and A's attendee page lists C among the waiting callers; A accepts C from the row's menu.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
-    ASSERT_NO_FATAL_FAILURE(run.setAutoAccept(confA, false));
-    ASSERT_NO_FATAL_FAILURE(run.join(c, "Demo"));
+    ASSERT_NO_FATAL_FAILURE(ConfRun::setAutoAccept(a, confA, false));
+    ASSERT_NO_FATAL_FAILURE(ConfRun::join(c, "Demo", "Demo"));
     const int lobbyC = ThreePrograms::waitWindowShowing(c, "lobbyWaiting");
     ASSERT_NE(lobbyC, 0) << ThreePrograms::probes(c) << c.log();
     const auto waiting = ThreePrograms::waitWithText(a, "hostLobbyName", "Carol", confA);
     ASSERT_TRUE(waiting) << ThreePrograms::probes(a) << a.log();
-    EXPECT_EQ(run.legsInRoomOf(3), 0u) << "C is not in the meeting's room while it waits";
+    EXPECT_EQ(run.legsInOneRoom(3), 0u) << "C is not in the meeting's room while it waits";
     EXPECT_TRUE(c.find("lobbyWaiting", lobbyC)) << ThreePrograms::probes(c);
     run.grabAll("02_c_waits");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("hostLobbyMenu", confA));
     const auto accept = ThreePrograms::waitWithText(a, "menuText", "Accept", confA);
     ASSERT_TRUE(accept) << ThreePrograms::probes(a);
     a.click(*accept);
-    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(3) == 3; }, CallRun::kCallWait))
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInOneRoom(3) == 3; }, CallRun::kCallWait))
         << run.inCall().size() << " legs\n"
         << a.log() << b.log() << c.log();
     EXPECT_TRUE(a.waitGone("hostLobbyName", confA)) << ThreePrograms::probes(a);
@@ -215,33 +204,17 @@ TEST(ConfRun, AnInvitationFromTheMeetingRingsTheInviteeWhoAcceptsItIntoTheRoom)
     EXPECT_TRUE(b.waitGone("joinMeeting")) << ThreePrograms::probes(b);
 
     int confA = 0;
-    ASSERT_NO_FATAL_FAILURE(hostMeeting(run, confA));
+    ASSERT_NO_FATAL_FAILURE(ConfRun::hostMeeting(run, confA));
 
-    // The attendee page's "Invite", its "Contacts" tab (the second), Bob picked, "Invite".
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendees.invite", confA));
-    std::vector<ChatRun::Control> tabs;
-    ASSERT_TRUE(a.waitUntil(
-        [&] {
-            tabs = ThreePrograms::named(a, "tab", confA);
-            for (const ChatRun::Control& t : ThreePrograms::named(a, "tabSelected", confA)) tabs.push_back(t);
-            std::stable_sort(tabs.begin(), tabs.end(), [](const auto& x, const auto& y) { return x.x < y.x; });
-            return tabs.size() == 3;
-        },
-        CallRun::kCallWait))
-        << ThreePrograms::probes(a);
-    a.click(tabs[1]);
-    const auto bob = ThreePrograms::waitWithText(a, "rowTitle", "Bob", confA);
-    ASSERT_TRUE(bob) << ThreePrograms::probes(a);
-    a.click(*bob);
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confInvite.invite", confA));
+    // The attendee page's "Invite", its "Contacts" tab, Bob picked, "Invite".
+    ASSERT_NO_FATAL_FAILURE(ConfRun::invite(a, confA, "", "Bob"));
 
     const int ringing = ThreePrograms::waitWindowShowing(b, "incomingCallAccept");
     ASSERT_NE(ringing, 0) << ThreePrograms::probes(b) << b.log();
     run.grabAll("08_invited");
     EXPECT_FALSE(b.find("topCallBars")) << "an invitation is no caller waiting at B's lobby";
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
-    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(2) == 2; }, CallRun::kCallWait))
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInOneRoom(2) == 2; }, CallRun::kCallWait))
         << run.inCall().size() << " legs\n"
         << a.log() << b.log();
     EXPECT_FALSE(b.find("topCallBars")) << ThreePrograms::probes(b);

@@ -231,6 +231,22 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     page->onPageDispose();
 }
 
+TEST_F(AttendeeList, AnAttendeeWhoJoinsIsListedAtOnceAndLeavesTheInvited)
+{
+    int redraws = 0;
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    attendees.setUpdateCallback([&redraws] { ++redraws; });
+    attendees.sync();
+    ASSERT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Park", "Adam Bell"}));
+    addParticipant(*call, 4, kLocalCallId + 3, "Adam Bell");
+    call->participants.back().userId = 103;
+    call->link()->onParticipantAdded(call->index(), 4, nullptr);
+    EXPECT_EQ(redraws, 1);
+    attendees.sync();
+    EXPECT_EQ(shownNames(attendees), (std::vector<std::string>{"Me Myself", "Bob Stone", "Carol", "Adam Bell"}));
+    EXPECT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Park"}));
+}
+
 TEST_F(AttendeeList, AChangedContactOfAnInvitedAbsenteeIsReloadedAndRedrawn)
 {
     int redraws = 0;

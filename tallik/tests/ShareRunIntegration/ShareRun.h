@@ -3,6 +3,7 @@
 // call A dials and B answers, the SBC's screen shares going to a data-network server of the run's
 // own; and what B's screen shows of A's media: the camera's colour bars, or the pixels of one
 // colour (a box on A's display), counted on a grab of B's display.
+#include "CallRunIntegration/CallDial.h"
 #include "CallRunIntegration/CallRun.h"
 
 #include "DevService/DataNet/Server.h"
@@ -149,19 +150,18 @@ public:
         sbc.setDataNet({});
     }
 
-    // A dials B's number and B answers; both legs in one room.
+    // Both signed in, A dials B's number and B answers; both legs in one room.
     void callAndAnswer()
     {
         ASSERT_NO_FATAL_FAILURE(signInBoth());
-        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
-        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
-        a.type(ChatRun::Run::kBobPhone);
-        ASSERT_TRUE(a.waitForText("dialInput", "2025550177")) << probes(a);
-        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
-        const int ringing = waitWindowShowing(b, "incomingCallAccept");
-        ASSERT_NE(ringing, 0) << probes(b) << b.log();
-        ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
-        ASSERT_TRUE(a.waitUntil([&] { return bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();
+        ASSERT_NO_FATAL_FAILURE(callAnswered(ChatRun::Run::kBobPhone, "2025550177"));
+    }
+    // A dials number (its dial pad then shows digits) and B answers; both legs in one room, A's
+    // call screen in callScreenA.
+    void callAnswered(const std::string& number, const std::string& digits)
+    {
+        ASSERT_NO_FATAL_FAILURE(CallRun::dial(a, number, digits));
+        ASSERT_NO_FATAL_FAILURE(CallRun::bAnswers(*this, waitWindowShowing(b, "incomingCallAccept")));
         callScreenA = waitWindowShowing(a, "callMore");
         ASSERT_NE(callScreenA, 0) << probes(a);
     }

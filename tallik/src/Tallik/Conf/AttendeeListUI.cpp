@@ -103,6 +103,12 @@ void AttendeeListUI::onParticipantStateChanged(uint32_t, tkd_cp*)
     changed();
 }
 
+// One who joins while the list shows (a caller admitted from the lobby) is listed at once.
+void AttendeeListUI::onParticipantAdded()
+{
+    onParticipantRemoved();
+}
+
 void AttendeeListUI::onParticipantRemoved()
 {
     resetMissing();

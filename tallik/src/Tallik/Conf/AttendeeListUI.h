@@ -63,6 +63,7 @@ public:
 
     void onMeetingAttendeesChanged() override;
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
+    void onParticipantAdded() override;
     void onParticipantRemoved() override;
     // A contact of the local persona changed: an invited absentee it is reloads.
     void onContactChanged(tkd_zaz_cnt* contact);
