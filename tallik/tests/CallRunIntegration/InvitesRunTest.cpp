@@ -1,7 +1,8 @@
 // Invitations between two fresh sign-ups, all through the programs' screens: A schedules a meeting
 // on Home with B as attendee, sees it listed there and copies its link; A makes a group and invites
-// B; B's bell shows both invitations. A calls B and opens B's information from its recents. No
-// number, meeting or group is written into the service.
+// B; B's bell shows both invitations, the group's under its name; B accepts the group's and opens
+// the group from Contacts. A calls B and opens B's information from its recents. No number,
+// meeting or group is written into the service.
 // Grabs: <build>/grabs/e2e_invites_*.png.
 #include "SignUp.h"
 
@@ -164,13 +165,33 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("roundNext"));
     EXPECT_TRUE(a.waitGone("groupInvitePicker")) << probe(a);
 
-    // B's bell holds both invitations.
+    // B's bell holds both invitations, the group's titled with its name.
     ASSERT_TRUE(b.waitForText("notificationBellBadge", "1")) << probe(b);
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("notificationBellButton"));
     ASSERT_TRUE(b.waitForAnyText("invited you to join the group")) << probe(b);
     EXPECT_TRUE(b.waitForAnyText("Invited you to join")) << probe(b);
+    const auto groupTitle = SignInRun::withText(b, "notificationTitle", "Crew");
+    ASSERT_TRUE(groupTitle) << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
     b.grab("e2e_invites_05_bell_both_b");
+
+    // B accepts the group's invitation (the Accept under its title) and opens the group from Contacts.
+    std::optional<ChatRun::Control> accept;
+    ASSERT_TRUE(b.waitUntil([&] {
+        accept.reset();
+        const auto title = SignInRun::withText(b, "notificationTitle", "Crew");
+        for (const auto& c : b.controls())
+            if (title && c.name == "notification.Accept" && c.y > title->y && (!accept || c.y < accept->y)) accept = c;
+        return accept.has_value();
+    })) << probe(b);
+    b.click(*accept);
     b.xdotool({"key", "Escape"});
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.contacts"));
+    ASSERT_NO_FATAL_FAILURE(clickSettledText(b, "rowTitle", "Crew"));
+    ASSERT_TRUE(b.waitForText("groupViewName", "Crew")) << probe(b);
+    EXPECT_TRUE(b.waitForText("groupViewMembers", "2 members")) << "Ann and Cid\n" << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
+    b.grab("e2e_invites_06_group_from_contacts_b");
 
     // A calls B; B answers; A hangs up. A's recents open B's information.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
@@ -199,5 +220,5 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     ASSERT_TRUE(a.waitFor("page.contactInfo")) << probe(a);
     EXPECT_TRUE(a.waitForAnyText(kCid.name)) << probe(a);
     a.waitForChange(std::chrono::milliseconds(1000));
-    a.grab("e2e_invites_06_contact_info_a");
+    a.grab("e2e_invites_07_contact_info_a");
 }
