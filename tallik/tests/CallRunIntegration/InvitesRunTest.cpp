@@ -1,8 +1,8 @@
 // Invitations between two fresh sign-ups, all through the programs' screens: A schedules a meeting
 // on Home with B as attendee, sees it listed there and copies its link; A makes a group and invites
 // B; B's bell shows both invitations, the group's under its name; B accepts the group's and opens
-// the group from Contacts. A calls B and opens B's information from its recents. No number,
-// meeting or group is written into the service.
+// the group from Contacts and from Home's search. A calls B and opens B's information from its
+// recents. No number, meeting or group is written into the service.
 // Grabs: <build>/grabs/e2e_invites_*.png.
 #include "SignUp.h"
 
@@ -192,6 +192,14 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     EXPECT_TRUE(b.waitForText("groupViewMembers", "2 members")) << "Ann and Cid\n" << probe(b);
     b.waitForChange(std::chrono::milliseconds(1000));
     b.grab("e2e_invites_06_group_from_contacts_b");
+    // And from Home's search.
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("homeSearch"));
+    b.type("Crew");
+    ASSERT_NO_FATAL_FAILURE(clickSettledText(b, "rowTitle", "Crew"));
+    ASSERT_TRUE(b.waitForText("groupViewName", "Crew")) << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
+    b.grab("e2e_invites_06a_group_from_home_search_b");
 
     // A calls B; B answers; A hangs up. A's recents open B's information.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
