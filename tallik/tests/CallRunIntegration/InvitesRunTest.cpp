@@ -19,18 +19,15 @@
 
 namespace {
 
+using CallRun::clickUntil;
 using CallRun::Person;
-using CallRun::signUp;
+using CallRun::probe;
+using CallRun::startAndSignUp;
 using CallRun::userOf;
 using TwoPrograms = CallRun::Run;
 
 constexpr Person kAnn{"2025550171", "+12025550171", "Ann"};
 constexpr Person kCid{"2025550172", "+12025550172", "Cid"};
-
-std::string probe(const ChatRun::AppSide& side)
-{
-    return DesktopTest::readFile(side.probeFile());
-}
 
 // The text the side's clipboard holds, or empty.
 std::string clipboard(const ChatRun::AppSide& side)
@@ -40,18 +37,6 @@ std::string clipboard(const ChatRun::AppSide& side)
                             {"DISPLAY=" + side.display});
     tool.wait();
     return DesktopTest::readFile(path);
-}
-
-// Clicks the control until what it opens shows (a page may redraw under the pointer as its data
-// arrives).
-void clickUntil(ChatRun::AppSide& side, const std::string& name, const std::string& opens)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        side.waitForChange(std::chrono::milliseconds(500));
-        if (auto c = side.waitFor(name)) side.click(*c);
-        if (side.waitFor(opens, 1, std::chrono::seconds(10))) return;
-    }
-    FAIL() << name << " did not open " << opens << "\n" << probe(side);
 }
 
 // A row of that name holding text, clicked once it stays put over two looks of the probe.
@@ -83,12 +68,7 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     auto& b = run.b;
     // As devservice runs: the web API's groups live on the chat server's roster.
     DevService::WebApi::mirrorGroupsToRoster(*run.webApi, run.chat);
-    ASSERT_TRUE(run.soundA.ready() && run.soundB.ready()) << "no PulseAudio server for the programs";
-    a.start({run.soundA.env()});
-    b.start({run.soundB.env()});
-    ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
-    ASSERT_NO_FATAL_FAILURE(signUp(run, a, kAnn, "e2e_invites_00_signup_a"));
-    ASSERT_NO_FATAL_FAILURE(signUp(run, b, kCid, "e2e_invites_00_signup_b"));
+    ASSERT_NO_FATAL_FAILURE(startAndSignUp(run, kAnn, kCid, "e2e_invites_00_signup"));
     std::optional<DevService::Chat::User> ann, cid;
     ASSERT_TRUE(a.waitUntil([&] { return (ann = userOf(run, kAnn.e164)) && (cid = userOf(run, kCid.e164)); }))
         << a.log() << b.log();
