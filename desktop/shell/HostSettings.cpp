@@ -1,5 +1,7 @@
 #include "HostSettings.h"
 
+#include "TKD/VirtualBackgroundLoader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,6 +17,8 @@ HostSettings HostSettings::fromDeployment(const TKE::Settings& settings, const E
     HostSettings out;
     out.set("TK_WEB_HOST", settings.webHost);
     out.set("TK_WEB_SITE_URL", settings.webSiteURL);
+    // Whether the program can check a plug-in package at all (the key itself stays hidden).
+    out.set("TK_PLUGIN_KEY_SET", TKD::VirtualBackgroundLoader::Settings::current().publicKeyHex.empty() ? "0" : "1");
     const std::pair<const char*, const char*> fromEnv[] = {
         {"TK_USER_LINK_HOST_PREFIXES", TK_USER_LINK_HOST_PREFIXES},
         {"TK_MEETING_LINK_HOST_PREFIXES", TK_MEETING_LINK_HOST_PREFIXES},

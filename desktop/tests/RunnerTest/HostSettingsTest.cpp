@@ -1,4 +1,5 @@
 #include "HostSettings.h"
+#include "TKD/VirtualBackgroundLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,18 @@ TEST(HostSettings, AnswersTheSitesHostsAndPrefixesButNoCredential)
     for (const char* hidden : {"TK_API_CLIENT_SECRET", "TK_TRACKER_KEY", "TK_CRASH_TOKEN", "TK_PLUGIN_KEY"})
         EXPECT_FALSE(s.value(hidden)) << hidden;
     EXPECT_FALSE(fromEnv({}).value("TK_EXTRA_CA_FILE")) << "unset: no setting";
+}
+
+TEST(HostSettings, TellWhetherTheBuildHasAPluginKeyWithoutGivingIt)
+{
+    std::string& key = TKD::VirtualBackgroundLoader::Settings::current().publicKeyHex;
+    const std::string kept = key;
+    key.clear();
+    EXPECT_EQ(fromEnv({}).value("TK_PLUGIN_KEY_SET"), "0");
+    key = std::string(64, 'a');
+    EXPECT_EQ(fromEnv({}).value("TK_PLUGIN_KEY_SET"), "1");
+    EXPECT_FALSE(fromEnv({}).value("TK_PLUGIN_KEY"));
+    key = kept;
 }
 
 TEST(HostSettings, OutsideServicesComeFromTheEnvironmentOnly)

@@ -46,7 +46,7 @@ TEST_F(Resolving, UsersUnknownIdsAndGroupsAnswerInTheOrderAsked)
 {
     a->write(request(3, Body().u64(65, bob).close().u64(65, 999).close().u64(65, 7).close().b));
     const std::string group =
-        Body().u64(65, 7).str(3, "Sales").str(8, "Sales").str(9, "").u64(76, 7).u32(110, 3).close().b;
+        Body().u64(65, 7).str(3, "Sales").str(8, "Sales").str(9, "").u64(117, 7).u64(76, 7).u32(110, 3).close().b;
     EXPECT_EQ(a->next(), packet(1, 0x3, 3, bobEntry() + Body().u64(65, 999).close().b + group));
 
     auto c = session("carol");

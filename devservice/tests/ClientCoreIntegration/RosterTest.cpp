@@ -51,6 +51,20 @@ TEST_F(ClientCore, MembershipChangesArePushedToTheMembers)
     expectNothingMore(*b);
 }
 
+TEST_F(ClientCore, AUserInvitedToAGroupReadsItsRecordBeforeJoining)
+{
+    salesGroup({alice});
+    auto c = session("carol");
+    c->write(objectInfo(2, 5, 1, 7));
+    EXPECT_EQ(typeOf(c->next().value_or("")), 2u) << "no member, no invitation";
+    svc.chat->roster().addInvitee(7, carol);
+    c->write(objectInfo(3, 5, 1, 7));
+    EXPECT_EQ(c->next(), packet(1, 0x3, 3, Body().open(93).raw(salesRecord()).close().u64(83, alice).b));
+    auto b = session("bob");
+    b->write(objectInfo(4, 5, 1, 7));
+    EXPECT_EQ(typeOf(b->next().value_or("")), 2u) << "the invitation is carol's";
+}
+
 TEST_F(ClientCore, GroupInfoAnswersTheRecordAndOwnerOrRefuses)
 {
     salesGroup({alice});

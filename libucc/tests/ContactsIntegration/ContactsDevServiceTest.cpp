@@ -339,3 +339,29 @@ TEST_F(ContactsDevService, ASecondClientInstalledAfterTheSyncGetsTheContactsSync
     ui2.run([&] { second.reset(); });
     ui2.stop();
 }
+
+// An address-book record that stands for a roster group of the owner's: the contact's user is
+// the group's record as the service resolves it, named and carrying the group id as its key-117
+// value (the UI's group id of a contact) and key 76; it is no member of the group.
+TEST_F(ContactsDevService, ABookRecordOfARosterGroupResolvesToTheGroupAndCountsNoMember)
+{
+    addRosterGroup(*chat, 90, alice.id, "Crew", {alice.id, bob.id});
+    ContactRecord r = record(5, "Crew", 90);
+    r.groupId = 90;
+    chat->contacts().put(alice.id, r);
+    Session s;
+    connect(s);
+    ASSERT_TRUE(s.until([&] {
+        auto* c = s.list()->findByUID(90, false);
+        return c && c->isResolved() && c->displayName == "Crew" && c->userInfo.visibility == 90 &&
+               c->userInfo.groupId == 90;
+    })) << "the group is listed as its record";
+    // Members are the users whose record holds the group: bob is one, the group's record is not.
+    ASSERT_TRUE(s.until([&] {
+        auto* bob = s.list()->findByUID(this->bob.id, false);
+        return bob && bob->isInGroup(90);
+    }));
+    bool groupIsMember = true;
+    s.w.ui.run([&] { groupIsMember = s.list()->findByUID(90, false)->isInGroup(90); });
+    EXPECT_FALSE(groupIsMember);
+}

@@ -1,7 +1,8 @@
 // Invitations between two fresh sign-ups, all through the programs' screens: A schedules a meeting
 // on Home with B as attendee, sees it listed there and copies its link; A makes a group and invites
-// B; B's bell shows both invitations. A calls B and opens B's information from its recents. No
-// number, meeting or group is written into the service.
+// B; B's bell shows both invitations, the group's under its name; B accepts the group's and opens
+// the group from Contacts and from Home's search. A calls B and opens B's information from its
+// recents. No number, meeting or group is written into the service.
 // Grabs: <build>/grabs/e2e_invites_*.png.
 #include "SignUp.h"
 
@@ -18,18 +19,15 @@
 
 namespace {
 
+using CallRun::clickUntil;
 using CallRun::Person;
-using CallRun::signUp;
+using CallRun::probe;
+using CallRun::startAndSignUp;
 using CallRun::userOf;
 using TwoPrograms = CallRun::Run;
 
 constexpr Person kAnn{"2025550171", "+12025550171", "Ann"};
 constexpr Person kCid{"2025550172", "+12025550172", "Cid"};
-
-std::string probe(const ChatRun::AppSide& side)
-{
-    return DesktopTest::readFile(side.probeFile());
-}
 
 // The text the side's clipboard holds, or empty.
 std::string clipboard(const ChatRun::AppSide& side)
@@ -39,18 +37,6 @@ std::string clipboard(const ChatRun::AppSide& side)
                             {"DISPLAY=" + side.display});
     tool.wait();
     return DesktopTest::readFile(path);
-}
-
-// Clicks the control until what it opens shows (a page may redraw under the pointer as its data
-// arrives).
-void clickUntil(ChatRun::AppSide& side, const std::string& name, const std::string& opens)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        side.waitForChange(std::chrono::milliseconds(500));
-        if (auto c = side.waitFor(name)) side.click(*c);
-        if (side.waitFor(opens, 1, std::chrono::seconds(10))) return;
-    }
-    FAIL() << name << " did not open " << opens << "\n" << probe(side);
 }
 
 // A row of that name holding text, clicked once it stays put over two looks of the probe.
@@ -82,12 +68,7 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     auto& b = run.b;
     // As devservice runs: the web API's groups live on the chat server's roster.
     DevService::WebApi::mirrorGroupsToRoster(*run.webApi, run.chat);
-    ASSERT_TRUE(run.soundA.ready() && run.soundB.ready()) << "no PulseAudio server for the programs";
-    a.start({run.soundA.env()});
-    b.start({run.soundB.env()});
-    ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
-    ASSERT_NO_FATAL_FAILURE(signUp(run, a, kAnn, "e2e_invites_00_signup_a"));
-    ASSERT_NO_FATAL_FAILURE(signUp(run, b, kCid, "e2e_invites_00_signup_b"));
+    ASSERT_NO_FATAL_FAILURE(startAndSignUp(run, kAnn, kCid, "e2e_invites_00_signup"));
     std::optional<DevService::Chat::User> ann, cid;
     ASSERT_TRUE(a.waitUntil([&] { return (ann = userOf(run, kAnn.e164)) && (cid = userOf(run, kCid.e164)); }))
         << a.log() << b.log();
@@ -164,13 +145,41 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("roundNext"));
     EXPECT_TRUE(a.waitGone("groupInvitePicker")) << probe(a);
 
-    // B's bell holds both invitations.
+    // B's bell holds both invitations, the group's titled with its name.
     ASSERT_TRUE(b.waitForText("notificationBellBadge", "1")) << probe(b);
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("notificationBellButton"));
     ASSERT_TRUE(b.waitForAnyText("invited you to join the group")) << probe(b);
     EXPECT_TRUE(b.waitForAnyText("Invited you to join")) << probe(b);
+    const auto groupTitle = SignInRun::withText(b, "notificationTitle", "Crew");
+    ASSERT_TRUE(groupTitle) << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
     b.grab("e2e_invites_05_bell_both_b");
+
+    // B accepts the group's invitation (the Accept under its title) and opens the group from Contacts.
+    std::optional<ChatRun::Control> accept;
+    ASSERT_TRUE(b.waitUntil([&] {
+        accept.reset();
+        const auto title = SignInRun::withText(b, "notificationTitle", "Crew");
+        for (const auto& c : b.controls())
+            if (title && c.name == "notification.Accept" && c.y > title->y && (!accept || c.y < accept->y)) accept = c;
+        return accept.has_value();
+    })) << probe(b);
+    b.click(*accept);
     b.xdotool({"key", "Escape"});
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.contacts"));
+    ASSERT_NO_FATAL_FAILURE(clickSettledText(b, "rowTitle", "Crew"));
+    ASSERT_TRUE(b.waitForText("groupViewName", "Crew")) << probe(b);
+    EXPECT_TRUE(b.waitForText("groupViewMembers", "2 members")) << "Ann and Cid\n" << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
+    b.grab("e2e_invites_06_group_from_contacts_b");
+    // And from Home's search.
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("homeSearch"));
+    b.type("Crew");
+    ASSERT_NO_FATAL_FAILURE(clickSettledText(b, "rowTitle", "Crew"));
+    ASSERT_TRUE(b.waitForText("groupViewName", "Crew")) << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
+    b.grab("e2e_invites_06a_group_from_home_search_b");
 
     // A calls B; B answers; A hangs up. A's recents open B's information.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
@@ -199,5 +208,5 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     ASSERT_TRUE(a.waitFor("page.contactInfo")) << probe(a);
     EXPECT_TRUE(a.waitForAnyText(kCid.name)) << probe(a);
     a.waitForChange(std::chrono::milliseconds(1000));
-    a.grab("e2e_invites_06_contact_info_a");
+    a.grab("e2e_invites_07_contact_info_a");
 }

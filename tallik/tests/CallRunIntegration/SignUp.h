@@ -24,6 +24,24 @@ inline std::optional<DevService::Chat::User> userOf(Run& run, const std::string&
     return std::nullopt;
 }
 
+// What the side's probe shows, for failure messages.
+inline std::string probe(const AppSide& side)
+{
+    return DesktopTest::readFile(side.probeFile());
+}
+
+// Clicks the control until what it opens shows (a page may redraw under the pointer as its data
+// arrives).
+inline void clickUntil(AppSide& side, const std::string& name, const std::string& opens)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        side.waitForChange(std::chrono::milliseconds(500));
+        if (auto c = side.waitFor(name)) side.click(*c);
+        if (side.waitFor(opens, 1, std::chrono::seconds(10))) return;
+    }
+    FAIL() << name << " did not open " << opens << "\n" << probe(side);
+}
+
 // Grabs the filled form to <build>/grabs/<grab>.png.
 inline void signUp(Run& run, AppSide& side, const Person& p, const std::string& grab)
 {
@@ -45,6 +63,17 @@ inline void signUp(Run& run, AppSide& side, const Person& p, const std::string& 
     side.grab(grab);
     ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("signupGo"));
     ASSERT_TRUE(side.waitFor("signedIn")) << Run::probes(side) << side.log();
+}
+
+// Starts both programs with their sounds and signs A and B up; grabs <grab>_a.png and <grab>_b.png.
+inline void startAndSignUp(Run& run, const Person& a, const Person& b, const std::string& grab)
+{
+    ASSERT_TRUE(run.soundA.ready() && run.soundB.ready()) << "no PulseAudio server for the programs";
+    run.a.start({run.soundA.env()});
+    run.b.start({run.soundB.env()});
+    ASSERT_FALSE(run.a.display.empty() || run.b.display.empty()) << "Xvfb gave no display";
+    ASSERT_NO_FATAL_FAILURE(signUp(run, run.a, a, grab + "_a"));
+    ASSERT_NO_FATAL_FAILURE(signUp(run, run.b, b, grab + "_b"));
 }
 
 } // namespace CallRun

@@ -14,7 +14,7 @@ namespace {
 
 using TwoPrograms = CallRun::Run;
 using CallRun::Person;
-using CallRun::signUp;
+using CallRun::startAndSignUp;
 using CallRun::userOf;
 
 constexpr Person kAnn{"2025550161", "+12025550161", "Ann"};
@@ -25,12 +25,7 @@ TEST(SignUpCallRun, TwoFreshSignUpsCallEachOtherByANationalNumber)
     TwoPrograms run;
     auto& a = run.a;
     auto& b = run.b;
-    ASSERT_TRUE(run.soundA.ready() && run.soundB.ready()) << "no PulseAudio server for the programs";
-    a.start({run.soundA.env()});
-    b.start({run.soundB.env()});
-    ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
-    ASSERT_NO_FATAL_FAILURE(signUp(run, a, kAnn, "e2e_call_signup_form_a"));
-    ASSERT_NO_FATAL_FAILURE(signUp(run, b, kCid, "e2e_call_signup_form_b"));
+    ASSERT_NO_FATAL_FAILURE(startAndSignUp(run, kAnn, kCid, "e2e_call_signup_form"));
 
     // Each persona shows the number it signed up with.
     std::optional<DevService::Chat::User> ann, cid;

@@ -500,11 +500,16 @@ TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
         ASSERT_TRUE(area);
         const int inside = area->viewport()->width();
         std::map<int, int> rows; // top → tiles
+        std::map<int, int> bottoms; // top → bottom
         for (auto* t : area->widget()->findChildren<QWidget*>()) {
             if (t->objectName() != "vbTile" && t->objectName() != "vbAddTile") continue;
             EXPECT_LE(t->geometry().right(), inside) << width;
             ++rows[t->y()];
+            bottoms[t->y()] = t->geometry().bottom();
         }
+        // The first two rows show whole; further ones scroll.
+        auto second = std::next(bottoms.begin(), std::min<ptrdiff_t>(2, ptrdiff_t(bottoms.size())) - 1);
+        EXPECT_LT(second->second, area->viewport()->height()) << width;
         const int columns = (inside + 10) / (96 + 10); // tiles 96 wide, 10 apart
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.begin()->second, columns) << width;
@@ -595,8 +600,22 @@ TEST_F(SettingsTest, AFailedInstallationOffersRetry)
     loader.isLoading = [] { return false; };
     loader.startLoad = [&] { ++starts; };
     loader.pluginsDir = [] { return QString("/nonexistent"); };
+    // Without a key to check the package the line says why; with one it gives no reason.
+    bool keyMissing = true;
+    loader.keyMissing = [&] { return keyMissing; };
+    {
+        VirtualBackgroundSelector shown(ctx(), false);
+        auto* reason = shown.findChild<QLabel*>("vbFailReason");
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->text(), "This build has no key to check the plug-in's signature, so it installs no plug-in.");
+        shown.resize(450, 220);
+        shown.show();
+        grabTo(shown, "settings-virtual-background-no-key");
+    }
+    keyMissing = false;
     VirtualBackgroundSelector vb(ctx(), false);
     EXPECT_TRUE(has(vb, "Installation failed"));
+    EXPECT_FALSE(vb.findChild<QLabel*>("vbFailReason"));
     auto* retry = vb.findChild<QWidget*>("vbRetry");
     ASSERT_TRUE(retry);
     vb.show();

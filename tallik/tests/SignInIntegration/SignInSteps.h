@@ -47,7 +47,7 @@ inline void clickText(AppSide& run, const std::string& name, const std::string& 
 }
 
 // Turns the wheel over the control until it lies inside the 800-pixel screen.
-inline void scrollIntoView(AppRun& run, const std::string& name)
+inline void scrollIntoView(AppSide& run, const std::string& name)
 {
     for (int i = 0; i < 20; ++i) {
         auto c = run.waitFor(name);

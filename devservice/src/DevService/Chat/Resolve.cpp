@@ -84,6 +84,7 @@ void Resolve::addUser(UCP::PKT::KVPacket& p, uint64_t id, uint64_t caller)
         p.addString(3, g->firstName + (g->lastName.empty() ? "" : " " + g->lastName));
         p.addString(8, g->firstName);
         p.addString(9, g->lastName);
+        p.addU64(117, g->id);
         p.addU64(76, g->id);
         p.addU32(110, g->attr);
     }

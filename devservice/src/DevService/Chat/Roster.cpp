@@ -134,8 +134,9 @@ void Roster::sendGroupInfo(Connection& c, const std::string& b, uint64_t groupId
         --m_refuseInfo;
         return m.replyError(c, b, m_refuseCode, m_refuseText);
     }
-    // Only a member learns a group's record.
-    auto g = groupOf(c.userId, groupId);
+    // Only a member, or a user invited to the group, learns its record.
+    std::optional<RosterGroup> g = groupOf(c.userId, groupId);
+    if (!g && m_store.isInvitee(groupId, c.userId)) g = m_store.group(groupId);
     if (!g) return m.replyError(c, b, NotFound, "Group not found");
     UCP::PKT::Ok ok(256);
     ok.beginGroup(kGroupRecord);
@@ -189,6 +190,16 @@ void Roster::removeMember(uint64_t groupId, uint64_t userId)
         m.toUsers(m_store.members(groupId), removalPacket(groupId, userId));
         m.toUsers({userId}, removalPacket(groupId, kWholeGroup));
     });
+}
+
+std::optional<RosterGroup> Roster::group(uint64_t groupId)
+{
+    return m.onIo([&] { return m_store.group(groupId); });
+}
+
+void Roster::addInvitee(uint64_t groupId, uint64_t userId)
+{
+    m.onIo([&] { m_store.addInvitee(groupId, userId); });
 }
 
 void Roster::sendNonFinalOk(bool on)

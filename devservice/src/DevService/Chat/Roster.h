@@ -1,8 +1,8 @@
 #pragma once
 // DevService::Chat::Roster: the roster area of the chat server. A session asks for its roster
 // (object kind 6) and gets one roster packet per group it is a member of (the group's record,
-// then its members' contact records) and a final Ok; group info (object kind 5) is answered with
-// the group's record and owner. Membership changes are pushed to the members' sessions. The
+// then its members' contact records) and a final Ok; group info (object kind 5) is answered with the group's record
+// and owner to its members and to the users invited to it. Membership changes are pushed to the members' sessions. The
 // knobs may be called from any thread; the handlers run on the server's I/O thread.
 #include "DevService/Chat/RosterStore.h"
 
@@ -39,6 +39,8 @@ public:
     void removeGroup(uint64_t groupId);                   // its members get the group dropped
     void addMember(uint64_t groupId, uint64_t userId);    // the member gets the group, the others the member
     void removeMember(uint64_t groupId, uint64_t userId); // the member gets the group dropped
+    void addInvitee(uint64_t groupId, uint64_t userId);   // the invitee may read the group's record
+    std::optional<RosterGroup> group(uint64_t groupId);
     void sendNonFinalOk(bool on);                         // a non-final Ok before the final one
     void refuseGroupInfo(int count, uint32_t code, std::string text);
 

@@ -13,6 +13,8 @@ CREATE TABLE IF NOT EXISTS chat_roster_groups(
 CREATE TABLE IF NOT EXISTS chat_roster_members(
   group_id INTEGER NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY(group_id, user_id));
 CREATE INDEX IF NOT EXISTS chat_roster_members_user ON chat_roster_members(user_id);
+CREATE TABLE IF NOT EXISTS chat_roster_invitees(
+  group_id INTEGER NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY(group_id, user_id));
 )";
 
 int64_t s(uint64_t v)
@@ -75,6 +77,7 @@ void RosterStore::removeGroup(uint64_t id)
 {
     m_store.transaction([&] {
         m_store.exec("DELETE FROM chat_roster_members WHERE group_id = ?", {s(id)});
+        m_store.exec("DELETE FROM chat_roster_invitees WHERE group_id = ?", {s(id)});
         m_store.exec("DELETE FROM chat_roster_groups WHERE id = ?", {s(id)});
     });
 }
@@ -89,6 +92,17 @@ bool RosterStore::removeMember(uint64_t groupId, uint64_t userId)
 {
     return m_store.exec("DELETE FROM chat_roster_members WHERE group_id = ? AND user_id = ?", {s(groupId), s(userId)}) >
            0;
+}
+
+void RosterStore::addInvitee(uint64_t groupId, uint64_t userId)
+{
+    m_store.exec("INSERT OR IGNORE INTO chat_roster_invitees(group_id, user_id) VALUES(?, ?)", {s(groupId), s(userId)});
+}
+
+bool RosterStore::isInvitee(uint64_t groupId, uint64_t userId)
+{
+    return !m_store.query("SELECT 1 FROM chat_roster_invitees WHERE group_id = ? AND user_id = ?", {s(groupId), s(userId)})
+                .empty();
 }
 
 std::vector<uint64_t> RosterStore::members(uint64_t groupId)

@@ -32,6 +32,9 @@ public:
     // False when the user was already a member.
     bool addMember(uint64_t groupId, uint64_t userId);
     bool removeMember(uint64_t groupId, uint64_t userId);
+    // A user invited to the group (kept until the group goes).
+    void addInvitee(uint64_t groupId, uint64_t userId);
+    bool isInvitee(uint64_t groupId, uint64_t userId);
     std::vector<uint64_t> members(uint64_t groupId); // ascending
     std::vector<uint64_t> groupsOf(uint64_t userId); // ascending
     // Users who share a group with userId (userId itself left out).

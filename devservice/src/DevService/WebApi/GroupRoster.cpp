@@ -1,5 +1,6 @@
 #include "DevService/WebApi/ChatLinks.h"
 
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Control.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Roster.h"
@@ -36,6 +37,24 @@ void noticeInvite(Chat::Module& chat, const Module::GroupChange& change, uint64_
     }
 }
 
+// The member's address book lists the group: a record of the group's id as its user and its
+// group, which the client resolves to the group's record (its group id under key 117 too).
+void listInBook(Chat::Module& chat, uint64_t groupId, uint64_t member)
+{
+    auto group = chat.roster().group(groupId);
+    if (!group || !group->userId) return;
+    Chat::Contacts& book = chat.contacts();
+    for (const Chat::ContactRecord& r : book.list(member))
+        if (r.groupId == groupId) return;
+    Chat::ContactRecord r;
+    r.userId = group->userId;
+    r.groupId = groupId;
+    r.firstName = group->firstName;
+    r.lastName = group->lastName;
+    r.id = book.put(member, r);
+    book.pushRecords(member, {r}, {});
+}
+
 } // namespace
 
 void mirrorGroupsToRoster(Module& web, const std::shared_ptr<Chat::Module>& chat)
@@ -47,7 +66,11 @@ void mirrorGroupsToRoster(Module& web, const std::shared_ptr<Chat::Module>& chat
         auto user = c->user("account:" + std::to_string(change.member));
         if (!user) return;
         const auto id = static_cast<uint64_t>(change.groupId);
-        if (change.invited) return noticeInvite(*c, change, user->id);
+        if (change.invited) {
+            // The invitee's bell names the group from its record.
+            c->roster().addInvitee(id, user->id);
+            return noticeInvite(*c, change, user->id);
+        }
         if (change.created) {
             Chat::RosterGroup group;
             group.id = id;
@@ -61,7 +84,9 @@ void mirrorGroupsToRoster(Module& web, const std::shared_ptr<Chat::Module>& chat
             c->roster().addMember(id, user->id);
         } catch (const std::invalid_argument&) {
             // A group the roster does not have (made by a knob): nothing to mirror.
+            return;
         }
+        listInBook(*c, id, user->id);
     });
 }
 

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -54,6 +55,8 @@ QString textOf(const QWidget* w)
         text = edit->text();
     else if (auto* field = qobject_cast<const QTextEdit*>(w))
         text = field->toPlainText();
+    else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        text = plain->toPlainText();
     else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w))
         text = lines->shownLines().join(' ');
     else if (auto* runs = dynamic_cast<const Login::RunsText*>(w))

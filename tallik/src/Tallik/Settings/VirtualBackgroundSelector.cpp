@@ -34,9 +34,8 @@ using namespace Widgets;
 namespace {
 
 constexpr int kTileW = 90, kTileH = 60, kBorder = 3, kGap = 10;
-// The tiles' area: a row and most of the next show, the rest scrolls (the video page's preview
-// counts on this height).
-constexpr int kAreaHeight = 130;
+// The tiles' area: two whole rows show, further rows scroll.
+constexpr int kAreaHeight = 2 * (kTileH + 2 * kBorder) + kGap;
 // A title sits on a dark band along the thumbnail's foot, clear of the picture's middle.
 constexpr int kTitleBand = 22;
 
@@ -114,6 +113,7 @@ private:
 VirtualBackgroundSelector::Loader::Loader(TKD::UiContext& ctx)
     : state([&ctx] { return int(ctx.main.vbl_state()); }),
       progress([&ctx] { return int(ctx.main.vbl_progress()); }),
+      keyMissing([&ctx] { return ctx.setting("TK_PLUGIN_KEY_SET") == "0"; }),
       isLoading([&ctx] { return ctx.main.vbl_isLoading() > 0; }),
       startLoad([&ctx] { ctx.main.vbl_startLoad(); }),
       cancelLoading([&ctx] { ctx.main.vbl_cancelLoading(); }),
@@ -143,7 +143,9 @@ VirtualBackgroundSelector::VirtualBackgroundSelector(TKD::UiContext& ctx, bool o
     m_devices->onChanged = [this] { rebuild(); };
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    // The status line sits close over the tiles: the video section's controls keep to the room
+    // its preview leaves them (VideoSettings::previewSize).
+    m_column->setSpacing(2);
     m_watch = new QFileSystemWatcher(QStringList{m_userDir}, this);
     connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { updateVbImages(); });
     updateVbImages();
@@ -339,6 +341,13 @@ void VirtualBackgroundSelector::rebuild()
     }
     status->addStretch();
     m_column->addLayout(status);
+    if (!m_loading && m_state == kFailed && loader.keyMissing && loader.keyMissing()) {
+        auto* reason = KitLabel::make("This build has no key to check the plug-in's signature, so it installs no plug-in.",
+                                      KitFont::regular(13), QColor::fromRgba(grey));
+        reason->setObjectName("vbFailReason");
+        reason->setWordWrap(true);
+        m_column->addWidget(reason);
+    }
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName("vbTiles");

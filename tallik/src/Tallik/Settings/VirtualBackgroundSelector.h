@@ -2,10 +2,11 @@
 // Tallik::Settings::VirtualBackgroundSelector: the virtual-background effects as tiles (None, Blur,
 // the four built-in pictures, the user's own pictures from <var>/virtual_background, the add tile
 // last) under the status line "VirtualBackground:" ("Installing" with its percentage and Cancel,
-// or "Installation failed" with Retry). An effect picked before the plug-in is installed starts
+// or "Installation failed" with Retry, and under the line why when the program has no key to
+// check a plug-in). An effect picked before the plug-in is installed starts
 // its download and is applied once the loader reports it installed (state 4); the loader is asked
 // every second until then. A pick lights its tile at once (and no other). The tiles scroll in an
-// area 130 high; a title is drawn on a dark band along its tile's foot. A user picture's close mark
+// area that shows two whole rows (142 high); a title is drawn on a dark band along its tile's foot. A user picture's close mark
 // deletes it (the current one falls back to blur). Thread: UI thread.
 #include "Tallik/Settings/MediaDevices.h"
 
@@ -34,6 +35,8 @@ public:
     struct Loader {
         explicit Loader(TKD::UiContext& ctx);
         std::function<int()> state, progress;
+        // True when the program has no key to check a plug-in package (every install fails).
+        std::function<bool()> keyMissing;
         std::function<bool()> isLoading;
         std::function<void()> startLoad, cancelLoading;
         std::function<QString()> pluginsDir;

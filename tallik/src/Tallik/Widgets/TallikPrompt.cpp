@@ -81,6 +81,7 @@ TallikPrompt::TallikPrompt(TKD::UiContext& ctx, OnPrompt onPromptChanged, OnFile
     const QString hint = m_labels.hintText.value_or(QString());
     if (m_options != kNoAutoText) m_autoField = new PromptTextField(m_prompt.textAuto, hint, true);
     m_customField = new PromptTextField(m_prompt.text, hint, false);
+    m_customField->setObjectName("promptCustomText");
     m_customField->onEdited = [this](const QString& text) {
         m_prompt.text = text;
         // Typing a message chooses it: the text is what the caller will hear.
