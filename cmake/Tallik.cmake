@@ -38,6 +38,7 @@ function(tk_library)
   list(APPEND srcs ${A_FILES})
   if(srcs)
     add_library(${A_NAME} STATIC ${srcs})
+    set_property(GLOBAL APPEND PROPERTY TK_LIBRARIES ${A_NAME})
     target_include_directories(${A_NAME} PUBLIC ${A_INCLUDE})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
     tk_warnings(${A_NAME})
@@ -229,6 +230,36 @@ function(tk_layers)
   list(SORT roots)
   file(WRITE ${A_FILE}.new "set(COMPONENTS ${A_COMPONENTS})\nset(ROOTS ${roots})\n")
   file(COPY_FILE ${A_FILE}.new ${A_FILE} ONLY_IF_DIFFERENT)
+endfunction()
+
+# tk_layer_check(LAYERS <file> COMPONENTS <dir>... [SOURCE_DIR <dir>]): the build step
+# layers_check, which runs cmake/CheckLayers.cmake with the file tk_layers wrote whenever a file of
+# the components changes. Every library tk_library made waits for it, so an include into a later
+# component fails the build before anything compiles.
+function(tk_layer_check)
+  cmake_parse_arguments(A "" "LAYERS;SOURCE_DIR" "COMPONENTS" ${ARGN})
+  if(NOT A_SOURCE_DIR)
+    set(A_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  endif()
+  set(globs)
+  foreach(c ${A_COMPONENTS})
+    foreach(ext h hpp cpp inc)
+      list(APPEND globs ${A_SOURCE_DIR}/${c}/*.${ext})
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${globs})
+  set(check ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckLayers.cmake)
+  set(stamp ${PROJECT_BINARY_DIR}/layers_check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${A_SOURCE_DIR} -DLAYERS=${A_LAYERS} -P ${check}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files} ${A_LAYERS} ${check}
+    COMMENT "Checking that no component includes a later one" VERBATIM)
+  add_custom_target(layers_check ALL DEPENDS ${stamp})
+  get_property(libs GLOBAL PROPERTY TK_LIBRARIES)
+  foreach(l ${libs})
+    add_dependencies(${l} layers_check)
+  endforeach()
 endfunction()
 
 # tk_qt_pch(<target>...): precompiles, for each Qt Widgets target named, the Qt and standard

@@ -79,7 +79,7 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
         const srtp_err_status_t status = srtp_init();
         LOG_EVT("libsrtp is initialized with status=%d", static_cast<int>(status));
     }
-    m_loop.store(loop);
+    ServiceContext::process().loop.store(loop);
     // The media half on this loop, unless the owner put its own in place before; ours again when
     // the loop changed.
     const auto sets = MediaSetFactory::current();
@@ -109,7 +109,7 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
 
 void VoIPService::stop()
 {
-    ASIO::EventLoop* loop = m_loop.load();
+    ASIO::EventLoop* loop = ServiceContext::process().loop.load();
     if (!loop) return;
     loop->ioContext().restart();
     WorkRef work(*loop);
@@ -135,7 +135,7 @@ void VoIPService::stop()
 
 void VoIPService::onSIPEngineStarted()
 {
-    ASIO::EventLoop* loop = m_loop.load();
+    ASIO::EventLoop* loop = ServiceContext::process().loop.load();
     if (!loop) return;
     loop->post([this] {
         m_state.store(Running);
@@ -145,7 +145,7 @@ void VoIPService::onSIPEngineStarted()
 
 void VoIPService::onSIPEngineStopped()
 {
-    ASIO::EventLoop* loop = m_loop.load();
+    ASIO::EventLoop* loop = ServiceContext::process().loop.load();
     if (!loop) return;
     loop->post([this] {
         if (m_state.load() == Idle)
@@ -158,7 +158,7 @@ void VoIPService::onSIPEngineStopped()
 
 void VoIPService::openConsole()
 {
-    ASIO::EventLoop* loop = m_loop.load();
+    ASIO::EventLoop* loop = ServiceContext::process().loop.load();
     for (uint16_t port = 3912; port <= 3921; ++port) {
         auto console = std::make_unique<Protocols::DebugConsole>(loop->ioContext());
         try {

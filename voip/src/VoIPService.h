@@ -7,7 +7,9 @@
 // parameter-set or dispatcher factory of its own before; it runs on a short-lived start thread
 // and pumps the service loop until the SIP engine has reported; stop runs as a handler on the
 // engine thread.
+#include "MTE/NetworkSetting.h"
 #include "ResourcesManager.h"
+#include "ServiceContext.h"
 #include "Utils/Version.h"
 
 #include <atomic>
@@ -40,19 +42,19 @@ public:
     void start(ASIO::EventLoop* loop, const std::string& root = {});
     void stop();
 
-    ASIO::EventLoop* getIOService() const { return m_loop.load(); }
+    ASIO::EventLoop* getIOService() const { return ServiceContext::process().loop.load(); }
     void setAudioCodec(int32_t codec) { m_audioCodec = codec; }
     int32_t getAudioCodec() const { return m_audioCodec; }
     // The HTTP proxy ("host:port", empty for none) of the signalling and gateway connections, as the
     // application finds it in its network settings; set before calls start.
     void setProxy(const std::string& address, bool allowed)
     {
-        m_proxy = address;
-        m_proxyAllowed = allowed;
+        MTE::NetworkSetting::process().proxy = address;
+        MTE::NetworkSetting::process().proxyAllowed = allowed;
     }
-    const std::string& getProxy() const { return m_proxy; }
-    bool isProxyAllowed() const { return m_proxyAllowed; }
-    bool isGatewayEnabled() const { return m_gatewayAllowed; }
+    const std::string& getProxy() const { return MTE::NetworkSetting::process().proxy; }
+    bool isProxyAllowed() const { return MTE::NetworkSetting::process().proxyAllowed; }
+    bool isGatewayEnabled() const { return MTE::NetworkSetting::process().gatewayAllowed; }
     ResourcesManager& getResourcesManager() { return m_resources; }
     const std::string& getName() const { return m_name; }
     const std::string& getVersionText() const { return m_versionText; }
@@ -76,13 +78,9 @@ private:
     std::string m_name = "VoIP";
     std::string m_versionText;
     std::string m_platform = "Linux";
-    std::atomic<ASIO::EventLoop*> m_loop{nullptr};
     // The media half start installed, and its loop.
     std::weak_ptr<MediaSetFactory> m_mediaHalf;
     ASIO::EventLoop* m_mediaHalfLoop = nullptr;
-    std::string m_proxy;
-    bool m_proxyAllowed = true;
-    bool m_gatewayAllowed = true;
     ResourcesManager m_resources;
     std::unique_ptr<Protocols::DebugConsole> m_console;
     uint16_t m_consolePort = 0;

@@ -2,6 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "AudioFacade.h"
+#include "FacadeFactory.h"
 #include "Log/Log.h"
 #include "OLCManager.h"
 #include "RTFilter.h"
@@ -13,6 +14,16 @@
 #include "VoIPService.h"
 
 namespace qv {
+
+namespace {
+
+// The facades below the call layer find a session's SBC record through their factory seam.
+[[maybe_unused]] const bool g_sessionSbc = [] {
+    FacadeFactory::setSessionSbc([](const VoIPSession& session) { return session.sbcInfo(); });
+    return true;
+}();
+
+} // namespace
 
 VoIPSession::VoIPSession()
     : m_controller(std::make_unique<SessionController>(*this)), m_sbcInfo(std::make_shared<SBCInfo>())

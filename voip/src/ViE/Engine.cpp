@@ -4,6 +4,7 @@
 #include "Log/Logger.h"
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureFactory.h"
+#include "MediaEngineFactory.h"
 #include "ViE/Channel.h"
 #include "ViE/DeviceManager.h"
 #include "ViE/DeviceMonitor.h"
@@ -52,6 +53,10 @@ void Engine::startup(const std::vector<std::string>& excludedDevices)
     std::shared_ptr<Engine> engine(new Engine);
     g_owner = engine;
     g_instance = engine.get();
+    MediaEngineFactory::setVideoChannels([](ASIO::EventLoop& loop) -> MediaEngine::Ptr {
+        Engine* running = Engine::instance();
+        return running ? running->createChannel(loop) : nullptr;
+    });
     ExcludedDevices::set(excludedDevices);
     engine->start();
 }
@@ -62,6 +67,7 @@ void Engine::shutdown()
     g_instance->stop();
     g_instance = nullptr;
     g_owner.reset();
+    MediaEngineFactory::setVideoChannels(nullptr);
 }
 
 Engine* Engine::instance()

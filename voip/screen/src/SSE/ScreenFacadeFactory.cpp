@@ -4,7 +4,6 @@
 #include "Log/Log.h"
 #include "SSE/SessionScreen.h"
 #include "VideoFacade.h"
-#include "VoIPSession.h"
 
 #include <exception>
 
@@ -23,7 +22,7 @@ std::shared_ptr<VideoFacade> ScreenFacadeFactory::createVideo(const std::shared_
 std::shared_ptr<ScreenFacade> ScreenFacadeFactory::createScreen(const std::shared_ptr<VoIPSession>& session)
 {
     try {
-        return std::make_shared<SessionScreen>(session ? session->sbcInfo() : nullptr, m_setup);
+        return std::make_shared<SessionScreen>(FacadeFactory::sbcOf(session), m_setup);
     } catch (const std::exception& e) {
         LOG_FLT("SSE: no screen-sharing engine for the session: %s", e.what());
     }

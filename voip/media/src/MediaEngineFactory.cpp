@@ -1,8 +1,6 @@
 #include "MediaEngineFactory.h"
 
 #include "Media/Codecs/AudioCodecFactory.h"
-#include "ViE/Channel.h"
-#include "ViE/Engine.h"
 
 #include <mutex>
 
@@ -12,6 +10,7 @@ namespace {
 
 std::mutex g_lock;
 std::shared_ptr<MediaEngineFactory> g_factory;
+MediaEngineFactory::VideoChannels g_videoChannels;
 
 } // namespace
 
@@ -35,8 +34,18 @@ MediaEngine::Ptr MediaEngineFactory::createVoiceChannel(ASIO::EventLoop&)
 
 MediaEngine::Ptr MediaEngineFactory::createVideoChannel(ASIO::EventLoop& loop)
 {
-    ViE::Engine* engine = ViE::Engine::instance();
-    return engine ? engine->createChannel(loop) : nullptr;
+    VideoChannels make;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        make = g_videoChannels;
+    }
+    return make ? make(loop) : nullptr;
+}
+
+void MediaEngineFactory::setVideoChannels(VideoChannels make)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_videoChannels = std::move(make);
 }
 
 void MediaEngineFactory::install(std::shared_ptr<MediaEngineFactory> factory)

@@ -5,6 +5,7 @@
 // codec list and no voice channel (audio falls back to a plain engine of type 1).
 #include "MediaEngine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     virtual MediaEngine::Ptr createVoiceChannel(ASIO::EventLoop& loop);
     // A video channel (media type 8): the running video engine's; empty when there is none.
     virtual MediaEngine::Ptr createVideoChannel(ASIO::EventLoop& loop);
+    // The video engine's channel maker, set while it runs (empty: none).
+    using VideoChannels = std::function<MediaEngine::Ptr(ASIO::EventLoop&)>;
+    static void setVideoChannels(VideoChannels make);
 
     static void install(std::shared_ptr<MediaEngineFactory> factory);
     // The installed factory, or the default one.

@@ -5,7 +5,7 @@
 #include "Log/Log.h"
 #include "MTE/P2B/GWRTPChannel.h"
 #include "MTE/P2B/UDPRTPChannel.h"
-#include "VoIPService.h"
+#include "MTE/NetworkSetting.h"
 #include "MTE/Wire.h"
 #include "SBCInfo.h"
 #include "Utils/Clock.h"
@@ -47,7 +47,7 @@ BridgeRTPTransport::BridgeRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SB
     else
         appendChannel(ARTPChannel::Ptr::adopt(new GWRTPChannel(*this, false)));
     appendChannel(ARTPChannel::Ptr::adopt(new GWRTPChannel(*this, true)));
-    if (VoIPService::instance().isProxyAllowed()) m_proxy = VoIPService::instance().getProxy();
+    if (const NetworkSetting& network = NetworkSetting::process(); network.proxyAllowed) m_proxy = network.proxy;
     std::memset(m_rtpPing, 0, sizeof(m_rtpPing));
     std::memset(m_rtcpPing, 0, sizeof(m_rtcpPing));
     uint32_t sid = 0, key = 0;

@@ -13,9 +13,9 @@
 #include "SSE/QVCStream.h"
 #include "SSE/QVCodecThread.h"
 #include "SSE/WBHostStream.h"
+#include "ServiceContext.h"
 #include "Utils/Format.h"
 #include "VoIPException.h"
-#include "VoIPService.h"
 
 #include <boost/asio/ip/address.hpp>
 
@@ -28,7 +28,7 @@ namespace {
 
 ASIO::EventLoop& loopOf(const EngineSetup& setup)
 {
-    ASIO::EventLoop* loop = setup.loop ? setup.loop : VoIPService::instance().getIOService();
+    ASIO::EventLoop* loop = setup.loop ? setup.loop : ServiceContext::process().loop.load();
     if (!loop) throw VoIPException("SSE: the VoIP service has no event loop");
     return *loop;
 }

@@ -7,13 +7,13 @@
 #include "Exception.h"
 #include "GWTransport.h"
 #include "Log/Log.h"
+#include "MTE/NetworkSetting.h"
 #include "Protocols/HTTP/URL.h"
 #include "Protocols/IProtocol.h"
 #include "SSE/CertificatePin.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/WinSSLTransport.h"
 #include "Utils/Format.h"
-#include "VoIPService.h"
 
 #include <boost/asio/ip/address.hpp>
 
@@ -138,7 +138,7 @@ void DPConnector::start(const Target& target)
     setState(Connecting);
     LOG_INF("Starting DP Connector[%p] to [%s:%u => %s:%u]", static_cast<void*>(this), m_target.host.c_str(),
             m_target.port, m_target.intAddress.c_str(), m_target.intPort);
-    if (!VoIPService::instance().isGatewayEnabled()) {
+    if (!MTE::NetworkSetting::process().gatewayAllowed) {
         LOG_INF("DPConnector[%p] - ignore direct connections (disabled by config)", static_cast<void*>(this));
     } else if (envIs("ZN_FORCE_USE_GW", "YES")) {
         LOG_WRN("DPConnector[%p] - ignore direct connections (ZN_FORCE_USE_GW set to YES)", static_cast<void*>(this));
@@ -159,7 +159,7 @@ void DPConnector::addChannel(bool viaProxy, const std::string& gatewayUrl)
     ch->viaProxy = viaProxy;
     ch->gatewayUrl = gatewayUrl;
     if (viaProxy) {
-        const std::string proxy = VoIPService::instance().getProxy();
+        const std::string proxy = MTE::NetworkSetting::process().proxy;
         if (proxy.empty()) return;
         if (!splitProxy(proxy, ch->proxyHost, ch->proxyPort)) {
             LOG_PNC("Incorrect proxy address format '%s'. Ignore proxy channels", proxy.c_str());

@@ -1,0 +1,3 @@
+#pragma once
+#include "Core/Wire.h"
+#include "Low/Session.h"

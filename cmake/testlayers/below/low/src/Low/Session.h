@@ -1,0 +1,3 @@
+#pragma once
+// The rest of the component includes the layer below it.
+#include "Core/Wire.h"

@@ -1,0 +1,11 @@
+#include "ServiceContext.h"
+
+namespace qv {
+
+ServiceContext& ServiceContext::process()
+{
+    static ServiceContext context;
+    return context;
+}
+
+} // namespace qv
