@@ -18,9 +18,10 @@ class QVDesktopCapture;
 class SILConfig : public RefObj {
 public:
     using Item = SharedItemsList::Item;
+    enum ItemState : int32_t { NotSet = 0, NotShared = 1, Mixed = 2, Shared = 3 };
     struct Entry {
         Item* item = nullptr;
-        int32_t state = 0;
+        int32_t state = NotSet;
     };
 
     SILConfig(QVDesktopCapture* capture, bool isMain);
@@ -42,7 +43,7 @@ public:
     void updateGroupState(Item* application);
     void clear() { m_states.clear(); }
 
-    int32_t defaultState() const noexcept { return selectNewWindows ? 3 : 1; }
+    int32_t defaultState() const noexcept { return selectNewWindows ? Shared : NotShared; }
     const MonitorsList::Monitor& monitor() const noexcept { return m_monitor; }
     int32_t monitorIndex() const noexcept { return m_monitorIndex; }
     const std::map<uint32_t, Entry>& states() const noexcept { return m_states; }

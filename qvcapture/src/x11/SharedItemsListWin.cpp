@@ -176,7 +176,7 @@ bool SharedItemsListWin::isWindowShared(::Window window, uint32_t processId, uin
     if (excludedWindows().count(window)) return false;
     if (m_shellWindows.count(window)) return config->wholeScreen;
     auto listed = m_listedWindows.find(window);
-    if (listed != m_listedWindows.end()) return config->getItemState(listed->second->id) == 3;
+    if (listed != m_listedWindows.end()) return config->getItemState(listed->second->id) == SILConfig::Shared;
     for (const auto& shell : m_shellWindows)
         if (shell.second->processId == processId && shell.second->threadId == clientId) return config->wholeScreen;
     return config->isProcessShared(processId);

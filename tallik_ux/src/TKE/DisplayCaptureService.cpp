@@ -213,7 +213,7 @@ void DisplayCaptureService::toggleItem(uint32_t id, UI::DCBridge* bridge)
     if (!e || !e->listener || !c) return;
     std::lock_guard<std::recursive_mutex> guard(c->captureLock());
     SILConfig* config = e->listener->config;
-    config->setState(id, config->getItemState(id) == 1);
+    config->setState(id, config->getItemState(id) == SILConfig::NotShared);
 }
 
 void DisplayCaptureService::startPresenting(std::function<void()> startSharing, UI::DCBridge* bridge)
