@@ -3,6 +3,8 @@
 #include "Log/Log.h"
 #include "QVDesktopCapture.h"
 
+namespace QVCapture {
+
 SILConfig::SILConfig(QVDesktopCapture* capture, bool isMain)
     : m_capture(capture), m_captureLock(capture->captureLock()), m_isMain(isMain)
 {
@@ -166,3 +168,5 @@ uint32_t SILConfig::getDpi() const
 {
     return m_capture->scaleTo96Dpi() ? m_monitor.dpiX : 96;
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// SILConfig: what one consumer of the capture shares: the monitor (index and a copy of its
+// QVCapture::SILConfig: what one consumer of the capture shares: the monitor (index and a copy of its
 // record), whole screen or selected items, whether unknown items count as shared, and a state per
 // item: 0 not set yet, 1 not shared, 2 mixed group, 3 shared (a selection is stored as
 // selected * 2 + 1). Reference-counted; a configuration other than the front's main one holds the
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+
+namespace QVCapture {
 
 class QVDesktopCapture;
 
@@ -59,3 +61,5 @@ private:
     MonitorsList::Monitor m_monitor;
     std::map<uint32_t, Entry> m_states;
 };
+
+} // namespace QVCapture

@@ -10,6 +10,8 @@
 #include <climits>
 #include <unistd.h>
 
+namespace QVCapture {
+
 uint32_t AppInfoProvider::processOf(XDisplay& x, ::Window window)
 {
     Display* dpy = x.get();
@@ -55,3 +57,5 @@ void AppInfoProvider::getImageFileNameByPID(XDisplay& x, ::Window window, std::s
     const size_t slash = imagePath.rfind('/');
     appName = slash == std::string::npos ? imagePath : imagePath.substr(slash + 1);
 }
+
+} // namespace QVCapture

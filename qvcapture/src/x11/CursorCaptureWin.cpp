@@ -8,6 +8,8 @@
 
 #include <X11/extensions/Xfixes.h>
 
+namespace QVCapture {
+
 CursorCaptureWin::CursorCaptureWin() : m_display(XDisplay::open()) {}
 
 CursorCaptureWin::~CursorCaptureWin() = default;
@@ -103,3 +105,5 @@ bool CursorCaptureWin::getShape(std::vector<uint8_t>& png, int32_t& hotX, int32_
     m_lastShape = m_serial;
     return true;
 }
+
+} // namespace QVCapture

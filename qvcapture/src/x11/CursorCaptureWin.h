@@ -1,5 +1,5 @@
 #pragma once
-// CursorCaptureWin: where the pointer is and what the cursor looks like, over XFixes on a
+// QVCapture::CursorCaptureWin: where the pointer is and what the cursor looks like, over XFixes on a
 // connection of its own. getPosition reads the cursor image (position, serial and pixels) and
 // tells whether the shape changed since the last delivered one; getShape turns that image into a
 // PNG with its hot spot, scaled for the capture's DPI in passes of at most 0.75. A pointer on
@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace QVCapture {
 
 class XDisplay;
 
@@ -32,3 +34,5 @@ private:
     int32_t m_hotX = 0, m_hotY = 0;
     std::vector<uint8_t> m_bgra;
 };
+
+} // namespace QVCapture

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace QVCapture {
+
 DupQVCapture::DupQVCapture(XDisplay* display, bool scaleTo96Dpi)
     : IQVCaptureWin(kDUP, scaleTo96Dpi), m_display(display), m_grabber(display)
 {
@@ -114,3 +116,5 @@ CaptureFrame* DupQVCapture::grab(SharedItemsList* list, SILConfig* config)
     m_frame.addTimes(t0, t1, t2, t3);
     return &m_frame;
 }
+
+} // namespace QVCapture

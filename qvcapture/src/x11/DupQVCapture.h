@@ -1,5 +1,5 @@
 #pragma once
-// DupQVCapture: the damage back end (engine id 3). Watches the root with XDamage and copies the
+// QVCapture::DupQVCapture: the damage back end (engine id 3). Watches the root with XDamage and copies the
 // monitor again only after the screen was repainted; a grab without damage and with the same
 // window layout re-delivers the previous frame unchanged and costs no copy. Not ready without the
 // extension; failed copies are tolerated ten times in a row, the eleventh clears ready.
@@ -10,6 +10,8 @@
 
 #include <string>
 #include <vector>
+
+namespace QVCapture {
 
 class DupQVCapture : public IQVCaptureWin {
 public:
@@ -41,3 +43,5 @@ private:
     std::vector<int32_t> m_lastRects;
     CaptureFrame m_frame;
 };
+
+} // namespace QVCapture

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace QVCapture {
+
 namespace {
 
 constexpr unsigned long kMaxIconSide = 256;
@@ -156,3 +158,5 @@ int32_t SharedItemsListWin::getFileIconPng(const char* imagePath, uint8_t** out)
     LOG_FLT("Couldn't get icon from file info");
     return 0;
 }
+
+} // namespace QVCapture

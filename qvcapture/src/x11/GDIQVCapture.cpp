@@ -6,6 +6,8 @@
 #include "Utils/Clock.h"
 #include "XDisplay.h"
 
+namespace QVCapture {
+
 GDIQVCapture::GDIQVCapture(XDisplay* display, bool scaleTo96Dpi)
     : IQVCaptureWin(kGDI, scaleTo96Dpi), m_display(display), m_grabber(display)
 {
@@ -42,3 +44,5 @@ CaptureFrame* GDIQVCapture::grab(SharedItemsList* list, SILConfig* config)
     m_frame.addTimes(t0, t1, t2, t3);
     return &m_frame;
 }
+
+} // namespace QVCapture

@@ -1,11 +1,13 @@
 #pragma once
-// GDIQVCapture: the image back end (engine id 1), the last resort of the list: copies the
+// QVCapture::GDIQVCapture: the image back end (engine id 1), the last resort of the list: copies the
 // monitor's part of the root window (XShm, else XGetImage), scales it to 96 DPI and clips it. Ready
 // from construction and never cleared, so the front keeps it through failed grabs.
 #include "IQVCaptureWin.h"
 #include "ImageGrabber.h"
 
 #include <vector>
+
+namespace QVCapture {
 
 class GDIQVCapture : public IQVCaptureWin {
 public:
@@ -18,3 +20,5 @@ private:
     ImageGrabber m_grabber;
     CaptureFrame m_frame;
 };
+
+} // namespace QVCapture

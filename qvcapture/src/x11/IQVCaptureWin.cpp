@@ -4,6 +4,8 @@
 #include "GDIQVCapture.h"
 #include "MAGQVCapture.h"
 
+namespace QVCapture {
+
 void IQVCaptureWin::platformEngines(EngineList& list)
 {
     list.emplace_back(kMAG, 0);
@@ -25,3 +27,5 @@ IQVCapture* IQVCaptureWin::create(XDisplay* display, const MonitorsList::Monitor
     }
     return new GDIQVCapture(display, scaleTo96Dpi);
 }
+
+} // namespace QVCapture

@@ -1,9 +1,11 @@
 #pragma once
-// IQVCaptureWin: the X11 back ends' base with its clip tool, the platform's engine list
+// QVCapture::IQVCaptureWin: the X11 back ends' base with its clip tool, the platform's engine list
 // (composite 2, damage 3, image 1, each scored 0) and the factory from an engine id. Without an X
 // connection a back end is made but never ready.
 #include "IQVCapture.h"
 #include "QVClipTool.h"
+
+namespace QVCapture {
 
 class XDisplay;
 
@@ -16,3 +18,5 @@ public:
 protected:
     QVClipTool clipTool;
 };
+
+} // namespace QVCapture

@@ -11,6 +11,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+namespace QVCapture {
+
 ImageGrabber::ImageGrabber(XDisplay* display) : m_display(display)
 {
     if (m_display) m_shm = XShmQueryExtension(m_display->get());
@@ -166,3 +168,5 @@ bool ImageGrabber::grabInPlace(::Drawable drawable, int32_t x, int32_t y, const 
     stride = g.width * 4;
     return true;
 }
+
+} // namespace QVCapture

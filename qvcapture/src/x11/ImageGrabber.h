@@ -1,5 +1,5 @@
 #pragma once
-// ImageGrabber: copies a rectangle of the root window into memory, through a shared-memory image
+// QVCapture::ImageGrabber: copies a rectangle of the root window into memory, through a shared-memory image
 // (XShm) when the server offers it, else with XGetImage; then into a BGRA buffer of the output
 // size, scaled down by area averaging when the output is DPI-scaled. Owned by one back end, used on
 // the capture thread.
@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <vector>
+
+namespace QVCapture {
 
 class XDisplay;
 
@@ -44,3 +46,5 @@ private:
     XShmSegmentInfo m_info{};
     std::vector<uint8_t> m_scratch, m_out;
 };
+
+} // namespace QVCapture

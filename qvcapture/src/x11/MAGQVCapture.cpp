@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+namespace QVCapture {
+
 MAGQVCapture::MAGQVCapture(XDisplay* display, bool scaleTo96Dpi)
     : IQVCaptureWin(kMAG, scaleTo96Dpi), m_display(display), m_grabber(display)
 {
@@ -136,3 +138,5 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
     m_failureBudget = 5;
     return &m_frame;
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// MAGQVCapture: the composite back end (engine id 2), first in the list. Redirects the root's
+// QVCapture::MAGQVCapture: the composite back end (engine id 2), first in the list. Redirects the root's
 // children (automatic redirection, so the screen looks the same) and, where windows that are not
 // shared lie, repaints the windows beneath them from their own pixmaps: an unshared window is
 // left out of the image instead of pixelated (its handle goes into excludedWindows, which the
@@ -12,6 +12,8 @@
 
 #include <set>
 #include <vector>
+
+namespace QVCapture {
 
 class MAGQVCapture : public IQVCaptureWin {
 public:
@@ -33,3 +35,5 @@ private:
     std::vector<uint8_t> m_screen, m_pixels, m_window;
     CaptureFrame m_frame;
 };
+
+} // namespace QVCapture

@@ -8,6 +8,8 @@
 
 #include <X11/extensions/Xrandr.h>
 
+namespace QVCapture {
+
 namespace {
 
 // The monitor name descriptor (tag 0xFC) of an EDID block: up to 13 characters ended by a line feed.
@@ -116,3 +118,5 @@ void MonitorsListWin::updateMonitor(const std::string& device, const std::string
     }
     ++m_count;
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// MonitorsListWin: the monitors over XRandR 1.5 logical monitors (XRRGetMonitors, active ones, in
+// QVCapture::MonitorsListWin: the monitors over XRandR 1.5 logical monitors (XRRGetMonitors, active ones, in
 // the server's order). The device name is the monitor's RandR name; the readable name is the
 // monitor name of its first output's EDID when the RandR name does not contain it already, or
 // "Mobile PC Display" for an internal panel (eDP, LVDS, DSI) without one. A server without RandR
@@ -8,6 +8,8 @@
 #include "MonitorsList.h"
 
 #include <X11/extensions/Xrandr.h>
+
+namespace QVCapture {
 
 class XDisplay;
 
@@ -25,3 +27,5 @@ private:
     XDisplay* m_display;
     int32_t m_count = 0;
 };
+
+} // namespace QVCapture

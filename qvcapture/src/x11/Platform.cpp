@@ -5,6 +5,8 @@
 #include "XDisplay.h"
 #include "IQVCaptureWin.h"
 
+namespace QVCapture {
+
 MonitorsList* MonitorsList::createPlatform(XDisplay* display)
 {
     return new MonitorsListWin(display);
@@ -22,3 +24,5 @@ QVDesktopCapture::Platform QVDesktopCapture::platform()
     };
     return p;
 }
+
+} // namespace QVCapture

@@ -6,6 +6,8 @@
 
 #include <csetjmp>
 
+namespace QVCapture {
+
 namespace {
 
 void writeBytes(png_structp png, png_bytep data, png_size_t length)
@@ -66,3 +68,5 @@ const std::vector<uint8_t>& PngEncoder::transparentPixel()
     }();
     return png;
 }
+
+} // namespace QVCapture

@@ -1,8 +1,10 @@
 #pragma once
-// PngEncoder: 32-bit pixels (bytes blue, green, red, alpha; straight alpha) to an RGBA PNG in
+// QVCapture::PngEncoder: 32-bit pixels (bytes blue, green, red, alpha; straight alpha) to an RGBA PNG in
 // memory, through libpng. Strides are checked against width x 4. Reentrant.
 #include <cstdint>
 #include <vector>
+
+namespace QVCapture {
 
 class PngEncoder {
 public:
@@ -11,3 +13,5 @@ public:
     // The one-pixel transparent image of a hidden cursor (grey 204, alpha 0).
     static const std::vector<uint8_t>& transparentPixel();
 };
+
+} // namespace QVCapture

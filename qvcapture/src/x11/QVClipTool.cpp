@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace QVCapture {
+
 void QVClipTool::build(const SharedItemsListWin& list, const std::set<unsigned long>& excluded, CaptureFrame& frame)
 {
     reset();
@@ -103,3 +105,5 @@ void QVClipTool::apply(CaptureFrame& f)
     for (const Rect& r : outside.rects()) fill(f, r, 0, false);
     for (const Rect& r : m_shared.rects()) fill(f, r, 0, true);
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// QVClipTool: applies the regions to a frame: shared pixels become opaque, hidden parts inside the
+// QVCapture::QVClipTool: applies the regions to a frame: shared pixels become opaque, hidden parts inside the
 // shared bounding box are pixelated into 16 x 16 blocks of their average colour, and everything
 // outside that box is cleared; nothing shared clears the whole frame. One per back end, used on
 // the capture thread inside a grab.
@@ -7,6 +7,8 @@
 #include "QVRegion.h"
 
 #include <set>
+
+namespace QVCapture {
 
 class SharedItemsListWin;
 
@@ -20,3 +22,5 @@ public:
     void apply(CaptureFrame& frame);
     static void obscure(CaptureFrame& frame, const Rect& r);
 };
+
+} // namespace QVCapture

@@ -1,5 +1,7 @@
 #include "QVRegion.h"
 
+namespace QVCapture {
+
 void QVRegion::setArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t dpi)
 {
     m_left = left;
@@ -66,3 +68,5 @@ void QVRegion::hideRest()
     m_hidden.subtract(m_shared);
     m_hasHidden = !m_hidden.empty();
 }
+
+} // namespace QVCapture

@@ -1,11 +1,13 @@
 #pragma once
-// QVRegion: in frame coordinates, the visible parts of the shared windows and of the windows that
+// QVCapture::QVRegion: in frame coordinates, the visible parts of the shared windows and of the windows that
 // are not shared, built from the windows topmost first so that each point belongs to the topmost
 // window over it. The capture area is the monitor's rectangle on the virtual screen; a screen point
 // maps to ((x - left) * 96 / dpi, (y - top) * 96 / dpi) when dpi is not 96.
 #include "PixelRegion.h"
 
 #include <cstdint>
+
+namespace QVCapture {
 
 class QVRegion {
 public:
@@ -30,3 +32,5 @@ protected:
     int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     uint32_t m_dpi = 96;
 };
+
+} // namespace QVCapture

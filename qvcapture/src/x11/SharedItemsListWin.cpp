@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace QVCapture {
+
 SharedItemsList* SharedItemsList::createPlatform(QVDesktopCapture* capture)
 {
     return new SharedItemsListWin(capture);
@@ -206,3 +208,5 @@ void SharedItemsListWin::collectVisibleWindows(SILConfig* config)
     m_windowsInZOrder.push_back(Visible{m_display->root(), desktopShared,
                                         Rect{0, 0, WidthOfScreen(s), HeightOfScreen(s)}});
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// SharedItemsListWin: the shared-items list over X11. Walks the root's children (stacking order,
+// QVCapture::SharedItemsListWin: the shared-items list over X11. Walks the root's children (stacking order,
 // topmost first), takes each one's client window (the one with WM_STATE, or the top-level itself
 // without a window manager), and applies the window rules: not mapped and not iconic, or
 // override-redirect: ignored; _NET_WM_WINDOW_TYPE desktop or dock: a shell window; normal windows
@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace QVCapture {
 
 class SILConfig;
 class XDisplay;
@@ -72,3 +74,5 @@ private:
     std::vector<::Window> m_hiddenWindows;
     bool m_compositionEnabled = false;
 };
+
+} // namespace QVCapture

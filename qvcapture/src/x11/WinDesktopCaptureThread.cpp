@@ -2,6 +2,8 @@
 
 #include "SILConfig.h"
 
+namespace QVCapture {
+
 QVDesktopCaptureThread* QVDesktopCaptureThread::create(Listener* initial, int32_t tickPeriodMs,
                                                        RefObj::Ptr<QVDesktopCapture> capture)
 {
@@ -101,3 +103,5 @@ bool WinDesktopCaptureThread::getCursorShape(ShapeRecord& shape)
 {
     return m_cursor->getShape(shape.png, shape.hotX, shape.hotY, m_capture->mainConfig()->getDpi());
 }
+
+} // namespace QVCapture

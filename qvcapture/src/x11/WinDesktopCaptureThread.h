@@ -1,5 +1,5 @@
 #pragma once
-// WinDesktopCaptureThread: the capture thread on the message thread "QVDCT": its tick is a timer of
+// QVCapture::WinDesktopCaptureThread: the capture thread on the message thread "QVDCT": its tick is a timer of
 // the loop, listener changes and other work arrive as posted tasks; the cursor is polled on the
 // caller's thread through its own connection. Screen-share clients' listeners join the thread's
 // own through ShareCaptureListener; those still there when the thread stops are told removed.
@@ -11,6 +11,8 @@
 
 #include <map>
 #include <memory>
+
+namespace QVCapture {
 
 class WinDesktopCaptureThread : public QVDesktopCaptureThread, public MessageThread, public Qorvane::CaptureThread {
 public:
@@ -37,3 +39,5 @@ private:
     // Capture thread only.
     std::map<Qorvane::CaptureListener*, std::unique_ptr<ShareCaptureListener>> m_shareListeners;
 };
+
+} // namespace QVCapture

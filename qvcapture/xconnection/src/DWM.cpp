@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace QVCapture {
+
 bool DWM::isCompositionEnabled(XDisplay& x)
 {
     const std::string name = "_NET_WM_CM_S" + std::to_string(x.screen());
@@ -22,3 +24,5 @@ bool DWM::isNotCloaked(XDisplay& x, ::Window w)
         if (a == hidden) return false;
     return true;
 }
+
+} // namespace QVCapture

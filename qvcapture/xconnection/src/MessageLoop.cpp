@@ -10,6 +10,8 @@
 #include <exception>
 #include <utility>
 
+namespace QVCapture {
+
 MessageLoop::MessageLoop() : m_timerSlots(16, nullptr), m_freeIds(16)
 {
     for (uint32_t i = 0; i < m_capacity; ++i) m_freeIds[i] = i;
@@ -198,3 +200,5 @@ void MessageLoop::run()
     destroyCmdWindow();
     killAllTimers();
 }
+
+} // namespace QVCapture

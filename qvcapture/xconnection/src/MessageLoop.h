@@ -1,5 +1,5 @@
 #pragma once
-// MessageLoop: the capture subsystem's message loop on one thread. Any thread posts tasks
+// QVCapture::MessageLoop: the capture subsystem's message loop on one thread. Any thread posts tasks
 // (postCall) and asks it to end (quit); repeating timers (setTimer) run on the loop's thread.
 // The command window of the loop is an eventfd: each post writes one wake-up (message 1025), quit
 // writes the quit wake-up (1026) and timers arrive as message 275, all through
@@ -14,6 +14,8 @@
 #include <functional>
 #include <mutex>
 #include <vector>
+
+namespace QVCapture {
 
 class MessageLoop {
 public:
@@ -81,3 +83,5 @@ private:
     bool m_quitPosted = false;
     std::atomic<uint64_t> m_waits{0};
 };
+
+} // namespace QVCapture

@@ -6,6 +6,8 @@
 
 #include <system_error>
 
+namespace QVCapture {
+
 MessageThread::MessageThread(std::string name) : m_name(std::move(name))
 {
     LOG_MA1("MessageThread::MessageThread(%p, %s)", static_cast<void*>(this), m_name.c_str());
@@ -54,3 +56,5 @@ void MessageThread::stop(bool join)
         throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
     if (m_thread->joinable()) m_thread->join();
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// MessageThread: a named thread that owns and runs one MessageLoop. start(true) returns once the
+// QVCapture::MessageThread: a named thread that owns and runs one MessageLoop. start(true) returns once the
 // command window exists (or the loop was told to quit); stop(true) quits and joins. RefObj is a
 // virtual base, so a class deriving from this and another RefObj carries one count. The running
 // thread holds a reference until its function returns; a thread starts at most once.
@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+namespace QVCapture {
 
 class MessageThread : public MessageLoop, public virtual RefObj {
 public:
@@ -25,3 +27,5 @@ private:
     std::shared_ptr<std::thread> m_thread;
     std::condition_variable m_started;
 };
+
+} // namespace QVCapture

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace QVCapture {
+
 Rect intersect(const Rect& a, const Rect& b) noexcept
 {
     Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -54,7 +56,7 @@ void PixelRegion::intersect(const Rect& box)
 {
     std::vector<Rect> next;
     for (const Rect& a : m_rects) {
-        const Rect r = ::intersect(a, box);
+        const Rect r = QVCapture::intersect(a, box);
         if (!r.empty()) next.push_back(r);
     }
     m_rects.swap(next);
@@ -86,3 +88,5 @@ bool PixelRegion::contains(int32_t x, int32_t y) const noexcept
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
     return false;
 }
+
+} // namespace QVCapture

@@ -1,8 +1,10 @@
 #pragma once
-// PixelRegion: a set of pixels as disjoint rectangles (right and bottom exclusive), standing in for the
+// QVCapture::PixelRegion: a set of pixels as disjoint rectangles (right and bottom exclusive), standing in for the
 // system's region objects: union, difference, intersection with a box, bounding box. Plain value.
 #include <cstdint>
 #include <vector>
+
+namespace QVCapture {
 
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -35,3 +37,5 @@ public:
 private:
     std::vector<Rect> m_rects;
 };
+
+} // namespace QVCapture

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace QVCapture {
 
 std::string TString::fromUtf8(const std::string& bytes, size_t maxChars)
 {
@@ -52,3 +53,5 @@ std::string TString::fromLatin1(const std::string& bytes, size_t maxChars)
         Utils::appendUtf8(out, static_cast<uint8_t>(bytes[i]));
     return out;
 }
+
+} // namespace QVCapture

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 
+namespace QVCapture {
+
 namespace {
 
 thread_local int t_lastError = 0;
@@ -197,3 +199,5 @@ int XErrorTrap::lastError() const noexcept
 {
     return t_lastError;
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// XDisplay: one Xlib connection of the capture subsystem with its atoms and property readers. The
+// QVCapture::XDisplay: one Xlib connection of the capture subsystem with its atoms and property readers. The
 // capture front owns one and every list and back end uses it under the front's capture lock; the
 // cursor capturer has its own (it runs on the polling thread). Xlib is put into thread mode once
 // and its errors are trapped per thread (XErrorTrap) instead of ending the process. Opening fails
@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace QVCapture {
 
 class XDisplay {
 public:
@@ -63,3 +65,5 @@ private:
     ::Display* m_dpy;
     int m_saved;
 };
+
+} // namespace QVCapture
