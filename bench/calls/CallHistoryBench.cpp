@@ -3,6 +3,7 @@
 #include "UCP/PKT/CallMessage.h"
 #include "ZAZ/UI/Calls/ACallHistory.h"
 #include "ZAZ/UI/Calls/RecentCallsTask.h"
+#include "UCP/Key.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ UCP::PKT::Ptr<UCP::PKT::CallMessage> page(uint32_t first)
         p->addU32(122, i % 2 ? 1 : 2);
         p->addU32(127, i % 7 == 0 ? 8 : 0);
         p->beginGroup(128);
-        p->addU64(65, 1000 + i % kPeers);
+        p->addU64(UCP::Key::UserId, 1000 + i % kPeers);
         p->endGroup();
         p->endGroup();
     }

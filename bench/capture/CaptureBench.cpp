@@ -103,7 +103,7 @@ double ours(const char* method, int seconds, bool changing)
     ::setenv("ZN_QVCAPTURE_METHOD", method, 1);
     std::unique_ptr<Painter> painter;
     if (changing) painter = std::make_unique<Painter>();
-    auto capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    auto capture = RefObj::Ptr<QVCapture::QVDesktopCapture>::adopt(new QVCapture::QVDesktopCapture());
     capture->updateLists();
     capture->grab(nullptr);
     double busy = 0;

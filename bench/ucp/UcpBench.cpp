@@ -6,6 +6,7 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/Login.h"
 #include "UCP/PKT/Ok.h"
+#include "UCP/Key.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,8 +100,8 @@ void BM_WalkRecentChats(benchmark::State& state)
     const auto chats = static_cast<uint32_t>(state.range(0));
     Ok ok(chats * 56 + 32);
     for (uint32_t i = 0; i < chats; ++i) {
-        ok.addU64(11, i);
-        ok.addChatID(22, ChatID{i + 1, i + 2});
+        ok.addU64(UCP::Key::TimeStamp, i);
+        ok.addChatID(UCP::Key::ChatId, ChatID{i + 1, i + 2});
         ok.addU32(25, i);
         ok.addU64(51, i);
         ok.endGroup();

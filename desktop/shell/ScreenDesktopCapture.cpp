@@ -14,10 +14,10 @@
 
 namespace {
 
-QVDesktopCapture* serviceCapture()
+QVCapture::QVDesktopCapture* serviceCapture()
 {
     TKE::DisplayCaptureService* service = TKE::DisplayCaptureService::instance();
-    QVDesktopCaptureThread* thread = service ? service->captureThread() : nullptr;
+    QVCapture::QVDesktopCaptureThread* thread = service ? service->captureThread() : nullptr;
     return thread ? thread->capture() : nullptr;
 }
 
@@ -30,10 +30,10 @@ ScreenDesktopCapture::ScreenDesktopCapture(Source source) : m_source(std::move(s
 DesktopCapture::Monitor ScreenDesktopCapture::sharedMonitor() const
 {
     Monitor m;
-    if (QVDesktopCapture* capture = m_source ? m_source() : nullptr) {
+    if (QVCapture::QVDesktopCapture* capture = m_source ? m_source() : nullptr) {
         std::lock_guard<std::recursive_mutex> guard(capture->captureLock());
-        if (SILConfig* config = capture->mainConfig()) {
-            const MonitorsList::Monitor& monitor = config->monitor();
+        if (QVCapture::SILConfig* config = capture->mainConfig()) {
+            const QVCapture::MonitorsList::Monitor& monitor = config->monitor();
             if (monitor.width() > 0 && monitor.height() > 0) {
                 m.rect = QRect(monitor.left, monitor.top, monitor.width(), monitor.height());
                 // The presented area is in the picture's pixels, which are 1/96 inch only when the
@@ -50,13 +50,13 @@ DesktopCapture::Monitor ScreenDesktopCapture::sharedMonitor() const
 void ScreenDesktopCapture::excludeWindow(QWidget* window)
 {
     if (std::find(m_excluded.begin(), m_excluded.end(), window) == m_excluded.end()) m_excluded.push_back(window);
-    if (QVDesktopCapture* capture = m_source ? m_source() : nullptr)
+    if (QVCapture::QVDesktopCapture* capture = m_source ? m_source() : nullptr)
         capture->addExcludedWindow(static_cast<unsigned long>(window->winId()));
 }
 
 void ScreenDesktopCapture::includeWindow(QWidget* window)
 {
     m_excluded.erase(std::remove(m_excluded.begin(), m_excluded.end(), window), m_excluded.end());
-    if (QVDesktopCapture* capture = m_source ? m_source() : nullptr)
+    if (QVCapture::QVDesktopCapture* capture = m_source ? m_source() : nullptr)
         capture->removeExcludedWindow(static_cast<unsigned long>(window->winId()));
 }

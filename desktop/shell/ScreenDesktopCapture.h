@@ -8,11 +8,13 @@
 #include <functional>
 #include <vector>
 
+namespace QVCapture {
 class QVDesktopCapture;
+} // namespace QVCapture
 
 class ScreenDesktopCapture : public DesktopCapture {
 public:
-    using Source = std::function<QVDesktopCapture*()>;
+    using Source = std::function<QVCapture::QVDesktopCapture*()>;
     // The default source is the process-wide display-capture service's capture.
     ScreenDesktopCapture();
     explicit ScreenDesktopCapture(Source source);

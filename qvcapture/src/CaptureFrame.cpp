@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace QVCapture {
+
 bool CaptureFrame::isBlack() const noexcept
 {
     if (!isSound()) return true;
@@ -15,3 +17,5 @@ bool CaptureFrame::isBlack() const noexcept
     }
     return true;
 }
+
+} // namespace QVCapture

@@ -1,9 +1,11 @@
 #pragma once
-// CaptureFrame: the image one grab returns. 32-bit pixels, bytes blue, green, red, alpha, top row
+// QVCapture::CaptureFrame: the image one grab returns. 32-bit pixels, bytes blue, green, red, alpha, top row
 // first; the back end owns it and rewrites it on its next grab, so a receiver reads it only while
 // it is handed the frame. The clip rectangle bounds the shared part (all 0 when nothing is shared);
 // the timing totals (microseconds) cover grabCount grabs and are reset by the statistics report.
 #include <cstdint>
+
+namespace QVCapture {
 
 struct CaptureFrame {
     uint8_t* pixels = nullptr;
@@ -35,3 +37,5 @@ struct CaptureFrame {
     // The pixels can be read as width x height with this stride (stride at least width x 4).
     bool isSound() const noexcept { return pixels && width && height && stride / 4 >= width; }
 };
+
+} // namespace QVCapture

@@ -1,5 +1,7 @@
 #include "IQVCapture.h"
 
+namespace QVCapture {
+
 OutputGeometry IQVCapture::outputGeometry(const MonitorsList::Monitor& m) const
 {
     OutputGeometry g;
@@ -15,3 +17,5 @@ OutputGeometry IQVCapture::outputGeometry(const MonitorsList::Monitor& m) const
     }
     return g;
 }
+
+} // namespace QVCapture

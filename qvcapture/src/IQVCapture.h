@@ -1,5 +1,5 @@
 #pragma once
-// IQVCapture: a capture back end turning one monitor into one CaptureFrame. Engine ids: 1 the
+// QVCapture::IQVCapture: a capture back end turning one monitor into one CaptureFrame. Engine ids: 1 the
 // image back end (XShm/XGetImage), 2 the composite back end, 3 the damage back end. The front
 // keeps a back end whose grab fails while ready and drops one that fails while not ready. Used on
 // the capture thread only, under the front's capture lock.
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+namespace QVCapture {
 
 class SharedItemsList;
 class SILConfig;
@@ -34,3 +36,5 @@ public:
 };
 
 using EngineList = std::vector<std::pair<uint32_t, int32_t>>;
+
+} // namespace QVCapture

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace QVCapture {
+
 bool ImageScale::scaleBgra(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t sstride, uint8_t* dst, uint32_t dw,
                            uint32_t dh, uint32_t dstride)
 {
@@ -24,3 +26,5 @@ bool ImageScale::scaleBgra(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_
     }
     return true;
 }
+
+} // namespace QVCapture

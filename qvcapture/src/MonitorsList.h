@@ -1,11 +1,13 @@
 #pragma once
-// MonitorsList: the monitors as capture sees them, numbered from 1 in the order of the last
+// QVCapture::MonitorsList: the monitors as capture sees them, numbered from 1 in the order of the last
 // refresh, each with its name, display title "%i. %s [%ix%i]", rectangle on the virtual screen,
 // DPI and device name. Not reference-counted: the capture front owns it and refreshes and reads
 // it under its capture lock. The platform form (MonitorsListWin) fills it.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace QVCapture {
 
 class XDisplay;
 
@@ -34,3 +36,5 @@ public:
 protected:
     std::vector<Monitor> m_monitors;
 };
+
+} // namespace QVCapture

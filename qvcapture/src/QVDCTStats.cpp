@@ -2,6 +2,8 @@
 
 #include "Utils/Format.h"
 
+namespace QVCapture {
+
 std::atomic<int32_t> QVDCTStats::totalTicks{0}, QVDCTStats::idleTicks{0}, QVDCTStats::snapshotsSuccess{0},
     QVDCTStats::snapshotsFailed{0}, QVDCTStats::balance{0};
 uint32_t QVDCTStats::timeMin = 0, QVDCTStats::timeAvg = 0, QVDCTStats::timeMax = 0, QVDCTStats::timeLast = 0;
@@ -67,3 +69,5 @@ std::string QVDCTStats::consoleText()
                   "Qorvane DCT snapshot time [min/avg/max | last] : %u/%u/%u | %u\r\n"
                   "Qorvane DCT snapshot parts (grab, map, clip) us: %u,%u,%u\r\n");
 }
+
+} // namespace QVCapture

@@ -1,9 +1,11 @@
 #pragma once
-// QVDCTStats: the process-wide capture statistics. Counters are atomic; the snapshot-time figures
+// QVCapture::QVDCTStats: the process-wide capture statistics. Counters are atomic; the snapshot-time figures
 // are written on the capture thread only and read without a lock by the console. Never reset.
 #include <atomic>
 #include <cstdint>
 #include <string>
+
+namespace QVCapture {
 
 class QVDCTStats {
 public:
@@ -25,3 +27,5 @@ private:
     static uint64_t s_sum;
     static uint32_t s_count;
 };
+
+} // namespace QVCapture

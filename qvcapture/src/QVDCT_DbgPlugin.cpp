@@ -6,6 +6,8 @@
 #include "Utils/StdSOMHandler.h"
 #include "Utils/StrSlice.h"
 
+namespace QVCapture {
+
 QVDCT_DbgPlugin* QVDCT_DbgPlugin::instance = nullptr;
 
 namespace {
@@ -42,3 +44,5 @@ bool QVDCT_DbgPlugin::onCommand(ASIO::IOStream* stream, const Utils::StrSlice& c
     ASIO::IOStream::sendString(stream, reply);
     return true;
 }
+
+} // namespace QVCapture

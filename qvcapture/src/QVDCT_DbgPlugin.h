@@ -1,9 +1,11 @@
 #pragma once
-// QVDCT_DbgPlugin: the capture thread's console command "qvdct_stat". Made and destroyed with the
+// QVCapture::QVDCT_DbgPlugin: the capture thread's console command "qvdct_stat". Made and destroyed with the
 // static objects (priority 99); runs on the console's thread and reads the statistics unlocked.
 #include "Protocols/AppDebug.h"
 
 #include <string>
+
+namespace QVCapture {
 
 class QVDCT_DbgPlugin : public Protocols::AppDebug::IPlugin {
 public:
@@ -20,3 +22,5 @@ public:
 
     static QVDCT_DbgPlugin* instance;
 };
+
+} // namespace QVCapture

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace QVCapture {
+
 QVDesktopCapture::QVDesktopCapture() : QVDesktopCapture(platform()) {}
 
 QVDesktopCapture::QVDesktopCapture(Platform platform) : m_platform(std::move(platform)), m_engines(m_platform.engines)
@@ -202,3 +204,5 @@ void QVDesktopCapture::translateCursorPos(CursorPos& pos)
         pos.y = pos.y * 96 / m_cursorArea.dpi;
     }
 }
+
+} // namespace QVCapture

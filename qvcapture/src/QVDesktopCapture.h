@@ -1,5 +1,5 @@
 #pragma once
-// QVDesktopCapture: the capture front. Takes one image of one shared-items configuration per call
+// QVCapture::QVDesktopCapture: the capture front. Takes one image of one shared-items configuration per call
 // (grab), choosing the back end from the ordered engine list (composite 2, damage 3, image 1),
 // dropping one that fails while not ready for the next, scoring them and every 50 grabs trying an
 // earlier one with a score of 0 or more again; ZN_QVCAPTURE_METHOD ("GDI", "MAG", "DUP") makes one
@@ -16,6 +16,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+namespace QVCapture {
 
 class SILConfig;
 class XDisplay;
@@ -93,3 +95,5 @@ private:
     } m_cursorArea;
     std::mutex m_cursorAreaLock;
 };
+
+} // namespace QVCapture

@@ -7,6 +7,8 @@
 #include "SILConfig.h"
 #include "Utils/Clock.h"
 
+namespace QVCapture {
+
 std::atomic<QVDesktopCaptureThread*> QVDesktopCaptureThread::s_instance{nullptr};
 
 QVDesktopCaptureThread::Listener::~Listener()
@@ -120,3 +122,5 @@ void QVDesktopCaptureThread::tick()
     }
     --QVDCTStats::balance;
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// QVDesktopCaptureThread: the one place where screen images are taken. Owns the capture front and,
+// QVCapture::QVDesktopCaptureThread: the one place where screen images are taken. Owns the capture front and,
 // every tick (40 ms for the engine's service), grabs one image per configuration that an active
 // listener wants and hands it, with the grab's duration, to every listener of that configuration;
 // a frame is valid only during onCapture. Listener changes are posted to the capture thread, where
@@ -17,6 +17,8 @@
 #include <functional>
 #include <set>
 #include <vector>
+
+namespace QVCapture {
 
 class SILConfig;
 
@@ -77,3 +79,5 @@ protected:
 private:
     static std::atomic<QVDesktopCaptureThread*> s_instance;
 };
+
+} // namespace QVCapture

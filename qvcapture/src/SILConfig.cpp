@@ -3,6 +3,8 @@
 #include "Log/Log.h"
 #include "QVDesktopCapture.h"
 
+namespace QVCapture {
+
 SILConfig::SILConfig(QVDesktopCapture* capture, bool isMain)
     : m_capture(capture), m_captureLock(capture->captureLock()), m_isMain(isMain)
 {
@@ -42,12 +44,12 @@ void SILConfig::setItemState(uint32_t id, int32_t state)
 bool SILConfig::isItemSelected(uint32_t id) const
 {
     auto it = m_states.find(id);
-    return it == m_states.end() ? selectNewWindows : it->second.state == 3;
+    return it == m_states.end() ? selectNewWindows : it->second.state == Shared;
 }
 
 void SILConfig::selectAll()
 {
-    for (auto& e : m_states) e.second.state = 3;
+    for (auto& e : m_states) e.second.state = Shared;
 }
 
 void SILConfig::assign(const SILConfig& other)
@@ -70,7 +72,8 @@ void SILConfig::itemAdded(Item* item)
     Entry e{item, item->kind == SharedItemsList::kWindow ? defaultState() : 0};
     if (item->parent) {
         auto p = m_states.find(item->parent->id);
-        if (p != m_states.end() && (p->second.state == 1 || p->second.state == 3)) e.state = p->second.state;
+        if (p != m_states.end() && (p->second.state == NotShared || p->second.state == Shared))
+            e.state = p->second.state;
     }
     m_states[item->id] = e;
 }
@@ -83,7 +86,7 @@ void SILConfig::itemRemoved(Item* item)
 
 void SILConfig::updateGroupState(Item* application)
 {
-    auto common = [](int32_t acc, int32_t s) { return acc < 0 ? s : (acc == s ? acc : 2); };
+    auto common = [](int32_t acc, int32_t s) { return acc < 0 ? s : (acc == s ? acc : int32_t(Mixed)); };
     int32_t appState = -1;
     for (Item* process : application->children) {
         int32_t ps = -1;
@@ -97,7 +100,7 @@ void SILConfig::updateGroupState(Item* application)
 
 void SILConfig::setState(uint32_t id, bool selected)
 {
-    const int32_t value = selected ? 3 : 1;
+    const int32_t value = selected ? Shared : NotShared;
     auto it = m_states.find(id);
     if (it == m_states.end() || !it->second.item) {
         LOG_PNC("SILConfig::setState(%u, %u) - item not found!", id, selected ? 1u : 0u);
@@ -123,7 +126,8 @@ bool SILConfig::isProcessShared(uint32_t processId) const
     for (const auto& p : m_capture->sharedItems()->current().processes) {
         if (p->processId != processId) continue;
         auto it = m_states.find(p->id);
-        if (it != m_states.end() && (it->second.state == 1 || it->second.state == 3)) return it->second.state == 3;
+        if (it != m_states.end() && (it->second.state == NotShared || it->second.state == Shared))
+            return it->second.state == Shared;
         break;
     }
     return selectNewWindows;
@@ -164,3 +168,5 @@ uint32_t SILConfig::getDpi() const
 {
     return m_capture->scaleTo96Dpi() ? m_monitor.dpiX : 96;
 }
+
+} // namespace QVCapture

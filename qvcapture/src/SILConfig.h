@@ -1,5 +1,5 @@
 #pragma once
-// SILConfig: what one consumer of the capture shares: the monitor (index and a copy of its
+// QVCapture::SILConfig: what one consumer of the capture shares: the monitor (index and a copy of its
 // record), whole screen or selected items, whether unknown items count as shared, and a state per
 // item: 0 not set yet, 1 not shared, 2 mixed group, 3 shared (a selection is stored as
 // selected * 2 + 1). Reference-counted; a configuration other than the front's main one holds the
@@ -13,14 +13,17 @@
 #include <map>
 #include <mutex>
 
+namespace QVCapture {
+
 class QVDesktopCapture;
 
 class SILConfig : public RefObj {
 public:
     using Item = SharedItemsList::Item;
+    enum ItemState : int32_t { NotSet = 0, NotShared = 1, Mixed = 2, Shared = 3 };
     struct Entry {
         Item* item = nullptr;
-        int32_t state = 0;
+        int32_t state = NotSet;
     };
 
     SILConfig(QVDesktopCapture* capture, bool isMain);
@@ -42,7 +45,7 @@ public:
     void updateGroupState(Item* application);
     void clear() { m_states.clear(); }
 
-    int32_t defaultState() const noexcept { return selectNewWindows ? 3 : 1; }
+    int32_t defaultState() const noexcept { return selectNewWindows ? Shared : NotShared; }
     const MonitorsList::Monitor& monitor() const noexcept { return m_monitor; }
     int32_t monitorIndex() const noexcept { return m_monitorIndex; }
     const std::map<uint32_t, Entry>& states() const noexcept { return m_states; }
@@ -58,3 +61,5 @@ private:
     MonitorsList::Monitor m_monitor;
     std::map<uint32_t, Entry> m_states;
 };
+
+} // namespace QVCapture

@@ -1,5 +1,7 @@
 #include "ShareCaptureListener.h"
 
+namespace QVCapture {
+
 void ShareCaptureListener::onCapture(CaptureFrame* frame, uint32_t grabMs)
 {
     if (!frame || !frame->isSound()) {
@@ -10,3 +12,5 @@ void ShareCaptureListener::onCapture(CaptureFrame* frame, uint32_t grabMs)
                                    static_cast<int32_t>(frame->width), static_cast<int32_t>(frame->height)};
     m_client.onImage(&picture, grabMs);
 }
+
+} // namespace QVCapture

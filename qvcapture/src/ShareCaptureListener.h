@@ -1,10 +1,12 @@
 #pragma once
-// ShareCaptureListener: a screen-share client's listener (Qorvane::CaptureListener) as one of the
+// QVCapture::ShareCaptureListener: a screen-share client's listener (Qorvane::CaptureListener) as one of the
 // capture thread's own: it wants frames while the client does and gets every grab of the main
 // configuration as a picture (none for a failed or unsound grab). Made, used and deleted on the
 // capture thread.
 #include "QVDesktopCaptureThread.h"
 #include "Qorvane/CaptureListener.h"
+
+namespace QVCapture {
 
 class ShareCaptureListener : public QVDesktopCaptureThread::Listener {
 public:
@@ -20,3 +22,5 @@ public:
 private:
     Qorvane::CaptureListener& m_client;
 };
+
+} // namespace QVCapture

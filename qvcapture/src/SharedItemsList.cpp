@@ -3,6 +3,8 @@
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 
+namespace QVCapture {
+
 SharedItemsList::~SharedItemsList()
 {
     m_candidates.clear();
@@ -135,3 +137,5 @@ SharedItemsList::Item* SharedItemsList::findById(uint32_t id) const
             if (item->id == id) return item.get();
     return nullptr;
 }
+
+} // namespace QVCapture

@@ -1,5 +1,5 @@
 #pragma once
-// SharedItemsList: what a user can share: applications (keyed by image path), their processes and
+// QVCapture::SharedItemsList: what a user can share: applications (keyed by image path), their processes and
 // the processes' top-level windows, with ids that survive refreshes (an application matches by
 // image path, a process by pid and path, a window by handle and path). Every configuration of the
 // front is told of each added and removed item. The front owns the list and calls update under
@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace QVCapture {
 
 class QVDesktopCapture;
 
@@ -74,3 +76,5 @@ private:
     uint32_t m_idCounter = 0;
     std::set<unsigned long> m_excluded;
 };
+
+} // namespace QVCapture

@@ -7,6 +7,8 @@
 
 namespace QVCaptureTest {
 
+using namespace QVCapture;
+
 inline std::vector<const SharedItemsList::Item*> windowsTitled(const SharedItemsList& list, const std::string& title)
 {
     std::vector<const SharedItemsList::Item*> out;

@@ -4,6 +4,8 @@
 
 namespace QVCaptureTest {
 
+using namespace QVCapture;
+
 // Another process's window (qvcapture_test_window); the process ends with the object.
 class ForeignWindow {
 public:

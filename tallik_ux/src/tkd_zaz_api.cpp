@@ -14,6 +14,7 @@
 #include "ZAZ/UI/Session/APICalls.h"
 #include "ZAZ/UI/Meetings/MeetingRequests.h"
 #include "ZAZ/UI/Numbers/PNMGetAvailableNumbers.h"
+#include "UCP/Key.h"
 
 #include <string>
 
@@ -181,10 +182,10 @@ void tkd_zaz_api_gii_setParams(tkd_zaz_api* h, uint64_t ownerId, tkd_string* hos
     guarded<void>(__func__, [&] {
         UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::APIGetInviteInfo>(h);
         if (!p) return;
-        p->addU64(65, ownerId);
-        p->addU64(37, callId);
+        p->addU64(UCP::Key::UserId, ownerId);
+        p->addU64(UCP::Key::CallId, callId);
         const std::string host = TKD::textOf(hostNumber);
-        if (!host.empty()) p->addString(92, Utils::StrSlice(host));
+        if (!host.empty()) p->addString(UCP::Key::HostNumber, Utils::StrSlice(host));
     });
 }
 

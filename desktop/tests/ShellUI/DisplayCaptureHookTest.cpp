@@ -23,7 +23,7 @@ TEST(DisplayCaptureHook, TheCaptureThreadIsTheDisplayCaptureServicesOwn)
     EXPECT_EQ(service->captureThread(), nullptr);
     thread->start();
     ASSERT_NE(service->captureThread(), nullptr);
-    EXPECT_EQ(QVDesktopCaptureThread::instance(), service->captureThread());
+    EXPECT_EQ(QVCapture::QVDesktopCaptureThread::instance(), service->captureThread());
     thread->stop();
     EXPECT_EQ(service->captureThread(), nullptr);
     capture.reset();

@@ -27,20 +27,19 @@ class FakeWorldService : public WinDisplayCaptureService {
 public:
     FakeWorldService(DesktopCapture& capture, QVCaptureTest::FakeWorld& world)
         : WinDisplayCaptureService(capture), m_world(world)
-    {
-    }
+    {}
 
 protected:
-    QVDesktopCaptureThread* createThread() override
+    QVCapture::QVDesktopCaptureThread* createThread() override
     {
-        return QVDesktopCaptureThread::create(nullptr, 5, QVCaptureTest::fakeCapture(m_world));
+        return QVCapture::QVDesktopCaptureThread::create(nullptr, 5, QVCaptureTest::fakeCapture(m_world));
     }
 
 private:
     QVCaptureTest::FakeWorld& m_world;
 };
 
-bool excludedFromCapture(QVDesktopCapture* capture, QWidget* window)
+bool excludedFromCapture(QVCapture::QVDesktopCapture* capture, QWidget* window)
 {
     std::lock_guard<std::recursive_mutex> guard(capture->captureLock());
     return capture->sharedItems()->excludedWindows().count(static_cast<unsigned long>(window->winId())) == 1;
@@ -56,7 +55,7 @@ TEST(ShareBorder, TheBorderCoversTheCapturedMonitorAndStaysOutOfThePicture)
     FakeWorldService service(capture, world);
     TKE::Application::setRunningForTests(true);
     service.startCaptureThread();
-    QVDesktopCapture* front = service.captureThread()->capture();
+    QVCapture::QVDesktopCapture* front = service.captureThread()->capture();
     front->mainConfig()->setMonitor(1);
 
     service.startPresenter();

@@ -2,6 +2,7 @@
 // faults. The test writes and reads the packet bytes itself, so the wire format is checked
 // independently of the packet classes.
 #include "ChatTestSupport.h"
+#include "UCP/Key.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST(ChatServer, MessagesAndRoomsPersistAcrossRestart)
     size_t i = 0;
     for (; i < es.size() && es[i].key != 0; ++i) {
         for (; i < es.size() && es[i].key != 0; ++i)
-            if (es[i].id() == 22) chats.push_back(es[i].value);
+            if (es[i].id() == UCP::Key::ChatId) chats.push_back(es[i].value);
     }
     ASSERT_LT(i, es.size());
     EXPECT_EQ(chats, (std::vector<std::string>{le64(roomFirst) + le64(roomSecond), le64(alice) + le64(bob)}));

@@ -5,6 +5,7 @@
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
 #include "TestSupport/WaitFor.h"
+#include "UCP/Key.h"
 
 #include <chrono>
 #include <functional>
@@ -33,7 +34,7 @@ Announced storageOf(const std::string& ok)
         }
         if (!inGroup) continue;
         switch (e.id()) {
-        case 85: s.base = e.value; break;
+        case UCP::Key::Url: s.base = e.value; break;
         case 86: s.container = e.value; break;
         case 87: s.bearer = e.value; break;
         case 88: s.ttl = e.num(); break;

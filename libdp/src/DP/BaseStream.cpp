@@ -110,7 +110,7 @@ void BaseStream::onDeclined(P2PStrmDecline*, ASIO::IOStream*) {}
 Subscriber* BaseStream::subscriberOf(ASIO::IOStream* connection) const
 {
     auto it = m_subscribers.find(connection);
-    return it == m_subscribers.end() ? nullptr : it->second;
+    return it == m_subscribers.end() ? nullptr : it->second.get();
 }
 
 P2PStrmSubscribed* BaseStream::buildSubscribed()
@@ -131,7 +131,7 @@ bool BaseStream::subscribe(ASIO::IOStream* connection, uint32_t fromIndex, uint3
     }
     connection->sendBuffer(buildSubscribed());
     Subscriber* s = m_sdm->createSubscriber(connection, peerVersion);
-    m_subscribers[connection] = s;
+    m_subscribers[connection].reset(s);
     m_sdm->onSubscribe(s, fromIndex);
     if (P2PBaseProtocol* link = linkOf(connection)) link->onSubscribed(this);
     return true;
@@ -144,21 +144,20 @@ void BaseStream::unSubscribe(ASIO::IOStream* connection, bool notifyProtocol)
         LOG_DBG("BaseStream::unSubscribe(%p) - subscriber not found", static_cast<void*>(connection));
         return;
     }
-    Subscriber* s = it->second;
+    const std::unique_ptr<Subscriber> s = std::move(it->second);
     m_subscribers.erase(it);
     LOG_DBG("BaseStream::unSubscribe(%p) - subscriber removed", static_cast<void*>(connection));
-    onSubscriberRemoved(s);
+    onSubscriberRemoved(s.get());
     if (notifyProtocol)
         if (P2PBaseProtocol* link = linkOf(connection)) link->onUnsubscribed(this);
-    delete s;
 }
 
 void BaseStream::unSubscribeAll()
 {
-    std::map<ASIO::IOStream*, Subscriber*> all = std::move(m_subscribers);
+    std::map<ASIO::IOStream*, std::unique_ptr<Subscriber>> all = std::move(m_subscribers);
     m_subscribers.clear();
     for (auto& [connection, s] : all) {
-        onSubscriberRemoved(s);
+        onSubscriberRemoved(s.get());
         if (P2PBaseProtocol* link = linkOf(connection)) {
             try {
                 link->onUnsubscribed(this);
@@ -166,7 +165,7 @@ void BaseStream::unSubscribeAll()
                 LOG_PNC("BaseStream::unSubscribeAll() - %s", e.what());
             }
         }
-        delete s;
+        s.reset();
     }
 }
 
@@ -188,7 +187,7 @@ void BaseStream::onSeederData(P2PStrmData* packet)
 
 void BaseStream::forwardToSubscribers(P2PStrmData* packet)
 {
-    for (auto& [connection, s] : m_subscribers) m_sdm->sendToSubscriber(s, packet);
+    for (auto& [connection, s] : m_subscribers) m_sdm->sendToSubscriber(s.get(), packet);
 }
 
 void BaseStream::sendToAllSubscribers(BasePacket* packet)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 
@@ -112,7 +113,7 @@ public:
     uint32_t n0Id() const noexcept { return m_n0Id; }
     AbstractSDM* sdm() const noexcept { return m_sdm; }
     RDataManager* rdm() const noexcept { return m_rdm; }
-    const std::map<ASIO::IOStream*, Subscriber*>& subscribers() const noexcept { return m_subscribers; }
+    const std::map<ASIO::IOStream*, std::unique_ptr<Subscriber>>& subscribers() const noexcept { return m_subscribers; }
     Subscriber* subscriberOf(ASIO::IOStream* connection) const;
     int32_t level() const noexcept { return m_level; }
     uint32_t seederDelay() const noexcept { return m_seederDelay; }
@@ -140,7 +141,7 @@ protected:
     uint32_t m_n0Id;
     AbstractSDM* m_sdm = nullptr;
     RDataManager* m_rdm = nullptr;
-    std::map<ASIO::IOStream*, Subscriber*> m_subscribers;
+    std::map<ASIO::IOStream*, std::unique_ptr<Subscriber>> m_subscribers;
 
     uint32_t m_sn = 0;
     uint64_t m_seederConnectionId = 0;

@@ -10,6 +10,7 @@
 #include "ZAZ/ClientListener.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/RosterContactInfo.h"
+#include "UCP/Key.h"
 
 namespace ZAZ {
 
@@ -92,7 +93,7 @@ uint64_t Client::getLoginTime() const
 void Client::lookupPhoneNumber(const std::string& text)
 {
     auto* p = new UCP::PKT::LookupRequest(1, static_cast<uint32_t>(text.size() + 8));
-    p->addString(71, text);
+    p->addString(UCP::Key::PhoneNumber, text);
     m_impl->sendRequest(p, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/LogValues.h"
+#include "UCP/Key.h"
 
 namespace ZAZ {
 
@@ -30,7 +31,7 @@ bool GroupChatImpl::applyLaunch(const UCP::PKT::RoomLaunch& packet)
     while (c.hasEntry()) {
         switch (c.id()) {
         case 3: c.copyString(m_subject); break;
-        case 11: m_chatValue = c.getU64(); break;
+        case UCP::Key::TimeStamp: m_chatValue = c.getU64(); break;
         case 30: readGuestListLocked(c, 2); continue;
         case 40: c.copyString(m_roomText); break;
         case 50: applyMembersLocked(c.getString(), UCP::MemberRecord::kShortSize, true); break;

@@ -27,7 +27,7 @@ void readStorageConfig(UCP::PKT::KVCursor& c, StorageConfig& config)
 {
     for (; c.hasEntry() && !c.isGroupClose(); c.nextSibling()) {
         switch (c.id()) {
-        case 85: c.copyString(config.first); break;
+        case UCP::Key::Url: c.copyString(config.first); break;
         case 86: c.copyString(config.second); break;
         case 87: c.copyString(config.third); break;
         case 88: config.lifetime = c.getU32(); break;

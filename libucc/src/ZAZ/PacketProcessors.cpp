@@ -46,6 +46,7 @@
 #include "ZAZ/GroupChatImpl.h"
 #include "ZAZ/MessageUserData.h"
 #include "ZAZ/Protocol.h"
+#include "UCP/Key.h"
 
 #include <mutex>
 
@@ -219,7 +220,7 @@ void onPersonalNotification(ClientImpl& client, PersonalNotification& p)
     for (KVCursor c(p); c.hasEntry(); c.next()) {
         switch (c.id()) {
         case 40: c.copyString(invite.textOne); break;
-        case 49: invite.numberTwo = c.getU32(); break;
+        case UCP::Key::Status: invite.numberTwo = c.getU32(); break;
         case 47: invite.numberOne = c.getU32(); break;
         case 48: c.copyString(invite.textTwo); break;
         default: LOG_PNC("ZAZ skip KV entry 0x%08X in PersonalNotification (invite)", c.key()); break;
@@ -262,8 +263,8 @@ void onLookup(ClientImpl& client, LookupRequest& p)
     PhoneNumberLookupRecord lookup;
     for (KVCursor c(p); c.hasEntry(); c.next()) {
         switch (c.id()) {
-        case 65: lookup.userId = c.getU64(); break;
-        case 71: c.copyString(lookup.textOne); break;
+        case UCP::Key::UserId: lookup.userId = c.getU64(); break;
+        case UCP::Key::PhoneNumber: c.copyString(lookup.textOne); break;
         case 72: c.copyString(lookup.textTwo); break;
         case 73: c.copyString(lookup.textThree); break;
         case 74: c.copyString(lookup.textFour); break;

@@ -4,6 +4,7 @@
 #include "UCP/MemberRecord.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/PChatLaunch.h"
+#include "UCP/Key.h"
 
 namespace ZAZ {
 
@@ -20,7 +21,7 @@ void PrivateChatImpl::applyLaunch(const UCP::PKT::PChatLaunch& packet)
     UCP::PKT::KVCursor c(packet);
     while (c.hasEntry()) {
         switch (c.id()) {
-        case 11: m_chatValue = c.getU64(); break;
+        case UCP::Key::TimeStamp: m_chatValue = c.getU64(); break;
         case 30: readGuestListLocked(c, 1); continue;
         case 50: applyMembersLocked(c.getString(), UCP::MemberRecord::kShortSize, false); break;
         case 143: applyMembersLocked(c.getString(), UCP::MemberRecord::kLongSize, false); break;

@@ -1,6 +1,7 @@
 #include "ZAZ/RosterContactInfo.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 
 namespace ZAZ {
 
@@ -15,7 +16,7 @@ void RosterContactInfo::readContactInfo(UCP::PKT::KVCursor& cursor)
         case 9: cursor.copyString(text9); break;
         case 10: cursor.copyString(text10); break;
         case 67: cursor.copyString(text67); break;
-        case 4: userId = cursor.getU64(); break;
+        case UCP::Key::ObjectId: userId = cursor.getU64(); break;
         case 117: value117 = cursor.getU64(); break;
         case 5: value5 = cursor.getU32(); break;
         default: LOG_PNC("ZAZ:: skip entry 0x%08x in contact info", key); break;

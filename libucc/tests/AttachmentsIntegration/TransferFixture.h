@@ -3,13 +3,10 @@
 // storage, and a recording client that counts the transfer hooks. Each test gets a folder of its
 // own. Nothing sleeps: waits are bounded guards.
 #include "ClientSupport/ClientHarness.h"
-#include "DevService/Server.h"
-#include "DevService/Storage/Module.h"
 #include "KVC4D/SCUploader.h"
 #include "NCrypt/SHA256Hash.h"
-#include "SSL/SSLEngine.h"
 #include "TestSupport/FileBytes.h"
-#include "TestSupport/TempDir.h"
+#include "TestSupport/StorageSuite.h"
 #include "Utils/functions.h"
 #include "ZAZ/StorageConfig.h"
 
@@ -87,26 +84,11 @@ public:
     std::promise<void> ended;
 };
 
-class TransferFixture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_tmp = std::make_unique<TestSupport::TempDir>("tk-ucc-att");
-        ASSERT_FALSE(s_tmp->path.empty());
-        s_dir = s_tmp->path;
-        s_server = std::make_unique<DevService::Server>(DevService::Server::Options{s_dir + "/svc"});
-        s_storage = DevService::Storage::install(*s_server);
-        s_server->start();
-        s_trusted = SSLEngine::instance()->addTrustedCAFile(s_server->certs().caCertPath());
-    }
-    static void TearDownTestSuite()
-    {
-        s_server->stop();
-        s_storage.reset();
-        s_server.reset();
-        s_tmp.reset();
-    }
+class TransferFixture : public TestSupport::StorageSuite<TransferFixture> {
+public:
+    static constexpr const char* kTempPrefix = "tk-ucc-att";
 
+protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_trusted);
@@ -116,15 +98,14 @@ protected:
         config.constant = KVC4D::StorageSettings::Bearer;
         config.third = c.bearer;
         config.lifetime = 86400;
-        work = s_dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(work);
+        makeWorkFolder();
         w.ui.run([&] {
             client = std::make_unique<TransferClient>(w.io.loop, w.ui, w.clock, 1);
             client->init(0);
             client->setAnnouncedStorage(config);
         });
         nc = client->netClient();
-        logStart = s_storage->requests().size();
+        markRequests();
     }
     void TearDown() override
     {
@@ -137,17 +118,6 @@ protected:
         w.io.stop();
     }
 
-    std::string file(const std::string& name, const std::string& content) const
-    {
-        std::string path = work + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-    std::vector<DevService::Storage::Module::Logged> requests() const
-    {
-        auto all = s_storage->requests();
-        return {all.begin() + static_cast<std::ptrdiff_t>(logStart), all.end()};
-    }
     // Stores content; answers its SID and public URI.
     std::pair<std::string, std::string> store(const std::string& content)
     {
@@ -161,33 +131,19 @@ protected:
         up->start(file("seed-" + std::to_string(++m_seeds), content), "seed.bin");
         EXPECT_EQ(ended.wait_for(ClientTest::kGuard), std::future_status::ready);
         w.io.sync();
-        logStart = s_storage->requests().size();
+        markRequests();
         return {up->fileSID(), up->publishURI()};
     }
     // Waits (bounded) until pred holds on the UI queue's side.
     bool waitUI(const std::function<bool()>& pred) { return w.ui.waitFor(pred); }
 
-    static std::unique_ptr<TestSupport::TempDir> s_tmp;
-    static std::string s_dir;
-    static std::unique_ptr<DevService::Server> s_server;
-    static std::shared_ptr<DevService::Storage::Module> s_storage;
-    static bool s_trusted;
-
     ClientTest::World w;
     std::unique_ptr<TransferClient> client;
     ZAZ::UI::NetClient* nc = nullptr;
     ZAZ::StorageConfig config;
-    std::string work;
-    size_t logStart = 0;
 
 private:
     int m_seeds = 0;
 };
-
-inline std::unique_ptr<TestSupport::TempDir> TransferFixture::s_tmp;
-inline std::string TransferFixture::s_dir;
-inline std::unique_ptr<DevService::Server> TransferFixture::s_server;
-inline std::shared_ptr<DevService::Storage::Module> TransferFixture::s_storage;
-inline bool TransferFixture::s_trusted = false;
 
 } // namespace TransferTest

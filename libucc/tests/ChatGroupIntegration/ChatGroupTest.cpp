@@ -14,6 +14,7 @@
 #include "ZAZ/ConfInvite.h"
 #include "ZAZ/UI/Chats/ChatCreateInfo.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
             const uint32_t fixed = 16 + UCP::PKT::HistoryRequest::kFixedSize;
             for (UCP::PKT::KVCursor cur(p + fixed, static_cast<uint32_t>(r.bytes.size() - fixed)); cur.hasEntry();
                  cur.next())
-                if (cur.id() == 21) out.push_back(cur.getU32());
+                if (cur.id() == UCP::Key::Quantity) out.push_back(cur.getU32());
         }
         return out;
     }

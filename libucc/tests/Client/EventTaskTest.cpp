@@ -2,6 +2,7 @@
 
 #include "UCP/PKT/EventPacket.h"
 #include "ZAZ/UI/Session/ResolvTask.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,12 @@ TEST(EventTaskTest, ValuesByCode)
     };
     for (const Case& c : cases) {
         auto p = RefObj::Ptr<UCP::PKT::EventPacket>::adopt(event(c.code));
-        p->addU64(145, 5);
-        p->addU64(13, 9);
-        p->addChatID(22, UCP::ChatID{0x1000000000000001ull, 2});
-        p->addU64(65, 77);
-        p->addU32(121, 2);
-        p->addU64(11, 123);
+        p->addU64(UCP::Key::MeetingId, 5);
+        p->addU64(UCP::Key::Version, 9);
+        p->addChatID(UCP::Key::ChatId, UCP::ChatID{0x1000000000000001ull, 2});
+        p->addU64(UCP::Key::UserId, 77);
+        p->addU32(UCP::Key::Intent, 2);
+        p->addU64(UCP::Key::TimeStamp, 123);
         p->addU32(999, 1); // unused by every code: logged and skipped
         EventTask::Values v;
         ASSERT_TRUE(EventTask::read(*p, v));
@@ -70,8 +71,8 @@ TEST(EventTaskTest, ValuesByCode)
 TEST(EventTaskTest, KindFlagOnlyForTwoAndLaterEntryWins)
 {
     auto p = RefObj::Ptr<UCP::PKT::EventPacket>::adopt(event(105));
-    p->addU32(121, 2);
-    p->addU32(121, 1);
+    p->addU32(UCP::Key::Intent, 2);
+    p->addU32(UCP::Key::Intent, 1);
     EventTask::Values v;
     ASSERT_TRUE(EventTask::read(*p, v));
     EXPECT_FALSE(v.kindFlag);
@@ -80,7 +81,7 @@ TEST(EventTaskTest, KindFlagOnlyForTwoAndLaterEntryWins)
 TEST(EventTaskTest, MistypedEntryGivesNoTask)
 {
     auto p = RefObj::Ptr<UCP::PKT::EventPacket>::adopt(event(106));
-    p->addU32(13, 9); // version must be U64
+    p->addU32(UCP::Key::Version, 9); // version must be U64
     EXPECT_EQ(EventTask::make(*p), nullptr);
 }
 

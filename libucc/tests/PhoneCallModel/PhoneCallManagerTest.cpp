@@ -11,6 +11,7 @@
 #include "ZAZ/UI/Calls/PhoneCallParams.h"
 #include "ZAZ/UI/Calls/PhoneCallPlugin.h"
 #include "ZAZ/UI/Chats/AChat.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST_F(PhoneCallManagerTest, OutgoingCallRunsThroughTheServiceCommandsInOrder)
     const unsigned number = call->number();
     receive(packet(PC_STATUS, 0x77, 2));
     Packet member = packet(PC_MEMBER, 0x77, 5, 2);
-    member->addU64(65, 9);
+    member->addU64(UCP::Key::UserId, 9);
     receive(member);
     receive(packet(PC_CONNECTED, 0x77)); // connected here since the start: nothing to tell
     receive(packet(PC_CLOSE, 0x77));

@@ -7,6 +7,7 @@
 #include "ZAZ/UI/Calls/PCMemberInfo.h"
 #include "ZAZ/UI/Calls/PhoneCallInfo.h"
 #include "ZAZ/UI/Calls/PhoneCallMoveInfo.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,7 @@ TEST(PhoneCallRecord, ReaderSkipsUnknownKeysAndReadsTheRest)
 {
     LogCapture log;
     UCP::PKT::PhoneCall p(9, 1, 64);
-    p.addString(134, "chat:1");
+    p.addString(UCP::Key::PeerNumber, "chat:1");
     p.addU32(77, 1);
     p.addU64(132, 5);
     PhoneCallInfo::Fields f;
@@ -197,7 +198,7 @@ TEST(NetPCMTest, CommandTable)
     r.pcm.unlock();
     Packet info = packet(PC_INFO, 7);
     info->addU64(48, PhoneCallInfo::Fields::packAttributes(1, 1, 0, 4, false));
-    info->addString(134, "+1555");
+    info->addString(UCP::Key::PeerNumber, "+1555");
     r.pcm.onPhoneCallCommand(*info);
     Packet start = packet(PC_START, 7);
     r.pcm.onPhoneCallCommand(*start);
@@ -208,7 +209,7 @@ TEST(NetPCMTest, CommandTable)
     bad->addString(40, "99999999999");
     r.pcm.onPhoneCallCommand(*bad);
     Packet member = packet(PC_MEMBER, 7, 3, 0x102);
-    member->addU64(65, 11);
+    member->addU64(UCP::Key::UserId, 11);
     member->addString(3, "Bob");
     r.pcm.onPhoneCallCommand(*member);
     r.pcm.onPhoneCallCommand(*packet(PC_MEMBER, 7, 0));

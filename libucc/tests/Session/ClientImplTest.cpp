@@ -6,6 +6,7 @@
 #include "UCP/PKT/Ok.h"
 #include "ZAZ/BaseRequest.h"
 #include "ZAZ/RosterContactInfo.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -169,19 +170,19 @@ TEST(OkResult, WalksTheResultEntries)
         return s;
     };
     const Case cases[] = {
-        {"stamp11", [](KV& p) { p.addU64(11, 5); }, status(0, {}, 0, 5, 0), nullptr},
-        {"stamp13", [](KV& p) { p.addU64(13, 6); }, status(0, {}, 0, 6, 0), nullptr},
-        {"id_u64", [](KV& p) { p.addU64(4, 9); }, status(0, {9, 0}, 0, 0, 0), nullptr},
+        {"stamp11", [](KV& p) { p.addU64(UCP::Key::TimeStamp, 5); }, status(0, {}, 0, 5, 0), nullptr},
+        {"stamp13", [](KV& p) { p.addU64(UCP::Key::Version, 6); }, status(0, {}, 0, 6, 0), nullptr},
+        {"id_u64", [](KV& p) { p.addU64(UCP::Key::ObjectId, 9); }, status(0, {9, 0}, 0, 0, 0), nullptr},
         {"id_chat",
          [](KV& p) {
-             p.addChatID(4, {1, 2});
+             p.addChatID(UCP::Key::ObjectId, {1, 2});
          },
          status(0, {1, 2}, 77, 0, 0), nullptr},
-        {"id_text", [](KV& p) { p.addString(4, "x"); }, status(0, {}, 0, 0, 0),
+        {"id_text", [](KV& p) { p.addString(UCP::Key::ObjectId, "x"); }, status(0, {}, 0, 0, 0),
          "ZAZ:: Unsuported Object ID type in OK packet (0x01000004)"},
         {"chat22",
          [](KV& p) {
-             p.addChatID(22, {0x3000000000000001ull, 2});
+             p.addChatID(UCP::Key::ChatId, {0x3000000000000001ull, 2});
          },
          status(4, {0x3000000000000001ull, 2}, 77, 0, 0), nullptr},
         {"value_u32", [](KV& p) { p.addU32(1, 7); }, status(0, {}, 0, 0, 7), nullptr},

@@ -9,6 +9,7 @@
 #include "UCP/PKT/SessionAttr.h"
 #include "ZAZ/BaseRequest.h"
 #include "ZAZ/RosterContactInfo.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ OkPtr okFor(uint32_t id, bool final)
 OkPtr loginOk(uint32_t id, bool final, uint32_t timeoutSec = 0)
 {
     OkPtr ok = okFor(id, final);
-    ok->addU64(4, 42);
+    ok->addU64(UCP::Key::ObjectId, 42);
     ok->addU32(5, 7);
     ok->addString(3, "Alice");
     ok->endGroup();
@@ -310,14 +311,14 @@ TEST_F(SessionFixture, LoginInTwoAnswersGoesThroughStatesFourAndFive)
     client->setStatus(3, "brb");
     OkPtr first = loginOk(login.requestId(), false);
     first->beginGroup(84);
-    first->addString(85, "s1");
+    first->addString(UCP::Key::Url, "s1");
     first->addString(86, "s2");
     first->addU32(99, 1);
     first->addString(87, "s3");
     first->addU32(88, 3600);
     first->endGroup();
     first->addU32(18, 2);
-    first->addU64(11, 12345);
+    first->addU64(UCP::Key::TimeStamp, 12345);
     first->addU32(29, 0);
     first->addU32(77, 1);
     peer->write(*first);

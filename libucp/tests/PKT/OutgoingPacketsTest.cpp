@@ -49,6 +49,7 @@
 #include "UCP/PKT/UserData.h"
 #include "UCP/PKT/UserDevice.h"
 #include "UCP/PhoneCallInfo.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -223,9 +224,9 @@ const Case kCases[] = {
     {"HistoryRequest kind 1",
      [] {
          auto* p = new HistoryRequest(1, 64);
-         p->addChatID(22, kPrivate);
-         p->addU64(19, 5);
-         p->addU32(21, 20);
+         p->addChatID(UCP::Key::ChatId, kPrivate);
+         p->addU64(UCP::Key::FromStamp, 5);
+         p->addU32(UCP::Key::Quantity, 20);
          p->addS32(41, -1);
          return own(p);
      },
@@ -259,7 +260,7 @@ const Case kCases[] = {
     {"LookupRequest",
      [] {
          auto* p = new LookupRequest(1, 8);
-         p->addString(71, "+1");
+         p->addString(UCP::Key::PhoneNumber, "+1");
          return own(p);
      },
      "27000000 00000000 23000000 00000000 | 01000000 00000000 " Z8 " | 47000001 02 2B31"},

@@ -42,6 +42,7 @@
 #include "UCP/PKT/ShareHistory.h"
 #include "UCP/PKT/SubChannel.h"
 #include "UCP/PKT/UserData.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(ReceivedPackets, HeaderFieldsAreReadInPlace)
     EXPECT_TRUE(p->hasFlag(BasePacket::Final));
     EXPECT_TRUE(p->hasFlag(BasePacket::History));
     EXPECT_EQ(p->channel(), 2u);
-    EXPECT_EQ(p->getU64(11, 0), 0x0000000100000002ull);
+    EXPECT_EQ(p->getU64(UCP::Key::TimeStamp, 0), 0x0000000100000002ull);
 }
 
 TEST(ReceivedPackets, LoginOkWithTheOwnContactBlock)
@@ -129,7 +130,7 @@ TEST(ReceivedPackets, LoginOkWithTheOwnContactBlock)
     std::string name;
     for (; c.hasEntry() && c.key() != 0; c.next()) {
         switch (c.id()) {
-        case 4: userId = c.getU64(); break;
+        case UCP::Key::ObjectId: userId = c.getU64(); break;
         case 5: five = c.getU32(); break;
         case 3: c.copyString(name); break;
         default: FAIL() << std::hex << c.key();
@@ -148,13 +149,13 @@ TEST(ReceivedPackets, LoginOkWithTheOwnContactBlock)
         case 84:
             ASSERT_TRUE(c.isGroupOpen());
             for (c.next(); c.hasEntry() && !c.isGroupClose(); c.next()) {
-                if (c.id() == 85) c.copyString(storage);
+                if (c.id() == UCP::Key::Url) c.copyString(storage);
                 if (c.id() == 88) lifetime = c.getU32();
             }
             break;
         case 18: rosterType = c.getU32(); break;
         case 29: timeout = c.getU32(); break;
-        case 11: serverTime = c.getU64(); break;
+        case UCP::Key::TimeStamp: serverTime = c.getU64(); break;
         default: FAIL() << std::hex << c.key();
         }
     }
@@ -164,8 +165,8 @@ TEST(ReceivedPackets, LoginOkWithTheOwnContactBlock)
     EXPECT_EQ(timeout, 60u);
     EXPECT_EQ(serverTime, 0x123456789Aull);
     // The whole-packet lookups see inside the group.
-    EXPECT_EQ(p->getString(85).str(), "s3");
-    EXPECT_EQ(p->getU64(11, 0), 0x123456789Aull);
+    EXPECT_EQ(p->getString(UCP::Key::Url).str(), "s3");
+    EXPECT_EQ(p->getU64(UCP::Key::TimeStamp, 0), 0x123456789Aull);
 }
 
 TEST(ReceivedPackets, HistoryAnswerIsMessagesThenAFinalOk)
@@ -211,8 +212,8 @@ TEST(ReceivedPackets, RecentChatsAnswerIsRunsClosedByTypeZeroKeys)
         Item it;
         for (; c.hasEntry() && c.entryType() != KVPacket::Group; c.next()) {
             switch (c.id()) {
-            case 11: it.stamp = c.getU64(); break;
-            case 22: it.chat = c.getChatID(); break;
+            case UCP::Key::TimeStamp: it.stamp = c.getU64(); break;
+            case UCP::Key::ChatId: it.chat = c.getChatID(); break;
             case 25: it.second = c.getU32(); break;
             case 51: it.value = c.getU64(); break;
             default: FAIL() << std::hex << c.key();
@@ -226,7 +227,7 @@ TEST(ReceivedPackets, RecentChatsAnswerIsRunsClosedByTypeZeroKeys)
     uint64_t stamp = 0;
     for (; c.hasEntry(); c.next()) {
         if (c.id() == 1) count = c.getU32();
-        if (c.id() == 11) stamp = c.getU64();
+        if (c.id() == UCP::Key::TimeStamp) stamp = c.getU64();
     }
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].chat, (ChatID{5, 10}));
@@ -600,8 +601,8 @@ TEST(ReceivedPackets, FixedFieldsOfTheEventPackets)
         auto p = received<LookupRequest>("39000000 00000000 23000000 00000000 | 02000000 00000000 " Z8
                                          " | 41000005 0700000000000000 | 47000001 02 2B31 | 48000001 01 61");
         EXPECT_EQ(p->command(), 2u);
-        EXPECT_EQ(p->getU64(65, 0), 7u);
-        EXPECT_EQ(p->getString(71).str(), "+1");
+        EXPECT_EQ(p->getU64(UCP::Key::UserId, 0), 7u);
+        EXPECT_EQ(p->getString(UCP::Key::PhoneNumber).str(), "+1");
         EXPECT_EQ(p->getString(72).str(), "a");
     }
 }

@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+using namespace QVCapture;
+
 namespace {
 
 using QVCaptureTest::XvfbDisplay;

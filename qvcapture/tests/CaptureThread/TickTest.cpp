@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace QVCapture;
+
 namespace {
 
 using namespace QVCaptureTest;

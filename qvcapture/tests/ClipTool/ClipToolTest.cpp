@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace QVCapture;
+
 namespace {
 
 struct Image {

@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+using namespace QVCapture;
+
 namespace {
 
 // The console on a loop thread of its own; a blocking line client on loopback.

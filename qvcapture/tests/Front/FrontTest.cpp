@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace QVCapture;
+
 namespace {
 
 using namespace QVCaptureTest;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <unistd.h>
 
+using namespace QVCapture;
+
 namespace {
 
 using QVCaptureTest::ForeignWindow;

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+using namespace QVCapture;
+
 namespace {
 
 TEST(MessageLoop, TimerIdsComeFromTheStackAndGrowBySixteen)

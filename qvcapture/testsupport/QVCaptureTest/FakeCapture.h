@@ -13,6 +13,8 @@
 
 namespace QVCaptureTest {
 
+using namespace QVCapture;
+
 struct EngineScript {
     bool ready = true;
     bool frames = true;

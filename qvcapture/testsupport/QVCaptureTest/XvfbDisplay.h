@@ -18,6 +18,8 @@
 
 namespace QVCaptureTest {
 
+using namespace QVCapture;
+
 class XvfbDisplay {
 public:
     explicit XvfbDisplay(const std::string& screen = "3840x1080x24", std::vector<std::string> extra = {})

@@ -11,6 +11,7 @@
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
+#include "UCP/Key.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ public:
             if (r.type != UCP::PKT::HistoryRequest::kType) continue;
             auto p = DevService::Chat::Wire::readKV(r.bytes, UCP::PKT::HistoryRequest::kFixedSize);
             for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next())
-                if (cur.id() == 21) out.push_back(cur.getU32());
+                if (cur.id() == UCP::Key::Quantity) out.push_back(cur.getU32());
         }
         return out;
     }

@@ -7,6 +7,7 @@
 #include "TKE/REST/TokenRefresher.h"
 #include "TKE/REST/UIDelegate.h"
 #include "TKE/UIQueue.h"
+#include "TKETest/WakingQueue.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,7 +28,7 @@
 namespace RestTest {
 
 // A UI queue whose tasks the test thread runs; pump() waits (bounded) until done() holds.
-class PumpQueue : public TKE::UIQueue {
+class PumpQueue : public TKETest::WakingQueue {
 public:
     using Ptr = RefObj::Ptr<PumpQueue>;
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
@@ -36,33 +37,12 @@ public:
         while (true) {
             runAll();
             if (done()) return true;
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_cv.wait_until(lock, end, [&] { return m_woken; }) == false) {
-                lock.unlock();
+            if (!waitWoken(end, true)) {
                 runAll();
                 return done();
             }
-            m_woken = false;
         }
     }
-
-protected:
-    void wakeUpInit() override { wake(); }
-    void wakeUp() override { wake(); }
-    void wakeUpSync() override { wake(); }
-
-private:
-    void wake()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_woken = true;
-        }
-        m_cv.notify_all();
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_woken = false;
 };
 
 // Records the outcome of a request (UI thread).

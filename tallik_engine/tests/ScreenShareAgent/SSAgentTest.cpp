@@ -46,9 +46,9 @@ std::vector<uint8_t> shapeProperty(const std::vector<uint8_t>& png, int32_t hx, 
 }
 
 // The capture thread's cursor as a test sets it.
-class FakeCaptureThread : public QVDesktopCaptureThread {
+class FakeCaptureThread : public QVCapture::QVDesktopCaptureThread {
 public:
-    FakeCaptureThread() : QVDesktopCaptureThread({}, nullptr) {}
+    FakeCaptureThread() : QVCapture::QVDesktopCaptureThread({}, nullptr) {}
     void start() override {}
     void stop() override {}
     void post(std::function<void()> task) override { task(); }
@@ -174,7 +174,7 @@ TEST_F(SSAgentTest, TheCaptureSendsThePositionEveryTickAndTheShapeWhenAsked)
 
     struct Step {
         const char* what;
-        QVDesktopCaptureThread::CursorPos pos;
+        QVCapture::QVDesktopCaptureThread::CursorPos pos;
         bool answers, streamStarted, shapeOk;
         bool shapeSent;
     };
@@ -215,7 +215,7 @@ TEST_F(SSAgentTest, TheCaptureSendsThePositionEveryTickAndTheShapeWhenAsked)
 TEST_F(SSAgentTest, WithoutACaptureThreadASampleSendsNothing)
 {
     RecordingSink sink;
-    CursorCapture capture(sink, io, [] { return static_cast<QVDesktopCaptureThread*>(nullptr); });
+    CursorCapture capture(sink, io, [] { return static_cast<QVCapture::QVDesktopCaptureThread*>(nullptr); });
     capture.tick();
     EXPECT_TRUE(sink.positions.empty());
     EXPECT_TRUE(sink.properties.empty());

@@ -147,8 +147,8 @@ protected:
         x.fill(background, kW, kH, 0x808080);
         const ::Window box = x.window("Box", 100, 80, 120, 90, 0xFF8000);
         x.fill(box, 120, 90, 0xFF8000);
-        capture = QVDesktopCaptureThread::create(nullptr, 40);
-        QVDesktopCaptureThread::setInstance(capture);
+        capture = QVCapture::QVDesktopCaptureThread::create(nullptr, 40);
+        QVCapture::QVDesktopCaptureThread::setInstance(capture);
         capture->capture()->updateLists();
         capture->capture()->mainConfig()->setMonitor(1);
         capture->start();
@@ -170,13 +170,13 @@ protected:
         factory.reset();
         if (capture) {
             capture->stop();
-            QVDesktopCaptureThread::setInstance(nullptr);
+            QVCapture::QVDesktopCaptureThread::setInstance(nullptr);
             capture->release();
         }
     }
 
     QVCaptureTest::XvfbDisplay x{std::to_string(kW) + "x" + std::to_string(kH) + "x24"};
-    QVDesktopCaptureThread* capture = nullptr;
+    QVCapture::QVDesktopCaptureThread* capture = nullptr;
     SSETest::DataNetHost dn{std::chrono::seconds(10)};
     ASIO::Processor sseLoop{"SSE-TEST"};
     DP::SessionMgr mgr;

@@ -73,8 +73,8 @@ protected:
         const ::Window box = x.window("Box", 100, 80, 120, 90, 0xFF8000);
         x.fill(box, 120, 90, 0xFF8000);
 
-        capture = QVDesktopCaptureThread::create(nullptr, 40);
-        QVDesktopCaptureThread::setInstance(capture);
+        capture = QVCapture::QVDesktopCaptureThread::create(nullptr, 40);
+        QVCapture::QVDesktopCaptureThread::setInstance(capture);
         capture->capture()->updateLists();
         capture->capture()->mainConfig()->setMonitor(1);
         capture->start();
@@ -96,7 +96,7 @@ protected:
         engineB.stop(true);
         if (capture) {
             capture->stop();
-            QVDesktopCaptureThread::setInstance(nullptr);
+            QVCapture::QVDesktopCaptureThread::setInstance(nullptr);
             capture->release();
         }
     }
@@ -173,7 +173,7 @@ protected:
     }
 
     QVCaptureTest::XvfbDisplay x{std::to_string(kW) + "x" + std::to_string(kH) + "x24"};
-    QVDesktopCaptureThread* capture = nullptr;
+    QVCapture::QVDesktopCaptureThread* capture = nullptr;
     SSETest::DataNetHost dn;
     ASIO::Processor sseLoop{"SSE-TEST"};
     ASIO::Processor engineA{"ENGINE-A"};

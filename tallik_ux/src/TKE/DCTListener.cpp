@@ -5,7 +5,7 @@
 
 namespace TKE {
 
-DCTListener::DCTListener(UI::DCBridge::Ptr bridge, QVDesktopCapture& capture) : m_bridge(std::move(bridge))
+DCTListener::DCTListener(UI::DCBridge::Ptr bridge, QVCapture::QVDesktopCapture& capture) : m_bridge(std::move(bridge))
 {
     LOG_MA1("TKE::DCTListener[%p]::DCTListener()", static_cast<void*>(this));
     config = capture.createConfig();
@@ -40,7 +40,7 @@ bool DCTListener::isActive()
     return true;
 }
 
-void DCTListener::onCapture(CaptureFrame* frame, uint32_t)
+void DCTListener::onCapture(QVCapture::CaptureFrame* frame, uint32_t)
 {
     if (frame) {
         if (UI::DCBridge::Preview p = m_bridge->previewTexture(m_monitorIndex)) p.scaleFrom(*frame);

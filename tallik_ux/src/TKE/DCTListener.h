@@ -10,15 +10,15 @@
 
 namespace TKE {
 
-class DCTListener : public QVDesktopCaptureThread::Listener {
+class DCTListener : public QVCapture::QVDesktopCaptureThread::Listener {
 public:
-    DCTListener(UI::DCBridge::Ptr bridge, QVDesktopCapture& capture);
+    DCTListener(UI::DCBridge::Ptr bridge, QVCapture::QVDesktopCapture& capture);
     ~DCTListener() override;
 
     bool isActive() override;
     void onThreadStopped() override { delete this; }
     void onRemoved() override { delete this; }
-    void onCapture(CaptureFrame* frame, uint32_t grabMs) override;
+    void onCapture(QVCapture::CaptureFrame* frame, uint32_t grabMs) override;
 
 private:
     uint32_t m_monitorIndex = 0;

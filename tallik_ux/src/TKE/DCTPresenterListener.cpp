@@ -16,7 +16,7 @@ DCTPresenterListener::~DCTPresenterListener()
     LOG_MA1("TKE::DCTPresenterListener[%p]::~DCTPresenterListener()", static_cast<void*>(this));
 }
 
-void DCTPresenterListener::onCapture(CaptureFrame* frame, uint32_t)
+void DCTPresenterListener::onCapture(QVCapture::CaptureFrame* frame, uint32_t)
 {
     if (!frame || !Application::isRunning()) return;
     if (frame->clipLeft == m_left && frame->clipTop == m_top && frame->clipRight == m_right &&

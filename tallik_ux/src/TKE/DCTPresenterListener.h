@@ -6,7 +6,7 @@
 
 namespace TKE {
 
-class DCTPresenterListener : public QVDesktopCaptureThread::Listener {
+class DCTPresenterListener : public QVCapture::QVDesktopCaptureThread::Listener {
 public:
     DCTPresenterListener();
     ~DCTPresenterListener() override;
@@ -14,7 +14,7 @@ public:
     bool isActive() override { return false; }
     void onThreadStopped() override { delete this; }
     void onRemoved() override { delete this; }
-    void onCapture(CaptureFrame* frame, uint32_t grabMs) override;
+    void onCapture(QVCapture::CaptureFrame* frame, uint32_t grabMs) override;
 
 private:
     int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;

@@ -58,16 +58,16 @@ std::unique_ptr<Hooks::Service> DisplayCaptureService::captureThreadService()
     return std::make_unique<CaptureThreadHook>(*this);
 }
 
-QVDesktopCaptureThread* DisplayCaptureService::createThread()
+QVCapture::QVDesktopCaptureThread* DisplayCaptureService::createThread()
 {
-    return QVDesktopCaptureThread::create(nullptr, kTickMs);
+    return QVCapture::QVDesktopCaptureThread::create(nullptr, kTickMs);
 }
 
 void DisplayCaptureService::startCaptureThread()
 {
     if (m_thread) return;
     m_thread = createThread();
-    QVDesktopCaptureThread::setInstance(m_thread);
+    QVCapture::QVDesktopCaptureThread::setInstance(m_thread);
     m_thread->start();
 }
 
@@ -75,7 +75,7 @@ void DisplayCaptureService::stopCaptureThread()
 {
     if (!m_thread) return;
     m_thread->stop();
-    QVDesktopCaptureThread::setInstance(nullptr);
+    QVCapture::QVDesktopCaptureThread::setInstance(nullptr);
     m_thread->release();
     m_thread = nullptr;
     // The listeners deleted themselves when the thread stopped.
@@ -93,37 +93,38 @@ DisplayCaptureService::Entry* DisplayCaptureService::find(UI::DCBridge* bridge)
 std::vector<UI::DCBridge::Monitor> DisplayCaptureService::monitorRecords() const
 {
     std::vector<UI::DCBridge::Monitor> out;
-    if (QVDesktopCapture* c = capture()) {
+    if (QVCapture::QVDesktopCapture* c = capture()) {
         std::lock_guard<std::recursive_mutex> guard(c->captureLock());
-        for (const MonitorsList::Monitor& m : c->monitors()->monitors())
+        for (const QVCapture::MonitorsList::Monitor& m : c->monitors()->monitors())
             out.push_back(UI::DCBridge::Monitor{m.name, m.left, m.top, m.width(), m.height()});
     }
     return out;
 }
 
-std::vector<UI::DCBridge::SharedItem> DisplayCaptureService::itemRecords(int32_t monitor, SILConfig* config) const
+std::vector<UI::DCBridge::SharedItem> DisplayCaptureService::itemRecords(int32_t monitor,
+                                                                         QVCapture::SILConfig* config) const
 {
     std::vector<UI::DCBridge::SharedItem> out;
-    QVDesktopCapture* c = capture();
+    QVCapture::QVDesktopCapture* c = capture();
     if (!c || monitor < 0) return out;
     std::lock_guard<std::recursive_mutex> guard(c->captureLock());
     const auto& monitors = c->monitors()->monitors();
     if (static_cast<size_t>(monitor) >= monitors.size()) return out;
-    std::vector<SharedItemsList::Item*> items;
+    std::vector<QVCapture::SharedItemsList::Item*> items;
     c->sharedItems()->collectItems(items, monitors[static_cast<size_t>(monitor)]);
-    for (SharedItemsList::Item* i : items)
+    for (QVCapture::SharedItemsList::Item* i : items)
         out.push_back(UI::DCBridge::SharedItem{i->title, i->key, i->id, config && config->isItemSelected(i->id)});
     return out;
 }
 
 void DisplayCaptureService::addBridge(UI::DCBridge::Ptr bridge)
 {
-    QVDesktopCapture* c = capture();
+    QVCapture::QVDesktopCapture* c = capture();
     DCTListener* listener = c ? new DCTListener(bridge, *c) : nullptr;
     int32_t selected = -1;
     if (listener) {
-        SILConfig* config = listener->config;
-        SILConfig* main = c->mainConfig();
+        QVCapture::SILConfig* config = listener->config;
+        QVCapture::SILConfig* main = c->mainConfig();
         std::lock_guard<std::recursive_mutex> guard(c->captureLock());
         if (!bridge->selectItemsToShare()) {
             config->wholeScreen = true;
@@ -139,7 +140,7 @@ void DisplayCaptureService::addBridge(UI::DCBridge::Ptr bridge)
             config->selectNewWindows = false;
         }
     }
-    if (listener) QVDesktopCaptureThread::addListener(m_thread, listener);
+    if (listener) QVCapture::QVDesktopCaptureThread::addListener(m_thread, listener);
     m_entries.push_back(Entry{bridge, listener});
     if (c) c->updateLists();
     const std::vector<UI::DCBridge::Monitor> monitors = monitorRecords();
@@ -157,20 +158,20 @@ void DisplayCaptureService::removeBridge(UI::DCBridge* bridge)
         LOG_PNC("TKE:: DCBridge[%p] not found for remove", static_cast<void*>(bridge));
         return;
     }
-    if (e->listener && m_thread) QVDesktopCaptureThread::removeListener(m_thread, e->listener);
+    if (e->listener && m_thread) QVCapture::QVDesktopCaptureThread::removeListener(m_thread, e->listener);
     if (e != &m_entries.back()) *e = std::move(m_entries.back());
     m_entries.pop_back();
 }
 
 void DisplayCaptureService::requestMonitors(UI::DCBridge* bridge)
 {
-    if (QVDesktopCapture* c = capture()) c->updateLists();
+    if (QVCapture::QVDesktopCapture* c = capture()) c->updateLists();
     bridge->postMonitors(monitorRecords());
 }
 
 void DisplayCaptureService::requestSharedItems(int32_t monitor, bool updateSelection, UI::DCBridge* bridge)
 {
-    if (QVDesktopCapture* c = capture()) c->updateLists();
+    if (QVCapture::QVDesktopCapture* c = capture()) c->updateLists();
     Entry* e = find(bridge);
     bridge->postSharedItems(itemRecords(monitor, e && e->listener ? e->listener->config : nullptr), monitor,
                             updateSelection);
@@ -179,7 +180,7 @@ void DisplayCaptureService::requestSharedItems(int32_t monitor, bool updateSelec
 void DisplayCaptureService::selectAllItemsOnMonitor(int32_t monitor, UI::DCBridge* bridge)
 {
     Entry* e = find(bridge);
-    QVDesktopCapture* c = capture();
+    QVCapture::QVDesktopCapture* c = capture();
     if (!e || !e->listener || !c || monitor < 0) return;
     std::lock_guard<std::recursive_mutex> guard(c->captureLock());
     for (const UI::DCBridge::SharedItem& i : itemRecords(monitor, e->listener->config))
@@ -189,7 +190,7 @@ void DisplayCaptureService::selectAllItemsOnMonitor(int32_t monitor, UI::DCBridg
 void DisplayCaptureService::setSelectNewWindows(bool on, UI::DCBridge* bridge)
 {
     Entry* e = find(bridge);
-    QVDesktopCapture* c = capture();
+    QVCapture::QVDesktopCapture* c = capture();
     if (!e || !e->listener || !c) return;
     std::lock_guard<std::recursive_mutex> guard(c->captureLock());
     e->listener->config->selectNewWindows = on;
@@ -198,10 +199,10 @@ void DisplayCaptureService::setSelectNewWindows(bool on, UI::DCBridge* bridge)
 void DisplayCaptureService::selectSingleItem(uint32_t id, UI::DCBridge* bridge)
 {
     Entry* e = find(bridge);
-    QVDesktopCapture* c = capture();
+    QVCapture::QVDesktopCapture* c = capture();
     if (!e || !e->listener || !c) return;
     std::lock_guard<std::recursive_mutex> guard(c->captureLock());
-    SILConfig* config = e->listener->config;
+    QVCapture::SILConfig* config = e->listener->config;
     for (const auto& s : config->states()) config->setItemState(s.first, 1);
     if (id != 0) config->setState(id, true);
 }
@@ -209,18 +210,18 @@ void DisplayCaptureService::selectSingleItem(uint32_t id, UI::DCBridge* bridge)
 void DisplayCaptureService::toggleItem(uint32_t id, UI::DCBridge* bridge)
 {
     Entry* e = find(bridge);
-    QVDesktopCapture* c = capture();
+    QVCapture::QVDesktopCapture* c = capture();
     if (!e || !e->listener || !c) return;
     std::lock_guard<std::recursive_mutex> guard(c->captureLock());
-    SILConfig* config = e->listener->config;
-    config->setState(id, config->getItemState(id) == 1);
+    QVCapture::SILConfig* config = e->listener->config;
+    config->setState(id, config->getItemState(id) == QVCapture::SILConfig::NotShared);
 }
 
 void DisplayCaptureService::startPresenting(std::function<void()> startSharing, UI::DCBridge* bridge)
 {
     const int32_t monitor = bridge->selectedMonitor();
     if (monitor < 0) return;
-    if (QVDesktopCapture* c = capture()) {
+    if (QVCapture::QVDesktopCapture* c = capture()) {
         Entry* e = find(bridge);
         if (e && e->listener) {
             std::lock_guard<std::recursive_mutex> guard(c->captureLock());
@@ -255,7 +256,7 @@ void DisplayCaptureService::startPresenter()
 {
     if (m_presenter || !m_thread) return;
     m_presenter = new DCTPresenterListener();
-    QVDesktopCaptureThread::addListener(m_thread, m_presenter);
+    QVCapture::QVDesktopCaptureThread::addListener(m_thread, m_presenter);
 }
 
 void DisplayCaptureService::onPresentedArea(int32_t, int32_t, int32_t, int32_t) {}
@@ -263,7 +264,7 @@ void DisplayCaptureService::onPresentedArea(int32_t, int32_t, int32_t, int32_t) 
 void DisplayCaptureService::stopPresenter()
 {
     if (!m_presenter) return;
-    if (m_thread) QVDesktopCaptureThread::removeListener(m_thread, m_presenter);
+    if (m_thread) QVCapture::QVDesktopCaptureThread::removeListener(m_thread, m_presenter);
     m_presenter = nullptr;
 }
 

@@ -51,7 +51,7 @@ public:
     // Any thread (the C interface reads it on a UI thread).
     bool isSISMode() const noexcept { return m_sisMode.load(); }
     bool isPresenting() const noexcept { return m_presenting; }
-    QVDesktopCaptureThread* captureThread() const noexcept { return m_thread; }
+    QVCapture::QVDesktopCaptureThread* captureThread() const noexcept { return m_thread; }
     size_t bridgeCount() const noexcept { return m_entries.size(); }
 
     virtual void startPresenter();
@@ -61,7 +61,7 @@ public:
 
 protected:
     // The capture thread (QVDesktopCaptureThread::create with no listener and kTickMs).
-    virtual QVDesktopCaptureThread* createThread();
+    virtual QVCapture::QVDesktopCaptureThread* createThread();
 
 private:
     struct Entry {
@@ -70,14 +70,14 @@ private:
     };
     Entry* find(UI::DCBridge* bridge);
     std::vector<UI::DCBridge::Monitor> monitorRecords() const;
-    std::vector<UI::DCBridge::SharedItem> itemRecords(int32_t monitor, SILConfig* config) const;
-    QVDesktopCapture* capture() const noexcept { return m_thread ? m_thread->capture() : nullptr; }
+    std::vector<UI::DCBridge::SharedItem> itemRecords(int32_t monitor, QVCapture::SILConfig* config) const;
+    QVCapture::QVDesktopCapture* capture() const noexcept { return m_thread ? m_thread->capture() : nullptr; }
 
     std::vector<Entry> m_entries;
     bool m_presenting = false;
     std::atomic<bool> m_sisMode{false};
     DCTPresenterListener* m_presenter = nullptr;
-    QVDesktopCaptureThread* m_thread = nullptr;
+    QVCapture::QVDesktopCaptureThread* m_thread = nullptr;
 };
 
 } // namespace TKE

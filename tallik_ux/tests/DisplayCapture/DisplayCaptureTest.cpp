@@ -51,9 +51,9 @@ public:
     std::vector<int32_t> area;
 
 protected:
-    QVDesktopCaptureThread* createThread() override
+    QVCapture::QVDesktopCaptureThread* createThread() override
     {
-        return QVDesktopCaptureThread::create(nullptr, 5, QVCaptureTest::fakeCapture(m_world));
+        return QVCapture::QVDesktopCaptureThread::create(nullptr, 5, QVCaptureTest::fakeCapture(m_world));
     }
 
 private:
@@ -61,8 +61,8 @@ private:
 };
 
 // Asks for the main configuration's images, as the screen-share stream does.
-struct MainListener : QVDesktopCaptureThread::Listener {
-    void onCapture(CaptureFrame*, uint32_t) override {}
+struct MainListener : QVCapture::QVDesktopCaptureThread::Listener {
+    void onCapture(QVCapture::CaptureFrame*, uint32_t) override {}
 };
 
 class DisplayCapture : public ::testing::Test {
@@ -156,7 +156,7 @@ TEST_F(DisplayCapture, SelectItemsBridgeGetsItemsPerMonitorAndPresents)
     EXPECT_FALSE(b->existingPreview(0));
 
     MainListener main;
-    QVDesktopCaptureThread::addListener(service.captureThread(), &main);
+    QVCapture::QVDesktopCaptureThread::addListener(service.captureThread(), &main);
     service.startPresenting(nullptr, b.get());
     EXPECT_TRUE(service.isPresenting());
     EXPECT_TRUE(service.isSISMode());
@@ -170,7 +170,7 @@ TEST_F(DisplayCapture, SelectItemsBridgeGetsItemsPerMonitorAndPresents)
     service.startPresenting(nullptr, b.get());
     service.stopPresenting();
     EXPECT_FALSE(service.isPresenting());
-    QVDesktopCaptureThread::removeListener(service.captureThread(), &main);
+    QVCapture::QVDesktopCaptureThread::removeListener(service.captureThread(), &main);
     b->destroy();
     app.runMain();
     service.stopCaptureThread();

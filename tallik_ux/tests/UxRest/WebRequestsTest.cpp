@@ -7,6 +7,7 @@
 #include "TKD/CheckSubscriptionRequest.h"
 #include "TKD/UxDeviceSessionList.h"
 #include "TKD/UxSubscriptionList.h"
+#include "TKETest/WakingQueue.h"
 
 #include <fstream>
 
@@ -451,32 +452,11 @@ TEST_F(WebRequests, FailureTypesReachOnFailedAndResultsReadEmpty)
     destroy(vcr);
 }
 
-// A UI queue the test thread drains by hand; woken() tells that a task waits.
-class HandQueue : public TKE::UIQueue {
+// A UI queue the test thread drains by hand; waitWoken() tells that a task waits.
+class HandQueue : public TKETest::WakingQueue {
 public:
-    bool waitWoken()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cv.wait_for(lock, 20s, [&] { return m_woken; });
-    }
-
-protected:
-    void wakeUpInit() override { wake(); }
-    void wakeUp() override { wake(); }
-    void wakeUpSync() override { wake(); }
-
-private:
-    void wake()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_woken = true;
-        }
-        m_cv.notify_all();
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_woken = false;
+    using WakingQueue::waitWoken;
+    bool waitWoken() { return waitWoken(std::chrono::steady_clock::now() + 20s); }
 };
 
 TEST_F(WebRequests, NoCallbackAfterDestroyEvenWhenTheEndWasAlreadyQueued)

@@ -5,6 +5,7 @@
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/CnfSubscription.h"
 #include "UCP/PKT/Ok.h"
+#include "UCP/Key.h"
 
 namespace DevService::Chat {
 
@@ -28,8 +29,8 @@ void Conferences::onSubscription(Connection& c, const std::string& b)
     if (users.empty()) m_joined.erase(p->callId());
     if (!request) return;
     UCP::PKT::Ok ok(32);
-    ok.addU64(4, p->callId());
-    ok.addChatID(22, chat->id);
+    ok.addU64(UCP::Key::ObjectId, p->callId());
+    ok.addChatID(UCP::Key::ChatId, chat->id);
     m.reply(c, b, ok, true);
 }
 

@@ -6,6 +6,7 @@
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/ChatTransaction.h"
 #include "UCP/PKT/Ok.h"
+#include "UCP/Key.h"
 
 #include <string>
 #include <vector>
@@ -83,9 +84,9 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     const uint32_t echoMs = m.echoDelay();
     m.toConnection(c, c.userId, m.messageBytes(chat, live, UCP::PKT::BasePacket::History), echoMs);
     UCP::PKT::Ok ok(64);
-    ok.addU64(4, msg.stamp);
-    ok.addU64(11, msg.stamp2);
-    ok.addChatID(22, chat.id);
+    ok.addU64(UCP::Key::ObjectId, msg.stamp);
+    ok.addU64(UCP::Key::TimeStamp, msg.stamp2);
+    ok.addChatID(UCP::Key::ChatId, chat.id);
     m.reply(c, b, ok, true, echoMs);
     if (!failure.empty()) reportFailure(c, chat, msg, stored, failure, echoMs);
 }

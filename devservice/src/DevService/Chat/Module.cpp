@@ -31,6 +31,7 @@
 #include "UCP/PKT/PersonalNotification.h"
 #include "UCP/PKT/Ping.h"
 #include "UCP/PKT/UserData.h"
+#include "UCP/Key.h"
 
 #include <openssl/rand.h>
 
@@ -421,7 +422,7 @@ void Module::answerLogin(Connection& c, const std::string& b, const User& u, uin
     if (m_storageGrant) storage = m_storageGrant(u);
     if (!storage.baseUrl.empty()) {
         last.beginGroup(84);
-        last.addString(85, storage.baseUrl);
+        last.addString(UCP::Key::Url, storage.baseUrl);
         if (!storage.containerSid.empty()) last.addString(86, storage.containerSid);
         if (!storage.bearer.empty()) last.addString(87, storage.bearer);
         last.addU32(88, m_settings.storageLifetimeSec);
@@ -429,7 +430,7 @@ void Module::answerLogin(Connection& c, const std::string& b, const User& u, uin
     }
     last.addU32(18, m_settings.rosterType);
     last.addU32(29, timeout);
-    last.addU64(11, serverTime());
+    last.addU64(UCP::Key::TimeStamp, serverTime());
     reply(c, b, last, true);
 }
 
@@ -734,7 +735,7 @@ void Module::pushPersonalInvite(const PersonalInvite& invite)
     p.addString(40, invite.uuid);
     p.addString(48, invite.data);
     p.addU32(47, invite.lifetimeSec);
-    p.addU32(49, invite.status);
+    p.addU32(UCP::Key::Status, invite.status);
     pushToUser(invite.recipient, Wire::bytesOf(p));
 }
 

@@ -6,6 +6,7 @@
 #include "UCP/PKT/GuestJoined.h"
 #include "UCP/PKT/MessageDeliveryStatus.h"
 #include "UCP/PKT/ObjectInfo.h"
+#include "UCP/Key.h"
 
 #include <stdexcept>
 
@@ -52,7 +53,7 @@ uint64_t Pushes::guest(const UCP::ChatID& chat, const Guest& g, bool left)
         if (left) p.addFlags(UCP::PKT::GuestJoined::kLeft);
         p.addString(26, g.name);
         p.addString(3, g.text);
-        p.addU64(65, g.valueOne);
+        p.addU64(UCP::Key::UserId, g.valueOne);
         p.addU64(66, g.valueTwo);
         m.toMembers(row->index, p);
         return stamp;

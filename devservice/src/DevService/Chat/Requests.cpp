@@ -142,14 +142,14 @@ void Module::lookup(Connection& c, const std::string& b)
     }
     std::string number;
     for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next())
-        if (cur.id() == 71) cur.copyString(number);
+        if (cur.id() == UCP::Key::PhoneNumber) cur.copyString(number);
     std::string digits;
     for (char ch : number)
         if (ch >= '0' && ch <= '9') digits += ch;
     auto u = m_store.userByPhoneDigits(digits);
     UCP::PKT::LookupRequest answer(1, static_cast<uint32_t>(number.size()) + 128);
-    answer.addU64(65, u ? u->id : 0);
-    answer.addString(71, number);
+    answer.addU64(UCP::Key::UserId, u ? u->id : 0);
+    answer.addString(UCP::Key::PhoneNumber, number);
     answer.addString(72, u ? u->displayName : std::string());
     answer.addString(73, u ? u->firstName : std::string());
     answer.addString(74, u ? u->lastName : std::string());
@@ -186,9 +186,9 @@ void Module::history(Connection& c, const std::string& b)
     int32_t direction = 0;
     for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
         switch (cur.id()) {
-        case 22: chatId = cur.getChatID(); break;
-        case 19: from = cur.getU64(); break;
-        case 21: quantity = cur.getU32(); break;
+        case UCP::Key::ChatId: chatId = cur.getChatID(); break;
+        case UCP::Key::FromStamp: from = cur.getU64(); break;
+        case UCP::Key::Quantity: quantity = cur.getU32(); break;
         case 41: direction = cur.getS32(); break;
         case 60: chatType = cur.getU32(); break;
         default: break;
@@ -230,23 +230,23 @@ void Module::history(Connection& c, const std::string& b)
         else
             stream(*chat, msgs, full ? msgs.front().stamp : 0, from == 0 ? 0 : from - 1);
         ok.addU32(1, static_cast<uint32_t>(msgs.size()));
-        ok.addChatID(22, chat->id);
-        ok.addU64(11, msgs.empty() ? 0 : (direction > 0 ? msgs.back().stamp : msgs.front().stamp));
+        ok.addChatID(UCP::Key::ChatId, chat->id);
+        ok.addU64(UCP::Key::TimeStamp, msgs.empty() ? 0 : (direction > 0 ? msgs.back().stamp : msgs.front().stamp));
         break;
     }
     case 2: { // recent chats: one run of entries per chat, a closing key, then the summary
         auto chats = m_store.chatsOf(c.userId, from, pageSize(quantity), chatType);
         for (const ChatRow& chat : chats) {
             auto me = m_store.member(chat.index, c.userId);
-            ok.addChatID(22, chat.id);
-            ok.addU64(11, chat.lastStamp);
+            ok.addChatID(UCP::Key::ChatId, chat.id);
+            ok.addU64(UCP::Key::TimeStamp, chat.lastStamp);
             ok.addU32(25, chat.index);
             ok.addU64(51, me ? me->readStamp : 0);
             ok.endGroup();
         }
         ok.endGroup();
         ok.addU32(1, static_cast<uint32_t>(chats.size()));
-        ok.addU64(11, chats.empty() ? 0 : chats.back().lastStamp);
+        ok.addU64(UCP::Key::TimeStamp, chats.empty() ? 0 : chats.back().lastStamp);
         break;
     }
     case 3: { // everything since a time stamp, of one chat or of all the caller's chats
@@ -266,21 +266,21 @@ void Module::history(Connection& c, const std::string& b)
             count += static_cast<uint32_t>(msgs.size());
         }
         ok.addU32(1, count);
-        ok.addU64(11, last);
+        ok.addU64(UCP::Key::TimeStamp, last);
         break;
     }
     case 4: // flush time
-        ok.addU64(11, serverTime());
+        ok.addU64(UCP::Key::TimeStamp, serverTime());
         break;
     case 5: { // drop the chat from the caller's list
         auto chat = memberChat(c, b, chatId);
         if (!chat) return;
         m_store.setHidden(chat->index, c.userId, true);
-        ok.addChatID(22, chat->id);
+        ok.addChatID(UCP::Key::ChatId, chat->id);
         // The user's sessions drop the chat from their lists (event 104).
         UCP::PKT::KVPacket drop(0, 0, 64);
-        drop.addChatID(22, chat->id);
-        drop.addU64(13, newStamp());
+        drop.addChatID(UCP::Key::ChatId, chat->id);
+        drop.addU64(UCP::Key::Version, newStamp());
         m_events->push(c.userId, 104, Wire::bytesOf(drop).substr(Wire::kHeaderSize));
         break;
     }
@@ -301,7 +301,7 @@ void Module::chatLoad(Connection& c, const std::string& b)
     answer.setChatIndex(chat->index);
     answer.setHistoryPosition(chat->lastStamp);
     auto members = m_store.members(chat->index);
-    answer.addU64(11, chat->value);
+    answer.addU64(UCP::Key::TimeStamp, chat->value);
     uint8_t* rec = answer.reserveString(50, static_cast<uint32_t>(members.size() * 24));
     for (const Member& m : members) {
         std::memcpy(rec, &m.userId, 8);
@@ -330,8 +330,8 @@ void Module::chatMessage(Connection& c, const std::string& b)
         wipe.setU64At(48, c.userId);
         wipe.setTimestamp(stamp);
         toMembers(chat->index, wipe);
-        ok.addU64(11, stamp);
-        ok.addChatID(22, chat->id);
+        ok.addU64(UCP::Key::TimeStamp, stamp);
+        ok.addChatID(UCP::Key::ChatId, chat->id);
         return reply(c, b, ok, true);
     }
     m_messages->onPost(c, b, *chat);

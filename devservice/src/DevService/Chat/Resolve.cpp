@@ -7,6 +7,7 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/ResolveRequest.h"
+#include "UCP/Key.h"
 
 #include <cstring>
 #include <iostream>
@@ -111,8 +112,8 @@ void Resolve::addChat(UCP::PKT::KVPacket& p, const UCP::ChatID& id, uint64_t cal
     const ChatExtras x = m.m_objects.chatExtras(chat->index);
     p.addChatID(kChat, chat->id);
     p.addU64(kOwner, caller);
-    p.addU64(11, chat->lastStamp);
-    p.addU64(13, chat->version);
+    p.addU64(UCP::Key::TimeStamp, chat->lastStamp);
+    p.addU64(UCP::Key::Version, chat->version);
     p.addString(14, chat->subject);
     if (!x.uuid.empty()) p.addString(40, x.uuid);
     if (!x.appMeta.empty()) p.addString(64, x.appMeta);
@@ -139,10 +140,10 @@ void Resolve::addChat(UCP::PKT::KVPacket& p, const UCP::ChatID& id, uint64_t cal
     if (!guests.empty()) {
         p.addU32(kGuests, static_cast<uint32_t>(guests.size()));
         for (const Guest& g : guests) {
-            p.addU64(4, g.id);
+            p.addU64(UCP::Key::ObjectId, g.id);
             p.addString(26, g.name);
             p.addString(3, g.text);
-            p.addU64(65, g.valueOne);
+            p.addU64(UCP::Key::UserId, g.valueOne);
             p.addU64(66, g.valueTwo);
             p.endGroup();
         }

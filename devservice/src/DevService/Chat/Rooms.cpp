@@ -10,6 +10,7 @@
 #include "UCP/PKT/RoomLeave.h"
 #include "UCP/PKT/RoomUpdate.h"
 #include "UCP/PKT/ShareHistory.h"
+#include "UCP/Key.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ std::string roomState(const ChatRow& room, const std::vector<Member>& members)
     p.setRoomVersion(room.version);
     p.setRoomValue(room.value);
     if (!room.subject.empty()) p.addString(3, room.subject);
-    p.addU64(11, room.value);
+    p.addU64(UCP::Key::TimeStamp, room.value);
     if (!room.text.empty()) p.addString(40, room.text);
     if (!room.info.empty()) p.addString(64, room.info);
     uint8_t* rec = p.reserveString(50, static_cast<uint32_t>(members.size() * 24));
@@ -64,8 +65,8 @@ void Module::roomLaunch(Connection& c, const std::string& b)
         auto room = memberChat(c, b, id);
         if (!room) return;
         sendBytes(c, roomState(*room, m_store.members(room->index)));
-        ok.addChatID(22, room->id);
-        ok.addU64(11, room->version);
+        ok.addChatID(UCP::Key::ChatId, room->id);
+        ok.addU64(UCP::Key::TimeStamp, room->version);
         return reply(c, b, ok, true);
     }
     // Start a new room.
@@ -90,8 +91,8 @@ void Module::roomLaunch(Connection& c, const std::string& b)
     }
     if (!base.isZero() && !memberChat(c, b, base)) return;
     const ChatRow room = startRoom(ids, subject, text);
-    ok.addChatID(22, room.id);
-    ok.addU64(11, room.lastStamp);
+    ok.addChatID(UCP::Key::ChatId, room.id);
+    ok.addU64(UCP::Key::TimeStamp, room.lastStamp);
     reply(c, b, ok, true);
 }
 
@@ -137,8 +138,8 @@ void Module::roomJoin(Connection& c, const std::string& b)
     toMembers(room->index, ev);
     sendRoomState({who}, *room);
     UCP::PKT::Ok ok(64);
-    ok.addChatID(22, room->id);
-    ok.addU64(11, stamp);
+    ok.addChatID(UCP::Key::ChatId, room->id);
+    ok.addU64(UCP::Key::TimeStamp, stamp);
     reply(c, b, ok, true);
 }
 
@@ -184,8 +185,8 @@ void Module::roomRemove(Connection& c, const std::string& b, bool leave)
         toUsers(before, ev);
     }
     UCP::PKT::Ok ok(64);
-    ok.addChatID(22, room->id);
-    ok.addU64(11, stamp);
+    ok.addChatID(UCP::Key::ChatId, room->id);
+    ok.addU64(UCP::Key::TimeStamp, stamp);
     reply(c, b, ok, true);
 }
 
@@ -216,8 +217,8 @@ void Module::roomUpdate(Connection& c, const std::string& b)
     if (!room->info.empty()) ev.addString(64, room->info);
     toMembers(room->index, ev);
     UCP::PKT::Ok ok(64);
-    ok.addChatID(22, room->id);
-    ok.addU64(11, room->lastStamp);
+    ok.addChatID(UCP::Key::ChatId, room->id);
+    ok.addU64(UCP::Key::TimeStamp, room->lastStamp);
     reply(c, b, ok, true);
 }
 
@@ -239,7 +240,7 @@ void Module::shareHistory(Connection& c, const std::string& b)
     ev.setU64At(64, joined);
     toMembers(room->index, ev, &c);
     UCP::PKT::Ok ok(32);
-    ok.addChatID(22, room->id);
+    ok.addChatID(UCP::Key::ChatId, room->id);
     reply(c, b, ok, true);
 }
 

@@ -7,6 +7,7 @@
 #include "UCP/PKT/ObjectInfo.h"
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/RosterItems.h"
+#include "UCP/Key.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ Roster::Roster(Module& module) : m(module), m_store(module.m_server.store()) {}
 
 void Roster::writeContact(UCP::PKT::KVPacket& p, const User& u, const std::string& profile, uint64_t visibility)
 {
-    p.addU64(4, u.id);
+    p.addU64(UCP::Key::ObjectId, u.id);
     p.addU32(5, 0);
     p.addString(3, u.displayName);
     p.addString(8, u.firstName);
@@ -45,7 +46,7 @@ void Roster::writeRecord(UCP::PKT::KVPacket& p, const RosterGroup& g)
 {
     if (g.contactId) p.addU64(26, g.contactId);
     p.addU32(56, g.flags);
-    p.addU64(65, g.userId);
+    p.addU64(UCP::Key::UserId, g.userId);
     p.addString(8, g.firstName);
     p.addString(9, g.lastName);
     p.addString(89, g.bio);
@@ -79,7 +80,7 @@ std::string Roster::removalPacket(uint64_t groupId, uint64_t userId)
     p.addFlags(kRemovedFlag);
     p.addU64(kGroupId, groupId);
     p.endGroup();
-    p.addU64(4, userId);
+    p.addU64(UCP::Key::ObjectId, userId);
     p.endGroup();
     return Wire::bytesOf(p);
 }

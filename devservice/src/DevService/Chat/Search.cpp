@@ -7,6 +7,7 @@
 #include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/Ok.h"
+#include "UCP/Key.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,9 +98,9 @@ void Search::onRequest(Connection& c, const std::string& b)
     std::string text, kindText;
     for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
         switch (cur.id()) {
-        case 22: chatId = cur.getChatID(); break;
-        case 19: from = cur.getU64(); break;
-        case 21: quantity = cur.getU32(); break;
+        case UCP::Key::ChatId: chatId = cur.getChatID(); break;
+        case UCP::Key::FromStamp: from = cur.getU64(); break;
+        case UCP::Key::Quantity: quantity = cur.getU32(); break;
         case 15: cur.copyString(text); break;
         case 16: cur.copyString(kindText); break;
         default: break;
@@ -131,7 +132,7 @@ void Search::onRequest(Connection& c, const std::string& b)
     }
     UCP::PKT::Ok ok(32);
     ok.addU32(1, count);
-    ok.addU64(11, oldest);
+    ok.addU64(UCP::Key::TimeStamp, oldest);
     m.reply(c, b, ok, true);
 }
 

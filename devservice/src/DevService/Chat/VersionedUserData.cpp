@@ -5,6 +5,7 @@
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/UserData.h"
+#include "UCP/Key.h"
 
 namespace DevService::Chat {
 
@@ -28,7 +29,7 @@ void VersionedUserData::onSave(Connection& c, const std::string& b)
     m.toUsers({c.userId}, ev, &c);
     if (!Wire::requestId(b)) return;
     UCP::PKT::Ok ok(16);
-    ok.addU64(11, version);
+    ok.addU64(UCP::Key::TimeStamp, version);
     m.reply(c, b, ok, true);
 }
 

@@ -7,7 +7,8 @@ namespace DP::Packets {
 
 BasePacket::BasePacket(uint32_t type, uint32_t bodySize) : BasePacket(type, bodySize, bodySize) {}
 
-BasePacket::BasePacket(uint32_t type, uint32_t bodySize, uint32_t minBody) : Protocols::LPPacket(0), m_minBody(minBody)
+BasePacket::BasePacket(uint32_t type, uint32_t bodySize, uint32_t minBody)
+    : Protocols::CountedPacket(0), m_minBody(minBody)
 {
     const uint64_t n = uint64_t(kHeaderSize) + bodySize;
     if (n > 0xFFFFFFFFu) throwExceptionf("DP packet of type %u too large (%llu bytes)", type, (unsigned long long)n);
@@ -20,15 +21,10 @@ BasePacket::BasePacket(uint32_t type, uint32_t bodySize, uint32_t minBody) : Pro
 
 BasePacket::~BasePacket() = default;
 
-void BasePacket::release()
-{
-    if (m_refs.fetch_sub(1) == 1) delete this;
-}
-
 void BasePacket::resize(uint32_t n)
 {
     if (n < kHeaderSize) n = kHeaderSize;
-    Protocols::LPPacket::resize(n);
+    Protocols::CountedPacket::resize(n);
     put32(data(), n);
 }
 

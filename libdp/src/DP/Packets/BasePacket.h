@@ -1,11 +1,10 @@
 #pragma once
 // DP::Packets::BasePacket: one DP frame in one buffer: the 8-byte header (u32 length, header
 // included, then u32 type) and the body. The used size always equals the header's length.
-// Counted by its own atomic count, so one packet can sit in the send queues of several
+// Counted (Protocols::CountedPacket), so one packet can sit in the send queues of several
 // connections at once; otherwise not locked.
-#include "Protocols/LPPacket.h"
+#include "Protocols/CountedPacket.h"
 
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +19,7 @@ struct Incoming {
 };
 inline constexpr Incoming incoming{};
 
-class BasePacket : public Protocols::LPPacket {
+class BasePacket : public Protocols::CountedPacket {
 public:
     static constexpr uint32_t kHeaderSize = 8;
     static constexpr uint32_t kFrameLimit = 0x80000;
@@ -30,11 +29,6 @@ public:
     // Variable size: bodySize bytes now, at least minBody accepted by verifyPacket.
     BasePacket(uint32_t type, uint32_t bodySize, uint32_t minBody);
     ~BasePacket() override;
-
-    void addRef() noexcept { m_refs.fetch_add(1); }
-    // Drops one reference; the last one deletes the packet.
-    void release() override;
-    int32_t refCount() const noexcept { return m_refs.load(); }
 
     // Sets the used size and the header's length together.
     void resize(uint32_t n) override;
@@ -58,13 +52,6 @@ public:
     void setI32At(uint32_t off, int32_t v) { set(off, v); }
 
 protected:
-    static uint32_t le32(const uint8_t* p) noexcept
-    {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    static void put32(uint8_t* p, uint32_t v) noexcept { std::memcpy(p, &v, 4); }
     // Bounds check of a field; returns its address.
     const uint8_t* at(uint32_t off, uint32_t width) const;
 
@@ -83,8 +70,6 @@ private:
     {
         std::memcpy(const_cast<uint8_t*>(at(off, sizeof(T))), &v, sizeof(T));
     }
-
-    std::atomic<int32_t> m_refs{1};
 };
 
 } // namespace DP::Packets

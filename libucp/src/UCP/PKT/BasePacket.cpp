@@ -5,7 +5,7 @@
 
 namespace UCP::PKT {
 
-BasePacket::BasePacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity) : Protocols::LPPacket(0)
+BasePacket::BasePacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity) : Protocols::CountedPacket(0)
 {
     const uint64_t used = uint64_t(kHeaderSize) + fixedSize;
     const uint64_t cap = used + extraCapacity;
@@ -21,13 +21,13 @@ BasePacket::BasePacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity
 }
 
 BasePacket::BasePacket(FromHeader, const uint8_t* header)
-    : Protocols::LPPacket(headerLength(header), header, kHeaderSize)
+    : Protocols::CountedPacket(headerLength(header), header, kHeaderSize)
 {
     LOG_MA2("UCP::PKT::BasePacket[%p]::BasePacket(%u:0x%x, %u) req: %u <", static_cast<void*>(this), headerType(header),
             headerType(header), headerLength(header), headerRequestId(header));
 }
 
-BasePacket::BasePacket(FromHeader, const uint8_t* header, uint32_t minCapacity) : Protocols::LPPacket(0)
+BasePacket::BasePacket(FromHeader, const uint8_t* header, uint32_t minCapacity) : Protocols::CountedPacket(0)
 {
     const uint32_t n = headerLength(header);
     const uint32_t cap = n > minCapacity ? n : minCapacity;
@@ -42,11 +42,6 @@ BasePacket::BasePacket(FromHeader, const uint8_t* header, uint32_t minCapacity) 
 BasePacket::~BasePacket()
 {
     LOG_MA2("UCP::PKT::BasePacket::~BasePacket(%p)", static_cast<void*>(this));
-}
-
-void BasePacket::release()
-{
-    if (m_refs.fetch_sub(1) == 1) delete this;
 }
 
 void BasePacket::checkMinimum(const uint8_t* header, uint32_t minLength, const char* format, const char* name)

@@ -1,12 +1,11 @@
 #pragma once
 // UCP::PKT::BasePacket: one UCP packet in one buffer: the 16-byte header, the fixed part of its
 // type and, for key/value packets, the entries. The used size always equals the header's length.
-// Counted by its own atomic count (release() drops one), so the send queue and a pending request
-// can hold it at once. Built on any thread, then touched by one thread at a time.
-#include "Protocols/LPPacket.h"
+// Counted (Protocols::CountedPacket), so the send queue and a pending request can hold it at
+// once. Built on any thread, then touched by one thread at a time.
+#include "Protocols/CountedPacket.h"
 #include "UCP/ChatID.h"
 
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +21,7 @@ struct FromHeader {
 };
 inline constexpr FromHeader fromHeader{};
 
-class BasePacket : public Protocols::LPPacket {
+class BasePacket : public Protocols::CountedPacket {
 public:
     static constexpr uint32_t kHeaderSize = 16;
     static constexpr uint32_t kTypeCount = 46;
@@ -42,11 +41,6 @@ public:
     // As above with at least minCapacity bytes allocated; the bytes past the header are zeroed.
     BasePacket(FromHeader, const uint8_t* header, uint32_t minCapacity);
     ~BasePacket() override;
-
-    void addRef() noexcept { m_refs.fetch_add(1); }
-    // Drops one reference; the last one deletes the packet.
-    void release() override;
-    int32_t refCount() const noexcept { return m_refs.load(); }
 
     // Header fields of a raw 16-byte header.
     static uint32_t headerLength(const uint8_t* h) noexcept { return le32(h); }
@@ -88,13 +82,6 @@ protected:
     // when the header's length is below minLength.
     static void checkMinimum(const uint8_t* header, uint32_t minLength, const char* format, const char* name = nullptr);
 
-    static uint32_t le32(const uint8_t* p) noexcept
-    {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    static void put32(uint8_t* p, uint32_t v) noexcept { std::memcpy(p, &v, 4); }
 
 private:
     const uint8_t* at(uint32_t off, uint32_t width) const;
@@ -111,8 +98,6 @@ private:
     {
         std::memcpy(at(off, sizeof(T)), &v, sizeof(T));
     }
-
-    std::atomic<int32_t> m_refs{1};
 };
 
 // Holds one reference of a packet. adopt() takes over the creator's reference.

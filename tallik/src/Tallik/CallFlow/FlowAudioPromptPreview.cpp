@@ -45,8 +45,8 @@ void FlowAudioPromptPreview::stopTimer()
 
 void FlowAudioPromptPreview::play()
 {
-    if (m_player->state().status == 6) m_player->close();
-    if (m_player->state().status == 3) {
+    if (m_player->state().status == TKD::TkdAudioPlayerState::failed) m_player->close();
+    if (m_player->state().status == TKD::TkdAudioPlayerState::playing) {
         m_player->onPlayAction();
     } else {
         if (!m_player->isOpened()) m_player->openURL(m_url);

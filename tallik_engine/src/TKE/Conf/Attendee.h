@@ -11,6 +11,8 @@ namespace TKE::Conf {
 struct Attendee {
     enum State : uint32_t { SelfMuted = 0x1, Muted = 0x2, Local = 0x4, HasAudio = 0x8 };
     enum ClientType : uint8_t { Unknown = 0, Private = 1, Foreign = 2 };
+    enum AudioState : uint8_t { NoAudio = 1, Audio = 3 };
+    enum VideoState : uint8_t { NoVideo = 1, Video = 2, PresentingVideo = 3 };
 
     uint32_t callId = 0;
     uint8_t clientType = Unknown;
@@ -20,8 +22,8 @@ struct Attendee {
     std::string number;
     uint32_t participantId = 0; // set by the participants list
     uint32_t state = 0;
-    uint8_t audioState = 1; // 1 none, 3 audio
-    uint8_t videoState = 1; // 1 none, 2 video, 3 presenting video
+    uint8_t audioState = NoAudio;
+    uint8_t videoState = NoVideo;
     uint32_t reaction = 0;
 
     // Applies a media list ("audio,video:p,..."; at most four items); true when the audio or

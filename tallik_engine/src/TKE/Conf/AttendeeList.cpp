@@ -90,7 +90,7 @@ void AttendeeList::addAttendee(Utils::StrSlice payload, uint32_t ownSessionId)
     m_attendees.emplace(raw->callId, std::move(a));
     LOG_EVT("TKE:: append conference attendee %p call id: %u, name: [%s], subscription: %llu", static_cast<void*>(raw),
             raw->callId, raw->name.c_str(), ull(raw->subscriptionId));
-    if (raw->videoState == 3) presenterDelta(1);
+    if (raw->videoState == Attendee::PresentingVideo) presenterDelta(1);
     if (m_participants) m_participants->onAttendeeJoined(*raw);
 }
 
@@ -106,7 +106,7 @@ void AttendeeList::dropAttendee(uint32_t callId)
     }
     std::unique_ptr<Attendee> a = std::move(it->second);
     m_attendees.erase(it);
-    if (a->videoState == 3) presenterDelta(-1);
+    if (a->videoState == Attendee::PresentingVideo) presenterDelta(-1);
     LOG_EVT("TKE:: remove conference attendee %p call id: %u", static_cast<void*>(a.get()), callId);
     if (m_participants) m_participants->onAttendeeDropped(*a);
 }
@@ -142,8 +142,10 @@ void AttendeeList::updateMedia(uint32_t callId, Utils::StrSlice mediaList)
     Attendee& a = *it->second;
     const uint8_t oldVideo = a.videoState;
     if (!a.setMedia(mediaList)) return;
-    if (oldVideo != 3 && a.videoState == 3) presenterDelta(1);
-    if (oldVideo == 3 && a.videoState != 3) presenterDelta(-1);
+    const bool wasPresenting = oldVideo == Attendee::PresentingVideo;
+    const bool presenting = a.videoState == Attendee::PresentingVideo;
+    if (!wasPresenting && presenting) presenterDelta(1);
+    if (wasPresenting && !presenting) presenterDelta(-1);
     if (m_participants) m_participants->onAttendeeChanged(a);
 }
 

@@ -141,14 +141,14 @@ void CallSession::participantRemoved(uint32_t id)
 
 uint32_t CallSession::deriveStatus() const
 {
-    if (!m_phoneCall) return 1;
+    if (!m_phoneCall) return SessionStatus::noPhoneCall;
     const uint32_t st = m_phoneCall->state();
-    if (st == 2) return 2;
+    if (st == 2) return SessionStatus::settingUp;
     if (st == 3) {
-        if (!m_leg) return 3;
-        return m_leg->isJoined() ? 5 : 4;
+        if (!m_leg) return SessionStatus::otherOrEnded;
+        return m_leg->isJoined() ? SessionStatus::legJoined : SessionStatus::legJoining;
     }
-    return 3;
+    return SessionStatus::otherOrEnded;
 }
 
 bool CallSession::refreshStatus(bool sync)

@@ -68,11 +68,11 @@ void CallSoundsCtl::update(const SoundsView& s)
         if (s.phoneCallFlags & PhoneFlags::ringing) {
             CallEnv& env = CallEnv::get();
             if (!env.ringOnIncoming || env.ringOnIncoming()) play("ringing");
-        } else if (active && s.status == 1) {
+        } else if (active && s.status == SessionStatus::noPhoneCall) {
             play("connection");
-        } else if (active && s.status == 2) {
+        } else if (active && s.status == SessionStatus::settingUp) {
             play("ringback");
-        } else if (!m_talkStarted && active && s.status == 5 && s.attendees >= 2) {
+        } else if (!m_talkStarted && active && s.status == SessionStatus::legJoined && s.attendees >= 2) {
             stop();
             playOnce("start_talk.wav");
             m_talkStarted = true;
@@ -81,7 +81,7 @@ void CallSoundsCtl::update(const SoundsView& s)
         }
         return;
     }
-    if (!m_talkStarted && s.status == 5 && s.attendees >= 2) {
+    if (!m_talkStarted && s.status == SessionStatus::legJoined && s.attendees >= 2) {
         stop();
         const uint64_t elapsed = Utils::monotonicMs() - m_talkResetTime;
         if (m_talkResetTime == 0 || elapsed >= kTalkResetMs)
@@ -89,7 +89,7 @@ void CallSoundsCtl::update(const SoundsView& s)
         else
             LOG_DBG("TKE:: ignore start talk play sound, start talk was reset %llu msec ago", ull(elapsed));
         m_talkStarted = true;
-    } else if (m_talkStarted && s.status == 5 && s.attendees == 1) {
+    } else if (m_talkStarted && s.status == SessionStatus::legJoined && s.attendees == 1) {
         m_talkResetTime = Utils::monotonicMs();
         m_talkStarted = false;
     } else {

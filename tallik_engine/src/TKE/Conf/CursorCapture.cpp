@@ -9,7 +9,7 @@ namespace TKE::Conf {
 CursorCapture::CursorCapture(Sink& sink, boost::asio::io_context& context, Source source)
     : m_sink(sink),
       m_timer(ASIO::Timer::Ptr::adopt(new ASIO::Timer(context))),
-      m_source(source ? std::move(source) : Source([] { return QVDesktopCaptureThread::instance(); }))
+      m_source(source ? std::move(source) : Source([] { return QVCapture::QVDesktopCaptureThread::instance(); }))
 {
     LOG_MA1("TKE::Conf::CursorCapture[%p]::CursorCapture()", static_cast<void*>(this));
 }
@@ -32,15 +32,15 @@ void CursorCapture::stop()
 
 void CursorCapture::tick()
 {
-    QVDesktopCaptureThread* thread = m_source();
+    QVCapture::QVDesktopCaptureThread* thread = m_source();
     if (!thread) return;
     // A query that fails leaves the record alone: the hidden position goes out then too.
-    QVDesktopCaptureThread::CursorPos pos;
+    QVCapture::QVDesktopCaptureThread::CursorPos pos;
     pos.x = pos.y = kHidden;
     thread->getCursorPos(pos);
     m_sink.setCursorPositions({{pos.x, pos.y}});
     if (!m_sendShape.exchange(false, std::memory_order_relaxed) && !pos.shapeChanged) return;
-    QVDesktopCaptureThread::ShapeRecord shape;
+    QVCapture::QVDesktopCaptureThread::ShapeRecord shape;
     if (!thread->getCursorShape(shape)) {
         // No picture to send: the next sample asks again.
         m_sendShape = true;

@@ -14,7 +14,9 @@
 #include <functional>
 #include <vector>
 
+namespace QVCapture {
 class QVDesktopCaptureThread;
+} // namespace QVCapture
 
 namespace TKE::Conf {
 
@@ -47,7 +49,7 @@ public:
         qv::ScreenSharingEngine& m_engine;
     };
     // The capture thread a sample asks (default: the process-wide one).
-    using Source = std::function<QVDesktopCaptureThread*()>;
+    using Source = std::function<QVCapture::QVDesktopCaptureThread*()>;
 
     // sink is not owned and outlives the capture.
     CursorCapture(Sink& sink, boost::asio::io_context& context, Source source = {});

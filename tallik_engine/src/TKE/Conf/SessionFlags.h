@@ -1,6 +1,6 @@
 #pragma once
 // TKE::Conf::SessionFlags: the bits of a call session's flag word as its bridges and the UI read
-// them, and the phone-call flag bits the session looks at.
+// them, the phone-call flag bits the session looks at, and the session's status.
 #include <cstdint>
 
 namespace TKE::Conf {
@@ -33,9 +33,18 @@ constexpr uint32_t connected = 0x80;
 constexpr uint32_t meeting = 0x100;
 } // namespace PhoneFlags
 
+// The session's status, derived from its phone call and media leg.
+namespace SessionStatus {
+constexpr uint32_t noPhoneCall = 1;
+constexpr uint32_t settingUp = 2;    // the phone call in state 2
+constexpr uint32_t otherOrEnded = 3; // the phone call in state 3 without a media leg, or in another state
+constexpr uint32_t legJoining = 4;   // the media leg not yet joined
+constexpr uint32_t legJoined = 5;
+} // namespace SessionStatus
+
 // The five state words in the order the session keeps them.
 struct SessionState {
-    uint32_t status = 1;
+    uint32_t status = SessionStatus::noPhoneCall;
     uint32_t voipSessionId = 0;
     uint32_t unreadCount = 0;
     uint32_t phoneCallFlags = 0;

@@ -10,7 +10,7 @@
 
 namespace TKE::UI {
 
-bool DCBridge::Preview::scaleFrom(const CaptureFrame& frame) const
+bool DCBridge::Preview::scaleFrom(const QVCapture::CaptureFrame& frame) const
 {
     if (!texture || !pixels || !frame.isSound()) return false;
     const uint32_t w = frame.width / 4, h = frame.height / 4;
@@ -19,7 +19,8 @@ bool DCBridge::Preview::scaleFrom(const CaptureFrame& frame) const
     {
         std::lock_guard<std::mutex> guard(texture->bgra->mutex);
         if (pixels->size() < size_t(w) * h * 4) pixels->resize(size_t(w) * h * 4);
-        if (!ImageScale::scaleBgra(frame.pixels, frame.width, frame.height, frame.stride, pixels->data(), w, h, w * 4))
+        if (!QVCapture::ImageScale::scaleBgra(frame.pixels, frame.width, frame.height, frame.stride, pixels->data(), w,
+                                              h, w * 4))
             return false;
         texture->bgra->data = pixels->data();
         texture->bgra->width = w;

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace QVCapture {
 struct CaptureFrame;
+} // namespace QVCapture
 
 namespace TKE::UI {
 
@@ -44,7 +46,7 @@ public:
         // Capture thread: a quarter of the frame's width and height into the texture (strides
         // checked; the block grows, never shrinks), then a new frame number. False for a frame
         // too small or unsound.
-        bool scaleFrom(const CaptureFrame& frame) const;
+        bool scaleFrom(const QVCapture::CaptureFrame& frame) const;
     };
 
     DCBridge(UIQueue::Ptr queue, bool selectItemsToShare);

@@ -110,54 +110,45 @@ _snd_pcm* AlsaAudioDeviceModule::openPcm(const std::string& name, bool playback)
 
 int32_t AlsaAudioDeviceModule::startPlayout()
 {
-    if (!m_playoutInitialized) return -1;
-    if (m_playing) return 0;
-    m_playPcm = openPcm(selectedGuid(true), true);
-    if (!m_playPcm) {
-        TraceLog::print(TraceSeverity::Warning, "ALSA: cannot open playout on %s", selectedGuid(true).c_str());
-        return -1;
-    }
-    m_playing = true;
-    m_playoutThread = std::thread([this] { playoutLoop(); });
-    return 0;
+    return startStream(
+        true,
+        [this] {
+            m_playPcm = openPcm(selectedGuid(true), true);
+            if (!m_playPcm)
+                TraceLog::print(TraceSeverity::Warning, "ALSA: cannot open playout on %s", selectedGuid(true).c_str());
+            return m_playPcm != nullptr;
+        },
+        [this] { playoutLoop(); });
 }
 
 int32_t AlsaAudioDeviceModule::stopPlayout()
 {
-    m_playing = false;
-    if (m_playoutThread.joinable()) m_playoutThread.join();
-    if (m_playPcm) {
-        snd_pcm_close(m_playPcm);
-        m_playPcm = nullptr;
-    }
-    m_playoutInitialized = false;
-    return 0;
+    return stopStream(true, {}, [this] { closePcm(m_playPcm); });
 }
 
 int32_t AlsaAudioDeviceModule::startRecording()
 {
-    if (!m_recordingInitialized) return -1;
-    if (m_recording) return 0;
-    m_capturePcm = openPcm(selectedGuid(false), false);
-    if (!m_capturePcm) {
-        TraceLog::print(TraceSeverity::Warning, "ALSA: cannot open capture on %s", selectedGuid(false).c_str());
-        return -1;
-    }
-    m_recording = true;
-    m_captureThread = std::thread([this] { captureLoop(); });
-    return 0;
+    return startStream(
+        false,
+        [this] {
+            m_capturePcm = openPcm(selectedGuid(false), false);
+            if (!m_capturePcm)
+                TraceLog::print(TraceSeverity::Warning, "ALSA: cannot open capture on %s", selectedGuid(false).c_str());
+            return m_capturePcm != nullptr;
+        },
+        [this] { captureLoop(); });
 }
 
 int32_t AlsaAudioDeviceModule::stopRecording()
 {
-    m_recording = false;
-    if (m_captureThread.joinable()) m_captureThread.join();
-    if (m_capturePcm) {
-        snd_pcm_close(m_capturePcm);
-        m_capturePcm = nullptr;
-    }
-    m_recordingInitialized = false;
-    return 0;
+    return stopStream(false, {}, [this] { closePcm(m_capturePcm); });
+}
+
+void AlsaAudioDeviceModule::closePcm(_snd_pcm*& pcm)
+{
+    if (!pcm) return;
+    snd_pcm_close(pcm);
+    pcm = nullptr;
 }
 
 void AlsaAudioDeviceModule::playoutLoop()

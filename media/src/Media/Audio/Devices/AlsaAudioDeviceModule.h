@@ -53,6 +53,7 @@ public:
 
 private:
     static _snd_pcm* openPcm(const std::string& name, bool playback);
+    static void closePcm(_snd_pcm*& pcm);
     void playoutLoop();
     void captureLoop();
 
@@ -61,8 +62,6 @@ private:
     System::UdevMonitor m_monitor{"sound", "SNDDEVMON"};
     _snd_pcm* m_playPcm = nullptr;
     _snd_pcm* m_capturePcm = nullptr;
-    std::thread m_playoutThread;
-    std::thread m_captureThread;
 };
 
 } // namespace Media::Audio::Devices

@@ -146,4 +146,26 @@ int32_t DeviceModuleBase::maxMicrophoneVolume(uint32_t& volume) const
     return 0;
 }
 
+int32_t DeviceModuleBase::startStream(bool playout, const std::function<bool()>& open, std::function<void()> loop)
+{
+    if (!(playout ? m_playoutInitialized : m_recordingInitialized)) return -1;
+    std::atomic<bool>& on = playout ? m_playing : m_recording;
+    if (on) return 0;
+    if (!open()) return -1;
+    on = true;
+    (playout ? m_playoutThread : m_captureThread) = std::thread(std::move(loop));
+    return 0;
+}
+
+int32_t DeviceModuleBase::stopStream(bool playout, const std::function<void()>& wake,
+                                     const std::function<void()>& close)
+{
+    if ((playout ? m_playing : m_recording).exchange(false) && wake) wake();
+    std::thread& thread = playout ? m_playoutThread : m_captureThread;
+    if (thread.joinable()) thread.join();
+    close();
+    (playout ? m_playoutInitialized : m_recordingInitialized) = false;
+    return 0;
+}
+
 } // namespace Media::Audio::Devices

@@ -1,13 +1,16 @@
 #pragma once
 // Media::Audio::Devices::DeviceModuleBase: what the device modules share. The playout and recording
 // lists with name/guid lookup and selection by index (kDefaultDevice = the first entry), the
-// registered transport and observer, and the initialised/playing/recording state. A module fills
-// the lists from its back end and runs its own streams and threads. m_lock guards the lists, the
+// registered transport and observer, the initialised/playing/recording state and the start and
+// stop of the playout and capture threads. A module fills the lists from its back end and opens,
+// runs and closes its own streams. m_lock guards the lists, the
 // selections' changes, the transport and the observer.
 #include "Media/Audio/Devices/AudioDeviceModule.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Media::Audio::Devices {
@@ -58,6 +61,12 @@ protected:
     DeviceChangeObserver* observer() const;
     // Fills one block of mono playout from the transport; silence without one or when it fails.
     void pullPlayout(int16_t* samples, size_t count, int rate);
+    // Starts one direction (playout or recording): needs its init (else -1), does nothing while it
+    // runs; open() opens the device (false: -1), then loop runs on the direction's own thread.
+    int32_t startStream(bool playout, const std::function<bool()>& open, std::function<void()> loop);
+    // Stops one direction: drops its flag, runs wake when it was on (wake may be empty), joins its
+    // thread, runs close and drops its init.
+    int32_t stopStream(bool playout, const std::function<void()>& wake, const std::function<void()>& close);
 
     mutable std::mutex m_lock;
     std::vector<Device> m_playoutList;
@@ -74,6 +83,8 @@ protected:
     std::atomic<bool> m_recordingInitialized{false};
     std::atomic<bool> m_playing{false};
     std::atomic<bool> m_recording{false};
+    std::thread m_playoutThread;
+    std::thread m_captureThread;
 };
 
 } // namespace Media::Audio::Devices

@@ -334,52 +334,47 @@ void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
 
 int32_t PulseAudioDeviceModule::startPlayout()
 {
-    if (!m_playoutInitialized) return -1;
-    if (m_playing) return 0;
-    m_playStream = openStream(true, selectedGuid(true));
-    if (!m_playStream) return -1;
-    m_playing = true;
-    m_playoutThread = std::thread([this] { playoutLoop(); });
-    return 0;
+    return startStream(
+        true,
+        [this] {
+            m_playStream = openStream(true, selectedGuid(true));
+            return m_playStream != nullptr;
+        },
+        [this] { playoutLoop(); });
 }
 
 int32_t PulseAudioDeviceModule::stopPlayout()
 {
-    if (m_playing.exchange(false) && m_loop) {
-        LoopLock lock(m_loop);
-        signalLoop(m_loop);
-    }
-    if (m_playoutThread.joinable()) m_playoutThread.join();
-    closeStream(m_playStream);
-    m_playoutInitialized = false;
-    return 0;
+    return stopStream(
+        true, [this] { wakeLoop(); }, [this] { closeStream(m_playStream); });
 }
 
 int32_t PulseAudioDeviceModule::startRecording()
 {
-    if (!m_recordingInitialized) return -1;
-    if (m_recording) return 0;
-    m_captureSource = selectedGuid(false);
-    uint32_t level = 0;
-    static_cast<void>(readVolume(false, level));
-    m_micLevel = level;
-    m_recordStream = openStream(false, m_captureSource);
-    if (!m_recordStream) return -1;
-    m_recording = true;
-    m_captureThread = std::thread([this] { captureLoop(); });
-    return 0;
+    return startStream(
+        false,
+        [this] {
+            m_captureSource = selectedGuid(false);
+            uint32_t level = 0;
+            static_cast<void>(readVolume(false, level));
+            m_micLevel = level;
+            m_recordStream = openStream(false, m_captureSource);
+            return m_recordStream != nullptr;
+        },
+        [this] { captureLoop(); });
 }
 
 int32_t PulseAudioDeviceModule::stopRecording()
 {
-    if (m_recording.exchange(false) && m_loop) {
-        LoopLock lock(m_loop);
-        signalLoop(m_loop);
-    }
-    if (m_captureThread.joinable()) m_captureThread.join();
-    closeStream(m_recordStream);
-    m_recordingInitialized = false;
-    return 0;
+    return stopStream(
+        false, [this] { wakeLoop(); }, [this] { closeStream(m_recordStream); });
+}
+
+void PulseAudioDeviceModule::wakeLoop()
+{
+    if (!m_loop) return;
+    LoopLock lock(m_loop);
+    signalLoop(m_loop);
 }
 
 void PulseAudioDeviceModule::playoutLoop()

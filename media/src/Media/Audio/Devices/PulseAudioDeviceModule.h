@@ -66,6 +66,8 @@ private:
     void captureLoop();
     pa_stream* openStream(bool playback, const std::string& device);
     void closeStream(pa_stream*& stream);
+    // Wakes the threads waiting on the loop.
+    void wakeLoop();
 
     std::string m_server;
     pa_threaded_mainloop* m_loop = nullptr;
@@ -83,8 +85,6 @@ private:
     std::string m_captureSource;
     pa_stream* m_playStream = nullptr;
     pa_stream* m_recordStream = nullptr;
-    std::thread m_playoutThread;
-    std::thread m_captureThread;
 };
 
 } // namespace Media::Audio::Devices

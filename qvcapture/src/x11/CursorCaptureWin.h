@@ -1,0 +1,38 @@
+#pragma once
+// QVCapture::CursorCaptureWin: where the pointer is and what the cursor looks like, over XFixes on a
+// connection of its own. getPosition reads the cursor image (position, serial and pixels) and
+// tells whether the shape changed since the last delivered one; getShape turns that image into a
+// PNG with its hot spot, scaled for the capture's DPI in passes of at most 0.75. A pointer on
+// another screen, or no X server, is the hidden cursor (-1000000, -1000000; a transparent pixel).
+// Not thread-safe: one polling thread calls both, getPosition first.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace QVCapture {
+
+class XDisplay;
+
+class CursorCaptureWin {
+public:
+    struct Position {
+        int32_t x = 0, y = 0;
+        bool shapeChanged = false;
+    };
+    static constexpr int32_t kHidden = -1000000;
+
+    CursorCaptureWin();
+    virtual ~CursorCaptureWin();
+    void getPosition(Position& pos);
+    bool getShape(std::vector<uint8_t>& png, int32_t& hotX, int32_t& hotY, uint32_t dpi);
+
+private:
+    std::shared_ptr<XDisplay> m_display;
+    bool m_showing = false;
+    unsigned long m_serial = 0, m_lastShape = 0;
+    uint32_t m_width = 0, m_height = 0;
+    int32_t m_hotX = 0, m_hotY = 0;
+    std::vector<uint8_t> m_bgra;
+};
+
+} // namespace QVCapture

@@ -1,0 +1,162 @@
+// SharedItemsListWin's application icons: _NET_WM_ICON of a window, or the icon theme.
+#include "AppInfoProvider.h"
+#include "Log/Log.h"
+#include "PngEncoder.h"
+#include "SharedItemsListWin.h"
+#include "XDisplay.h"
+
+#include <X11/Xatom.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <limits.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace QVCapture {
+
+namespace {
+
+constexpr unsigned long kMaxIconSide = 256;
+// The property is read whole only up to this many items (icons of up to 512 x 512 in all).
+constexpr long kMaxIconItems = 2 + 512 * 512 * 2;
+
+int32_t handOut(const std::vector<uint8_t>& png, uint8_t** out)
+{
+    *out = nullptr;
+    if (png.empty()) return 0;
+    auto* buffer = static_cast<uint8_t*>(std::malloc(png.size()));
+    if (!buffer) {
+        LOG_FLT("Can't allocate memory to read stream object");
+        return 0;
+    }
+    std::memcpy(buffer, png.data(), png.size());
+    *out = buffer;
+    return static_cast<int32_t>(png.size());
+}
+
+std::string readSmallFile(const std::string& path, size_t limit)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::string data;
+    data.resize(limit + 1);
+    in.read(&data[0], static_cast<std::streamsize>(limit + 1));
+    data.resize(static_cast<size_t>(in.gcount()));
+    return data.size() > limit ? std::string() : data;
+}
+
+bool isPng(const std::string& data)
+{
+    return data.size() > 8 && std::memcmp(data.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+// The Icon= of the desktop entry whose Exec= runs the executable's base name.
+std::string themeIconName(const std::string& base)
+{
+    DIR* dir = ::opendir("/usr/share/applications");
+    if (!dir) return {};
+    std::string icon;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() < 9 || name.compare(name.size() - 8, 8, ".desktop") != 0) continue;
+        std::istringstream in(readSmallFile("/usr/share/applications/" + name, 1 << 16));
+        std::string line, exec, iconName;
+        while (std::getline(in, line)) {
+            if (line.rfind("Exec=", 0) == 0 && exec.empty()) exec = line.substr(5, line.find(' ', 5) - 5);
+            if (line.rfind("Icon=", 0) == 0 && iconName.empty()) iconName = line.substr(5);
+        }
+        const size_t slash = exec.rfind('/');
+        if (slash != std::string::npos) exec = exec.substr(slash + 1);
+        if (!exec.empty() && exec == base && !iconName.empty() && iconName.find("..") == std::string::npos) {
+            icon = iconName;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return icon;
+}
+
+} // namespace
+
+int32_t SharedItemsListWin::windowIconPng(XDisplay& x, ::Window window, uint8_t** out)
+{
+    *out = nullptr;
+    const auto data = x.cardinals(window, x.atom("_NET_WM_ICON"), XA_CARDINAL, kMaxIconItems);
+    size_t best = 0, bestArea = 0, at = 0;
+    while (at + 2 <= data.size()) {
+        const unsigned long w = data[at], h = data[at + 1];
+        // Sides beyond reason, or more pixels than the property holds, end the walk.
+        if (w == 0 || h == 0 || w > 4096 || h > 4096 || w * h > data.size() - at - 2) break;
+        if (w <= kMaxIconSide && h <= kMaxIconSide && w * h > bestArea) {
+            best = at;
+            bestArea = w * h;
+        }
+        at += 2 + w * h;
+    }
+    if (bestArea == 0) return 0;
+    const uint32_t w = static_cast<uint32_t>(data[best]), h = static_cast<uint32_t>(data[best + 1]);
+    std::vector<uint8_t> bgra(size_t(w) * h * 4);
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        const uint32_t argb = static_cast<uint32_t>(data[best + 2 + i]);
+        bgra[i * 4 + 0] = static_cast<uint8_t>(argb);
+        bgra[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
+        bgra[i * 4 + 2] = static_cast<uint8_t>(argb >> 16);
+        bgra[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+    }
+    std::vector<uint8_t> png;
+    if (!PngEncoder::encodeBgra(bgra.data(), w, h, w * 4, png)) return 0;
+    return handOut(png, out);
+}
+
+int32_t SharedItemsListWin::getFileIconPng(const char* imagePath, uint8_t** out)
+{
+    *out = nullptr;
+    if (!imagePath || !*imagePath) {
+        LOG_FLT("Couldn't get icon from file info");
+        return 0;
+    }
+    const std::string path = imagePath;
+    if (auto x = XDisplay::open()) {
+        const Atom clientList = x->atom("_NET_CLIENT_LIST");
+        std::vector<::Window> clients = x->windows(x->root(), clientList);
+        if (clients.empty()) {
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned int n = 0;
+            if (XQueryTree(x->get(), x->root(), &root, &parent, &children, &n)) clients.assign(children, children + n);
+            if (children) XFree(children);
+        }
+        for (::Window w : clients) {
+            const uint32_t pid = AppInfoProvider::processOf(*x, w);
+            if (pid == 0) continue;
+            char link[PATH_MAX];
+            const std::string proc = "/proc/" + std::to_string(pid) + "/exe";
+            const ssize_t n = ::readlink(proc.c_str(), link, sizeof link - 1);
+            if (n <= 0 || path != std::string(link, static_cast<size_t>(n))) continue;
+            if (int32_t size = windowIconPng(*x, w, out)) return size;
+        }
+    }
+    const size_t slash = path.rfind('/');
+    const std::string icon = themeIconName(slash == std::string::npos ? path : path.substr(slash + 1));
+    if (!icon.empty()) {
+        std::vector<std::string> candidates;
+        if (icon[0] == '/') {
+            candidates.push_back(icon);
+        } else {
+            for (const char* size : {"256x256", "128x128", "96x96", "64x64", "48x48", "32x32"})
+                candidates.push_back(std::string("/usr/share/icons/hicolor/") + size + "/apps/" + icon + ".png");
+            candidates.push_back("/usr/share/pixmaps/" + icon + ".png");
+        }
+        for (const std::string& c : candidates) {
+            const std::string data = readSmallFile(c, 4 << 20);
+            if (isPng(data)) return handOut(std::vector<uint8_t>(data.begin(), data.end()), out);
+        }
+    }
+    LOG_FLT("Couldn't get icon from file info");
+    return 0;
+}
+
+} // namespace QVCapture

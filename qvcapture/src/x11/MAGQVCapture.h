@@ -1,0 +1,39 @@
+#pragma once
+// QVCapture::MAGQVCapture: the composite back end (engine id 2), first in the list. Redirects the root's
+// children (automatic redirection, so the screen looks the same) and, where windows that are not
+// shared lie, repaints the windows beneath them from their own pixmaps: an unshared window is
+// left out of the image instead of pixelated (its handle goes into excludedWindows, which the
+// clip tool then skips). Not ready without the Composite extension (0.2 or later); failed grabs
+// are tolerated five times in a row, the sixth clears ready.
+#include "IQVCaptureWin.h"
+#include "ImageGrabber.h"
+
+#include <X11/Xlib.h>
+
+#include <set>
+#include <vector>
+
+namespace QVCapture {
+
+class MAGQVCapture : public IQVCaptureWin {
+public:
+    MAGQVCapture(XDisplay* display, bool scaleTo96Dpi);
+    ~MAGQVCapture() override;
+    bool init(const MonitorsList::Monitor& m);
+    CaptureFrame* grab(SharedItemsList* list, SILConfig* config) override;
+
+    const std::set<unsigned long>& excludedWindows() const noexcept { return m_excluded; }
+
+private:
+    bool repaintBeneath(SharedItemsListWin& items, const MonitorsList::Monitor& m);
+
+    XDisplay* m_display;
+    ImageGrabber m_grabber;
+    bool m_redirected = false;
+    int32_t m_failureBudget = 5;
+    std::set<unsigned long> m_excluded;
+    std::vector<uint8_t> m_screen, m_pixels, m_window;
+    CaptureFrame m_frame;
+};
+
+} // namespace QVCapture

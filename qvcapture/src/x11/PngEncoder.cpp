@@ -1,0 +1,72 @@
+#include "PngEncoder.h"
+
+#include "Log/Log.h"
+
+#include <png.h>
+
+#include <csetjmp>
+
+namespace QVCapture {
+
+namespace {
+
+void writeBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+} // namespace
+
+bool PngEncoder::encodeBgra(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t stride,
+                            std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!pixels || width == 0 || height == 0 || width > 16384 || height > 16384 || stride / 4 < width) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<uint8_t> row(size_t(width) * 4);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        LOG_FLT("Can't save bitmap into stream, error: 0x%08x", 1u);
+        return false;
+    }
+    png_set_write_fn(png, &out, writeBytes, flushNothing);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* src = pixels + size_t(y) * stride;
+        for (uint32_t x = 0; x < width; ++x) {
+            row[x * 4 + 0] = src[x * 4 + 2];
+            row[x * 4 + 1] = src[x * 4 + 1];
+            row[x * 4 + 2] = src[x * 4 + 0];
+            row[x * 4 + 3] = src[x * 4 + 3];
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+const std::vector<uint8_t>& PngEncoder::transparentPixel()
+{
+    static const std::vector<uint8_t> png = [] {
+        std::vector<uint8_t> out;
+        const uint8_t pixel[4] = {204, 204, 204, 0};
+        encodeBgra(pixel, 1, 1, 4, out);
+        return out;
+    }();
+    return png;
+}
+
+} // namespace QVCapture

@@ -1,0 +1,78 @@
+#pragma once
+// QVCapture::SharedItemsListWin: the shared-items list over X11. Walks the root's children (stacking order,
+// topmost first), takes each one's client window (the one with WM_STATE, or the top-level itself
+// without a window manager), and applies the window rules: not mapped and not iconic, or
+// override-redirect: ignored; _NET_WM_WINDOW_TYPE desktop or dock: a shell window; normal windows
+// and transients of nothing shown are main windows and listed; dialogs, utilities, menus and
+// other helper types are fallback candidates of their process. Per grab, collectVisibleWindows
+// lists the viewable windows topmost first (override-redirect ones too) with whether each is shared
+// under a configuration, and ends with the root (the desktop), a shell window. Used under the
+// capture front's lock.
+#include "PixelRegion.h"
+#include "SharedItemsList.h"
+
+#include <X11/Xlib.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QVCapture {
+
+class SILConfig;
+class XDisplay;
+
+class SharedItemsListWin : public SharedItemsList {
+public:
+    struct Visible {
+        ::Window window = 0;
+        bool shared = false;
+        Rect rect; // on the virtual screen
+    };
+
+    explicit SharedItemsListWin(QVDesktopCapture* capture);
+    ~SharedItemsListWin() override;
+
+    void collectVisibleWindows(SILConfig* config);
+    bool isWindowShared(::Window window, uint32_t processId, uint32_t clientId, SILConfig* config);
+
+    const std::vector<Visible>& windowsInZOrder() const noexcept { return m_windowsInZOrder; }
+    const std::vector<::Window>& hiddenWindows() const noexcept { return m_hiddenWindows; }
+    bool isShellWindow(::Window w) const { return m_shellWindows.count(w) != 0; }
+    // The frame (root child) of a listed window's client.
+    ::Window frameOf(::Window client) const;
+
+    // The application's icon as PNG: the largest _NET_WM_ICON (at most 256x256) of a window of the
+    // process that runs imagePath, else the icon theme's PNG named by its desktop entry; 0 on
+    // failure, otherwise the size of the malloc'ed buffer given in out.
+    static int32_t getFileIconPng(const char* imagePath, uint8_t** out);
+    static int32_t windowIconPng(XDisplay& x, ::Window window, uint8_t** out);
+
+    static constexpr size_t kMaxTitleChars = 254;
+
+protected:
+    void enumerateWindows() override;
+    void addFallbackWindow(Item* process, Item* candidate) override;
+    bool itemRect(const Item& window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
+
+private:
+    struct TopLevel {
+        ::Window frame = 0, client = 0;
+        bool viewable = false, iconic = false, overrideRedirect = false;
+        Rect rect;
+    };
+    std::vector<TopLevel> topLevels();
+    void addWindow(const TopLevel& t);
+    std::string titleOf(::Window w);
+
+    XDisplay* m_display;
+    std::map<::Window, Item*> m_listedWindows;
+    std::map<::Window, std::unique_ptr<Item>> m_shellWindows;
+    std::map<::Window, ::Window> m_frames;
+    std::vector<Visible> m_windowsInZOrder;
+    std::vector<::Window> m_hiddenWindows;
+    bool m_compositionEnabled = false;
+};
+
+} // namespace QVCapture

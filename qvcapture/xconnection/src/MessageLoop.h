@@ -1,0 +1,87 @@
+#pragma once
+// QVCapture::MessageLoop: the capture subsystem's message loop on one thread. Any thread posts tasks
+// (postCall) and asks it to end (quit); repeating timers (setTimer) run on the loop's thread.
+// The command window of the loop is an eventfd: each post writes one wake-up (message 1025), quit
+// writes the quit wake-up (1026) and timers arrive as message 275, all through
+// onCmdWindowMessage. The loop owns its tasks and timer functions; queued tasks that never ran
+// are destroyed with it. Timer ids come from a stack: the first is 15, then 14 … 0, then 31 … 16
+// after the table grows by 16.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace QVCapture {
+
+class MessageLoop {
+public:
+    static constexpr uint32_t WMU_WAKEUP = 1025;
+    static constexpr uint32_t WMU_QUIT = 1026;
+    static constexpr uint32_t WM_TIMER = 275;
+
+    struct Message {
+        uint32_t message = 0;
+        uintptr_t wParam = 0;
+        intptr_t lParam = 0;
+        intptr_t result = 0;
+    };
+    using Task = std::function<void()>;
+    using TimerFn = std::function<void(uint32_t)>;
+
+    MessageLoop();
+    MessageLoop(const MessageLoop&) = delete;
+    MessageLoop& operator=(const MessageLoop&) = delete;
+
+    // Creates the command window; posts wake the loop from here on.
+    virtual void createCmdWindow();
+    // True when handled: timers, wake-ups and the quit wake-up.
+    virtual bool onCmdWindowMessage(Message& msg);
+    virtual void onStarted() {}
+    virtual void onStopping() {}
+    virtual ~MessageLoop();
+    // Runs the loop on the calling thread until quit.
+    virtual void run();
+
+    void postCall(Task task);
+    // Loop thread only.
+    uint32_t setTimer(uint32_t periodMs, TimerFn fn);
+    void killAllTimers();
+    void quit();
+
+    bool hasCmdWindow() const;
+    bool isRunning() const noexcept { return m_running; }
+    // How often the loop has waited for its wake-ups and timers so far.
+    uint64_t waits() const noexcept { return m_waits.load(std::memory_order_relaxed); }
+    // Delivers one message to the command window's procedure (tests, and the loop itself).
+    intptr_t dispatch(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+protected:
+    std::atomic<bool> m_running{true};
+    int m_cmdWindow = -1;
+    mutable std::mutex m_lock;
+
+private:
+    struct Timer {
+        TimerFn fn;
+        std::chrono::milliseconds period{0};
+        std::chrono::steady_clock::time_point due;
+    };
+    void drainTasks();
+    void wake(uint64_t count);
+    void destroyCmdWindow();
+
+    std::vector<Timer*> m_timerSlots;
+    std::vector<uint32_t> m_freeIds;
+    uint32_t m_capacity = 16;
+    uint32_t m_timersInUse = 0;
+    const uint32_t m_growStep = 16;
+    std::deque<Task> m_tasks;
+    bool m_quitPosted = false;
+    std::atomic<uint64_t> m_waits{0};
+};
+
+} // namespace QVCapture
