@@ -77,8 +77,8 @@ TEST(TestPatternCamera, CapturesTheMovingPatternWithARisingCounterAndStopsForGoo
 {
     for (VideoType type : {VideoType::kYUY2, VideoType::kI420}) {
         SCOPED_TRACE(VideoTypeName(type));
+        CountingSink sink; // outlives the camera's thread
         auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
-        CountingSink sink;
         module->RegisterCaptureDataCallback(&sink);
         ASSERT_EQ(module->StartCapture({1280, 720, 30, type, false}), 0);
         EXPECT_TRUE(module->CaptureStarted());
@@ -109,9 +109,9 @@ TEST(TestPatternCamera, RefusesCapabilitiesItDoesNotHave)
 
 TEST(TestPatternCamera, StalledCameraStartsButNeverDelivers)
 {
+    CountingSink stalledSink, runningSink; // outlive the cameras' threads
     auto stalled = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, true, std::nullopt});
     auto running = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
-    CountingSink stalledSink, runningSink;
     stalled->RegisterCaptureDataCallback(&stalledSink);
     running->RegisterCaptureDataCallback(&runningSink);
     ASSERT_EQ(stalled->StartCapture({320, 180, 30, VideoType::kI420, false}), 0);
@@ -131,10 +131,10 @@ TEST(TestPatternCamera, TintPaintsThePictureAboveTheCounterInOneColour)
         ScopedEnv env("TK_TEST_CAMERA_TINT", value);
         EXPECT_EQ(TestPatternCamera::FromEnvironment().tint, tint);
     }
-    auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, false, 0x2060e0});
+    std::vector<uint8_t> argb; // with the sink, outlives the camera's thread
     CountingSink sink;
-    std::vector<uint8_t> argb;
     sink.keep = &argb;
+    auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, false, 0x2060e0});
     module->RegisterCaptureDataCallback(&sink);
     ASSERT_EQ(module->StartCapture({640, 360, 30, VideoType::kI420, false}), 0);
     ASSERT_TRUE(TestSupport::waitFor([&] { return sink.count() >= 3; }));
