@@ -331,8 +331,10 @@ TEST(LoggerLifetimeTest, ALoggerGoesOnlyAfterEveryCallThatFoundItReturned)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
+            // Log::print itself, not the macro: the macro's level test reads the logger it found
+            // without holding it in use.
             while (!stop.load()) {
-                LOG_DBG("%s", text.c_str());
+                Log::print(Log::DBG, __FILE__, __LINE__, "%s", text.c_str());
                 calls.fetch_add(1);
             }
         });
