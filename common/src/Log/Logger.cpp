@@ -27,6 +27,26 @@ std::atomic<bool> s_shutDown{false};
 // Serialises creation of the process logger with shutdown.
 std::mutex s_createLock;
 
+// Held shared by every call through the logger that current() gave, exclusively (and at once let
+// go) by a logger that is no longer current: it goes only after every such call returned. A
+// waiting writer goes first, so records through another logger never hold a leaving one off.
+// Constant-initialised: loggers may come and go during static construction and destruction.
+pthread_rwlock_t s_inUse = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+
+void waitForCallsInFlight()
+{
+    pthread_rwlock_wrlock(&s_inUse);
+    pthread_rwlock_unlock(&s_inUse);
+}
+
+// s_inUse held shared for one call.
+struct InUse {
+    InUse() { pthread_rwlock_rdlock(&s_inUse); }
+    ~InUse() { pthread_rwlock_unlock(&s_inUse); }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+};
+
 // Guards the plug-in hooks and every logger's plug-in.
 std::mutex s_hookLock;
 Logger::PluginAttach s_attach = nullptr;
@@ -85,6 +105,7 @@ void Logger::shutdown()
         Logger* expected = lg;
         s_current.compare_exchange_strong(expected, nullptr);
     }
+    waitForCallsInFlight();
     lg->m_thread->stop();
     delete lg;
 }
@@ -103,6 +124,7 @@ Logger::~Logger()
         Logger* expected = this;
         s_current.compare_exchange_strong(expected, nullptr);
     }
+    waitForCallsInFlight();
     s_shutDown.store(true);
     m_thread->stop();
     detachPlugin();
@@ -294,6 +316,8 @@ Logger::MaskChange Logger::setHandlerMask(uint32_t id, uint32_t newMask)
 
 void print(uint32_t level, const char* file, int line, const char* format, ...)
 {
+    if (!Logger::current()) return;
+    const InUse use;
     Logger* lg = Logger::current();
     if (!lg) return;
     va_list ap;

@@ -32,7 +32,8 @@ public:
     // Called by the main function as its last step, when no other thread logs any more.
     static void shutdown();
 
-    // Becomes the process logger (current()) until destroyed.
+    // Becomes the process logger (current()) until destroyed. Destruction returns once every
+    // record being written through it is done.
     Logger();
     virtual ~Logger();
     Logger(const Logger&) = delete;

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -298,6 +300,56 @@ TEST(LoggerLifecycleTest, ProcessLoggerIsCreatedOnceAndShutDownForGood)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(processLoggerLifecycle() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// A handler its logger gives back without deleting it; it counts the records written after that.
+class KeptHandler : public Log::Handler {
+public:
+    void write(uint32_t, const char*, int, Utils::StrSlice) override
+    {
+        if (m_released.load()) late.fetch_add(1);
+    }
+    void release() override { m_released.store(true); }
+
+    static inline std::atomic<int> late{0};
+
+private:
+    std::atomic<bool> m_released{false};
+};
+
+// Threads log without pause while loggers come and go: a logger goes only once every call that
+// found it current has returned. A call still inside a gone logger would read freed memory (the
+// sanitized build reports it) and reach its released handler (counted here).
+TEST(LoggerLifetimeTest, ALoggerGoesOnlyAfterEveryCallThatFoundItReturned)
+{
+    constexpr int kLoggers = 400;
+    std::vector<std::unique_ptr<KeptHandler>> handlers;
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    // Longer than the stack buffer: formatted twice, a wide span between finding the logger and using it.
+    const std::string text(3000, 'x');
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            // Log::print itself, not the macro: the macro's level test reads the logger it found
+            // without holding it in use.
+            while (!stop.load()) {
+                Log::print(Log::DBG, __FILE__, __LINE__, "%s", text.c_str());
+                calls.fetch_add(1);
+            }
+        });
+    for (int i = 0; i < kLoggers; ++i) {
+        auto logger = std::make_unique<Log::Logger>();
+        handlers.push_back(std::make_unique<KeptHandler>());
+        handlers.back()->setMask(0xFFFFFFFFu);
+        logger->addHandler(handlers.back().get());
+        // Some calls find this logger before it goes.
+        const int before = calls.load();
+        while (calls.load() < before + 4) std::this_thread::yield();
+    }
+    stop.store(true);
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(KeptHandler::late.load(), 0);
 }
 
 } // namespace

@@ -57,7 +57,40 @@ struct Relay {
     {
         return P::P2PStrmData(cid, sid, 1, index, payload.data(), static_cast<uint32_t>(payload.size()));
     }
+    // The viewer subscribes at the proxy.
+    bool viewerSubscribed()
+    {
+        pb->link.send(P::P2PStrmSubscribe(cid, sid, 0));
+        return pb->link.waitFor(T::P2PStrmSubscribed).has_value();
+    }
+    // A third node joins the conference and subscribes at the proxy; null when a step fails.
+    struct Late {
+        explicit Late(Fixture& f) : node(f, "3:late") {}
+        Node node;
+        std::unique_ptr<ProxyLink> proxy;
+    };
+    std::unique_ptr<Late> lateSubscriber()
+    {
+        auto late = std::make_unique<Late>(f);
+        if (late->node.join("VOIP_9") != cid) return nullptr;
+        late->proxy = std::make_unique<ProxyLink>(f, late->node);
+        if (!late->proxy->welcomed) return nullptr;
+        late->proxy->link.send(P::P2PStrmSubscribe(cid, sid, 0));
+        return late->proxy->link.waitFor(T::P2PStrmSubscribed) ? std::move(late) : nullptr;
+    }
 };
+
+// The next stream data on link carry the indexes first to last, in order.
+::testing::AssertionResult indexes(DpPeer& link, uint32_t first, uint32_t last)
+{
+    for (uint32_t i = first; i <= last; ++i) {
+        auto got = link.waitFor(T::P2PStrmData);
+        if (!got) return ::testing::AssertionFailure() << "no data with index " << i;
+        if (got->as<P::P2PStrmData>().index() != i)
+            return ::testing::AssertionFailure() << "index " << got->as<P::P2PStrmData>().index() << " for " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace
 
@@ -294,36 +327,45 @@ TEST(DataNetSystemProxy, ALateSubscriberGetsTheSourcesStoredStateAndOthersNoRepe
 {
     Relay r;
     ASSERT_TRUE(r.proxyJoined());
-    r.pb->link.send(P::P2PStrmSubscribe(r.cid, r.sid, 0));
-    ASSERT_TRUE(r.pb->link.waitFor(T::P2PStrmSubscribed));
+    ASSERT_TRUE(r.viewerSubscribed());
     r.pa->link.send(r.data(1, "meta"));
     r.pa->link.send(r.data(2, "blocks"));
-    for (uint32_t i = 1; i <= 2; ++i) {
-        auto got = r.pb->link.waitFor(T::P2PStrmData);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(got->as<P::P2PStrmData>().index(), i);
-    }
+    EXPECT_TRUE(indexes(r.pb->link, 1, 2));
 
-    Node c(r.f, "3:late");
-    ASSERT_EQ(c.join("VOIP_9"), r.cid);
-    ProxyLink pc(r.f, c);
-    ASSERT_TRUE(pc.welcomed);
-    pc.link.send(P::P2PStrmSubscribe(r.cid, r.sid, 0));
-    ASSERT_TRUE(pc.link.waitFor(T::P2PStrmSubscribed));
+    auto late = r.lateSubscriber();
+    ASSERT_TRUE(late);
     // The proxy asks the source for a fresh subscription; the source sends its state, then new data.
     ASSERT_TRUE(r.pa->link.waitFor(T::P2PStrmUnSubscribe));
     auto again = r.pa->link.waitFor(T::P2PStrmSubscribe);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->as<P::P2PStrmSubscribe>().fromIndex(), 0u);
+    r.pa->link.send(P::P2PStrmSubscribed(r.cid, r.sid, 1, 0, 5));
     r.pa->link.send(r.data(1, "meta"));
     r.pa->link.send(r.data(2, "blocks"));
     r.pa->link.send(r.data(3, "new"));
-    for (uint32_t i = 1; i <= 3; ++i) {
-        auto got = pc.link.waitFor(T::P2PStrmData);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(got->as<P::P2PStrmData>().index(), i);
-    }
-    auto next = r.pb->link.waitFor(T::P2PStrmData);
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->as<P::P2PStrmData>().index(), 3u);
+    EXPECT_TRUE(indexes(late->proxy->link, 1, 3));
+    EXPECT_TRUE(indexes(r.pb->link, 3, 3));
+}
+
+// The source's data still on its way when the proxy asks for a fresh subscription reaches the
+// subscribers it had, never the late one: that one would skip the state that follows.
+TEST(DataNetSystemProxy, DataSentBeforeTheFreshSubscriptionIsConfirmedSkipsTheLateSubscriber)
+{
+    Relay r;
+    ASSERT_TRUE(r.proxyJoined());
+    ASSERT_TRUE(r.viewerSubscribed());
+    r.pa->link.send(r.data(1, "meta"));
+    ASSERT_TRUE(indexes(r.pb->link, 1, 1));
+
+    auto late = r.lateSubscriber();
+    ASSERT_TRUE(late);
+    ASSERT_TRUE(r.pa->link.waitFor(T::P2PStrmUnSubscribe));
+    ASSERT_TRUE(r.pa->link.waitFor(T::P2PStrmSubscribe));
+    // Sent before the source read the proxy's new subscription.
+    r.pa->link.send(r.data(2, "blocks"));
+    ASSERT_TRUE(indexes(r.pb->link, 2, 2));
+    r.pa->link.send(P::P2PStrmSubscribed(r.cid, r.sid, 1, 0, 5));
+    for (uint32_t i = 1; i <= 3; ++i) r.pa->link.send(r.data(i, "state " + std::to_string(i)));
+    EXPECT_TRUE(indexes(late->proxy->link, 1, 3));
+    EXPECT_TRUE(indexes(r.pb->link, 3, 3));
 }

@@ -77,7 +77,7 @@ TEST(TestPatternCamera, CapturesTheMovingPatternWithARisingCounterAndStopsForGoo
 {
     for (VideoType type : {VideoType::kYUY2, VideoType::kI420}) {
         SCOPED_TRACE(VideoTypeName(type));
-        CountingSink sink; // outlives the camera that delivers into it
+        CountingSink sink; // outlives the camera's thread
         auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
         module->RegisterCaptureDataCallback(&sink);
         ASSERT_EQ(module->StartCapture({1280, 720, 30, type, false}), 0);
@@ -109,8 +109,7 @@ TEST(TestPatternCamera, RefusesCapabilitiesItDoesNotHave)
 
 TEST(TestPatternCamera, StalledCameraStartsButNeverDelivers)
 {
-    // The sinks outlive the cameras: the running camera delivers until its module goes.
-    CountingSink stalledSink, runningSink;
+    CountingSink stalledSink, runningSink; // outlive the cameras' threads
     auto stalled = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, true, std::nullopt});
     auto running = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
     stalled->RegisterCaptureDataCallback(&stalledSink);
@@ -132,10 +131,10 @@ TEST(TestPatternCamera, TintPaintsThePictureAboveTheCounterInOneColour)
         ScopedEnv env("TK_TEST_CAMERA_TINT", value);
         EXPECT_EQ(TestPatternCamera::FromEnvironment().tint, tint);
     }
-    CountingSink sink; // outlives the camera that delivers into it
-    auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, false, 0x2060e0});
-    std::vector<uint8_t> argb;
+    std::vector<uint8_t> argb; // with the sink, outlives the camera's thread
+    CountingSink sink;
     sink.keep = &argb;
+    auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, false, 0x2060e0});
     module->RegisterCaptureDataCallback(&sink);
     ASSERT_EQ(module->StartCapture({640, 360, 30, VideoType::kI420, false}), 0);
     ASSERT_TRUE(TestSupport::waitFor([&] { return sink.count() >= 3; }));

@@ -135,8 +135,11 @@ TEST_P(VideoGStreamerCodecs, GStreamerDecodesOurSimulcastLayer)
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!udpPortBound(port) && std::chrono::steady_clock::now() < limit) gst.poll(5);
     std::map<uint16_t, I420Buffer::Ptr> sources; // by counter
+    // Bounded by frames, not time: each costs a fifth of a second in a sanitized build on a busy
+    // machine, and the pipeline's 60 packets take about 60 frames of this layer.
+    constexpr uint32_t kMaxFrames = 600;
     uint32_t n = 0;
-    while (!gst.poll(33) && std::chrono::steady_clock::now() < limit) {
+    while (!gst.poll(33) && n < kMaxFrames) {
         VideoFrame frame;
         frame.buffer = TestPattern::Draw(1280, 720, n);
         frame.timestamp_us = int64_t(n) * 1000000 / 30;

@@ -109,7 +109,10 @@ void SystemProxy::onPacket(Link& link, const P::BasePacket& packet)
     case T::P2PStrmSubscribed: {
         const auto& p = static_cast<const P::P2PStrmSubscribed&>(packet);
         auto it = m_relays.find({p.conferenceId(), p.streamId()});
-        if (it == m_relays.end() || it->second.n0 != link.node || it->second.joined) return;
+        if (it == m_relays.end() || it->second.n0 != link.node) return;
+        // What N0 sends from here on is its state from the start.
+        for (auto& [did, sub] : it->second.subscribers) sub.awaitingState = false;
+        if (it->second.joined) return;
         it->second.joined = true;
         ConferenceRecord* cnf = m_server.findConference(p.conferenceId());
         if (!cnf) return;
@@ -202,11 +205,12 @@ void SystemProxy::onSubscribe(Link& link, const P::BasePacket& packet)
         return link.send(P::P2PStrmDecline(p.conferenceId(), p.streamId(), kStreamClosed));
     if (m_budget == 0) return link.send(P::P2PStrmDecline(p.conferenceId(), p.streamId(), kNoCapacity));
     Relay& relay = it->second;
-    relay.subscribers[link.node] = 0;
+    Subscriber& sub = relay.subscribers[link.node] = Subscriber{};
     link.send(P::P2PStrmSubscribed(p.conferenceId(), p.streamId(), 0xFFFFFFFFu, 1, 0));
     // A late subscriber: N0 sends its stored state to a fresh subscription.
     if (relay.joined && relay.lastIndex)
         if (auto n0 = linkOf(relay.n0)) {
+            sub.awaitingState = true;
             n0->send(P::P2PStrmUnSubscribe(p.conferenceId(), p.streamId()));
             n0->send(P::P2PStrmSubscribe(p.conferenceId(), p.streamId(), 0));
         }
@@ -225,9 +229,10 @@ void SystemProxy::onData(Link& link, const P::BasePacket& packet)
         --m_drops;
         return;
     }
-    for (auto& [did, last] : relay.subscribers) {
-        if (index && index <= last) continue; // had it, before N0 sent its state again
-        if (index) last = index;
+    for (auto& [did, sub] : relay.subscribers) {
+        if (sub.awaitingState) continue;
+        if (index && index <= sub.last) continue; // had it, before N0 sent its state again
+        if (index) sub.last = index;
         if (auto to = linkOf(did)) to->send(packet);
     }
 }

@@ -8,8 +8,9 @@
 // when N0 confirms, serves subscriptions of the other nodes (reason 3 for an unknown stream,
 // reason 2 while its budget is 0; only members of the stream's conference are served; raising the budget from 0 sends LimitsInfo to every linked
 // node), relays N0's stream data to its subscribers (a late subscriber makes the proxy subscribe
-// at N0 again, so that N0 sends its stored state; each subscriber gets only indexes it has not
-// had), carries reliable data from any node to
+// at N0 again, so that N0 sends its stored state, and gets nothing until N0 confirms that
+// subscription: what N0 still sent before would put it past the state; each subscriber gets only
+// indexes it has not had), carries reliable data from any node to
 // the stream's N0 and N0's acknowledgements back to their sender, and passes node data on.
 // Thread: the host's I/O thread.
 #include "DevService/DataNet/Records.h"
@@ -53,14 +54,17 @@ public:
     void setDelay(std::chrono::milliseconds delay);
 
 private:
+    struct Subscriber {
+        uint32_t last = 0;          // the last data index it was sent
+        bool awaitingState = false; // late: waits for N0 to confirm the fresh subscription
+    };
     struct Relay {
         uint32_t n0 = 0;
         bool sourceJoined = false; // N0 reported the stream to the server
         bool subscribed = false;   // Subscribe sent to N0
         bool joined = false;       // N0 confirmed
         uint32_t lastIndex = 0;
-        // Subscriber → the last data index it was sent.
-        std::map<uint32_t, uint32_t> subscribers;
+        std::map<uint32_t, Subscriber> subscribers; // by node
     };
     using Key = std::pair<uint32_t, uint32_t>; // conference id, stream id
 
