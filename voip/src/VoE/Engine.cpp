@@ -109,10 +109,7 @@ bool Engine::onWorker() const
 
 bool Engine::post(std::function<void()> fn)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_threadStarted) return false;
-    }
+    if (!m_threadStarted) return false;
     auto self = shared_from_this();
     m_loop.post([self, fn = std::move(fn)] { fn(); });
     return true;

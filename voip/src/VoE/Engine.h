@@ -18,6 +18,7 @@
 
 #include <boost/asio/steady_timer.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -149,7 +150,9 @@ private:
     std::map<uint32_t, Channel*> m_channels;
     VQEConfig m_vqe;
     std::map<int32_t, std::shared_ptr<Player>> m_players;
-    bool m_threadStarted = false;
+    // Read by post() without m_lock: a step that runs under m_lock may wait for a thread that posts
+    // (a player's end, told from the playout thread under the mixer's lock).
+    std::atomic<bool> m_threadStarted{false};
     bool m_started = false;
     bool m_startDone = false;
 };

@@ -108,6 +108,21 @@ TEST_F(VoEEngineTest, SynchronousOperationsWaitBoundedAndAreRefusedOnTheWorker)
     EXPECT_GT(engine->getSpeakerVolume(), 0u); // from the caller's thread it answers
 }
 
+TEST_F(VoEEngineTest, APostFromAnotherThreadDoesNotWaitForTheRunningStep)
+{
+    // A step (a player's destruction) may wait for the playout thread while that thread posts (a
+    // sound's end): the post must not wait for the step.
+    auto engine = start();
+    std::future<bool> posted;
+    const std::optional<bool> answered = engine->runSync<bool>("waiting step", [&] {
+        posted = std::async(std::launch::async, [&] { return engine->post([] {}); });
+        return posted.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    });
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_TRUE(*answered) << "the post waited for the step";
+    EXPECT_TRUE(posted.get());
+}
+
 TEST_F(VoEEngineTest, PlayersAndChannelsShareTheIds)
 {
     TestSupport::TempDir dir;
