@@ -69,7 +69,7 @@ public:
 
     // side joins the meeting of the host named hostName from its home page: "Join meeting", the
     // host picked, "Join"; then asks to join in the conference window's lobby.
-    void join(const AppSide& side, const std::string& hostName) const
+    void join(const AppSide& side, const std::string& hostName)
     {
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.home"));
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("homeJoinMeeting"));
@@ -79,7 +79,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("contactRow"));
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("joinButton"));
         const int lobby = waitWindowShowing(side, "lobbyAskToJoin");
-        ASSERT_NE(lobby, 0) << probes(side) << side.log();
+        ASSERT_NE(lobby, 0) << probes(side) << serviceState() << side.log();
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("lobbyAskToJoin", lobby));
     }
 
@@ -99,6 +99,22 @@ public:
         // The main window's lobby and then the conference window's each log it.
         ASSERT_TRUE(a.waitUntil([&] { return seen() >= before + 2; }, CallRun::kCallWait))
             << probes(a) << a.log();
+    }
+
+    // The service's side of the meeting and its lobby, for failure messages: the live calls of
+    // each party as the chat server keeps them, then the SBC's sessions.
+    std::string serviceState()
+    {
+        std::string out;
+        for (auto [name, user] : {std::pair{"A", demoUser}, std::pair{"B", bobUser}, std::pair{"C", carolUser}})
+            for (uint64_t id : callsOf(user))
+                if (const auto call = chat->phoneCalls().call(id))
+                    out += std::string(name) + "'s call " + std::to_string(call->id) + ": status " +
+                           std::to_string(call->status) + ", intent " + std::to_string(call->intent) +
+                           (call->accepted ? ", accepted" : "") + (call->lobby ? ", lobby" : "") +
+                           (call->merged ? ", merged" : "") + ", linked " + std::to_string(call->linked) + ", room " +
+                           call->room + "\n";
+        return out + sbcState();
     }
 
     // The SBC's legs in a call, by room.
