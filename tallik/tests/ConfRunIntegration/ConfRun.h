@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <set>
 #include <optional>
@@ -78,44 +77,10 @@ public:
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("pickerSearch"));
         side.type(hostName);
         ASSERT_TRUE(side.waitForText("rowTitle", hostName)) << probes(side);
-        // The picker builds its rows again as the service's suggestions for the text come in, and a
-        // click whose press and release straddle that is lost: Join, without a pick, does nothing.
-        // A pick that took lets Join close the dialog; while the dialog stays, the person picks the
-        // host again.
-        bool picked = false;
-        for (int i = 0; i < 3 && !picked; ++i) {
-            ASSERT_NO_FATAL_FAILURE(clickRowTitled(side, hostName));
-            ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(side, "joinButton"));
-            picked = side.waitGone("joinMeeting", 1, std::chrono::seconds(15));
-            if (!picked) std::cerr << "the pick of " << hostName << " was lost: again\n";
-        }
-        ASSERT_TRUE(picked) << "Join never took\n" << probes(side) << serviceState();
+        ASSERT_NO_FATAL_FAILURE(SignInRun::pickAndJoin(side, hostName)) << probes(side) << serviceState();
         const int lobby = waitWindowShowing(side, "lobbyAskToJoin");
         ASSERT_NE(lobby, 0) << probes(side) << serviceState() << side.log();
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("lobbyAskToJoin", lobby));
-    }
-
-    // Clicks the row whose title begins with title once a probe written after the one before shows
-    // it in the same place.
-    static void clickRowTitled(const AppSide& side, const std::string& title)
-    {
-        std::optional<ChatRun::Control> last;
-        for (int i = 0; i < 20; ++i) {
-            const auto fresh = SignInRun::freshControls(side);
-            ASSERT_TRUE(fresh) << "no probe came\n" << probes(side);
-            std::optional<ChatRun::Control> now;
-            for (const ChatRun::Control& ctl : *fresh)
-                if (ctl.name == "rowTitle" && ctl.text.rfind(title, 0) == 0) {
-                    now = ctl;
-                    break;
-                }
-            if (now && last && now->x == last->x && now->y == last->y) {
-                side.click(*now);
-                return;
-            }
-            last = now;
-        }
-        FAIL() << "no row " << title << " held its place\n" << probes(side);
     }
 
     // A, on the attendee page of its conference window, ticks or clears "Auto-accept guests"; done
