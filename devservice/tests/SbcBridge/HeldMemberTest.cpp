@@ -26,32 +26,14 @@ TEST_F(SbcBridge, AHeldMemberStillSendsButReachesNobodyUntilResumed)
     engines.factory->carryMedia = true;
     MediaTest::ScopedMediaHalf media(loop);
 
-    // PCMU, index 5 of the engine's codec list.
-    auto a = sbctest::dial(*webApi, *sbc, "820", "Ann", 5);
-    auto b = sbctest::dial(*webApi, *sbc, "820", "Bob", 5);
-    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
+    auto callers = dialBoth("820");
+    auto& a = callers.first;
+    auto& b = callers.second;
+    ASSERT_TRUE(a && b);
     const uint32_t sidA = sidOf(*a), sidB = sidOf(*b);
-    std::shared_ptr<MediaTest::FakeVoiceChannel> va;
-    ASSERT_TRUE(pumpUntil([&] {
-        for (auto& v : engines.factory->voices)
-            if (v->transport() && v->lastSessionId() == a->getSessionId() && v->transport()->bridge().state() == 201)
-                va = v;
-        return va != nullptr;
-    }));
-
     // A's voice, one mu-law packet per call.
-    std::vector<uint8_t> packet(12 + 160, 0x80);
-    uint16_t seq = 1;
-    auto send = [&] {
-        qv::MTE::RTPHeader h;
-        h.payloadType = 0;
-        h.sequenceNumber = seq;
-        h.timestamp = seq * 160u;
-        h.ssrc = 0xA11CE;
-        ++seq;
-        h.serialize(packet.data(), 12);
-        va->transport()->adapter().SendRtp(packet.data(), packet.size(), {});
-    };
+    Voice send{voiceOf(engines, *a)};
+    ASSERT_TRUE(send.channel);
     const auto relayedToB = [&] { return bridge.view(sidB).rtpSent; };
     ASSERT_TRUE(pumpUntil([&] {
         send();
@@ -79,12 +61,7 @@ TEST_F(SbcBridge, AHeldMemberStillSendsButReachesNobodyUntilResumed)
         return relayedToB() > relayed;
     })) << "B gets A's voice again";
 
-    for (auto* c : {a.get(), b.get()}) c->terminateCall(-1);
-    ASSERT_TRUE(pumpUntil([&] { return a->reached(7) && b->reached(7); }));
-    a.reset();
-    b.reset();
-    TestSupport::drain(loop.ioContext());
-    sbc.reset();
+    endBoth(a, b);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // A call offering audio and video through devservice's session border controller: its answer
 // places each media in the conference bridge with the line's own keys and names each line's port.
+// A video line added by a re-offer leaves the audio line as it was: its port and its SRTP context,
+// so a sender whose sequence numbers have wrapped (rollover counter 1) is still understood.
 #include "../../../voip/tests/MediaTestSupport/FakeEngines.h"
 #include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "SbcBridgeFixture.h"
@@ -33,6 +35,43 @@ TEST_F(SbcBridge, AnAnsweredVideoLineGetsItsOwnBridgePort)
     ASSERT_TRUE(pumpUntil([&] { return a->reached(7); }));
     ASSERT_TRUE(pumpUntil([&] { return !bridge.view(sid).known; }));
     a.reset();
+}
+
+TEST_F(SbcBridge, AVideoLineAddedMidCallKeepsTheAudioLineAndItsWrappedSequence)
+{
+    auto& loop = voiptest::serviceLoop();
+    MediaTest::ScopedFakeEngines engines;
+    engines.factory->carryMedia = true;
+    MediaTest::ScopedMediaHalf media(loop);
+
+    auto callers = dialBoth("830");
+    auto& a = callers.first;
+    auto& b = callers.second;
+    ASSERT_TRUE(a && b);
+    const uint32_t sidA = sidOf(*a), sidB = sidOf(*b);
+    // A's voice from just below the wrap of its sequence numbers.
+    Voice send{voiceOf(engines, *a), 65500};
+    ASSERT_TRUE(send.channel);
+    const auto takenFromA = [&] { return bridge.view(sidA).rtpRecv - bridge.view(sidA).rtpRecvFail; };
+    // Past the wrap, every packet taken: the contexts of both ends count one rollover.
+    ASSERT_TRUE(pumpUntil([&] {
+        if (send.sent < 100) send();
+        return takenFromA() >= 100;
+    })) << "taken " << takenFromA() << " of " << send.sent << ", failed " << bridge.view(sidA).rtpRecvFail;
+    const uint16_t audioPort = bridge.view(sidA).rtpPort;
+
+    a->addMedia({{4, qv::MediaState{4, 0, -1}}});
+    ASSERT_TRUE(pumpUntil([&] { return bridge.view(sidA).videoRtpPort != 0; })) << sbc->session(sidA).lastOffer;
+    EXPECT_EQ(bridge.view(sidA).rtpPort, audioPort) << "the audio line stays as it was";
+    const auto relayedToB = [&] { return bridge.view(sidB).rtpSent; };
+    const uint32_t relayed = relayedToB();
+    EXPECT_TRUE(pumpUntil([&] {
+        send();
+        return relayedToB() >= relayed + 20;
+    })) << "B gets A's voice after the re-offer: A's packets failed " << bridge.view(sidA).rtpRecvFail;
+    EXPECT_EQ(bridge.view(sidA).rtpRecvFail, 0u);
+
+    endBoth(a, b);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,35 @@ public:
             if (s.inCall) out.push_back(s);
         return out;
     }
+    // The SBC's view of every session, for failure messages: its link and call, the frames it sent
+    // that wait for the client's acknowledgement, its invites and the client's responses to
+    // re-offers, the screen-share lines of the last offer and answer, and its room's data-network
+    // conference.
+    std::string sbcState() const
+    {
+        const auto screenLines = [](const std::string& sdp) {
+            std::string out;
+            bool in = false;
+            std::istringstream lines(sdp);
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (line.rfind("m=", 0) == 0) in = line.rfind("m=qorvane", 0) == 0;
+                if (in && line.rfind("a=crypto", 0) != 0) out += " [" + line + "]";
+            }
+            return out.empty() ? std::string(" none") : out;
+        };
+        std::string out;
+        for (const auto& v : sbc.sessions()) {
+            out += "sbc session " + std::to_string(v.sid) + " (member " + std::to_string(v.conferenceId) + ", room " +
+                   v.room + ", data network " + std::to_string(sbc.dataNetConference(v.room)) + "): " +
+                   (v.connected ? "linked" : "no link") + (v.inCall ? ", in call" : ", not in call") + ", " +
+                   std::to_string(v.invites) + " invites, " + std::to_string(v.unacked) + " frames unacknowledged, " +
+                   std::to_string(v.responses.size()) + " re-offer responses; offer's screen" +
+                   screenLines(v.lastOffer) + "; answer's screen" + screenLines(v.lastAnswer) + "\n";
+        }
+        return out;
+    }
+
     // Both legs in one room.
     bool bothLegsInOneRoom() const { return legsInOneRoom(2) == 2; }
     // count when exactly count legs are in a call, all in one room; else 0.

@@ -152,6 +152,25 @@ TEST_F(ConfPanelTest, TheViewMenuFollowsTheShareAndTheSlots)
     EXPECT_TRUE(state().isASShown());
 }
 
+TEST_F(ConfPanelTest, AViewMenuRowKeepsItsPressWhileTheVideoChangesNothingItShows)
+{
+    setSlots(3);
+    tick();
+    ViewMenu::show(*two, screen()->controlPanel(), state());
+    ViewMenu* menu = ViewMenu::open(*two);
+    ASSERT_NE(menu, nullptr);
+    QWidget* row = named(*menu, "confViewAS");
+    ASSERT_NE(row, nullptr);
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    // The slots change while the button is down, as they do all along in a meeting.
+    changed = true;
+    tick();
+    ASSERT_EQ(named(*menu, "confViewAS"), row) << "the row the press went to is still there";
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_TRUE(state().isASShown());
+    EXPECT_EQ(ViewMenu::open(*two), nullptr);
+}
+
 TEST_F(ConfPanelTest, TheReactionsMenuMarksTheReactionSetAndSendsTheChoice)
 {
     TKD::TkdParticipantInfo me = state().call()->participant4CallID(kLocalCallId);

@@ -7,6 +7,7 @@
 // room of the SBC's bridge. Which camera a tile shows is read off a grab of the screen: the tint of
 // the tile's picture above its counter band.
 #include "CallRunIntegration/CallRun.h"
+#include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Roster.h"
 
@@ -46,8 +47,8 @@ inline void join(const AppSide& side, const std::string& search, const std::stri
     ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("pickerSearch"));
     side.type(search);
     ASSERT_TRUE(side.waitForText("rowTitle", hostName)) << CallRun::Run::probes(side);
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("contactRow"));
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("joinButton"));
+    // The picker rebuilds its rows when the service's suggestions come: pick a row that holds.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::pickAndJoin(side, hostName)) << CallRun::Run::probes(side);
     const int lobby = CallRun::Run::waitWindowShowing(side, "lobbyAskToJoin");
     ASSERT_NE(lobby, 0) << CallRun::Run::probes(side) << side.log();
     ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("lobbyAskToJoin", lobby));
@@ -117,6 +118,22 @@ public:
         ASSERT_NO_FATAL_FAILURE(ThreeRun::signInAll({{{"TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=d02020"},
                                                       {"TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=20b020"},
                                                       {"TK_TEST_CAMERA=1", "TK_TEST_CAMERA_TINT=2040e0"}}}));
+    }
+
+    // The service's side of the meeting and its lobby, for failure messages: the live calls of
+    // each party as the chat server keeps them, then the SBC's sessions.
+    std::string serviceState()
+    {
+        std::string out;
+        for (auto [name, user] : {std::pair{"A", demoUser}, std::pair{"B", bobUser}, std::pair{"C", carolUser}})
+            for (uint64_t id : callsOf(user))
+                if (const auto call = chat->phoneCalls().call(id))
+                    out += std::string(name) + "'s call " + std::to_string(call->id) + ": status " +
+                           std::to_string(call->status) + ", intent " + std::to_string(call->intent) +
+                           (call->accepted ? ", accepted" : "") + (call->lobby ? ", lobby" : "") +
+                           (call->merged ? ", merged" : "") + ", linked " + std::to_string(call->linked) + ", room " +
+                           call->room + "\n";
+        return out + sbcState();
     }
 
     // The bridge's counters of every leg in a call, for failure messages.

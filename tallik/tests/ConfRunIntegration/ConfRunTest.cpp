@@ -52,9 +52,9 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     ASSERT_NO_FATAL_FAILURE(ConfRun::setAutoAccept(a, confA, false));
     ASSERT_NO_FATAL_FAILURE(ConfRun::join(c, "Demo", "Demo"));
     const int lobbyC = ThreePrograms::waitWindowShowing(c, "lobbyWaiting");
-    ASSERT_NE(lobbyC, 0) << ThreePrograms::probes(c) << c.log();
+    ASSERT_NE(lobbyC, 0) << ThreePrograms::probes(c) << run.serviceState() << c.log();
     const auto waiting = ThreePrograms::waitWithText(a, "hostLobbyName", "Carol", confA);
-    ASSERT_TRUE(waiting) << ThreePrograms::probes(a) << a.log();
+    ASSERT_TRUE(waiting) << ThreePrograms::probes(a) << run.serviceState() << a.log();
     EXPECT_EQ(run.legsInOneRoom(3), 0u) << "C is not in the meeting's room while it waits";
     EXPECT_TRUE(c.find("lobbyWaiting", lobbyC)) << ThreePrograms::probes(c);
     run.grabAll("02_c_waits");

@@ -241,10 +241,7 @@ TEST(ContactsRun, JoinMeetingStartsAMeetingCallFromTheOwnNumberToThePickedUsersN
     run.type("Eve");
     ASSERT_TRUE(run.waitForText("rowTitle", "Eve Card")) << DesktopTest::readFile(run.probeFile());
     EXPECT_EQ(letterOf(run, "Eve Card"), "-") << "the join-meeting picker's rows have no letter column";
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("contactRow"));
-    run.grab("contacts-06-join-meeting");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("joinButton"));
-    EXPECT_TRUE(run.waitGone("joinMeeting")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(SignInRun::pickAndJoin(run, "Eve Card", "contacts-06-join-meeting"));
     // The conference window opens on its lobby; asking to join sends the start.
     int lobby = 0;
     ASSERT_TRUE(run.waitUntil([&] {

@@ -46,7 +46,9 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
     ASSERT_TRUE(run.waitColourAtB(kBox, true, "22_shared", raise))
         << "box pixels on B " << run.lastColour << "; A " << TwoPrograms::state(a) << ", B " << TwoPrograms::state(b)
         << "\n"
-        << TwoPrograms::probes(b) << ShareRun::tail(b.log()) << "\nA:\n"
+        << TwoPrograms::probes(b) << run.sbcState() << "B's share:\n"
+        << ShareRun::shareTrail(b.log()) << "A's share:\n"
+        << ShareRun::shareTrail(a.log()) << ShareRun::tail(b.log()) << "\nA:\n"
         << ShareRun::tail(a.log());
     std::cerr << "B shows " << run.lastColour << " pixels of A's box\n";
     a.grab("e2e_share_22_shared_a");

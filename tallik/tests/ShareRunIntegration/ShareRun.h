@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,21 @@ inline std::string joined(const std::vector<std::string>& names)
 inline std::string tail(const std::string& log)
 {
     return log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+}
+
+// The lines of a program's log that follow a screen share: the RT lines the program took, the
+// screen-share engine's steps, the presenter it knows and its conference viewer.
+inline std::string shareTrail(const std::string& log)
+{
+    std::string out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* what : {"ON RT MESSAGE", "SSE: ", "presenter changed", "conf viewer", "Enabling broadcasting"})
+            if (line.find(what) != std::string::npos) {
+                out += line + "\n";
+                break;
+            }
+    return out;
 }
 
 // Pixels of a picture within 40 of the colour in each channel.

@@ -84,7 +84,9 @@ TEST(ShareRun, OneWindowOfAnotherApplicationReachesBAloneAndLeavesWhenAStops)
     ASSERT_TRUE(run.waitColoursAtB(kWindow, kBox, "33_shared", raise))
         << "window pixels on B " << run.lastColour << ", box pixels " << run.lastAbsent << "; A "
         << TwoPrograms::state(a) << ", B " << TwoPrograms::state(b) << "\n"
-        << TwoPrograms::probes(b) << ShareRun::tail(b.log()) << "\nA:\n"
+        << TwoPrograms::probes(b) << run.sbcState() << "B's share:\n"
+        << ShareRun::shareTrail(b.log()) << "A's share:\n"
+        << ShareRun::shareTrail(a.log()) << ShareRun::tail(b.log()) << "\nA:\n"
         << ShareRun::tail(a.log());
     std::cerr << "B shows " << run.lastColour << " pixels of A's window and " << run.lastAbsent << " of the box\n";
     a.grab("e2e_share_33_shared_a");

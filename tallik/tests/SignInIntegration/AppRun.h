@@ -234,11 +234,16 @@ public:
         // that the service knows (a grab taken mid-fade may read wrong).
         std::vector<std::string> misread;
         bool approved = false;
+        std::string session;
+        size_t requestsAtApproval = 0;
         for (int i = 0; i < 50 && !approved; ++i) {
             const std::string id = decodeQr(grab(grabName ? grabName : "e2e-qr"), *image);
-            if (!id.empty() && m_service.webApi->approveQrSession(id, subscriptionId))
+            const size_t requests = m_service.webApi->requestLog().size();
+            if (!id.empty() && m_service.webApi->approveQrSession(id, subscriptionId)) {
                 approved = true;
-            else {
+                session = id;
+                requestsAtApproval = requests;
+            } else {
                 if (!id.empty()) misread.push_back(id);
                 waitForChange(std::chrono::milliseconds(200));
             }
@@ -247,7 +252,22 @@ public:
                               << ::testing::PrintToString(misread);
         if (!misread.empty())
             std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
-        ASSERT_TRUE(waitFor(signedIn)) << DesktopTest::readFile(probeFile()) << log();
+        ASSERT_TRUE(waitFor(signedIn)) << DesktopTest::readFile(probeFile())
+                                       << qrTrail(session, requestsAtApproval) << log();
+    }
+
+    // The service's side of a QR sign-in, for failure messages: the QR requests it took, the
+    // approval of session among them, and the pulls of session it holds now.
+    std::string qrTrail(const std::string& session, size_t requestsAtApproval) const
+    {
+        const std::vector<std::string> requests = m_service.webApi->requestLog();
+        std::string out = "QR requests (session " + session + " approved after the first " +
+                          std::to_string(requestsAtApproval) + " requests):\n";
+        for (size_t i = 0; i < requests.size(); ++i)
+            if (requests[i].find("qr_auth_sessions") != std::string::npos || i == requestsAtApproval)
+                out += std::to_string(i) + " " + requests[i] + "\n";
+        out += "held pulls of the session: " + std::to_string(m_service.webApi->qr().heldPulls(session)) + "\n";
+        return out;
     }
 
     // Reads the shown QR code until it names a session whose pull the service holds (a grab taken

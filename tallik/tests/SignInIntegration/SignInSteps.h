@@ -169,6 +169,45 @@ inline void clickUntil(const AppSide& side, const std::string& name, const std::
     }
 }
 
+// Clicks the first row of the list whose title begins with title once a probe written after the
+// one before shows it in the same place.
+inline void clickRowTitled(const AppSide& side, const std::string& title)
+{
+    std::optional<Control> last;
+    for (int i = 0; i < 20; ++i) {
+        const auto fresh = freshControls(side);
+        ASSERT_TRUE(fresh) << "no probe came\n" << DesktopTest::readFile(side.probeFile());
+        std::optional<Control> now;
+        for (const Control& c : *fresh)
+            if (c.name == "rowTitle" && c.text.rfind(title, 0) == 0) {
+                now = c;
+                break;
+            }
+        if (now && last && now->x == last->x && now->y == last->y) {
+            side.click(*now);
+            return;
+        }
+        last = now;
+    }
+    FAIL() << "no row " << title << " held its place\n" << DesktopTest::readFile(side.probeFile());
+}
+
+// In the open "Join meeting" dialog, picks the row whose title begins with title and clicks Join,
+// until Join closes the dialog. The picker builds its rows again as the service's suggestions for
+// the typed text come in, and a pick whose press and release straddle that is lost: Join, without
+// a pick, does nothing, and the person picks again. grabName: a grab of the pick, before Join.
+inline void pickAndJoin(const AppSide& side, const std::string& title, const std::string& grabName = {})
+{
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(clickRowTitled(side, title));
+        if (!grabName.empty() && i == 0) side.grab(grabName);
+        ASSERT_NO_FATAL_FAILURE(clickSettled(side, "joinButton"));
+        if (side.waitGone("joinMeeting", 1, std::chrono::seconds(15))) return;
+        std::cerr << "the pick of " << title << " was lost: again\n";
+    }
+    FAIL() << "Join never took\n" << DesktopTest::readFile(side.probeFile());
+}
+
 // From the first start to the signed-in main window of the demo account, by a scanned QR code.
 inline void signInByQr(AppRun& run, const char* grabName = nullptr, const char* signedIn = "signedIn")
 {

@@ -867,6 +867,17 @@ uint16_t ConferenceBridge::addVideo(uint32_t sid, Keys keys, int32_t payloadType
     return port;
 }
 
+void ConferenceBridge::removeVideo(uint32_t sid)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end() || !it->second->video) return;
+    // Closed on the bridge's thread, where its reads run.
+    std::shared_ptr<VideoLine> old(std::move(it->second->video));
+    m_impl->io.post([old] {});
+    it->second->view.videoRtpPort = 0;
+}
+
 void ConferenceBridge::removeParticipant(uint32_t sid)
 {
     std::promise<void> done;

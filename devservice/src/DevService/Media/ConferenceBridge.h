@@ -86,6 +86,8 @@ public:
     // (relayed packets of the sender's codec carry the receiver's). Replaces an earlier video line.
     // Returns its RTP port (RTCP on port + 1), 0 when sid is unknown. Throws when no pair is free.
     uint16_t addVideo(uint32_t sid, Keys keys, int32_t payloadType);
+    // Closes the video line of participant sid (nothing without one); its audio stays as it is.
+    void removeVideo(uint32_t sid);
     void removeParticipant(uint32_t sid);
     View view(uint32_t sid) const;
     // Whether sid is a participant whose media key is mediaKey (the gateway's upgrade check).

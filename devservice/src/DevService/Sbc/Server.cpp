@@ -545,7 +545,25 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
     Media::ConferenceBridge::Keys videoKeys;
     if (video) videoKeys = bridgeKeys(*video, as, videoKeyText);
     const bool sameVideo = video ? s.bridgeVideoPort && s.bridgeVideoKey == videoKeyText : !s.bridgeVideoPort;
-    if (s.bridgePort && s.bridgeSuite == keys.suite && s.bridgeClientKey == clientKeyText && sameVideo) {
+    // The session's video line as the offer's video (none: closed).
+    const auto placeVideo = [&] {
+        qv::wipeSecret(s.bridgeVideoKey);
+        s.bridgeVideoKey.clear();
+        if (!video) {
+            m_settings.bridge->removeVideo(s.sid);
+            s.bridgeVideoPort = 0;
+            return;
+        }
+        // The video answer keeps every offered codec; the first is the one relayed packets name.
+        const int32_t payload = video->payloads.empty() ? 0 : static_cast<int32_t>(video->payloads[0]);
+        s.bridgeVideoPort = m_settings.bridge->addVideo(s.sid, videoKeys, payload);
+        s.bridgeVideoKey = videoKeyText;
+    };
+    const bool sameAudio = s.bridgePort && s.bridgeSuite == keys.suite && s.bridgeClientKey == clientKeyText;
+    if (sameAudio) {
+        // The audio line keeps its port and its SRTP context: the client goes on with its stream
+        // under the same key, rollover counter included, which a new context would not know.
+        if (!sameVideo) placeVideo();
         wipeKeys(keys);
         wipeKeys(videoKeys);
         return s.bridgePort;
@@ -556,12 +574,7 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
     if (s.serverMute != "False") m_settings.bridge->setMuted(s.sid, true);
     s.bridgeSuite = keys.suite;
     s.bridgeClientKey = clientKeyText;
-    if (video) {
-        // The video answer keeps every offered codec; the first is the one relayed packets name.
-        const int32_t videoPayload = video->payloads.empty() ? 0 : static_cast<int32_t>(video->payloads[0]);
-        s.bridgeVideoPort = m_settings.bridge->addVideo(s.sid, videoKeys, videoPayload);
-        s.bridgeVideoKey = videoKeyText;
-    }
+    if (video) placeVideo();
     wipeKeys(keys);
     wipeKeys(videoKeys);
     return s.bridgePort;

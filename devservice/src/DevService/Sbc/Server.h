@@ -234,8 +234,9 @@ private:
     // as "NOTIFY-GLIMVOTE <sender's id>:<code>".
     void onReaction(Session& s, const std::vector<std::string>& f);
     bool hosts(const Session& s);
-    // Puts the session's audio into the bridge (again when its key or suite changed); the port,
-    // 0 when the offer has no audio, throws when the bridge has no port free.
+    // Puts the session's audio into the bridge (again when its key or suite changed; a re-offer
+    // that changes only the video keeps the audio line and its SRTP context); the port, 0 when the
+    // offer has no audio, throws when the bridge has no port free.
     uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as);
     void leaveBridge(Session& s);
     void join(Session& s);

@@ -68,8 +68,20 @@ ViewMenu::~ViewMenu()
     m_state.delListener(this);
 }
 
+ViewMenu::Shown ViewMenu::shownNow() const
+{
+    return {m_state.isNeedShowScreenSharing(), m_state.videoView().slotsCount() > 1, m_state.isASShown(),
+            m_state.isSideBarShown()};
+}
+
+void ViewMenu::onVideoStateChanged()
+{
+    if (shownNow() != m_shown) rebuild();
+}
+
 void ViewMenu::rebuild()
 {
+    m_shown = shownNow();
     if (m_body) {
         m_body->hide();
         m_body->setParent(nullptr);
@@ -79,22 +91,21 @@ void ViewMenu::rebuild()
     auto* l = new QVBoxLayout(m_body);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
-    const bool share = m_state.isNeedShowScreenSharing();
-    const int slots = m_state.videoView().slotsCount();
+    const bool share = m_shown.share;
     ConfState* state = &m_state;
     l->addWidget(element("confViewAS", "assets/img/active-speaker-view.svg", "Active Speaker View", !share,
-                         m_state.isASShown(), [state] { state->showAS(true); }));
+                         m_shown.activeSpeaker, [state] { state->showAS(true); }));
     l->addWidget(element("confViewGallery", "assets/img/gallery-view.svg", "Gallery View", !share,
-                         !m_state.isASShown(), [state] { state->showAS(false); }));
+                         !m_shown.activeSpeaker, [state] { state->showAS(false); }));
     auto* divider = new QWidget;
     divider->setFixedHeight(1);
     divider->setStyleSheet("background: #DFE1E6;");
     l->addWidget(divider);
-    const bool shown = m_state.isSideBarShown();
+    const bool shown = m_shown.sideBar;
     l->addWidget(element("confViewSideBar",
                          shown ? "assets/img/hidden_side_panel.svg" : "assets/img/active-speaker-view.svg",
-                         shown ? "Hide side bar" : "Show side bar", (m_state.isASShown() || share) && slots > 1, false,
-                         [state, shown] { state->showSideBar(!shown); }));
+                         shown ? "Hide side bar" : "Show side bar", (m_shown.activeSpeaker || share) && m_shown.slots,
+                         false, [state, shown] { state->showSideBar(!shown); }));
     layout()->addWidget(m_body);
     m_body->show();
     adjustSize();

@@ -2,7 +2,7 @@
 // Tallik::Conf::ViewMenu: the view menu of the conference screen: active-speaker view or gallery
 // (both off while a remote participant shares the screen) and the side bar switch (only with the
 // active-speaker view or a remote share, and more than one slot). At most one is open per window.
-// GUI thread.
+// Its rows are made again only when what they show changes. GUI thread.
 #include "Tallik/Conf/ConfState.h"
 
 #include <QWidget>
@@ -23,9 +23,16 @@ public:
     // The open menu of the window, or null.
     static ViewMenu* open(TKD::UiContext& ctx);
 
-    void onVideoStateChanged() override { rebuild(); }
+    // Rebuilt only when what it shows changed: a press on a row stays with its release.
+    void onVideoStateChanged() override;
 
 private:
+    // What the rows show: a remote share, more than one slot, the active-speaker view, the side bar.
+    struct Shown {
+        bool share = false, slots = false, activeSpeaker = false, sideBar = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
     void rebuild();
     QWidget* element(const QString& name, const QString& picture, const QString& label, bool enabled, bool ticked,
                      std::function<void()> action);
@@ -33,6 +40,7 @@ private:
     TKD::UiContext& m_ctx;
     ConfState& m_state;
     QWidget* m_body = nullptr;
+    Shown m_shown;
 };
 
 } // namespace Tallik::Conf
