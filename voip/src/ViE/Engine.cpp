@@ -12,7 +12,6 @@
 #include "ViE/Factory.h"
 #include "ViE/Profile.h"
 
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
 namespace qv::ViE {
@@ -38,14 +37,9 @@ void Engine::setStatsTicksForTests(bool on)
     g_ticks = on;
 }
 
-Engine::Engine() : m_timer(m_loop) {}
+Engine::Engine() : m_timer(m_loop.ioContext()) {}
 
-Engine::~Engine()
-{
-    m_channels.clear();
-    if (m_primary && m_primary->joinable()) m_primary->detach();
-    if (m_backup && m_backup->joinable()) m_backup->detach();
-}
+Engine::~Engine() = default;
 
 void Engine::startup(const std::vector<std::string>& excludedDevices)
 {
@@ -77,159 +71,44 @@ Engine* Engine::instance()
 
 void Engine::start()
 {
-    LOG_EVT("[ViE] Starting...");
-    std::unique_lock lock(m_mutex);
-    if (m_primary) {
-        LOG_WRN("[ViE] Already started");
-        return;
-    }
-    auto self = shared_from_this();
-    m_primary = std::make_shared<std::thread>([self] { self->threadMain(true); });
-    m_primaryId = m_primary->get_id();
-    if (!m_running && !m_cond.wait_for(lock, g_startLimit, [this] { return m_initDone; })) {
-        LOG_WRN("[ViE] Starting timeout");
-        m_backup = std::make_shared<std::thread>([self] { self->threadMain(false); });
-        m_backupId = m_backup->get_id();
-    }
-    LOG_EVT("[ViE] Started");
-}
-
-void Engine::threadMain(bool primary)
-{
-    Log::Logger::setThreadName(primary ? "  VIE  " : " VIE#2 ");
-    {
-        std::lock_guard lock(m_mutex);
-        m_running = true;
-        if (!primary && m_ready) {
-            LOG_EVT("Primary thread is already started, quiting...");
-            terminateBackupThread();
-            return;
-        }
-    }
-    auto self = shared_from_this();
-    if (primary)
-        boost::asio::post(m_loop, [self] { self->init(); });
-    else
-        LOG_EVT("Started backup thread");
-    bool interrupted = false;
-    while (m_running) {
-        try {
-            auto guard = boost::asio::make_work_guard(m_loop);
-            m_loop.run();
-            break;
-        } catch (const BackupThreadInterruptException&) {
-            if (primary) {
-                LOG_FLT("Primary thread got interrupt request");
-                continue;
-            }
-            LOG_EVT("Backup thread is interrupted");
-            std::lock_guard lock(m_backupMutex);
-            m_backupInterrupted = true;
-            m_backupCond.notify_all();
-            interrupted = true;
-            break;
-        } catch (const std::exception& e) {
-            LOG_FLT("%s", e.what());
-            m_cond.notify_all();
-        }
-    }
-    {
-        std::lock_guard lock(m_mutex);
-        if (!primary && (interrupted || m_ready)) {
-            LOG_EVT("Backup thread is stopped");
-            return;
-        }
-    }
-    m_timer.cancel();
-    m_loop.restart();
-    // Runs the queued tasks and the cancelled waits; waits still armed (a call's renderer ticks
-    // until its channel stops) are left to the loop's end, so a stop never waits on them.
-    m_loop.poll();
-}
-
-void Engine::init()
-{
-    bool hadBackup = false;
-    try {
-        LOG_EVT("Starting");
-        startTimer();
-        m_confirmedEngine = -1;
-        m_confirmedFormat = PF_NONE;
-        Factory::initialize();
-        {
-            auto manager = std::make_shared<DeviceManager>();
-            std::lock_guard lock(m_managerMutex);
-            m_deviceManager = std::move(manager);
-        }
-        std::weak_ptr<Engine> weak = weak_from_this();
-        m_deviceMonitor = std::make_shared<DeviceMonitor>(
-            m_loop,
-            [weak] {
-                if (auto e = weak.lock()) e->onDevicesChanged();
-            },
-            Media::Video::Capture::VideoCaptureFactory::CreateDeviceMonitor());
-        {
-            std::lock_guard lock(m_mutex);
-            hadBackup = m_backup != nullptr;
-        }
-        if (hadBackup) {
-            LOG_EVT("Interrupting backup thread...");
-            std::unique_lock backupLock(m_backupMutex);
-            boost::asio::post(m_loop, [] { throw BackupThreadInterruptException(); });
-            m_backupCond.wait(backupLock, [this] { return m_backupInterrupted; });
-            LOG_EVT("Interrupted backup thread");
-        }
-        std::lock_guard lock(m_mutex);
-        m_ready = true;
-        if (hadBackup) terminateBackupThread();
-    } catch (const std::exception& e) {
-        LOG_FLT("%s", e.what());
-    }
-    {
-        std::lock_guard lock(m_mutex);
-        m_initDone = true;
-    }
-    m_cond.notify_all();
-}
-
-void Engine::terminateBackupThread()
-{
-    LOG_EVT("Terminating backup thread...");
-    auto self = shared_from_this();
-    boost::asio::post(m_loop, [self] {
-        LOG_EVT("Backup thread terminated");
-        std::lock_guard lock(self->m_mutex);
-        // The backup ends by itself; it holds its own reference to the engine.
-        if (self->m_backup && self->m_backup->joinable()) self->m_backup->detach();
-        self->m_backup.reset();
-    });
+    EngineLoop::Routines routines;
+    routines.start = [this] { init(); };
+    routines.stop = [this](bool wasRunning) { deinit(wasRunning); };
+    routines.beforeDrain = [this] {
+        if (m_timerArmed) m_timer.cancel();
+    };
+    m_loop.start(shared_from_this(), std::move(routines), g_startLimit, g_syncLimit);
 }
 
 void Engine::stop()
 {
-    LOG_EVT("[ViE] Stopping...");
-    std::shared_ptr<std::thread> primary, backup;
-    {
-        std::lock_guard lock(m_mutex);
-        primary = std::move(m_primary);
-        backup = std::move(m_backup);
-    }
-    if (m_running && (primary || backup)) {
-        auto self = shared_from_this();
-        boost::asio::post(m_loop, [self] { self->deinit(); });
-        auto& joined = backup ? backup : primary;
-        if (joined->joinable()) joined->join();
-    }
-    LOG_EVT("[ViE] Stopped");
-    for (auto* t : {&primary, &backup})
-        if (*t && (*t)->joinable()) (*t)->detach();
+    m_loop.stop();
 }
 
-void Engine::deinit()
+void Engine::init()
 {
-    if (!m_running) return;
-    m_running = false;
-    m_loop.stop();
+    LOG_EVT("Starting");
+    startTimer();
+    m_confirmedEngine = -1;
+    m_confirmedFormat = PF_NONE;
+    Factory::initialize();
+    {
+        auto manager = std::make_shared<DeviceManager>();
+        std::lock_guard lock(m_managerMutex);
+        m_deviceManager = std::move(manager);
+    }
+    std::weak_ptr<Engine> weak = weak_from_this();
+    m_deviceMonitor = std::make_shared<DeviceMonitor>(
+        m_loop.ioContext(),
+        [weak] {
+            if (auto e = weak.lock()) e->onDevicesChanged();
+        },
+        Media::Video::Capture::VideoCaptureFactory::CreateDeviceMonitor());
+}
+
+void Engine::deinit(bool wasRunning)
+{
+    if (!wasRunning) return;
     Factory::shutdown();
     if (m_deviceMonitor) m_deviceMonitor->close();
     m_deviceMonitor.reset(); // its destructor joins the monitor's thread
@@ -247,8 +126,8 @@ void Engine::startTimer()
 void Engine::onTimer(const boost::system::error_code& ec)
 {
     m_timerArmed = false;
-    if (ec || !m_running) return;
-    std::lock_guard lock(m_mutex);
+    if (ec || !m_loop.running()) return;
+    Utils::MutexLock lock(m_loop.mutex);
     for (auto& [number, channel] : m_channels) {
         try {
             channel->onStatsTimer();
@@ -259,16 +138,9 @@ void Engine::onTimer(const boost::system::error_code& ec)
     startTimer();
 }
 
-bool Engine::onWorker() const // engine lock held
-{
-    const auto id = std::this_thread::get_id();
-    return id == m_primaryId || id == m_backupId;
-}
-
 bool Engine::ready()
 {
-    std::lock_guard lock(m_mutex);
-    return m_ready;
+    return m_loop.isReady();
 }
 
 template <class R>
@@ -279,26 +151,26 @@ std::optional<R> Engine::runSync(std::function<R()> task)
         bool done = false;
     };
     auto holder = std::make_shared<Holder>();
-    std::unique_lock lock(m_mutex);
+    Utils::MutexLock lock(m_loop.mutex);
     if (onWorker()) {
         LOG_FLT("[ViE] Synchronous call refused on an engine worker");
         return std::nullopt;
     }
-    if (!m_ready) return std::nullopt;
+    if (!m_loop.ready()) return std::nullopt;
     auto self = shared_from_this();
-    boost::asio::post(m_loop, [self, holder, task = std::move(task)] {
+    boost::asio::post(m_loop.ioContext(), [self, holder, task = std::move(task)] {
         std::optional<R> result;
         try {
             result = task();
         } catch (const std::exception& e) {
             LOG_FLT("%s", e.what());
         }
-        std::lock_guard lock(self->m_mutex);
+        Utils::MutexLock lock(self->m_loop.mutex);
         holder->result = std::move(result);
         holder->done = true;
-        self->m_cond.notify_all();
+        self->m_loop.done.notify_all();
     });
-    if (!m_cond.wait_for(lock, g_syncLimit, [&] { return holder->done; })) {
+    if (!lock.wait_for(m_loop.done, g_syncLimit, [&] { return holder->done; })) {
         LOG_WRN("[ViE] Synchronous call not done in %lld ms, answered empty", (long long)g_syncLimit.count());
         return std::nullopt;
     }
@@ -352,7 +224,7 @@ void Engine::setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat)
 {
     if (!ready()) return;
     auto self = shared_from_this();
-    boost::asio::post(m_loop, [self, engine, pixelFormat] {
+    boost::asio::post(m_loop.ioContext(), [self, engine, pixelFormat] {
         if (engine == self->m_confirmedEngine && pixelFormat == self->m_confirmedFormat) return;
         LOG_EVT("Updating confimed capture settings: (%d,%s) => (%d,%s)", self->m_confirmedEngine,
                 pixelFormatName(self->m_confirmedFormat), engine, pixelFormatName(pixelFormat));
@@ -373,7 +245,7 @@ void Engine::onCaptureEngineFailback(int32_t source, int32_t destination, bool s
 
 uint32_t Engine::registerChannel(ChannelTicker* channel)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_loop.mutex);
     const uint32_t number = ++m_channelCounter;
     m_channels[number] = channel;
     return number;
@@ -381,7 +253,7 @@ uint32_t Engine::registerChannel(ChannelTicker* channel)
 
 std::shared_ptr<Channel> Engine::createChannel(ASIO::EventLoop& serviceLoop)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_loop.mutex);
     std::shared_ptr<Channel> channel;
     try {
         const uint32_t number = ++m_channelCounter;
@@ -395,7 +267,7 @@ std::shared_ptr<Channel> Engine::createChannel(ASIO::EventLoop& serviceLoop)
 
 void Engine::destroyChannel(uint32_t number)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_loop.mutex);
     if (m_channels.erase(number) == 0) LOG_FLT("Channel with ID=%u doesn't exist", number);
 }
 

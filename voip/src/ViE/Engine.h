@@ -1,6 +1,6 @@
 #pragma once
-// qv::ViE::Engine: the process-wide video engine: one event loop that all video work runs on, the
-// primary worker "  VIE  " and, while the primary's start-up task is more than the start limit
+// qv::ViE::Engine: the process-wide video engine: one event loop that all video work runs on
+// (qv::EngineLoop), the primary worker "  VIE  " and, while the primary's start-up task is more than the start limit
 // (10 s) late, a backup worker " VIE#2 " on the same loop; the one-second channel timer; the device
 // manager and monitor; the channel and render-frame registries. Tasks and workers hold strong
 // references, so the engine outlives shutdown() until they are done; shutdown() runs what is queued
@@ -8,6 +8,7 @@
 // calls wait at most 10 s for the loop (then answer empty with a log line) and are refused on the
 // workers.
 
+#include "EngineLoop.h"
 #include "Media/Video/VideoFrame.h"
 #include "ViE/Device.h"
 #include "ViE/RenderFrameRegistry.h"
@@ -18,15 +19,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ASIO {
@@ -53,9 +51,7 @@ public:
 
 class Engine : public std::enable_shared_from_this<Engine> {
 public:
-    struct BackupThreadInterruptException : std::exception {
-        const char* what() const noexcept override { return "Backup thread interrupt"; }
-    };
+    using BackupThreadInterruptException = EngineLoop::BackupThreadInterruptException;
 
     static void startup(const std::vector<std::string>& excludedDevices);
     static void shutdown();
@@ -65,7 +61,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    boost::asio::io_context& eventLoop() { return m_loop; }
+    boost::asio::io_context& eventLoop() { return m_loop.ioContext(); }
     bool ready();
 
     // Device operations: a synchronous task on the loop, empty when the engine is not ready, the
@@ -107,38 +103,26 @@ private:
     Engine();
     void start();
     void stop();
-    void threadMain(bool primary);
     void init();
-    void deinit();
-    void terminateBackupThread(); // engine lock held
+    void deinit(bool wasRunning);
     void startTimer();
     void onTimer(const boost::system::error_code& ec);
-    bool onWorker() const;
+    bool onWorker() const { return m_loop.onWorker(); }
     template <class R>
     std::optional<R> runSync(std::function<R()> task);
 
-    boost::asio::io_context m_loop;
+    // The engine lock is the loop's (m_loop.mutex).
+    EngineLoop m_loop{{"[ViE]", "  VIE  ", " VIE#2 "}};
     boost::asio::steady_timer m_timer;
     bool m_timerArmed = false;
-    std::shared_ptr<std::thread> m_primary;
-    std::thread::id m_primaryId, m_backupId;
-    std::condition_variable m_cond;
-    std::mutex m_mutex;
-    std::shared_ptr<std::thread> m_backup;
-    std::condition_variable m_backupCond;
-    std::mutex m_backupMutex;
-    bool m_backupInterrupted = false;
-    uint32_t m_channelCounter = 0;
-    std::map<uint32_t, ChannelTicker*> m_channels;
+    uint32_t m_channelCounter TK_GUARDED_BY(m_loop.mutex) = 0;
+    std::map<uint32_t, ChannelTicker*> m_channels TK_GUARDED_BY(m_loop.mutex);
     std::mutex m_managerMutex; // the device manager reference only
     std::shared_ptr<DeviceManager> m_deviceManager;
     int32_t m_confirmedEngine = -1;
     uint32_t m_confirmedFormat = PF_NONE;
     std::shared_ptr<DeviceMonitor> m_deviceMonitor;
     RenderFrameRegistry m_renderFrames;
-    std::atomic<bool> m_running{false}; // read without the lock by stop, the workers and the timer
-    bool m_ready = false;
-    bool m_initDone = false;
 };
 
 } // namespace qv::ViE

@@ -10,8 +10,6 @@
 #include "VoE/Player.h"
 #include "VoE/Tracer.h"
 
-#include <boost/asio/executor_work_guard.hpp>
-
 #include <cstdlib>
 
 namespace qv::VoE {
@@ -44,11 +42,7 @@ void Engine::setStartHookForTests(std::function<void()> hook)
 
 Engine::Engine() : m_checkTimer(m_loop.ioContext()) {}
 
-Engine::~Engine()
-{
-    for (auto* t : {&m_primary, &m_backup})
-        if (*t && (*t)->joinable()) (*t)->detach();
-}
+Engine::~Engine() = default;
 
 void Engine::createInstance()
 {
@@ -91,196 +85,65 @@ bool Engine::isKrispEnabled()
 
 bool Engine::isStarted() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_started;
+    return m_loop.isReady();
 }
 
 bool Engine::isRunning() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_threadStarted;
-}
-
-bool Engine::onWorker() const
-{
-    const auto id = std::this_thread::get_id();
-    return id == m_primaryId || id == m_backupId;
+    return m_loop.running();
 }
 
 bool Engine::post(std::function<void()> fn)
 {
-    if (!m_threadStarted) return false;
+    // Without the engine lock: a step that holds it may wait for a thread that posts (a player's
+    // end, told from the playout thread under the mixer's lock).
+    if (!m_loop.running()) return false;
     auto self = shared_from_this();
-    m_loop.post([self, fn = std::move(fn)] { fn(); });
+    m_loop.events().post([self, fn = std::move(fn)] { fn(); });
     return true;
 }
 
 void Engine::start()
 {
-    LOG_EVT("[VoE] Starting...");
-    std::unique_lock<std::mutex> lock(m_lock);
-    if (m_primary) {
-        LOG_WRN("[VoE] Already started");
-        return;
-    }
     auto self = shared_from_this();
-    m_primary = std::make_shared<std::thread>([self] { self->run(true); });
-    m_primaryId = m_primary->get_id();
-    if (!m_cond.wait_for(lock, g_startLimit, [this] { return m_startDone; })) {
-        LOG_WRN("[VoE] Starting timeout");
-        m_backup = std::make_shared<std::thread>([self] { self->run(false); });
-        m_backupId = m_backup->get_id();
-    }
-    LOG_EVT("[VoE] Started");
-}
-
-void Engine::run(bool primary)
-{
-    Log::Logger::setThreadName(primary ? "  VOE  " : " VOE#2 ");
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_threadStarted = true;
-        if (!primary && m_started) {
-            LOG_EVT("Primary thread is already started, quiting...");
-            terminateBackupThread();
-            return;
-        }
-    }
-    auto self = shared_from_this();
-    if (primary)
-        m_loop.post([self] { self->doStart(); });
-    else
-        LOG_EVT("Started backup thread");
-    auto& io = m_loop.ioContext();
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            if (!m_threadStarted) break;
-        }
-        try {
-            auto work = boost::asio::make_work_guard(io);
-            io.run();
-            break;
-        } catch (const BackupThreadInterruptException&) {
-            if (primary) {
-                LOG_FLT("Primary thread got interrupt request");
-                continue;
-            }
-            LOG_EVT("Backup thread is interrupted");
-            {
-                std::lock_guard<std::mutex> guard(m_interruptLock);
-                m_backupInterrupted = true;
-                m_interruptCond.notify_all();
-            }
-            std::lock_guard<std::mutex> guard(m_lock);
-            LOG_EVT("Backup thread is stopped");
-            return;
-        } catch (const std::exception& e) {
-            LOG_FLT("%s", e.what());
-            m_cond.notify_all();
-        }
-    }
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-    }
-    m_checkTimer.cancel();
-    io.restart();
-    io.poll(); // what is still queued, the cancelled waits among it
-}
-
-void Engine::doStart()
-{
-    bool hadBackup = false;
-    try {
-        LOG_EVT("Starting");
-        if (std::getenv("ZN_VOE_WEBRTC_TRACE")) Tracer::setLevel(0);
-        Tracer::start();
-        buildCodecList();
-        m_deviceManager = std::make_shared<DeviceManager>();
-        makeDeviceMonitor();
-        KrispAudio::initialize(VoIPService::instance().getResourcesManager().getKrispPath());
-        if (g_startHook) g_startHook();
-        startCheckTimer();
-        Devices playout = m_deviceManager->playoutDevices();
-        if (!playout.empty()) selectDevice(playout.front().guid, true, true, true);
-        Devices recording = m_deviceManager->recordingDevices();
-        if (!recording.empty()) selectDevice(recording.front().guid, true, false, true);
-        LOG_EVT("Started");
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            hadBackup = m_backup != nullptr;
-        }
-        if (hadBackup) {
-            LOG_EVT("Interrupting backup thread...");
-            std::unique_lock<std::mutex> interrupt(m_interruptLock);
-            m_loop.post([] { throw BackupThreadInterruptException(); });
-            // Bounded: when this step runs on the backup itself the primary takes the interrupt
-            // and ignores it, so nobody would acknowledge.
-            if (m_interruptCond.wait_for(interrupt, g_waitLimit, [this] { return m_backupInterrupted; }))
-                LOG_EVT("Interrupted backup thread");
-            else
-                LOG_WRN("Backup thread did not acknowledge the interrupt");
-        }
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_started = true;
-        if (hadBackup) terminateBackupThread();
-    } catch (const std::exception& e) {
-        LOG_FLT("%s", e.what());
-    }
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_startDone = true;
-    }
-    m_cond.notify_all();
-}
-
-void Engine::terminateBackupThread()
-{
-    LOG_EVT("Terminating backup thread...");
-    auto self = shared_from_this();
-    m_loop.post([self] {
-        LOG_EVT("Backup thread terminated");
-        std::lock_guard<std::mutex> guard(self->m_lock);
-        if (self->m_backup && self->m_backup->joinable()) self->m_backup->detach();
-        self->m_backup.reset();
-    });
+    EngineLoop::Routines routines;
+    routines.start = [this] { doStart(); };
+    routines.stop = [this](bool wasRunning) { doStop(wasRunning); };
+    routines.beforeDrain = [this] { m_checkTimer.cancel(); };
+    m_loop.start(self, std::move(routines), g_startLimit, g_waitLimit);
 }
 
 void Engine::stop()
 {
-    LOG_EVT("[VoE] Stopping...");
-    std::shared_ptr<std::thread> primary, backup;
-    bool threadStarted = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        primary = std::move(m_primary);
-        backup = std::move(m_backup);
-        threadStarted = m_threadStarted;
-    }
-    if (threadStarted && (primary || backup)) {
-        auto self = shared_from_this();
-        m_loop.post([self] { self->doStop(); });
-        auto& joined = backup ? backup : primary;
-        if (joined->get_id() != std::this_thread::get_id() && joined->joinable()) joined->join();
-    }
-    LOG_EVT("[VoE] Stopped");
-    for (auto* t : {&primary, &backup})
-        if (*t && (*t)->joinable()) (*t)->detach();
+    m_loop.stop();
 }
 
-void Engine::doStop()
+void Engine::doStart()
 {
-    bool running = false;
-    std::map<int32_t, std::shared_ptr<Player>> players;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        running = m_threadStarted;
-        m_threadStarted = false;
-        m_started = false;
-        players.swap(m_players);
-    }
-    if (running) {
-        m_loop.ioContext().stop();
+    LOG_EVT("Starting");
+    if (std::getenv("ZN_VOE_WEBRTC_TRACE")) Tracer::setLevel(0);
+    Tracer::start();
+    buildCodecList();
+    m_deviceManager = std::make_shared<DeviceManager>();
+    makeDeviceMonitor();
+    KrispAudio::initialize(VoIPService::instance().getResourcesManager().getKrispPath());
+    if (g_startHook) g_startHook();
+    startCheckTimer();
+    Devices playout = m_deviceManager->playoutDevices();
+    if (!playout.empty()) selectDevice(playout.front().guid, true, true, true);
+    Devices recording = m_deviceManager->recordingDevices();
+    if (!recording.empty()) selectDevice(recording.front().guid, true, false, true);
+    LOG_EVT("Started");
+}
+
+void Engine::doStop(bool wasRunning)
+{
+    if (wasRunning) {
+        std::map<int32_t, std::shared_ptr<Player>> players;
+        {
+            Utils::MutexLock guard(m_loop.mutex);
+            players.swap(m_players);
+        }
         for (auto& entry : players) entry.second->stopOnWorker();
         players.clear();
         m_deviceManager.reset();
@@ -337,7 +200,7 @@ Media::Codecs::SdpAudioFormat Engine::getDecoderFormat(const Codec& codec)
 
 std::shared_ptr<Channel> Engine::createChannel()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_loop.mutex);
     const uint32_t id = ++m_idCounter;
     try {
         auto channel = std::make_shared<Channel>(id, shared_from_this());
@@ -351,7 +214,7 @@ std::shared_ptr<Channel> Engine::createChannel()
 
 void Engine::destroyChannel(uint32_t id)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_loop.mutex);
     try {
         if (!m_channels.erase(id)) LOG_FLT("Channel with ID=%u doesn't exist", id);
     } catch (const std::exception& e) {
@@ -377,7 +240,7 @@ void Engine::stopFileSource(uint32_t channelId, std::shared_ptr<FileSource> sour
         (void)source;
         Channel* channel = nullptr;
         {
-            std::lock_guard<std::mutex> guard(self->m_lock);
+            Utils::MutexLock guard(self->m_loop.mutex);
             auto it = self->m_channels.find(channelId);
             if (it != self->m_channels.end()) channel = it->second;
             if (channel) channel->stopFileSource();
@@ -396,8 +259,8 @@ void Engine::startCheckTimer()
 
 void Engine::onCheckTimer()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_threadStarted) return;
+    Utils::MutexLock guard(m_loop.mutex);
+    if (!m_loop.running()) return;
     for (auto& [id, channel] : m_channels) {
         try {
             channel->onTick();

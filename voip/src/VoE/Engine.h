@@ -1,7 +1,8 @@
 #pragma once
-// qv::VoE::Engine: the process-wide voice engine. One event loop carries all voice work: the
-// primary worker "  VOE  " runs it and, when the start routine is more than the start limit
-// (10 s) late, a backup worker " VOE#2 " serves the same loop until the start has finished. It
+// qv::VoE::Engine: the process-wide voice engine. One event loop carries all voice work
+// (qv::EngineLoop): the primary worker "  VOE  " runs it and, when the start routine is more than
+// the start limit (10 s) late, a backup worker " VOE#2 " serves the same loop until the start has
+// finished. It
 // owns the codec list, the engine's device manager and monitor, the registry of voice channels
 // and the players, and the voice-quality setting. Synchronous operations post a step and wait for
 // it at most the wait limit (5 s, then a log line and the default result); they are refused on the
@@ -9,7 +10,7 @@
 #include "VoE/Types.h"
 #include "VoE/VQEConfig.h"
 
-#include "ASIO/EventLoop.h"
+#include "EngineLoop.h"
 #include "Log/Log.h"
 #include "Media/Audio/AudioState.h"
 #include "Media/Audio/Processing/AudioProcessing.h"
@@ -18,16 +19,11 @@
 
 #include <boost/asio/steady_timer.hpp>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace qv::VoE {
 
@@ -40,9 +36,7 @@ class Player;
 
 class Engine : public std::enable_shared_from_this<Engine> {
 public:
-    struct BackupThreadInterruptException : std::exception {
-        const char* what() const noexcept override { return "Backup thread interrupt"; }
-    };
+    using BackupThreadInterruptException = EngineLoop::BackupThreadInterruptException;
 
     static void createInstance();
     static void destroyInstance();
@@ -56,11 +50,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    ASIO::EventLoop& loop() { return m_loop; }
+    ASIO::EventLoop& loop() { return m_loop.events(); }
     bool isStarted() const;
     // The workers run (the loop is served); false before start and after stop.
     bool isRunning() const;
-    bool onWorker() const;
+    bool onWorker() const { return m_loop.onWorker(); }
 
     // Channels and calls.
     std::shared_ptr<Channel> createChannel();
@@ -123,38 +117,24 @@ private:
     Engine();
     void start();
     void stop();
-    void run(bool primary);
     void doStart();
-    void doStop();
-    void terminateBackupThread();
+    void doStop(bool wasRunning);
     void buildCodecList();
     void startCheckTimer();
     void onCheckTimer();
     void applyVQEToAll();
     void makeDeviceMonitor();
 
-    ASIO::EventLoop m_loop{false};
+    // The engine lock is the loop's (m_loop.mutex).
+    EngineLoop m_loop{{"[VoE]", "  VOE  ", " VOE#2 "}};
     boost::asio::steady_timer m_checkTimer;
-    std::shared_ptr<std::thread> m_primary;
-    std::thread::id m_primaryId, m_backupId;
-    std::condition_variable m_cond;
-    mutable std::mutex m_lock;
-    std::shared_ptr<std::thread> m_backup;
-    std::condition_variable m_interruptCond;
-    std::mutex m_interruptLock;
-    bool m_backupInterrupted = false;
     std::vector<Codec> m_codecs;
     std::shared_ptr<DeviceManager> m_deviceManager;
     std::shared_ptr<DeviceMonitor> m_deviceMonitor;
-    uint32_t m_idCounter = 0;
-    std::map<uint32_t, Channel*> m_channels;
+    uint32_t m_idCounter TK_GUARDED_BY(m_loop.mutex) = 0;
+    std::map<uint32_t, Channel*> m_channels TK_GUARDED_BY(m_loop.mutex);
     VQEConfig m_vqe;
-    std::map<int32_t, std::shared_ptr<Player>> m_players;
-    // Read by post() without m_lock: a step that runs under m_lock may wait for a thread that posts
-    // (a player's end, told from the playout thread under the mixer's lock).
-    std::atomic<bool> m_threadStarted{false};
-    bool m_started = false;
-    bool m_startDone = false;
+    std::map<int32_t, std::shared_ptr<Player>> m_players TK_GUARDED_BY(m_loop.mutex);
 };
 
 template <class R>
@@ -165,16 +145,16 @@ std::optional<R> Engine::runSync(const char* what, std::function<R()> fn)
         bool done = false;
     };
     auto state = std::make_shared<State>();
-    std::unique_lock<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_loop.mutex);
     if (onWorker()) {
         LOG_FLT("[VoE] %s refused on the voice engine thread", what);
         return std::nullopt;
     }
-    if (!m_started) return std::nullopt;
+    if (!m_loop.ready()) return std::nullopt;
     auto self = shared_from_this();
-    m_loop.post([self, state, fn = std::move(fn), what] {
+    m_loop.events().post([self, state, fn = std::move(fn), what] {
         std::optional<R> result;
-        std::lock_guard<std::mutex> guard(self->m_lock);
+        Utils::MutexLock guard(self->m_loop.mutex);
         try {
             result = fn();
         } catch (const std::exception& e) {
@@ -182,9 +162,9 @@ std::optional<R> Engine::runSync(const char* what, std::function<R()> fn)
         }
         state->result = std::move(result);
         state->done = true;
-        self->m_cond.notify_all();
+        self->m_loop.done.notify_all();
     });
-    if (!m_cond.wait_for(lock, waitLimit(), [&] { return state->done; })) {
+    if (!lock.wait_for(m_loop.done, waitLimit(), [&] { return state->done; })) {
         LOG_FLT("[VoE] %s not done within %lld ms", what, static_cast<long long>(waitLimit().count()));
         return std::nullopt;
     }

@@ -58,7 +58,7 @@ void Engine::selectDevice(const std::string& guid, bool applyToChannels, bool pl
     if (!applyToChannels) return;
     {
         // Never from a synchronous step (they hold the lock).
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_loop.mutex);
         for (auto& [id, channel] : m_channels) {
             if (playout)
                 channel->setPlayoutDevice(guid, false);
@@ -183,7 +183,7 @@ void Engine::onDevicesChanged()
     post([self] {
         if (self->m_deviceManager) self->m_deviceManager->refresh();
         {
-            std::lock_guard<std::mutex> guard(self->m_lock);
+            Utils::MutexLock guard(self->m_loop.mutex);
             for (auto& [id, channel] : self->m_channels) channel->refreshDevices();
         }
         if (self->m_deviceMonitor) self->m_deviceMonitor->onDevicesListChanged();
