@@ -1,14 +1,25 @@
 #include "Media/Audio/Devices/AlsaAudioDeviceModule.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 namespace {
 
 using namespace Media::Audio;
 using Devices::AlsaAudioDeviceModule;
+
+std::string threadName()
+{
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
 
 class BlockCounter final : public AudioTransport {
 public:
@@ -17,6 +28,7 @@ public:
     {
         newMicLevel = 0;
         std::lock_guard<std::mutex> lock(m);
+        captureThread = threadName();
         if (samplesPerChannel == 480 && rate == 48000) ++captured;
         cv.notify_all();
         return 0;
@@ -27,6 +39,7 @@ public:
         std::fill_n(out, samplesPerChannel, int16_t(100));
         samplesOut = samplesPerChannel;
         std::lock_guard<std::mutex> lock(m);
+        playThread = threadName();
         ++played;
         cv.notify_all();
         return 0;
@@ -43,11 +56,13 @@ public:
     std::condition_variable cv;
     int captured = 0;
     int played = 0;
+    std::string captureThread, playThread;
 };
 
 // ALSA's "null" PCM exists without hardware: both directions open and run in 10 ms blocks.
 TEST(AlsaAudioDeviceModuleTest, ListsPcmsAndRunsBothDirectionsOnTheNullPcm)
 {
+    TestSupport::LogCapture log; // threads are named through the logger
     auto adm = makeRef<AlsaAudioDeviceModule>();
     ASSERT_EQ(adm->init(), 0);
     auto find = [&](bool playout) {
@@ -75,6 +90,8 @@ TEST(AlsaAudioDeviceModuleTest, ListsPcmsAndRunsBothDirectionsOnTheNullPcm)
     EXPECT_TRUE(counter.waitFor(10));
     adm->stopRecording();
     adm->stopPlayout();
+    EXPECT_EQ(counter.captureThread, "ALSAREC");
+    EXPECT_EQ(counter.playThread, "ALSAPLAY");
     EXPECT_FALSE(adm->playing());
     EXPECT_FALSE(adm->recording());
     uint32_t v = 0;

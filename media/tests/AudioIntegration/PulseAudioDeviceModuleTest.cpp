@@ -1,8 +1,10 @@
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
 
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/PulseServer.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <pulse/volume.h>
 
@@ -15,6 +17,13 @@ namespace {
 using namespace Media::Audio;
 using Devices::AudioDeviceModule;
 using Devices::PulseAudioDeviceModule;
+
+std::string threadName()
+{
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
 
 class CountingObserver final : public Devices::DeviceChangeObserver {
 public:
@@ -137,6 +146,7 @@ public:
                                   uint32_t& newMicLevel) override
     {
         std::lock_guard<std::mutex> lock(m);
+        captureThread = threadName();
         levels.push_back(currentMicLevel);
         newMicLevel = askLevel;
         if (rate != 48000 || channels != 1 || samplesPerChannel != 480) ++badBlocks;
@@ -152,6 +162,8 @@ public:
         for (size_t i = 0; i < samplesPerChannel; ++i)
             out[i] = int16_t(8000 * std::sin(2 * M_PI * 1000 * double(n++) / rate));
         samplesOut = samplesPerChannel;
+        std::lock_guard<std::mutex> lock(m);
+        playThread = threadName();
         return 0;
     }
     void pullRenderData(int, int, size_t, size_t, int16_t*, int64_t*, int64_t*) override {}
@@ -175,10 +187,12 @@ public:
     long n = 0;
     std::vector<uint32_t> levels;
     uint32_t askLevel = 0;
+    std::string captureThread, playThread;
 };
 
 TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonitor)
 {
+    TestSupport::LogCapture log; // threads are named through the logger
     ToneLoop loop;
     adm->registerAudioCallback(&loop);
     ASSERT_EQ(adm->initPlayout(), 0);
@@ -193,6 +207,8 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
     EXPECT_FALSE(adm->playing());
     std::lock_guard<std::mutex> lock(loop.m);
     EXPECT_EQ(loop.badBlocks, 0);
+    EXPECT_EQ(loop.captureThread, "PAREC");
+    EXPECT_EQ(loop.playThread, "PAPLAY");
 }
 
 TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)

@@ -1,6 +1,7 @@
 #include "ViE/Capturer.h"
 
 #include "Log/Log.h"
+#include "Log/Logger.h"
 #include "VoIPException.h"
 
 #include <libyuv/scale.h>
@@ -97,6 +98,7 @@ void Capturer::OnFrame(const VideoFrame& incoming)
 
 void Capturer::run()
 {
+    Log::Logger::setThreadName("VCAPTURE");
     {
         std::lock_guard lock(m_queueMutex);
         if (m_stopping) return;

@@ -111,7 +111,7 @@ _snd_pcm* AlsaAudioDeviceModule::openPcm(const std::string& name, bool playback)
 int32_t AlsaAudioDeviceModule::startPlayout()
 {
     return startStream(
-        true,
+        true, "ALSAPLAY",
         [this] {
             m_playPcm = openPcm(selectedGuid(true), true);
             if (!m_playPcm)
@@ -129,7 +129,7 @@ int32_t AlsaAudioDeviceModule::stopPlayout()
 int32_t AlsaAudioDeviceModule::startRecording()
 {
     return startStream(
-        false,
+        false, "ALSAREC",
         [this] {
             m_capturePcm = openPcm(selectedGuid(false), false);
             if (!m_capturePcm)

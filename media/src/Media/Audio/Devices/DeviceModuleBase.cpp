@@ -1,5 +1,7 @@
 #include "Media/Audio/Devices/DeviceModuleBase.h"
 
+#include "Log/Logger.h"
+
 #include <algorithm>
 
 namespace Media::Audio::Devices {
@@ -146,14 +148,18 @@ int32_t DeviceModuleBase::maxMicrophoneVolume(uint32_t& volume) const
     return 0;
 }
 
-int32_t DeviceModuleBase::startStream(bool playout, const std::function<bool()>& open, std::function<void()> loop)
+int32_t DeviceModuleBase::startStream(bool playout, const char* threadName, const std::function<bool()>& open,
+                                      std::function<void()> loop)
 {
     if (!(playout ? m_playoutInitialized : m_recordingInitialized)) return -1;
     std::atomic<bool>& on = playout ? m_playing : m_recording;
     if (on) return 0;
     if (!open()) return -1;
     on = true;
-    (playout ? m_playoutThread : m_captureThread) = std::thread(std::move(loop));
+    (playout ? m_playoutThread : m_captureThread) = std::thread([threadName, loop = std::move(loop)] {
+        Log::Logger::setThreadName(threadName);
+        loop();
+    });
     return 0;
 }
 

@@ -62,8 +62,10 @@ protected:
     // Fills one block of mono playout from the transport; silence without one or when it fails.
     void pullPlayout(int16_t* samples, size_t count, int rate);
     // Starts one direction (playout or recording): needs its init (else -1), does nothing while it
-    // runs; open() opens the device (false: -1), then loop runs on the direction's own thread.
-    int32_t startStream(bool playout, const std::function<bool()>& open, std::function<void()> loop);
+    // runs; open() opens the device (false: -1), then loop runs on the direction's own thread,
+    // named threadName.
+    int32_t startStream(bool playout, const char* threadName, const std::function<bool()>& open,
+                        std::function<void()> loop);
     // Stops one direction: drops its flag, runs wake when it was on (wake may be empty), joins its
     // thread, runs close and drops its init.
     int32_t stopStream(bool playout, const std::function<void()>& wake, const std::function<void()>& close);

@@ -1,5 +1,7 @@
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
 
+#include "Log/Logger.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -143,6 +145,7 @@ void FakeAudioDeviceModule::playoutBlock()
 
 void FakeAudioDeviceModule::runThread()
 {
+    Log::Logger::setThreadName("FAKEADM");
     auto next = std::chrono::steady_clock::now();
     while (m_recording || m_playing) {
         {

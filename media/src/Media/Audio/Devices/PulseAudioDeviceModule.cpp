@@ -335,7 +335,7 @@ void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
 int32_t PulseAudioDeviceModule::startPlayout()
 {
     return startStream(
-        true,
+        true, "PAPLAY",
         [this] {
             m_playStream = openStream(true, selectedGuid(true));
             return m_playStream != nullptr;
@@ -352,7 +352,7 @@ int32_t PulseAudioDeviceModule::stopPlayout()
 int32_t PulseAudioDeviceModule::startRecording()
 {
     return startStream(
-        false,
+        false, "PAREC",
         [this] {
             m_captureSource = selectedGuid(false);
             uint32_t level = 0;
