@@ -63,14 +63,14 @@ MediaDispatcher::Endpoint MediaDispatcher::toEndpoint(const MediaEndpoint& remot
 
 MediaEngine::Ptr MediaDispatcher::getEngine(int32_t type) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     auto it = m_engines.find(type);
     return it == m_engines.end() ? nullptr : it->second;
 }
 
 int32_t MediaDispatcher::callState() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_callState;
 }
 
@@ -83,7 +83,7 @@ void MediaDispatcher::addEngine(int32_t type, MediaEngine::Ptr engine)
 {
     post([type, engine](MediaDispatcher& d) {
         {
-            std::lock_guard<std::mutex> guard(d.m_lock);
+            Utils::MutexLock guard(d.m_lock);
             auto it = d.m_engines.find(type);
             if (it != d.m_engines.end() && it->second != engine) {
                 it->second->stop();
@@ -95,7 +95,7 @@ void MediaDispatcher::addEngine(int32_t type, MediaEngine::Ptr engine)
         if (type == 8) {
             VideoEngine::Settings settings;
             {
-                std::lock_guard<std::mutex> guard(d.m_lock);
+                Utils::MutexLock guard(d.m_lock);
                 if (d.m_videoSettings.dispatcherOwned) return;
                 d.m_videoSettings.dispatcherOwned = true;
                 settings = d.m_videoSettings;
@@ -110,7 +110,7 @@ void MediaDispatcher::removeEngine(int32_t type)
     post([type](MediaDispatcher& d) {
         bool voiceLeft;
         {
-            std::lock_guard<std::mutex> guard(d.m_lock);
+            Utils::MutexLock guard(d.m_lock);
             auto it = d.m_engines.find(type);
             if (it != d.m_engines.end() && !(type == 8 && d.m_callState == 4)) {
                 it->second->stop();
@@ -122,7 +122,7 @@ void MediaDispatcher::removeEngine(int32_t type)
         if (type == 8) {
             VideoEngine::Settings settings;
             {
-                std::lock_guard<std::mutex> guard(d.m_lock);
+                Utils::MutexLock guard(d.m_lock);
                 if (!d.m_videoSettings.dispatcherOwned) return;
                 d.m_videoSettings.dispatcherOwned = false;
                 settings = d.m_videoSettings;
@@ -134,7 +134,7 @@ void MediaDispatcher::removeEngine(int32_t type)
 
 void MediaDispatcher::stopAllEngines()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     for (auto& [type, engine] : m_engines) engine->stop();
     m_engines.clear();
 }
@@ -152,7 +152,7 @@ void MediaDispatcher::stop()
         d.stopAllEngines();
         d.stopLevelTimer();
     });
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_session.reset();
 }
 
@@ -282,7 +282,7 @@ void MediaDispatcher::onCallState(int32_t state)
 {
     std::optional<VideoEngine::Settings> pending;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         changeCallState(state);
         if (m_callState == 4 && m_videoSettingsPending) {
             m_videoSettingsPending = false;
@@ -312,7 +312,7 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
     VideoEngine::Settings applied;
     MediaEngine::Ptr removed;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         const bool negotiated = m_videoSettings.dispatcherOwned;
         m_videoSettings = settings;
         m_videoSettings.dispatcherOwned = negotiated;
@@ -360,13 +360,13 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
 
 VideoEngine::Settings MediaDispatcher::videoSettings() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_videoSettings;
 }
 
 bool MediaDispatcher::videoSettingsPending() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_videoSettingsPending;
 }
 
@@ -407,7 +407,7 @@ void MediaDispatcher::postToAgent(bool anyChannel, F&& body)
     post([anyChannel, body = std::forward<F>(body)](MediaDispatcher& d) mutable {
         std::shared_ptr<VoIPSession> session;
         {
-            std::lock_guard<std::mutex> guard(d.m_lock);
+            Utils::MutexLock guard(d.m_lock);
             session = d.m_session;
         }
         if (!session) return;
@@ -422,7 +422,7 @@ void MediaDispatcher::onVideoStreamsChanged()
     post([](MediaDispatcher& d) {
         std::shared_ptr<VoIPSession> session;
         {
-            std::lock_guard<std::mutex> guard(d.m_lock);
+            Utils::MutexLock guard(d.m_lock);
             session = d.m_session;
         }
         auto channel = std::dynamic_pointer_cast<ViE::Channel>(d.getEngine(8));

@@ -16,6 +16,7 @@
 #include "ViE/Device.h"
 #include "ViE/Types.h"
 #include "ViE/VideoEngine.h"
+#include "Utils/Mutex.h"
 
 #include <boost/asio/ip/udp.hpp>
 
@@ -89,7 +90,7 @@ private:
     void stopAllEngines();
     // A new video channel of the running video engine for the session, or none (lock held).
     MediaEngine::Ptr makeVideoChannel();
-    void changeCallState(int32_t state); // lock held
+    void changeCallState(int32_t state) TK_REQUIRES(m_lock);
     static Endpoint toEndpoint(const MediaEndpoint& remote);
     // Posts body with the session's video agent (and the video channel, unless anyChannel).
     template <class F>
@@ -98,15 +99,15 @@ private:
     ASIO::EventLoop& m_loop;
     std::shared_ptr<VoIPSession> m_session;
     std::function<uint32_t()> m_sessionId;
-    std::map<int32_t, MediaEngine::Ptr> m_engines;
+    std::map<int32_t, MediaEngine::Ptr> m_engines TK_GUARDED_BY(m_lock);
     RefObj::Ptr<ASIO::Timer> m_timer;
     LevelsReport m_levels;
     bool m_serverMute = false;
-    int32_t m_callState = 7;
-    VideoEngine::Settings m_videoSettings;
-    bool m_videoSettingsPending = false;
+    int32_t m_callState TK_GUARDED_BY(m_lock) = 7;
+    VideoEngine::Settings m_videoSettings TK_GUARDED_BY(m_lock);
+    bool m_videoSettingsPending TK_GUARDED_BY(m_lock) = false;
     bool m_stopped = false;
-    mutable std::mutex m_lock;
+    mutable Utils::Mutex m_lock;
 };
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
+#include "Log/Logger.h"
 #include "OLCManager.h"
 #include "VoIPService.h"
 
@@ -29,7 +30,7 @@ void MediaEngineDetachedWorker::stopEngines(std::vector<MediaEngine::Ptr> engine
 
 void MediaEngineDetachedWorker::start(std::vector<MediaEngine::Ptr> engines)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_running = true;
     m_thread = std::thread([self = shared_from_this(), engines = std::move(engines)]() mutable {
         self->run(std::move(engines));
@@ -38,7 +39,7 @@ void MediaEngineDetachedWorker::start(std::vector<MediaEngine::Ptr> engines)
 
 bool MediaEngineDetachedWorker::running() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_running;
 }
 
@@ -53,6 +54,7 @@ void MediaEngineDetachedWorker::join()
 
 void MediaEngineDetachedWorker::run(std::vector<MediaEngine::Ptr> engines)
 {
+    Log::Logger::setThreadName("MEDSTOP");
     for (auto& engine : engines) {
         try {
             engine->stop();
@@ -62,7 +64,7 @@ void MediaEngineDetachedWorker::run(std::vector<MediaEngine::Ptr> engines)
     }
     engines.clear();
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         m_running = false;
     }
     finished();

@@ -5,6 +5,7 @@
 // removal to the VoIP service loop, and the service's stop joins the rest. start holds a strong
 // reference for the thread's run; the destructor joins a running thread (its own thread detaches).
 #include "MediaEngine.h"
+#include "Utils/Mutex.h"
 
 #include <memory>
 #include <mutex>
@@ -35,8 +36,8 @@ protected:
 private:
     void run(std::vector<MediaEngine::Ptr> engines);
 
-    mutable std::mutex m_lock;
-    bool m_running = false;
+    mutable Utils::Mutex m_lock;
+    bool m_running TK_GUARDED_BY(m_lock) = false;
     std::thread m_thread;
 };
 

@@ -17,19 +17,19 @@ OLCManager& OLCManager::instance()
 
 void OLCManager::setDispatcherFactory(MediaControl::Factory factory)
 {
-    std::lock_guard<std::mutex> guard(m_registryLock);
+    Utils::MutexLock guard(m_registryLock);
     m_factory = std::move(factory);
 }
 
 MediaControl::Factory OLCManager::dispatcherFactory()
 {
-    std::lock_guard<std::mutex> guard(m_registryLock);
+    Utils::MutexLock guard(m_registryLock);
     return m_factory;
 }
 
 std::shared_ptr<VoIPSession> OLCManager::createSession(VoIPClient* client)
 {
-    std::lock_guard<std::mutex> guard(m_registryLock);
+    Utils::MutexLock guard(m_registryLock);
     auto& set = m_clients[client];
     auto session = std::make_shared<VoIPSession>();
     set.insert(session);
@@ -39,7 +39,7 @@ std::shared_ptr<VoIPSession> OLCManager::createSession(VoIPClient* client)
 
 OLCManager::SessionSet OLCManager::getSessions(VoIPClient* client)
 {
-    std::lock_guard<std::mutex> guard(m_registryLock);
+    Utils::MutexLock guard(m_registryLock);
     auto it = m_clients.find(client);
     if (it == m_clients.end()) {
         std::ostringstream text;
@@ -51,7 +51,7 @@ OLCManager::SessionSet OLCManager::getSessions(VoIPClient* client)
 
 void OLCManager::unregisterSession(VoIPClient* client, const std::shared_ptr<VoIPSession>& session)
 {
-    std::lock_guard<std::mutex> guard(m_registryLock);
+    Utils::MutexLock guard(m_registryLock);
     auto it = m_clients.find(client);
     if (it == m_clients.end()) {
         std::ostringstream text;
@@ -78,14 +78,14 @@ void OLCManager::unregisterSession(VoIPClient* client, const std::shared_ptr<VoI
 
 std::shared_ptr<MediaControl> OLCManager::getMediaDispatcher(const std::shared_ptr<VoIPSession>& session)
 {
-    std::lock_guard<std::mutex> guard(m_registryLock);
+    Utils::MutexLock guard(m_registryLock);
     auto d = m_dispatchers.find(session);
     return d == m_dispatchers.end() ? nullptr : d->second;
 }
 
 VoIPClient* OLCManager::getClient(const std::shared_ptr<VoIPSession>& session)
 {
-    std::lock_guard<std::mutex> guard(m_registryLock);
+    Utils::MutexLock guard(m_registryLock);
     for (auto& [client, set] : m_clients)
         if (set.count(session)) return client;
     return nullptr;
@@ -94,7 +94,7 @@ VoIPClient* OLCManager::getClient(const std::shared_ptr<VoIPSession>& session)
 void OLCManager::addDetachedWorker(std::shared_ptr<MediaEngineDetachedWorker> worker)
 {
     if (!worker) return;
-    std::lock_guard<std::mutex> guard(m_workersLock);
+    Utils::MutexLock guard(m_workersLock);
     for (const auto& w : m_workers)
         if (w == worker) return;
     m_workers.push_back(std::move(worker));
@@ -104,7 +104,7 @@ void OLCManager::removeDetachedWorker(MediaEngineDetachedWorker* worker)
 {
     std::shared_ptr<MediaEngineDetachedWorker> found;
     {
-        std::lock_guard<std::mutex> guard(m_workersLock);
+        Utils::MutexLock guard(m_workersLock);
         for (const auto& w : m_workers)
             if (w.get() == worker) found = w;
     }
@@ -112,7 +112,7 @@ void OLCManager::removeDetachedWorker(MediaEngineDetachedWorker* worker)
     // Joined without the lock: a stopping engine may hand further engines to a worker. A self-join
     // throws and keeps the entry.
     found->join();
-    std::lock_guard<std::mutex> guard(m_workersLock);
+    Utils::MutexLock guard(m_workersLock);
     m_workers.erase(std::remove(m_workers.begin(), m_workers.end(), found), m_workers.end());
 }
 
@@ -121,7 +121,7 @@ void OLCManager::joinDetachedWorkers()
     for (;;) {
         std::vector<std::shared_ptr<MediaEngineDetachedWorker>> all;
         {
-            std::lock_guard<std::mutex> guard(m_workersLock);
+            Utils::MutexLock guard(m_workersLock);
             all.swap(m_workers);
         }
         if (all.empty()) return;
@@ -131,7 +131,7 @@ void OLCManager::joinDetachedWorkers()
 
 size_t OLCManager::detachedWorkerCount()
 {
-    std::lock_guard<std::mutex> guard(m_workersLock);
+    Utils::MutexLock guard(m_workersLock);
     return m_workers.size();
 }
 

@@ -4,6 +4,7 @@
 // controller lock may be held while the registry's lock is taken, never the reverse. It also keeps
 // the detached media workers (under a lock of their own) until their threads are joined.
 #include "MediaControl.h"
+#include "Utils/Mutex.h"
 
 #include <map>
 #include <memory>
@@ -43,13 +44,13 @@ public:
     size_t detachedWorkerCount();
 
 private:
-    std::map<VoIPClient*, SessionSet> m_clients;
+    std::map<VoIPClient*, SessionSet> m_clients TK_GUARDED_BY(m_registryLock);
     std::map<std::shared_ptr<VoIPSession>, std::shared_ptr<MediaControl>, std::owner_less<std::shared_ptr<VoIPSession>>>
-        m_dispatchers;
-    MediaControl::Factory m_factory;
-    std::mutex m_registryLock;
-    std::vector<std::shared_ptr<MediaEngineDetachedWorker>> m_workers;
-    std::mutex m_workersLock;
+        m_dispatchers TK_GUARDED_BY(m_registryLock);
+    MediaControl::Factory m_factory TK_GUARDED_BY(m_registryLock);
+    Utils::Mutex m_registryLock;
+    std::vector<std::shared_ptr<MediaEngineDetachedWorker>> m_workers TK_GUARDED_BY(m_workersLock);
+    Utils::Mutex m_workersLock;
 };
 
 } // namespace qv

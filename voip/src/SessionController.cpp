@@ -49,7 +49,7 @@ SessionController::SessionController(VoIPSession& owner) : m_impl(std::make_uniq
 
 void SessionController::setClock(std::function<uint64_t()> clock)
 {
-    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    Utils::MutexLock guard(m_impl->m_lock);
     m_impl->m_clock = std::move(clock);
 }
 
@@ -97,7 +97,7 @@ void SessionController::addForbidden(uint32_t sessionId)
 
 void SessionController::updateLevels(const std::map<uint32_t, int32_t>& levels)
 {
-    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    Utils::MutexLock guard(m_impl->m_lock);
     const uint64_t now = m_impl->m_clock();
     for (const auto& [id, level] : levels) {
         if (id >= 0x0FFFFFFF) continue;
@@ -166,7 +166,7 @@ SessionController::Sessions SessionController::getSignallingSessions() const
 
 bool SessionController::getSessionInfo(uint32_t id, SessionInfo& out) const
 {
-    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    Utils::MutexLock guard(m_impl->m_lock);
     auto it = m_impl->m_signallingSessions.find(id);
     if (it == m_impl->m_signallingSessions.end()) return false;
     out = it->second;
@@ -175,7 +175,7 @@ bool SessionController::getSessionInfo(uint32_t id, SessionInfo& out) const
 
 bool SessionController::endOfJoining() const
 {
-    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    Utils::MutexLock guard(m_impl->m_lock);
     return m_impl->m_endOfJoining;
 }
 
@@ -188,7 +188,7 @@ void SessionControllerImpl::reset()
     m_ownMediaReport.clear();
     m_ownMediaReport[2] = {};
     m_ownMediaReport[4] = {};
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_ringIndex = 0;
     m_sessions.clear();
     m_groups.clear();
@@ -202,7 +202,7 @@ SessionController::Sessions SessionControllerImpl::copyOut(bool signalling)
     std::map<uint32_t, std::vector<uint32_t>> groups;
     std::vector<uint32_t> speakers;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         if (!m_endOfJoining) return copy;
         if (!signalling) {
             refreshSpeakers();
@@ -255,7 +255,7 @@ void SessionControllerImpl::onMessage(const Fields& f)
         SessionController::SessionInfo first;
         bool any = false;
         {
-            std::lock_guard<std::mutex> guard(m_lock);
+            Utils::MutexLock guard(m_lock);
             m_endOfJoining = true;
             if (!m_sessions.empty()) {
                 first = m_sessions.begin()->second;
@@ -272,7 +272,7 @@ void SessionControllerImpl::applyNotify(const Fields& f)
     const std::string& kind = f[0];
     std::vector<std::pair<Info, bool>> pushes;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         auto& table = m_fromSignalling ? m_signallingSessions : m_sessions;
         const bool join = kind == "NOTIFY-JOIN";
         if ((join && f.size() >= 9) || (kind == "NOTIFY-SET_MEDIA" && f.size() >= 3)) {

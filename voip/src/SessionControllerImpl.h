@@ -4,6 +4,7 @@
 // touched on the service loop only.
 #include "RTParser.h"
 #include "SessionController.h"
+#include "Utils/Mutex.h"
 
 #include <array>
 #include <functional>
@@ -71,7 +72,7 @@ public:
     uint64_t m_lastSpeakerChange = 0;
     bool m_speakersChanged = false; // m_lastSpeakerChange holds a time
     std::function<uint64_t()> m_clock;
-    mutable std::mutex m_lock;
+    mutable Utils::Mutex m_lock;
 
 private:
     void applyNotify(const Fields& f);

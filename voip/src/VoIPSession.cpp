@@ -40,7 +40,7 @@ VoIPSession::~VoIPSession()
 
 std::string VoIPSession::attr(const std::string& name) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     auto it = m_attributes.find(name);
     if (it == m_attributes.end()) {
         LOG_PNC("VoIPSession::attr(%s) - session attribute not found !", name.c_str());
@@ -56,7 +56,7 @@ uint32_t VoIPSession::attrInt(const std::string& name) const
 
 void VoIPSession::setAttr(const std::string& name, const std::string& value)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_attributes[name] = value;
 }
 
@@ -139,7 +139,7 @@ void VoIPSession::onRTNotice(const NoticeAttrs& report)
 
 RTFilter* VoIPSession::getRTFilterPlugins()
 {
-    std::lock_guard<std::mutex> guard(m_filterLock);
+    Utils::MutexLock guard(m_filterLock);
     if (m_rtFilter) return m_rtFilter.get();
     ASIO::EventLoop* loop = VoIPService::instance().getIOService();
     if (!loop) return nullptr;

@@ -6,6 +6,7 @@
 // report to the client there (nothing when the client is gone).
 #include "Notice.h"
 #include "SBCInfo.h"
+#include "Utils/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -77,11 +78,11 @@ private:
     void toAudio(std::function<void(AudioFacade&)> fn);
 
     std::unique_ptr<SessionController> m_controller;
-    std::unique_ptr<RTFilter> m_rtFilter;
-    std::mutex m_filterLock;
-    std::map<std::string, std::string> m_attributes;
-    std::shared_ptr<SBCInfo> m_sbcInfo;
-    mutable std::mutex m_lock;
+    std::unique_ptr<RTFilter> m_rtFilter TK_GUARDED_BY(m_filterLock);
+    Utils::Mutex m_filterLock;
+    std::map<std::string, std::string> m_attributes TK_GUARDED_BY(m_lock);
+    std::shared_ptr<SBCInfo> m_sbcInfo TK_GUARDED_BY(m_lock);
+    mutable Utils::Mutex m_lock;
     std::atomic<uint32_t> m_requestCounter{0};
     std::atomic<bool> m_levelsEnabled{false};
     std::map<uint32_t, int32_t> m_lastLevels; // service loop only

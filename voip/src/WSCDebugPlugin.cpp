@@ -29,7 +29,7 @@ WSCDebugPlugin& WSCDebugPlugin::instance()
 
 void WSCDebugPlugin::enableConsole()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (!m_console) m_console = std::make_unique<Console>();
 }
 
@@ -41,25 +41,25 @@ const char* WSCDebugPlugin::helpText()
 
 void WSCDebugPlugin::addChannel(WSChannel* channel)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_channels.insert(channel);
 }
 
 void WSCDebugPlugin::removeChannel(WSChannel* channel)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_channels.erase(channel);
 }
 
 bool WSCDebugPlugin::has(WSChannel* channel) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_channels.count(channel) != 0;
 }
 
 std::string WSCDebugPlugin::list() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     std::string out;
     for (WSChannel* c : m_channels) {
         c->describe(out);
@@ -72,7 +72,7 @@ void WSCDebugPlugin::injectRT(const std::string& line)
 {
     std::shared_ptr<WSChannel> target;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         if (m_channels.empty()) throwException("WS Channel not found");
         const std::string text = trimmed(line);
         if (text.empty()) throwException("RT message is empty");

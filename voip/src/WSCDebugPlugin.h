@@ -5,6 +5,7 @@
 // (describing a channel, feeding it RT text) runs on the SIP engine's thread, where the channels
 // live, and the console gets its answer from there.
 #include "Protocols/AppDebug.h"
+#include "Utils/Mutex.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +45,8 @@ public:
     void injectRT(const std::string& text);
 
 private:
-    mutable std::mutex m_lock;
-    std::set<WSChannel*> m_channels;
+    mutable Utils::Mutex m_lock;
+    std::set<WSChannel*> m_channels TK_GUARDED_BY(m_lock);
     std::unique_ptr<Console> m_console;
 };
 

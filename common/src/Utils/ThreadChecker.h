@@ -50,6 +50,17 @@ public:
         (void)where;
 #endif
     }
+    // Any other checker with check(where) (a loop that two workers may serve).
+    template <class Checker>
+    ThreadCheckScope(const Checker* checker, const char* where) noexcept TK_ACQUIRE(checker)
+    {
+#if TK_DCHECK_IS_ON
+        checker->check(where);
+#else
+        (void)checker;
+        (void)where;
+#endif
+    }
     ~ThreadCheckScope() TK_RELEASE() {}
 };
 

@@ -9,6 +9,7 @@
 // it; the completion condition (done) wakes the starter and the engine's synchronous callers.
 #include "ASIO/EventLoop.h"
 #include "Utils/Mutex.h"
+#include "Utils/ThreadChecker.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,7 +42,19 @@ public:
         std::function<void()> beforeDrain;
     };
 
-    explicit EngineLoop(Names names) : m_names(names) {}
+    // The workers as one thread capability: TK_DCHECK_RUN_ON(&loop.worker) checks that the primary
+    // or the backup runs the scope; members only the workers touch are TK_GUARDED_BY(loop.worker).
+    class TK_CAPABILITY("thread") Worker {
+    public:
+        explicit Worker(const EngineLoop& loop) : m_loop(loop) {}
+        // Aborts with a log line when the caller is no worker (checking builds only).
+        void check(const char* where) const noexcept;
+
+    private:
+        const EngineLoop& m_loop;
+    };
+
+    explicit EngineLoop(Names names) : worker(*this), m_names(names) {}
     ~EngineLoop();
     EngineLoop(const EngineLoop&) = delete;
     EngineLoop& operator=(const EngineLoop&) = delete;
@@ -66,6 +79,7 @@ public:
 
     mutable Utils::Mutex mutex;
     std::condition_variable done;
+    const Worker worker;
 
 private:
     void run(bool primary, const std::shared_ptr<void>& owner) TK_EXCLUDES(mutex);

@@ -5,6 +5,11 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace qv {
 
 EngineLoop::~EngineLoop()
@@ -25,6 +30,16 @@ bool EngineLoop::onWorker() const
 {
     const auto id = std::this_thread::get_id();
     return id == m_primaryId.load() || id == m_backupId.load();
+}
+
+void EngineLoop::Worker::check(const char* where) const noexcept
+{
+    if (m_loop.onWorker()) return;
+    char name[32] = "?";
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    std::fprintf(stderr, "%s: called on thread \"%s\", not on a worker of %s\n", where, name, m_loop.m_names.tag);
+    std::fflush(stderr);
+    std::abort();
 }
 
 void EngineLoop::start(std::shared_ptr<void> owner, Routines routines, std::chrono::milliseconds startLimit,

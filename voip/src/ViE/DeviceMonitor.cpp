@@ -43,7 +43,7 @@ void DeviceMonitor::stop()
 
 void DeviceMonitor::onChange()
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     if (!m_pending) {
         m_pending = true;
         // The second counts from this change; the wait is armed on the loop.
@@ -66,7 +66,7 @@ void DeviceMonitor::onTimer()
     if (m_closed) return;
     LOG_EVT("DeviceMonitor got device list changed event");
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         m_pending = false;
     }
     if (m_onDevicesChanged) m_onDevicesChanged();
@@ -104,7 +104,7 @@ void DeviceMonitor::close()
     LOG_EVT("Closing...");
     m_timer->stop();
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         m_pending = false;
     }
     m_closed = true;

@@ -8,6 +8,7 @@
 
 #include "ASIO/Timer.h"
 #include "Media/Video/Capture/VideoDeviceMonitor.h"
+#include "Utils/Mutex.h"
 
 #include <boost/asio/io_context.hpp>
 
@@ -54,8 +55,8 @@ private:
     std::unique_ptr<Media::Video::Capture::VideoDeviceMonitor> m_source;
     ASIO::Timer::Ptr m_timer;
     std::set<Listener*> m_listeners;
-    std::mutex m_mutex; // pending and the arming of the wait
-    bool m_pending = false;
+    Utils::Mutex m_mutex; // pending and the arming of the wait
+    bool m_pending TK_GUARDED_BY(m_mutex) = false;
     bool m_closed = false; // event loop
     std::shared_ptr<bool> m_alive;
 };

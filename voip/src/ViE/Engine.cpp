@@ -87,6 +87,7 @@ void Engine::stop()
 
 void Engine::init()
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     LOG_EVT("Starting");
     startTimer();
     m_confirmedEngine = -1;
@@ -94,7 +95,7 @@ void Engine::init()
     Factory::initialize();
     {
         auto manager = std::make_shared<DeviceManager>();
-        std::lock_guard lock(m_managerMutex);
+        Utils::MutexLock lock(m_managerMutex);
         m_deviceManager = std::move(manager);
     }
     std::weak_ptr<Engine> weak = weak_from_this();
@@ -108,6 +109,7 @@ void Engine::init()
 
 void Engine::deinit(bool wasRunning)
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     if (!wasRunning) return;
     Factory::shutdown();
     if (m_deviceMonitor) m_deviceMonitor->close();
@@ -125,6 +127,7 @@ void Engine::startTimer()
 
 void Engine::onTimer(const boost::system::error_code& ec)
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     m_timerArmed = false;
     if (ec || !m_loop.running()) return;
     Utils::MutexLock lock(m_loop.mutex);
@@ -192,21 +195,23 @@ std::vector<DevCapability> Engine::capabilities(const Device& device)
 
 std::shared_ptr<DeviceManager> Engine::deviceManager()
 {
-    std::lock_guard lock(m_managerMutex);
+    Utils::MutexLock lock(m_managerMutex);
     return m_deviceManager;
 }
 
 void Engine::onDevicesChanged()
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     if (hasConfirmedCaptureSettings()) Factory::setCurrentEngine(m_confirmedEngine);
     auto manager = std::make_shared<DeviceManager>();
-    std::lock_guard lock(m_managerMutex);
+    Utils::MutexLock lock(m_managerMutex);
     m_deviceManager = std::move(manager);
 }
 
 void Engine::addDevicesListener(DeviceMonitorListener* listener)
 {
     runSync<bool>([this, listener] {
+        TK_DCHECK_RUN_ON(&m_loop.worker);
         if (m_deviceMonitor) m_deviceMonitor->addListener(listener);
         return true;
     });
@@ -215,6 +220,7 @@ void Engine::addDevicesListener(DeviceMonitorListener* listener)
 void Engine::removeDevicesListener(DeviceMonitorListener* listener)
 {
     runSync<bool>([this, listener] {
+        TK_DCHECK_RUN_ON(&m_loop.worker);
         if (m_deviceMonitor) m_deviceMonitor->removeListener(listener);
         return true;
     });
@@ -225,6 +231,7 @@ void Engine::setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat)
     if (!ready()) return;
     auto self = shared_from_this();
     boost::asio::post(m_loop.ioContext(), [self, engine, pixelFormat] {
+        TK_DCHECK_RUN_ON(&self->m_loop.worker);
         if (engine == self->m_confirmedEngine && pixelFormat == self->m_confirmedFormat) return;
         LOG_EVT("Updating confimed capture settings: (%d,%s) => (%d,%s)", self->m_confirmedEngine,
                 pixelFormatName(self->m_confirmedFormat), engine, pixelFormatName(pixelFormat));
@@ -235,6 +242,7 @@ void Engine::setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat)
 
 bool Engine::hasConfirmedCaptureSettings() const
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     return m_confirmedEngine >= 0 && m_confirmedFormat != PF_NONE;
 }
 

@@ -117,11 +117,11 @@ private:
     bool m_timerArmed = false;
     uint32_t m_channelCounter TK_GUARDED_BY(m_loop.mutex) = 0;
     std::map<uint32_t, ChannelTicker*> m_channels TK_GUARDED_BY(m_loop.mutex);
-    std::mutex m_managerMutex; // the device manager reference only
-    std::shared_ptr<DeviceManager> m_deviceManager;
-    int32_t m_confirmedEngine = -1;
-    uint32_t m_confirmedFormat = PF_NONE;
-    std::shared_ptr<DeviceMonitor> m_deviceMonitor;
+    Utils::Mutex m_managerMutex; // the device manager reference only
+    std::shared_ptr<DeviceManager> m_deviceManager TK_GUARDED_BY(m_managerMutex);
+    int32_t m_confirmedEngine TK_GUARDED_BY(m_loop.worker) = -1;
+    uint32_t m_confirmedFormat TK_GUARDED_BY(m_loop.worker) = PF_NONE;
+    std::shared_ptr<DeviceMonitor> m_deviceMonitor TK_GUARDED_BY(m_loop.worker);
     RenderFrameRegistry m_renderFrames;
 };
 

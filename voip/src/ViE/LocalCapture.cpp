@@ -33,7 +33,7 @@ void LocalCapture::apply(const Device& device, const DevCapability& capability, 
 {
     bool changed;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (m_detached) return;
         m_callback = std::move(callback);
         changed = device != m_wanted || capability != m_wantedCapability;
@@ -49,12 +49,12 @@ void LocalCapture::apply(const Device& device, const DevCapability& capability, 
 void LocalCapture::detach()
 {
     {
-        std::lock_guard lock(m_sinkLock);
+        Utils::MutexLock lock(m_sinkLock);
         m_frames = nullptr;
         m_failures = nullptr;
     }
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (m_detached) return;
         m_detached = true;
         m_wanted = Device{};
@@ -67,13 +67,13 @@ void LocalCapture::detach()
 
 std::shared_ptr<Frame> LocalCapture::lockFrame()
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_last;
 }
 
 bool LocalCapture::running() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_running;
 }
 
@@ -97,7 +97,7 @@ void LocalCapture::reconcile()
     Device device;
     DevCapability capability;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         device = m_wanted;
         capability = m_wantedCapability;
     }
@@ -120,7 +120,7 @@ void LocalCapture::reconcile()
     if (!module) {
         LOG_WRN("LocalCapture[%p]: failed to start capture (device=%s, caps=%s)", static_cast<void*>(this),
                 device.name().c_str(), capability.toString().c_str());
-        std::lock_guard lock(m_sinkLock);
+        Utils::MutexLock lock(m_sinkLock);
         if (m_failures) m_failures(device, capability);
         return;
     }
@@ -129,7 +129,7 @@ void LocalCapture::reconcile()
     m_module = std::move(module);
     m_open = device;
     m_openCapability = capability;
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_running = true;
 }
 
@@ -142,7 +142,7 @@ void LocalCapture::closeModule()
     m_module = nullptr;
     m_open = Device{};
     m_openCapability = DevCapability{};
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_running = false;
     m_last = nullptr;
 }
@@ -152,7 +152,7 @@ void LocalCapture::OnFrame(const Media::Video::VideoFrame& captured)
     Media::Video::VideoFrame frame = captured;
     CaptureCallback::Ptr callback;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (m_wanted == Device{}) return;
         callback = m_callback;
     }
@@ -163,11 +163,11 @@ void LocalCapture::OnFrame(const Media::Video::VideoFrame& captured)
     picture->setBuffer(frame.buffer, PF_I420);
     picture->setSourceType(kNoSourceType);
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (m_wanted == Device{}) return;
         m_last = picture;
     }
-    std::lock_guard lock(m_sinkLock);
+    Utils::MutexLock lock(m_sinkLock);
     if (m_frames) m_frames(picture);
 }
 

@@ -13,6 +13,7 @@
 #include "ViE/Device.h"
 #include "ViE/Frame.h"
 #include "ViE/Types.h"
+#include "Utils/Mutex.h"
 
 #include <functional>
 #include <memory>
@@ -53,16 +54,16 @@ private:
     bool reconcileOnLoop();
     void closeModule();
 
-    mutable std::mutex m_lock; // wanted camera, callback, newest picture, running flag
-    Device m_wanted;
-    DevCapability m_wantedCapability;
-    CaptureCallback::Ptr m_callback;
-    std::shared_ptr<Frame> m_last;
-    bool m_running = false;
+    mutable Utils::Mutex m_lock; // wanted camera, callback, newest picture, running flag
+    Device m_wanted TK_GUARDED_BY(m_lock);
+    DevCapability m_wantedCapability TK_GUARDED_BY(m_lock);
+    CaptureCallback::Ptr m_callback TK_GUARDED_BY(m_lock);
+    std::shared_ptr<Frame> m_last TK_GUARDED_BY(m_lock);
+    bool m_running TK_GUARDED_BY(m_lock) = false;
     bool m_detached = false;
-    std::mutex m_sinkLock; // held while a sink runs
-    FrameSink m_frames;
-    FailureSink m_failures;
+    Utils::Mutex m_sinkLock; // held while a sink runs
+    FrameSink m_frames TK_GUARDED_BY(m_sinkLock);
+    FailureSink m_failures TK_GUARDED_BY(m_sinkLock);
     // The engine's loop only.
     RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> m_module;
     Device m_open;

@@ -9,13 +9,13 @@ namespace qv::ViE {
 
 bool PresentersStack::contains(uint32_t id) const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return std::find(m_items.begin(), m_items.end(), id) != m_items.end();
 }
 
 int32_t PresentersStack::indexOf(uint32_t id) const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     int32_t i = 0;
     for (uint32_t v : m_items) {
         if (v == id) return i;
@@ -26,13 +26,13 @@ int32_t PresentersStack::indexOf(uint32_t id) const
 
 uint64_t PresentersStack::size() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_items.size();
 }
 
 PresentersStack::Items PresentersStack::items() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_items;
 }
 
@@ -44,13 +44,13 @@ void PresentersStack::removeLocked(uint32_t id)
 
 void PresentersStack::remove(uint32_t id)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     removeLocked(id);
 }
 
 void PresentersStack::moveToBack(uint32_t id)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     removeLocked(id);
     m_items.push_back(id);
 }
@@ -61,7 +61,7 @@ void PresentersStack::moveToFront(uint32_t id)
         LOG_FLT("Attempt to add session with ID=0 to stack");
         return;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     removeLocked(id);
     m_items.push_front(id);
 }
@@ -70,8 +70,8 @@ void PresentersStack::pushFront(const std::vector<uint32_t>& list, bool keepOrde
 {
     size_t zeros = 0;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        auto put = [&](uint32_t id) {
+        Utils::MutexLock lock(m_lock);
+        auto put = [&](uint32_t id) TK_REQUIRES(m_lock) {
             if (id == 0) {
                 ++zeros;
                 return;
@@ -89,7 +89,7 @@ void PresentersStack::pushFront(const std::vector<uint32_t>& list, bool keepOrde
 
 bool PresentersStack::replace(uint32_t oldId, uint32_t newId)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     if (oldId == newId) return false;
     auto o = std::find(m_items.begin(), m_items.end(), oldId);
     auto n = std::find(m_items.begin(), m_items.end(), newId);
@@ -101,7 +101,7 @@ bool PresentersStack::replace(uint32_t oldId, uint32_t newId)
 
 void PresentersStack::rotate(int32_t n)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     const uint64_t s = m_items.size();
     if (s == 0) return;
     const uint64_t times = uint64_t(std::llabs(int64_t(n))) % s;
@@ -115,7 +115,7 @@ void PresentersStack::rotate(int32_t n)
 
 std::vector<uint32_t> PresentersStack::snapshot(int32_t offset, uint32_t limit) const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     std::vector<uint32_t> out;
     const int64_t s = int64_t(m_items.size());
     if (s == 0) return out;
@@ -132,7 +132,7 @@ std::vector<uint32_t> PresentersStack::snapshot(int32_t offset, uint32_t limit) 
 
 bool PresentersStack::swap(uint32_t a, uint32_t b)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     if (a == b) return false;
     auto x = std::find(m_items.begin(), m_items.end(), a);
     auto y = std::find(m_items.begin(), m_items.end(), b);
@@ -143,7 +143,7 @@ bool PresentersStack::swap(uint32_t a, uint32_t b)
 
 std::string PresentersStack::dump() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     if (m_items.empty()) return "[]";
     std::string out;
     for (uint32_t id : m_items) out += "[" + std::to_string(id) + "]";

@@ -3,6 +3,8 @@
 // them, front = most prominent. Each operation takes the stack's lock for its whole run and calls
 // nothing outside; a layout may run several in a row from the video engine's worker.
 
+#include "Utils/Mutex.h"
+
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -35,10 +37,10 @@ public:
     std::string dump() const; // "[5][7][9]", "[]" when empty
 
 private:
-    void removeLocked(uint32_t id);
+    void removeLocked(uint32_t id) TK_REQUIRES(m_lock);
 
-    mutable std::mutex m_lock;
-    Items m_items;
+    mutable Utils::Mutex m_lock;
+    Items m_items TK_GUARDED_BY(m_lock);
 };
 
 } // namespace qv::ViE

@@ -23,7 +23,7 @@ void ReceiveStream::start(const Parameters& parameters)
 {
     if (started()) stop();
     {
-        std::lock_guard lock(m_startLock);
+        Utils::MutexLock lock(m_startLock);
         m_parameters = parameters;
         m_started = true;
     }
@@ -49,7 +49,7 @@ void ReceiveStream::start(const Parameters& parameters)
             Media::Video::VideoReceiveStream* stream = parameters.call->CreateVideoReceiveStream(config);
             if (!stream) throw VoIPException("Failed to create video receive stream");
             {
-                std::lock_guard lock(m_startLock);
+                Utils::MutexLock lock(m_startLock);
                 m_stream = stream;
                 m_codec = codec;
             }
@@ -69,7 +69,7 @@ void ReceiveStream::stop()
     Media::Video::VideoReceiveStream* stream;
     Media::Streams::Call* call;
     {
-        std::lock_guard lock(m_startLock);
+        Utils::MutexLock lock(m_startLock);
         if (!m_started) return;
         m_started = false;
         stream = m_stream;
@@ -88,13 +88,13 @@ void ReceiveStream::stop()
 
 bool ReceiveStream::started() const
 {
-    std::lock_guard lock(m_startLock);
+    Utils::MutexLock lock(m_startLock);
     return m_started;
 }
 
 uint32_t ReceiveStream::codec() const
 {
-    std::lock_guard lock(m_startLock);
+    Utils::MutexLock lock(m_startLock);
     return m_codec;
 }
 
@@ -102,7 +102,7 @@ void ReceiveStream::stats(StreamStats& entry) const
 {
     Media::Video::VideoReceiveStream::Stats s;
     {
-        std::lock_guard lock(m_startLock);
+        Utils::MutexLock lock(m_startLock);
         if (!m_started || !m_stream) return;
         s = m_stream->GetStats();
     }

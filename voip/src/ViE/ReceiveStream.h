@@ -10,6 +10,7 @@
 #include "Media/Video/VideoSinkInterface.h"
 #include "ViE/RenderStream.h"
 #include "ViE/Stats.h"
+#include "Utils/Mutex.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,11 +58,11 @@ public:
 
 private:
     const uint32_t m_channelId;
-    mutable std::mutex m_startLock;
+    mutable Utils::Mutex m_startLock;
     Parameters m_parameters;
     Media::Video::VideoReceiveStream* m_stream = nullptr; // owned by the parameters' call
     uint32_t m_codec = 0;
-    bool m_started = false;
+    bool m_started TK_GUARDED_BY(m_startLock) = false;
 };
 
 } // namespace qv::ViE

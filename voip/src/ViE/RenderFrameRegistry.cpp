@@ -9,7 +9,7 @@ namespace qv::ViE {
 
 Media::Video::VideoFrame* RenderFrameRegistry::allocRenderFrame(int32_t width, int32_t height)
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     auto buffer = Media::Video::I420Buffer::Create(width, height);
     if (!buffer) throw std::bad_alloc();
     auto* frame = new Media::Video::VideoFrame;
@@ -22,7 +22,7 @@ Media::Video::VideoFrame* RenderFrameRegistry::allocRenderFrame(int32_t width, i
 void RenderFrameRegistry::releaseRenderFrame(Media::Video::VideoFrame* frame)
 {
     if (!frame) return;
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     auto it = m_frames.find(frame);
     if (it == m_frames.end()) {
         LOG_FLT("Failed to find render frame(%p) to be released", static_cast<void*>(frame));
@@ -37,7 +37,7 @@ void RenderFrameRegistry::releaseRenderFrame(Media::Video::VideoFrame* frame)
 
 size_t RenderFrameRegistry::size() const
 {
-    std::lock_guard lock(m_mutex);
+    Utils::MutexLock lock(m_mutex);
     return m_frames.size();
 }
 

@@ -5,6 +5,7 @@
 // Frames still out when the registry goes are forgotten, not freed: their holders return them.
 
 #include "Media/Video/VideoFrame.h"
+#include "Utils/Mutex.h"
 
 #include <cstdint>
 #include <mutex>
@@ -19,8 +20,8 @@ public:
     size_t size() const;
 
 private:
-    mutable std::mutex m_mutex;
-    std::set<Media::Video::VideoFrame*> m_frames;
+    mutable Utils::Mutex m_mutex;
+    std::set<Media::Video::VideoFrame*> m_frames TK_GUARDED_BY(m_mutex);
 };
 
 } // namespace qv::ViE

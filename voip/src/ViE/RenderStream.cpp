@@ -11,12 +11,12 @@ namespace qv::ViE {
 
 namespace {
 
-std::mutex g_sequenceLock;
+Utils::Mutex g_sequenceLock;
 uint64_t g_sequence = 0;
 
 uint64_t nextSequence()
 {
-    std::lock_guard lock(g_sequenceLock);
+    Utils::MutexLock lock(g_sequenceLock);
     return ++g_sequence;
 }
 
@@ -74,7 +74,7 @@ void RenderStream::renderFrame(const Media::Video::VideoFrame& frame)
     const int32_t width = picture->width(), height = picture->height();
     bool notify;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (!m_source.bss) m_received.add(1);
         if (!m_write || m_write->width() != width || m_write->height() != height) {
             if (!m_locked) {
@@ -116,7 +116,7 @@ void RenderStream::renderFrame(const Media::Video::VideoFrame& frame)
 
 std::shared_ptr<Frame> RenderStream::lockFrame()
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     std::shared_ptr<Frame> result;
     if (m_write && (m_written || m_record)) {
         if (m_fresh && m_written) {
@@ -141,7 +141,7 @@ std::shared_ptr<Frame> RenderStream::lockFrame()
 
 bool RenderStream::unlockFrame(const std::shared_ptr<Frame>& frame)
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     if (!m_locked) {
         LOG_EVT("Can't unlock render frame(%p): no locked frames at all", static_cast<const void*>(frame.get()));
         return false;
@@ -162,7 +162,7 @@ bool RenderStream::unlockFrame(const std::shared_ptr<Frame>& frame)
 
 std::shared_ptr<Frame> RenderStream::peekFrame()
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     std::shared_ptr<Frame> result;
     if (m_write && m_updated && (m_written || m_record)) {
         result = std::make_shared<Frame>();
@@ -177,68 +177,68 @@ std::shared_ptr<Frame> RenderStream::peekFrame()
 
 std::shared_ptr<Frame> RenderStream::currentFrame() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_record;
 }
 
 void RenderStream::frameSize(uint32_t& width, uint32_t& height) const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     width = m_width;
     height = m_height;
 }
 
 bool RenderStream::isLocked() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_locked;
 }
 
 int32_t RenderStream::receivedFrameRate() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_received.rate();
 }
 
 int32_t RenderStream::renderedFrameRate() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_rendered.rate();
 }
 
 uint64_t RenderStream::sequence() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_sequence;
 }
 
 void RenderStream::setSelfMirroring(bool on)
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_selfMirroring = on;
 }
 
 void RenderStream::setRenderFormat(uint32_t format)
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     if (format != m_format) m_format = format;
 }
 
 uint32_t RenderStream::renderFormat() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_format;
 }
 
 void RenderStream::markUpdated()
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     if (m_record) m_updated = true;
 }
 
 bool RenderStream::updated() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_updated;
 }
 
@@ -246,7 +246,7 @@ void RenderStream::showBlack()
 {
     Media::Video::VideoFrame black;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (!m_black.buffer) {
             m_black.buffer = Media::Video::I420Buffer::Create(640, 480);
             Media::Video::I420Buffer& b = *m_black.buffer;
@@ -267,7 +267,7 @@ void RenderStream::attach()
 void RenderStream::detach()
 {
     if (m_host) m_host->unregisterStream(this);
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_record.reset();
     // A locked picture stays with its holder through the record's reference on it, so both back
     // frames go back to the pool either way.

@@ -15,6 +15,7 @@
 #include "ViE/RateMeter.h"
 #include "ViE/RenderSource.h"
 #include "ViE/StreamSource.h"
+#include "Utils/Mutex.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,7 +81,7 @@ private:
     const StreamSource m_source;
     const uint32_t m_ownSessionId;
     RenderFrameRegistry* const m_pool;
-    mutable std::mutex m_lock;
+    mutable Utils::Mutex m_lock;
     bool m_selfMirroring = true;
     std::shared_ptr<Frame> m_record;
     Media::Video::VideoFrame* m_a = nullptr;

@@ -25,18 +25,18 @@ public:
     explicit LoopTimer(boost::asio::io_context& loop) : m_timer(loop) {}
     void arm(std::chrono::milliseconds after, std::function<void(bool)> handler) override
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         m_timer.expires_after(after);
         m_timer.async_wait([h = std::move(handler)](const boost::system::error_code& ec) { h(!ec); });
     }
     void cancel() override
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         m_timer.cancel();
     }
 
 private:
-    std::mutex m_lock; // the timer object is not safe across threads
+    Utils::Mutex m_lock; // the timer object is not safe across threads
     boost::asio::steady_timer m_timer;
 };
 
@@ -76,7 +76,7 @@ void Renderer::registerLocked(RenderSource* stream)
 void Renderer::registerStream(RenderSource* stream)
 {
     if (!stream) return;
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     registerLocked(stream);
 }
 
@@ -99,13 +99,13 @@ void Renderer::unregisterLocked(RenderSource* stream)
 void Renderer::unregisterStream(RenderSource* stream)
 {
     if (!stream) return;
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     unregisterLocked(stream);
 }
 
 void Renderer::setFrameReady()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_frameReady = true;
 }
 
@@ -125,7 +125,7 @@ void Renderer::scheduleTimer()
 {
     int64_t interval = kMaxIntervalMs;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         for (const auto& [type, stream] : m_streams) {
             const int32_t rate = stream->receivedFrameRate();
             if (rate > 0) interval = std::min<int64_t>(interval, 1000 / rate);
@@ -140,7 +140,7 @@ void Renderer::onTimer(bool ok)
     if (!ok || !m_running) return;
     bool ready = false;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         std::swap(ready, m_frameReady);
     }
     if (ready) m_owner.notifyStreamsChanged();
@@ -150,7 +150,7 @@ void Renderer::onTimer(bool ok)
 void Renderer::setSelfSlot(int32_t index)
 {
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (index == m_selfSlot) return;
         m_selfSlot = index;
     }
@@ -162,13 +162,13 @@ void Renderer::setSelfSlot(int32_t index)
 
 void Renderer::setSelfViewStream(bool on)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_selfViewStream = on;
 }
 
 void Renderer::setSelfMirroring(bool on)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_selfMirroring = on;
     for (const auto& [type, stream] : m_streams) stream->setSelfMirroring(on);
 }
@@ -177,7 +177,7 @@ void Renderer::checkSelfStream()
 {
     RenderSource* black = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         auto it = m_streams.find(kSelfType);
         if (it != m_streams.end() && it->second == m_selfStream.get()) black = it->second;
     }
@@ -186,7 +186,7 @@ void Renderer::checkSelfStream()
 
 std::shared_ptr<Frame> Renderer::lockFrame(const RouterState& state, int32_t tileIndex)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     const int32_t key = tileIndex == m_selfSlot ? kSelfType : tileIndex;
     RenderSource* stream = nullptr;
     if (key != 0 && key != kSelfType) {
@@ -230,7 +230,7 @@ void Renderer::releaseFrame(const std::shared_ptr<Frame>& frame)
     const void* buffer = bufferOf(*frame);
     bool handled = false;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         auto it = m_lockedFrames.find(buffer);
         const bool registered =
             it != m_lockedFrames.end() && std::any_of(m_streams.begin(), m_streams.end(),
@@ -251,7 +251,7 @@ void Renderer::releaseFrame(const std::shared_ptr<Frame>& frame)
 void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uint32_t initialMask, uint32_t slotMask,
                            Frames& frames, uint32_t& renderedMask)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     renderedMask = initialMask;
     const uint32_t ownId = m_owner.ownPeerId();
     for (const auto& [t, stream] : m_streams) {
@@ -329,20 +329,20 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
 
 int32_t Renderer::selfSlot() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_selfSlot;
 }
 
 RenderSource* Renderer::streamAt(int32_t type) const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     auto it = m_streams.find(type);
     return it == m_streams.end() ? nullptr : it->second;
 }
 
 size_t Renderer::lockedCount() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_lockedFrames.size();
 }
 

@@ -11,6 +11,7 @@
 #include "ViE/PresentersChain.h"
 #include "ViE/RenderSource.h"
 #include "ViE/RouterState.h"
+#include "Utils/Mutex.h"
 
 #include <atomic>
 #include <chrono>
@@ -80,8 +81,8 @@ public:
 
 private:
     Renderer(Owner& owner, std::unique_ptr<Timer> timer, std::shared_ptr<RenderSource> selfStream);
-    void registerLocked(RenderSource* stream);
-    void unregisterLocked(RenderSource* stream);
+    void registerLocked(RenderSource* stream) TK_REQUIRES(m_lock);
+    void unregisterLocked(RenderSource* stream) TK_REQUIRES(m_lock);
     void scheduleTimer();
     void onTimer(bool ok);
 
@@ -92,9 +93,9 @@ private:
 
     Owner& m_owner;
     std::unique_ptr<Timer> m_timer;
-    mutable std::mutex m_lock;
-    std::map<int32_t, RenderSource*> m_streams;
-    std::map<const void*, Locked> m_lockedFrames;
+    mutable Utils::Mutex m_lock;
+    std::map<int32_t, RenderSource*> m_streams TK_GUARDED_BY(m_lock);
+    std::map<const void*, Locked> m_lockedFrames TK_GUARDED_BY(m_lock);
     std::shared_ptr<RenderSource> m_selfStream;
     int32_t m_selfSlot = -1;
     bool m_selfViewStream = true;

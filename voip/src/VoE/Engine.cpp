@@ -120,6 +120,7 @@ void Engine::stop()
 
 void Engine::doStart()
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     LOG_EVT("Starting");
     if (std::getenv("ZN_VOE_WEBRTC_TRACE")) Tracer::setLevel(0);
     Tracer::start();
@@ -138,6 +139,7 @@ void Engine::doStart()
 
 void Engine::doStop(bool wasRunning)
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     if (wasRunning) {
         std::map<int32_t, std::shared_ptr<Player>> players;
         {
@@ -259,6 +261,7 @@ void Engine::startCheckTimer()
 
 void Engine::onCheckTimer()
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     Utils::MutexLock guard(m_loop.mutex);
     if (!m_loop.running()) return;
     for (auto& [id, channel] : m_channels) {
@@ -300,6 +303,7 @@ void Engine::setVQEConfig(const VQEConfig& request)
         if (next == m_vqe) return true;
         LOG_EVT("Updated VQE config: %s -> %s", m_vqe.toString().c_str(), next.toString().c_str());
         m_vqe = next;
+        m_loop.mutex.assertHeld(); // runSync's steps hold the engine lock
         applyVQEToAll();
         return true;
     });
@@ -307,6 +311,7 @@ void Engine::setVQEConfig(const VQEConfig& request)
 
 void Engine::applyVQEToAll()
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     for (auto& [id, channel] : m_channels) {
         try {
             if (auto apm = channel->audioProcessing()) applyVQEConfig(channel, *apm);

@@ -73,7 +73,11 @@ public:
     VQEConfig getVQEConfig();
     void setVQEConfig(const VQEConfig& config);
     void applyVQEConfig(Channel* channel, Media::Audio::Processing::AudioProcessing& apm);
-    const VQEConfig& getVQEConfigOnWorker() const { return m_vqe; }
+    const VQEConfig& getVQEConfigOnWorker() const
+    {
+        TK_DCHECK_RUN_ON(&m_loop.worker);
+        return m_vqe;
+    }
 
     // Devices and volumes.
     Device getDefaultPlayoutDevice();
@@ -105,8 +109,16 @@ public:
     template <class R>
     std::optional<R> runSync(const char* what, std::function<R()> fn);
 
-    std::shared_ptr<DeviceManager> deviceManager() const { return m_deviceManager; } // workers
-    std::shared_ptr<DeviceMonitor> deviceMonitor() const { return m_deviceMonitor; } // workers
+    std::shared_ptr<DeviceManager> deviceManager() const
+    {
+        TK_DCHECK_RUN_ON(&m_loop.worker);
+        return m_deviceManager;
+    }
+    std::shared_ptr<DeviceMonitor> deviceMonitor() const
+    {
+        TK_DCHECK_RUN_ON(&m_loop.worker);
+        return m_deviceMonitor;
+    }
 
     // Tests: shorter limits, a step inside the start routine, and the ids' counter.
     static void setLimitsForTests(std::chrono::milliseconds start, std::chrono::milliseconds wait);
@@ -122,7 +134,7 @@ private:
     void buildCodecList();
     void startCheckTimer();
     void onCheckTimer();
-    void applyVQEToAll();
+    void applyVQEToAll() TK_REQUIRES(m_loop.mutex);
     void makeDeviceMonitor();
 
     // The engine lock is the loop's (m_loop.mutex).

@@ -40,6 +40,7 @@ void Engine::makeDeviceMonitor()
 
 void Engine::selectDevice(const std::string& guid, bool applyToChannels, bool playout, bool isDefault)
 {
+    TK_DCHECK_RUN_ON(&m_loop.worker);
     if (!m_deviceManager) return;
     Device device;
     try {
@@ -194,6 +195,7 @@ int32_t Engine::createPlayer(const std::string& device, const std::string& path,
 {
     return runSync<int32_t>("createPlayer",
                             [this, device, path, loop, volumeScaling]() -> int32_t {
+                                m_loop.mutex.assertHeld(); // runSync's steps hold the engine lock
                                 auto player = std::make_shared<Player>();
                                 player->setPlayoutDevice(device);
                                 std::string error;
@@ -214,6 +216,7 @@ int32_t Engine::createPlayer(const std::string& device, const std::string& path,
 void Engine::destroyPlayer(int32_t id)
 {
     runSync<bool>("destroyPlayer", [this, id] {
+        m_loop.mutex.assertHeld(); // runSync's steps hold the engine lock
         auto it = m_players.find(id);
         if (it == m_players.end()) return true;
         it->second->stopOnWorker();

@@ -10,6 +10,7 @@
 #include "RefObj.h"
 
 #include "Media/Streams/Transport.h"
+#include "Utils/Mutex.h"
 
 #include <memory>
 #include <mutex>
@@ -97,7 +98,7 @@ protected:
     RefObj::Ptr<ASIO::Timer> m_timer;
     MediaEncryption::Ptr m_encryption;
     ARTPChannel::Ptr m_active;
-    mutable std::mutex m_lock;
+    mutable Utils::Mutex m_lock;
     bool m_selecting = false;
     std::vector<ARTPChannel::Ptr> m_channels;
 };

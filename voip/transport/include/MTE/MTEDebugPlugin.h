@@ -7,6 +7,7 @@
 // transport is looked up again before it is used; listings read atomics and the snapshot text a
 // direct transport refreshes on its loop, never another loop's lists. Keys are never listed.
 #include "Protocols/AppDebug.h"
+#include "Utils/Mutex.h"
 
 #include <memory>
 #include <mutex>
@@ -55,7 +56,7 @@ public:
     bool hasP2P(const P2P::DirectRTPTransport* transport) const;
 
 private:
-    mutable std::mutex m_lock;
+    mutable Utils::Mutex m_lock;
     std::set<RTPStats*> m_streams;
     std::set<P2P::DirectRTPTransport*> m_p2p;
     std::set<DualRTPTransport*> m_dual;

@@ -66,19 +66,19 @@ void ARTPTransport::setSelected(bool selected)
 
 void ARTPTransport::setMediaEncryption(MediaEncryption::Ptr encryption)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_encryption = std::move(encryption);
 }
 
 bool ARTPTransport::hasEncryption() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_encryption != nullptr;
 }
 
 ARTPChannel::Ptr ARTPTransport::activeChannel() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_active;
 }
 
@@ -87,7 +87,7 @@ bool ARTPTransport::send(const uint8_t* packet, size_t length, bool rtcp)
     ARTPChannel::Ptr channel;
     MediaEncryption::Ptr encryption;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         channel = m_active;
         encryption = m_encryption;
     }
@@ -116,7 +116,7 @@ void ARTPTransport::deliver(const uint8_t* data, uint32_t length, bool rtcp)
     (rtcp ? m_stats->rtcpRecv : m_stats->rtpRecv).fetch_add(1);
     MediaEncryption::Ptr encryption;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         encryption = m_encryption;
     }
     uint8_t work[kWorkBuffer];
@@ -213,7 +213,7 @@ void ARTPTransport::selectActiveChannel(bool quiet)
                     best ? best->type : 0, previous ? previous->name.c_str() : "NONE",
                     static_cast<void*>(previous.get()), previous ? static_cast<unsigned>(previous->type) : 0u);
             {
-                std::lock_guard<std::mutex> guard(m_lock);
+                Utils::MutexLock guard(m_lock);
                 if (m_active) m_active->deactivate();
                 m_active = ARTPChannel::Ptr(best);
                 if (m_active) m_active->activate();
@@ -238,7 +238,7 @@ void ARTPTransport::close()
     m_agent = nullptr;
     m_timer->stop();
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         if (m_active) m_active->deactivate();
         m_active = nullptr;
     }

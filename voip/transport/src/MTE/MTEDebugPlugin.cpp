@@ -35,7 +35,7 @@ MTEDebugPlugin& MTEDebugPlugin::instance()
 
 void MTEDebugPlugin::enableConsole()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (!m_console) m_console = std::make_unique<Console>();
 }
 
@@ -54,55 +54,55 @@ const char* MTEDebugPlugin::helpText()
 
 void MTEDebugPlugin::registerRTPStream(RTPStats* s)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_streams.insert(s);
 }
 
 void MTEDebugPlugin::unregisterRTPStream(RTPStats* s)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_streams.erase(s);
 }
 
 void MTEDebugPlugin::registerP2PTransport(P2P::DirectRTPTransport* t)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_p2p.insert(t);
 }
 
 void MTEDebugPlugin::unregisterP2PTransport(P2P::DirectRTPTransport* t)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_p2p.erase(t);
 }
 
 void MTEDebugPlugin::registerDualTransport(DualRTPTransport* t)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_dual.insert(t);
 }
 
 void MTEDebugPlugin::unregisterDualTransport(DualRTPTransport* t)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_dual.erase(t);
 }
 
 bool MTEDebugPlugin::hasDual(const DualRTPTransport* t) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_dual.count(const_cast<DualRTPTransport*>(t)) != 0;
 }
 
 bool MTEDebugPlugin::hasP2P(const P2P::DirectRTPTransport* t) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_p2p.count(const_cast<P2P::DirectRTPTransport*>(t)) != 0;
 }
 
 std::string MTEDebugPlugin::rtpList() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     std::string out;
     for (RTPStats* s : m_streams) {
         char line[160];
@@ -119,7 +119,7 @@ std::string MTEDebugPlugin::rtpList() const
 
 std::string MTEDebugPlugin::p2pList() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     std::string out;
     for (P2P::DirectRTPTransport* t : m_p2p) out += t->listing();
     return out;
@@ -127,7 +127,7 @@ std::string MTEDebugPlugin::p2pList() const
 
 std::string MTEDebugPlugin::dtList() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     std::string out;
     for (DualRTPTransport* t : m_dual) {
         char line[96];
@@ -140,7 +140,7 @@ std::string MTEDebugPlugin::dtList() const
 
 void MTEDebugPlugin::p2pSetInfo(const std::string& text)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (m_p2p.empty()) throw Exception("P2P transport not found");
     P2P::DirectRTPTransport* t = *m_p2p.begin();
     t->loop().post([t, text] {
@@ -150,7 +150,7 @@ void MTEDebugPlugin::p2pSetInfo(const std::string& text)
 
 void MTEDebugPlugin::p2pAddICE(const std::string& text)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (m_p2p.empty()) throw Exception("P2P transport not found");
     P2P::DirectRTPTransport* t = *m_p2p.begin();
     t->loop().post([t, text] {
@@ -161,9 +161,9 @@ void MTEDebugPlugin::p2pAddICE(const std::string& text)
 namespace {
 
 template <class F>
-void onFirstDual(std::mutex& lock, std::set<DualRTPTransport*>& set, F&& call)
+void onFirstDual(Utils::Mutex& lock, std::set<DualRTPTransport*>& set, F&& call)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    Utils::MutexLock guard(lock);
     if (set.empty()) throw Exception("Dual Transport transport not found");
     DualRTPTransport* t = *set.begin();
     t->bridge().loop().post([t, call = std::forward<F>(call)] {
@@ -207,10 +207,10 @@ bool MTEDebugPlugin::Console::onCommand(ASIO::IOStream* stream, const Utils::Str
     } else if (word == "dt_list") {
         ASIO::IOStream::sendString(stream, p.dtList());
     } else if (word == "p2p_set_info") {
-        std::lock_guard<std::mutex> guard(p.m_lock);
+        Utils::MutexLock guard(p.m_lock);
         if (p.m_p2p.empty()) throw Exception("P2P transport not found");
     } else if (word == "p2p_add_ice") {
-        std::lock_guard<std::mutex> guard(p.m_lock);
+        Utils::MutexLock guard(p.m_lock);
         if (p.m_p2p.empty()) throw Exception("P2P transport not found");
     } else if (word == "dt_p2p_start") {
         p.dtStart();
@@ -218,7 +218,7 @@ bool MTEDebugPlugin::Console::onCommand(ASIO::IOStream* stream, const Utils::Str
         p.dtStop();
     } else if (word == "dt_p2p_use") {
         {
-            std::lock_guard<std::mutex> guard(p.m_lock);
+            Utils::MutexLock guard(p.m_lock);
             if (p.m_dual.empty()) throw Exception("Dual Transport transport not found");
         }
         p.dtUse(sdpUInt(argument(words, 0)) != 0);

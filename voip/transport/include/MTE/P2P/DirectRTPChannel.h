@@ -7,6 +7,7 @@
 #include "MTE/ARTPChannel.h"
 #include "MTE/AUDPSocket.h"
 #include "MTE/P2P/ICECandidate.h"
+#include "Utils/Mutex.h"
 
 #include <boost/asio/ip/udp.hpp>
 
@@ -89,7 +90,7 @@ protected:
     DirectRTPTransport* m_transport;
     RefObj::Ptr<UDPSocket> m_socket;
     boost::asio::ip::udp::endpoint m_peer;
-    mutable std::mutex m_lock;
+    mutable Utils::Mutex m_lock;
     ICECandidate::Ptr m_local, m_remote;
 };
 

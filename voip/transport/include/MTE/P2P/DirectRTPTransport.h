@@ -7,6 +7,7 @@
 #include "MTE/ARTPTransport.h"
 #include "MTE/P2P/DirectRTPChannel.h"
 #include "MTE/P2P/ICECandidate.h"
+#include "Utils/Mutex.h"
 
 #include <atomic>
 #include <mutex>
@@ -73,8 +74,8 @@ private:
     void refreshListing();
 
     std::atomic<bool> m_started{false};
-    mutable std::mutex m_listingLock;
-    std::string m_listing;
+    mutable Utils::Mutex m_listingLock;
+    std::string m_listing TK_GUARDED_BY(m_listingLock);
     uint32_t m_stateChangedAt = 0;
     P2PSignals* m_signals = nullptr;
     PeerInfo m_my, m_peer;

@@ -43,7 +43,7 @@ bool UDPRTPChannel::isBetterThan(const ARTPChannel* best) const
 
 RefObj::Ptr<UDPRTPChannel::UDPSocket> UDPRTPChannel::socket(int32_t kind) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return kind == 0 ? m_rtp : m_rtcp;
 }
 
@@ -61,7 +61,7 @@ void UDPRTPChannel::restart()
         fresh->connect(m_transport->dstHost(), port, m_transport->sbc(), m_transport->media() == 1, true);
         RefObj::Ptr<UDPSocket> old;
         {
-            std::lock_guard<std::mutex> guard(m_lock);
+            Utils::MutexLock guard(m_lock);
             old = kind == 0 ? m_rtp : m_rtcp;
             (kind == 0 ? m_rtp : m_rtcp) = fresh;
         }
@@ -110,7 +110,7 @@ void UDPRTPChannel::close()
     BridgeRTPChannel::close();
     RefObj::Ptr<UDPSocket> rtp, rtcp;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         rtp = std::move(m_rtp);
         rtcp = std::move(m_rtcp);
     }

@@ -4,6 +4,7 @@
 // or a socket error balance of -10; falls back to pending after 2.5 s without pings.
 #include "MTE/AUDPSocket.h"
 #include "MTE/P2B/BridgeRTPChannel.h"
+#include "Utils/Mutex.h"
 
 #include <mutex>
 
@@ -44,7 +45,7 @@ private:
     RefObj::Ptr<UDPSocket> socket(int32_t kind) const;
 
     RefObj::Ptr<UDPSocket> m_rtp, m_rtcp;
-    mutable std::mutex m_lock;
+    mutable Utils::Mutex m_lock;
 };
 
 } // namespace qv::MTE::P2B

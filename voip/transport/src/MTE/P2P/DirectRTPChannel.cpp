@@ -66,13 +66,13 @@ DirectRTPChannel::~DirectRTPChannel() = default;
 
 udp::endpoint DirectRTPChannel::peerEndpoint() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_peer;
 }
 
 RefObj::Ptr<DirectRTPChannel::UDPSocket> DirectRTPChannel::socket() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_socket;
 }
 
@@ -120,7 +120,7 @@ void DirectRTPChannel::close()
     m_transport = nullptr;
     RefObj::Ptr<UDPSocket> s;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         s = m_socket;
     }
     if (s) s->close();
@@ -145,7 +145,7 @@ bool DirectRTPChannel::sendLocked(const uint8_t* data, uint32_t size)
     RefObj::Ptr<UDPSocket> s;
     udp::endpoint to;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         s = m_socket;
         to = m_peer;
     }
@@ -187,7 +187,7 @@ void DirectRTPChannel::reset()
     m_remote = nullptr;
     RefObj::Ptr<UDPSocket> old;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         old = std::move(m_socket);
         if (m_transport) m_socket = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(m_transport->loop(), this));
         m_peer = udp::endpoint();
@@ -224,7 +224,7 @@ void DirectRTPChannel::checkStatus()
 void DirectRTPChannel::setRemoteCandidate()
 {
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         m_peer = udp::endpoint(boost::asio::ip::address_v4(m_remote->ip4), static_cast<uint16_t>(m_remote->port));
     }
     checkStatus();

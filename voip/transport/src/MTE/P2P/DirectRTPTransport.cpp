@@ -149,7 +149,7 @@ void DirectRTPTransport::stop()
     m_signals = nullptr;
     MTEDebugPlugin::instance().unregisterP2PTransport(this);
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         if (m_active) m_active->deactivate();
         m_active = nullptr;
     }
@@ -336,13 +336,13 @@ void DirectRTPTransport::refreshListing()
     }
     out += "    Channels:\r\n";
     printChannels("        ", out);
-    std::lock_guard<std::mutex> guard(m_listingLock);
+    Utils::MutexLock guard(m_listingLock);
     m_listing = std::move(out);
 }
 
 std::string DirectRTPTransport::listing() const
 {
-    std::lock_guard<std::mutex> guard(m_listingLock);
+    Utils::MutexLock guard(m_listingLock);
     return m_listing;
 }
 
