@@ -49,10 +49,10 @@ public:
     void reset();
     void reportOwnMedia();
     SessionController::Sessions copyOut(bool signalling);
-    // Under lock: the speaker list from the ring's last 2 s, at most every 2 s.
-    void refreshSpeakers();
-    // Under lock: a dropped session leaves the speaker list and the ring.
-    void forgetSpeaker(uint32_t id);
+    // The speaker list from the ring's last 2 s, at most every 2 s.
+    void refreshSpeakers() TK_REQUIRES(m_lock);
+    // A dropped session leaves the speaker list and the ring.
+    void forgetSpeaker(uint32_t id) TK_REQUIRES(m_lock);
 
     VoIPSession& m_owner;
     int32_t m_callState = 0;
@@ -61,23 +61,24 @@ public:
     std::map<int32_t, LocalMedia> m_localMedia;
     std::map<int32_t, OwnReport> m_ownMediaReport;
     std::shared_ptr<RTSession> m_rtSession;
-    SessionController::Sessions m_sessions, m_signallingSessions;
-    bool m_endOfJoining = false;
+    SessionController::Sessions m_sessions TK_GUARDED_BY(m_lock);
+    SessionController::Sessions m_signallingSessions TK_GUARDED_BY(m_lock);
+    bool m_endOfJoining TK_GUARDED_BY(m_lock) = false;
     bool m_fromSignalling = false;
     std::map<uint32_t, std::vector<uint32_t>> m_groups;
     std::set<uint32_t> m_forbidden;
-    std::array<LevelEntry, kRingSize> m_levelRing{};
-    size_t m_ringIndex = 0;
-    std::vector<uint32_t> m_speakers; // most recent first
-    uint64_t m_lastSpeakerChange = 0;
-    bool m_speakersChanged = false; // m_lastSpeakerChange holds a time
-    std::function<uint64_t()> m_clock;
+    std::array<LevelEntry, kRingSize> m_levelRing TK_GUARDED_BY(m_lock){};
+    size_t m_ringIndex TK_GUARDED_BY(m_lock) = 0;
+    std::vector<uint32_t> m_speakers TK_GUARDED_BY(m_lock); // most recent first
+    uint64_t m_lastSpeakerChange TK_GUARDED_BY(m_lock) = 0;
+    bool m_speakersChanged TK_GUARDED_BY(m_lock) = false; // m_lastSpeakerChange holds a time
+    std::function<uint64_t()> m_clock TK_GUARDED_BY(m_lock);
     mutable Utils::Mutex m_lock;
 
 private:
     void applyNotify(const Fields& f);
     void push(const SessionController::SessionInfo& info, bool association = false);
-    void rebuildGroups();
+    void rebuildGroups() TK_REQUIRES(m_lock);
 };
 
 } // namespace qv

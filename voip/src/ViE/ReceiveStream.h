@@ -54,14 +54,18 @@ public:
     // The codec the media-layer stream decodes (ViE::Codec), for a started stream.
     uint32_t codec() const;
     const Parameters& parameters() const { return m_parameters; }
-    Media::Video::VideoReceiveStream* mediaStream() const { return m_stream; }
+    Media::Video::VideoReceiveStream* mediaStream() const
+    {
+        Utils::MutexLock lock(m_startLock);
+        return m_stream;
+    }
 
 private:
     const uint32_t m_channelId;
     mutable Utils::Mutex m_startLock;
     Parameters m_parameters;
-    Media::Video::VideoReceiveStream* m_stream = nullptr; // owned by the parameters' call
-    uint32_t m_codec = 0;
+    Media::Video::VideoReceiveStream* m_stream TK_GUARDED_BY(m_startLock) = nullptr; // owned by the parameters' call
+    uint32_t m_codec TK_GUARDED_BY(m_startLock) = 0;
     bool m_started TK_GUARDED_BY(m_startLock) = false;
 };
 

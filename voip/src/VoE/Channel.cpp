@@ -218,6 +218,7 @@ void Channel::applyDevices(const Settings& settings, bool force)
 
 void Channel::setPlayoutDevice(const std::string& guid, bool force)
 {
+    TK_DCHECK_RUN_ON(&m_engine->worker());
     if (m_playoutGuidSet && guid == m_playoutGuid && !force) return;
     m_playoutGuid = guid;
     m_playoutGuidSet = true;
@@ -232,6 +233,7 @@ void Channel::setPlayoutDevice(const std::string& guid, bool force)
 
 void Channel::setRecordingDevice(const std::string& guid, bool force)
 {
+    TK_DCHECK_RUN_ON(&m_engine->worker());
     if (m_recordingGuidSet && guid == m_recordingGuid && !force) return;
     m_recordingGuid = guid;
     m_recordingGuidSet = true;
@@ -495,6 +497,7 @@ void Channel::enableEchoControl(bool on)
 
 void Channel::refreshDevices()
 {
+    TK_DCHECK_RUN_ON(&m_engine->worker());
     if (m_deviceManager) m_deviceManager->refresh();
 }
 

@@ -86,7 +86,7 @@ public:
     int32_t localPort() const override { return -1; }
     void onEncryptionChanged(bool on) override;
 
-    // On the voice engine's worker.
+    // On the voice engine's worker (the two switches also from Engine::applyVQEConfig's caller).
     void onTick();
     void enableKrisp(bool on);
     // The voice-quality setting's echo control: the channel's echo controls pass audio unchanged while off.

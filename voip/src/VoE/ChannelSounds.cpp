@@ -14,6 +14,7 @@ namespace qv::VoE {
 
 void Channel::onTick()
 {
+    TK_DCHECK_RUN_ON(&m_engine->worker());
     if (m_settings.aloneCheck && !m_othersPresent && m_settings.aloneTimeout != 0 && !m_leftAlone) {
         if (++m_aloneTicks >= m_settings.aloneTimeout) reportAlone(false);
     }
@@ -134,6 +135,7 @@ void Channel::removeFileSource()
 
 void Channel::stopFileSource()
 {
+    TK_DCHECK_RUN_ON(&m_engine->worker());
     if (m_started && m_fileSource && m_fileSource->isFinished()) fileSourceEnded();
 }
 

@@ -15,6 +15,7 @@ struct DeviceMonitor::Own {
 DeviceMonitor::DeviceMonitor(Host host, Options options) : m_host(std::move(host)), m_options(std::move(options))
 {
     if (m_options.manual) {
+        Utils::MutexLock guard(m_lock); // no other thread yet
         arm(0, m_options.firstCheckMs);
         return;
     }
@@ -32,7 +33,7 @@ DeviceMonitor::~DeviceMonitor()
     if (m_options.manual) return;
     LOG_EVT("Stopping system events listening...");
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         m_stop = true;
     }
     m_wake.notify_all();
@@ -49,7 +50,6 @@ uint64_t DeviceMonitor::nowMs() const
 
 void DeviceMonitor::arm(uint64_t now, uint32_t delayMs)
 {
-    // lock held or constructor
     if (m_pending) return;
     m_pending = true;
     m_due = now + delayMs;
@@ -58,7 +58,7 @@ void DeviceMonitor::arm(uint64_t now, uint32_t delayMs)
 void DeviceMonitor::onDevicesChanged()
 {
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         arm(nowMs(), m_options.debounceMs);
     }
     m_wake.notify_all();
@@ -68,7 +68,7 @@ void DeviceMonitor::advance(uint64_t now)
 {
     bool due = false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         m_virtualNow = now;
         due = m_pending && now >= m_due;
     }
@@ -77,7 +77,7 @@ void DeviceMonitor::advance(uint64_t now)
 
 size_t DeviceMonitor::checksRun() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_checks;
 }
 
@@ -99,7 +99,7 @@ void DeviceMonitor::check()
     Snapshot next = takeSnapshot();
     bool changed = false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         ++m_checks;
         m_pending = false;
         if (!(next == m_snapshot)) {
@@ -121,15 +121,15 @@ void DeviceMonitor::runThread()
         return;
     }
     module->setDeviceChangeObserver(this);
-    std::unique_lock<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     arm(nowMs(), m_options.firstCheckMs);
     while (!m_stop) {
         if (!m_pending) {
-            m_wake.wait(lock, [this] { return m_stop || m_pending; });
+            lock.wait(m_wake, [this]() TK_REQUIRES(m_lock) { return m_stop || m_pending; });
             continue;
         }
         const auto due = std::chrono::steady_clock::time_point(std::chrono::milliseconds(m_due));
-        if (m_wake.wait_until(lock, due, [this] { return m_stop; })) break;
+        if (lock.wait_until(m_wake, due, [this]() TK_REQUIRES(m_lock) { return m_stop; })) break;
         lock.unlock();
         check();
         lock.lock();

@@ -10,6 +10,7 @@
 #include "VoE/Types.h"
 
 #include "Media/Audio/Devices/DeviceChangeObserver.h"
+#include "Utils/Mutex.h"
 
 #include <condition_variable>
 #include <functional>
@@ -61,12 +62,12 @@ public:
     Device currentDevice(bool isRecord) const { return isRecord ? m_recording : m_playout; }
 
 private:
-    void arm(uint64_t nowMs, uint32_t delayMs);
+    void arm(uint64_t nowMs, uint32_t delayMs) TK_REQUIRES(m_lock);
     void check();
     Snapshot takeSnapshot();
     void reselect(bool playout);
     void runThread();
-    uint64_t nowMs() const;
+    uint64_t nowMs() const TK_REQUIRES(m_lock);
 
     Host m_host;
     Options m_options;
@@ -77,14 +78,14 @@ private:
     std::set<DevicesListener*> m_listeners;
     bool m_closed = false;
 
-    mutable std::mutex m_lock; // the debounce, the snapshot and the thread's stop flag
+    mutable Utils::Mutex m_lock; // the debounce, the snapshot and the thread's stop flag
     std::condition_variable m_wake;
-    bool m_pending = false;
-    uint64_t m_due = 0;
-    uint64_t m_virtualNow = 0;
-    size_t m_checks = 0;
-    Snapshot m_snapshot;
-    bool m_stop = false;
+    bool m_pending TK_GUARDED_BY(m_lock) = false;
+    uint64_t m_due TK_GUARDED_BY(m_lock) = 0;
+    uint64_t m_virtualNow TK_GUARDED_BY(m_lock) = 0;
+    size_t m_checks TK_GUARDED_BY(m_lock) = 0;
+    Snapshot m_snapshot TK_GUARDED_BY(m_lock);
+    bool m_stop TK_GUARDED_BY(m_lock) = false;
     std::thread m_thread;
     struct Own;
     std::unique_ptr<Own> m_own; // its own mode: the module it watches

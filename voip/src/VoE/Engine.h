@@ -55,6 +55,8 @@ public:
     // The workers run (the loop is served); false before start and after stop.
     bool isRunning() const;
     bool onWorker() const { return m_loop.onWorker(); }
+    // The workers as a thread capability (TK_DCHECK_RUN_ON(&engine->worker())).
+    const EngineLoop::Worker& worker() const { return m_loop.worker; }
 
     // Channels and calls.
     std::shared_ptr<Channel> createChannel();

@@ -96,8 +96,8 @@ protected:
     WEBRTCTransport m_adapter;
     RTPStats::Ptr m_stats;
     RefObj::Ptr<ASIO::Timer> m_timer;
-    MediaEncryption::Ptr m_encryption;
-    ARTPChannel::Ptr m_active;
+    MediaEncryption::Ptr m_encryption TK_GUARDED_BY(m_lock);
+    ARTPChannel::Ptr m_active TK_GUARDED_BY(m_lock);
     mutable Utils::Mutex m_lock;
     bool m_selecting = false;
     std::vector<ARTPChannel::Ptr> m_channels;

@@ -57,9 +57,9 @@ public:
 
 private:
     mutable Utils::Mutex m_lock;
-    std::set<RTPStats*> m_streams;
-    std::set<P2P::DirectRTPTransport*> m_p2p;
-    std::set<DualRTPTransport*> m_dual;
+    std::set<RTPStats*> m_streams TK_GUARDED_BY(m_lock);
+    std::set<P2P::DirectRTPTransport*> m_p2p TK_GUARDED_BY(m_lock);
+    std::set<DualRTPTransport*> m_dual TK_GUARDED_BY(m_lock);
     std::unique_ptr<Console> m_console;
 };
 

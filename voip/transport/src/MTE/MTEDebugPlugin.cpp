@@ -161,9 +161,8 @@ void MTEDebugPlugin::p2pAddICE(const std::string& text)
 namespace {
 
 template <class F>
-void onFirstDual(Utils::Mutex& lock, std::set<DualRTPTransport*>& set, F&& call)
+void onFirstDual(const std::set<DualRTPTransport*>& set, F&& call) // the plug-in's lock held
 {
-    Utils::MutexLock guard(lock);
     if (set.empty()) throw Exception("Dual Transport transport not found");
     DualRTPTransport* t = *set.begin();
     t->bridge().loop().post([t, call = std::forward<F>(call)] {
@@ -175,17 +174,20 @@ void onFirstDual(Utils::Mutex& lock, std::set<DualRTPTransport*>& set, F&& call)
 
 void MTEDebugPlugin::dtStart()
 {
-    onFirstDual(m_lock, m_dual, [](DualRTPTransport& t) { t.startP2P(); });
+    Utils::MutexLock guard(m_lock);
+    onFirstDual(m_dual, [](DualRTPTransport& t) { t.startP2P(); });
 }
 
 void MTEDebugPlugin::dtStop()
 {
-    onFirstDual(m_lock, m_dual, [](DualRTPTransport& t) { t.stopP2P(); });
+    Utils::MutexLock guard(m_lock);
+    onFirstDual(m_dual, [](DualRTPTransport& t) { t.stopP2P(); });
 }
 
 void MTEDebugPlugin::dtUse(bool on)
 {
-    onFirstDual(m_lock, m_dual, [on](DualRTPTransport& t) { t.selectP2P(on); });
+    Utils::MutexLock guard(m_lock);
+    onFirstDual(m_dual, [on](DualRTPTransport& t) { t.selectP2P(on); });
 }
 
 void MTEDebugPlugin::Console::help(ASIO::IOStream* stream)

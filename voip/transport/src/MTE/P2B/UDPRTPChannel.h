@@ -44,7 +44,8 @@ public:
 private:
     RefObj::Ptr<UDPSocket> socket(int32_t kind) const;
 
-    RefObj::Ptr<UDPSocket> m_rtp, m_rtcp;
+    RefObj::Ptr<UDPSocket> m_rtp TK_GUARDED_BY(m_lock);
+    RefObj::Ptr<UDPSocket> m_rtcp TK_GUARDED_BY(m_lock);
     mutable Utils::Mutex m_lock;
 };
 
