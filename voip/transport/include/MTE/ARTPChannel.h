@@ -1,6 +1,6 @@
 #pragma once
 // qv::MTE::ARTPChannel: one way of a transport to carry RTP and RTCP to the far end. Its type is
-// its priority (higher preferred); status 0 down, 1 pending, 2 established. The transport keeps
+// its priority (higher preferred); its status is Down, Pending or Established. The transport keeps
 // its channels in a list in the order they were appended and starts, stops and activates them
 // only from its selection, on its loop.
 #include "RefObj.h"
@@ -13,16 +13,18 @@ namespace qv::MTE {
 class ARTPChannel : public RefObj {
 public:
     using Ptr = RefObj::Ptr<ARTPChannel>;
+    // The values of status (a plain 32-bit field).
+    enum Status : int32_t { Down = 0, Pending = 1, Established = 2 };
 
     ARTPChannel(int32_t type, std::string name) : type(type), name(std::move(name)) {}
 
     virtual bool isBetterThan(const ARTPChannel* best) const
     {
-        return status == 2 && (!best || best->status != 2 || best->type < type);
+        return status == Established && (!best || best->status != Established || best->type < type);
     }
     virtual bool shouldRun(const ARTPChannel* best) const
     {
-        return !(best && best != this && best->status == 2 && best->type >= type);
+        return !(best && best != this && best->status == Established && best->type >= type);
     }
     virtual void start(int32_t index)
     {

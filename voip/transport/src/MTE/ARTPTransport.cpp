@@ -197,7 +197,7 @@ void ARTPTransport::selectActiveChannel(bool quiet)
                 channel->stop();
             }
         }
-        if (best && best->status == 2)
+        if (best && best->status == ARTPChannel::Established)
             setState(m_stats->selected.load() ? ACTIVE : ESTABLISHED);
         else
             setState(PROBE);

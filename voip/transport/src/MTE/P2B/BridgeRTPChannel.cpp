@@ -42,9 +42,9 @@ void BridgeRTPChannel::onPacket(const uint8_t* data, uint32_t length, bool rtcp)
                     rtcp ? "RTCP" : "RTP");
             m_pingBits |= bit;
         }
-        if (m_pingBits == 3 && status != 2) {
+        if (m_pingBits == 3 && status != Established) {
             LOG_EVT("MTE::BridgeRTPChannel[%p] channel established by PING packets", static_cast<void*>(this));
-            setStatus(2);
+            setStatus(Established);
         }
         return;
     }

@@ -103,7 +103,7 @@ void BridgeRTPTransport::onTimer()
     }
     sendPings();
     auto active = activeChannel();
-    if (active && active->status == 2) m_pingSkip = 1;
+    if (active && active->status == ARTPChannel::Established) m_pingSkip = 1;
 }
 
 void BridgeRTPTransport::onNewActiveChannel()

@@ -66,14 +66,14 @@ void GWRTPChannel::stop()
     started = false;
     active = false;
     disconnect();
-    setStatus(0);
+    setStatus(Down);
 }
 
 void GWRTPChannel::close()
 {
     BridgeRTPChannel::close();
     disconnect();
-    status = 0;
+    status = Down;
 }
 
 void GWRTPChannel::activate()
@@ -94,7 +94,7 @@ void GWRTPChannel::connect()
     if (!m_transport) return;
     std::string proxy = m_transport->proxy();
     if (m_proxied && proxy.empty()) {
-        setStatus(0);
+        setStatus(Down);
         m_countdown = 80;
         LOG_DBG("MTE::GWRTPChannel[%p] require a proxy, but proxy not found, retry in 20 seconds ...",
                 static_cast<void*>(this));
@@ -146,11 +146,11 @@ void GWRTPChannel::connect()
         m_connection = std::make_shared<ASIO::ClientConnection>(m_transport->loop(), top, "ClientConnection");
         m_connection->setIOTimeOut(10, 4);
         m_connection->connectWithFlag8(connectHost, connectPort, 15);
-        setStatus(1);
+        setStatus(Pending);
     } catch (const std::exception& e) {
         m_connecting = nullptr;
         m_connection.reset();
-        setStatus(0);
+        setStatus(Down);
         m_countdown = 80;
         LOG_PNC("MTE::GWRTPChannel[%p] fail start channel with error [%s], retry in 20 seconds ...",
                 static_cast<void*>(this), e.what());
@@ -173,14 +173,14 @@ void GWRTPChannel::onConnectionLost()
     if (!started) return;
     LOG_FLT("MTE::GWRTPChannel[%p] lost connection, retry in 500ms", static_cast<void*>(this));
     m_connection.reset();
-    setStatus(0);
+    setStatus(Down);
     m_countdown = 2;
 }
 
 void GWRTPChannel::onGatewayReady(RTPGWProtocol* protocol)
 {
     m_protocol = protocol;
-    setStatus(2);
+    setStatus(Established);
 }
 
 bool GWRTPChannel::post(bool rtcp, const uint8_t* data, uint32_t length)

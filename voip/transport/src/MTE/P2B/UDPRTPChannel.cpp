@@ -70,7 +70,7 @@ void UDPRTPChannel::restart()
     }
     m_pingBits = 0;
     m_lastPing = m_lastRecv = static_cast<uint32_t>(Utils::monotonicMs());
-    setStatus(1);
+    setStatus(Pending);
 }
 
 void UDPRTPChannel::onTimer()
@@ -89,7 +89,7 @@ void UDPRTPChannel::onTimer()
                 static_cast<void*>(this), now - m_lastPing);
         m_pingBits = 0;
         m_lastPing = now;
-        setStatus(1);
+        setStatus(Pending);
     }
 }
 

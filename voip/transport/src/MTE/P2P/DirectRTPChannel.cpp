@@ -26,9 +26,9 @@ uint32_t nowMs()
 const char* statusName(int32_t s)
 {
     switch (s) {
-    case 0: return "DOWN";
-    case 1: return "PENDING";
-    case 2: return "ESTABLISHED";
+    case ARTPChannel::Down: return "DOWN";
+    case ARTPChannel::Pending: return "PENDING";
+    case ARTPChannel::Established: return "ESTABLISHED";
     default: return "UNKNOWN";
     }
 }
@@ -79,10 +79,10 @@ RefObj::Ptr<DirectRTPChannel::UDPSocket> DirectRTPChannel::socket() const
 bool DirectRTPChannel::isBetterThan(const ARTPChannel* otherBase) const
 {
     const auto* o = static_cast<const DirectRTPChannel*>(otherBase);
-    bool oEstablished = o && o->status == 2;
+    bool oEstablished = o && o->status == Established;
     if (active && !oEstablished) return true;
-    if (!active && !oEstablished) return status == 2;
-    if (status != 2 || o == this) return false;
+    if (!active && !oEstablished) return status == Established;
+    if (status != Established || o == this) return false;
     uint32_t now = nowMs();
     if (now - changedAt <= 5000 || now - o->changedAt <= 5000) return active;
     uint32_t a = rttAvg;
@@ -95,7 +95,7 @@ bool DirectRTPChannel::isBetterThan(const ARTPChannel* otherBase) const
 bool DirectRTPChannel::shouldRun(const ARTPChannel* selectedBase) const
 {
     const auto* s = static_cast<const DirectRTPChannel*>(selectedBase);
-    if (!s || s->status != 2 || s == this || active || activeOnPeer) return true;
+    if (!s || s->status != Established || s == this || active || activeOnPeer) return true;
     uint32_t now = nowMs();
     return !(now - changedAt >= 30000 && now - s->changedAt >= 30000);
 }
@@ -214,10 +214,10 @@ void DirectRTPChannel::checkStatus()
     bool ready = started && m_transport && m_transport->isStarted() && m_transport->peer().complete() &&
                  m_transport->hasEncryption() && m_socket &&
                  m_socket->socket().is_open() && m_local && m_remote;
-    if (status == 0 && ready)
-        setStatus(1);
-    else if (status != 0 && !ready)
-        setStatus(0);
+    if (status == Down && ready)
+        setStatus(Pending);
+    else if (status != Down && !ready)
+        setStatus(Down);
     sendPing();
 }
 
@@ -245,7 +245,7 @@ void DirectRTPChannel::countProbeSend(bool ok)
 
 void DirectRTPChannel::sendPing()
 {
-    if (status == 0 || m_peer.port() == 0 || !m_transport) return;
+    if (status == Down || m_peer.port() == 0 || !m_transport) return;
     const auto& my = m_transport->my();
     const auto& peer = m_transport->peer();
     uint8_t p[kPingSize] = {};
@@ -362,7 +362,7 @@ void DirectRTPChannel::onPing(uint8_t* packet)
     m_transport->stats().exportCounters(own);
     for (int i = 0; i < 10; ++i) putLE32(packet + 56 + 4 * i, own[i]);
     bool ok = sendRTPPing(packet, kPingSize);
-    if (status == 1) {
+    if (status == Pending) {
         LOG_DBG("MTE::P2P::DirectRTPChannel[%p] receive PING on pending channel, send PING now",
                 static_cast<void*>(this));
         sendPing();
@@ -400,10 +400,10 @@ void DirectRTPChannel::onPong(const uint8_t* packet)
         if (rtt < rttMin) rttMin = rtt;
         if (rtt > rttMax) rttMax = rtt;
     }
-    if (status == 1) {
+    if (status == Pending) {
         LOG_DBG("MTE::P2P:: DirectRTPChannel[%p] receive PONG on pending channel, swich to ESTABLISHED (RTT: %u)",
                 static_cast<void*>(this), rtt);
-        setStatus(2);
+        setStatus(Established);
     }
     if (active) {
         m_transport->stats().rtpRecv.fetch_add(1);
@@ -417,10 +417,10 @@ void DirectRTPChannel::onTimer()
 {
     sendPing();
     uint32_t now = nowMs();
-    if (status == 2 && now - lastPongAt > 2000) {
+    if (status == Established && now - lastPongAt > 2000) {
         LOG_FLT("MTE::P2P DirectRTPChannel[%p] last PONG received more then %u msec ago, switch to pending ...",
                 static_cast<void*>(this), now - lastPongAt);
-        setStatus(1);
+        setStatus(Pending);
     }
 }
 
@@ -526,7 +526,7 @@ void STUNRTPChannel::sendRequest()
 void STUNRTPChannel::onTimer()
 {
     DirectRTPChannel::onTimer();
-    if (status == 2) return;
+    if (status == Established) return;
     if (m_countdown > 0) {
         --m_countdown;
         return;
