@@ -14,8 +14,8 @@ namespace qv {
 
 EngineLoop::~EngineLoop()
 {
-    // A worker that drops the engine's last reference ends inside this destructor.
-    Utils::MutexLock lock(mutex);
+    // A worker that drops the engine's last reference ends inside this destructor; no lock, as
+    // nothing else holds the engine now.
     for (auto* t : {&m_primary, &m_backup})
         if (*t && (*t)->joinable()) (*t)->detach();
 }
