@@ -4,7 +4,8 @@
 // routine is more than the start limit late, a backup worker serves the same loop meanwhile; the
 // routine, once done, interrupts it (a step that throws BackupThreadInterruptException on the
 // other worker), waits for its acknowledgement at most the handshake limit and lets it go. stop()
-// posts the engine's stop routine and joins the worker that serves the loop. The engine lock
+// posts the engine's stop routine and joins the worker that serves the loop; the backup then ends
+// and the primary drains what is queued once the backup is out of the loop. The engine lock
 // (mutex) guards the workers' handles and flags and whatever engine state the engine puts under
 // it; the completion condition (done) wakes the starter and the engine's synchronous callers.
 #include "ASIO/EventLoop.h"
@@ -100,6 +101,7 @@ private:
     std::atomic<bool> m_running{false}; // written under the lock
     bool m_ready TK_GUARDED_BY(mutex) = false;
     bool m_startDone TK_GUARDED_BY(mutex) = false;
+    bool m_backupInRun TK_GUARDED_BY(mutex) = false; // the backup serves the loop
 
     Utils::Mutex m_interruptMutex; // the backup handshake only; never held with the engine lock
     std::condition_variable m_interruptCond;

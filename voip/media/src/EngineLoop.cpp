@@ -75,13 +75,13 @@ void EngineLoop::run(bool primary, const std::shared_ptr<void>& owner)
             terminateBackupThread();
             return;
         }
+        if (!primary) m_backupInRun = true;
     }
     if (primary)
         m_events.post([this, owner] { startRoutine(); });
     else
         LOG_EVT("Started backup thread");
     auto& io = m_events.ioContext();
-    bool interrupted = false;
     while (m_running) {
         try {
             auto work = boost::asio::make_work_guard(io);
@@ -96,19 +96,24 @@ void EngineLoop::run(bool primary, const std::shared_ptr<void>& owner)
             Utils::MutexLock lock(m_interruptMutex);
             m_backupInterrupted = true;
             m_interruptCond.notify_all();
-            interrupted = true;
             break;
         } catch (const std::exception& e) {
             LOG_FLT("%s", e.what());
             done.notify_all(); // no synchronous caller waits for a step that died
         }
     }
-    {
+    if (!primary) {
+        // The primary drains the loop once the backup is out of it.
         Utils::MutexLock lock(mutex);
-        if (!primary && (interrupted || m_ready)) {
-            LOG_EVT("Backup thread is stopped");
-            return;
-        }
+        m_backupInRun = false;
+        LOG_EVT("Backup thread is stopped");
+        done.notify_all();
+        return;
+    }
+    {
+        // A restart while the backup still runs the loop would keep it there for good.
+        Utils::MutexLock lock(mutex);
+        lock.wait(done, [this]() TK_REQUIRES(mutex) { return !m_backupInRun; });
     }
     if (m_routines.beforeDrain) m_routines.beforeDrain();
     io.restart();
