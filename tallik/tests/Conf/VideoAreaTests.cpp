@@ -145,26 +145,32 @@ TEST_F(VideoAreaTest, TheVideoIsScaledIntoItsRectangleOnBothPaths)
 {
     // A 200x112.5 video centred in 400x300: rows 94..206, columns 100..300; each quadrant of the
     // frame lands in its quadrant of that rectangle, and nothing of it outside.
+    // The area alone, or inside a window at (30, 20) and grabbed from the window.
     struct Case {
-        bool worker, rgba;
+        bool worker, rgba, child;
     };
-    for (const Case& c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{true, true, false},
+                          Case{false, false, true}, Case{true, false, true}}) {
         rgbaFrames = c.rgba;
-        VideoArea area(*two, 101, QSizeF(200, 112.5), false);
+        QWidget window;
+        window.resize(460, 340);
+        VideoArea area(*two, 101, QSizeF(200, 112.5), false, c.child ? &window : nullptr);
+        area.move(c.child ? QPoint(30, 20) : QPoint(0, 0));
         area.resize(400, 300);
-        area.show();
+        (c.child ? static_cast<QWidget&>(window) : area).show();
         if (c.worker) {
             ConfTextures::of(*two).tellFrame(101);
             ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == 1; }, 10000));
         }
-        const QImage image = area.grab().toImage();
+        const QImage image = c.child ? window.grab(QRect(30, 20, 400, 300)).toImage() : area.grab().toImage();
         // Scaling may round a channel by a step or two.
         const auto is = [&](int x, int y, QRgb want) {
             const QRgb p = image.pixel(x, y);
             return std::abs(qRed(p) - qRed(want)) < 8 && std::abs(qGreen(p) - qGreen(want)) < 8 &&
                    std::abs(qBlue(p) - qBlue(want)) < 8;
         };
-        const std::string where = std::string(c.worker ? "worker" : "paint") + (c.rgba ? ", RGBA" : "");
+        const std::string where =
+            std::string(c.worker ? "worker" : "paint") + (c.rgba ? ", RGBA" : "") + (c.child ? ", in a window" : "");
         EXPECT_TRUE(is(105, 100, 0xFF0000)) << where;
         EXPECT_TRUE(is(295, 100, 0x00FF00)) << where;
         EXPECT_TRUE(is(105, 200, 0x0000FF)) << where;

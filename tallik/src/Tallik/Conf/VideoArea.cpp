@@ -84,13 +84,10 @@ void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size
         p.drawImage(video, frame);
         return;
     }
-    QImage scaled = pixels.size() == frame.size() ? frame : scaledFrame(frame, pixels.size(), libyuv::kFilterBilinear);
-    const double ratio = p.device()->devicePixelRatioF();
-    scaled.setDevicePixelRatio(ratio);
-    p.save();
-    p.resetTransform();
-    p.drawImage(QPointF(pixels.topLeft()) / ratio, scaled);
-    p.restore();
+    const QImage scaled =
+        pixels.size() == frame.size() ? frame : scaledFrame(frame, pixels.size(), libyuv::kFilterBilinear);
+    // The rectangle that the painter maps onto those device pixels: one pixel onto one.
+    p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), scaled);
 }
 
 } // namespace
