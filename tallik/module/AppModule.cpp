@@ -69,9 +69,7 @@ __attribute__((visibility("default"))) tkapp_Instance* tkapp_create(const tkapp_
     Tallik::Conf::ConfTextures::of(ctx).setSource([raw](int64_t id) {
         tkapp_Pixels pixels{};
         if (!raw->host.copyTexture || !raw->host.copyTexture(raw->host.host, id, &pixels)) return QImage();
-        QImage frame;
-        if (pixels.data && pixels.width > 0 && pixels.height > 0 && pixels.stride >= 4 * pixels.width)
-            frame = QImage(pixels.data, pixels.width, pixels.height, pixels.stride, QImage::Format_RGBA8888).copy();
+        QImage frame = Tallik::Conf::ConfTextures::opaqueFrame(pixels.data, pixels.width, pixels.height, pixels.stride);
         if (raw->host.releaseTexture) raw->host.releaseTexture(raw->host.host, id);
         return frame;
     });

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 using Tallik::Conf::ConfTextures;
 using Tallik::Conf::VideoArea;
@@ -31,6 +33,7 @@ protected:
                 std::unique_lock<std::mutex> lock(m);
                 held.wait_for(lock, std::chrono::seconds(10), [this] { return !hold; });
             }
+            if (id == 101) return quadrants(rgbaFrames);
             if (id != 100) return QImage();
             QImage frame(640, 360, QImage::Format_RGBA8888);
             frame.fill(QColor::fromRgb(colour.load()));
@@ -50,6 +53,23 @@ protected:
         }
         held.notify_all();
     }
+    // A 640x360 frame in quadrants: red, green above, blue, white below; as the shell hands it
+    // over (RGBA bytes copied by opaqueFrame) or as a plain RGBA image.
+    static QImage quadrants(bool rgba)
+    {
+        std::vector<uint8_t> bytes(size_t(640) * 4 * 360);
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const QRgb c = y < 180 ? (x < 320 ? 0xFF0000 : 0x00FF00) : (x < 320 ? 0x0000FF : 0xFFFFFF);
+                uint8_t* px = bytes.data() + (size_t(y) * 640 + size_t(x)) * 4;
+                px[0] = uint8_t(qRed(c));
+                px[1] = uint8_t(qGreen(c));
+                px[2] = uint8_t(qBlue(c));
+                px[3] = 255;
+            }
+        if (rgba) return QImage(bytes.data(), 640, 360, 640 * 4, QImage::Format_RGBA8888).copy();
+        return ConfTextures::opaqueFrame(bytes.data(), 640, 360, 640 * 4);
+    }
     static QRgb centre(QWidget& w)
     {
         const QImage image = w.grab().toImage();
@@ -61,6 +81,7 @@ protected:
     std::mutex m;
     std::condition_variable held;
     bool hold = false;
+    std::atomic<bool> rgbaFrames{false};
 };
 
 TEST_F(VideoAreaTest, ANewFrameIsReadAndScaledOnAWorkerAndPaintedFromItsPicture)
@@ -118,6 +139,80 @@ TEST_F(VideoAreaTest, TheBackdropFillsWhatTheVideoLeavesUncoveredOnBothPaths)
         EXPECT_TRUE(near(image.pixel(50, 150), 0xC81E28)) << "the backdrop's strip, " << c.video.width();
         EXPECT_TRUE(near(image.pixel(350, 150), 0xC81E28)) << "the backdrop's strip, " << c.video.width();
     }
+}
+
+TEST_F(VideoAreaTest, TheVideoIsScaledIntoItsRectangleOnBothPaths)
+{
+    // A 200x112.5 video centred in 400x300: rows 94..206, columns 100..300; each quadrant of the
+    // frame lands in its quadrant of that rectangle, and nothing of it outside.
+    // The area alone, or inside a window at (30, 20) and grabbed from the window.
+    struct Case {
+        bool worker, rgba, child;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{true, true, false},
+                          Case{false, false, true}, Case{true, false, true}}) {
+        rgbaFrames = c.rgba;
+        QWidget window;
+        window.resize(460, 340);
+        VideoArea area(*two, 101, QSizeF(200, 112.5), false, c.child ? &window : nullptr);
+        area.move(c.child ? QPoint(30, 20) : QPoint(0, 0));
+        area.resize(400, 300);
+        (c.child ? static_cast<QWidget&>(window) : area).show();
+        if (c.worker) {
+            ConfTextures::of(*two).tellFrame(101);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == 1; }, 10000));
+        }
+        const QImage image = c.child ? window.grab(QRect(30, 20, 400, 300)).toImage() : area.grab().toImage();
+        // Scaling may round a channel by a step or two.
+        const auto is = [&](int x, int y, QRgb want) {
+            const QRgb p = image.pixel(x, y);
+            return std::abs(qRed(p) - qRed(want)) < 8 && std::abs(qGreen(p) - qGreen(want)) < 8 &&
+                   std::abs(qBlue(p) - qBlue(want)) < 8;
+        };
+        const std::string where =
+            std::string(c.worker ? "worker" : "paint") + (c.rgba ? ", RGBA" : "") + (c.child ? ", in a window" : "");
+        EXPECT_TRUE(is(105, 100, 0xFF0000)) << where;
+        EXPECT_TRUE(is(295, 100, 0x00FF00)) << where;
+        EXPECT_TRUE(is(105, 200, 0x0000FF)) << where;
+        EXPECT_TRUE(is(295, 200, 0xFFFFFF)) << where;
+        EXPECT_TRUE(is(150, 140, 0xFF0000)) << where;
+        EXPECT_TRUE(is(250, 160, 0xFFFFFF)) << where;
+        for (const QPoint p : {QPoint(95, 150), QPoint(305, 150), QPoint(200, 90), QPoint(200, 210)})
+            for (const QRgb colour : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu})
+                EXPECT_FALSE(is(p.x(), p.y(), colour)) << where << " outside at " << p.x() << "," << p.y();
+    }
+}
+
+TEST(ConfTexturesTest, AFrameOfTheShellIsCopiedOpaqueInThePaintersFormat)
+{
+    // Two rows of RGBA bytes (a pixel's alpha opaque), the second after a padded stride.
+    struct Case {
+        int width, stride;
+    };
+    for (const Case& c : {Case{3, 12}, Case{3, 20}, Case{1, 4}}) {
+        std::vector<uint8_t> bytes(size_t(c.stride) * 2, 0xEE);
+        const QRgb colours[] = {0x102030, 0xA0B0C0, 0xFF0001};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint8_t* px = bytes.data() + size_t(y) * size_t(c.stride) + size_t(x) * 4;
+                const QRgb colour = colours[(x + y) % 3];
+                px[0] = uint8_t(qRed(colour));
+                px[1] = uint8_t(qGreen(colour));
+                px[2] = uint8_t(qBlue(colour));
+                px[3] = 255;
+            }
+        const QImage frame = ConfTextures::opaqueFrame(bytes.data(), c.width, 2, c.stride);
+        ASSERT_EQ(frame.size(), QSize(c.width, 2)) << c.width << "/" << c.stride;
+        EXPECT_EQ(frame.format(), QImage::Format_RGB32);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(frame.pixel(x, y), 0xFF000000u | colours[(x + y) % 3])
+                    << x << "," << y << " of " << c.width << "/" << c.stride;
+    }
+    const uint8_t pixel[4] = {1, 2, 3, 255};
+    EXPECT_TRUE(ConfTextures::opaqueFrame(pixel, 2, 1, 4).isNull()) << "rows shorter than the width";
+    EXPECT_TRUE(ConfTextures::opaqueFrame(nullptr, 1, 1, 4).isNull());
+    EXPECT_TRUE(ConfTextures::opaqueFrame(pixel, 0, 1, 4).isNull());
 }
 
 TEST_F(VideoAreaTest, AnAreaGoneWhileItsWorkerDrawsTakesNoPicture)

@@ -4,8 +4,7 @@
 #include "ViE/Engine.h"
 #include "ViE/RenderFrameRegistry.h"
 
-#include <algorithm>
-#include <cstring>
+#include <libyuv/planar_functions.h>
 
 namespace qv::ViE {
 
@@ -22,14 +21,11 @@ uint64_t nextSequence()
 
 void copyPlane(const uint8_t* from, int fromStride, uint8_t* to, int toStride, int width, int height, bool mirror)
 {
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = from + size_t(y) * fromStride;
-        uint8_t* dst = to + size_t(y) * toStride;
-        if (mirror)
-            std::reverse_copy(src, src + width, dst);
-        else
-            std::memcpy(dst, src, size_t(width));
+    if (mirror) {
+        libyuv::MirrorPlane(from, fromStride, to, toStride, width, height);
+        return;
     }
+    libyuv::CopyPlane(from, fromStride, to, toStride, width, height);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ OpusEncoder::OpusEncoder(int bitrateBps)
     if (m_encoder) {
         opus_encoder_ctl(m_encoder, OPUS_SET_BITRATE(bitrateBps));
         opus_encoder_ctl(m_encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
+        opus_encoder_ctl(m_encoder, OPUS_SET_COMPLEXITY(kComplexity));
         opus_encoder_ctl(m_encoder, OPUS_SET_INBAND_FEC(1));
         opus_encoder_ctl(m_encoder, OPUS_SET_PACKET_LOSS_PERC(0));
     }

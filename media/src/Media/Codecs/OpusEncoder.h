@@ -1,7 +1,7 @@
 #pragma once
-// Media::Codecs::OpusEncoder: mono Opus over libopus at 48 kHz for speech. In-band FEC is on; the
-// encoder spends bits on it once the receiver reports losses (SetExpectedLossPercent). Built with
-// TK_MEDIA_OPUS (on by default).
+// Media::Codecs::OpusEncoder: mono Opus over libopus at 48 kHz for speech, at complexity 5. In-band
+// FEC is on; the encoder spends bits on it once the receiver reports losses
+// (SetExpectedLossPercent). Built with TK_MEDIA_OPUS (on by default).
 
 #ifdef TK_MEDIA_OPUS
 
@@ -13,6 +13,9 @@ namespace Media::Codecs {
 
 class OpusEncoder final : public AudioEncoder {
 public:
+    // The encoder's search effort (0..10): half the voice thread's encoding time of 10.
+    static constexpr int kComplexity = 5;
+
     explicit OpusEncoder(int bitrateBps);
     ~OpusEncoder() override;
     OpusEncoder(const OpusEncoder&) = delete;

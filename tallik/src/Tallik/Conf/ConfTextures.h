@@ -24,6 +24,12 @@ public:
     // The latest frame of a texture, or a null image when it has none.
     using Source = std::function<QImage(int64_t textureId)>;
 
+    // A copy of a frame of the shell (bytes R, G, B, A per pixel, opaque) in the painter's own
+    // 32-bit format: scaling and drawing it take the painter's fast paths, with no conversion of
+    // the whole frame (which Qt spreads over its global thread pool). Null when the rows are
+    // shorter than the width.
+    static QImage opaqueFrame(const uint8_t* rgba, int width, int height, int stride);
+
     explicit ConfTextures(TKD::UiContext&) { m_workers.setMaxThreadCount(2); }
     ~ConfTextures() { waitForWorkers(); }
     static ConfTextures& of(TKD::UiContext& ctx);

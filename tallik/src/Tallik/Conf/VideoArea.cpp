@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QRegion>
 
+#include <libyuv/scale_argb.h>
+
 #include <cmath>
 
 namespace Tallik::Conf {
@@ -29,10 +31,37 @@ QRectF videoRect(const QRectF& area, QSizeF size)
                   size.height());
 }
 
-// The frame at size centred in area over (backdrop) a blur of the frame stretched to area, drawn
-// only where the video leaves the area uncovered.
-void drawVideo(QPainter& p, const QImage& frame, const QRectF& area, QSizeF size, bool backdrop)
+// frame in one of the four-byte formats libyuv scales (an opaque frame as it is).
+QImage fourBytes(const QImage& frame)
 {
+    switch (frame.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return frame;
+    default:
+        return frame.convertToFormat(frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+    }
+}
+
+// frame (four bytes a pixel) scaled to pixels on this thread (Qt's smooth scaling of a large frame
+// spreads it over its global thread pool, 30 times a second per tile).
+QImage scaledFrame(const QImage& frame, QSize pixels, libyuv::FilterMode filter)
+{
+    QImage out(pixels, frame.format());
+    if (out.isNull()) return out;
+    libyuv::ARGBScale(frame.constBits(), int(frame.bytesPerLine()), frame.width(), frame.height(), out.bits(),
+                      int(out.bytesPerLine()), pixels.width(), pixels.height(), filter);
+    return out;
+}
+
+// The frame at size centred in area over (backdrop) a blur of the frame stretched to area, drawn
+// only where the video leaves the area uncovered. The video is scaled to its device pixels and
+// drawn unscaled.
+void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size, bool backdrop)
+{
+    const QImage frame = fourBytes(image);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF video = videoRect(area, size);
     if (backdrop && !video.contains(area)) {
@@ -42,13 +71,23 @@ void drawVideo(QPainter& p, const QImage& frame, const QRectF& area, QSizeF size
                           QPoint(int(std::floor(video.right())) - 1, int(std::floor(video.bottom())) - 1));
         p.setClipRegion(QRegion(area.toAlignedRect()) - QRegion(inner), Qt::IntersectClip);
         // A cheap blur: the frame at an eighth of its size, stretched back, under a grey tint.
-        const QImage small = frame.scaled(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8),
-                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage small = scaledFrame(
+            frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)), libyuv::kFilterBox);
         p.drawImage(area, small);
         p.fillRect(area, QColor(128, 128, 128, 26));
         p.restore();
     }
-    p.drawImage(video, frame);
+    const QRectF mapped = p.deviceTransform().mapRect(video);
+    const QRect pixels(int(std::lround(mapped.left())), int(std::lround(mapped.top())),
+                       int(std::lround(mapped.width())), int(std::lround(mapped.height())));
+    if (pixels.isEmpty() || p.deviceTransform().type() > QTransform::TxScale) {
+        p.drawImage(video, frame);
+        return;
+    }
+    const QImage scaled =
+        pixels.size() == frame.size() ? frame : scaledFrame(frame, pixels.size(), libyuv::kFilterBilinear);
+    // The rectangle that the painter maps onto those device pixels: one pixel onto one.
+    p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), scaled);
 }
 
 } // namespace
