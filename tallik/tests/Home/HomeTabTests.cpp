@@ -290,5 +290,9 @@ TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
     link.onGroupInfoChanged(link.refId, 77);
     redrawn();
     EXPECT_EQ(tileNames(), QStringList{"Team"});
+    auto* row = view->findChild<QWidget*>("home.groups");
+    auto* tile = row->findChild<QWidget*>("groupTile");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->mapTo(row, QPoint()).x(), int(HomeView::kRowPadding)) << "inside the row's side padding";
     grab(home(), "home-tab-group-record");
 }

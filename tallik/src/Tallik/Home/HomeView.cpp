@@ -312,6 +312,7 @@ QWidget* HomeView::scrollRow(Widgets::RowScrollController& scroll, const QString
     HorizontalScrollBox::Config c;
     c.itemWidth = itemWidth;
     c.height = height;
+    c.padding = kRowPadding;
     c.itemCount = count;
     c.storageKey = key;
     c.itemBuilder = std::move(item);
