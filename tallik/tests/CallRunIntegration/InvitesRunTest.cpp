@@ -1,8 +1,9 @@
 // Invitations between two fresh sign-ups, all through the programs' screens: A schedules a meeting
 // on Home with B as attendee, sees it listed there and copies its link; A makes a group and invites
-// B; B's bell shows both invitations, the group's under its name; B accepts the group's and opens
-// the group from Contacts and from Home's search. A calls B and opens B's information from its
-// recents. No number, meeting or group is written into the service.
+// B, and A's Home lists the group; B's bell shows both invitations, the group's under its name; B
+// accepts the group's and opens the group from Contacts, finds it once on the Groups tab, sees it
+// and the meeting on Home, and opens the group from Home's search. A calls B and opens B's
+// information from its recents. No number, meeting or group is written into the service.
 // Grabs: <build>/grabs/e2e_invites_*.png.
 #include "SignUp.h"
 
@@ -187,10 +188,11 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     EXPECT_EQ(countOf(b, "groupTileName"), 1u) << probe(b);
     for (const auto& c : b.controls()) EXPECT_FALSE(c.name == "groupsSection" && c.text == "Suggestions") << probe(b);
     b.grab("e2e_invites_06b_groups_tab_b");
-    // B's Home lists the group.
+    // B's Home lists the group and the meeting B is invited to.
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.home"));
     EXPECT_TRUE(b.waitFor("homeSection.Groups")) << "the member's groups row\n" << probe(b);
     EXPECT_TRUE(SignInRun::withText(b, "groupTileName", "Crew")) << probe(b);
+    EXPECT_TRUE(b.waitForText("meetingTileTitle", "Review")) << "the invitee's meetings row\n" << probe(b);
     b.waitForChange(std::chrono::milliseconds(1000));
     b.grab("e2e_invites_06c_home_rows_b");
     // And from Home's search.
