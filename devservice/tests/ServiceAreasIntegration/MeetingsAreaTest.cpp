@@ -100,6 +100,11 @@ TEST(MeetingsArea, AttendeesAreInvitedLoadedAnsweredAndAnnounced)
     EXPECT_EQ(find(es, 149)->num(), 2u);
     EXPECT_EQ(str(find(es, 151)), Meetings::attendeeRecord(bob, 0));
     EXPECT_EQ(nextEvent(b).first, Meetings::AttendeesChanged);
+    // The invitee's list takes the meeting in: a change of version 0 reloads it.
+    auto [changed, ev] = nextEvent(b);
+    EXPECT_EQ(changed, Meetings::Changed);
+    EXPECT_EQ(find(ev, 145)->num(), id);
+    EXPECT_EQ(find(ev, 13)->num(), 0u);
 
     svc.chat->meetings().omitNextAttendee();
     a.write(meeting(4, Meetings::Invite, id, Body().str(152, le64(carol))));
@@ -136,6 +141,18 @@ TEST(MeetingsArea, AttendeesAreInvitedLoadedAnsweredAndAnnounced)
     svc.chat->meetings().knobs().refuse(Meetings::Attendees, 1, 500, "busy", false);
     a.write(meeting(8, Meetings::Attendees, id));
     EXPECT_EQ(typeOf(answers(a, 8).at(0)), 2u);
+
+    // A removed attendee's list lets the meeting go.
+    a.write(meeting(9, Meetings::Remove, id, Body().u64(65, bob)));
+    EXPECT_EQ(typeOf(answers(a, 9).at(0)), kMeeting);
+    bool told = false;
+    for (int i = 0; i < 8 && !told; ++i) {
+        const auto [code, ev] = nextEvent(b);
+        if (code == 0) break;
+        const Entry* version = find(ev, 13);
+        told = code == Meetings::Changed && version && version->num() == 0;
+    }
+    EXPECT_TRUE(told);
 }
 
 // The meeting invitations in the user's assistant chat: time stamp and application metadata.

@@ -41,6 +41,11 @@ TEST(NumbersRun, AConvertedNumberIsListedOnThePageAndSignsInAsTheAccount)
     run.grab("e2e-numbers-01-page");
 
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("pnmConvertLink"));
+    // The numbers dialog's card over the page, titled by its convert page.
+    ASSERT_TRUE(run.waitFor("pnmConvert")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("Convert number")) << DesktopTest::readFile(run.probeFile());
+    run.waitForChange(std::chrono::milliseconds(1000));
+    run.grab("e2e-numbers-01a-convert-dialog");
     ASSERT_NO_FATAL_FAILURE(AccountRun::verifyNumber(run, *run.webApi, kConverted));
     const std::string converted = std::string("+1") + kConverted;
     ASSERT_TRUE(run.waitUntil([&] { return holds(converted, 1); })) << run.log();

@@ -1,8 +1,9 @@
 // Invitations between two fresh sign-ups, all through the programs' screens: A schedules a meeting
 // on Home with B as attendee, sees it listed there and copies its link; A makes a group and invites
-// B; B's bell shows both invitations, the group's under its name; B accepts the group's and opens
-// the group from Contacts and from Home's search. A calls B and opens B's information from its
-// recents. No number, meeting or group is written into the service.
+// B, and A's Home lists the group; B's bell shows both invitations, the group's under its name; B
+// accepts the group's and opens the group from Contacts, finds it once on the Groups tab, sees it
+// and the meeting on Home, and opens the group from Home's search. A calls B and opens B's
+// information from its recents. No number, meeting or group is written into the service.
 // Grabs: <build>/grabs/e2e_invites_*.png.
 #include "SignUp.h"
 
@@ -144,6 +145,13 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     a.grab("e2e_invites_04_group_invite_a");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("roundNext"));
     EXPECT_TRUE(a.waitGone("groupInvitePicker")) << probe(a);
+    // A's Home lists the group A owns under "Groups", by the meeting.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.home"));
+    EXPECT_TRUE(a.waitFor("homeSection.Groups")) << "the owner's groups row\n" << probe(a);
+    EXPECT_TRUE(SignInRun::withText(a, "groupTileName", "Crew")) << probe(a);
+    EXPECT_TRUE(a.waitForText("meetingTileTitle", "Review")) << probe(a);
+    a.waitForChange(std::chrono::milliseconds(1000));
+    a.grab("e2e_invites_04a_home_rows_a");
 
     // B's bell holds both invitations, the group's titled with its name.
     ASSERT_TRUE(b.waitForText("notificationBellBadge", "1")) << probe(b);
@@ -172,8 +180,22 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     EXPECT_TRUE(b.waitForText("groupViewMembers", "2 members")) << "Ann and Cid\n" << probe(b);
     b.waitForChange(std::chrono::milliseconds(1000));
     b.grab("e2e_invites_06_group_from_contacts_b");
-    // And from Home's search.
+    // B's Groups tab lists it once, under the groups B is in, not again among the suggestions.
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.groups"));
+    EXPECT_TRUE(SignInRun::withText(b, "groupsSection", "Groups you")) << probe(b);
+    EXPECT_TRUE(SignInRun::withText(b, "groupTileName", "Crew")) << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
+    EXPECT_EQ(countOf(b, "groupTileName"), 1u) << probe(b);
+    for (const auto& c : b.controls()) EXPECT_FALSE(c.name == "groupsSection" && c.text == "Suggestions") << probe(b);
+    b.grab("e2e_invites_06b_groups_tab_b");
+    // B's Home lists the group and the meeting B is invited to.
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.home"));
+    EXPECT_TRUE(b.waitFor("homeSection.Groups")) << "the member's groups row\n" << probe(b);
+    EXPECT_TRUE(SignInRun::withText(b, "groupTileName", "Crew")) << probe(b);
+    EXPECT_TRUE(b.waitForText("meetingTileTitle", "Review")) << "the invitee's meetings row\n" << probe(b);
+    b.waitForChange(std::chrono::milliseconds(1000));
+    b.grab("e2e_invites_06c_home_rows_b");
+    // And from Home's search.
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("homeSearch"));
     b.type("Crew");
     ASSERT_NO_FATAL_FAILURE(clickSettledText(b, "rowTitle", "Crew"));

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <QLabel>
+#include <QPointer>
 
 using namespace Tallik::Home;
 
@@ -239,4 +240,59 @@ TEST_F(HomeTab, TheHomeViewListsThePersonasMeetingsAndItsUsersGroups)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->group());
     EXPECT_EQ(page->group()->groupId, 72u);
+}
+
+TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
+{
+    int user = 0, other = 0, users = 0;
+    uint32_t count = 0;
+    void* record = nullptr; // the group's record, unknown at first
+    tkd_zaz_UsersListLink link{};
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_per_user, [&user](void*) -> void* { return &user; });
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [&users](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_user_groupsCount, [&count](void*) { return count; });
+    TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t) -> uint64_t { return 77; });
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [&record](void*, uint64_t) { return record; });
+    auto& state = TKD::Zaz::ZazState::of(ctx());
+    state.init(state.client()->handle());
+    ASSERT_NE(link.onUserChanged, nullptr);
+    auto* view = home().findChild<HomeView*>("homeView");
+    ASSERT_NE(view, nullptr);
+    const auto redrawn = [&] {
+        clock().advance(1);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto tileNames = [&] {
+        QStringList names;
+        if (auto* row = view->findChild<QWidget*>("home.groups"))
+            for (auto* name : row->findChildren<QLabel*>("groupTileName")) names << name->text();
+        return names;
+    };
+    EXPECT_EQ(view->findChild<QWidget*>("home.groups"), nullptr) << "no groups, no row";
+    QPointer<QWidget> contacts = view->findChild<QLabel*>("homeSection.Contacts");
+    ASSERT_TRUE(contacts);
+
+    // The user joins a group: another user's change leaves the view as it is.
+    count = 1;
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&other));
+    redrawn();
+    EXPECT_TRUE(contacts) << "not drawn again for another user";
+    EXPECT_EQ(view->findChild<QWidget*>("home.groups"), nullptr);
+    // The persona's own user lists the group before its record has come.
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&user));
+    redrawn();
+    EXPECT_NE(view->findChild<QLabel*>("homeSection.Groups"), nullptr);
+    EXPECT_EQ(tileNames(), QStringList{""});
+    // The group's record arrives: the tile takes its name.
+    record = handleOf(rows[2]);
+    link.onGroupInfoChanged(link.refId, 77);
+    redrawn();
+    EXPECT_EQ(tileNames(), QStringList{"Team"});
+    auto* row = view->findChild<QWidget*>("home.groups");
+    auto* tile = row->findChild<QWidget*>("groupTile");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->mapTo(row, QPoint()).x(), int(HomeView::kRowPadding)) << "inside the row's side padding";
+    grab(home(), "home-tab-group-record");
 }

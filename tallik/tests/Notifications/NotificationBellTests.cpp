@@ -2,6 +2,7 @@
 
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Notifications/NotificationBell.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/UnreadBadge.h"
 
 #include <QCoreApplication>
@@ -36,5 +37,29 @@ TEST_F(NotificationBellTest, TheBadgeShowsTheUnreadCountAndTheBellTogglesItsList
     EXPECT_GE(NotificationBell::overlayId(ctx()), 1);
     bell->toggle();
     EXPECT_EQ(NotificationBell::overlayId(ctx()), -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(NotificationBellTest, AListThatOutlivesItsBellLeavesTheNextBellClosed)
+{
+    int native = 0;
+    auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
+    QWidget window;
+    window.resize(400, 300);
+    auto* bell = new NotificationBell(ctx(), chat, nullptr, 10, &window);
+    window.show();
+    bell->toggle();
+    const int64_t open = NotificationBell::overlayId(ctx());
+    ASSERT_GE(open, 1);
+    // Another tab's header takes the bell's place; the layer lets the list go afterwards.
+    delete bell;
+    Tallik::Widgets::OverlayLayer::removeItem(ctx(), open);
+    clock().advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LT(NotificationBell::overlayId(ctx()), 1) << "no list is open";
+    NotificationBell next(ctx(), chat, nullptr, 10, &window);
+    next.toggle();
+    EXPECT_GE(NotificationBell::overlayId(ctx()), 1) << "one click opens the list";
+    next.toggle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -100,6 +100,30 @@ TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAg
     UiSupport::UiFixture::grab(dialog, "numbers-buy-country");
 }
 
+TEST_F(PurchasePagesTest, ASearchThatFindsNothingSaysSoInFull)
+{
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    buy->search().ended(QStringList{"US"});
+    buy->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QLabel* none = nullptr;
+    for (auto* l : dialog.findChildren<QLabel*>())
+        if (l->text() == QString::fromUtf8("We couldn\u2019t find anything.") && l->isVisibleTo(&dialog)) none = l;
+    ASSERT_NE(none, nullptr);
+    // The whole text on one line, its full height shown.
+    EXPECT_GE(none->width(), none->fontMetrics().horizontalAdvance(none->text()));
+    EXPECT_GE(none->height(), none->heightForWidth(none->width()));
+    EXPECT_GE(none->height(), none->fontMetrics().height());
+    EXPECT_EQ(dialog.findChild<QWidget*>("pnmBuyResults")->width(), PNMBuyNumberPage::kResultsWidth);
+    const QRect inDialog(none->mapTo(&dialog, QPoint()), none->size());
+    EXPECT_TRUE(dialog.rect().contains(inDialog));
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-none");
+}
+
 TEST_F(PurchasePagesTest, TheReadOnlyPanelListsTheSubscriptionsNumbersOrItsNotice)
 {
     TKD::TkdSubscription persona;

@@ -138,10 +138,16 @@ std::vector<uint64_t> Meetings::people(const Meeting& mt)
 
 void Meetings::event(const Meeting& mt, uint32_t code, uint64_t version, const Connection* except)
 {
+    event(people(mt), mt, code, version, except);
+}
+
+void Meetings::event(const std::vector<uint64_t>& users, const Meeting& mt, uint32_t code, uint64_t version,
+                     const Connection* except)
+{
     Entries e;
     e.u64(KeyMeetingId, mt.id);
     if (code != Cancelled) e.u64(KeyVersion, version);
-    for (uint64_t user : people(mt)) {
+    for (uint64_t user : users) {
         const uint64_t stamp = m.events().queue(user, code, e.bytes());
         m.toUsers({user}, Events::packet(ServiceEvent{stamp, code, e.bytes()}), except);
     }
@@ -300,16 +306,19 @@ void Meetings::onRequest(Connection& c, const std::string& b)
             }
         }
         const uint64_t previous = mt.info.valueFive;
+        std::vector<uint64_t> moved; // invited or removed now
         for (uint64_t user : users) {
             auto a =
                 std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == user; });
             if (command == Invite && a == mt.attendees.end()) {
                 mt.attendees.emplace_back(user, 0);
                 noticeInvite(mt, user);
+                moved.push_back(user);
             }
             if (command == Remove && a != mt.attendees.end()) {
                 mt.attendees.erase(a);
                 mt.notices.erase(user);
+                moved.push_back(user);
             }
         }
         ++mt.info.valueFive;
@@ -319,7 +328,10 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         if (single && command == Invite && !m_omitAttendee.exchange(false))
             e.str(KeyAttendee, attendeeRecord(users.front(), 0));
         m.sendBytes(c, Wire::asResponse(replyPacket(command, id, e.bytes()), b, true));
-        return event(mt, AttendeesChanged, mt.info.valueFive, &c);
+        event(mt, AttendeesChanged, mt.info.valueFive, &c);
+        // A changed meeting of version 0 makes the invited and the removed load their lists again,
+        // which then hold the meeting or no longer do.
+        return event(moved, mt, Changed, 0, &c);
     }
     case Attendees: {
         std::string records;

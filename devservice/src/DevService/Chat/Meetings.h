@@ -69,7 +69,10 @@ private:
     std::map<uint64_t, Meeting> load();
     void save(const std::map<uint64_t, Meeting>& all);
     static std::vector<uint64_t> people(const Meeting& mt);
+    // The meeting's event to its people, or to the users given.
     void event(const Meeting& mt, uint32_t code, uint64_t version, const Connection* except);
+    void event(const std::vector<uint64_t>& users, const Meeting& mt, uint32_t code, uint64_t version,
+               const Connection* except);
     // Tells the attendee of its invitation; keeps the notice's stamp in the meeting.
     void noticeInvite(Meeting& mt, uint64_t user);
     // Restates the attendee's invitation (every pending one with user 0) with the status.

@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace Tallik::Groups {
 
 using TKD::Zaz::ZazContactsFilter;
@@ -188,13 +190,20 @@ void GroupsList::_findGroups(const QString& text)
     }
     s.requests = GroupInviteController::of(m_ctx).findMyRequests(text);
     if (m_filter) {
+        // A group the user owns or is in stands in its own section only, though its book record
+        // passes the filter too.
+        std::set<uint64_t> listed;
+        for (const auto* section : {&s.owned, &s.member})
+            for (const ZazGroupInfo& g : *section) listed.insert(g.groupId);
         for (uint32_t i = 0; i < m_filter->size(); ++i) {
             auto contact = m_filter->localObjAt(i);
             if (!contact) continue;
             contact->loadFullInfo();
+            const TKD::Zaz::ZazContactInfo& info = contact->userInfo();
+            if (listed.contains(info.groupId ? info.groupId : info.userId)) continue;
             ZazGroupInfo g;
-            g.groupId = contact->userInfo().userId;
-            g.info = contact->userInfo();
+            g.groupId = info.userId;
+            g.info = info;
             s.suggestions.push_back(g);
         }
     }

@@ -106,15 +106,22 @@ HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), 
         if (!alive.expired()) scheduleRebuild();
     };
     m_meetingsListener = TKD::Zaz::ZazMeetingsManager::addListener(ctx, changed, changed, changed);
+    // The groups are read again when the persona's own user or a group's record changes; another
+    // user's change (presence and the like) leaves the view as it is.
     m_usersListener = TKD::Zaz::ZazUsersList::createListener(
         ctx,
-        [alive = std::weak_ptr<bool>(m_alive), this](tkd_zaz_user*) {
+        [alive = std::weak_ptr<bool>(m_alive), this](tkd_zaz_user* changed) {
             if (alive.expired()) return;
+            auto persona = ZazState::of(m_ctx).selectedPersona();
+            auto user = persona ? persona->user() : nullptr;
+            if (!changed || !user || user->handle() != changed) return;
             reloadGroups();
             scheduleRebuild();
         },
         [alive = std::weak_ptr<bool>(m_alive), this](uint64_t) {
-            if (!alive.expired()) scheduleRebuild();
+            if (alive.expired()) return;
+            reloadGroups();
+            scheduleRebuild();
         });
     reloadGroups();
     rebuild();
@@ -305,6 +312,7 @@ QWidget* HomeView::scrollRow(Widgets::RowScrollController& scroll, const QString
     HorizontalScrollBox::Config c;
     c.itemWidth = itemWidth;
     c.height = height;
+    c.padding = kRowPadding;
     c.itemCount = count;
     c.storageKey = key;
     c.itemBuilder = std::move(item);

@@ -33,6 +33,8 @@ class HomeView : public QScrollArea, public TKD::Zaz::ZazContactsListListenerMix
 public:
     static constexpr double kReference = 680;
     static constexpr double kReferenceWithMeetings = 800;
+    // The meetings and groups rows' side padding.
+    static constexpr double kRowPadding = 18;
 
     explicit HomeView(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~HomeView() override;

@@ -9,20 +9,23 @@
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/UnreadBadge.h"
 
+#include <memory>
+
 namespace Tallik::Notifications {
 
 namespace {
 
+// Shared so that a list outliving every bell, and the window's context, finds it gone or not.
 struct BellState {
     explicit BellState(TKD::UiContext&) {}
-    int64_t overlayId = 0;
+    std::shared_ptr<int64_t> overlayId = std::make_shared<int64_t>(0);
 };
 
 } // namespace
 
 int64_t& NotificationBell::overlayId(TKD::UiContext& ctx)
 {
-    return ctx.single<BellState>().overlayId;
+    return *ctx.single<BellState>().overlayId;
 }
 
 NotificationBell::NotificationBell(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, QWidget* anchor,
@@ -79,11 +82,15 @@ void NotificationBell::toggle()
             if (overlayId(ctx) >= 1) Widgets::OverlayLayer::removeItem(ctx, overlayId(ctx));
         });
         QPointer<NotificationBell> self(this);
-        QObject::connect(list, &QObject::destroyed, [self] {
-            if (!self) return;
-            if (overlayId(self->m_ctx) >= 1) overlayId(self->m_ctx) = 0;
-            self->rebuild();
-        });
+        // The list may outlive this bell (another tab's header replaced it): no list is open
+        // then either, whichever bell is shown next.
+        QObject::connect(list, &QObject::destroyed,
+                         [open = std::weak_ptr<int64_t>(ctx.single<BellState>().overlayId), self] {
+                             auto id = open.lock();
+                             if (!id) return;
+                             if (*id >= 1) *id = 0;
+                             if (self) self->rebuild();
+                         });
         id = Widgets::OverlayLayer::showUnder(ctx, Widgets::OverlayAnchor(m_anchor ? m_anchor.data() : this), list,
                                               m_gap);
     }

@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/WaitIndicator.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 
 #include <QHBoxLayout>
@@ -222,7 +223,7 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* results = new QWidget;
     results->setObjectName("pnmBuyResults");
     m_results = results;
-    l->addWidget(results, 1);
+    l->addWidget(results, 1, Qt::AlignHCenter);
     fillResults(results);
     return box;
 }
@@ -244,6 +245,8 @@ void PNMBuyNumberPage::refresh()
 
 void PNMBuyNumberPage::fillResults(QWidget* results)
 {
+    // The match type, the offers and "View more" are 450 wide under the centred digits.
+    results->setFixedWidth(kResultsWidth);
     auto* l = new QVBoxLayout(results);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
@@ -269,7 +272,9 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     auto* ll = new QVBoxLayout(list);
     ll->setContentsMargins(0, 0, 0, 0);
     if (m_search.running()) {
-        ll->addWidget(text("Loading...", 14, KitColors::grey), 0, Qt::AlignHCenter);
+        QWidget* wait = WaitIndicator::build(m_ctx, 75);
+        wait->setObjectName("pnmBuyWait");
+        ll->addWidget(wait, 0, Qt::AlignHCenter);
     } else if (m_request && !m_request->numbers().empty()) {
         for (const ZazPNMAvailableNumber& n : m_request->numbers()) {
             auto* row = new QWidget;
@@ -288,8 +293,15 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
             ll->addWidget(tap);
         }
     } else {
-        ll->addWidget(text(QString::fromUtf8("We couldn\u2019t find anything."), 14, KitColors::grey), 0,
+        // One line across the list: a wrapped label in the scrolled column lost its second line.
+        ll->addSpacing(24);
+        ll->addWidget(new AssetIcon(m_ctx, "assets/img/search.svg", {48, 48}, QColor::fromRgba(KitColors::grey)), 0,
                       Qt::AlignHCenter);
+        QLabel* none = text(QString::fromUtf8("We couldn\u2019t find anything."), 14, KitColors::grey);
+        none->setObjectName("pnmBuyNone");
+        none->setWordWrap(false);
+        none->setAlignment(Qt::AlignHCenter);
+        ll->addWidget(none);
     }
     ll->addStretch();
     auto* scroll = new QScrollArea;

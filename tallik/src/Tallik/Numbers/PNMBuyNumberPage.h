@@ -20,6 +20,7 @@ namespace Tallik::Numbers {
 class PNMBuyNumberPage : public PNMDialogPage {
 public:
     using OnAdded = std::function<void(const QString& number)>;
+    static constexpr int kResultsWidth = 450;
     PNMBuyNumberPage(TKD::UiContext& ctx, bool assignToSelf, OnAdded onAdded = nullptr);
     ~PNMBuyNumberPage() override;
     static PNMDialog* showDialog(TKD::UiContext& ctx, OnAdded onAdded);

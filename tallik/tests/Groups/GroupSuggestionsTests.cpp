@@ -1,0 +1,64 @@
+// The Groups tab's "Suggestions" over the persona's contacts: a roster group's contact stands
+// there unless the user already owns the group or is in it.
+#include "Contacts/ContactsFixture.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Groups/GroupsList.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+using Tallik::Groups::GroupsList;
+
+namespace {
+
+class GroupSuggestions : public Contacts::ContactsFixture {
+protected:
+    void SetUp() override
+    {
+        ContactsFixture::SetUp();
+        // The book records of three groups, their user ids those of the groups (as the service
+        // lists them): Crew owned by the user, Team the user is in, Open House neither.
+        rows = {{.name = "Crew", .uid = 70, .group = 70},
+                {.name = "Team", .uid = 71, .group = 71},
+                {.name = "Open House", .uid = 72, .group = 72}};
+        TKD_FAKE_ON(tkd_zaz_per_user, [this](void*) -> void* { return &m_user; });
+        TKD_FAKE_ON(tkd_zaz_per_usersList, [this](void*) -> void* { return &m_users; });
+        TKD_FAKE_ON(tkd_zaz_user_groupsCount, [](void*) -> uint32_t { return 2; });
+        TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t i) -> uint64_t { return 70 + i; });
+        TKD_FAKE_ON(tkd_zaz_ul_groupInfo,
+                    [this](void*, uint64_t id) -> void* { return id >= 70 ? handleOf(rows.at(id - 70)) : nullptr; });
+        TKD_FAKE_ON(tkd_zaz_ul_groupOwner,
+                    [](void*, uint64_t id) -> uint64_t { return id == 70 ? ChatPages::kMe : 9; });
+        // The persona is made again over these answers.
+        auto& state = TKD::Zaz::ZazState::of(ctx());
+        state.init(state.client()->handle());
+    }
+    static std::vector<uint64_t> ids(const std::vector<TKD::Zaz::ZazGroupInfo>& groups)
+    {
+        std::vector<uint64_t> out;
+        for (const auto& g : groups) out.push_back(g.groupId);
+        return out;
+    }
+    int m_user = 0, m_users = 0;
+};
+
+} // namespace
+
+TEST_F(GroupSuggestions, AGroupTheUserOwnsOrIsInIsListedOnceAndOnlyOthersAreSuggested)
+{
+    GroupsList list(ctx(), {});
+    onWhite(list);
+    list.resize(340, 640);
+    list.show();
+    list._findGroups(QString());
+    settle();
+    EXPECT_EQ(ids(list.sections().owned), (std::vector<uint64_t>{70}));
+    EXPECT_EQ(ids(list.sections().member), (std::vector<uint64_t>{71}));
+    EXPECT_EQ(ids(list.sections().suggestions), (std::vector<uint64_t>{72})) << "Crew and Team are listed already";
+    QCoreApplication::processEvents();
+    std::vector<QString> names;
+    for (auto* l : list.findChildren<QLabel*>("groupTileName")) names.push_back(l->text());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<QString>{"Crew", "Open House", "Team"}));
+}
