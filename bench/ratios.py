@@ -155,7 +155,7 @@ def print_interleaved(area, binary, cases):
         for key in names:
             shown = [(name, case_counters[who][key]) for name, who in [("ours", us)] + list(peers.items())
                      if key in case_counters.get(who, {})]
-            parts.append(key + " " + ", ".join(f"{name} {median(v):.2f}" for name, v in shown))
+            parts.append(key.replace("_", " ") + " " + ", ".join(f"{name} {median(v):.2f}" for name, v in shown))
         print(f"  {label}: " + ", ".join(parts))
     for b in others:
         extra = ", ".join(f"{k} {v:.4g}" for k, v in b.items()
