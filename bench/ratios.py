@@ -72,6 +72,10 @@ INTERLEAVED = {
     "nic": ("nic/bench_nic", [
         ("1,000 image-cache hits", "ImageCacheHit1000", "ImageCache", {"mutex + unordered_map": "MutexUnorderedMap"}),
     ]),
+    "chat": ("chat/bench_chat", [
+        ("round trip A -> devservice -> B -> A", "RoundTrip", "devservice",
+         {"raw TLS relay over the same four legs": "TLSRelay"}),
+    ]),
     "ws": ("ws/bench_ws", [
         (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",
          {"Beast": "beast", "Beast async": "beast_async"}) for n in (1, 64)
@@ -93,23 +97,29 @@ ROUND = re.compile(r"^(?P<case>.+)/(?P<who>[^/]+)/round:(?P<round>\d+)(?:/.*)?$"
 
 
 def run_rounds(binary):
-    """{case: {contender: {round: time in ns}}} and {case: {contender: [peak MB]}} of one run.
+    """{case: {contender: {round: time in ns}}}, {case: {contender: {counter: [values]}}} and the
+    benchmarks outside the rounds of one run.
 
     Wall time, except CPU time on the calling threads for names without real_time: the log calls'
-    caller time; the others are single-threaded or use real time.
+    caller time; the others are single-threaded or use real time. The counters kept are the peak
+    heap (peak_MB) and CPU shares (names with cpu_us).
     """
     out = subprocess.run([binary, "--benchmark_format=json"], check=True, capture_output=True,
                          text=True, env=bench_env()).stdout
-    times, peaks = {}, {}
+    times, counters, others = {}, {}, []
     for b in json.loads(out)["benchmarks"]:
+        if b.get("error_occurred"):
+            continue
         m = ROUND.match(b["name"])
-        if not m or b.get("error_occurred"):
+        if not m:
+            others.append(b)
             continue
         t = (b["real_time"] if "real_time" in b["name"] else b["cpu_time"]) * UNIT_NS[b["time_unit"]]
         times.setdefault(m["case"], {}).setdefault(m["who"], {})[int(m["round"])] = t
-        if "peak_MB" in b:
-            peaks.setdefault(m["case"], {}).setdefault(m["who"], []).append(b["peak_MB"])
-    return times, peaks
+        for key, value in b.items():
+            if key == "peak_MB" or "cpu_us" in key:
+                counters.setdefault(m["case"], {}).setdefault(m["who"], {}).setdefault(key, []).append(value)
+    return times, counters, others
 
 
 def median(values):
@@ -119,7 +129,7 @@ def median(values):
 
 
 def print_interleaved(area, binary, cases):
-    times, peaks = run_rounds(binary)
+    times, counters, others = run_rounds(binary)
     print(f"== {area} (interleaved)")
     for label, case, us, peers in cases:
         contenders = times.get(case, {})
@@ -139,13 +149,18 @@ def print_interleaved(area, binary, cases):
             if ratios:
                 parts.append(f"{peer} x{median(ratios):.2f} ({min(ratios):.2f}-{max(ratios):.2f}, "
                              f"{len(ratios)} rounds)")
-        # Peak heap of one parse, where the benchmark measures it.
-        case_peaks = peaks.get(case, {})
-        if us in case_peaks:
-            parts.append("peak MB " + ", ".join(
-                [f"ours {median(case_peaks[us]):.2f}"] +
-                [f"{peer} {median(case_peaks[who]):.2f}" for peer, who in peers.items() if who in case_peaks]))
+        # Peak heap of one parse and CPU per item, where the benchmark measures them.
+        case_counters = counters.get(case, {})
+        names = sorted({k for who in case_counters.values() for k in who})
+        for key in names:
+            shown = [(name, case_counters[who][key]) for name, who in [("ours", us)] + list(peers.items())
+                     if key in case_counters.get(who, {})]
+            parts.append(key.replace("_", " ") + " " + ", ".join(f"{name} {median(v):.2f}" for name, v in shown))
         print(f"  {label}: " + ", ".join(parts))
+    for b in others:
+        extra = ", ".join(f"{k} {v:.4g}" for k, v in b.items()
+                          if isinstance(v, float) and k not in ("real_time", "cpu_time", "iterations"))
+        print(f"  {b['name']}: {b['real_time']:.4g} {b['time_unit']}" + (f", {extra}" if extra else ""))
 
 
 def main():

@@ -9,6 +9,8 @@
 // Usage: bench_call_audio [--rounds=N]   prints key=value lines (milliseconds)
 #include "CallRunIntegration/CallRun.h"
 
+#include "support/Rounds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,8 +145,7 @@ TEST(CallAudioBench, AcceptToAudioBothWays)
 
 int main(int argc, char** argv)
 {
+    g_rounds = BenchSupport::takeRounds(argc, argv, g_rounds);
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0) g_rounds = std::max(1, std::atoi(argv[i] + 9));
     return RUN_ALL_TESTS();
 }

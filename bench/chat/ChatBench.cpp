@@ -1,5 +1,7 @@
 // Chat messages through the local service on loopback. Round trips: alice sends, bob receives and
-// answers, alice receives. Fan-out: alice sends bursts to bob while other sessions stay connected,
+// answers, alice receives, in interleaved rounds with a raw TLS relay over the same four legs
+// (TlsRelay), each with the CPU per round trip of the service's (relay's) thread and of the clients'
+// thread. Fan-out: alice sends bursts to bob while other sessions stay connected,
 // so the figures show what a message costs as the number of sessions grows (messages per second,
 // and the CPU time of the service's thread per message). Every session runs on the benchmark's
 // thread; the service runs on its own I/O thread.
@@ -10,12 +12,14 @@
 #include "SSL/SSLEngine.h"
 #include "TestSupport/NullClientListener.h"
 #include "TestSupport/Pump.h"
+#include "TlsRelay.h"
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/ClientListener.h"
 #include "ZAZ/ProgressStatus.h"
+#include "support/Rounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,7 +184,22 @@ private:
     std::shared_ptr<DevService::Chat::Module> m_chat;
 };
 
-void BM_ChatRoundTrip(benchmark::State& state)
+double threadCpuSeconds()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+void cpuCounters(benchmark::State& state, const char* service, double serviceCpu, double clientCpu)
+{
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0) return;
+    state.counters[service] = serviceCpu * 1e6 / n;
+    state.counters["client_cpu_us_per_round_trip"] = clientCpu * 1e6 / n;
+}
+
+void chatRoundTrip(benchmark::State& state)
 {
     Bench bench;
     bench.loadChats();
@@ -188,17 +207,40 @@ void BM_ChatRoundTrip(benchmark::State& state)
     ask->text = "ping";
     auto answer = makeRef<ZAZ::ChatMessage>();
     answer->text = "pong";
+    const double service = bench.serverCpu().count() / 1e9, client = threadCpuSeconds();
     for (auto _ : state) {
         if (!bench.roundTrip(*ask, *answer)) {
             state.SkipWithError("a message did not arrive");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["round_trips_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    cpuCounters(state, "service_cpu_us_per_round_trip", bench.serverCpu().count() / 1e9 - service,
+                threadCpuSeconds() - client);
 }
-BENCHMARK(BM_ChatRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The relay carries 160 bytes each way, about what a short chat message and its answer take on the wire.
+void relayRoundTrip(benchmark::State& state)
+{
+    char tmpl[] = "/tmp/bench-relay-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    {
+        ChatBench::TlsRelay relay(tmpl);
+        const double service = relay.relayCpuSeconds(), client = threadCpuSeconds();
+        for (auto _ : state) {
+            if (!relay.roundTrip(160)) {
+                state.SkipWithError("the relay lost a message");
+                break;
+            }
+        }
+        cpuCounters(state, "relay_cpu_us_per_round_trip", relay.relayCpuSeconds() - service,
+                    threadCpuSeconds() - client);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+}
 
 // Messages per second from one session to another with range(0) sessions connected in all.
 void BM_ChatFanout(benchmark::State& state)
@@ -227,4 +269,12 @@ BENCHMARK(BM_ChatFanout)->Arg(10)->Arg(100)->Arg(500)->UseRealTime()->Unit(bench
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::runRounds(argc, argv, 5, [](int rounds) {
+        BenchSupport::registerRounds("RoundTrip", {{"devservice", chatRoundTrip}, {"TLSRelay", relayRoundTrip}}, rounds,
+                                     [](benchmark::internal::Benchmark* b) {
+                                         b->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+                                     });
+    });
+}

@@ -8,6 +8,7 @@
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
+#include "MediaEncryption.h"
 #include "MediaInstall.h"
 #include "MediaSet.h"
 #include "OLCManager.h"
@@ -16,8 +17,6 @@
 #include "ViE/VideoFacadeFactory.h"
 #include "VoIPException.h"
 #include "VoE/VoiceEngineFactory.h"
-
-#include <srtp2/srtp.h>
 
 #include <boost/asio/executor_work_guard.hpp>
 
@@ -73,12 +72,8 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
     if (m_state.load() != Idle) return;
     LOG_EVT("Starting VoIPService (version: %s) ...", kVersion.toString().c_str());
     m_resources.setRoot(root);
-    static bool srtpReady = false;
-    if (!srtpReady) {
-        srtpReady = true;
-        const srtp_err_status_t status = srtp_init();
-        LOG_EVT("libsrtp is initialized with status=%d", static_cast<int>(status));
-    }
+    // Once per process: a second srtp_init runs libsrtp's self-tests again and fails.
+    MediaEncryption::initSRTP();
     ServiceContext::process().loop.store(loop);
     // The media half on this loop, unless the owner put its own in place before; ours again when
     // the loop changed.

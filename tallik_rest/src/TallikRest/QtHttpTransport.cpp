@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QSslConfiguration>
 
+#include <pthread.h>
+#include <utility>
+
 namespace TallikRest {
 
 namespace {
@@ -53,7 +56,13 @@ public:
     Completion<HttpResponse>::Ptr result = Completion<HttpResponse>::make();
     std::shared_ptr<std::function<void()>> listener = std::make_shared<std::function<void()>>();
 
-    void start() { hop(); }
+    // Peers verified against these authorities only (the system's on-demand store otherwise).
+    void trust(const QList<QSslCertificate>& authorities) { m_tls.setCaCertificates(authorities); }
+    // Does nothing once aborted: a request that waited for the authorities may have been dropped.
+    void start()
+    {
+        if (!m_ended) hop();
+    }
 
     void abort()
     {
@@ -268,22 +277,44 @@ QtHttpTransport::QtHttpTransport(const QString& extraCaFile, AddressRule reachab
 {
     if (!extraCaFile.isEmpty()) m_extra = QSslCertificate::fromPath(extraCaFile, QSsl::Pem);
     m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    if (m_extra.isEmpty()) return;
+    // An extra authority replaces Qt's on-demand use of the system's store, so the whole store is
+    // read and parsed (a tenth of a second and more): on a thread of its own, while the UI thread
+    // goes on; requests sent meanwhile start once it is read.
+    m_loader = std::thread([this] {
+        ::pthread_setname_np(::pthread_self(), "CA_LOAD");
+        QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+        QMetaObject::invokeMethod(m_nam.get(), [this, system = std::move(system)] {
+            m_authorities = system + m_extra;
+            m_authoritiesRead = true;
+            for (const std::function<void()>& start : std::exchange(m_waiting, {})) start();
+        }, Qt::QueuedConnection);
+    });
 }
 
-QtHttpTransport::~QtHttpTransport() = default;
+QtHttpTransport::~QtHttpTransport()
+{
+    // The reader posts to the access manager: it ends before the manager goes.
+    if (m_loader.joinable()) m_loader.join();
+}
 
 std::shared_ptr<HttpExchange> QtHttpTransport::send(HttpRequest request)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_extra.isEmpty()) {
-        // The system's store is read and parsed on every call: once per transport is enough.
-        if (m_authorities.isEmpty()) m_authorities = QSslConfiguration::systemCaCertificates() + m_extra;
-        tls.setCaCertificates(m_authorities);
-    }
     auto run = std::make_shared<Run>(m_nam.get(), std::move(request), std::move(tls), m_reachable);
-    run->start();
+    if (m_extra.isEmpty()) {
+        run->start();
+    } else if (m_authoritiesRead) {
+        run->trust(m_authorities);
+        run->start();
+    } else {
+        m_waiting.push_back([this, run] {
+            run->trust(m_authorities);
+            run->start();
+        });
+    }
     return std::make_shared<QtExchange>(std::move(run));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TallikRest::QtHttpTransport: HTTP over one QNetworkAccessManager on the UI thread. TLS 1.2 at
-// least, peers verified against the system's authorities plus those of an extra PEM file (the
-// system's read once, on the first request).
+// least, peers verified against the system's authorities plus those of an extra PEM file (with an
+// extra file, the system's are read once per transport on a thread "CA_LOAD" made with it, and
+// requests sent before that ends start when it does).
 #include "TallikRest/HttpTransport.h"
 
 #include <QHostAddress>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -31,8 +34,11 @@ public:
 private:
     std::unique_ptr<QNetworkAccessManager> m_nam;
     QList<QSslCertificate> m_extra;
-    QList<QSslCertificate> m_authorities; // the system's and the extra ones, read on the first send
+    QList<QSslCertificate> m_authorities; // the system's and the extra ones, once read
+    bool m_authoritiesRead = false;
+    std::vector<std::function<void()>> m_waiting; // starts of the requests sent before they were read
     AddressRule m_reachable;
+    std::thread m_loader; // reads the system's authorities; joined before the manager goes
 };
 
 } // namespace TallikRest

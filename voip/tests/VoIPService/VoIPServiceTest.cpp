@@ -10,6 +10,7 @@
 #include "VoIPSession.h"
 #include "SIPEngine.h"
 #include "ResourcesManager.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
 #include "WSChannel.h"
@@ -106,8 +107,12 @@ TEST(VoIPService, StartPutsTheMediaHalfInPlaceUnlessTheOwnerDid)
     ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
     qv::MediaSetFactory::install(nullptr);
     qv::OLCManager::instance().setDispatcherFactory(nullptr);
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    const size_t failedInits = log.countContaining("srtp_init failed");
     service.start(&loop, "");
     EXPECT_NE(std::dynamic_pointer_cast<qv::MediaParamsFactory>(qv::MediaSetFactory::current()), nullptr);
+    // libsrtp was started by the first start: the media half's own start leaves it be.
+    EXPECT_EQ(log.countContaining("srtp_init failed"), failedInits);
     auto factory = qv::OLCManager::instance().dispatcherFactory();
     ASSERT_TRUE(factory);
     EXPECT_NE(std::dynamic_pointer_cast<qv::MediaDispatcher>(factory(std::make_shared<qv::VoIPSession>())), nullptr);

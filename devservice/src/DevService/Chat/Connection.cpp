@@ -2,6 +2,7 @@
 
 #include "UCP/PKT/BasePacket.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
 #include <cstring>
@@ -91,7 +92,13 @@ void Connection::send(std::string bytes, uint32_t delayMs)
         return armDelay();
     }
     m_queue.push_back(std::move(bytes));
-    writeNext();
+    // After the handler that sends: what it sends to this connection leaves in one write.
+    if (m_writing || m_writePosted) return;
+    m_writePosted = true;
+    asio::post(m_up->stream.get_executor(), [self = shared_from_this()] {
+        self->m_writePosted = false;
+        self->writeNext();
+    });
 }
 
 void Connection::armDelay()
@@ -128,12 +135,20 @@ void Connection::writeNext()
         return;
     }
     m_writing = true;
+    // Everything queued goes as one write: one TLS record and one send instead of one each.
+    if (m_queue.size() == 1) {
+        m_out = std::move(m_queue.front());
+    } else {
+        m_out.clear();
+        for (const std::string& bytes : m_queue) m_out += bytes;
+    }
+    m_queue.clear();
     auto self = shared_from_this();
-    asio::async_write(m_up->stream, asio::buffer(m_queue.front()), [self](boost::system::error_code ec, size_t) {
+    asio::async_write(m_up->stream, asio::buffer(m_out), [self](boost::system::error_code ec, size_t) {
         self->m_writing = false;
         if (ec) return self->abort();
-        self->m_queuedBytes -= self->m_queue.front().size();
-        self->m_queue.pop_front();
+        self->m_queuedBytes -= self->m_out.size();
+        self->m_out.clear();
         self->writeNext();
     });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // DevService::Chat::Connection: one chat session's byte stream after the upgrade. UCP packets are
 // cut from the stream by their length field (no WebSocket frames) and handed whole to the
-// module; packets to the client go out in order through one write queue, optionally late. A
-// client that lets the queue grow past its limit, or sends nothing for the idle limit, is dropped.
+// module; packets to the client go out in order through one write queue, optionally late, and
+// what is queued when a write begins (all one handler sent) goes as that one write. A client that
+// lets the queue grow past its limit, or sends nothing for the idle limit, is dropped.
 // Thread: the server's I/O thread only.
 #include "DevService/Http.h"
 #include "DevService/IdleTimer.h"
@@ -84,10 +85,12 @@ private:
     std::string m_inbox;
     char m_chunk[16384];
     std::deque<std::string> m_queue;
+    std::string m_out; // the write in flight: what was queued when it began
     std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> m_delayed;
     std::unique_ptr<boost::asio::steady_timer> m_delayTimer;
     bool m_delayArmed = false;
     bool m_writing = false;
+    bool m_writePosted = false;
     bool m_closeAfterWrite = false;
     bool m_closed = false;
     bool m_reading = false;

@@ -56,6 +56,8 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     msg.flags = info.hasPeer ? UCP::ChatMessageInfo::kPeer : 0;
     msg.body = stored.text;
     msg.entries = entriesOf(stored);
+    // The members as they are: this handler changes no membership, only a member's hidden flag.
+    const std::vector<Member> members = m.m_store.members(chat.index);
     m.m_store.transaction([&] {
         if (replaced != 0) {
             m.m_store.removeMessage(chat.index, replaced);
@@ -64,7 +66,7 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
             return;
         }
         m.m_store.addMessage(chat.index, msg);
-        for (const Member& mem : m.m_store.members(chat.index))
+        for (const Member& mem : members)
             if (mem.hidden) m.m_store.setHidden(chat.index, mem.userId, false);
     });
     Message live = msg;
@@ -75,14 +77,16 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     // The sending connection takes its echo as a history record (its approval); every other
     // session, the sender's other devices included, gets the message live, and so does the sending
     // connection for another member it serves.
-    std::vector<uint64_t> others = m.memberIds(chat.index);
-    std::erase(others, c.userId);
-    const std::string liveBytes = m.messageBytes(chat, live, 0);
+    std::vector<uint64_t> others;
+    for (const Member& mem : members)
+        if (mem.userId != c.userId) others.push_back(mem.userId);
+    const UCP::ChatMessageInfo record = m.messageInfo(chat, live);
+    const std::string liveBytes = m.messageBytes(chat, record, 0);
     m.toUsers(others, liveBytes);
     m.toUsers({c.userId}, liveBytes, &c);
     // The echo and the Ok may come late (a test's echo delay): the message stays pending meanwhile.
     const uint32_t echoMs = m.echoDelay();
-    m.toConnection(c, c.userId, m.messageBytes(chat, live, UCP::PKT::BasePacket::History), echoMs);
+    m.toConnection(c, c.userId, m.messageBytes(chat, record, UCP::PKT::BasePacket::History), echoMs);
     UCP::PKT::Ok ok(64);
     ok.addU64(UCP::Key::ObjectId, msg.stamp);
     ok.addU64(UCP::Key::TimeStamp, msg.stamp2);

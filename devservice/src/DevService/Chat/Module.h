@@ -17,6 +17,7 @@
 #include "DevService/Chat/Settings.h"
 #include "DevService/Server.h"
 #include "UCP/ChatID.h"
+#include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/BasePacket.h"
 
 #include <array>
@@ -314,6 +315,9 @@ private:
     std::vector<uint64_t> memberIds(uint32_t chatIndex);
     // A stored message as a ChatMessage; for a reader, with the reader's own user data (entry 17).
     std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader = 0);
+    // The record messageBytes sends (read once for packets that differ in their flags only).
+    UCP::ChatMessageInfo messageInfo(const ChatRow& chat, const Message& m, uint64_t reader = 0);
+    std::string messageBytes(const ChatRow& chat, const UCP::ChatMessageInfo& info, uint32_t extraFlags);
 
     // Sending.
     void send(Connection& c, const UCP::PKT::BasePacket& p);

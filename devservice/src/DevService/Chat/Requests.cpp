@@ -66,6 +66,18 @@ void put64(std::string& raw, size_t off, uint64_t v)
 
 std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader)
 {
+    return messageBytes(chat, messageInfo(chat, m, reader), extraFlags);
+}
+
+std::string Module::messageBytes(const ChatRow& chat, const UCP::ChatMessageInfo& info, uint32_t extraFlags)
+{
+    UCP::PKT::ChatMessage p(chat.id, chat.index, info);
+    p.addFlags(extraFlags);
+    return Wire::bytesOf(p);
+}
+
+UCP::ChatMessageInfo Module::messageInfo(const ChatRow& chat, const Message& m, uint64_t reader)
+{
     UCP::ChatMessageInfo info;
     UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(m.entries.data()), static_cast<uint32_t>(m.entries.size()));
     info.readEntries(cur, false);
@@ -86,9 +98,7 @@ std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t
             info.list12.append(record, sizeof record);
         }
     }
-    UCP::PKT::ChatMessage p(chat.id, chat.index, info);
-    p.addFlags(extraFlags);
-    return Wire::bytesOf(p);
+    return info;
 }
 
 const char* Module::privateChatRefusal(const UCP::ChatID& id)
