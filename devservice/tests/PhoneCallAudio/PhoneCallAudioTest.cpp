@@ -148,8 +148,8 @@ TEST_F(PhoneCallAudio, ACallToAnotherUsersNumberCarriesBothVoicesThroughTheBridg
     // A held by the service goes on sending (its voice engine ignores the all-zero address), and
     // the bridge takes A's voice to nobody; the resumed media reach B again.
     sbc->holdReoffer(sidA);
+    EXPECT_TRUE(pumpUntil([&] { return bridge.view(sidA).heldPackets > 0; })) << "A's audio held back";
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); })) << "held";
-    EXPECT_GT(bridge.view(sidA).heldPackets, 0u);
     EXPECT_TRUE(earA.hears(1500.0) || pumpUntil([&] { return earA.hears(1500.0); }));
     sbc->resumeReoffer(sidA);
     EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "resumed";
