@@ -330,11 +330,12 @@ TEST(DataNetServer, QuietLinksGetKeepAlivesAndSilentPeersTimeOut)
     s.limits.keepAlive = 50ms;
     s.limits.receive = 400ms;
     Fixture f(s);
-    Node a(f, "1:a");
-    ASSERT_NE(a.did, 0u);
-    EXPECT_TRUE(a.link.waitFor(T::KeepAlive));
-    // The node says nothing more: its link ends.
-    EXPECT_TRUE(a.link.ended());
+    // The peer never says a word (no hello, which could come after the receive limit on a busy
+    // machine): the server's own timers give the keep-alive, then the end.
+    DpPeer a(f.net->port());
+    ASSERT_TRUE(a.waitFor(T::Ready));
+    EXPECT_TRUE(a.waitFor(T::KeepAlive));
+    EXPECT_TRUE(a.ended());
     EXPECT_TRUE(anyReasonHas(f.net->closeReasons(), "IO Timeout"));
 }
 

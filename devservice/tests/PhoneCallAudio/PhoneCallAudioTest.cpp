@@ -148,8 +148,8 @@ TEST_F(PhoneCallAudio, ACallToAnotherUsersNumberCarriesBothVoicesThroughTheBridg
     // A held by the service goes on sending (its voice engine ignores the all-zero address), and
     // the bridge takes A's voice to nobody; the resumed media reach B again.
     sbc->holdReoffer(sidA);
+    EXPECT_TRUE(pumpUntil([&] { return bridge.view(sidA).heldPackets > 0; })) << "A's audio held back";
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); })) << "held";
-    EXPECT_GT(bridge.view(sidA).heldPackets, 0u);
     EXPECT_TRUE(earA.hears(1500.0) || pumpUntil([&] { return earA.hears(1500.0); }));
     sbc->resumeReoffer(sidA);
     EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "resumed";
@@ -190,8 +190,10 @@ TEST_F(PhoneCallAudio, AMutedMemberIsSilentInTheBridgeUntilUnmuted)
     const std::string confB = std::to_string(legB.getSessionId());
     legA.sendMessage("MUTE " + std::to_string(legA.nextRequestId()) + " Relaxed " + confB);
     EXPECT_TRUE(pumpUntil([&] { return legB.rt.find("NOTIFY-MUTE False False False Relaxed " + confB) != std::string::npos; }));
+    // A window of silence may also be B's audio late on a busy machine: the bridge's count of B's
+    // packets it held back shows the mute.
+    EXPECT_TRUE(pumpUntil([&] { return bridge.view(sidB).mutedPackets > 0; })) << "B's audio held back";
     EXPECT_TRUE(pumpUntil([&] { return earA.silentAt(1500.0); })) << "muted by A";
-    EXPECT_GT(bridge.view(sidB).mutedPackets, 0u);
     legA.sendMessage("MUTE " + std::to_string(legA.nextRequestId()) + " False " + confB);
     EXPECT_TRUE(pumpUntil([&] { return earA.hears(1500.0); })) << "unmuted by A";
     EXPECT_FALSE(bridge.view(sidB).muted);

@@ -194,8 +194,8 @@ TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
 
 // The node that would feed the viewers has no upload budget: apart, the system proxy (its budget
 // knob); on one network, the host (its limits used up), which still feeds the proxy. The viewers
-// keep its decline (reason 2) and take nothing from it; its limits info lifts the decline and they
-// take the stream where they must.
+// keep its decline (reason 2), or one takes the stream from the other, and take nothing from it;
+// its limits info lifts the decline and they take the stream where they must.
 TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
 {
     ASSERT_TRUE(allJoined());
@@ -207,7 +207,20 @@ TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
         limits.take(limits.value());
     const uint32_t sid = startTest();
     ASSERT_NE(sid, 0u);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.declineFrom(decliner) == 2 && late.declineFrom(decliner) == 2; }));
+    // Each viewer keeps the decline or, on one network, takes the stream from the other viewer: one
+    // that looks for a seeder only once the other receives ranks that participant above the source
+    // and never asks the decliner. The one fed from outside the pair asks the source, so one keeps it.
+    const auto declined = [&](DPTest::Member& m) { return m.declineFrom(decliner) == 2; };
+    const auto fedBy = [&](DPTest::Member& m, DPTest::Member& other) {
+        return !GetParam() && m.seederOf(sid) == other.session->getMyNodeId();
+    };
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        return (declined(viewer) || fedBy(viewer, late)) && (declined(late) || fedBy(late, viewer)) &&
+               (declined(viewer) || declined(late));
+    })) << "decliner " << decliner << "; viewer " << viewer.session->getMyNodeId() << ": seeder "
+        << viewer.seederOf(sid) << ", decline " << viewer.declineFrom(decliner) << "; late "
+        << late.session->getMyNodeId() << ": seeder " << late.seederOf(sid) << ", decline "
+        << late.declineFrom(decliner) << "; proxy " << f.net->proxyNode().did;
     EXPECT_NE(viewer.seederOf(sid), decliner);
     EXPECT_NE(late.seederOf(sid), decliner);
     if (GetParam())

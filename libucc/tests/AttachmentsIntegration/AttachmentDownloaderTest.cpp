@@ -1,7 +1,7 @@
 // The attachment downloader against devservice's file storage over TLS: retries on the virtual
 // clock with a range request, one copy after a whole-file answer to a range, public links without
 // the storage's credentials, targets that never leave their folder, the sender's local copy
-// without a connection, public links on another origin read by SID or refused, and one busy
+// without a connection (which the client's close waits for), public links on another origin read by SID or refused, and one busy
 // count per save.
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 #include "TransferFixture.h"
@@ -299,6 +299,22 @@ TEST_F(AttachmentDownload, OwnAttachmentIsCopiedLocallyWithoutConnection)
     EXPECT_EQ(readFile(target), content);
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(client->downloadsFinished.load(), 1);
+}
+
+// The client's close waits for a local copy still running, and the copy's reference goes through
+// the loop: the copy never ends on a world already gone (the downloader's last reference is the
+// copy's own here).
+TEST_F(AttachmentDownload, CloseWaitsForALocalCopyThatHoldsTheLastReference)
+{
+    const std::string content = pattern(48 * 1024 * 1024, 27);
+    const std::string local = file("large.bin", content);
+    auto d = make({{"no-such-sid", "", "large.bin", local, content.size()}});
+    const std::string target = work + "/large.bin.tmp";
+    save(d, target);
+    d = nullptr;
+    w.ui.run([&] { client->shutdown(); });
+    EXPECT_EQ(readFile(target).size(), content.size()) << "the copy ended before the close returned";
+    EXPECT_TRUE(requests().empty());
 }
 
 // "Save as" onto a name where someone planted links (the target itself and its old fixed

@@ -48,6 +48,16 @@ void onLoop(const std::function<void()>& fn)
     done.get_future().get();
 }
 
+// Resets the fixture's stream on the loop as it goes out of scope. Declared after the calls and
+// wires the stream sends into, so that a test an assertion ends early lets the stream go first.
+struct StreamReset {
+    std::shared_ptr<SendStream>& stream;
+    ~StreamReset()
+    {
+        if (stream) onLoop([&] { stream.reset(); });
+    }
+};
+
 class ViESendStream : public ::testing::Test {
 protected:
     voiptest::ServiceAside aside; // a video engine of its own
@@ -187,6 +197,7 @@ TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
     auto call = Media::Streams::Call::Create({});
     auto bridge = Media::Streams::Call::Create({});
     Direct wire(*bridge);
+    StreamReset reset{stream};
     constexpr uint32_t kOwner = 0x0123456;
     Layer layers[3]; // quality types 0, 1, 2
     for (int q = 0; q < 3; ++q) {
@@ -357,6 +368,7 @@ TEST_F(ViESendingStream, FlowsFiveSendTheSmallestAndTheTopLayerOnly)
 {
     auto call = Media::Streams::Call::Create({});
     Recording wire;
+    StreamReset reset{stream};
     sendTestCamera(*call, wire, 5);
     ASSERT_TRUE(TestSupport::waitFor([&] { return wire.seen().size() >= 2; }));
     onLoop([&] { stream->stopAndReset(); });
@@ -445,6 +457,7 @@ TEST_F(ViESendingStream, CaptureStatisticsNeverRiseAlongThePath)
 {
     auto call = Media::Streams::Call::Create({});
     Recording wire;
+    StreamReset reset{stream};
     sendTestCamera(*call, wire, 7);
     ASSERT_TRUE(TestSupport::waitFor([&] { return wire.seen().size() == 3; }));
     std::array<StreamStats, 3> send{};
@@ -510,6 +523,7 @@ TEST_F(ViESendStream, PeerToPeerCodecFromTheOverrideIsSentInThatCodec)
         auto call = Media::Streams::Call::Create({});
         auto peer = Media::Streams::Call::Create({});
         Direct wire(*peer);
+        StreamReset reset{stream};
         Layer top;
         Media::Video::VideoReceiveStream::Config rc;
         rc.rtp.remote_ssrc = SendStream::layerSsrc(0, 5);
@@ -578,6 +592,7 @@ TEST_F(ViESendingStream, OnlyARotationRestartsCaptureButNotSending)
 {
     auto call = Media::Streams::Call::Create({});
     Recording wire;
+    StreamReset reset{stream};
     sendTestCamera(*call, wire, 1);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !wire.seen().empty(); }));
     settings.capability.rotation = 90;
@@ -593,6 +608,7 @@ TEST_F(ViESendingStream, AReconfigurationPostedBeforeAConfigurationIsVoided)
 {
     auto call = Media::Streams::Call::Create({});
     Recording wire;
+    StreamReset reset{stream};
     sendTestCamera(*call, wire, 1);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !wire.seen().empty(); }));
     onLoop([&] {

@@ -128,7 +128,10 @@ TEST(ServiceVideoCall, ACallThroughTheClientSendsTheFacadesCameraThroughItsVideo
     ASSERT_TRUE(pumpUntil([&] {
         return log.countContaining("Starting send stream for channel(id=") > 0 && bridge.view(sid).videoRtpRecv >= 30;
     }));
-    EXPECT_EQ(log.countContaining("flows_mask=7"), 1u);
+    // Every start of the send stream sends the three flows (on a busy machine a scaled-down capture
+    // restarts it once more with a new encoder size).
+    EXPECT_GE(log.countContaining("flows_mask=7"), 1u);
+    EXPECT_EQ(log.countContaining("flows_mask=7"), log.countContaining("Starting send stream for channel(id="));
     EXPECT_EQ(log.countContaining(" - capture device: [NONE] => [Test Pattern Camera]"), 1u);
 
     client->terminateCall(-1);

@@ -130,18 +130,14 @@ private:
     void ended()
     {
         m_open = false;
-        if (m_ended) return;
-        m_ended = true;
-        auto closed = std::move(m_h.onClosed);
-        m_h.onMessage = nullptr;
-        if (closed) closed(*this);
+        this->endOnce(m_h);
     }
 
     Handlers m_h;
     websocket::stream<Next> m_ws;
     beast::flat_buffer m_buffer;
     std::deque<std::string> m_out;
-    bool m_open = false, m_writing = false, m_closing = false, m_ended = false;
+    bool m_open = false, m_writing = false, m_closing = false;
 };
 
 } // namespace

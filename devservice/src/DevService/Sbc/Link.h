@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace DevService::Sbc {
 
@@ -38,6 +39,18 @@ public:
     uint64_t id = 0;
     std::string target;
     uint32_t sid = 0; // the WS2SIP session it serves, 0 before the upgrade is accepted
+
+protected:
+    // The link's end, once: the message handler goes, then the close handler runs.
+    void endOnce(Handlers& h)
+    {
+        if (m_ended) return;
+        m_ended = true;
+        auto closed = std::move(h.onClosed);
+        h.onMessage = nullptr;
+        if (closed) closed(*this);
+    }
+    bool m_ended = false;
 };
 
 // tls null: plain WebSocket.

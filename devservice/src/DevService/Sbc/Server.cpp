@@ -131,15 +131,24 @@ std::string Server::tlsUrl() const
     return "wss://localhost:" + std::to_string(tlsPort()) + "/";
 }
 
-void Server::accepted(boost::asio::ip::tcp::socket socket, bool tls)
+Link::Handlers Server::linkHandlers()
 {
     Link::Handlers h;
     h.onUpgrade = [this](Link& l, const std::string& t) { return onUpgrade(l, t); };
     h.onMessage = [this](Link& l, const std::string& m) { onMessage(l, m); };
     h.onClosed = [this](Link& l) { onClosed(l); };
-    auto link = makeLink(std::move(socket), tls ? &m_host.tls() : nullptr, std::move(h));
+    return h;
+}
+
+void Server::adopt(std::shared_ptr<Link> link)
+{
     m_links[link.get()] = link;
     link->start();
+}
+
+void Server::accepted(boost::asio::ip::tcp::socket socket, bool tls)
+{
+    adopt(makeLink(std::move(socket), tls ? &m_host.tls() : nullptr, linkHandlers()));
 }
 
 Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)

@@ -167,6 +167,11 @@ public:
     void p2pStop(const std::string& room, const std::string& media);
     void p2pClose(const std::string& room, const std::string& media);
 
+    // A link made outside the listeners (an in-process client): linkHandlers() are the handlers
+    // an accepted link gets; adopt() keeps the link made with them and starts it. I/O thread.
+    Link::Handlers linkHandlers();
+    void adopt(std::shared_ptr<Link> link);
+
     // Views.
     std::vector<SessionView> sessions() const;
     SessionView session(uint32_t sid) const;

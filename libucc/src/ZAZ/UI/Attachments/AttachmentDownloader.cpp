@@ -22,7 +22,6 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 namespace ZAZ::UI {
 
@@ -190,31 +189,39 @@ void AttachmentDownloader::begin(const std::string& localPath)
 
 void AttachmentDownloader::copyLocal(const std::string& target, const std::string& localPath)
 {
-    std::thread(copyThread, Ptr(this), target, localPath).detach();
+    Ptr self(this);
+    auto task = [self, target, localPath]() mutable { copyThread(std::move(self), target, localPath); };
+    // A closed client takes no more copies: the storage has the file.
+    if (!m_netClient->fileTasks().start(std::move(task))) downloadNext();
 }
 
-void AttachmentDownloader::copyThread(Ptr self, std::string target, std::string localPath)
+void AttachmentDownloader::copyThread(Ptr self, const std::string& target, const std::string& localPath)
 {
-    Log::Logger::setThreadName("ATT_COPY");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(localPath, ec)) {
-        self->m_netClient->postToUI(0, [self] { self->downloadNext(); });
-        return;
+    bool copied = false;
+    if (std::filesystem::is_regular_file(localPath, ec)) {
+        LOG_DBG("Copy file [%s] => [%s]", localPath.c_str(), target.c_str());
+        int error = 0;
+        copied = Utils::SafeFile::copy(localPath, target, error);
+        if (copied) {
+            LOG_DBG("done");
+            if (self->m_cancelled.load()) std::filesystem::remove(target, ec);
+        } else {
+            LOG_FLT("Failed copy file [%s] => [%s]: %s", localPath.c_str(), target.c_str(), std::strerror(error));
+        }
     }
-    LOG_DBG("Copy file [%s] => [%s]", localPath.c_str(), target.c_str());
-    int error = 0;
-    if (Utils::SafeFile::copy(localPath, target, error)) {
-        LOG_DBG("done");
-        if (self->m_cancelled.load()) std::filesystem::remove(target, ec);
-        // The storage state is the loop's: the result goes there as after a download.
-        self->loop.post([self] {
+    // The loop takes this thread's reference, so the last one never goes here. The storage state
+    // is the loop's: a copy's result goes there as after a download; without one the storage is
+    // asked.
+    ASIO::EventLoop& loop = self->loop;
+    loop.post([self = std::move(self), copied] {
+        if (copied) {
             self->transferState = KVC4D::TransferState::Done;
             self->onStateChanged(static_cast<uint32_t>(KVC4D::TransferState::Loading));
-        });
-        return;
-    }
-    LOG_FLT("Failed copy file [%s] => [%s]: %s", localPath.c_str(), target.c_str(), std::strerror(error));
-    self->m_netClient->postToUI(0, [self] { self->downloadNext(); });
+        } else {
+            self->m_netClient->postToUI(0, [self] { self->downloadNext(); });
+        }
+    });
 }
 
 void AttachmentDownloader::downloadNext()

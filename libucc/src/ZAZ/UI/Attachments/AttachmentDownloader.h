@@ -6,7 +6,8 @@
 // copies the sender's own local file instead when it still exists, retries network errors on a
 // timer and reports progress, errors and the end to the client. The client's map holds it.
 // Thread: saveAS, abort, cancel, the ui_* steps and the timer on the UI thread; the transfer on the
-// client's loop; the local copy on a thread of its own that only posts its result to the loop.
+// client's loop; the local copy on one of the client's file tasks (NetClient::fileTasks, which the
+// client's close waits for), which only posts its result to the loop.
 #include "KVC4D/SCDownloader.h"
 #include "ZAZ/UI/Session/UITimer.h"
 
@@ -122,7 +123,8 @@ public:
 private:
     void begin(const std::string& localPath);
     void copyLocal(const std::string& target, const std::string& localPath);
-    static void copyThread(Ptr self, std::string target, std::string localPath);
+    // On a file task of the client: copies, then hands self and the result to the loop.
+    static void copyThread(Ptr self, const std::string& target, const std::string& localPath);
     // UI thread: the target and entry of the first queued index, checked, then the loop's step.
     void downloadNext();
     void io_download(const std::string& target, const Entry& entry, bool byURL);

@@ -191,6 +191,8 @@ void NetClient::uiClose()
         return;
     }
     LOG_DBG("ZAZ::UI::NetClient[%p]::uiClose() ....", static_cast<void*>(this));
+    // A file task posts its result to the loop, which must still be there.
+    m_fileTasks.close();
     Ptr self(this);
     m_loop.post([self] { self->io_close(); });
     m_closeBarrier.arrive_and_wait();

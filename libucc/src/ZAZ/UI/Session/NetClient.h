@@ -10,6 +10,7 @@
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/EventRecords.h"
 #include "ZAZ/UI/Session/LoopClock.h"
+#include "ZAZ/UI/Session/TaskThreads.h"
 
 #include <atomic>
 #include <barrier>
@@ -80,7 +81,7 @@ public:
     void setClient2(AClient2* client2, Barrier* barrier);
     // Loop: forgets client2 when it is still the installed second client.
     void dropClient2(AClient2* client2);
-    // Returns when the loop has finished io_close; twice is harmless.
+    // Waits for the file tasks, then returns when the loop has finished io_close; twice is harmless.
     void uiClose();
 
     // --- Posting between the threads (any thread)
@@ -145,6 +146,8 @@ public:
     void newUUID(std::string& out);
     void dump(std::string& out) const;
     RequestTrackersMap& requestTrackers();
+    // Threads for blocking file work (local copies); uiClose waits for them and refuses more.
+    TaskThreads& fileTasks() noexcept { return m_fileTasks; }
     // The second client and whether its id equals channel; none once the main client is gone.
     std::pair<AClient2*, bool> findClient2(uint32_t channel) const;
 
@@ -226,6 +229,7 @@ private:
     std::atomic<uint32_t> m_timeLock{0};
     std::atomic<std::thread::id> m_loopThread{};
     RefObj::Ptr<NetClientDbg> m_dbg;
+    TaskThreads m_fileTasks{"ATT_COPY"};
 };
 
 } // namespace ZAZ::UI
