@@ -87,7 +87,7 @@ TEST_F(ContactCard, TheRelationshipButtonAndTheMenuFollowStatusAddressBookAndBlo
     block(R"([{"id":"c1","avatar":{},"subscription":{"id":"42","avatar":{}}}])");
     const char* buttons[] = {"", "+ Request to connect", "+ Connect", "BLOCKED", "", "", "Requested"};
     const std::vector<std::vector<QString>> menus = {
-        {"Add to adressbook", "Block number"},
+        {"Add to address book", "Block number"},
         {"Favorite", "Request to connect", "Remove from contacts", "Edit local notes", "Block user"},
         {"Request to connect", "Block user"},
         {"Favorite", "Remove from contacts", "Edit local notes", "Unblock user"},
@@ -202,6 +202,26 @@ TEST(ContactPhoneNumbersItemTest, SubtitlesFollowTheLookupByFlavour)
     for (const Case& c : cases)
         EXPECT_EQ(ContactPhoneNumbersItem::subtitleText(c.flavor, home, c.entry), c.text)
             << int(c.flavor) << " " << (c.entry ? c.entry->callPrice : -1);
+}
+
+// The ring after the label waits for the number's lookup: a number still as typed has no E.164
+// form, is never looked up, and shows its label alone (its ring never stopped).
+TEST_F(ContactCard, AnExternalNumbersRingShowsOnlyWhileItsLookupIsOut)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    for (const char* e164 : {"", "12025550199"}) {
+        SCOPED_TRACE(e164);
+        TKD::Zaz::ZazPhoneNumberInfo number;
+        number.kind = 1;
+        number.raw = number.display = "(202) 555-0199";
+        number.e164 = e164;
+        ContactPhoneNumbersItem item(ctx(), nullptr, number, options);
+        auto* subtitle = item.findChild<QLabel*>("numberSubtitle");
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_EQ(subtitle->text(), "Mobile");
+        EXPECT_EQ(item.findChild<QWidget*>("numberWait") != nullptr, *e164 != 0);
+    }
 }
 
 TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)
