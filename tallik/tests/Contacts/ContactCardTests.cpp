@@ -148,6 +148,33 @@ TEST_F(ContactCard, ATelephoneContactShowsItsNumbersAndTheLogLineNamesItsFields)
     grab(area(), "contact-card-telephone");
 }
 
+// A priced number's subtitle ("Mobile,  $0.012/m") shows whole on the card's row.
+TEST_F(ContactCard, APricedNumbersSubtitleShowsWhole)
+{
+    static const std::string number = "15550100";
+    TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [](void*, void*) {
+        tkd_zaz_NLCEntry e{};
+        e.number = tkd_EString{number.data(), static_cast<int32_t>(number.size()), 0};
+        e.callPrice = 1200;
+        e.answered = 1;
+        return e;
+    });
+    rows = {{.name = "Tel Priced", .number = "+1 555 0100", .abId = 9, .phones = {"+1 555 0100"}}};
+    open(0);
+    QLabel* shown = nullptr;
+    for (auto* l : area().page()->findChildren<QLabel*>("numberSubtitle"))
+        if (l->isVisibleTo(area().page())) shown = l;
+    ASSERT_NE(shown, nullptr);
+    grab(area(), "contact-card-priced-number");
+    EXPECT_EQ(shown->text(), "Mobile,  $0.012/m");
+    EXPECT_GE(shown->width(), shown->sizeHint().width());
+    const QRect inRow(shown->mapTo(shown->window(), QPoint(0, 0)), shown->size());
+    QWidget* row = shown->parentWidget()->parentWidget();
+    const QRect rowRect(row->mapTo(shown->window(), QPoint(0, 0)), row->size());
+    EXPECT_TRUE(rowRect.contains(inRow)) << "the subtitle lies inside its row";
+    EXPECT_GE(shown->height(), shown->fontMetrics().height());
+}
+
 TEST(ContactSocialIdsTest, TheLastIdOfEachKnownNetworkInFixedOrderWithEncodedAddresses)
 {
     using Id = TKD::Zaz::ZazSocialIdInfo;
