@@ -35,6 +35,23 @@ TEST_F(ClientCore, ProfileChangesReachTheSubscribersOnly)
     EXPECT_THROW(svc.chat->profiles().update({424242, "", "x", "", "", "", ""}, {}), std::invalid_argument);
 }
 
+// A session that resolved a user shows that user's names: it hears of the user's profile changes
+// without following the profile; a session that did not resolve the user hears nothing.
+TEST_F(ClientCore, ProfileChangesReachTheSessionsThatResolvedTheUser)
+{
+    auto a = session("alice");
+    auto c = session("carol");
+    a->write(packet(26, 0, 3, std::string(32, '\0') + Body().u64(65, bob).close().b));
+    ASSERT_TRUE(a->take(1));
+    DevService::Chat::User u{bob, "", "Robert Demo", "Robert", "Demo", "+15550102", "bob@example.com"};
+    svc.chat->profiles().update(u, {});
+    auto pushed = a->next();
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(pushed->substr(0, 16), packet(36, 0, 0, std::string(pushed->size() - 16, '\0')).substr(0, 16));
+    EXPECT_NE(pushed->find("Robert Demo"), std::string::npos);
+    expectNothingMore(*c);
+}
+
 TEST_F(ClientCore, ProfileChangesOfRosterMembersComeAsRosterItems)
 {
     salesGroup({alice, bob});

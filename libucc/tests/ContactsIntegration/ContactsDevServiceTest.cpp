@@ -2,6 +2,7 @@
 // synchronisation in several answers, full synchronisation, pushes, duplicates and the queued
 // address-book actions with the service's refusals.
 #include "DevService/Chat/Entries.h"
+#include "DevService/Decimal.h"
 #include "ServiceSupport/DevServiceFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/BasePacket.h"
@@ -236,6 +237,48 @@ TEST_F(ContactsDevService, AnAddGetsItsIdAndARefusedAddGoesAgainAtTheNextReady)
     ASSERT_TRUE(s.until([&] { return readyCount(*s.client) >= 2; })) << "the client reconnects";
     ASSERT_TRUE(s.until([&] { return chat->contacts().list(alice.id).size() == 2; })) << "the add goes again";
     EXPECT_EQ(received(Contacts::Add), 3u);
+}
+
+// A number typed into a new contact goes as its raw text only: the book keeps it in international
+// form and hands the entry back, so the contact is found by a part of its number and by the whole
+// (a book that dropped it left the contact numberless, found by neither).
+TEST_F(ContactsDevService, ANewContactsTypedNumberIsKeptInInternationalFormAndComesBackToTheClient)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Local", "(202) 555-0199", "+12025550199"}, {"Plus", "+44 20 7946 0958", "+442079460958"},
+        {"WithOne", "1 202 555 0198", "+12025550198"}, {"Words", "front desk", "front desk"},
+    };
+    Session s;
+    connect(s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t before = chat->contacts().list(alice.id).size();
+        s.w.ui.run([&] {
+            ZAZ::UI::ContactInfo info;
+            info.firstName = c.name;
+            ZAZ::PhoneNumberInfo number;
+            number.raw = c.typed;
+            info.phoneNumbers.push_back(number);
+            s.list()->createContact(info);
+        });
+        ASSERT_TRUE(s.until([&] { return chat->contacts().list(alice.id).size() == before + 1; }));
+        ContactRecord stored;
+        for (const auto& r : chat->contacts().list(alice.id))
+            if (r.firstName == c.name) stored = r;
+        EXPECT_EQ(stored.phones, std::vector<std::string>{c.kept});
+        const std::string digits = DevService::digitsOf(c.kept);
+        if (digits.empty() || c.kept[0] != '+') continue;
+        EXPECT_TRUE(s.until([&] {
+            ZAZ::UI::AContact* contact = s.list()->findById(stored.id);
+            return contact && contact->findNumber(digits.substr(3, 5), false) >= 0 &&
+                   contact->findNumber(digits, true) >= 0;
+        })) << "the client's contact has the number's E.164 digits";
+    }
 }
 
 TEST_F(ContactsDevService, ARefusedDeleteEndsInAResyncThatKeepsTheContact)

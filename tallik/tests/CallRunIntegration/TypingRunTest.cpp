@@ -1,13 +1,14 @@
 // What a person types stays, and a new name stays too, in two fresh sign-ups driven through their
 // screens: A types whole words into a new contact's name, a new flow's greeting and the numbers
-// search, then renames herself; after a restart her header and her own contacts row read the new
-// name, and B finds her under it by her number.
+// search, then renames herself; at once and after a restart her headers and her own contacts row
+// read the new name, and B finds her under it by her number.
 // Grabs: <build>/grabs/e2e_typing_*.png.
 #include "SignUp.h"
 
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Store.h"
+#include "DevService/WebApi/ChatLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,36 @@ void backToProfileHome(ChatRun::AppSide& side)
     ASSERT_TRUE(side.waitFor("profile.entry.Personas")) << probe(side);
 }
 
+// The side finds the person by her number in the contacts search, her row titled with that name;
+// grabs <build>/grabs/<grab>.png.
+void lookUp(ChatRun::AppSide& side, const Person& p, const std::string& name, const std::string& grab)
+{
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.contacts"));
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("contactsSearch"));
+    side.xdotool({"key", "ctrl+a", "BackSpace"});
+    side.type(p.e164);
+    EXPECT_TRUE(side.waitUntil([&] {
+        for (const auto& c : side.controls())
+            if (c.name == "rowTitle" && c.text == name) return true;
+        return false;
+    })) << name << "\n" << probe(side);
+    side.grab(grab);
+}
+
+// Every persona header the window shows reads the name.
+bool headersRead(ChatRun::AppSide& side, const std::string& name)
+{
+    return side.waitUntil([&] {
+        int shown = 0;
+        for (const auto& c : side.controls()) {
+            if (c.name != "personaTitle") continue;
+            if (c.text != name) return false;
+            ++shown;
+        }
+        return shown > 0;
+    });
+}
+
 } // namespace
 
 TEST(TypingRun, WholeWordsStayInTheFieldsAndANewNameOutlivesARestartAndReachesTheOtherProgram)
@@ -73,8 +104,12 @@ TEST(TypingRun, WholeWordsStayInTheFieldsAndANewNameOutlivesARestartAndReachesTh
     TwoPrograms run;
     auto& a = run.a;
     auto& b = run.b;
+    // As devservice's program links them: a renamed account's names reach its chat user.
+    DevService::WebApi::mirrorAccountNamesToChat(*run.webApi, run.chat);
     ASSERT_NO_FATAL_FAILURE(startAndSignUp(run, kAnn, kCid, "e2e_typing_00_signup"));
     ASSERT_TRUE(a.waitUntil([&] { return userOf(run, kAnn.e164) && userOf(run, kCid.e164); })) << a.log() << b.log();
+    // B finds A under the name she signed up with.
+    ASSERT_NO_FATAL_FAILURE(lookUp(b, kAnn, kAnn.name, "e2e_typing_00_found_b"));
 
     // Contacts → + → Name.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.contacts"));
@@ -133,6 +168,17 @@ TEST(TypingRun, WholeWordsStayInTheFieldsAndANewNameOutlivesARestartAndReachesTh
     ASSERT_TRUE(a.waitGone("nameField")) << "the save ends the editor\n" << probe(a);
     ASSERT_TRUE(a.waitUntil([&] { return storedName(run, kAnn.e164) == kNewName; })) << a.log();
 
+    // Before any restart: the Home, Contacts and Groups headers and her own contacts row read the
+    // new name, and B finds her under it.
+    for (const char* tab : {"mwButton.home", "mwButton.contacts", "mwButton.groups"}) {
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown(tab));
+        EXPECT_TRUE(headersRead(a, kNewName)) << tab << "\n" << probe(a);
+    }
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.contacts"));
+    EXPECT_TRUE(SignInRun::withText(a, "rowTitle", kNewName)) << probe(a);
+    a.grab("e2e_typing_05_renamed_a");
+    ASSERT_NO_FATAL_FAILURE(lookUp(b, kAnn, kNewName, "e2e_typing_05_found_b"));
+
     // After a restart: the header and her own contacts row.
     a.stop();
     std::filesystem::remove(a.probeFile());
@@ -141,12 +187,8 @@ TEST(TypingRun, WholeWordsStayInTheFieldsAndANewNameOutlivesARestartAndReachesTh
     EXPECT_TRUE(a.waitForText("personaTitle", kNewName)) << probe(a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.contacts"));
     EXPECT_TRUE(SignInRun::withText(a, "rowTitle", kNewName)) << probe(a);
-    a.grab("e2e_typing_05_restarted_a");
+    a.grab("e2e_typing_06_restarted_a");
 
     // B finds her by her number under the new name.
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.contacts"));
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("contactsSearch"));
-    b.type(kAnn.e164);
-    EXPECT_TRUE(SignInRun::withText(b, "rowTitle", kNewName)) << probe(b);
-    b.grab("e2e_typing_06_found_b");
+    ASSERT_NO_FATAL_FAILURE(lookUp(b, kAnn, kNewName, "e2e_typing_06_found_b"));
 }

@@ -87,7 +87,7 @@ TEST_F(ContactCard, TheRelationshipButtonAndTheMenuFollowStatusAddressBookAndBlo
     block(R"([{"id":"c1","avatar":{},"subscription":{"id":"42","avatar":{}}}])");
     const char* buttons[] = {"", "+ Request to connect", "+ Connect", "BLOCKED", "", "", "Requested"};
     const std::vector<std::vector<QString>> menus = {
-        {"Add to adressbook", "Block number"},
+        {"Add to address book", "Block number"},
         {"Favorite", "Request to connect", "Remove from contacts", "Edit local notes", "Block user"},
         {"Request to connect", "Block user"},
         {"Favorite", "Remove from contacts", "Edit local notes", "Unblock user"},
@@ -148,6 +148,33 @@ TEST_F(ContactCard, ATelephoneContactShowsItsNumbersAndTheLogLineNamesItsFields)
     grab(area(), "contact-card-telephone");
 }
 
+// A priced number's subtitle ("Mobile,  $0.012/m") shows whole on the card's row.
+TEST_F(ContactCard, APricedNumbersSubtitleShowsWhole)
+{
+    static const std::string number = "15550100";
+    TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [](void*, void*) {
+        tkd_zaz_NLCEntry e{};
+        e.number = tkd_EString{number.data(), static_cast<int32_t>(number.size()), 0};
+        e.callPrice = 1200;
+        e.answered = 1;
+        return e;
+    });
+    rows = {{.name = "Tel Priced", .number = "+1 555 0100", .abId = 9, .phones = {"+1 555 0100"}}};
+    open(0);
+    QLabel* shown = nullptr;
+    for (auto* l : area().page()->findChildren<QLabel*>("numberSubtitle"))
+        if (l->isVisibleTo(area().page())) shown = l;
+    ASSERT_NE(shown, nullptr);
+    grab(area(), "contact-card-priced-number");
+    EXPECT_EQ(shown->text(), "Mobile,  $0.012/m");
+    EXPECT_GE(shown->width(), shown->sizeHint().width());
+    const QRect inRow(shown->mapTo(shown->window(), QPoint(0, 0)), shown->size());
+    QWidget* row = shown->parentWidget()->parentWidget();
+    const QRect rowRect(row->mapTo(shown->window(), QPoint(0, 0)), row->size());
+    EXPECT_TRUE(rowRect.contains(inRow)) << "the subtitle lies inside its row";
+    EXPECT_GE(shown->height(), shown->fontMetrics().height());
+}
+
 TEST(ContactSocialIdsTest, TheLastIdOfEachKnownNetworkInFixedOrderWithEncodedAddresses)
 {
     using Id = TKD::Zaz::ZazSocialIdInfo;
@@ -202,6 +229,26 @@ TEST(ContactPhoneNumbersItemTest, SubtitlesFollowTheLookupByFlavour)
     for (const Case& c : cases)
         EXPECT_EQ(ContactPhoneNumbersItem::subtitleText(c.flavor, home, c.entry), c.text)
             << int(c.flavor) << " " << (c.entry ? c.entry->callPrice : -1);
+}
+
+// The ring after the label waits for the number's lookup: a number still as typed has no E.164
+// form, is never looked up, and shows its label alone (its ring never stopped).
+TEST_F(ContactCard, AnExternalNumbersRingShowsOnlyWhileItsLookupIsOut)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    for (const char* e164 : {"", "12025550199"}) {
+        SCOPED_TRACE(e164);
+        TKD::Zaz::ZazPhoneNumberInfo number;
+        number.kind = 1;
+        number.raw = number.display = "(202) 555-0199";
+        number.e164 = e164;
+        ContactPhoneNumbersItem item(ctx(), nullptr, number, options);
+        auto* subtitle = item.findChild<QLabel*>("numberSubtitle");
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_EQ(subtitle->text(), "Mobile");
+        EXPECT_EQ(item.findChild<QWidget*>("numberWait") != nullptr, *e164 != 0);
+    }
 }
 
 TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)

@@ -11,6 +11,7 @@
 #include "DevService/WebApi/Module.h"
 #include "TestSupport/DevChat.h"
 #include "TKE/IdentitySection.h"
+#include "TKE/REST/Account.h"
 #include "TKE/REST/ClientAPIRequiest.h"
 #include "TKE/REST/DeviceSessions.h"
 #include "TKE/REST/Request.h"
@@ -23,6 +24,7 @@
 #include "ZAZ/UI/Chats/AConfChatsList.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UI/Contacts/AUser.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +39,22 @@ using TestUtil::LogCapture;
 
 namespace {
 
+// A users list that records the users it reports as added or changed (what the C interface
+// tells the headers, which redraw on it).
+class Users : public ZAZ::UI::AUsersList {
+public:
+    using AUsersList::AUsersList;
+    void onUserAdded(ZAZ::UI::AUser* user) override { changed.push_back(user->userId()); }
+    void onUserChanged(ZAZ::UI::AUser* user) override { changed.push_back(user->userId()); }
+    void onTmpUserAdded(ZAZ::UI::AUser* user) override { changed.push_back(user->userId()); }
+    std::vector<uint64_t> changed;
+};
+
 class Persona : public ZAZ::UI::APersona {
 public:
     using APersona::APersona;
     ZAZ::UI::AChatsList* createChatsList() override { return new ZAZ::UI::AChatsList(m_netClient.get(), m_uid); }
+    ZAZ::UI::AUsersList* createUsersList() override { return new Users(m_netClient.get(), m_clientId); }
 };
 
 class Session;
@@ -431,6 +445,52 @@ TEST_F(UserSessionService, ChatsOpenThroughTheClient)
 
     session->openChatByUCID(std::string(48, '0'));
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Can't open chat by UCID [" + std::string(48, '0') + "]"));
+}
+
+// The service's pushes of the own user carry no names: a saved profile renames the client model's
+// own user at once, reported as a change of that user (the headers and the own contacts row follow
+// it); a save the service refused leaves the name.
+TEST_F(UserSessionService, ASavedProfileRenamesTheOwnUserAtOnceAndARefusedOneDoesNot)
+{
+    storeIdentity(subscription);
+    startSession(talkURL);
+    ASSERT_TRUE(waitReady());
+    const auto mainId = static_cast<uint64_t>(api->demoSubscriptionId());
+    TKE::UI::SubscriptionList* list = session->subscriptions();
+    ASSERT_TRUE(app.runMainUntil([&] { return list->findPos(mainId) >= 0; }));
+    ZAZ::UI::APersona* main = session->client()->mainPersona();
+    auto* users = static_cast<Users*>(main->usersList());
+    ASSERT_TRUE(app.runMainUntil([&] { return main->user() != nullptr; }));
+    const uint64_t me = main->user()->userId();
+
+    auto save = [&](const std::string& first, const std::string& last) {
+        auto recorder = makeRef<Recorder>(app.queue);
+        auto request = makeRef<TKE::REST::ProfileUpdateRequest>(recorder, mainId);
+        request->data.firstName = first;
+        request->data.lastName = last;
+        request->setSubscriptionList(list);
+        request->start();
+        EXPECT_TRUE(app.runMainUntil([&] { return recorder->completed + recorder->failed > 0; }));
+        return recorder->completed == 1;
+    };
+    users->changed.clear();
+    ASSERT_TRUE(save("Annabel", "Lee"));
+    EXPECT_TRUE(app.runMainUntil([&] { return main->user()->info().displayName == "Annabel Lee"; }));
+    EXPECT_EQ(main->user()->info().firstName, "Annabel");
+    EXPECT_EQ(main->user()->info().lastName, "Lee");
+    EXPECT_NE(std::find(users->changed.begin(), users->changed.end(), me), users->changed.end());
+    EXPECT_EQ(session->ownDisplayName(), "Annabel Lee");
+
+    users->changed.clear();
+    ASSERT_TRUE(save("Annabel", ""));
+    EXPECT_TRUE(app.runMainUntil([&] { return main->user()->info().displayName == "Annabel"; }))
+        << "a cleared last name goes too";
+    EXPECT_NE(std::find(users->changed.begin(), users->changed.end(), me), users->changed.end());
+
+    api->failNext503(10);
+    EXPECT_FALSE(save("Never", "Saved"));
+    app.runMainUntil([] { return false; }, 50ms);
+    EXPECT_EQ(main->user()->info().displayName, "Annabel");
 }
 
 TEST_F(UserSessionService, ABlockedSessionStopsButStaysCurrent)

@@ -58,6 +58,8 @@ public:
     std::map<uint32_t, uint64_t> personas;
     // Profiles pushed to the session: (channel, user).
     std::set<std::pair<uint32_t, uint64_t>> subscriptions;
+    // Users the session resolved, who are told of its profile's changes too: (channel, user).
+    std::set<std::pair<uint32_t, uint64_t>> resolved;
     // The channel on which the session serves user: 0 for its own user, else a persona's channel.
     std::optional<uint32_t> channelOf(uint64_t user) const
     {

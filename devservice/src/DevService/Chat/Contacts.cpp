@@ -29,6 +29,7 @@ enum Key : uint32_t {
     KeyPhone = 71,
     KeyGroupId = 76,
     KeyRecord = 93,
+    KeyRaw = 91,
     KeyE164 = 92,
     KeyAccess = 95,
     KeyCountry = 97,
@@ -60,6 +61,22 @@ ContactRecord fromJson(const nlohmann::json& j)
     r.phones = j.value("phones", std::vector<std::string>());
     r.access = j.value("access", uint64_t(0));
     return r;
+}
+
+// A phone of a client's record as the book keeps it: the international form, else the E.164
+// digits, else the typed text in international form (ten digits are a North American number
+// without its 1); a text that is no number is kept as typed.
+std::string bookPhone(const std::string& international, const std::string& e164, const std::string& raw)
+{
+    if (!international.empty()) return international;
+    if (!e164.empty()) return "+" + digitsOf(e164);
+    const std::string digits = digitsOf(raw);
+    const size_t first = raw.find_first_not_of(" \t");
+    if (digits.empty()) return raw;
+    if (first != std::string::npos && raw[first] == '+') return "+" + digits;
+    if (digits.size() == 10) return "+1" + digits;
+    if (digits.size() == 11 && digits[0] == '1') return "+" + digits;
+    return raw;
 }
 
 } // namespace
@@ -340,8 +357,14 @@ ContactRecord Contacts::readRecord(const std::string& b, uint32_t fixedSize)
         case KeyPhone: {
             if (!cur.isGroupOpen()) break;
             UCP::PKT::KVCursor in = cur;
-            for (in.next(); in.hasEntry() && !in.isGroupClose(); in.nextSibling())
-                if (in.id() == KeyInternational) r.phones.emplace_back(in.getString().view());
+            std::string international, e164, raw;
+            for (in.next(); in.hasEntry() && !in.isGroupClose(); in.nextSibling()) {
+                if (in.id() == KeyInternational) international = in.getString().view();
+                if (in.id() == KeyE164) e164 = in.getString().view();
+                if (in.id() == KeyRaw) raw = in.getString().view();
+            }
+            const std::string phone = bookPhone(international, e164, raw);
+            if (!phone.empty()) r.phones.push_back(phone);
             break;
         }
         default: break;
@@ -363,6 +386,9 @@ void Contacts::add(Connection& c, const std::string& b)
     const uint64_t id = book.put(r);
     save(c.userId, book);
     m_knobs.answerOk(m, c, b, Add, Entries().u64(KeyNewId, id).bytes());
+    // The owner's clients get the entry as the book keeps it (numbers in international form).
+    r.id = id;
+    pushRecords(c.userId, {r}, {});
 }
 
 void Contacts::change(Connection& c, const std::string& b, uint16_t command, uint64_t id)
@@ -390,6 +416,7 @@ void Contacts::change(Connection& c, const std::string& b, uint16_t command, uin
     if (command != Delete) book.put(r);
     save(c.userId, book);
     m.replyOk(c, b);
+    if (command == Save) pushRecords(c.userId, {r}, {});
 }
 
 } // namespace DevService::Chat

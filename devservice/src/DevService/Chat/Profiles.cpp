@@ -8,6 +8,7 @@
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/ObjectInfo.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace DevService::Chat {
@@ -59,6 +60,7 @@ void Profiles::onObjectInfo(Connection& c, const std::string& b)
 void Profiles::forget(Connection& c, uint32_t channel)
 {
     std::erase_if(c.subscriptions, [&](const auto& s) { return s.first == channel; });
+    std::erase_if(c.resolved, [&](const auto& s) { return s.first == channel; });
 }
 
 void Profiles::update(const User& u, const UserExtras& extras)
@@ -72,14 +74,18 @@ void Profiles::update(const User& u, const UserExtras& extras)
         m.m_objects.putUserExtras(u.id, extras);
         // Roster members' profiles come with the roster: its users get the new record.
         m.m_roster->onMemberChanged(u.id);
+        // Sessions that follow the user's profile or resolved the user hear of the change.
         m.m_sessions.forEstablished([&](Connection& c) {
-            for (const auto& [channel, user] : c.subscriptions)
-                if (user == u.id) {
-                    const uint64_t viewer = channel == 0                ? c.ownId
-                                            : c.personas.count(channel) ? c.personas.at(channel)
-                                                                        : 0;
-                    m.sendBytes(c, Wire::onChannel(info(changed, extras, viewer, 0), channel));
-                }
+            std::set<uint32_t> channels;
+            for (const auto* told : {&c.subscriptions, &c.resolved})
+                for (const auto& [channel, user] : *told)
+                    if (user == u.id) channels.insert(channel);
+            for (uint32_t channel : channels) {
+                const uint64_t viewer = channel == 0                ? c.ownId
+                                        : c.personas.count(channel) ? c.personas.at(channel)
+                                                                    : 0;
+                m.sendBytes(c, Wire::onChannel(info(changed, extras, viewer, 0), channel));
+            }
         });
     });
 }

@@ -2,8 +2,8 @@
 // DevService::Chat::Profiles: user profiles. An ObjectInfo request of object kind 1 with command
 // 2 answers the user's information (kind 1 command 3) and subscribes the session, on the
 // request's channel, to the user's changes; command 4 ends the subscription. A profile change
-// made by a test call is pushed to every subscribed session, and as a roster item to the users
-// who share a roster group with the user. Knobs from any thread; the rest on
+// is pushed to every session subscribed to the user or that resolved the user, and as a roster
+// item to the users who share a roster group with the user. Knobs from any thread; the rest on
 // the server's I/O thread.
 #include <cstdint>
 #include <string>
@@ -32,7 +32,7 @@ public:
     bool addNumber(uint64_t userId, const std::string& e164, const std::string& name);
 
     void onObjectInfo(Connection& c, const std::string& request);
-    // The session's subscriptions on this channel end.
+    // The session's subscriptions and resolved users on this channel end.
     void forget(Connection& c, uint32_t channel);
 
 private:

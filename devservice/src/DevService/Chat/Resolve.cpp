@@ -172,10 +172,12 @@ void Resolve::onRequest(Connection& c, const std::string& b)
     }
     UCP::PKT::Ok ok(512);
     for (const auto& [isChat, value] : asked.order) {
-        if (isChat)
+        if (isChat) {
             addChat(ok, asked.chats[value], c.userId);
-        else
+        } else {
             addUser(ok, value, c.userId);
+            c.resolved.insert({Wire::channel(b), value});
+        }
     }
     m.reply(c, b, ok, true);
 }

@@ -164,10 +164,12 @@ void ContactPhoneNumbersItem::rebuildSubtitle()
         label->setObjectName("numberSubtitle");
         row->addWidget(label);
     }
-    // A ring while the lookup is out (external), or while a looked-up local number has no price.
-    const bool ring =
-        !m_options.countrySubtitle && ((m_options.flavor == Flavor::contactCardExternalNumber && !ready) ||
-                                       (m_options.flavor == Flavor::contactCardLocalNumber && ready && !text));
+    // A ring while the lookup is out (external), or while a looked-up local number has no price. A
+    // number without its E.164 form (as typed, not yet in the service's form) is never looked up.
+    const bool lookedUp = !m_number.e164.isEmpty();
+    const bool ring = !m_options.countrySubtitle &&
+                      ((m_options.flavor == Flavor::contactCardExternalNumber && lookedUp && !ready) ||
+                       (m_options.flavor == Flavor::contactCardLocalNumber && ready && !text));
     if (ring) {
         QWidget* w = WaitIndicator::build(m_ctx, 12);
         w->setObjectName("numberWait");

@@ -326,6 +326,7 @@ void SubscriptionList::applyProfile(const SubscriptionInfo& record)
         return;
     }
     if (e->info.copyProfile(record)) onChanged(record.id);
+    if (onProfileSaved) onProfileSaved(e->info);
     // A load of the main subscription in flight may have been answered before this change reached
     // the service: it is loaded again once that answer is in.
     if (record.id == m_mainId && (m_flags & MainPending)) m_flags |= MainReload;

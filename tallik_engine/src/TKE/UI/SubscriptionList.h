@@ -64,6 +64,9 @@ public:
     size_t size() const noexcept { return m_entries.size(); }
     const Entry& at(size_t index) const { return *m_entries.at(index); }
 
+    // After a saved profile was applied: the record as saved (names, bio, e-mail, avatar, user id).
+    std::function<void(const REST::SubscriptionInfo& saved)> onProfileSaved;
+
     // Pause before a failed load runs again, and before the first widget-list load.
     uint32_t retryDelayMs = 60000;
     uint32_t widgetsDelayMs = 5000;

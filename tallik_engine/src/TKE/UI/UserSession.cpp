@@ -11,6 +11,7 @@
 #include "ZAZ/UI/Chats/AChatsList.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/APersona.h"
+#include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Contacts/AUser.h"
 
 #include <algorithm>
@@ -44,6 +45,17 @@ void UserSession::init()
     m_subscriptions = createSubscriptionList();
     m_deviceSessions = createDeviceSessionList();
     m_client = createClient();
+    if (m_subscriptions)
+        m_subscriptions->onProfileSaved = [this](const REST::SubscriptionInfo& saved) { followSavedProfile(saved); };
+}
+
+void UserSession::followSavedProfile(const REST::SubscriptionInfo& saved)
+{
+    ZAZ::UI::NetClient* net = m_client ? m_client->netClient() : nullptr;
+    if (!net || !m_subscriptions) return;
+    // The main subscription is the account's own user; a persona's names its persona's user.
+    const uint64_t user = saved.id == m_subscriptions->mainId() ? m_client->ownUid() : saved.userId;
+    if (user != 0) net->renamePersonaUser(user, saved.firstName, saved.lastName);
 }
 
 void UserSession::start(const std::string& subscriptionId, const std::string& wsToken, const std::string& talkURL)
@@ -220,6 +232,8 @@ void UserSession::destroy()
         delete m_client;
         m_client = nullptr;
     }
+    // A request still holding the list applies its result without this session.
+    if (m_subscriptions) m_subscriptions->onProfileSaved = nullptr;
     m_subscriptions = nullptr;
     m_deviceSessions = nullptr;
 }

@@ -92,6 +92,8 @@ private:
     // Posts to the engine thread a step, holding this session, that makes it the application's
     // current session or removes it as such.
     void postCurrentSession(bool current);
+    // The client model's own user of a persona takes the names of its saved profile.
+    void followSavedProfile(const REST::SubscriptionInfo& saved);
     void dropRefresher();
 
     uint64_t m_uid = 0;

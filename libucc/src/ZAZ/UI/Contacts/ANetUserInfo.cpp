@@ -77,6 +77,16 @@ bool ANetUserInfo::updateFromRosterItem(const RosterContactInfo& item)
     return changed;
 }
 
+bool ANetUserInfo::rename(const std::string& first, const std::string& last)
+{
+    const std::string joined = first + (first.empty() || last.empty() ? "" : " ") + last;
+    bool changed = take(firstName, first);
+    changed |= take(lastName, last);
+    changed |= take(displayName, joined);
+    if (changed) invalidateUICopy();
+    return changed;
+}
+
 bool ANetUserInfo::applyRosterItem(const RosterContactInfo& item, bool isSelf, bool syncMode)
 {
     if (syncMode) m_syncing = true;

@@ -7,6 +7,7 @@
 #include "ZAZ/UI/Contacts/AUserInfo.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ZAZ {
@@ -34,6 +35,9 @@ public:
     bool applyRosterItem(const RosterContactInfo& item, bool isSelf, bool syncMode);
     // Takes the item's texts and visibility where they differ; true on a change.
     bool updateFromRosterItem(const RosterContactInfo& item);
+    // The names an own profile was saved with; the display name joins them ("First Last", or the
+    // one that is there). True on a change.
+    bool rename(const std::string& first, const std::string& last);
     bool removeGroup(uint64_t groupId);
     // Clears the roster-sync list before a new roster sync.
     void clearSyncGroups() noexcept { m_syncGroups.clear(); }

@@ -12,6 +12,7 @@
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/AClient2.h"
 #include "ZAZ/UI/Contacts/AContactsList.h"
+#include "ZAZ/UI/Contacts/ANetUserInfo.h"
 #include "ZAZ/UI/Session/AcessTokenManager.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
@@ -304,6 +305,14 @@ void NetClient::requestResolveUser(uint64_t persona, uint64_t user)
     postToIO([self, persona, user] { self->io_resolveUser(persona, user); });
 }
 
+void NetClient::renamePersonaUser(uint64_t persona, std::string first, std::string last)
+{
+    Ptr self(this);
+    postToIO([self, persona, first = std::move(first), last = std::move(last)] {
+        self->io_renamePersonaUser(persona, first, last);
+    });
+}
+
 void NetClient::syncClient2State(uint32_t state)
 {
     AClient2* c2 = client2();
@@ -455,6 +464,23 @@ void NetClient::io_resolveUser(uint64_t persona, uint64_t user)
     LOG_DBG("ZAZ::UI request resolve user %llu by %llu", static_cast<unsigned long long>(user),
             static_cast<unsigned long long>(persona));
     if (Resolver* r = needResolver(persona)) r->needUserInfo(user);
+}
+
+void NetClient::io_renamePersonaUser(uint64_t persona, const std::string& first, const std::string& last)
+{
+    if (!isAlive() || persona == 0) return;
+    Resolver* r = persona == ownUid() ? mainResolver() : nullptr;
+    for (size_t i = 1; !r && i < m_resolvers.size(); ++i)
+        if (m_resolvers[i].second->ownerId() == persona) r = m_resolvers[i].second.get();
+    ANetUserInfo* info = r ? r->findUserInfo(persona) : nullptr;
+    if (!info) {
+        LOG_DBG("ZAZ::UI no own user %llu to rename", static_cast<unsigned long long>(persona));
+        return;
+    }
+    if (!info->rename(first, last)) return;
+    // The persona's own user is on the UI side from the start (its users list made it).
+    (void)info->markUIBound();
+    AObjectInfo::publish(info, *r);
 }
 
 void NetClient::setActiveChat(const ZAZ::UserChatID& chat)

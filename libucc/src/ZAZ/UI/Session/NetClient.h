@@ -95,6 +95,9 @@ public:
     void io_postError(RefObj::Ptr<ZAZ::Error> error);
     void requestResolveChat(const ZAZ::UserChatID& chat, bool flag);
     void requestResolveUser(uint64_t persona, uint64_t user);
+    // A persona's own user takes the names its profile was saved with: the service's pushes of
+    // the own user carry no names.
+    void renamePersonaUser(uint64_t persona, std::string first, std::string last);
     void syncClient2State(uint32_t state);
 
     // --- Chat-call operations of the chat calls (manager's thread): each hops through the loop
@@ -113,6 +116,7 @@ public:
     void io_onPersonaReady(uint64_t uid);
     void io_resolveChat(const ZAZ::UserChatID& chat, bool flag);
     void io_resolveUser(uint64_t persona, uint64_t user);
+    void io_renamePersonaUser(uint64_t persona, const std::string& first, const std::string& last);
     void setActiveChat(const ZAZ::UserChatID& chat);
     void io_dropChat(const ZAZ::UserChatID& chat);
     void io_onChatDropped(const ZAZ::UserChatID& chat);
