@@ -73,6 +73,14 @@ inline size_t groups(const std::vector<Entry>& es, uint32_t id)
     return n;
 }
 
+// A request of the numbers area (PNMPacket, type 45).
+inline std::string pnm(uint32_t rid, uint16_t command, const Body& body = {})
+{
+    Request r(45, 8, command);
+    r.body = body;
+    return r.bytes(rid);
+}
+
 inline std::string str(const Entry* e)
 {
     return e ? e->value : std::string();

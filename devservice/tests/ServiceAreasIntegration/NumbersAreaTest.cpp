@@ -10,15 +10,6 @@ using DevService::Chat::AccountNumber;
 using DevService::Chat::AvailableNumber;
 using DevService::Chat::Numbers;
 
-constexpr uint32_t kPnm = 45;
-
-std::string pnm(uint32_t rid, uint16_t command, const Body& body = {})
-{
-    Request r(kPnm, 8, command);
-    r.body = body;
-    return r.bytes(rid);
-}
-
 TEST(NumbersArea, EveryAnswerCarriesSlotsVersionAndTheListAndChangesAreAnnounced)
 {
     TempDir dir;

@@ -4,10 +4,29 @@
 #include "PhoneCallPackets.h"
 
 #include "DevService/Chat/CallHistory.h"
+#include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/PhoneCalls.h"
 
 using namespace AreaTest;
+using DevService::Chat::Numbers;
 using DevService::Chat::PhoneCalls;
+
+namespace {
+
+// The service with a call line, alice and bob signed in.
+struct AliceAndBob {
+    AliceAndBob()
+    {
+        svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+        a.login("/chat", "alice", svc.token("alice"));
+        b.login("/chat", "bob", svc.token("bob"));
+    }
+    TempDir dir;
+    Service svc{dir.path};
+    ChatClient a{svc.server}, b{svc.server};
+};
+
+} // namespace
 
 TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
 {
@@ -112,6 +131,40 @@ TEST(PhoneCallsRouted, ACallToAUserWhoIsNotSignedInStaysScripted)
     const Cmd info = next(a);
     EXPECT_TRUE(lineOf(info).did.empty());
     EXPECT_EQ(next(a).command, PhoneCalls::Status);
+}
+
+// A number bought from the pool for the buyer's own persona rings that persona's user, dialled in
+// any form; one bought for someone else's user is nobody's to ring.
+TEST(PhoneCallsRouted, ACallToANumberBoughtForTheBuyersPersonaRingsItsUser)
+{
+    AliceAndBob run;
+    Service& svc = run.svc;
+    ChatClient &a = run.a, &b = run.b;
+    a.write(pnm(2, Numbers::Add, Body().str(71, "+12125550132").u64(65, svc.id("alice"))));
+    EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+    a.write(pnm(3, Numbers::Add, Body().str(71, "+12125550133").u64(65, svc.id("bob"))));
+    EXPECT_EQ(typeOf(answers(a, 3).at(0)), 1u);
+
+    b.write(phoneCall(4, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(134, "+1 212 555 0132")));
+    EXPECT_EQ(typeOf(answers(b, 4).at(0)), 1u);
+    EXPECT_EQ(next(b).command, PhoneCalls::Start);
+    const Cmd bInfo = next(b);
+    ASSERT_EQ(bInfo.command, PhoneCalls::Info);
+    EXPECT_FALSE(lineOf(bInfo).did.empty()) << "routed, not announced";
+    Cmd aInfo = next(a);
+    while (aInfo.command != PhoneCalls::Info && aInfo.command != 0) aInfo = next(a);
+    ASSERT_EQ(aInfo.command, PhoneCalls::Info) << "alice rings";
+    EXPECT_EQ(find(entries(aInfo.bytes, 48), 48)->num() & 0xF, 1u) << "incoming";
+    EXPECT_EQ(lineOf(aInfo).did, lineOf(bInfo).did) << "one room";
+    b.write(phoneCall(5, PhoneCalls::Hungup, bInfo.callId));
+    answers(b, 5);
+
+    a.write(phoneCall(6, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "8").str(134, "+12125550133")));
+    EXPECT_EQ(typeOf(answers(a, 6).at(0)), 1u);
+    Cmd start = next(a);
+    while (start.command != PhoneCalls::Start && start.command != 0) start = next(a);
+    ASSERT_EQ(start.command, PhoneCalls::Start);
+    EXPECT_TRUE(lineOf(next(a)).did.empty()) << "bob's number from alice rings nobody";
 }
 
 // A number of no signed-in user answered by its line: the line is the call's established member
@@ -373,12 +426,9 @@ TEST(PhoneCallsRouted, WhoMergedTheCallsDropsItsMembersAndEndsItForAllByLeaving)
 // answered call too; a lost leg of a call that is over changes nothing.
 TEST(PhoneCallsRouted, APartyWhoseLegIsLostHangsUpAsOfTheMomentItsLinkWent)
 {
-    TempDir dir;
-    Service svc(dir.path);
-    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
-    ChatClient a(svc.server), b(svc.server);
-    a.login("/chat", "alice", svc.token("alice"));
-    b.login("/chat", "bob", svc.token("bob"));
+    AliceAndBob run;
+    Service& svc = run.svc;
+    ChatClient &a = run.a, &b = run.b;
     const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
     PhoneCalls& calls = svc.chat->phoneCalls();
 

@@ -1,7 +1,12 @@
 #pragma once
 // Sign-up of a fresh program as a person does it: the welcome carousel, a national mobile number,
-// the code the service sent to it, and a name on the sign-up form.
+// the code the service sent to it, and a name on the sign-up form; and a number bought from the
+// service's numbers on sale.
 #include "CallRun.h"
+
+#include "SignInIntegration/SignInSteps.h"
+
+#include "DevService/Chat/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,41 @@ inline void signUp(Run& run, AppSide& side, const Person& p, const std::string& 
     side.grab(grab);
     ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("signupGo"));
     ASSERT_TRUE(side.waitFor("signedIn")) << Run::probes(side) << side.log();
+}
+
+// side buys e164 on Profile → Numbers → Add number: it searches its country's numbers on sale
+// for the number's last four digits, picks it and pays on the confirmation page; the numbers page
+// then lists it. Grabs <grab>.png of the offer.
+inline void buyNumber(Run& run, AppSide& side, const std::string& e164, const std::string& grab)
+{
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.profile"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::scrollIntoView(side, "profile.entry.Numbers"));
+    ASSERT_NO_FATAL_FAILURE(clickUntil(side, "profile.entry.Numbers", "pnmSlot"));
+    ASSERT_NO_FATAL_FAILURE(clickUntil(side, "pnmSlot", "pnmBuy"));
+    // Its last four digits into the search field.
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("pnmBuyDigits"));
+    side.type(e164.substr(e164.size() - 4));
+    const std::string offer = "pnmOffer." + e164;
+    ASSERT_TRUE(side.waitFor(offer)) << "the numbers on sale\n" << Run::probes(side);
+    side.grab(grab);
+    ASSERT_NO_FATAL_FAILURE(clickUntil(side, offer, "pnmConfirm"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSpaced(side, "groupPrimary.Buy number"));
+    ASSERT_TRUE(side.waitUntil([&] { return run.chat->numbers().sold(e164); })) << side.log();
+    ASSERT_TRUE(side.waitFor("pnmNumber." + e164)) << "the numbers page lists it\n" << Run::probes(side);
+}
+
+// side's persona lists e164 among its numbers (its header's popup on Home), where side picks
+// callsFrom to call from. Grabs <grab>.png.
+inline void personaLists(AppSide& side, const std::string& e164, const std::string& callsFrom,
+                         const std::string& grab)
+{
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(clickUntil(side, "personaName", "personaPopup"));
+    EXPECT_TRUE(side.waitFor("number_" + e164)) << "the persona lists it\n" << Run::probes(side);
+    side.grab(grab);
+    // The persona keeps calling from callsFrom: picking it closes the popup.
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("number_" + callsFrom));
+    ASSERT_TRUE(side.waitGone("personaPopup")) << Run::probes(side);
 }
 
 // Starts both programs with their sounds and signs A and B up; grabs <grab>_a.png and <grab>_b.png.

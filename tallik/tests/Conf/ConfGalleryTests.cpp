@@ -5,6 +5,8 @@
 #include "Tallik/Conf/VideoGallery.h"
 #include "Tallik/Conf/VideoSlot.h"
 
+#include <QLabel>
+
 using Tallik::Conf::SideBar;
 using Tallik::Conf::VideoGallery;
 using Tallik::Conf::VideoSlot;
@@ -129,6 +131,45 @@ TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
     ASSERT_EQ(childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery).size(), 1u);
     gallery->show();
     grab(*gallery, "conf-gallery-alone");
+}
+
+// A tile names its slot's owner only: one made before the owner's participant was known takes it
+// when it comes, a slot of no known owner (0) is not the member without a conference leg, and the
+// own tile says "(you)" once the own call id is known.
+TEST_F(ConfGalleryTest, ATileNamesItsSlotsOwnerOnceKnownAndNoOtherParticipant)
+{
+    const auto nameOf = [](VideoSlot& tile) {
+        for (auto* l : tile.findChildren<QLabel*>())
+            if (l->objectName() == "confNameTagText" || l->objectName() == "confCardName")
+                return l->text().toStdString();
+        return std::string();
+    };
+    addParticipant(*call, 5, 0, "Member");
+    call->state.voipSessionId = 0;
+    call->fireStateChanged();
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(1500, 400);
+    gallery->show();
+    slots = {tkd_cvv_SlotInfo{100, kLocalCallId, 640, 360, 0}, tkd_cvv_SlotInfo{101, 20, 640, 360, 0},
+             tkd_cvv_SlotInfo{102, 0, 640, 360, 0}};
+    changed = true;
+    tick();
+    const std::vector<VideoSlot*> tiles = tilesOf(*gallery);
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(nameOf(*tiles[0]), "Person 0");
+    EXPECT_EQ(nameOf(*tiles[1]), "") << "an owner not yet known has no audio to lack";
+    EXPECT_EQ(nameOf(*tiles[2]), "") << "not the member of call id 0";
+
+    call->state.voipSessionId = kLocalCallId;
+    call->fireStateChanged();
+    addParticipant(*call, 6, 20, "Guest");
+    call->link()->onParticipantAdded(call->index(), 6, nullptr);
+    EXPECT_EQ(tilesOf(*gallery), tiles) << "the same tiles";
+    EXPECT_EQ(nameOf(*tiles[0]), "Person 0 (you)");
+    EXPECT_EQ(nameOf(*tiles[1]), "Guest");
+    EXPECT_EQ(tiles[1]->inputs().participant.participantId, 6u);
+    EXPECT_EQ(nameOf(*tiles[2]), "");
+    grab(*gallery, "conf-gallery-owners");
 }
 
 TEST(ConfSlotGeometry, FitEnlargementAndScales)

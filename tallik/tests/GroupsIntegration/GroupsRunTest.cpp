@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
-#include <sstream>
 #include <string>
 
 using GroupsRun::chatUser;
@@ -50,26 +49,6 @@ void clickUntil(AppRun& run, const std::string& name, const std::string& opens)
         if (run.waitFor(opens, 1, std::chrono::seconds(10))) return;
     }
     FAIL() << name << " did not open " << opens << "\n" << probe(run);
-}
-
-// Clicks the control whose name holds blanks (the probe's line parser stops at the first one).
-void clickSpaced(AppRun& run, const std::string& name)
-{
-    std::optional<SignInRun::Control> found;
-    ASSERT_TRUE(run.waitUntil([&] {
-        std::istringstream in(probe(run));
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(name + " ", 0) != 0) continue;
-            std::istringstream f(line.substr(name.size()));
-            SignInRun::Control c;
-            c.name = name;
-            if (f >> c.x >> c.y >> c.w >> c.h) found = c;
-        }
-        return found.has_value();
-    })) << name
-        << "\n"
-        << probe(run);
-    run.click(*found);
 }
 
 } // namespace
@@ -245,7 +224,7 @@ TEST(GroupsRun, ANumberBoughtForAGroupIsAssignedToItAndItsNumbersPanelListsIt)
     ASSERT_TRUE(run.waitFor(offered)) << probe(run) << run.log();
     run.grab("e2e-groups-06-buy");
     ASSERT_NO_FATAL_FAILURE(clickUntil(run, offered, "pnmConfirm"));
-    ASSERT_NO_FATAL_FAILURE(clickSpaced(run, "groupPrimary.Add number"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSpaced(run, "groupPrimary.Add number"));
     // Bought: the assignment page lists it among the numbers to assign.
     const std::string assign = "pnmAction." + offer.international;
     ASSERT_TRUE(run.waitFor(assign)) << probe(run) << run.log();

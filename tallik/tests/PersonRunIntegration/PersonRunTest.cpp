@@ -1,7 +1,8 @@
 // Three people, each at a real program of their own on a display with its own sound, sign up and
 // call, meet and share as a person does: nothing is written into the service for them. Each signs
 // up on the sign-in screen with a national mobile number, the code the service sent and a name,
-// and its persona calls from the number it signed up with. A dials B's national number: B's
+// and its persona calls from the number it signed up with. A buys one more number from those on
+// sale, which its persona lists after a restart, and B's call to it rings A. A dials B's national number: B's
 // speaker plays the ringtone and A's the ringback; B answers, each hears the other, A mutes, holds
 // and resumes, and hangs up. B declines A's next call and misses the one after. In a call A turns
 // its camera on and off (B then shows A's card) and shares its screen. A hosts a meeting: C,
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ using Programs = CallRun::WithThird<ShareRun::Run>;
 constexpr Person kAnn{"2025550181", "+12025550181", "Ann"};
 constexpr Person kCid{"2025550182", "+12025550182", "Cid"};
 constexpr Person kEve{"2025550183", "+12025550183", "Eve"};
+// A number the service has on sale, with a price.
+constexpr Person kBought{"2125550132", "+12125550132", kAnn.name};
 
 // The call sounds' first tones: the ringtone's (400 and 450 Hz) and the ringback's (440 and 480 Hz).
 constexpr double kRingtoneHz = 400, kRingbackHz = 440;
@@ -102,6 +106,27 @@ TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
         ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << Programs::probes(*side);
     grabAll(run, "01_signed_up");
 
+    // A buys a number. Its persona's numbers come with the sign-in: once A's program started
+    // again, its persona lists the number. B dials it nationally and A's program rings; A
+    // answers and hangs up.
+    ASSERT_NO_FATAL_FAILURE(CallRun::buyNumber(run, a, kBought.e164, "e2e_person_01_buy_a"));
+    a.stop();
+    std::filesystem::remove(a.probeFile());
+    a.start({sa.env()});
+    ASSERT_TRUE(a.waitFor("signedIn")) << a.log();
+    ASSERT_TRUE(run.chat->waitSessions(ann->id, 1, std::chrono::milliseconds(30000))) << "A is not back";
+    ASSERT_NO_FATAL_FAILURE(CallRun::personaLists(a, kBought.e164, kAnn.e164, "e2e_person_01_persona_a"));
+    ASSERT_NO_FATAL_FAILURE(CallRun::dial(b, kBought.national, kBought.national));
+    const int boughtRings = screenShowing(a, "incomingCallAccept");
+    ASSERT_NE(boughtRings, 0);
+    grabAll(run, "01_bought_rings");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("incomingCallAccept", boughtRings));
+    ASSERT_TRUE(a.waitUntil([&] { return run.bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();
+    const int boughtCall = screenShowing(a, "callHangup");
+    ASSERT_NE(boughtCall, 0);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", boughtCall));
+    ASSERT_NO_FATAL_FAILURE(callEnded(run, ann->id, cid->id));
+
     // A dials B's national number: B rings, its speaker playing the ringtone, A's the ringback.
     int ringing = aCallsB(run, "incomingCallAccept");
     ASSERT_NE(ringing, 0);
@@ -157,7 +182,7 @@ TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
     std::vector<DevService::Chat::CallRecord> missed;
     EXPECT_TRUE(b.waitUntil([&] {
         missed = run.chat->callHistory().calls(cid->id);
-        return missed.size() == 3 && missed[0].status == 2;
+        return missed.size() == 4 && missed[0].status == 2;
     })) << "B's history: " << missed.size() << " calls, the newest of status " << (missed.empty() ? 0 : missed[0].status);
     ASSERT_NO_FATAL_FAILURE(callEnded(run, ann->id, cid->id));
     grabAll(run, "08_missed");

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,25 @@ inline void clickText(AppSide& run, const std::string& name, const std::string& 
     auto c = withText(run, name, text);
     ASSERT_TRUE(c) << name << " " << text << "\n" << DesktopTest::readFile(run.probeFile());
     run.click(*c);
+}
+
+// Clicks the control whose name holds blanks (the probe's line parser stops at the first one).
+inline void clickSpaced(AppSide& run, const std::string& name)
+{
+    std::optional<Control> found;
+    ASSERT_TRUE(run.waitUntil([&] {
+        std::istringstream in(DesktopTest::readFile(run.probeFile()));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(name + " ", 0) != 0) continue;
+            std::istringstream f(line.substr(name.size()));
+            Control c;
+            c.name = name;
+            if (f >> c.x >> c.y >> c.w >> c.h) found = c;
+        }
+        return found.has_value();
+    })) << name << "\n"
+        << DesktopTest::readFile(run.probeFile());
+    run.click(*found);
 }
 
 // Turns the wheel over the control until it lies inside the 800-pixel screen.

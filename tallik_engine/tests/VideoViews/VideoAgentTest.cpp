@@ -99,6 +99,11 @@ TEST_F(Agent, SlotsKeepTheirOwnersBetweenNoticesUntilTheyLeaveTheMask)
     EXPECT_EQ(viewer->m_slots.count, 1u) << "slots 1 and 2 left the mask";
     agent.onVideoStreamsChanged({{1, 0x44}}, 0x3);
     EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 0x44u);
+
+    // 0x44 moves to tile 0 while tile 1 stays in the mask unnamed: it shows 0x44 once.
+    agent.onVideoStreamsChanged({{0, 0x44}}, 0x3);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kCallId], 0x44u);
+    EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 0u) << "not a second tile of 0x44";
 }
 
 // A tile marked black (its presenter stopped sending, or sends none) keeps its owner and loses

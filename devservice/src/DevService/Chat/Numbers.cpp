@@ -4,6 +4,7 @@
 #include "DevService/Chat/Entries.h"
 #include "DevService/Chat/Events.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/ProfileNumbers.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Wire.h"
 #include "DevService/Decimal.h"
@@ -101,6 +102,17 @@ bool Numbers::sold(const std::string& international)
             if (n == international) return true;
         return false;
     });
+}
+
+uint64_t Numbers::assignee(const std::string& digits)
+{
+    if (digits.empty()) return 0;
+    for (uint64_t account : m_state.owners())
+        for (const AccountNumber& n : load(account).numbers)
+            if (n.state == Active && n.ownerId != 0 && digitsOf(n.international) == digits &&
+                ProfileNumbers::lists(m.m_objects.userExtras(n.ownerId).profile, n.international))
+                return n.ownerId;
+    return 0;
 }
 
 Numbers::Book Numbers::load(uint64_t account)
@@ -334,8 +346,10 @@ void Numbers::onLookup(Connection& c, const std::string& b)
             r.messagePrice = m_messagePrice;
         }
     }
-    if (!known && !digits.empty())
-        if (auto u = m.m_store.userByPhoneDigits(digits)) r.userId = u->id;
+    if (!known && !digits.empty()) {
+        auto u = m.m_store.userByPhoneDigits(digits);
+        r.userId = u ? u->id : assignee(digits);
+    }
     Entries e;
     e.str(KeyNumber, number).u64(KeyOwner, r.userId);
     e.s32(KeyCallPrice, r.callPrice).s32(KeyMessagePrice, r.messagePrice);

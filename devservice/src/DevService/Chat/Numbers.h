@@ -63,6 +63,9 @@ public:
     static std::vector<AvailableNumber> defaultPool();
     // Whether the number (E.164) was sold from the pool.
     bool sold(const std::string& international);
+    // The user whose profile lists an active number of some account with these digits (a number
+    // bought for one of the buyer's personas); 0 for none. The server's I/O thread only.
+    uint64_t assignee(const std::string& digits);
     // A lookup of these digits answers result; other numbers: the user whose phone it is and
     // the default prices.
     void putLookup(const std::string& digits, const LookupResult& result);

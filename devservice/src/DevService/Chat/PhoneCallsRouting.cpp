@@ -4,6 +4,7 @@
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Entries.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/Wire.h"
 #include "DevService/Decimal.h"
 
@@ -131,11 +132,13 @@ uint64_t PhoneCalls::signedInCallee(uint64_t caller, const std::string& number)
 {
     const std::string digits = digitsOf(number);
     if (digits.empty()) return 0;
-    auto user = m.m_store.userByPhoneDigits(digits);
-    if (!user || user->id == caller) return 0;
+    // The user who signed up with the number, else the one a bought number is assigned to.
+    const auto user = m.m_store.userByPhoneDigits(digits);
+    const uint64_t callee = user ? user->id : m.numbers().assignee(digits);
+    if (!callee || callee == caller) return 0;
     bool online = false;
-    m.m_sessions.forUser(user->id, [&](Connection&) { online = true; });
-    return online ? user->id : 0;
+    m.m_sessions.forUser(callee, [&](Connection&) { online = true; });
+    return online ? callee : 0;
 }
 
 uint64_t PhoneCalls::ring(uint64_t callee, Call& from, uint32_t intent)

@@ -12,6 +12,8 @@ public:
     // and national form; the same list when it holds the number already. A profile that is no JSON
     // object is replaced.
     static std::string withNumber(const std::string& profile, const std::string& e164, const std::string& name);
+    // Whether profile lists e164.
+    static bool lists(const std::string& profile, const std::string& e164);
 };
 
 } // namespace DevService::Chat

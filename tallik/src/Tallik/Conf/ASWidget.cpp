@@ -47,7 +47,8 @@ void ASWidget::build(double w, double h)
     in.textureId = slot->textureId;
     in.videoWidth = slot->width;
     in.videoHeight = slot->height;
-    in.participant = call->participant4CallID(slot->callId);
+    in.callId = slot->callId;
+    in.participant = VideoSlot::ownerOf(*call, in.callId);
     in.call = call;
     in.state = &m_state;
     in.ms = nullptr; // never the own media controls here

@@ -166,6 +166,12 @@ QRgb VideoSlot::speakingColor(uint32_t level)
     return 0xB3F0FF00;
 }
 
+TKD::TkdParticipantInfo VideoSlot::ownerOf(const TKD::TkdCallSessionImpl& call, uint32_t callId)
+{
+    // Participants without a conference leg have call id 0: none of them owns a slot.
+    return callId == 0 ? TKD::TkdParticipantInfo{} : call.participant4CallID(callId);
+}
+
 VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_in(std::move(inputs))
 {
@@ -173,9 +179,10 @@ VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent)
     setFixedSize(int(std::lround(m_in.width)), int(std::lround(m_in.height)));
     setMouseTracking(true);
     if (!m_in.call) m_in.call = TkdCallSessionImpl::dummy(ctx);
+    if (m_in.callId == 0) m_in.callId = m_in.participant.callId;
     if (m_in.call->isValid()) m_in.call->addListener(this);
     m_levelListener = m_in.call->audioState().createListener([this] {
-        const uint32_t level = m_in.call->audioState().levelForCall(m_in.participant.callId);
+        const uint32_t level = m_in.call->audioState().levelForCall(m_in.callId);
         if (level == m_level) return;
         m_level = level;
         if (m_border) {
@@ -183,7 +190,7 @@ VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent)
             m_border->update();
         }
     });
-    m_level = m_in.call->audioState().levelForCall(m_in.participant.callId);
+    m_level = m_in.call->audioState().levelForCall(m_in.callId);
     if (m_in.ms) m_in.ms->addListener(this);
     rebuild();
 }
@@ -207,9 +214,37 @@ bool VideoSlot::isNoisePulsing() const
     return m_pulse && m_pulse->state() == QAbstractAnimation::Running;
 }
 
+bool VideoSlot::isOwn() const
+{
+    return m_in.callId != 0 && m_in.callId == m_in.call->state().voipSessionId;
+}
+
+bool VideoSlot::isKnown() const
+{
+    return m_in.callId != 0 && m_in.participant.callId == m_in.callId;
+}
+
+void VideoSlot::resolve()
+{
+    if (m_in.callId == 0 || isKnown()) return;
+    TKD::TkdParticipantInfo p = ownerOf(*m_in.call, m_in.callId);
+    if (p.callId != m_in.callId) return;
+    m_in.participant = std::move(p);
+    rebuild();
+}
+
+void VideoSlot::onSessionStateChanged()
+{
+    // The own call id may come after the tile.
+    if (isOwn() != m_own) rebuild();
+}
+
 void VideoSlot::onParticipantStateChanged(uint32_t participantId, tkd_cp* participant)
 {
-    if (participantId != m_in.participant.participantId) return;
+    if (m_in.participant.participantId == 0 || participantId != m_in.participant.participantId) {
+        resolve();
+        return;
+    }
     m_in.participant = TKD::TkdParticipantInfo::load(m_ctx, participant);
     rebuild();
 }
@@ -263,6 +298,7 @@ void VideoSlot::rebuild()
     const double z = scaleFor(a, b);
     const TKD::TkdParticipantInfo& p = m_in.participant;
     const bool muted = p.stateFlags & kMutedFlag;
+    m_own = isOwn();
 
     m_frame = new Frame(this);
     m_frame->setObjectName("confTileFrame");
@@ -273,11 +309,12 @@ void VideoSlot::rebuild()
         inner = buildVideo(m_ctx, a, b, m_in.textureId, fit.width(), fit.height());
         inner->setParent(m_frame);
         inner->move(0, 0);
-        QWidget* tag = nameTag(z, a - 75 * z);
-        tag->setParent(m_frame);
-        tag->adjustSize();
-        tag->move(7, int(b) - 7 - tag->height());
-        tag->show();
+        if (QWidget* tag = nameTag(z, a - 75 * z)) {
+            tag->setParent(m_frame);
+            tag->adjustSize();
+            tag->move(7, int(b) - 7 - tag->height());
+            tag->show();
+        }
     } else {
         inner = noVideoCard(a, b);
         inner->setParent(m_frame);
@@ -356,7 +393,7 @@ void VideoSlot::onMuteClicked()
     const TKD::TkdParticipantInfo& p = m_in.participant;
     const bool muted = p.stateFlags & kMutedFlag;
     // The user's own tile is told by its call id (a view may show it without the media settings).
-    if (m_in.ms || (p.callId != 0 && p.callId == m_in.call->state().voipSessionId)) {
+    if (m_in.ms || isOwn()) {
         m_in.call->selfMute(!muted);
         return;
     }
@@ -370,6 +407,15 @@ void VideoSlot::onMuteClicked()
 QWidget* VideoSlot::nameTag(double z, double maxWidth)
 {
     const TKD::TkdParticipantInfo& p = m_in.participant;
+    QString line = p.displayName;
+    if (isOwn())
+        line += " (you)";
+    else if (isKnown() && !(p.stateFlags & kHasAudioFlag))
+        line += " (no audio)";
+    const bool verified = p.profileFlags & kVerifiedFlag;
+    const bool mute = (p.stateFlags & kMutedFlag) || m_hover;
+    // Nothing to tell of an owner not yet known.
+    if (line.isEmpty() && !verified && !mute) return nullptr;
     auto* tag = new QWidget;
     tag->setObjectName("confNameTag");
     tag->setAttribute(Qt::WA_StyledBackground);
@@ -377,17 +423,12 @@ QWidget* VideoSlot::nameTag(double z, double maxWidth)
     auto* l = new QHBoxLayout(tag);
     l->setContentsMargins(6, 2, 6, 2);
     l->setSpacing(2);
-    QString line = p.displayName;
-    if (p.callId == m_in.call->state().voipSessionId)
-        line += " (you)";
-    else if (!(p.stateFlags & kHasAudioFlag))
-        line += " (no audio)";
     QLabel* name = text(line, int(13 * z));
     name->setObjectName("confNameTagText");
     name->setMaximumWidth(std::max(10, int(maxWidth)));
     l->addWidget(name);
-    if (p.profileFlags & kVerifiedFlag) l->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z)));
-    if ((p.stateFlags & kMutedFlag) || m_hover) l->addWidget(muteControl(z));
+    if (verified) l->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z)));
+    if (mute) l->addWidget(muteControl(z));
     return tag;
 }
 
@@ -410,7 +451,9 @@ QWidget* VideoSlot::noVideoCard(double a, double b)
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(2);
     QString line = first;
-    if (const auto label = p.getLabel(m_in.call->state().voipSessionId)) line += " (" + *label + ")";
+    const auto label = isOwn() ? std::optional<QString>("you")
+                               : isKnown() ? p.getLabel(m_in.call->state().voipSessionId) : std::nullopt;
+    if (label) line += " (" + *label + ")";
     if (!line.isEmpty()) {
         QLabel* t = text(line, int(16 * ts));
         t->setObjectName("confCardName");

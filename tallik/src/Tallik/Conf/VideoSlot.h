@@ -40,6 +40,8 @@ public:
         int64_t textureId = 0;
         double videoWidth = 0;
         double videoHeight = 0;
+        // The slot's owner; participant is the call's participant of this call id once known.
+        uint32_t callId = 0;
         TKD::TkdParticipantInfo participant;
         CallPtr call;
         ConfState* state = nullptr;
@@ -66,6 +68,8 @@ public:
     static double scaleFor(double a, double b);
     // The colour of the speaking border of a level; transparent for 0.
     static QRgb speakingColor(uint32_t level);
+    // The participant of a slot owned by callId; none for a slot of no known owner (0).
+    static TKD::TkdParticipantInfo ownerOf(const TKD::TkdCallSessionImpl& call, uint32_t callId);
 
     const Inputs& inputs() const { return m_in; }
     bool hasVideo() const;
@@ -73,7 +77,10 @@ public:
     bool isHover() const { return m_hover; }
     bool isNoisePulsing() const;
 
-    // TkdCallSessionListenerMixin.
+    // TkdCallSessionListenerMixin. A tile made before its owner's participant was known takes it
+    // when it comes.
+    void onSessionStateChanged() override;
+    void onParticipantAdded() override { resolve(); }
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
     void onParticipantInfoChanged(uint32_t participantId, tkd_cp* participant) override;
     // TkdMediaSettingsListenerMixin.
@@ -86,8 +93,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Takes the call's participant of the slot's owner when the tile shows another.
+    void resolve();
+    bool isOwn() const;
+    // Whether the slot's owner's participant is what the tile shows: a tile of an unknown one
+    // labels nobody "no audio".
+    bool isKnown() const;
     void rebuild();
     QWidget* muteControl(double z);
+    // The name tag over the video; none when it would be empty.
     QWidget* nameTag(double z, double maxWidth);
     QWidget* noVideoCard(double a, double b);
     void onMuteClicked();
@@ -96,6 +110,7 @@ private:
     TKD::UiContext& m_ctx;
     Inputs m_in;
     uint32_t m_level = 0;
+    bool m_own = false; // whether the last rebuild drew the user's own tile
     std::shared_ptr<std::function<void()>> m_levelListener;
     bool m_hover = false;
     QWidget* m_frame = nullptr;

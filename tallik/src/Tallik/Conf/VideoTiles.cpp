@@ -52,7 +52,8 @@ void VideoTiles::addSlotTile(const TKD::TkdVideoSlotInfo& s, double w, double h,
     in.textureId = s.textureId;
     in.videoWidth = s.width;
     in.videoHeight = s.height;
-    in.participant = call->participant4CallID(s.callId);
+    in.callId = s.callId;
+    in.participant = VideoSlot::ownerOf(*call, in.callId);
     in.call = call;
     in.state = &m_state;
     in.ms = s.callId == call->state().voipSessionId ? m_ms : nullptr;

@@ -55,6 +55,11 @@ void VideoAgent::onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& strea
             LOG_WRN("TKE::VideoAgent:: streams notice names tile %u", tile);
         }
     }
+    // An owner the notice moved to another tile is no longer the owner of a tile it did not name.
+    for (auto& [tile, owner] : m_owners)
+        if (owner != 0 && streams.count(tile) == 0)
+            for (const auto& [named, other] : streams)
+                if (named < kSlots && (other & ~kBlack) == owner) owner = 0;
     for (auto it = m_owners.begin(); it != m_owners.end();)
         it = (used >> it->first) & 1u ? std::next(it) : m_owners.erase(it);
     const uint32_t count = used ? 32u - static_cast<uint32_t>(__builtin_clz(used)) : 0u;
