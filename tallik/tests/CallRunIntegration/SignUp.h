@@ -35,17 +35,7 @@ inline std::string probe(const AppSide& side)
     return DesktopTest::readFile(side.probeFile());
 }
 
-// Clicks the control until what it opens shows (a page may redraw under the pointer as its data
-// arrives).
-inline void clickUntil(AppSide& side, const std::string& name, const std::string& opens)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        side.waitForChange(std::chrono::milliseconds(500));
-        if (auto c = side.waitFor(name)) side.click(*c);
-        if (side.waitFor(opens, 1, std::chrono::seconds(10))) return;
-    }
-    FAIL() << name << " did not open " << opens << "\n" << probe(side);
-}
+using SignInRun::clickUntil;
 
 // Grabs the filled form to <build>/grabs/<grab>.png.
 inline void signUp(Run& run, AppSide& side, const Person& p, const std::string& grab)

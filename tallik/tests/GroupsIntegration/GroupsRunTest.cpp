@@ -20,6 +20,7 @@
 
 using GroupsRun::chatUser;
 using SignInRun::AppRun;
+using SignInRun::clickUntil;
 
 namespace {
 
@@ -37,18 +38,6 @@ int requestIndex(AppRun& run, const std::string& method, const std::string& path
 std::string probe(const AppRun& run)
 {
     return DesktopTest::readFile(run.probeFile());
-}
-
-// Clicks the control until what it opens shows (a page may redraw under the pointer as its data
-// arrives).
-void clickUntil(AppRun& run, const std::string& name, const std::string& opens)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        run.waitForChange(std::chrono::milliseconds(500));
-        if (auto c = run.waitFor(name)) run.click(*c);
-        if (run.waitFor(opens, 1, std::chrono::seconds(10))) return;
-    }
-    FAIL() << name << " did not open " << opens << "\n" << probe(run);
 }
 
 } // namespace

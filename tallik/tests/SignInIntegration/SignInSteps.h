@@ -189,6 +189,12 @@ inline void clickUntil(const AppSide& side, const std::string& name, const std::
     }
 }
 
+// Clicks the control (clickUntil above) until the control named opens shows.
+inline void clickUntil(const AppSide& side, const std::string& name, const std::string& opens)
+{
+    ASSERT_NO_FATAL_FAILURE(clickUntil(side, name, [&] { return side.find(opens).has_value(); }));
+}
+
 // Clicks the first row of the list whose title begins with title once a probe written after the
 // one before shows it in the same place.
 inline void clickRowTitled(const AppSide& side, const std::string& title)

@@ -3,6 +3,7 @@
 // <tmp>/plugins/virtual_background/bin, its SHA-256 recorded as verified. Waits are bounded.
 #include "TKE/Conf/VBPlugin.h"
 #include "TestSupport/TempDir.h"
+#include "TestSupport/WaitFor.h"
 
 #include <openssl/evp.h>
 
@@ -39,12 +40,7 @@ inline std::string readAll(const std::string& path)
 // Polls cond up to 5 s (a worker thread answers).
 inline bool eventually(const std::function<bool()>& cond)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return TestSupport::waitFor(cond, std::chrono::seconds(5));
 }
 
 struct InstalledPlugin {
