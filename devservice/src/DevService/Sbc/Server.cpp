@@ -202,8 +202,8 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         ++m_refusedUpgrades;
         return {403, {}};
     }
-    if (s->link && s->link.get() != &link && s->link->open()) {
-        if (replace) {
+    if (s->link && s->link.get() != &link) {
+        if (replace && s->link->open()) {
             s->link->send("<replaced />");
             s->link->close();
         } else {
@@ -250,11 +250,13 @@ void Server::sweep()
     for (uint32_t sid : gone) {
         Session* s = find(sid);
         if (!s) continue;
-        std::cerr << "sbc: session " << sid << " expired without a link\n";
         // A leg its client stopped, or whose party has a live leg again, lost nothing.
         bool lost = s->memberId && !s->ended;
         for (const auto& [other, o] : m_sessions)
             lost = lost && !(other != sid && o.memberId == s->memberId && !o.ended && o.link);
+        std::cerr << "sbc: session " << sid << " expired without a link ("
+                  << (s->ended ? "stopped by its client" : lost ? "its party's call ends" : "not a lost call leg")
+                  << ")\n";
         const Settings::LegMember leg{s->userId, s->memberId};
         const uint64_t detached = t - s->detachedSince;
         leave(*s);
@@ -783,7 +785,8 @@ void Server::sendBody(Session& s, const std::string& body)
     const uint32_t id = ++s.outId;
     std::string message = Xfl::frame(id, s.lastIn, body);
     s.unacked.emplace_back(id, message);
-    if (s.link && s.link->open()) s.link->send(std::move(message));
+    // A link whose upgrade is still being answered queues it (only a resume sends what it missed).
+    if (s.link) s.link->send(std::move(message));
 }
 
 void Server::sendLines(Session& s, const std::vector<std::string>& ls)
