@@ -221,6 +221,8 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         return {};
     }
     // Everything the client has not acknowledged goes out again, oldest first.
+    if (s->inCall)
+        std::cerr << "sbc: session " << sid << " resumed, " << s->unacked.size() << " frames sent again\n";
     for (const auto& [id, message] : s->unacked) link.send(message);
     return {};
 }
@@ -293,6 +295,7 @@ void Server::onClosed(Link& link)
     if (s && s->link.get() == &link) {
         s->link.reset();
         s->detachedSince = std::max<uint64_t>(now(), 1);
+        if (s->inCall && !s->ended) std::cerr << "sbc: session " << s->sid << " lost its link in a call\n";
     }
     auto keep = m_links[&link];
     m_links.erase(&link);
@@ -492,6 +495,8 @@ void Server::syncPresenting(Session& s, bool on)
     // A presenter taken over hears of it by the new one's start line.
     const std::string line = m_screens.setPresenting(s.room, s.conferenceId, on);
     if (line.empty()) return;
+    std::cerr << "sbc: session " << s.sid << (on ? " presents its screen to " : " no longer presents to ")
+              << members(s.room).size() << " members\n";
     for (Session* m : members(s.room)) sendLines(*m, {line});
 }
 
