@@ -109,6 +109,8 @@ void VoIPService::stop()
     loop->ioContext().restart();
     WorkRef work(*loop);
     if (m_state.load() != Running) return;
+    // Stopping: a call leg that ends now is not started again, nor a sound or a device change.
+    m_started.store(false);
     LOG_EVT("Stopping VoIPService ...");
     auto engine = SIPEngine::instance();
     engine->stop(false);

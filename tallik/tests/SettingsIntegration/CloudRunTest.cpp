@@ -114,6 +114,8 @@ TEST(CloudRun, TwoCloudFilesAttachedFromTheEditorAreSentInOneMessage)
     EXPECT_EQ(meta["items"][0].value("name", ""), "budget.txt");
     for (const auto& item : {meta, meta["items"][0]})
         EXPECT_EQ(item.value("publishURI", "").rfind(run.outside->baseUrl() + "/s/", 0), 0u) << stored;
+    // A file without its link: what the program's link requests met.
+    if (::testing::Test::HasFailure()) std::cerr << run.log();
     run.grab("cloud-e2e-07-sent");
     run.stop();
 }

@@ -51,12 +51,22 @@ TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)
     auto& loop = voiptest::serviceLoop();
     auto& service = qv::VoIPService::instance();
     auto before = qv::SIPEngine::instance();
+    // While it stops, the service no longer counts as started: a call leg that ends meanwhile is
+    // not started again.
+    bool startedWhileStopping = true;
+    const auto kept = service.stopMediaEngines;
+    service.stopMediaEngines = [&] {
+        startedWhileStopping = qv::VoIPService::isStarted();
+        if (kept) kept();
+    };
     bool stopped = false;
     loop.post([&] {
         service.stop();
         stopped = true;
     });
     ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
+    service.stopMediaEngines = kept;
+    EXPECT_FALSE(startedWhileStopping);
     EXPECT_EQ(service.state(), qv::VoIPService::Idle);
     EXPECT_FALSE(qv::VoIPService::isStarted());
     service.stop(); // idle: nothing

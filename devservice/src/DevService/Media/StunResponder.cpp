@@ -39,9 +39,11 @@ public:
                                           if (reply.empty()) {
                                               owner.m_refused.fetch_add(1);
                                           } else if (owner.m_answering.load()) {
+                                              // Counted before it goes: who reads the answer may
+                                              // read the count at once.
+                                              owner.m_answered.fetch_add(1);
                                               boost::system::error_code ignored;
                                               socket.send_to(boost::asio::buffer(reply), sender, 0, ignored);
-                                              owner.m_answered.fetch_add(1);
                                           }
                                       }
                                       receive();

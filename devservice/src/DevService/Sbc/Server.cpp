@@ -211,8 +211,8 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         ++m_refusedUpgrades;
         return {403, {}};
     }
-    if (s->link && s->link.get() != &link && s->link->open()) {
-        if (replace) {
+    if (s->link && s->link.get() != &link) {
+        if (replace && s->link->open()) {
             s->link->send("<replaced />");
             s->link->close();
         } else {
@@ -230,6 +230,8 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         return {};
     }
     // Everything the client has not acknowledged goes out again, oldest first.
+    if (s->inCall)
+        std::cerr << "sbc: session " << sid << " resumed, " << s->unacked.size() << " frames sent again\n";
     for (const auto& [id, message] : s->unacked) link.send(message);
     return {};
 }
@@ -259,11 +261,13 @@ void Server::sweep()
     for (uint32_t sid : gone) {
         Session* s = find(sid);
         if (!s) continue;
-        std::cerr << "sbc: session " << sid << " expired without a link\n";
         // A leg its client stopped, or whose party has a live leg again, lost nothing.
         bool lost = s->memberId && !s->ended;
         for (const auto& [other, o] : m_sessions)
             lost = lost && !(other != sid && o.memberId == s->memberId && !o.ended && o.link);
+        std::cerr << "sbc: session " << sid << " expired without a link ("
+                  << (s->ended ? "stopped by its client" : lost ? "its party's call ends" : "not a lost call leg")
+                  << ")\n";
         const Settings::LegMember leg{s->userId, s->memberId};
         const uint64_t detached = t - s->detachedSince;
         leave(*s);
@@ -300,6 +304,7 @@ void Server::onClosed(Link& link)
     if (s && s->link.get() == &link) {
         s->link.reset();
         s->detachedSince = std::max<uint64_t>(now(), 1);
+        if (s->inCall && !s->ended) std::cerr << "sbc: session " << s->sid << " lost its link in a call\n";
     }
     auto keep = m_links[&link];
     m_links.erase(&link);
@@ -499,6 +504,8 @@ void Server::syncPresenting(Session& s, bool on)
     // A presenter taken over hears of it by the new one's start line.
     const std::string line = m_screens.setPresenting(s.room, s.conferenceId, on);
     if (line.empty()) return;
+    std::cerr << "sbc: session " << s.sid << (on ? " presents its screen to " : " no longer presents to ")
+              << members(s.room).size() << " members\n";
     for (Session* m : members(s.room)) sendLines(*m, {line});
 }
 
@@ -792,7 +799,8 @@ void Server::sendBody(Session& s, const std::string& body)
     const uint32_t id = ++s.outId;
     std::string message = Xfl::frame(id, s.lastIn, body);
     s.unacked.emplace_back(id, message);
-    if (s.link && s.link->open()) s.link->send(std::move(message));
+    // A link whose upgrade is still being answered queues it (only a resume sends what it missed).
+    if (s.link) s.link->send(std::move(message));
 }
 
 void Server::sendLines(Session& s, const std::vector<std::string>& ls)
