@@ -7,18 +7,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
-# A failed test runs again, up to three times in all: two runs of the real program have failed once
-# each on a loaded machine and did not come back in about 150 loops beside a busy machine (a signed-in
-# window that does not come after its QR code is approved; a shared screen whose start never reaches
-# the viewer), and a merged three-way call once lost its host's leg ("expired without a link"); a test
-# that fails three times fails the run. Two such runs share the machine at a time.
+# A failed test runs again, up to three times in all. Real-program runs seen to fail once each on a
+# machine loaded past its cores, causes not yet found: a signed-in window that does not come after
+# its QR code is approved, a shared screen whose start never reaches the viewer, a merged three-way
+# call that loses its host's leg, a profile card's drag that does not move it, and the cloud-files
+# run sending both files without their shared links; a test that fails three times fails the run.
+# Two such runs share the machine at a time.
 (cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --resource-spec-file "$root/cmake/TestResources.json" \
   --repeat until-pass:3) || rc=$?
 # The fuzz build's sanitized libraries (ASan + UBSan) also run the tests of the native layers below
 # the UI: use after free, overflows and undefined behaviour fail them there; clang also checks the
 # lock annotations and the sanitized tests check which thread runs what. A failed test runs once
-# more: an attachment copy's detached thread may outlive its client under load (a use after free
-# in the attachments group), not yet mended.
+# more: on a machine loaded far past its cores the sanitized video tests' frames can come later
+# than their waits allow.
 CC=clang CXX=clang++ TK_TARGET="fuzz_all sanitized_tests" bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON \
   -DTK_FUZZ_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 (cd build-fuzz && ctest -j"$(nproc)" -L fuzz --output-on-failure) || rc=$?

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
 #include <map>
 
 using namespace Tallik::Settings;
@@ -399,7 +400,11 @@ TEST_F(SettingsTest, TheCameraPreviewPaintsItsTextureFittedAndCentredAndGoesWith
         // 640 x 480 into 650 x 332: 442.67 x 332, centred.
         EXPECT_EQ(shown->geometry(), QRect(103, 0, 442, 332));
         const QImage grab = video.grab().toImage();
-        EXPECT_EQ(QColor(grab.pixel(325, 166)), QColor(200, 30, 40));
+        // The scaler's bilinear weights are seven-bit: a flat colour may come out a level or two off.
+        const QColor centre(grab.pixel(325, 166));
+        EXPECT_LE(std::abs(centre.red() - 200), 2) << centre.name().toStdString();
+        EXPECT_LE(std::abs(centre.green() - 30), 2) << centre.name().toStdString();
+        EXPECT_LE(std::abs(centre.blue() - 40), 2) << centre.name().toStdString();
         EXPECT_NE(QColor(grab.pixel(50, 166)), QColor(200, 30, 40));
         EXPECT_NE(QColor(grab.pixel(104, 1)), QColor(200, 30, 40)); // a rounded corner
         grabTo(video, "settings-video-preview");
