@@ -19,6 +19,14 @@ namespace TallikRest {
 
 namespace {
 
+// The system's store, read and parsed once per process however many transports (one a window)
+// ask; a caller that comes while it is read waits for that read.
+QList<QSslCertificate> systemAuthorities()
+{
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    return system;
+}
+
 constexpr int kMaxRedirects = 10;
 
 // Request headers that carry the caller's credentials: never sent to an origin other than the first.
@@ -283,7 +291,7 @@ QtHttpTransport::QtHttpTransport(const QString& extraCaFile, AddressRule reachab
     // goes on; requests sent meanwhile start once it is read.
     m_loader = std::thread([this] {
         ::pthread_setname_np(::pthread_self(), "CA_LOAD");
-        QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+        QList<QSslCertificate> system = systemAuthorities();
         QMetaObject::invokeMethod(m_nam.get(), [this, system = std::move(system)] {
             m_authorities = system + m_extra;
             m_authoritiesRead = true;

@@ -1,7 +1,7 @@
 #pragma once
 // TallikRest::QtHttpTransport: HTTP over one QNetworkAccessManager on the UI thread. TLS 1.2 at
 // least, peers verified against the system's authorities plus those of an extra PEM file (with an
-// extra file, the system's are read once per transport on a thread "CA_LOAD" made with it, and
+// extra file, the system's are read once per process, on the thread "CA_LOAD" each transport makes, and
 // requests sent before that ends start when it does).
 #include "TallikRest/HttpTransport.h"
 
