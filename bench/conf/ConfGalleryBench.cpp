@@ -1,9 +1,12 @@
 // The conference gallery against a plain widget painting the same pictures.
-// Usage: bench_conf [--frames=N]   prints key=value lines
-// Each frame every texture reports a new frame (its picture copied out of a buffer, as the shell's
-// registrar hands it over) and the gallery is painted at once; the floor paints the 25 pictures from
-// memory into a plain widget of the same size. At rest: the conference screen with video off runs
-// its own timers for 3 s of wall time; the process's CPU time over that time is printed.
+// Usage: bench_conf [--frames=N]   prints key=value lines, the ratio ours / floor last; with
+// GRAB=<prefix> set, each gallery's last frame goes to <prefix><tiles>.png.
+// Each frame every texture reports a new frame (copied out of a buffer of RGBA bytes as the module
+// entry copies the shell's) and the event loop runs until every tile has taken its new picture from
+// the window's workers and painted it: the frame's wall time and the GUI thread's CPU time over it.
+// The floor paints the 25 pictures from memory into a plain widget of the same size. At rest: the
+// conference screen with video off runs its own timers for 3 s of wall time; the process's CPU
+// time over that time is printed.
 #include "FrameStats.h"
 
 #include "Channel/Value.h"
@@ -13,18 +16,24 @@
 #include "Tallik/App/Main.h"
 #include "Tallik/Conf/ConfTextures.h"
 #include "Tallik/Conf/ConfWindow.h"
+#include "Tallik/Conf/VideoArea.h"
 #include "Tallik/Conf/VideoGallery.h"
 #include "Tallik/Style/AssetStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +61,41 @@ void report(const std::string& name, const FrameStats& s)
     print(name + "_p99_ms", s.quantile(0.99));
 }
 
-// The pictures of the tiles: 640 x 360 RGBA, one colour each.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The shell's buffers of the tiles: 640 x 360 RGBA bytes, one colour each.
+std::vector<std::vector<uint8_t>> buffers(int n)
+{
+    std::vector<std::vector<uint8_t>> out;
+    for (int i = 0; i < n; ++i) {
+        const QRgb c = QColor::fromHsv((i * 37) % 360, 200, 220).rgb();
+        const uint8_t pixel[4] = {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), 255};
+        std::vector<uint8_t> bytes(size_t(640) * 360 * 4);
+        for (size_t p = 0; p < bytes.size(); p += 4) std::copy(pixel, pixel + 4, bytes.begin() + std::ptrdiff_t(p));
+        out.push_back(std::move(bytes));
+    }
+    return out;
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The pictures of the floor: 640 x 360 RGBA, one colour each.
 std::vector<QImage> pictures(int n)
 {
     std::vector<QImage> out;
@@ -98,12 +141,18 @@ struct World {
     std::vector<tkd_cvv_SlotInfo> slots;
 };
 
-FrameStats galleryFrames(TKD::UiContext& ctx, World& world, int tiles, int frames)
+struct Frames {
+    FrameStats wall, gui;
+    int late = 0; // frames whose tiles were not all painted within 2 s
+};
+
+void galleryFrames(TKD::UiContext& ctx, World& world, int tiles, int frames, Frames& out)
 {
-    std::vector<QImage> images = pictures(tiles);
-    Tallik::Conf::ConfTextures::of(ctx).setSource([&images](int64_t id) {
+    const std::vector<std::vector<uint8_t>> shell = buffers(tiles);
+    Tallik::Conf::ConfTextures::of(ctx).setSource([&shell](int64_t id) {
         const size_t i = size_t(id - 100);
-        return i < images.size() ? images[i].copy() : QImage();
+        return i < shell.size() ? Tallik::Conf::ConfTextures::opaqueFrame(shell[i].data(), 640, 360, 640 * 4)
+                                : QImage();
     });
     world.slots.clear();
     for (int i = 0; i < tiles; ++i) world.slots.push_back({100 + i, uint32_t(7 + i), 640, 360, 0});
@@ -114,14 +163,73 @@ FrameStats galleryFrames(TKD::UiContext& ctx, World& world, int tiles, int frame
     gallery.show();
     gallery.onVideoStateChanged();
     QCoreApplication::processEvents();
-    FrameStats stats;
+    std::map<QObject*, std::unique_ptr<PaintCounter>> counters;
+    for (int f = 0; f < frames; ++f) {
+        // The areas shown now (a tile rebuilt takes a new one).
+        std::vector<Tallik::Conf::VideoArea*> areas;
+        for (QWidget* w : gallery.findChildren<QWidget*>("confVideoArea"))
+            if (auto* a = dynamic_cast<Tallik::Conf::VideoArea*>(w)) areas.push_back(a);
+        std::vector<PaintCounter*> counted;
+        for (Tallik::Conf::VideoArea* a : areas) {
+            std::unique_ptr<PaintCounter>& c = counters[a];
+            if (!c) {
+                c = std::make_unique<PaintCounter>();
+                a->installEventFilter(c.get());
+            }
+            counted.push_back(c.get());
+        }
+        std::vector<int> taken, painted;
+        for (int i = 0; i < int(areas.size()); ++i) {
+            taken.push_back(areas[i]->picturesTaken());
+            painted.push_back(counted[size_t(i)]->paints);
+        }
+        const auto done = [&] {
+            for (int i = 0; i < int(areas.size()); ++i)
+                if (areas[i]->picturesTaken() == taken[size_t(i)] || counted[size_t(i)]->paints == painted[size_t(i)])
+                    return false;
+            return true;
+        };
+        bool late = false;
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [&late] { late = true; });
+        const auto start = Clock::now();
+        const double cpu0 = threadCpuMs();
+        bound.start(2000);
+        for (int i = 0; i < tiles; ++i) Tallik::Conf::ConfTextures::of(ctx).tellFrame(100 + i);
+        while (!done() && !late) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        out.gui.add(threadCpuMs() - cpu0);
+        out.wall.add(msSince(start));
+        if (late) ++out.late;
+    }
+    Tallik::Conf::ConfTextures::of(ctx).waitForWorkers();
+    QCoreApplication::processEvents();
+    if (const char* grab = getenv("GRAB")) gallery.grab().save(QString(grab) + QString::number(tiles) + ".png");
+}
+
+void floorFrames(int frames, FrameStats& wall, FrameStats& gui)
+{
+    std::vector<QImage> images = pictures(25);
+    Floor floor(images);
+    floor.resize(kWidth, kHeight);
+    floor.show();
+    QCoreApplication::processEvents();
     for (int f = 0; f < frames; ++f) {
         const auto start = Clock::now();
-        for (int i = 0; i < tiles; ++i) Tallik::Conf::ConfTextures::of(ctx).tellFrame(100 + i);
-        gallery.repaint();
-        stats.add(msSince(start));
+        const double cpu0 = threadCpuMs();
+        floor.repaint();
+        gui.add(threadCpuMs() - cpu0);
+        wall.add(msSince(start));
     }
-    return stats;
+}
+
+std::string loadAverage()
+{
+    double l[3] = {0, 0, 0};
+    if (getloadavg(l, 3) != 3) return "?";
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f %.2f %.2f", l[0], l[1], l[2]);
+    return s;
 }
 
 } // namespace
@@ -162,21 +270,27 @@ int main(int argc, char** argv)
         const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
         print("rest_cpu_percent", 100.0 * cpuMs / double(wall.elapsed()));
     }
-    for (int tiles : {9, 25}) report("gallery_" + std::to_string(tiles), galleryFrames(ctx, world, tiles, frames));
-    {
-        std::vector<QImage> images = pictures(25);
-        Floor floor(images);
-        floor.resize(kWidth, kHeight);
-        floor.show();
-        QCoreApplication::processEvents();
-        FrameStats stats;
-        for (int f = 0; f < frames; ++f) {
-            const auto start = Clock::now();
-            floor.repaint();
-            stats.add(msSince(start));
-        }
-        report("floor_25", stats);
+    // Interleaved rounds: each takes its share of the frames of every phase.
+    constexpr int kRounds = 5;
+    Frames nine, twentyFive;
+    FrameStats floorWall, floorGui;
+    std::printf("load_average_before=%s\n", loadAverage().c_str());
+    for (int r = 0; r < kRounds; ++r) {
+        const int n = std::max(1, frames / kRounds);
+        galleryFrames(ctx, world, 9, n, nine);
+        galleryFrames(ctx, world, 25, n, twentyFive);
+        floorFrames(n, floorWall, floorGui);
     }
+    std::printf("load_average_after=%s\n", loadAverage().c_str());
+    for (const auto& [name, f] : {std::pair<std::string, const Frames*>{"gallery_9", &nine}, {"gallery_25", &twentyFive}}) {
+        report(name, f->wall);
+        report(name + "_gui_cpu", f->gui);
+        if (f->late) print(name + "_late_frames", f->late);
+    }
+    report("floor_25", floorWall);
+    report("floor_25_gui_cpu", floorGui);
+    if (twentyFive.wall.count() && floorWall.count())
+        print("ratio_gallery_25_over_floor_p50", twentyFive.wall.quantile(0.5) / floorWall.quantile(0.5));
     delete window;
     return 0;
 }

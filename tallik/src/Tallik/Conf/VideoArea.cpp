@@ -183,6 +183,12 @@ void VideoArea::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (!m_picture.isNull() && m_picture.size() == pixelSize()) {
+        if (m_picture.devicePixelRatio() == 1.0) {
+            // The blit of what lies wholly inside the frame needs no clip.
+            if (!m_shape || m_shape->rect() != rect()) m_shape.emplace(rect());
+            m_shape->draw(p, pictureRect().topLeft(), m_picture);
+            return;
+        }
         clipToFrame(p, QRectF(rect()));
         p.drawImage(pictureRect().topLeft(), m_picture);
         return;

@@ -7,12 +7,14 @@
 // after a resize) draws the latest frame itself; a hidden area keeps no picture. GUI thread.
 #include "TKD/Lifetime.h"
 #include "TKD/TkdListener.h"
+#include "Tallik/Conf/TileShape.h"
 
 #include <QImage>
 #include <QSizeF>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 namespace TKD {
 class UiContext;
@@ -52,6 +54,7 @@ private:
     QImage m_picture;         // the latest frame drawn opaque over pictureRect, in device pixels
     bool m_preparing = false; // a worker draws a frame
     bool m_again = false;     // a newer frame came meanwhile
+    std::optional<TileShape> m_shape; // of the last paint's size
     TKD::Lifetime m_lifetime;
 };
 

@@ -5,6 +5,7 @@
 #include "Tallik/Conf/ConfState.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/Reactions.h"
+#include "Tallik/Conf/TileShape.h"
 #include "Tallik/Conf/VideoArea.h"
 #include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/VerifiedInfo.h"
@@ -18,6 +19,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <optional>
 
 namespace Tallik::Conf {
 
@@ -47,12 +49,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!m_shape || m_shape->rect() != rect()) m_shape.emplace(rect());
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 8, 8);
-        p.fillPath(path, QColor::fromRgba(VideoSlot::kFrame));
+        m_shape->fill(p, QColor::fromRgba(VideoSlot::kFrame));
     }
+
+private:
+    std::optional<TileShape> m_shape;
 };
 
 QLabel* text(const QString& s, int px, QRgb color = 0xFFFFFFFF)
@@ -77,6 +80,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const bool drawsRing = ring > 0 && ring < 1;
+        if (qAlpha(color) == 0 && !drawsRing) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (qAlpha(color) != 0) {
@@ -84,7 +89,7 @@ protected:
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(QRectF(2, 2, width() - 4, height() - 4).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
         }
-        if (ring > 0 && ring < 1) {
+        if (drawsRing) {
             const double side = ringBox.width() * ring;
             const QPointF c = ringBox.center();
             p.setPen(QPen(QColor(255, 255, 255, 60), 4));
