@@ -6,6 +6,7 @@
 #include "Tallik/Conf/VideoSlot.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 
 using Tallik::Conf::SideBar;
 using Tallik::Conf::VideoGallery;
@@ -197,6 +198,55 @@ TEST(ConfSideBarPlan, TilesThatFit)
     EXPECT_EQ(SideBar::plan(2, 1000, 100).shown, 1);
     EXPECT_EQ(SideBar::plan(5, 100, 300).wanted, 1);
     EXPECT_EQ(SideBar::plan(1, 1000, 100).wanted, 0);
+}
+
+
+// Records the region of each paint a widget gets.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+// A speaker's level change repaints the band of the tile's speaking border, not the video under
+// the rest of it; the border then shows the level's colour.
+TEST_F(ConfGalleryTest, ASpeakingLevelChangeRepaintsOnlyTheBorderBand)
+{
+    uint64_t words[1] = {0};
+    TKD_FAKE_ON(tkd_csb_asnRefresh, [](void*) -> int32_t { return 1; });
+    TKD_FAKE_ON(tkd_csb_asnSize, [](void*) -> uint32_t { return 1; });
+    TKD_FAKE_ON(tkd_csb_asnData, [&words](void*) -> const uint64_t* { return words; });
+    VideoGallery gallery(*two, state(), nullptr);
+    gallery.resize(1600, 900);
+    setSlots(4);
+    for (int i = 0; i < 4; ++i) colours[100 + i] = QColor(0x3050A0);
+    tick();
+    gallery.show();
+    QCoreApplication::processEvents();
+    const std::vector<VideoSlot*> tiles = tilesOf(gallery);
+    ASSERT_EQ(tiles.size(), 4u);
+    const auto areas = childrenOf<Tallik::Conf::VideoArea>(*tiles[1]);
+    ASSERT_EQ(areas.size(), 1u);
+    PaintRegions painted;
+    areas[0]->installEventFilter(&painted);
+
+    words[0] = uint64_t(8) << 32 | (kLocalCallId + 1);
+    tick(200);
+    ASSERT_EQ(tiles[1]->speakingLevel(), 8u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.regions.empty(); }, 5000));
+    QRegion all;
+    for (const QRegion& r : painted.regions) all += r;
+    EXPECT_FALSE(all.contains(areas[0]->rect().center())) << "the video under the border stays";
+    EXPECT_TRUE(all.contains(QPoint(1, areas[0]->height() / 2))) << "the border's line is repainted";
+    const QImage shot = tiles[1]->grab().toImage();
+    const QRgb line = shot.pixel(3, shot.height() / 2);
+    EXPECT_GT(qGreen(line), qBlue(line)) << "the level's green over the blue video";
 }
 
 } // namespace

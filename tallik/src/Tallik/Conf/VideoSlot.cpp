@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -73,6 +74,13 @@ QLabel* text(const QString& s, int px, QRgb color = 0xFFFFFFFF)
 class SpeakingBorder : public QWidget {
 public:
     explicit SpeakingBorder(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    // Where the border's line and its antialiasing fall: a band along the edges, wide enough for
+    // the rounded corners' arcs.
+    QRegion band() const
+    {
+        constexpr int kBand = 10;
+        return QRegion(rect()) - QRegion(rect().adjusted(kBand, kBand, -kBand, -kBand));
+    }
     QRgb color = 0;
     double ring = 0; // the noise ring's progress, 0 for none
     QRectF ringBox;
@@ -192,7 +200,8 @@ VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent)
         m_level = level;
         if (m_border) {
             m_border->color = speakingColor(m_level);
-            m_border->update();
+            // Only the line changes: the video and the name tag under the rest stay as painted.
+            m_border->update(m_border->band());
         }
     });
     m_level = m_in.call->audioState().levelForCall(m_in.callId);
