@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,22 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        // Drawn once and blitted on a plain device, as the button's disc.
+        const bool plain =
+            p.device()->devicePixelRatioF() == 1.0 && p.deviceTransform().type() <= QTransform::TxTranslate;
+        if (!plain) return paintFace(p);
+        if (m_face.isNull() || m_face.size() != size()) {
+            m_face = QPixmap(size());
+            m_face.fill(Qt::transparent);
+            QPainter face(&m_face);
+            paintFace(face);
+        }
+        p.drawPixmap(0, 0, m_face);
+    }
+
+private:
+    void paintFace(QPainter& p) const
+    {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
@@ -54,9 +71,9 @@ protected:
                                    QColor::fromRgba(RoundCallButton::kDark));
     }
 
-private:
     TKD::UiContext& m_ctx;
     int m_ring;
+    QPixmap m_face;
 };
 
 } // namespace
@@ -128,9 +145,8 @@ RoundCallButton::~RoundCallButton()
     delete m_mic.data();
 }
 
-void RoundCallButton::paintEvent(QPaintEvent*)
+void RoundCallButton::paintFace(QPainter& p) const
 {
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(faded(m_active ? kDark : kFill, m_disabled));
@@ -138,6 +154,23 @@ void RoundCallButton::paintEvent(QPaintEvent*)
     const double icon = 42 * m_scale;
     const QRectF iconRect(m_disc.center().x() + 0.5 - icon / 2, m_disc.center().y() + 0.5 - icon / 2, icon, icon);
     Widgets::TintedIcon::paint(m_ctx, p, iconRect, m_icon, faded(m_active ? 0xFFFFFFFF : kDark, m_disabled));
+}
+
+void RoundCallButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // The disc and its icon never change: on a device of ratio 1 with no scale they are drawn
+    // once and blitted (a grab at another ratio draws them as they are).
+    const bool plain = p.device()->devicePixelRatioF() == 1.0 && p.deviceTransform().type() <= QTransform::TxTranslate;
+    if (!plain) return paintFace(p);
+    if (m_face.isNull()) {
+        m_face = QPixmap(m_disc.size());
+        m_face.fill(Qt::transparent);
+        QPainter face(&m_face);
+        face.translate(-m_disc.topLeft());
+        paintFace(face);
+    }
+    p.drawPixmap(m_disc.topLeft(), m_face);
 }
 
 void RoundCallButton::mousePressEvent(QMouseEvent* event)

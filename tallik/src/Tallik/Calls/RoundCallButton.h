@@ -7,12 +7,15 @@
 // be replaced, else explains that it cannot. GUI thread only.
 #include "Tallik/Widgets/AudioActivityState.h"
 
+#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+class QPainter;
 
 namespace TKD {
 class UiContext;
@@ -61,6 +64,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void paintFace(QPainter& p) const;
+
     TKD::UiContext& m_ctx;
     QString m_icon;
     std::function<void()> m_action;
@@ -74,6 +79,7 @@ private:
     QPointer<QWidget> m_chevron;
     QPointer<QWidget> m_mic;
     bool m_pressed = false;
+    QPixmap m_face; // the disc and icon at ratio 1, made at the first plain paint
 };
 
 } // namespace Tallik::Calls
