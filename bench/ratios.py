@@ -29,7 +29,13 @@ INTERLEAVED = {
         for op in ("Parse", "Write") for doc in JSON_DOCS
     ] + [
         (f"Parse one object of {n} members", f"ParseManyKeys/{n}", "Tallik", {"RapidJSON": "RapidJSON"})
-        for n in (1000, 100000, 1000000)
+        for n in (1000, 100000)
+    ] + [
+        # Once first in the process and once after every other case's parsers used the heap.
+        ("Parse one object of 1000000 members, first in the process", "ParseManyKeysFirst/1000000", "Tallik",
+         {"RapidJSON": "RapidJSON"}),
+        ("Parse one object of 1000000 members, after the other parsers", "ParseManyKeys/1000000", "Tallik",
+         {"RapidJSON": "RapidJSON"}),
     ]),
     "log": ("log/bench_log", [
         ("disabled call", "Disabled", "Ours", SPDLOG),

@@ -6,10 +6,13 @@
 //   "bytes_per_second" of each; their ratio is the proxy path's cost.
 // - FanOut/<viewers>/<seeders>: one screen stream to 10 or 50 viewers; each iteration the host
 //   sends one application-data item of its screen state and waits until every viewer's handle has
-//   it. "p50_ms"/"p99_ms": the time from the send to each viewer's sight of it, over all viewers
-//   and iterations. Seeders on: one network with P2P links, so viewers feed viewers (the host
-//   feeds 6 at most); off: P2P off, every viewer takes the stream from the system proxy.
-//   "from_host", "from_proxy", "from_viewers": where the viewers take the stream from.
+//   it. "p50_ms"/"p99_ms": the time from the send to each viewer's sight of it (the handles are
+//   read after each batch of ready handlers), over all viewers and iterations. Seeders on: one
+//   network with P2P links, so viewers feed viewers (the host feeds 6 at most); off: P2P off,
+//   every viewer takes the stream from the system proxy.
+//   "from_host", "from_proxy", "from_viewers": where the viewers take the stream from, once no
+//   viewer changed its seeder for 6 s; "settle_s": how long after the first item the last change
+//   came.
 //   "heap_per_viewer_KiB": the allocator's heap grown per viewer once all receive (the service's
 //   share of a node included, it runs in this process).
 #include "DPTest/Member.h"
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -186,6 +190,22 @@ void ThroughputRawTcp(benchmark::State& state)
 }
 BENCHMARK(ThroughputRawTcp)->Name("Throughput/raw_tcp")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Like pumpUntil, but runs everything that is ready before each look at cond(): the viewers' handles
+// are read once a batch, not after every handler (with 50 viewers and their links the reads would
+// cost the thread more than the stream does).
+bool pumpBatchesUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond, std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    boost::asio::io_context& io = loop.ioContext();
+    while (!cond()) {
+        if (Clock::now() >= deadline) return cond();
+        io.restart();
+        io.run_one_for(std::chrono::milliseconds(5));
+        io.poll();
+    }
+    return true;
+}
+
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty()) return 0;
@@ -236,6 +256,27 @@ void FanOut(benchmark::State& state)
              std::chrono::milliseconds(60000)),
          "every viewer has the state");
     state.counters["heap_per_viewer_KiB"] = double(heapInUse() - heapBefore) / 1024.0 / viewers;
+    // The figures are of the settled network: links measured while the viewers joined may have
+    // been too slow to feed (their first round trips), and the next samples come with the pings
+    // of every 5 s, so the seeders may still change after every viewer has the stream. Settled:
+    // no viewer changed its seeder for longer than a ping period (at most a minute in all).
+    std::vector<uint32_t> seederOf(members.size(), 0);
+    Clock::time_point changed = Clock::now();
+    const Clock::time_point settling = changed;
+    pumpUntil(
+        loop,
+        [&] {
+            for (size_t i = 0; i < members.size(); ++i) {
+                const uint32_t now = members[i]->seederOf(sid);
+                if (now != seederOf[i]) {
+                    seederOf[i] = now;
+                    changed = Clock::now();
+                }
+            }
+            return Clock::now() - changed > std::chrono::milliseconds(6000);
+        },
+        std::chrono::milliseconds(60000));
+    state.counters["settle_s"] = std::chrono::duration<double>(changed - settling).count();
     // Where the viewers take the stream from.
     int fromHost = 0, fromProxy = 0;
     for (auto& m : members) {
@@ -254,7 +295,7 @@ void FanOut(benchmark::State& state)
         sender->sendAppData(reinterpret_cast<const uint8_t*>(item.data()), uint32_t(item.size()));
         std::vector<bool> seen(handles.size(), false);
         size_t left = handles.size();
-        need(pumpUntil(
+        need(pumpBatchesUntil(
                  loop,
                  [&] {
                      for (size_t i = 0; i < handles.size(); ++i) {

@@ -6,7 +6,9 @@
 // reports peak_MB: the most heap bytes in use at once while one parse builds its tree (with the
 // tree itself), counted by HeapPeak on a fresh thread, and B_per_node: that peak divided by the
 // document's nodes (every object, array and scalar; member names are not nodes of their own).
-// ManyKeys parses one generated object with N members in no particular key order.
+// ManyKeys parses one generated object with N members in no particular key order. The 1,000,000
+// members are parsed twice: first in the process (ManyKeysFirst, before any other case has used the
+// heap) and after every other case, whose parsers left the heap fragmented.
 // Contenders of a case run interleaved in rounds (support/Rounds.h): <case>/<contender>/round:<n>.
 #include "support/Rounds.h"
 
@@ -288,6 +290,9 @@ int main(int argc, char** argv)
             BenchSupport::registerRounds(caseName, contenders, rounds,
                                          [arg](benchmark::internal::Benchmark* b) { b->Arg(arg); });
         };
+        const std::vector<std::pair<const char*, Fn>> manyKeys = {{"Tallik", Parse_ManyKeys_Tallik},
+                                                                  {"RapidJSON", Parse_ManyKeys_RapidJSON}};
+        add("ParseManyKeysFirst/1000000", manyKeys, 1000000);
         for (int i = 0; i < kDocCount; ++i) {
             add(std::string("Parse/") + kDocs[i],
                 {{"Tallik", Parse_Tallik},
@@ -302,7 +307,6 @@ int main(int argc, char** argv)
                 i);
         }
         for (int64_t n : {1000, 100000, 1000000})
-            add("ParseManyKeys/" + std::to_string(n),
-                {{"Tallik", Parse_ManyKeys_Tallik}, {"RapidJSON", Parse_ManyKeys_RapidJSON}}, n);
+            add("ParseManyKeys/" + std::to_string(n), manyKeys, n);
     });
 }

@@ -5,6 +5,7 @@
 #include "JSON/TreeBuilder.h"
 
 #include "Exception.h"
+#include "JSON/Arena.h"
 #include "JSON/Array.h"
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -286,6 +288,43 @@ TEST(TreeBuilderTest, ABuilderHeldByAListenerClosesWhatWasOpenWhenTheReaderGives
     std::string out;
     root.write(out);
     EXPECT_EQ(out, R"({"a":1,"b":{"c":[1,{"d":2}]}})");
+}
+
+// Members, elements and texts whose blocks cross the arena's limits (half a large block, where a
+// gathered scope moves into a block of its own; a large block; a block mapped on its own) read
+// back whole and in order, also when the heap was left fragmented by other work first.
+TEST(TreeBuilderTest, ValuesThatSpanBlockBoundariesReadBackWhole)
+{
+    std::vector<void*> holes;
+    for (int i = 0; i < 64; ++i) holes.push_back(std::malloc(size_t(96 + i) * 1024));
+    for (size_t i = 0; i < holes.size(); i += 2) std::free(holes[i]);
+
+    auto number = [](int i) { return std::to_string(i); };
+    constexpr int kSlot = 16; // bytes of a member or an element
+    const int half = int(JSON::Arena::kLargeBlock / 2 / kSlot), large = int(JSON::Arena::kLargeBlock / kSlot),
+              mapped = int(JSON::Arena::kMappedBlock / kSlot);
+    struct Case {
+        std::string name;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    for (int n : {half - 1, half + 1, large + 1, mapped - 1, mapped + 1, 3 * mapped}) {
+        const std::string count = std::to_string(n);
+        cases.push_back({"object root of " + count, sortedObjectOf(n, number)});
+        cases.push_back({"array root of " + count, listOf(n, number)});
+        cases.push_back({"nested array of " + count, "{\"a\":" + listOf(n, number) + ",\"b\":[1]}"});
+        cases.push_back({"nested object of " + count, "[" + sortedObjectOf(n, number) + ",{}]"});
+    }
+    for (size_t n : {size_t(64 * 1024), JSON::Arena::kMappedBlock + 1, 3 * JSON::Arena::kMappedBlock})
+        cases.push_back({"text of " + std::to_string(n) + " bytes",
+                         "[\"" + std::string(n, 'x') + "\",\"" + std::string(n / 2, 'y') + "\"]"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonRoot r;
+        r.parse(c.text);
+        EXPECT_EQ(partAt(written(r.entry()), c.text), std::string::npos);
+    }
+    for (size_t i = 1; i < holes.size(); i += 2) std::free(holes[i]);
 }
 
 } // namespace

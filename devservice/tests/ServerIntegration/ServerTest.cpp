@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +94,31 @@ TEST(DevServiceStore, ParametersAreBoundNotPasted)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(DevService::Store::text(rows[0][0]), evil);
     EXPECT_EQ(DevService::Store::integer(rows[0][1]), 5);
+}
+
+// A process that dies right after its commits returns (no close, no checkpoint) loses none of them,
+// and while a store has its file open a second one on the same file is refused.
+TEST(DevServiceStore, CommitsOutliveACrashOfTheProcessAndTheFileHasOneStore)
+{
+    TempDir dir;
+    const std::string path = dir.path + "/store.sqlite";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DevService::Store st(path);
+        st.execScript("CREATE TABLE m(n INTEGER)");
+        for (int64_t i = 0; i < 50; ++i) st.transaction([&] { st.exec("INSERT INTO m(n) VALUES(?)", {i}); });
+        std::abort();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    DevService::Store st(path);
+    auto rows = st.query("SELECT count(*), sum(n) FROM m");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(DevService::Store::integer(rows[0][0]), 50);
+    EXPECT_EQ(DevService::Store::integer(rows[0][1]), 49 * 50 / 2);
+    EXPECT_THROW(DevService::Store second(path), std::runtime_error);
 }
 
 // Statements are kept prepared: each use binds afresh, survives a failed use and sees schema changes.
