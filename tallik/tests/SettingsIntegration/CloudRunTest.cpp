@@ -45,7 +45,12 @@ TEST(CloudRun, TwoCloudFilesAttachedFromTheEditorAreSentInOneMessage)
     for (const char* name : {"plan.txt", "budget.txt"}) {
         const std::string path = run.dir + "/" + name;
         std::ofstream(path) << "The " << name << " of the quarter\n";
-        ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("dropBoxFilesDots"));
+        // The listing's answer builds the screen again, title row included: a click it meets is lost.
+        ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "dropBoxFilesDots", [&] {
+            for (const auto& c : run.controls())
+                if (c.name == "menuText" && c.text == "Upload") return true;
+            return false;
+        }));
         ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Upload"));
         ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", path));
         ASSERT_TRUE(run.waitForText("dropBoxFileName", name)) << DesktopTest::readFile(run.probeFile()) << run.log();
