@@ -258,12 +258,14 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     run.xdotool({"mousemove", std::to_string(x), std::to_string(links->y + 3)});
     // A hand holding a dragged card is never quite still: under load the program may take the last
     // motions while it is still laying the cards out for the drag, so the pointer keeps stirring a
-    // pixel over the target until the card's place moves.
+    // pixel over the target until the card's place moves. The image reaching past the editor's
+    // edge scrolls it, so the target is aimed at where the newest probe has it.
     int stir = 0;
     ASSERT_TRUE(run.waitUntil([&] {
         const auto d = run.find("ugcDragPlaceholder"), l = run.find("ugc.links");
         if (d && l && d->y < l->y) return true;
-        run.xdotool({"mousemove", std::to_string(x + (++stir % 2)), std::to_string(links->y + 3)});
+        const int y = (l ? l->y : links->y) + 3;
+        run.xdotool({"mousemove", std::to_string(x + (++stir % 2)), std::to_string(y)});
         return false;
     })) << DesktopTest::readFile(run.probeFile());
     run.xdotool({"mouseup", "1"});

@@ -45,7 +45,12 @@ TEST(CloudRun, TwoCloudFilesAttachedFromTheEditorAreSentInOneMessage)
     for (const char* name : {"plan.txt", "budget.txt"}) {
         const std::string path = run.dir + "/" + name;
         std::ofstream(path) << "The " << name << " of the quarter\n";
-        ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("dropBoxFilesDots"));
+        // The listing's answer builds the screen again, title row included: a click it meets is lost.
+        ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "dropBoxFilesDots", [&] {
+            for (const auto& c : run.controls())
+                if (c.name == "menuText" && c.text == "Upload") return true;
+            return false;
+        }));
         ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Upload"));
         ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", path));
         ASSERT_TRUE(run.waitForText("dropBoxFileName", name)) << DesktopTest::readFile(run.probeFile()) << run.log();
@@ -94,16 +99,24 @@ TEST(CloudRun, TwoCloudFilesAttachedFromTheEditorAreSentInOneMessage)
     ASSERT_TRUE(run.waitGone("dropBoxFiles")) << DesktopTest::readFile(run.probeFile());
     run.grab("cloud-e2e-06-editor");
 
-    // Sent: the service holds one message of the two cloud files.
+    // Sent: the service holds one message of the two cloud files. The message may go out first
+    // with its files pending and then be edited with their links: the last version is awaited.
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("MessageFieldFocusNode"));
     run.xdotool({"key", "Return"});
     const UCP::ChatID chat = DevService::Chat::Module::privateChatId(me, bob.id);
     std::string stored;
+    const auto linked = [](const nlohmann::json& meta) {
+        if (!meta.is_object() || meta.value("publishURI", "").empty()) return false;
+        for (const auto& item : meta.value("items", nlohmann::json::array()))
+            if (!item.is_object() || item.value("publishURI", "").empty()) return false;
+        return true;
+    };
     ASSERT_TRUE(run.waitUntil([&] {
         const auto history = run.chat->control().history(chat);
         if (history.size() < 2) return false;
         stored = ChatRun::infoOf(history.back()).text3;
-        return stored.find("plan.txt") != std::string::npos && stored.find("budget.txt") != std::string::npos;
+        return stored.find("plan.txt") != std::string::npos && stored.find("budget.txt") != std::string::npos &&
+               linked(nlohmann::json::parse(stored, nullptr, false));
     })) << stored << "\n"
         << run.log();
     // Both files, in the order chosen, each by its shared link on the cloud storage.
