@@ -159,5 +159,9 @@ int main(int argc, char** argv)
                     changing ? "changing" : "still", image * 100, damage * 100, peer * 100,
                     image > 0 ? peer / image : 0.0, damage > 0 ? peer / damage : 0.0);
     }
+    std::ifstream load("/proc/loadavg");
+    std::string one, five, fifteen;
+    load >> one >> five >> fifteen;
+    std::printf("load average %s %s %s\n", one.c_str(), five.c_str(), fifteen.c_str());
     return 0;
 }
