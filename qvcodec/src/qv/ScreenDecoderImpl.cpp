@@ -142,7 +142,7 @@ void ScreenDecoderImpl::composePending() noexcept
                 if (!opaque) continue;
                 if (rowFirst < 0) rowFirst = x + __builtin_ctz(opaque);
                 rowLast = x + 31 - __builtin_clz(opaque);
-                opaqueCount += __builtin_popcount(opaque);
+                opaqueCount += (0x4332322132212110ull >> (4 * opaque)) & 0xF; // bits set in a nibble
             }
 #endif
             for (; x < r.width; ++x) {
