@@ -1,13 +1,15 @@
 // CPU share (CPU time over wall time) of capturing a 1920 x 1080 monitor at 25 fps for a few
 // seconds: our image back end and our damage back end, on a still screen and on one that a window
 // repaints every frame, against ffmpeg's x11grab into a null sink. Each run has an Xvfb of its own.
-// Usage: bench_capture [--seconds=N]
+// Contenders run interleaved in rounds; medians of the shares and of the per-round ratios are printed.
+// Usage: bench_capture [--seconds=N] [--rounds=N]
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 #include "TestSupport/ChildProcess.h"
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <time.h>
 #include <unistd.h>
 
@@ -143,21 +146,41 @@ double ffmpeg(int seconds, bool changing)
     return cpu / wall;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int seconds = 5;
-    for (int i = 1; i < argc; ++i)
+    int seconds = 5, rounds = 3;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::max(1, std::atoi(argv[i] + 10));
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
+    }
     for (bool changing : {false, true}) {
-        const double image = ours("GDI", seconds, changing);
-        const double damage = ours("DUP", seconds, changing);
-        const double peer = ffmpeg(seconds, changing);
-        std::printf("Capture1920x1080@25fps %s screen, CPU share: image back end %.1f%%, damage back end %.1f%%, "
-                    "ffmpeg x11grab %.1f%%; ffmpeg/image %.2f, ffmpeg/damage %.2f\n",
-                    changing ? "changing" : "still", image * 100, damage * 100, peer * 100,
-                    image > 0 ? peer / image : 0.0, damage > 0 ? peer / damage : 0.0);
+        // Interleaved: each round runs all three, the ratios are taken round by round.
+        std::vector<double> image, damage, peer, overImage, overDamage;
+        for (int r = 0; r < rounds; ++r) {
+            image.push_back(ours("GDI", seconds, changing));
+            damage.push_back(ours("DUP", seconds, changing));
+            peer.push_back(ffmpeg(seconds, changing));
+            overImage.push_back(image.back() > 0 ? peer.back() / image.back() : 0.0);
+            overDamage.push_back(damage.back() > 0 ? peer.back() / damage.back() : 0.0);
+        }
+        const auto range = [](const std::vector<double>& v) {
+            return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+        };
+        const auto [i0, i1] = range(overImage);
+        const auto [d0, d1] = range(overDamage);
+        std::printf("Capture1920x1080@25fps %s screen, CPU share (medians of %d rounds): image back end %.1f%%, "
+                    "damage back end %.1f%%, ffmpeg x11grab %.1f%%; ffmpeg/image %.2f (%.2f-%.2f), ffmpeg/damage "
+                    "%.2f (%.2f-%.2f)\n",
+                    changing ? "changing" : "still", rounds, median(image) * 100, median(damage) * 100,
+                    median(peer) * 100, median(overImage), i0, i1, median(overDamage), d0, d1);
     }
     std::ifstream load("/proc/loadavg");
     std::string one, five, fifteen;
