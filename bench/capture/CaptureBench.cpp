@@ -1,6 +1,8 @@
 // CPU share (CPU time over wall time) of capturing a 1920 x 1080 monitor at 25 fps for a few
 // seconds: our image back end and our damage back end, on a still screen and on one that a window
-// repaints every frame, against ffmpeg's x11grab into a null sink. Each run has an Xvfb of its own.
+// repaints every frame, against ffmpeg's x11grab into a null sink. Each run has an Xvfb of its own;
+// the shares are printed for the capturing side alone and with the X server's (which copies the
+// pixels into shared memory for both).
 // Contenders run interleaved in rounds; medians of the shares and of the per-round ratios are printed.
 // Usage: bench_capture [--seconds=N] [--rounds=N]
 #include "QVDesktopCapture.h"
@@ -61,6 +63,7 @@ public:
         ::setenv("DISPLAY", name.c_str(), 1);
     }
     std::string name;
+    pid_t pid() const { return m_server.pid(); }
 
 private:
     TestUtil::ChildProcess m_server;
@@ -99,8 +102,14 @@ private:
     unsigned long m_n = 0;
 };
 
+// CPU shares of one run: the capturing side's, and the X server's over the same time (it copies
+// the pixels into the shared memory for both and paints the changing window for both).
+struct Share {
+    double capture = 0, server = 0;
+};
+
 // Our capture: one grab every 40 ms on this thread; the share of this thread's CPU time.
-double ours(const char* method, int seconds, bool changing)
+Share ours(const char* method, int seconds, bool changing)
 {
     Xvfb x;
     ::setenv("ZN_QVCAPTURE_METHOD", method, 1);
@@ -110,6 +119,7 @@ double ours(const char* method, int seconds, bool changing)
     capture->updateLists();
     capture->grab(nullptr);
     double busy = 0;
+    const double server0 = processCpuSeconds(x.pid());
     const auto start = std::chrono::steady_clock::now();
     auto next = start;
     for (int i = 0; i < seconds * kFps; ++i) {
@@ -121,12 +131,14 @@ double ours(const char* method, int seconds, bool changing)
         std::this_thread::sleep_until(next);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double server = processCpuSeconds(x.pid()) - server0;
     ::unsetenv("ZN_QVCAPTURE_METHOD");
-    return busy / wall;
+    return {busy / wall, server / wall};
 }
 
-// ffmpeg's x11grab at the same size and rate into a null sink; the share of its process's CPU time.
-double ffmpeg(int seconds, bool changing)
+// ffmpeg's x11grab at the same size and rate into a null sink; the share of its process's CPU time
+// after its first second (its start-up, mostly the dynamic linker, left out).
+Share ffmpeg(int seconds, bool changing)
 {
     Xvfb x;
     std::unique_ptr<Painter> painter;
@@ -134,16 +146,23 @@ double ffmpeg(int seconds, bool changing)
     TestUtil::ChildProcess ff(std::vector<std::string>{"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate",
                                                        std::to_string(kFps), "-video_size", "1920x1080", "-i", x.name,
                                                        "-f", "null", "-"});
-    const auto start = std::chrono::steady_clock::now();
-    auto next = start;
-    for (int i = 0; i < seconds * kFps; ++i) {
+    const int warm = seconds > 1 ? kFps : 0;
+    auto next = std::chrono::steady_clock::now();
+    auto start = next;
+    double cpu0 = 0, server0 = 0;
+    for (int i = 0; i < (seconds + (warm ? 1 : 0)) * kFps; ++i) {
+        if (i == warm) {
+            start = std::chrono::steady_clock::now();
+            cpu0 = processCpuSeconds(ff.pid());
+            server0 = processCpuSeconds(x.pid());
+        }
         if (painter) painter->paint();
         next += std::chrono::milliseconds(1000 / kFps);
         std::this_thread::sleep_until(next);
     }
-    const double cpu = processCpuSeconds(ff.pid());
+    const double cpu = processCpuSeconds(ff.pid()) - cpu0, server = processCpuSeconds(x.pid()) - server0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return cpu / wall;
+    return {cpu / wall, server / wall};
 }
 
 double median(std::vector<double> v)
@@ -163,24 +182,37 @@ int main(int argc, char** argv)
     }
     for (bool changing : {false, true}) {
         // Interleaved: each round runs all three, the ratios are taken round by round.
-        std::vector<double> image, damage, peer, overImage, overDamage;
+        std::vector<double> image, damage, peer, overImage, overDamage, withServer[3], overImageAll, overDamageAll;
         for (int r = 0; r < rounds; ++r) {
-            image.push_back(ours("GDI", seconds, changing));
-            damage.push_back(ours("DUP", seconds, changing));
-            peer.push_back(ffmpeg(seconds, changing));
-            overImage.push_back(image.back() > 0 ? peer.back() / image.back() : 0.0);
-            overDamage.push_back(damage.back() > 0 ? peer.back() / damage.back() : 0.0);
+            const Share i = ours("GDI", seconds, changing), d = ours("DUP", seconds, changing),
+                        p = ffmpeg(seconds, changing);
+            image.push_back(i.capture);
+            damage.push_back(d.capture);
+            peer.push_back(p.capture);
+            withServer[0].push_back(i.capture + i.server);
+            withServer[1].push_back(d.capture + d.server);
+            withServer[2].push_back(p.capture + p.server);
+            overImage.push_back(i.capture > 0 ? p.capture / i.capture : 0.0);
+            overDamage.push_back(d.capture > 0 ? p.capture / d.capture : 0.0);
+            overImageAll.push_back(withServer[0].back() > 0 ? withServer[2].back() / withServer[0].back() : 0.0);
+            overDamageAll.push_back(withServer[1].back() > 0 ? withServer[2].back() / withServer[1].back() : 0.0);
         }
         const auto range = [](const std::vector<double>& v) {
             return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
         };
-        const auto [i0, i1] = range(overImage);
-        const auto [d0, d1] = range(overDamage);
-        std::printf("Capture1920x1080@25fps %s screen, CPU share (medians of %d rounds): image back end %.1f%%, "
-                    "damage back end %.1f%%, ffmpeg x11grab %.1f%%; ffmpeg/image %.2f (%.2f-%.2f), ffmpeg/damage "
-                    "%.2f (%.2f-%.2f)\n",
-                    changing ? "changing" : "still", rounds, median(image) * 100, median(damage) * 100,
-                    median(peer) * 100, median(overImage), i0, i1, median(overDamage), d0, d1);
+        const char* screen = changing ? "changing" : "still";
+        auto print = [&](const char* what, const std::vector<double>& a, const std::vector<double>& b,
+                         const std::vector<double>& c, const std::vector<double>& ra, const std::vector<double>& rb) {
+            const auto [a0, a1] = range(ra);
+            const auto [b0, b1] = range(rb);
+            std::printf("Capture1920x1080@25fps %s screen, CPU share %s (medians of %d rounds): image back end %.1f%%, "
+                        "damage back end %.1f%%, ffmpeg x11grab %.1f%%; ffmpeg/image %.2f (%.2f-%.2f), ffmpeg/damage "
+                        "%.2f (%.2f-%.2f)\n",
+                        screen, what, rounds, median(a) * 100, median(b) * 100, median(c) * 100, median(ra), a0, a1,
+                        median(rb), b0, b1);
+        };
+        print("of the capturing side", image, damage, peer, overImage, overDamage);
+        print("with the X server's", withServer[0], withServer[1], withServer[2], overImageAll, overDamageAll);
     }
     std::ifstream load("/proc/loadavg");
     std::string one, five, fifteen;
