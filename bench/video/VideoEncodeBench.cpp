@@ -175,6 +175,7 @@ int main(int argc, char** argv)
                 ms.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - it->second).count());
         }
+        bool ReadsOnlyInOnFrame() const override { return true; } // as the call's render stream
     } timing;
     auto sender = Media::Streams::Call::Create({});
     auto receiver = Media::Streams::Call::Create({});

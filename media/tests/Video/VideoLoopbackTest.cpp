@@ -97,6 +97,7 @@ public:
     void OnFrame(const VideoFrame& frame) override
     {
         ++frames;
+        if (frame.buffer->lent()) ++lent;
         width = frame.width();
         height = frame.height();
         auto it = m_sources.find(frame.rtp_timestamp);
@@ -108,7 +109,9 @@ public:
         minPsnr = std::min(minPsnr, psnr(*source, *frame.buffer));
         counters.push_back(TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
     }
-    int frames = 0, unknown = 0, width = 0, height = 0;
+    bool ReadsOnlyInOnFrame() const override { return readsOnlyInOnFrame; }
+    int frames = 0, unknown = 0, width = 0, height = 0, lent = 0;
+    bool readsOnlyInOnFrame = false;
     double minPsnr = 99.0;
     std::vector<uint16_t> counters;
 
@@ -287,6 +290,22 @@ TEST_F(H264Loopback, ThreeLayersDecodeThroughLossAndReordering)
     decodeThroughLossAndReordering();
 }
 #endif
+
+TEST_F(CleanLoopback, ARendererThatReadsOnlyInOnFrameIsLentTheDecodersPicture)
+{
+    renderers[0]->readsOnlyInOnFrame = true;
+    renderers[2]->readsOnlyInOnFrame = true;
+    stream->Start();
+    for (auto* r : receives) r->Start();
+    for (uint32_t n = 0; n < 10; ++n) sendFrame(n);
+    for (int i = 0; i < 3; ++i) {
+        const Renderer& r = *renderers[size_t(i)];
+        ASSERT_EQ(r.frames, 10) << i;
+        EXPECT_EQ(r.lent, r.readsOnlyInOnFrame ? 10 : 0) << i;
+        EXPECT_GT(r.minPsnr, 30.0) << i;
+        EXPECT_EQ(r.counters, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << i;
+    }
+}
 
 TEST_F(CleanLoopback, PliMakesTheNextFrameOfItsLayerAKeyFrame)
 {

@@ -9,9 +9,10 @@
 namespace QVCapture {
 
 GDIQVCapture::GDIQVCapture(XDisplay* display, bool scaleTo96Dpi)
-    : IQVCaptureWin(kGDI, scaleTo96Dpi), m_display(display), m_grabber(display)
+    : IQVCaptureWin(kGDI, scaleTo96Dpi), m_display(display), m_mirror(display)
 {
     LOG_MA1("GDIQVCapture[%p]::GDIQVCapture()", static_cast<void*>(this));
+    m_mirror.watch();
     ready = true;
 }
 
@@ -29,17 +30,13 @@ CaptureFrame* GDIQVCapture::grab(SharedItemsList* list, SILConfig* config)
     const uint64_t t0 = Utils::monotonicNs();
     items->collectVisibleWindows(config);
     const uint64_t t1 = Utils::monotonicNs();
-    uint8_t* pixels = nullptr;
-    uint32_t stride = 0;
-    if (!m_grabber.grabInPlace(m_display->root(), m.left, m.top, g, pixels, stride)) {
+    if (!m_mirror.refresh(m_display->root(), m.left, m.top, g)) {
         LOG_FLT("BitBlt error: 0x%08X", 0u);
         return nullptr;
     }
-    m_frame.setImage(pixels, g.width, g.height);
-    m_frame.stride = stride;
     const uint64_t t2 = Utils::monotonicNs();
     clipTool.setArea(m.left, m.top, m.right, m.bottom, g.dpi);
-    clipTool.build(*items, {}, m_frame);
+    m_mirror.render(clipTool, clipTool.buildRegions(*items, {}), m_frame);
     const uint64_t t3 = Utils::monotonicNs();
     m_frame.addTimes(t0, t1, t2, t3);
     return &m_frame;

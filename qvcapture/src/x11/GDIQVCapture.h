@@ -1,11 +1,10 @@
 #pragma once
 // QVCapture::GDIQVCapture: the image back end (engine id 1), the last resort of the list: copies the
-// monitor's part of the root window (XShm, else XGetImage), scales it to 96 DPI and clips it. Ready
-// from construction and never cleared, so the front keeps it through failed grabs.
+// monitor's part of the root window (XShm, else XGetImage), scales it to 96 DPI and clips it; where
+// the server has XDamage, only what was repainted since the last grab is copied and clipped again.
+// Ready from construction and never cleared, so the front keeps it through failed grabs.
 #include "IQVCaptureWin.h"
-#include "ImageGrabber.h"
-
-#include <vector>
+#include "ScreenMirror.h"
 
 namespace QVCapture {
 
@@ -17,7 +16,7 @@ public:
 
 private:
     XDisplay* m_display;
-    ImageGrabber m_grabber;
+    ScreenMirror m_mirror;
     CaptureFrame m_frame;
 };
 

@@ -25,6 +25,7 @@ ImageGrabber::~ImageGrabber()
 
 void ImageGrabber::releaseShm()
 {
+    m_inShm = false;
     if (!m_image) return;
     XShmDetach(m_display->get(), &m_info);
     XSync(m_display->get(), False);
@@ -154,12 +155,14 @@ bool ImageGrabber::grab(::Drawable drawable, int32_t x, int32_t y, const OutputG
 bool ImageGrabber::grabInPlace(::Drawable drawable, int32_t x, int32_t y, const OutputGeometry& g, uint8_t*& pixels,
                                uint32_t& stride)
 {
+    m_inShm = false;
     const bool scaled = g.width != g.srcWidth || g.height != g.srcHeight;
     if (m_display && m_shm && !scaled && g.srcWidth && g.srcHeight && ensureShm(g.srcWidth, g.srcHeight)) {
         XErrorTrap trap(m_display->get());
         if (XShmGetImage(m_display->get(), drawable, m_image, x, y, AllPlanes) && !trap.failed() && isDirect(m_image)) {
             pixels = reinterpret_cast<uint8_t*>(m_image->data);
             stride = static_cast<uint32_t>(m_image->bytes_per_line);
+            m_inShm = true;
             return true;
         }
     }
@@ -167,6 +170,24 @@ bool ImageGrabber::grabInPlace(::Drawable drawable, int32_t x, int32_t y, const 
     pixels = m_out.data();
     stride = g.width * 4;
     return true;
+}
+
+bool ImageGrabber::refreshRows(::Drawable drawable, int32_t x, int32_t y, uint32_t top, uint32_t bottom)
+{
+    if (!m_inShm || top >= bottom || bottom > uint32_t(m_image->height)) return false;
+    // The server writes a full-width band with the image's own row pitch, so rows land where they belong.
+    const int height = m_image->height;
+    char* const data = m_image->data;
+    m_image->height = static_cast<int>(bottom - top);
+    m_image->data = data + size_t(top) * m_image->bytes_per_line;
+    // The request has a reply, so a refusal shows in its result without a sync; the trap keeps it quiet.
+    XErrorTrap trap(m_display->get());
+    const bool ok = XShmGetImage(m_display->get(), drawable, m_image, x, y + int32_t(top), AllPlanes) &&
+                    isDirect(m_image);
+    m_image->height = height;
+    m_image->data = data;
+    if (!ok) m_inShm = false;
+    return ok;
 }
 
 } // namespace QVCapture

@@ -30,6 +30,9 @@ public:
     // else is converted into the grabber's own buffer. The alpha bytes are then undefined.
     bool grabInPlace(::Drawable drawable, int32_t x, int32_t y, const OutputGeometry& g, uint8_t*& pixels,
                      uint32_t& stride);
+    // Copies rows top..bottom (exclusive) of the area the last grabInPlace left in the shared memory
+    // again, in place. False when that grab's pixels are not there or the server refused.
+    bool refreshRows(::Drawable drawable, int32_t x, int32_t y, uint32_t top, uint32_t bottom);
     bool usesShm() const noexcept { return m_shm; }
 
     // An XImage's pixels to BGRA (32-bit images with the usual masks are copied row by row).
@@ -43,6 +46,7 @@ private:
     XDisplay* m_display;
     bool m_shm = false;
     XImage* m_image = nullptr;
+    bool m_inShm = false; // the last grabInPlace left its pixels in m_image
     XShmSegmentInfo m_info{};
     std::vector<uint8_t> m_scratch, m_out;
 };

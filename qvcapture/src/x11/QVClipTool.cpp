@@ -4,11 +4,22 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QVCapture {
 
 void QVClipTool::build(const SharedItemsListWin& list, const std::set<unsigned long>& excluded, CaptureFrame& frame)
 {
+    buildRegions(list, excluded);
+    apply(frame);
+}
+
+bool QVClipTool::buildRegions(const SharedItemsListWin& list, const std::set<unsigned long>& excluded)
+{
+    const bool hadShared = m_hasShared, hadHidden = m_hasHidden;
+    std::vector<Rect> shared = m_shared.rects(), hidden = m_hidden.rects();
     reset();
     bool hiddenSeen = false;
     for (const auto& v : list.windowsInZOrder()) {
@@ -17,7 +28,8 @@ void QVClipTool::build(const SharedItemsListWin& list, const std::set<unsigned l
         addWindowRegion(v.rect, v.shared);
     }
     if (!hiddenSeen) hideRest();
-    apply(frame);
+    return hadShared != m_hasShared || hadHidden != m_hasHidden || shared != m_shared.rects() ||
+           hidden != m_hidden.rects();
 }
 
 namespace {
@@ -27,39 +39,61 @@ Rect clampTo(const Rect& r, const CaptureFrame& f)
     return intersect(r, Rect{0, 0, static_cast<int32_t>(f.width), static_cast<int32_t>(f.height)});
 }
 
-void fill(CaptureFrame& f, const Rect& r, uint32_t value, bool alphaOnly)
+void clear(CaptureFrame& f, const Rect& r)
 {
     const Rect c = clampTo(r, f);
-    for (int32_t y = c.top; y < c.bottom; ++y) {
-        uint8_t* row = f.pixels + size_t(y) * f.stride;
-        if (!alphaOnly) {
-            for (int32_t x = c.left; x < c.right; ++x) std::memcpy(row + x * 4, &value, 4);
-            continue;
+    for (int32_t y = c.top; y < c.bottom; ++y)
+        std::memset(f.pixels + size_t(y) * f.stride + size_t(c.left) * 4, 0, size_t(c.right - c.left) * 4);
+}
+
+void copyOpaque(const uint8_t* src, uint32_t srcStride, CaptureFrame& f, const Rect& r)
+{
+    // Bounds in locals: the pixel stores may alias r.
+    const int32_t left = r.left, top = r.top, bottom = r.bottom, width = r.right - r.left;
+    uint8_t* const pixels = f.pixels;
+    const uint32_t stride = f.stride;
+    for (int32_t y = top; y < bottom; ++y) {
+        const uint8_t* in = src + size_t(y) * srcStride + size_t(left) * 4;
+        uint8_t* out = pixels + size_t(y) * stride + size_t(left) * 4;
+        int32_t x = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+        for (; x + 4 <= width; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_or_si128(p, alpha));
         }
-        for (int32_t x = c.left; x < c.right; ++x) {
+#endif
+        for (; x < width; ++x) {
             uint32_t p;
-            std::memcpy(&p, row + x * 4, 4);
+            std::memcpy(&p, in + x * 4, 4);
             p |= 0xFF000000u;
-            std::memcpy(row + x * 4, &p, 4);
+            std::memcpy(out + x * 4, &p, 4);
         }
     }
 }
 
-} // namespace
-
-void QVClipTool::obscure(CaptureFrame& f, const Rect& rect)
+void copyRaw(const uint8_t* src, uint32_t srcStride, CaptureFrame& f, const Rect& r)
 {
-    const Rect r = clampTo(rect, f);
-    if (r.empty()) return;
-    const size_t rowBytes = size_t(r.right - r.left) * 4;
-    for (int32_t band = r.top; band < r.bottom; band += kBlock) {
-        const int32_t bandEnd = std::min(band + kBlock, r.bottom);
-        uint8_t* first = f.pixels + size_t(band) * f.stride;
-        for (int32_t bx = r.left; bx < r.right; bx += kBlock) {
-            const int32_t bxEnd = std::min(bx + kBlock, r.right);
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        std::memcpy(f.pixels + size_t(y) * f.stride + size_t(r.left) * 4, src + size_t(y) * srcStride + size_t(r.left) * 4,
+                    size_t(r.right - r.left) * 4);
+}
+
+// The 16 x 16 blocks of hidden (laid from its own top left) that touch area, each in its average colour of src.
+void obscureFrom(const uint8_t* src, uint32_t srcStride, CaptureFrame& f, const Rect& hidden, const Rect& area)
+{
+    const Rect touched = intersect(hidden, area);
+    if (touched.empty()) return;
+    constexpr int32_t k = QVClipTool::kBlock;
+    const int32_t firstBand = hidden.top + (touched.top - hidden.top) / k * k;
+    const int32_t firstColumn = hidden.left + (touched.left - hidden.left) / k * k;
+    for (int32_t band = firstBand; band < touched.bottom; band += k) {
+        const int32_t bandEnd = std::min(band + k, hidden.bottom);
+        for (int32_t bx = firstColumn; bx < touched.right; bx += k) {
+            const int32_t bxEnd = std::min(bx + k, hidden.right);
             uint64_t b = 0, g = 0, red = 0;
             for (int32_t y = band; y < bandEnd; ++y) {
-                const uint8_t* row = f.pixels + size_t(y) * f.stride;
+                const uint8_t* row = src + size_t(y) * srcStride;
                 for (int32_t x = bx; x < bxEnd; ++x) {
                     b += row[x * 4];
                     g += row[x * 4 + 1];
@@ -68,28 +102,32 @@ void QVClipTool::obscure(CaptureFrame& f, const Rect& rect)
             }
             const uint64_t n = uint64_t(bandEnd - band) * (bxEnd - bx);
             const uint8_t px[4] = {uint8_t(b / n), uint8_t(g / n), uint8_t(red / n), 255};
-            for (int32_t x = bx; x < bxEnd; ++x) std::memcpy(first + x * 4, px, 4);
+            for (int32_t y = band; y < bandEnd; ++y) {
+                uint8_t* row = f.pixels + size_t(y) * f.stride;
+                for (int32_t x = bx; x < bxEnd; ++x) std::memcpy(row + x * 4, px, 4);
+            }
         }
-        for (int32_t y = band + 1; y < bandEnd; ++y)
-            std::memcpy(f.pixels + size_t(y) * f.stride + size_t(r.left) * 4, first + size_t(r.left) * 4, rowBytes);
     }
 }
 
-void QVClipTool::apply(CaptureFrame& f)
+} // namespace
+
+void QVClipTool::applyFrom(const uint8_t* src, uint32_t srcStride, CaptureFrame& f, const Rect& rect) const
 {
-    if (!f.isSound()) return;
+    if (!f.isSound() || !src) return;
     const Rect all{0, 0, static_cast<int32_t>(f.width), static_cast<int32_t>(f.height)};
+    const Rect area = intersect(rect, all);
     if (!m_hasShared) {
-        for (uint32_t y = 0; y < f.height; ++y) std::memset(f.pixels + size_t(y) * f.stride, 0, size_t(f.width) * 4);
+        if (!area.empty()) clear(f, area);
         f.clipLeft = f.clipTop = f.clipRight = f.clipBottom = 0;
         return;
     }
     if (!m_hasHidden) {
-        fill(f, all, 0, true);
+        if (!area.empty()) copyOpaque(src, srcStride, f, area);
         f.clipLeft = 0;
         f.clipTop = 0;
-        f.clipRight = static_cast<int32_t>(f.width);
-        f.clipBottom = static_cast<int32_t>(f.height);
+        f.clipRight = all.right;
+        f.clipBottom = all.bottom;
         return;
     }
     const Rect box = clampTo(m_shared.boundingBox(), f);
@@ -97,13 +135,29 @@ void QVClipTool::apply(CaptureFrame& f)
     f.clipTop = box.top;
     f.clipRight = box.right;
     f.clipBottom = box.bottom;
-    PixelRegion hidden = m_hidden;
-    hidden.intersect(box);
-    for (const Rect& r : hidden.rects()) obscure(f, r);
-    PixelRegion outside(all);
+    if (area.empty()) return;
+    // Each pixel depends on src alone: raw where no region claims it, then the regions' own forms.
+    if (src != f.pixels) copyRaw(src, srcStride, f, area);
+    for (const Rect& r : m_hidden.rects()) obscureFrom(src, srcStride, f, intersect(r, box), area);
+    PixelRegion outside(area);
     outside.subtract(PixelRegion(box));
-    for (const Rect& r : outside.rects()) fill(f, r, 0, false);
-    for (const Rect& r : m_shared.rects()) fill(f, r, 0, true);
+    for (const Rect& r : outside.rects()) clear(f, r);
+    for (const Rect& r : m_shared.rects()) {
+        const Rect s = intersect(clampTo(r, f), area);
+        if (!s.empty()) copyOpaque(src, srcStride, f, s);
+    }
+}
+
+void QVClipTool::obscure(CaptureFrame& f, const Rect& rect)
+{
+    // Each block is averaged before it is written, so the frame can be its own source.
+    const Rect r = clampTo(rect, f);
+    obscureFrom(f.pixels, f.stride, f, r, r);
+}
+
+void QVClipTool::apply(CaptureFrame& f)
+{
+    applyFrom(f.pixels, f.stride, f, Rect{0, 0, static_cast<int32_t>(f.width), static_cast<int32_t>(f.height)});
 }
 
 } // namespace QVCapture

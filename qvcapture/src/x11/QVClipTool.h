@@ -19,7 +19,13 @@ public:
     // Builds both regions from the grab's window list (windows in excluded are already left out
     // of the image and hide nothing), then applies them.
     void build(const SharedItemsListWin& list, const std::set<unsigned long>& excluded, CaptureFrame& frame);
+    // The regions of build without touching a frame; true when they differ from the ones before.
+    bool buildRegions(const SharedItemsListWin& list, const std::set<unsigned long>& excluded);
     void apply(CaptureFrame& frame);
+    // Writes the frame's pixels within area from src (an unclipped image of the frame's size) as
+    // copying src into the frame and applying would; the blocks of hidden parts that area touches are
+    // recomputed whole. Sets the clip rectangle. src may be the frame's own pixels.
+    void applyFrom(const uint8_t* src, uint32_t srcStride, CaptureFrame& frame, const Rect& area) const;
     static void obscure(CaptureFrame& frame, const Rect& r);
 };
 

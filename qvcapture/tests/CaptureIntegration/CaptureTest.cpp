@@ -199,6 +199,63 @@ TEST_F(Capture, TheDamageBackEndRedeliversAndUpdates)
     EXPECT_GT(dup->copies(), before);
 }
 
+// Frames equal pixel for pixel, with the same clip rectangle.
+::testing::AssertionResult sameFrame(const CaptureFrame& a, const CaptureFrame& b)
+{
+    if (a.width != b.width || a.height != b.height) return ::testing::AssertionFailure() << "sizes differ";
+    if (std::vector<int32_t>{a.clipLeft, a.clipTop, a.clipRight, a.clipBottom} !=
+        std::vector<int32_t>{b.clipLeft, b.clipTop, b.clipRight, b.clipBottom})
+        return ::testing::AssertionFailure() << "clip rectangles differ";
+    for (uint32_t y = 0; y < a.height; ++y)
+        for (uint32_t xx = 0; xx < a.width; ++xx)
+            if (!(at(a, int(xx), int(y)) == at(b, int(xx), int(y))))
+                return ::testing::AssertionFailure() << "at " << xx << "," << y << ": " << at(a, int(xx), int(y))
+                                                     << " against " << at(b, int(xx), int(y));
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Capture, AFrameAfterSmallRepaintsEqualsAFullGrab)
+{
+    const ::Window shared = x.window("Shared", 100, 100, 400, 300, 0xFF0000);
+    const ::Window checker = x.window("Checker", 300, 200, 400, 300, 0x000000);
+    x.checker(checker, 400, 300, 0x000000, 0xFFFFFF);
+    struct Repaint {
+        ::Window win;
+        int x, y, w, h;
+    };
+    // Inside the shared window; part of one pixelated block; across the shared box's right edge.
+    const Repaint repaints[] = {{shared, 10, 10, 30, 20}, {checker, 5, 3, 7, 9}, {checker, 190, 40, 30, 12}};
+    unsigned long colour = 0x20C040;
+    for (const char* method : {"GDI", "DUP"})
+        for (bool wholeScreen : {true, false}) {
+            SCOPED_TRACE(std::string(method) + (wholeScreen ? " whole screen" : " one window"));
+            TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", method);
+            auto c = newCapture();
+            if (!wholeScreen) shareOnlyTheRedWindow(*c);
+            ASSERT_NE(c->grab(nullptr), nullptr);
+            for (const Repaint& r : repaints) {
+                colour = (colour * 7 + 0x103050) & 0xFFFFFF;
+                GC gc = XCreateGC(x.dpy, r.win, 0, nullptr);
+                XSetForeground(x.dpy, gc, colour);
+                XFillRectangle(x.dpy, r.win, gc, r.x, r.y, unsigned(r.w), unsigned(r.h));
+                XFreeGC(x.dpy, gc);
+                XSync(x.dpy, False);
+                // The repaint is in once a fresh capture's frame and ours agree; a repaint not taken fails.
+                auto fresh = newCapture();
+                if (!wholeScreen) shareOnlyTheRedWindow(*fresh);
+                const CaptureFrame* full = fresh->grab(nullptr);
+                ASSERT_NE(full, nullptr);
+                ::testing::AssertionResult same = ::testing::AssertionFailure();
+                for (int i = 0; i < 100 && !same; ++i) {
+                    const CaptureFrame* f = c->grab(nullptr);
+                    ASSERT_NE(f, nullptr);
+                    same = sameFrame(*f, *full);
+                }
+                EXPECT_TRUE(same) << r.x << "," << r.y;
+            }
+        }
+}
+
 uint32_t pngSide(const std::vector<uint8_t>& png, int offset)
 {
     return (uint32_t(png[offset]) << 24) | (uint32_t(png[offset + 1]) << 16) | (uint32_t(png[offset + 2]) << 8) |

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
@@ -128,7 +131,21 @@ void ScreenDecoderImpl::composePending() noexcept
             uint8_t* row = m_image + static_cast<size_t>(r.y + y) * m_stride + 4 * static_cast<size_t>(r.x);
             const uint32_t* src = m_pendingPixels + static_cast<size_t>(y) * r.width;
             int32_t rowFirst = -1, rowLast = -1;
-            for (int32_t x = 0; x < r.width; ++x) {
+            int32_t x = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time: a transparent one is written as 0, the opaque ones counted by mask.
+            for (; x + 4 <= r.width; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+                const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_setzero_si128());
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_andnot_si128(clear, v));
+                const unsigned opaque = ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(clear))) & 0xFu;
+                if (!opaque) continue;
+                if (rowFirst < 0) rowFirst = x + __builtin_ctz(opaque);
+                rowLast = x + 31 - __builtin_clz(opaque);
+                opaqueCount += (0x4332322132212110ull >> (4 * opaque)) & 0xF; // bits set in a nibble
+            }
+#endif
+            for (; x < r.width; ++x) {
                 const bool opaque = (src[x] >> 24) != 0;
                 const uint32_t p = opaque ? src[x] : 0;
                 std::memcpy(row + 4 * x, &p, 4);

@@ -1,4 +1,5 @@
 #include "qv/ScreenDecoderImpl.h"
+#include "qv/ScreenEncoderImpl.h"
 
 #include "qv/CodecSettings.h"
 #include "qv/Params.h"
@@ -92,6 +93,35 @@ TEST(ScreenDecoder, ContentBoxFollowsOpaqueTilesAndClosingCall)
     EXPECT_EQ(tile, (qv::Rect{0, 0, 32, 32}));
     d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
     EXPECT_EQ(rects[0], qv::Rect{});
+}
+
+TEST(ScreenDecoder, ContentBoxBoundsTheOpaquePixelsExactly)
+{
+    // One opaque rectangle on a transparent 67x41 screen (partial tiles at the edges), at odd places.
+    const qv::Rect cases[] = {{5, 3, 18, 7}, {0, 0, 1, 1}, {31, 30, 3, 5}, {61, 1, 6, 40}, {2, 33, 65, 2}, {0, 0, 67, 41}};
+    for (const qv::Rect& c : cases) {
+        qv::ScreenEncoderImpl enc;
+        enc.setThreads(1);
+        enc.setSize(67, 41);
+        std::vector<uint8_t> params;
+        enc.getParams(params);
+        CodecTest::Picture pic(67, 41);
+        pic.fill(c.x, c.y, c.width, c.height, 200, 100, 50);
+        enc.encodeFrame(pic.pixels.data(), pic.stride(), {});
+        qv::ScreenDecoderImpl d;
+        ASSERT_TRUE(d.setParams(params));
+        uint32_t id;
+        std::vector<uint8_t> bytes;
+        while (enc.nextBlock(&id, bytes)) d.decodeBlock(id, bytes, nullptr, nullptr);
+        std::vector<qv::Rect> rects;
+        d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
+        ASSERT_EQ(rects.size(), 1u);
+        EXPECT_EQ(rects[0], c) << c.x << "," << c.y << " " << c.width << "x" << c.height;
+        EXPECT_EQ(pixel(d, c.x, c.y) >> 24, 0xFFu);
+        if (c.x > 0) {
+            EXPECT_EQ(pixel(d, c.x - 1, c.y), 0u);
+        }
+    }
 }
 
 TEST(ScreenDecoder, BadPayloadKeepsTheTileAndBadInputIsRefused)

@@ -45,6 +45,8 @@ public:
     ~ReceiveStream() override;
 
     void OnFrame(const Media::Video::VideoFrame& frame) override { renderFrame(frame); }
+    // renderFrame copies the picture into the stream's back frame.
+    bool ReadsOnlyInOnFrame() const override { return true; }
     // Throws std::runtime_error with the failure's text.
     void start(const Parameters& parameters);
     void stop();

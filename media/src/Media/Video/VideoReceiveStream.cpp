@@ -190,7 +190,11 @@ void VideoReceiveStream::decode(const AssembledFrame& frame, int64_t nowMs)
         requestKeyFrame(nowMs, false);
         return;
     }
-    I420Buffer::Ptr picture = m_decoder ? m_decoder->Decode(frame.data.data(), frame.data.size()) : nullptr;
+    // A renderer that copies within OnFrame reads the decoder's own picture; the rest get a copy.
+    const bool lend = m_config.renderer && m_config.renderer->ReadsOnlyInOnFrame();
+    I420Buffer::Ptr picture = !m_decoder ? nullptr
+                              : lend     ? m_decoder->DecodeLent(frame.data.data(), frame.data.size())
+                                         : m_decoder->Decode(frame.data.data(), frame.data.size());
     if (!picture) {
         ++m_stats.decode_errors;
         m_waitingForKey = true;

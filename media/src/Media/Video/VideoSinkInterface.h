@@ -13,6 +13,9 @@ public:
     virtual void OnFrame(const VideoFrame& frame) = 0;
     // A frame the source could not deliver (dropped by the source).
     virtual void OnDiscardedFrame() {}
+    // True for a sink that reads a frame's picture only within OnFrame and keeps no reference to
+    // it: a decoding source may then hand it the picture lent from the decoder, without a copy.
+    virtual bool ReadsOnlyInOnFrame() const { return false; }
 };
 
 } // namespace Media::Video
