@@ -26,7 +26,7 @@ void EchoControl::init(int channels)
         const int render = channels, capture = channels;
         LOG_DBG("VoE::EchoControl::init(this=%p,sr=%d,render_channels=%d,capture_channels=%d)",
                 static_cast<void*>(this), m_sampleRate, render, capture);
-        m_canceller = Media::Audio::Processing::EchoCancellerFactory::make(m_sampleRate);
+        m_canceller = std::make_unique<Media::Audio::Processing::EchoCanceller>(m_sampleRate);
         m_ready.store(true, std::memory_order_release);
     }
     m_initLock.store(0, std::memory_order_release);
@@ -60,6 +60,11 @@ void EchoControl::processCapture(Media::Audio::Processing::AudioBuffer& capture,
 EchoControl::Metrics EchoControl::metrics() const
 {
     return m_ready && on() ? m_canceller->metrics() : Metrics{};
+}
+
+size_t EchoControl::outputLagBlocks() const
+{
+    return m_ready && on() ? m_canceller->outputLagBlocks() : 0;
 }
 
 void EchoControl::setAudioBufferDelay(int delayMs)

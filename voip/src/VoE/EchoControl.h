@@ -1,11 +1,10 @@
 #pragma once
 // qv::VoE::EchoControl: the echo controller that VoE::EchoControlFactory makes for one processing
 // rate. init() runs first in every operation and, under a spin lock, makes the canceller once (at
-// 16 kHz or more; at 48 kHz on the low band). The processing module calls in with its own lock held, so nothing here calls it. Render on the playout thread, capture on the capture thread.
+// 16 kHz or more). The processing module calls in with its own lock held, so nothing here calls it. Render on the playout thread, capture on the capture thread.
 // While the switch (when given) is off, audio passes unchanged and the metrics are 0; switched on
 // again, the canceller starts over (the echo path may have changed meanwhile).
 #include "Media/Audio/Processing/EchoCanceller.h"
-#include "Media/Audio/Processing/EchoCancellerFactory.h"
 
 #include <atomic>
 #include <memory>
@@ -27,6 +26,7 @@ public:
     void processCapture(Media::Audio::Processing::AudioBuffer& capture, bool echoPathChange) override;
     Metrics metrics() const override;
     void setAudioBufferDelay(int delayMs) override;
+    size_t outputLagBlocks() const override;
 
 private:
     bool on() const { return !m_on || m_on->load(std::memory_order_relaxed); }
@@ -34,7 +34,7 @@ private:
     const int m_sampleRate;
     const std::shared_ptr<const std::atomic<bool>> m_on;
     bool m_wasOff = false; // capture thread
-    std::unique_ptr<Media::Audio::Processing::EchoControl> m_canceller;
+    std::unique_ptr<Media::Audio::Processing::EchoCanceller> m_canceller;
     std::atomic<int> m_initLock{0};
     std::atomic<bool> m_ready{false};
 };

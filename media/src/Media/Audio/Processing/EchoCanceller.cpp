@@ -12,7 +12,8 @@ namespace Media::Audio::Processing {
 
 namespace {
 
-constexpr int kWindowBlocks = EchoCanceller::kMetricsWindowBlocks;
+// Energies are summed over half a second before the loss figures are updated.
+constexpr int kWindowBlocks = 50;
 // Energy floor: keeps the figures finite for digital silence (about -90 dBFS per sample).
 constexpr double kEnergyFloor = 1e-3;
 // Blocks this much louder (3 dB) after cancelling than before it for longer than the filter's tail:
@@ -44,12 +45,12 @@ bool quiet(const int16_t* block, size_t frames)
     return peak <= EchoCanceller::kQuietPeak;
 }
 
-} // namespace
-
-double EchoCanceller::lossDb(double num, double den)
+double ratioDb(double num, double den)
 {
     return 10.0 * std::log10(std::max(num, kEnergyFloor) / std::max(den, kEnergyFloor));
 }
+
+} // namespace
 
 EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frames(size_t(sampleRate) / 100)
 {
@@ -180,7 +181,6 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         // The filter block is not complete: the next 10 ms of the last one go out.
         const int16_t* out = m_out.data() + m_filled * m_frames;
         for (size_t i = 0; i < m_frames; ++i) ch[i] = float(out[i]);
-        m_lastGain = m_outGain[m_filled];
         return;
     }
     m_filled = 0;
@@ -203,7 +203,6 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         for (size_t p = 0; p < parts; ++p) outEnergy += m_notchedEnergy[p];
         m_louderBlocks = 0;
         m_bypassed += parts;
-        std::fill(std::begin(m_outGain), std::end(m_outGain), 1.0f);
     } else {
         speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
         // The filter's output is sent only while it is seen cancelling: it took at least 6 dB out of
@@ -238,8 +237,6 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
                             m_out.begin() + ptrdiff_t(p * m_frames));
                 outPart[p] = m_notchedEnergy[p];
             }
-            m_outGain[p] = m_notchedEnergy[p] > 0 ? float(std::sqrt(double(outPart[p]) / double(m_notchedEnergy[p])))
-                                                  : 1.0f;
             outEnergy += outPart[p];
         }
         // A far end that starts or stops makes an adapted filter louder for up to its tail (taps
@@ -256,7 +253,6 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         m_filtered += parts;
     }
     for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);
-    m_lastGain = m_outGain[0];
     for (size_t p = 0; p < parts; ++p) {
         m_renderEnergy += double(m_farEnergy[p]);
         m_inEnergy += double(m_captureEnergy[p]);
@@ -264,8 +260,8 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     m_outEnergy += double(outEnergy);
     m_windowBlocks += int(parts);
     if (m_windowBlocks >= kWindowBlocks) {
-        m_metrics.echoReturnLoss = lossDb(m_renderEnergy, m_inEnergy);
-        m_metrics.echoReturnLossEnhancement = lossDb(m_inEnergy, m_outEnergy);
+        m_metrics.echoReturnLoss = ratioDb(m_renderEnergy, m_inEnergy);
+        m_metrics.echoReturnLossEnhancement = ratioDb(m_inEnergy, m_outEnergy);
         m_renderEnergy = m_inEnergy = m_outEnergy = 0;
         m_windowBlocks = 0;
     }

@@ -54,8 +54,6 @@ public:
     // Render samples within this (-60 dBFS) count as quiet.
     static constexpr int kQuietPeak = 32;
     static constexpr int kQuietMsBeforeRest = 2000;
-    // 10 ms blocks summed before the loss figures are updated.
-    static constexpr int kMetricsWindowBlocks = 50;
 
     explicit EchoCanceller(int sampleRate);
     ~EchoCanceller() override;
@@ -64,18 +62,13 @@ public:
     // Capture blocks the adaptive filter ran on, and those passed unchanged while the far end was quiet.
     size_t filteredBlocks() const;
     size_t bypassedBlocks() const;
-    // Capture thread: the share of its amplitude the capture block last given out kept through the
-    // filter (the root of its energy after over before, at most 1); 1 while the filter rests or its
-    // output is not sent.
-    float outputGain() const { return m_lastGain; }
-    // 10 log10 of num over den, both kept off zero.
-    static double lossDb(double num, double den);
 
     void analyzeRender(AudioBuffer& render) override;
     void analyzeCapture(AudioBuffer& capture) override;
     void processCapture(AudioBuffer& capture, bool echoPathChange) override;
     Metrics metrics() const override;
     void setAudioBufferDelay(int delayMs) override;
+    size_t outputLagBlocks() const override { return active() ? 1 : 0; }
 
 private:
     int m_sampleRate;
@@ -114,7 +107,6 @@ private:
     double m_inSmoothed = 0, m_outSmoothed = 0;
     int m_cancellingBlocks = 0;
     size_t m_louderBlocks = 0; // 10 ms blocks in a row the filter made 3 dB louder
-    float m_outGain[kBlocksPerFilterBlock] = {1, 1}, m_lastGain = 1;
     Metrics m_metrics;
 };
 
