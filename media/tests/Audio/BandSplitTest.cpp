@@ -45,49 +45,57 @@ RefObj::Ptr<AudioProcessing> withCancellerAndSuppressor()
 
 // A 48 kHz call: the far end plays a 1 kHz tone, a 12 kHz tone and a little noise; the room returns
 // it 40 ms later at a third of its level. The echo filter runs on the 0-8 kHz band; the 12 kHz tone
-// above it must be gone from the processed capture as well.
+// above it must be gone from the processed capture as well, from a loud far end and from a quiet one
+// (its echo about -40 dBFS).
 TEST(BandSplitTest, TheLowBandIsCancelledAndTheHighBandDoesNotLeakTheEcho)
 {
-    auto apm = withCancellerAndSuppressor();
-    std::mt19937 gen(7);
-    std::normal_distribution<double> noise(0, 300);
-    std::deque<Frame> room;
-    std::vector<int16_t> heard, sent;
-    long n = 0;
-    const int blocks = 1000;
-    for (int b = 0; b < blocks; ++b) {
-        Frame far;
-        ASSERT_TRUE(far.reset(kRate, 1));
-        for (int16_t& s : far.samples()) {
-            const double t = double(n++) / kRate;
-            s = int16_t(8000 * std::sin(2 * M_PI * 1000 * t) + 3000 * std::sin(2 * M_PI * 12000 * t) + noise(gen));
+    struct Case {
+        double scale, minHighErleDb;
+    };
+    for (const Case c : {Case{1.0, 35.0}, Case{0.1, 20.0}}) {
+        SCOPED_TRACE(c.scale);
+        auto apm = withCancellerAndSuppressor();
+        std::mt19937 gen(7);
+        std::normal_distribution<double> noise(0, 300);
+        std::deque<Frame> room;
+        std::vector<int16_t> heard, sent;
+        long n = 0;
+        const int blocks = 1000;
+        for (int b = 0; b < blocks; ++b) {
+            Frame far;
+            ASSERT_TRUE(far.reset(kRate, 1));
+            for (int16_t& s : far.samples()) {
+                const double t = double(n++) / kRate;
+                s = int16_t(c.scale * (8000 * std::sin(2 * M_PI * 1000 * t) + 3000 * std::sin(2 * M_PI * 12000 * t) +
+                                       noise(gen)));
+            }
+            ASSERT_EQ(apm->processReverseStream(far), kNoError);
+            room.push_back(far);
+            Frame mic;
+            ASSERT_TRUE(mic.reset(kRate, 1));
+            if (room.size() > 4) {
+                for (size_t i = 0; i < kFrames; ++i) mic.samples()[i] = int16_t(room.front().samples()[i] / 3);
+                room.pop_front();
+            }
+            const Frame before = mic;
+            ASSERT_EQ(apm->processStream(mic), kNoError);
+            if (b >= blocks - 100) {
+                heard.insert(heard.end(), before.samples().begin(), before.samples().end());
+                sent.insert(sent.end(), mic.samples().begin(), mic.samples().end());
+            }
         }
-        ASSERT_EQ(apm->processReverseStream(far), kNoError);
-        room.push_back(far);
-        Frame mic;
-        ASSERT_TRUE(mic.reset(kRate, 1));
-        if (room.size() > 4) {
-            for (size_t i = 0; i < kFrames; ++i) mic.samples()[i] = int16_t(room.front().samples()[i] / 3);
-            room.pop_front();
-        }
-        const Frame before = mic;
-        ASSERT_EQ(apm->processStream(mic), kNoError);
-        if (b >= blocks - 100) {
-            heard.insert(heard.end(), before.samples().begin(), before.samples().end());
-            sent.insert(sent.end(), mic.samples().begin(), mic.samples().end());
-        }
+        const double lowErle = 10 * std::log10(toneEnergy(heard, 1000) / std::max(toneEnergy(sent, 1000), 1.0));
+        const double highErle = 10 * std::log10(toneEnergy(heard, 12000) / std::max(toneEnergy(sent, 12000), 1.0));
+        const double erle = 10 * std::log10(energy(heard) / std::max(energy(sent), 1.0));
+        EXPECT_GT(lowErle, 25.0);
+        EXPECT_GT(highErle, c.minHighErleDb);
+        EXPECT_GT(erle, 25.0);
+        AudioProcessing::Statistics stats = apm->statistics();
+        ASSERT_TRUE(stats.echoReturnLossEnhancement.has_value());
+        EXPECT_GT(*stats.echoReturnLossEnhancement, 25.0);
+        EXPECT_NEAR(*stats.echoReturnLoss, 9.5, 1.0);
+        EXPECT_NEAR(*stats.delayMs, 40, 2);
     }
-    const double lowErle = 10 * std::log10(toneEnergy(heard, 1000) / std::max(toneEnergy(sent, 1000), 1.0));
-    const double highErle = 10 * std::log10(toneEnergy(heard, 12000) / std::max(toneEnergy(sent, 12000), 1.0));
-    const double erle = 10 * std::log10(energy(heard) / std::max(energy(sent), 1.0));
-    EXPECT_GT(lowErle, 25.0);
-    EXPECT_GT(highErle, 25.0);
-    EXPECT_GT(erle, 25.0);
-    AudioProcessing::Statistics stats = apm->statistics();
-    ASSERT_TRUE(stats.echoReturnLossEnhancement.has_value());
-    EXPECT_GT(*stats.echoReturnLossEnhancement, 25.0);
-    EXPECT_NEAR(*stats.echoReturnLoss, 9.5, 1.0);
-    EXPECT_NEAR(*stats.delayMs, 40, 2);
 }
 
 // Unprocessed, the two bands add up to the block again, whatever the lag of the low band: a tone

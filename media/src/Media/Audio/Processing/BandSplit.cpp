@@ -9,8 +9,9 @@ namespace Media::Audio::Processing {
 
 namespace {
 
-// About -50 dBFS over a 10 ms band block: below it the gain tends to 1.
-constexpr double kEnergyFloor = double(BandSplit::kBandFrames) * 100.0 * 100.0;
+// About -70 dBFS over a 10 ms band block: a band quieter than this keeps about its level; above it
+// the gain follows the processing down to about 27 dB below a band at -40 dBFS.
+constexpr double kEnergyFloor = double(BandSplit::kBandFrames) * 10.0 * 10.0;
 
 double energy(const int16_t* block, size_t frames)
 {

@@ -5,8 +5,9 @@
 // again), less that low band brought up again. join() brings the processed low band up and adds the
 // band above as it was `lag` 48 kHz samples before (the lag the processing gave the low band), with
 // the gain the processing gave the low band: the root of its energy after over before, both off a
-// floor (so a quiet band keeps its level), at most kMaxGain, ramped over the block. Unprocessed, the
-// two bands add up to the capture kSplitDelay + lag samples late. One thread at a time.
+// floor of about -70 dBFS (so a quiet band keeps its level), at most kMaxGain, ramped over the
+// block. Unprocessed, the two bands add up to the capture kSplitDelay + lag samples late. One
+// thread at a time.
 #include "Media/Audio/PolyphaseResampler.h"
 
 #include <cstddef>
