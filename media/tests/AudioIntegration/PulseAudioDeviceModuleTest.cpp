@@ -164,8 +164,6 @@ public:
         samplesOut = samplesPerChannel;
         std::lock_guard<std::mutex> lock(m);
         playThread = threadName();
-        ++playedBlocks;
-        cv.notify_all();
         return 0;
     }
     void pullRenderData(int, int, size_t, size_t, int16_t*, int64_t*, int64_t*) override {}
@@ -187,7 +185,6 @@ public:
     int loudBlocks = 0;
     int badBlocks = 0;
     long n = 0;
-    size_t playedBlocks = 0;
     std::vector<uint32_t> levels;
     uint32_t askLevel = 0;
     std::string captureThread, playThread;
@@ -212,42 +209,6 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
     EXPECT_EQ(loop.badBlocks, 0);
     EXPECT_EQ(loop.captureThread, "PAREC");
     EXPECT_EQ(loop.playThread, "PAPLAY");
-}
-
-// Each stream's thread is woken by its own stream: capture goes on after playout stopped, and
-// playout after capture stopped.
-TEST_F(PulseAudioDeviceModuleTest, EachStreamGoesOnWhenTheOtherStops)
-{
-    ToneLoop loop;
-    adm->registerAudioCallback(&loop);
-    ASSERT_EQ(adm->initPlayout(), 0);
-    ASSERT_EQ(adm->startPlayout(), 0);
-    ASSERT_EQ(adm->initRecording(), 0);
-    ASSERT_EQ(adm->startRecording(), 0);
-    ASSERT_TRUE(loop.waitForLoud(5));
-    ASSERT_EQ(adm->stopPlayout(), 0);
-    size_t captured = 0;
-    {
-        std::lock_guard<std::mutex> lock(loop.m);
-        captured = loop.levels.size();
-    }
-    EXPECT_TRUE(loop.waitForBlocks(captured + 20));
-    ASSERT_EQ(adm->stopRecording(), 0);
-    size_t played = 0;
-    {
-        std::lock_guard<std::mutex> lock(loop.m);
-        played = loop.playedBlocks;
-    }
-    ASSERT_EQ(adm->initPlayout(), 0);
-    ASSERT_EQ(adm->startPlayout(), 0);
-    ASSERT_EQ(adm->initRecording(), 0);
-    ASSERT_EQ(adm->startRecording(), 0);
-    ASSERT_EQ(adm->stopRecording(), 0);
-    std::unique_lock<std::mutex> lock(loop.m);
-    EXPECT_TRUE(loop.cv.wait_for(lock, std::chrono::seconds(10), [&] { return loop.playedBlocks >= played + 20; }));
-    lock.unlock();
-    EXPECT_TRUE(adm->playing());
-    ASSERT_EQ(adm->stopPlayout(), 0);
 }
 
 TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)

@@ -15,9 +15,6 @@ namespace {
 
 constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
 constexpr size_t kBlockBytes = kBlockSamples * 2;
-// What the server hands over or asks for at a time, and the playout it keeps buffered.
-constexpr size_t kFragmentBytes = 2 * kBlockBytes;
-constexpr size_t kPlayoutBufferBytes = 4 * kBlockBytes;
 
 void signalLoop(pa_threaded_mainloop* loop)
 {
@@ -293,23 +290,22 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     LoopLock lock(m_loop);
     pa_stream* s = pa_stream_new(m_context, playback ? "Playout" : "Capture", &spec, nullptr);
     if (!s) return nullptr;
-    // A state change wakes the opening thread (on the loop) and the stream threads.
-    pa_stream_set_state_callback(s, [](pa_stream*, void* self) { static_cast<PulseAudioDeviceModule*>(self)->wakeLoop(); },
-                                 this);
-    auto wake = [](pa_stream*, size_t, void* waker) { static_cast<Waker*>(waker)->wake(); };
+    pa_stream_set_state_callback(
+        s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
+    auto wake = [](pa_stream*, size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(kFragmentBytes);
-    attr.tlength = uint32_t(kPlayoutBufferBytes);
-    attr.fragsize = uint32_t(kFragmentBytes);
+    attr.minreq = uint32_t(kBlockBytes);
+    attr.tlength = uint32_t(kBlockBytes * 4);
+    attr.fragsize = uint32_t(kBlockBytes);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
     int rc;
     if (playback) {
-        pa_stream_set_write_callback(s, wake, &m_playWake);
+        pa_stream_set_write_callback(s, wake, m_loop);
         rc = pa_stream_connect_playback(s, device.c_str(), &attr, flags, nullptr, nullptr);
     } else {
-        pa_stream_set_read_callback(s, wake, &m_captureWake);
+        pa_stream_set_read_callback(s, wake, m_loop);
         rc = pa_stream_connect_record(s, device.c_str(), &attr, flags);
     }
     while (rc == 0 && pa_stream_get_state(s) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(m_loop);
@@ -376,31 +372,9 @@ int32_t PulseAudioDeviceModule::stopRecording()
 
 void PulseAudioDeviceModule::wakeLoop()
 {
-    m_playWake.wake();
-    m_captureWake.wake();
     if (!m_loop) return;
-    if (pa_threaded_mainloop_in_thread(m_loop)) {
-        signalLoop(m_loop);
-        return;
-    }
     LoopLock lock(m_loop);
     signalLoop(m_loop);
-}
-
-void PulseAudioDeviceModule::Waker::wake()
-{
-    {
-        std::lock_guard<std::mutex> l(lock);
-        pending = true;
-    }
-    cv.notify_one();
-}
-
-void PulseAudioDeviceModule::Waker::wait()
-{
-    std::unique_lock<std::mutex> l(lock);
-    cv.wait(l, [this] { return pending; });
-    pending = false;
 }
 
 void PulseAudioDeviceModule::playoutLoop()
@@ -409,19 +383,12 @@ void PulseAudioDeviceModule::playoutLoop()
     static_cast<void>(block.reset(kRate, 1));
     while (m_playing) {
         pullPlayout(block.samples().data(), kBlockSamples, kRate);
-        for (;;) {
-            {
-                LoopLock lock(m_loop);
-                const pa_stream_state_t state = pa_stream_get_state(m_playStream);
-                if (!m_playing || !PA_STREAM_IS_GOOD(state)) return;
-                if (pa_stream_writable_size(m_playStream) >= kBlockBytes) {
-                    if (state != PA_STREAM_READY) return;
-                    pa_stream_write(m_playStream, block.samples().data(), kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE);
-                    break;
-                }
-            }
-            m_playWake.wait();
-        }
+        LoopLock lock(m_loop);
+        while (m_playing && PA_STREAM_IS_GOOD(pa_stream_get_state(m_playStream)) &&
+               pa_stream_writable_size(m_playStream) < kBlockBytes)
+            pa_threaded_mainloop_wait(m_loop);
+        if (!m_playing || pa_stream_get_state(m_playStream) != PA_STREAM_READY) break;
+        pa_stream_write(m_playStream, block.samples().data(), kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE);
     }
 }
 
@@ -429,17 +396,11 @@ void PulseAudioDeviceModule::captureLoop()
 {
     std::vector<int16_t> pending;
     while (m_recording) {
-        for (;;) {
-            {
-                LoopLock lock(m_loop);
-                if (!m_recording || !PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream)) ||
-                    pa_stream_readable_size(m_recordStream) != 0)
-                    break;
-            }
-            m_captureWake.wait();
-        }
         {
             LoopLock lock(m_loop);
+            while (m_recording && PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream)) &&
+                   pa_stream_readable_size(m_recordStream) == 0)
+                pa_threaded_mainloop_wait(m_loop);
             if (!m_recording || pa_stream_get_state(m_recordStream) != PA_STREAM_READY) break;
             const void* data = nullptr;
             size_t bytes = 0;

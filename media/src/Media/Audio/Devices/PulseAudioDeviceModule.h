@@ -3,18 +3,14 @@
 // loop. Sinks are the playout devices and sources the recording devices, guid = the server's name,
 // name = its description, the server's default first. Volumes: PA_VOLUME_NORM is 255. A
 // subscription to sink, source and server events re-reads the lists on the loop thread and tells
-// the observer once per change of the lists. Capture and playout run 48 kHz mono streams on a
-// capture and a playout thread, both handing over 10 ms blocks: the server hands capture over in
-// 20 ms fragments and asks for playout 20 ms at a time with 40 ms buffered, so each thread wakes 50
-// times a second; a stream's callbacks wake its own thread only. The capture reports the source's volume as the
+// the observer once per change of the lists. Capture and playout run 48 kHz mono streams in 10 ms
+// fragments on a capture and a playout thread; the capture reports the source's volume as the
 // microphone level and applies the level the transport asks for. Control calls come from one
 // owner thread.
 #include "Media/Audio/Devices/DeviceModuleBase.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -70,18 +66,8 @@ private:
     void captureLoop();
     pa_stream* openStream(bool playback, const std::string& device);
     void closeStream(pa_stream*& stream);
-    // Wakes the threads waiting on the loop and the stream threads.
+    // Wakes the threads waiting on the loop.
     void wakeLoop();
-
-    // Wakes one stream's thread: set by the stream's callbacks on the loop thread, waited for by the
-    // stream's thread outside the loop lock.
-    struct Waker {
-        std::mutex lock;
-        std::condition_variable cv;
-        bool pending = false;
-        void wake();
-        void wait();
-    };
 
     std::string m_server;
     pa_threaded_mainloop* m_loop = nullptr;
@@ -99,7 +85,6 @@ private:
     std::string m_captureSource;
     pa_stream* m_playStream = nullptr;
     pa_stream* m_recordStream = nullptr;
-    Waker m_playWake, m_captureWake;
 };
 
 } // namespace Media::Audio::Devices
