@@ -62,6 +62,11 @@ EchoControl::Metrics EchoControl::metrics() const
     return m_ready && on() ? m_canceller->metrics() : Metrics{};
 }
 
+size_t EchoControl::outputLagBlocks() const
+{
+    return m_ready && on() ? m_canceller->outputLagBlocks() : 0;
+}
+
 void EchoControl::setAudioBufferDelay(int delayMs)
 {
     if (m_ready) m_canceller->setAudioBufferDelay(delayMs);

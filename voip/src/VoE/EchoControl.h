@@ -26,6 +26,7 @@ public:
     void processCapture(Media::Audio::Processing::AudioBuffer& capture, bool echoPathChange) override;
     Metrics metrics() const override;
     void setAudioBufferDelay(int delayMs) override;
+    size_t outputLagBlocks() const override;
 
 private:
     bool on() const { return !m_on || m_on->load(std::memory_order_relaxed); }

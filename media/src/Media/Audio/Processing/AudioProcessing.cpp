@@ -10,6 +10,10 @@ namespace Media::Audio::Processing {
 
 namespace {
 
+// The library's noise suppressor gives its blocks out this many 16 kHz samples late (its analysis
+// window is 256 samples long, its block 160).
+constexpr size_t kNoiseSuppressionDelay = 96;
+
 bool nativeRate(int rate)
 {
     return rate == 8000 || rate == 16000 || rate == 32000 || rate == 48000;
@@ -93,11 +97,16 @@ void AudioProcessing::reinitializeCapture(int sampleRate, int channels)
 {
     m_processingRate = sampleRate;
     m_inputChannels = channels;
-    m_captureBuffer = std::make_unique<AudioBuffer>(sampleRate, channels);
+    const bool split = sampleRate == BandSplit::kRate && channels == 1;
+    m_split = split ? std::make_unique<BandSplit>() : nullptr;
+    m_bandRate = split ? BandSplit::kBandRate : sampleRate;
+    if (split) static_cast<void>(m_band.reset(m_bandRate, 1));
+    m_captureBuffer = std::make_unique<AudioBuffer>(m_bandRate, channels);
+    m_postBuffer = m_postProcessing ? std::make_unique<AudioBuffer>(sampleRate, channels) : nullptr;
     m_renderBuffer.reset();
     EchoControlFactory* factory = m_echoControlFactory.get();
     if (!factory && m_config.echoCanceller.enabled) factory = m_defaultEchoFactory.get();
-    m_echoControl = factory ? factory->create(sampleRate) : nullptr;
+    m_echoControl = factory ? factory->create(m_bandRate) : nullptr;
     if (m_postProcessing) m_postProcessing->initialize(sampleRate, channels);
 }
 
@@ -108,26 +117,38 @@ int AudioProcessing::processStream(Frame& frame)
     if (frame.sampleRate() != m_processingRate || frame.channels() != m_inputChannels || !m_captureBuffer)
         reinitializeCapture(frame.sampleRate(), frame.channels());
 
+    // The steps below run on the low band of a split block.
+    Frame& band = m_split ? m_band : frame;
+    if (m_split) {
+        m_split->split(frame.samples().data(), m_band.samples().data());
+        m_band.setTimestamp(frame.timestamp());
+    }
+    size_t lag = 0; // 48 kHz samples by which the processed low band lags the split one
     if (m_echoControl) {
-        m_captureBuffer->copyFrom(frame);
+        m_captureBuffer->copyFrom(band);
         m_echoControl->analyzeCapture(*m_captureBuffer);
         m_echoControl->processCapture(*m_captureBuffer, false);
-        m_captureBuffer->copyTo(frame);
+        m_captureBuffer->copyTo(band);
+        lag += m_echoControl->outputLagBlocks() * BandSplit::kFrames;
     }
 
     webrtc::AudioFrame lib;
-    toLibraryFrame(frame, lib);
+    toLibraryFrame(band, lib);
     m_gainControl.prepareStream();
     int rc = m_apm->ProcessStream(&lib);
     m_gainControl.streamDone();
     if (rc != webrtc::AudioProcessing::kNoError) return rc;
-    std::copy_n(lib.data_, frame.sampleCount(), frame.samples().data());
+    std::copy_n(lib.data_, band.sampleCount(), band.samples().data());
     m_voiceDetected = m_config.voiceDetection.enabled && m_apm->voice_detection()->stream_has_voice();
+    if (m_split) {
+        if (m_noiseSuppression.isEnabled()) lag += kNoiseSuppressionDelay * 3;
+        m_split->join(m_band.samples().data(), lag, frame.samples().data());
+    }
 
     if (m_postProcessing) {
-        m_captureBuffer->copyFrom(frame);
-        m_postProcessing->process(*m_captureBuffer);
-        m_captureBuffer->copyTo(frame);
+        m_postBuffer->copyFrom(frame);
+        m_postProcessing->process(*m_postBuffer);
+        m_postBuffer->copyTo(frame);
     }
     return kNoError;
 }
@@ -139,11 +160,11 @@ int AudioProcessing::processReverseStream(Frame& frame)
     std::lock_guard<std::mutex> lock(m_lock);
     m_reverseChannels = frame.channels();
     if (m_echoControl) {
-        // Render at another rate than the capture is converted to the processing rate.
+        // Render at another rate than the echo control's is converted to it.
         const Frame* render = &frame;
         Frame converted;
-        if (frame.sampleRate() != m_processingRate) {
-            if (!converted.reset(m_processingRate, frame.channels()) || !m_renderResampler.convert(frame, converted))
+        if (frame.sampleRate() != m_bandRate) {
+            if (!converted.reset(m_bandRate, frame.channels()) || !m_renderResampler.convert(frame, converted))
                 return kUnspecifiedError;
             render = &converted;
         }

@@ -2,11 +2,14 @@
 // Media::Audio::Processing::AudioProcessing: the capture processing of one voice pipeline. High-pass
 // filter, noise suppression, gain control, voice detection and level estimation run in
 // webrtc-audio-processing; echo control runs in the factory's EchoControl (before the library's
-// steps), and a capture post-processing step runs last. processStream() runs on the capture
+// steps), and a capture post-processing step runs last. A 48 kHz mono capture goes through echo
+// control and the library on its 0-8 kHz band at 16 kHz (BandSplit): the echo control is made for
+// 16 kHz, render is converted to it, and the band above gets the gain the low band was given. processStream() runs on the capture
 // thread, processReverseStream() on the playout thread, everything else on any thread.
 // Made by AudioProcessingBuilder; reference counted.
 #include "Media/Audio/Frame.h"
 #include "Media/Audio/Processing/AudioBuffer.h"
+#include "Media/Audio/Processing/BandSplit.h"
 #include "Media/Audio/Processing/CustomProcessing.h"
 #include "Media/Audio/Processing/EchoControlFactory.h"
 #include "Media/Audio/Processing/GainControl.h"
@@ -87,7 +90,7 @@ public:
 
     int numInputChannels() const;
     int numReverseChannels() const;
-    // Rate at which the capture is processed and the echo control was made; 0 before the first block.
+    // Rate of the capture blocks processed; 0 before the first block.
     int processingRate() const;
 
     // Resets the level estimate: each call covers the blocks since the previous one.
@@ -113,8 +116,12 @@ private:
     std::unique_ptr<EchoControlFactory> m_defaultEchoFactory;
     std::unique_ptr<EchoControl> m_echoControl;
     std::unique_ptr<AudioBuffer> m_captureBuffer;
+    std::unique_ptr<AudioBuffer> m_postBuffer;
     std::unique_ptr<AudioBuffer> m_renderBuffer;
+    std::unique_ptr<BandSplit> m_split;
+    Frame m_band; // the low band of a split capture block
     int m_processingRate = 0;
+    int m_bandRate = 0;
     int m_inputChannels = 1;
     int m_reverseChannels = 1;
     bool m_voiceDetected = false;

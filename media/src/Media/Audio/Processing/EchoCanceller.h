@@ -68,6 +68,7 @@ public:
     void processCapture(AudioBuffer& capture, bool echoPathChange) override;
     Metrics metrics() const override;
     void setAudioBufferDelay(int delayMs) override;
+    size_t outputLagBlocks() const override { return active() ? 1 : 0; }
 
 private:
     int m_sampleRate;

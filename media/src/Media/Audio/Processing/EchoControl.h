@@ -21,6 +21,8 @@ public:
     virtual void processCapture(AudioBuffer& capture, bool echoPathChange) = 0;
     virtual Metrics metrics() const = 0;
     virtual void setAudioBufferDelay(int delayMs) = 0;
+    // 10 ms blocks by which the capture processCapture() gives out lags the one it takes.
+    virtual size_t outputLagBlocks() const { return 0; }
 };
 
 } // namespace Media::Audio::Processing
