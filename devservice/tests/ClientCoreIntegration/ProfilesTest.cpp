@@ -74,6 +74,48 @@ TEST_F(ClientCore, ProfileChangesOfRosterMembersComeAsRosterItems)
                                     .b));
 }
 
+// A user's own sessions hear of its changed record as the one record of the private group 0, on
+// the channel that serves the user: the signed-in user on 0, a persona on its own channel. A
+// persona following its own user gets the whole record; only the signed-in user gets the short
+// self form.
+TEST_F(ClientCore, ProfileChangesOfTheOwnUserComeAsThePrivateGroupsRecord)
+{
+    auto a = session("alice");
+    svc.chat->subChannels().assign(alice, 5, carol, "t");
+    ASSERT_TRUE(a->take(36));
+    const std::string profile = R"({"phone_numbers":[{"e164":"+12125550132"}]})";
+    const auto ownRecord = [&](uint64_t id, const std::string& display, const std::string& first,
+                               const std::string& email) {
+        return Body()
+            .u64(76, 0)
+            .close()
+            .u64(4, id)
+            .u32(5, 0)
+            .str(3, display)
+            .str(8, first)
+            .str(9, "Demo")
+            .str(10, email)
+            .str(67, profile)
+            .close()
+            .b;
+    };
+    svc.chat->profiles().update({alice, "", "Alice Demo", "Alice", "Demo", "+15550101", "alice@example.com"},
+                                {profile, 0, 0, 0});
+    EXPECT_EQ(a->next(), packet(10, 0, 0, ownRecord(alice, "Alice Demo", "Alice", "alice@example.com")));
+    svc.chat->profiles().update({carol, "", "Carol Demo", "Carol", "Demo", "+15550103", "carol@example.com"},
+                                {profile, 0, 0, 0});
+    EXPECT_EQ(a->next(), packet(10, 5u << 24, 0, ownRecord(carol, "Carol Demo", "Carol", "carol@example.com")));
+
+    a->write(objectInfo(4, 1, 2, carol, 5));
+    auto persona = a->next();
+    ASSERT_TRUE(persona);
+    EXPECT_NE(persona->find("Carol Demo"), std::string::npos) << "a persona's own user is another user";
+    a->write(objectInfo(5, 1, 2, alice));
+    auto self = a->next();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->find("Alice Demo"), std::string::npos) << "the signed-in user's short form";
+}
+
 TEST_F(ClientCore, PersonalInvitesAndRawPacketsArePushedOnTheUsersChannel)
 {
     auto a = session("alice");

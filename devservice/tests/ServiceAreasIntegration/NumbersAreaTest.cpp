@@ -91,13 +91,16 @@ TEST(NumbersArea, NumbersOnSaleComeFromAPoolPerCountryAndASoldNumberIsTheBuyersP
     ChatClient a(svc.server), b(svc.server);
     a.login("/chat", "alice", svc.token("alice"));
     b.login("/chat", "bob", svc.token("bob"));
-    // The offered numbers of a country (E.164 and price), as the purchase page asks for them.
+    // The offered numbers of a country (E.164 and price), as the purchase page asks for them: its
+    // first search and a "View more".
     auto offered = [](ChatClient& c, uint32_t rid, const std::string& country) {
-        c.write(pnm(rid, Numbers::Available, Body().u32(160, 0).str(97, country).str(159, "")));
         std::vector<std::pair<std::string, uint64_t>> out;
-        for (const Entry& e : entries(answers(c, rid).at(0), 16)) {
-            if (e.id() == 98) out.emplace_back(e.value, 0);
-            if (e.id() == 142 && !out.empty()) out.back().second = e.num();
+        for (uint32_t page : {rid, rid + 100}) {
+            c.write(pnm(page, Numbers::Available, Body().u32(160, 2).str(97, country).str(159, "")));
+            for (const Entry& e : entries(answers(c, page).at(0), 16)) {
+                if (e.id() == 98) out.emplace_back(e.value, 0);
+                if (e.id() == 142 && !out.empty()) out.back().second = e.num();
+            }
         }
         return out;
     };
@@ -139,3 +142,72 @@ TEST(NumbersArea, NumbersOnSaleComeFromAPoolPerCountryAndASoldNumberIsTheBuyersP
 }
 
 } // namespace
+
+namespace {
+
+// The numbers on sale a session is offered for a search (E.164).
+std::vector<std::string> offer(ChatClient& c, uint32_t rid, const std::string& country, uint32_t match,
+                               const std::string& digits)
+{
+    c.write(pnm(rid, Numbers::Available, Body().u32(160, match).str(97, country).str(159, digits)));
+    std::vector<std::string> out;
+    for (const Entry* e : all(entries(answers(c, rid).at(0), 16), 98)) out.push_back(e->value);
+    return out;
+}
+
+std::vector<std::string> us(std::initializer_list<int> tails)
+{
+    std::vector<std::string> out;
+    for (int t : tails) out.push_back("+12125550" + std::to_string(t));
+    return out;
+}
+
+} // namespace
+
+// The purchase page's "View more" repeats its search: the session is offered the next numbers
+// that match, after the last the first again; another search, or another session, starts at the
+// first. The digits match the national number by the search's kind.
+TEST(NumbersArea, TheSameSearchAgainOffersTheNextNumbersThatMatchByTheSearchsKind)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    ChatClient a(svc.server), b(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+    const auto first = us({130, 131, 132, 133, 134}), second = us({135, 136, 137, 138, 139});
+    const struct {
+        const char* country;
+        uint32_t match;
+        const char* digits;
+        std::vector<std::vector<std::string>> pages; // of three searches in a row
+    } searches[] = {
+        {"US", 2, "", {first, second, first}},
+        {"US", 1, "212", {first, second, first}},
+        {"US", 1, "555", {{}, {}, {}}},
+        {"US", 2, "5550", {first, second, first}},
+        {"US", 3, "0132", {us({132}), us({132}), us({132})}},
+        {"US", 3, "212", {{}, {}, {}}},
+        {"US", 2, "1390", {{}, {}, {}}},
+        {"US", 2, "013", {first, second, first}},
+        {"GB", 1, "207", {{"+442079460130", "+442079460131", "+442079460132", "+442079460133", "+442079460134"},
+                          {"+442079460135", "+442079460136", "+442079460137", "+442079460138", "+442079460139"},
+                          {"+442079460130", "+442079460131", "+442079460132", "+442079460133", "+442079460134"}}},
+        {"GB", 1, "020", {{"+442079460130", "+442079460131", "+442079460132", "+442079460133", "+442079460134"},
+                          {"+442079460135", "+442079460136", "+442079460137", "+442079460138", "+442079460139"},
+                          {"+442079460130", "+442079460131", "+442079460132", "+442079460133", "+442079460134"}}},
+    };
+    uint32_t rid = 2;
+    for (const auto& s : searches)
+        for (size_t i = 0; i < s.pages.size(); ++i)
+            EXPECT_EQ(offer(a, rid++, s.country, s.match, s.digits), s.pages[i])
+                << s.country << " " << s.match << " [" << s.digits << "] search " << i + 1;
+
+    EXPECT_EQ(offer(a, rid++, "US", 2, ""), first);
+    EXPECT_EQ(offer(b, rid++, "US", 2, ""), first) << "each session its own pages";
+    EXPECT_EQ(offer(a, rid++, "US", 2, ""), second);
+    // A number sold while a session looks leaves its pages.
+    a.write(pnm(rid, Numbers::Add, Body().str(71, "+12125550131").u64(65, svc.id("alice"))));
+    ASSERT_EQ(typeOf(answers(a, rid++).at(0)), 1u);
+    EXPECT_EQ(offer(b, rid++, "US", 2, ""), second);
+    EXPECT_EQ(offer(b, rid++, "US", 2, ""), us({130, 132, 133, 134, 135}));
+}

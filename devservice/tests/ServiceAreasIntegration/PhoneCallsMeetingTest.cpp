@@ -1,12 +1,15 @@
 // Meetings through the chat server: a meeting start to the own number hosts a room, established
 // at once as a group call; a meeting start to the host's number joins that room (for a host
 // without a lobby, at once) with the host as the established member; one to a user who hosts
-// nothing is an ordinary routed call; an invitation from the meeting call is an ordinary one.
+// nothing is an ordinary routed call; an invitation from the meeting call is an ordinary one. A
+// bought number of the user counts as its own number.
 #include "PhoneCallPackets.h"
 
+#include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/PhoneCalls.h"
 
 using namespace AreaTest;
+using DevService::Chat::Numbers;
 using DevService::Chat::PhoneCalls;
 
 namespace {
@@ -129,4 +132,85 @@ TEST(PhoneCallsMeeting, AnInvitationRingsAsAnOrdinaryGroupCallIntoTheRoomAndEnds
     EXPECT_EQ(closed.command, PhoneCalls::Close);
     EXPECT_EQ(closed.callId, rung[1]);
     EXPECT_FALSE(svc.chat->phoneCalls().call(rung[1]));
+}
+
+// A number Alice bought for herself is her own wherever her numbers count: a meeting to it from it
+// is hosted (its leg on the room's line is hers), Bob joins it by that number and reads it as the
+// host's, and it is the caller id of her calls from it and the line of his calls to it.
+TEST(PhoneCallsMeeting, ABoughtNumberHostsAMeetingAndIsTheUsersOwnNumberInItsCalls)
+{
+    ThreeUsers u;
+    Service& svc = u.svc;
+    ChatClient &a = u.a, &b = u.b;
+    const std::string bought = "+12125550132";
+    a.write(pnm(2, Numbers::Add, Body().str(71, bought).u64(65, svc.id("alice"))));
+    ASSERT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+
+    a.write(phoneCall(3, PhoneCalls::Start, 0, meetingStart("7", bought.c_str(), bought.c_str())));
+    EXPECT_EQ(typeOf(answers(a, 3).at(0)), 1u);
+    const Cmd hosted = next(a);
+    ASSERT_EQ(hosted.command, PhoneCalls::Start);
+    const Cmd aInfo = next(a);
+    ASSERT_EQ(aInfo.command, PhoneCalls::Info);
+    EXPECT_EQ((find(entries(aInfo.bytes, 48), 48)->num() >> 8) & 0xF, 2u) << "hosted: a group call";
+    const Line room = lineOf(aInfo);
+    ASSERT_FALSE(room.did.empty());
+    const PhoneCalls::Leg leg = svc.chat->phoneCalls().callLeg(room.dialString(), room.key, bought);
+    EXPECT_EQ(leg.userId, svc.id("alice")) << "her leg from the bought number";
+    EXPECT_EQ(leg.callId, hosted.callId);
+
+    svc.chat->phoneCalls().setLobby(svc.id("alice"), false);
+    b.write(phoneCall(4, PhoneCalls::Start, 0, meetingStart("8", "+15550102", "+1 212 555 0132")));
+    EXPECT_EQ(typeOf(answers(b, 4).at(0)), 1u);
+    EXPECT_EQ(next(b).command, PhoneCalls::Start);
+    EXPECT_EQ(lineOf(next(b)).did, room.did) << "Bob is in her room";
+    EXPECT_EQ(next(b).command, PhoneCalls::Connected);
+    EXPECT_EQ(next(b).value, 3u);
+    const Cmd host = next(b);
+    ASSERT_EQ(host.command, PhoneCalls::Member);
+    EXPECT_EQ(str(find(entries(host.bytes, 48), 71)), bought) << "the host's number";
+    a.write(phoneCall(5, PhoneCalls::Hungup, hosted.callId));
+    answers(a, 5);
+}
+
+TEST(PhoneCallsMeeting, ABoughtNumberIsTheCallerIdFromItAndTheLineOfCallsToIt)
+{
+    ThreeUsers u;
+    Service& svc = u.svc;
+    ChatClient &a = u.a, &b = u.b, &c = u.c;
+    const std::string bought = "+12125550132";
+    a.write(pnm(2, Numbers::Add, Body().str(71, bought).u64(65, svc.id("alice"))));
+    ASSERT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+    const auto peerOf = [](const Cmd& info, uint32_t key) { return str(find(entries(info.bytes, 48), key)); };
+    // The callee's record of the call ringing it (its own earlier calls' packets passed over).
+    const auto ringing = [](ChatClient& callee) {
+        for (Cmd info = next(callee); info.command != 0; info = next(callee))
+            if (info.command == PhoneCalls::Info && (find(entries(info.bytes, 48), 48)->num() & 0xF) == 1) return info;
+        return Cmd{};
+    };
+    const struct {
+        ChatClient* caller;
+        ChatClient* callee;
+        const char* from;
+        const char* to;
+        uint32_t key; // of the callee's record
+        const char* shows;
+    } calls[] = {
+        {&a, &b, "+12125550132", "+15550102", 134, "+12125550132"}, // the caller id: the bought number
+        {&a, &c, "+15550199", "+15550103", 134, "+15550101"},       // not hers: the one she signed up with
+        {&b, &a, "+15550102", "+12125550132", 120, "+12125550132"}, // the line called: the bought number
+        {&c, &a, "+15550103", "+15550101", 120, "+15550101"},
+    };
+    uint32_t rid = 3;
+    for (const auto& call : calls) {
+        call.caller->write(
+            phoneCall(rid, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(120, call.from).str(134, call.to)));
+        EXPECT_EQ(typeOf(answers(*call.caller, rid).at(0)), 1u);
+        const Cmd info = ringing(*call.callee);
+        ASSERT_EQ(info.command, PhoneCalls::Info) << call.from << " to " << call.to;
+        EXPECT_EQ(peerOf(info, call.key), call.shows) << call.from << " to " << call.to;
+        call.callee->write(phoneCall(rid + 1, PhoneCalls::Hungup, info.callId));
+        answers(*call.callee, rid + 1);
+        rid += 2;
+    }
 }

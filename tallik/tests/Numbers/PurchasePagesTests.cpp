@@ -100,6 +100,53 @@ TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAg
     UiSupport::UiFixture::grab(dialog, "numbers-buy-country");
 }
 
+// "View more", once its count-down ran out, asks the service again with the search's country,
+// digits and match type unchanged: the service offers the next numbers of that search.
+TEST_F(PurchasePagesTest, ViewMoreAsksForTheSameSearchAgain)
+{
+    auto& f = TKDFake::Core::instance();
+    int request = 0;
+    f.on<decltype(&::tkd_zaz_api_chn_create)>("tkd_zaz_api_chn_create", [&](auto...) {
+        return static_cast<tkd_zaz_api*>(TKDFake::Handle{&request});
+    });
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    buy->search().ended(QStringList{"US"}); // the first search, at once
+    buy->setDigits("0132");
+    buy->onTimer(); // the digits seen
+    buy->onTimer(); // stable over a tick: the search
+    ASSERT_EQ(buy->search().query(), "0132");
+    buy->search().ended(QStringList{"US"});
+    buy->setMatchType(3);
+    const auto* first = f.last("tkd_zaz_api_chn_setParams");
+    ASSERT_TRUE(first && first->args.size() == 4u);
+    const std::vector<std::string> params(first->args.begin() + 1, first->args.end());
+    EXPECT_EQ(params, (std::vector<std::string>{"\"US\"", "\"0132\"", "3"}));
+    buy->search().ended(QStringList{"US"});
+    buy->update();
+    QCoreApplication::processEvents();
+    const auto viewMore = [&] {
+        for (auto* w : dialog.findChildren<QWidget*>("pnmViewMore"))
+            if (w->isVisibleTo(&dialog)) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const size_t searches = f.count("tkd_zaz_api_chn_setParams");
+    ASSERT_TRUE(viewMore());
+    QTest::mouseClick(viewMore(), Qt::LeftButton);
+    EXPECT_EQ(f.count("tkd_zaz_api_chn_setParams"), searches) << "counting down";
+    for (int i = 0; i < 20; ++i) buy->onTimer();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(viewMore());
+    QTest::mouseClick(viewMore(), Qt::LeftButton);
+    EXPECT_EQ(f.count("tkd_zaz_api_chn_setParams"), searches + 1);
+    const auto* again = f.last("tkd_zaz_api_chn_setParams");
+    ASSERT_TRUE(again && again->args.size() == 4u);
+    EXPECT_EQ(std::vector<std::string>(again->args.begin() + 1, again->args.end()), params);
+    EXPECT_TRUE(buy->search().running());
+}
+
 TEST_F(PurchasePagesTest, ASearchThatFindsNothingSaysSoInFull)
 {
     auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);

@@ -2,13 +2,13 @@
 // call, meet and share as a person does: nothing is written into the service for them. Each signs
 // up on the sign-in screen with a national mobile number, the code the service sent and a name,
 // and its persona calls from the number it signed up with. A buys one more number from those on
-// sale, which its persona lists after a restart, and B's call to it rings A. A dials B's national number: B's
-// speaker plays the ringtone and A's the ringback; B answers, each hears the other, A mutes, holds
-// and resumes, and hangs up. B declines A's next call and misses the one after. In a call A turns
-// its camera on and off (B then shows A's card) and shares its screen. A hosts a meeting: C,
-// invited from its attendee page, accepts the incoming meeting call (its call screen then names a
-// group call), and B joins through "Join meeting" and waits in the lobby until A admits it; the
-// three hear one another.
+// sale, which its persona lists at once, and B's call to it rings A. A dials B's national number:
+// B's speaker plays the ringtone and A's the ringback; B answers, each hears the other, A mutes,
+// holds and resumes, and hangs up. B declines A's next call and misses the one after. In a call A
+// turns its camera on and off (B then shows A's card) and shares its screen. A hosts a meeting
+// from the number it bought: C, invited from its attendee page, accepts the incoming meeting call
+// (its call screen then names a group call), and B joins through "Join meeting" and waits in the
+// lobby until A admits it; the three hear one another.
 // Grabs of each phase: <build>/grabs/e2e_person_*.png.
 #include "CallRunIntegration/CallDial.h"
 #include "CallRunIntegration/SignUp.h"
@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,15 +105,9 @@ TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
         ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << Programs::probes(*side);
     grabAll(run, "01_signed_up");
 
-    // A buys a number. Its persona's numbers come with the sign-in: once A's program started
-    // again, its persona lists the number. B dials it nationally and A's program rings; A
-    // answers and hangs up.
+    // A buys a number: its persona lists it at once. B dials it nationally and A's program rings;
+    // A answers and hangs up.
     ASSERT_NO_FATAL_FAILURE(CallRun::buyNumber(run, a, kBought.e164, "e2e_person_01_buy_a"));
-    a.stop();
-    std::filesystem::remove(a.probeFile());
-    a.start({sa.env()});
-    ASSERT_TRUE(a.waitFor("signedIn")) << a.log();
-    ASSERT_TRUE(run.chat->waitSessions(ann->id, 1, std::chrono::milliseconds(30000))) << "A is not back";
     ASSERT_NO_FATAL_FAILURE(CallRun::personaLists(a, kBought.e164, kAnn.e164, "e2e_person_01_persona_a"));
     ASSERT_NO_FATAL_FAILURE(CallRun::dial(b, kBought.national, kBought.national));
     const int boughtRings = screenShowing(a, "incomingCallAccept");
@@ -238,10 +231,17 @@ TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
     }
     ASSERT_NO_FATAL_FAILURE(callEnded(run, ann->id, cid->id));
 
-    // A hosts a meeting and invites C from its attendee page: C's program rings with an incoming
-    // call and no lobby bar, and C accepts it into A's room.
+    // A hosts a meeting from the number it bought and invites C from its attendee page: C's
+    // program rings with an incoming call and no lobby bar, and C accepts it into A's room.
+    ASSERT_NO_FATAL_FAILURE(CallRun::personaLists(a, kBought.e164, kBought.e164, "e2e_person_13_from_bought_a"));
     int meeting = 0;
     ASSERT_NO_FATAL_FAILURE(ConfRun::hostMeeting(run, meeting));
+    EXPECT_TRUE(a.waitUntil([&] {
+        for (uint64_t id : run.callsOf(ann->id))
+            if (auto call = run.chat->phoneCalls().call(id); call && call->intent == 2 && call->ownNumber == kBought.e164)
+                return true;
+        return false;
+    })) << "A's meeting is hosted from the bought number";
     ASSERT_NO_FATAL_FAILURE(ConfRun::invite(a, meeting, kEve.e164, kEve.name));
     const int invited = screenShowing(c, "incomingCallAccept");
     ASSERT_NE(invited, 0);

@@ -60,6 +60,12 @@ public:
     std::set<std::pair<uint32_t, uint64_t>> subscriptions;
     // Users the session resolved, who are told of its profile's changes too: (channel, user).
     std::set<std::pair<uint32_t, uint64_t>> resolved;
+    // The session's last search of numbers on sale and where in the numbers on sale its next
+    // offer starts: the same search again offers the numbers after those it offered.
+    struct Offered {
+        std::string search;
+        size_t after = 0;
+    } offered;
     // The channel on which the session serves user: 0 for its own user, else a persona's channel.
     std::optional<uint32_t> channelOf(uint64_t user) const
     {

@@ -35,10 +35,26 @@ enum Key : uint32_t {
     KeyCallPrice = 112,
     KeyMessagePrice = 113,
     KeyPrice = 142,
-    KeyArea = 159,
-    KeyCount = 160,
+    KeyFilter = 159,
+    KeyMatch = 160,
     KeySlots = 158,
 };
+
+// Whether a number on sale answers a search for digits by match: its national digits, with or
+// without the trunk 0, begin with, end on or else contain them.
+bool offeredFor(const AvailableNumber& a, const std::string& digits, uint32_t match)
+{
+    if (digits.empty()) return true;
+    const std::string national = digitsOf(a.local);
+    const std::string significant = national.starts_with('0') ? national.substr(1) : national;
+    for (const std::string& form : {national, significant}) {
+        if (match == Numbers::BeginsWith ? form.starts_with(digits)
+            : match == Numbers::EndsOn   ? form.ends_with(digits)
+                                         : form.find(digits) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -113,6 +129,14 @@ uint64_t Numbers::assignee(const std::string& digits)
                 ProfileNumbers::lists(m.m_objects.userExtras(n.ownerId).profile, n.international))
                 return n.ownerId;
     return 0;
+}
+
+uint64_t Numbers::userOf(const std::string& number)
+{
+    const std::string digits = digitsOf(number);
+    if (digits.empty()) return 0;
+    const auto u = m.m_store.userByPhoneDigits(digits);
+    return u ? u->id : assignee(digits);
 }
 
 Numbers::Book Numbers::load(uint64_t account)
@@ -223,8 +247,8 @@ void Numbers::onRequest(Connection& c, const std::string& b)
     if (!Wire::requestId(b)) return;
     if (m_knobs.refused(m, c, b, command)) return;
     uint64_t id = 0, owner = 0;
-    uint32_t count = 0;
-    std::string name, number, country, area;
+    uint32_t match = 0;
+    std::string name, number, country, filter;
     bool named = false;
     for (UCP::PKT::KVCursor cur(*req); cur.hasEntry(); cur.nextSibling()) {
         switch (cur.id()) {
@@ -236,8 +260,8 @@ void Numbers::onRequest(Connection& c, const std::string& b)
             break;
         case KeyNumber: cur.copyString(number); break;
         case KeyCountry: cur.copyString(country); break;
-        case KeyArea: cur.copyString(area); break;
-        case KeyCount: count = cur.getU32(); break;
+        case KeyFilter: cur.copyString(filter); break;
+        case KeyMatch: match = cur.getU32(); break;
         default: break;
         }
     }
@@ -251,17 +275,28 @@ void Numbers::onRequest(Connection& c, const std::string& b)
     if (command == Available) {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::string& ctry : m_countries) e.str(KeyCountry, ctry);
-        uint32_t n = 0;
-        for (const AvailableNumber& a : m_available) {
-            if (isSold(a.international)) continue;
-            if (!country.empty() && a.country != country) continue;
-            const bool inArea =
-                a.local.find(area) != std::string::npos || a.international.find(area) != std::string::npos;
-            if (!area.empty() && !inArea) continue;
-            if (count && n++ >= count) break;
+        const std::string digits = digitsOf(filter);
+        std::vector<size_t> matches; // indexes in the pool
+        for (size_t i = 0; i < m_available.size(); ++i) {
+            const AvailableNumber& a = m_available[i];
+            if (!isSold(a.international) && (country.empty() || a.country == country) &&
+                offeredFor(a, digits, match))
+                matches.push_back(i);
+        }
+        // The same search again goes on after the last number it offered.
+        const std::string search = country + '\n' + digits + '\n' + std::to_string(match);
+        Connection::Offered& offered = c.offered;
+        if (offered.search != search) offered.after = 0;
+        offered.search = search;
+        auto from = std::lower_bound(matches.begin(), matches.end(), offered.after);
+        if (from == matches.end()) from = matches.begin();
+        const auto to = matches.end() - from > static_cast<ptrdiff_t>(kOffered) ? from + kOffered : matches.end();
+        for (auto it = from; it != to; ++it) {
+            const AvailableNumber& a = m_available[*it];
             e.group(KeyNumber).str(KeyCountry, a.country).str(KeyInternational, a.international).str(KeyLocal, a.local);
             e.u64(KeyPrice, a.price).u32(KeyFlags, a.flags).end();
         }
+        if (from != to) offered.after = *(to - 1) + 1;
         return m_knobs.answerOk(m, c, b, command, e.bytes());
     }
     const uint64_t account = c.ownId;
@@ -346,10 +381,7 @@ void Numbers::onLookup(Connection& c, const std::string& b)
             r.messagePrice = m_messagePrice;
         }
     }
-    if (!known && !digits.empty()) {
-        auto u = m.m_store.userByPhoneDigits(digits);
-        r.userId = u ? u->id : assignee(digits);
-    }
+    if (!known) r.userId = userOf(digits);
     Entries e;
     e.str(KeyNumber, number).u64(KeyOwner, r.userId);
     e.s32(KeyCallPrice, r.callPrice).s32(KeyMessagePrice, r.messagePrice);

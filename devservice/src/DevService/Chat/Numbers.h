@@ -2,7 +2,10 @@
 // DevService::Chat::Numbers: the telephone numbers of each account and the number lookups. PNMPacket
 // requests: 1 load, 2 change a number's owner and name, 3 release, 4 rebuild, 6 add, 7 restore;
 // every answer carries the slot limit 158, the version 13 and one group 71 per number. 5 lists
-// numbers available to buy (countries 97, offered numbers 71). ObjectInfo kind 3 command 6 looks a
+// numbers available to buy (countries 97, offered numbers 71): of the country 97 whose national
+// digits begin with (160 = 1), end on (3) or else contain the digits 159, a page of kOffered; the
+// session's next search with the same values offers the next page, after the last the first
+// again. ObjectInfo kind 3 command 6 looks a
 // number up: the user who owns it (65), the call and message prices (112, 113). A test change
 // moves the version on and pushes event 106. Persisted per account. Numbers on sale: a pool per
 // country (US, CA, GB; defaultPool) unless a knob sets another; 6 adds only a number on sale,
@@ -48,6 +51,9 @@ public:
     static constexpr uint16_t kLookupKind = 3;
     static constexpr uint16_t kLookupCommand = 6;
     static constexpr uint32_t kChangedEvent = 106;
+    // Numbers on sale one search offers.
+    static constexpr size_t kOffered = 5;
+    enum Match : uint32_t { BeginsWith = 1, Contains = 2, EndsOn = 3 };
     enum State : uint32_t { Active = 1, Released = 2 };
 
     explicit Numbers(Module& module);
@@ -66,6 +72,12 @@ public:
     // The user whose profile lists an active number of some account with these digits (a number
     // bought for one of the buyer's personas); 0 for none. The server's I/O thread only.
     uint64_t assignee(const std::string& digits);
+    // The user whose number this is: who signed up with it, else its assignee; 0 for none. The
+    // server's I/O thread only.
+    uint64_t userOf(const std::string& number);
+    // Whether the number is one of the user's: the one it signed up with, or a bought or converted
+    // number its profile lists. The server's I/O thread only.
+    bool isUsers(uint64_t user, const std::string& number) { return user != 0 && userOf(number) == user; }
     // A lookup of these digits answers result; other numbers: the user whose phone it is and
     // the default prices.
     void putLookup(const std::string& digits, const LookupResult& result);

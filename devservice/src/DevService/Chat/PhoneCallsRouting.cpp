@@ -116,8 +116,7 @@ PhoneCalls::Leg PhoneCalls::callLeg(const std::string& dialString, const std::st
         std::set<uint64_t> owners;
         for (const auto& [id, owner] : m_owners) owners.insert(owner);
         for (uint64_t owner : owners) {
-            auto user = m.m_store.userById(owner);
-            if (!user || digitsOf(user->phone) != digits) continue;
+            if (!m.numbers().isUsers(owner, digits)) continue;
             for (const auto& [id, call] : load(owner)) {
                 if (call.room.empty() || call.room + "_" + call.accessCode != dialString) continue;
                 if (call.key.size() == key.size() && CRYPTO_memcmp(call.key.data(), key.data(), key.size()) == 0)
@@ -132,9 +131,7 @@ uint64_t PhoneCalls::signedInCallee(uint64_t caller, const std::string& number)
 {
     const std::string digits = digitsOf(number);
     if (digits.empty()) return 0;
-    // The user who signed up with the number, else the one a bought number is assigned to.
-    const auto user = m.m_store.userByPhoneDigits(digits);
-    const uint64_t callee = user ? user->id : m.numbers().assignee(digits);
+    const uint64_t callee = m.numbers().userOf(digits);
     if (!callee || callee == caller) return 0;
     bool online = false;
     m.m_sessions.forUser(callee, [&](Connection&) { online = true; });
@@ -151,9 +148,15 @@ uint64_t PhoneCalls::ring(uint64_t callee, Call& from, uint32_t intent)
     in.intent = intent;
     in.type = from.type;
     in.peerUid = from.owner;
-    in.peerNumber = caller ? caller->phone : from.ownNumber;
+    // The caller's id is the number it calls from when that is one of its own, the number dialled
+    // the callee's line when it is the callee's.
+    const bool fromOwn = m.numbers().isUsers(from.owner, from.ownNumber);
+    in.peerNumber = caller && !fromOwn ? caller->phone : from.ownNumber;
     in.peerName = caller ? caller->displayName : std::string();
-    if (auto self = m.m_store.userById(callee)) in.ownNumber = self->phone;
+    if (m.numbers().isUsers(callee, from.peerNumber))
+        in.ownNumber = from.peerNumber;
+    else if (auto self = m.m_store.userById(callee))
+        in.ownNumber = self->phone;
     in.linked = from.id;
     in.room = from.room;
     in.accessCode = from.accessCode;
@@ -198,9 +201,12 @@ void PhoneCalls::ringTimedOut(uint64_t ringing)
 void PhoneCalls::memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status)
 {
     auto u = m.m_store.userById(user);
+    // The member's number is the one its call is from when that is one of its own.
+    const auto call = find(memberCall);
+    const bool fromOwn = call && call->owner == user && m.numbers().isUsers(user, call->ownNumber);
     Entries e;
     e.u64(KeyUser, user)
-        .text(KeyNumber, u ? u->phone : std::string())
+        .text(KeyNumber, fromOwn ? call->ownNumber : u ? u->phone : std::string())
         .text(KeyName, u ? u->displayName : std::string());
     toOwner(to.owner, Member, to.id, memberCall, status, e.bytes());
 }
@@ -404,7 +410,7 @@ bool PhoneCalls::routeMeeting(Connection& c, const std::string& b, const Request
     const std::string to = digitsOf(started.peerNumber);
     if (!self || to.empty()) return false;
     started.id = m.newStamp();
-    if (to == digitsOf(self->phone)) {
+    if (m.numbers().isUsers(self->id, to)) {
         started.room = "meet" + std::to_string(started.id);
         started.accessCode = randomCode();
         started.key = randomHex(16);

@@ -15,13 +15,14 @@ namespace DevService::Chat {
 
 Profiles::Profiles(Module& module) : m(module) {}
 
-std::string Profiles::info(const User& u, const UserExtras& x, uint64_t caller, uint64_t second)
+std::string Profiles::info(const User& u, const UserExtras& x, uint64_t signedIn, uint64_t second)
 {
     UCP::PKT::ObjectInfo p(kUserKind, kInfo, 256);
     p.setObjectId(u.id);
     p.setSecondValue(second);
-    if (u.id == caller) {
-        // The own user's information: the last used number and its OTT mark.
+    if (u.id == signedIn) {
+        // The signed-in user's information: the last used number and its OTT mark. A persona's
+        // user is another user to the client and gets its whole record.
         p.addU64(78, 0);
         p.addU32(79, 0);
     } else {
@@ -48,7 +49,7 @@ void Profiles::onObjectInfo(Connection& c, const std::string& b)
             return;
         }
         c.subscriptions.insert({channel, id});
-        std::string answer = info(*u, m.m_objects.userExtras(id), c.userId, req->secondValue());
+        std::string answer = info(*u, m.m_objects.userExtras(id), c.ownId, req->secondValue());
         m.sendBytes(c, request ? Wire::asResponse(std::move(answer), b, true) : Wire::onChannel(answer, channel));
         return;
     }
@@ -72,7 +73,8 @@ void Profiles::update(const User& u, const UserExtras& extras)
         changed.login = stored->login;
         m.m_store.updateUser(changed);
         m.m_objects.putUserExtras(u.id, extras);
-        // Roster members' profiles come with the roster: its users get the new record.
+        // Roster members' profiles come with the roster: its users get the new record, and the
+        // user's own sessions their own record.
         m.m_roster->onMemberChanged(u.id);
         // Sessions that follow the user's profile or resolved the user hear of the change.
         m.m_sessions.forEstablished([&](Connection& c) {
@@ -80,12 +82,8 @@ void Profiles::update(const User& u, const UserExtras& extras)
             for (const auto* told : {&c.subscriptions, &c.resolved})
                 for (const auto& [channel, user] : *told)
                     if (user == u.id) channels.insert(channel);
-            for (uint32_t channel : channels) {
-                const uint64_t viewer = channel == 0                ? c.ownId
-                                        : c.personas.count(channel) ? c.personas.at(channel)
-                                                                    : 0;
-                m.sendBytes(c, Wire::onChannel(info(changed, extras, viewer, 0), channel));
-            }
+            for (uint32_t channel : channels)
+                m.sendBytes(c, Wire::onChannel(info(changed, extras, c.ownId, 0), channel));
         });
     });
 }

@@ -3,7 +3,7 @@
 // 2 answers the user's information (kind 1 command 3) and subscribes the session, on the
 // request's channel, to the user's changes; command 4 ends the subscription. A profile change
 // is pushed to every session subscribed to the user or that resolved the user, and as a roster
-// item to the users who share a roster group with the user. Knobs from any thread; the rest on
+// item to the users who share a roster group with the user and to the user's own sessions. Knobs from any thread; the rest on
 // the server's I/O thread.
 #include <cstdint>
 #include <string>
@@ -36,7 +36,8 @@ public:
     void forget(Connection& c, uint32_t channel);
 
 private:
-    std::string info(const User& u, const UserExtras& x, uint64_t caller, uint64_t second);
+    // The user's information as the session whose signed-in user is signedIn reads it.
+    std::string info(const User& u, const UserExtras& x, uint64_t signedIn, uint64_t second);
 
     Module& m;
 };

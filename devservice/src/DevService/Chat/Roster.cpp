@@ -119,6 +119,9 @@ void Roster::onMemberChanged(uint64_t userId)
 {
     for (uint64_t id : m_store.groupsOf(userId))
         if (auto g = m_store.group(id)) m.toUsers(m_store.members(id), groupPacket(*g, false, {userId}));
+    RosterGroup own;
+    own.id = kPrivateGroup;
+    m.toUsers({userId}, groupPacket(own, false, {userId}));
 }
 
 std::optional<RosterGroup> Roster::groupOf(uint64_t userId, uint64_t groupId)

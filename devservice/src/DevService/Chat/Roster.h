@@ -26,6 +26,8 @@ public:
     // Object kinds of the ObjectInfo requests served here.
     static constexpr uint16_t kGroupInfoKind = 5;
     static constexpr uint16_t kRosterKind = 6;
+    // The group of a user's own record.
+    static constexpr uint64_t kPrivateGroup = 0;
     // Flags of a roster packet whose records are removals.
     static constexpr uint32_t kRemovedFlag = 0x4;
     // The user id of a removal that drops the whole group.
@@ -47,7 +49,9 @@ public:
     // I/O thread.
     void onObjectInfo(Connection& c, const std::string& request);
     std::vector<uint64_t> rosterOf(uint64_t userId) { return m_store.rosterOf(userId); }
-    // userId's record changed: the members of its groups get it again.
+    // userId's record changed: the members of its groups get it again, and the user's own
+    // sessions get it as the one record of the private group 0 (how a client learns its own
+    // names and profile, its numbers among them).
     void onMemberChanged(uint64_t userId);
     // The group when userId is one of its members.
     std::optional<RosterGroup> groupOf(uint64_t userId, uint64_t groupId);

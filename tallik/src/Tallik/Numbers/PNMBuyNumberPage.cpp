@@ -89,7 +89,7 @@ void PNMBuyNumberPage::startRequest()
         [this, alive, request](const TKD::Zaz::Api::ZazError& e) {
             if (!alive.lock() || request != m_request) return;
             m_search.ended(std::nullopt);
-            TallikWarningDialog::showError(m_ctx, "Failed to get available phone numbers", e);
+            TallikWarningDialog::showError(m_ctx, "Fail get available phone numbers", e);
             refresh();
         });
     refresh();
