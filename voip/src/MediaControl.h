@@ -4,6 +4,7 @@
 // factory (none installed: sessions have no dispatcher).
 #include "SessionController.h"
 #include "MediaSet.h"
+#include "SessionDispatcher.h"
 
 #include <functional>
 #include <memory>
@@ -11,9 +12,8 @@
 
 namespace qv {
 
-class MediaControl {
+class MediaControl : public SessionDispatcher {
 public:
-    virtual ~MediaControl() = default;
     virtual void setupVoice(const MediaEndpoint& remote, int32_t codec) = 0;
     virtual void setupNoVoice(const MediaEndpoint& remote) = 0;
     virtual void setupVideo(const MediaEndpoint& remote) = 0;

@@ -15,6 +15,7 @@
 #include "MediaEngine.h"
 #include "ViE/Device.h"
 #include "ViE/Types.h"
+#include "ViE/VideoDispatch.h"
 #include "ViE/VideoEngine.h"
 #include "Utils/Mutex.h"
 
@@ -35,7 +36,9 @@ namespace qv {
 
 class VoIPSession;
 
-class MediaDispatcher : public MediaControl, public std::enable_shared_from_this<MediaDispatcher> {
+class MediaDispatcher : public MediaControl,
+                        public ViE::VideoDispatch,
+                        public std::enable_shared_from_this<MediaDispatcher> {
 public:
     using Endpoint = boost::asio::ip::udp::endpoint;
     // Input level, output level (0..9) of the voice channel, every 250 ms.
@@ -49,7 +52,7 @@ public:
     void addEngine(int32_t type, MediaEngine::Ptr engine);
     void removeEngine(int32_t type);
     void stopEngines();
-    MediaEngine::Ptr getEngine(int32_t type) const;
+    MediaEngine::Ptr getEngine(int32_t type) const override;
     void setLevelsReport(LevelsReport report);
 
     // MediaControl
@@ -63,19 +66,19 @@ public:
     void stop() override;
 
     // Video events of the call's video channel (any thread; posted).
-    void onVideoStreamsChanged();
-    void onVideoStreamingStatusChanged(bool on);
-    void onPresentersChainChanged(int32_t kind, const std::vector<uint32_t>& sessions, uint32_t value);
-    void onVideoPresentersStackUpdated(uint32_t first, uint32_t second);
-    void onVideoRewindingEnded();
-    void onVideoOveruseDetected(uint32_t sources);
-    void onStartCaptureDeviceFailure(const ViE::Device& device, const ViE::DevCapability& capability, bool flag);
+    void onVideoStreamsChanged() override;
+    void onVideoStreamingStatusChanged(bool on) override;
+    void onPresentersChainChanged(int32_t kind, const std::vector<uint32_t>& sessions, uint32_t value) override;
+    void onVideoPresentersStackUpdated(uint32_t first, uint32_t second) override;
+    void onVideoRewindingEnded() override;
+    void onVideoOveruseDetected(uint32_t sources) override;
+    void onStartCaptureDeviceFailure(const ViE::Device& device, const ViE::DevCapability& capability, bool flag) override;
 
     // From the video facade (the call code's thread): every field but dispatcherOwned, which says
     // that the signalling added the video channel and only addEngine and removeEngine change.
     // Settings for a channel return once the video engine's loop applied them (at most 10 s, then
     // logged); called on that loop, they apply right after the current task.
-    void setVideoSettings(const VideoEngine::Settings& settings);
+    void setVideoSettings(const VideoEngine::Settings& settings) override;
     VideoEngine::Settings videoSettings() const;
     bool videoSettingsPending() const;
 

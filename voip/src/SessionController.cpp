@@ -36,12 +36,6 @@ int32_t muteOf(const std::string& t)
 
 } // namespace
 
-bool SessionController::SessionInfo::hasMedia(int32_t type, int32_t state) const
-{
-    auto it = media.find(type);
-    return it != media.end() && (state == 0 || state == static_cast<int32_t>(it->second));
-}
-
 SessionController::SessionController(VoIPSession& owner) : m_impl(std::make_unique<SessionControllerImpl>(owner))
 {
     m_impl->m_clock = [] { return Utils::monotonicMs(); };

@@ -2,6 +2,8 @@
 // qv::SessionController: the conference's view of one call from its RT lines (records of every
 // conference session, groups, the own session's media, speaker ranking). Updated on the service
 // loop; getSessions may be called from any thread.
+#include "SessionRecord.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,23 +17,8 @@ class VoIPSession;
 
 class SessionController {
 public:
-    struct SessionInfo {
-        uint32_t id = 0;
-        uint32_t groupId = 0;
-        int32_t speakerRank = 0;
-        int32_t levelSum = 0;
-        int64_t subconference = 0;
-        int32_t muteStates[3] = {0, 0, 0}; // 0 "False", 1 "Strict", 2 "Relaxed"
-        int32_t role = 2;                  // 0 "Moderator", 1 "Speaker", 2 "Listener"
-        bool isPrivate = false;
-        bool asd = false;
-        bool lobby = false;
-        std::map<int32_t, bool> media; // 1 audio, 2 screen sharing, 4 video → p flag
-
-        // The type is listed and state is 0 or equals its p flag.
-        bool hasMedia(int32_t type, int32_t state) const;
-    };
-    using Sessions = std::map<uint32_t, SessionInfo>;
+    using SessionInfo = SessionRecord;
+    using Sessions = SessionRecords;
 
     explicit SessionController(VoIPSession& owner);
     virtual ~SessionController();

@@ -42,7 +42,11 @@ VoIPService::~VoIPService() = default;
 
 VoIPService& VoIPService::instance()
 {
-    static VoIPService* service = new VoIPService();
+    static VoIPService* service = [] {
+        auto* made = new VoIPService();
+        ServiceContext::process().resources.store(&made->m_resources);
+        return made;
+    }();
     return *service;
 }
 
@@ -87,7 +91,7 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
     }
     // With our media half the voice engine carries the audio; its start and stop join ours once.
     static bool voiceEngine = false;
-    if (m_mediaHalfLoop && !std::exchange(voiceEngine, true)) VoE::VoiceEngineFactory::install(*this);
+    if (m_mediaHalfLoop && !std::exchange(voiceEngine, true)) VoE::VoiceEngineFactory::install(startMediaEngines, stopMediaEngines);
     if (DevKnobs::develop()) openConsole();
     auto engine = SIPEngine::instance();
     engine->onStarted = [] { VoIPService::instance().onSIPEngineStarted(); };

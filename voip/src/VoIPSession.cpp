@@ -2,6 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "AudioFacade.h"
+#include "CallSessionSeam.h"
 #include "FacadeFactory.h"
 #include "Log/Log.h"
 #include "OLCManager.h"
@@ -17,9 +18,11 @@ namespace qv {
 
 namespace {
 
-// The facades below the call layer find a session's SBC record through their factory seam.
-[[maybe_unused]] const bool g_sessionSbc = [] {
+// The facades and engines below the call layer find a session's SBC record through their
+// factory seam, and the rest of what they read of it through the session seam.
+[[maybe_unused]] const bool g_sessionSeams = [] {
     FacadeFactory::setSessionSbc([](const VoIPSession& session) { return session.sbcInfo(); });
+    SessionSeam::install(std::make_shared<CallSessionSeam>());
     return true;
 }();
 

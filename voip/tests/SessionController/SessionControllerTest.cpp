@@ -2,6 +2,7 @@
 // the joining burst, what a reset keeps, and the speaker ranking.
 #include "../Common/ServiceFixture.h"
 #include "SessionController.h"
+#include "SessionSeam.h"
 #include "TestSupport/Pump.h"
 #include "VoIPSession.h"
 
@@ -150,3 +151,27 @@ TEST_F(Ranking, LevelsReachTheRankingOnlyWhileEnabledAndNotRepeated)
 }
 
 } // namespace
+
+// The engines below the call layer read a session through the seam the call layer installs:
+// the controller's records, the levels switch and the session's own RT filter; no session, nothing.
+TEST_F(Controller, TheSessionSeamReadsTheSessionsOwnRecordsAndSwitch)
+{
+    ctl.parseRT(join(5, "audio,video:p") + join(9, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    const qv::SessionRecords seen = qv::SessionSeam::sessionsOf(session);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen.at(5).hasMedia(4, 1));
+    EXPECT_FALSE(seen.at(9).hasMedia(4, 0));
+
+    qv::SessionSeam::enableLevelsOf(session, true);
+    EXPECT_TRUE(session->levelsEnabled());
+    qv::SessionSeam::enableLevelsOf(session, false);
+    EXPECT_FALSE(session->levelsEnabled());
+
+    EXPECT_EQ(qv::SessionSeam::rtFilterOf(session), session->getRTFilterPlugins());
+
+    const std::shared_ptr<qv::VoIPSession> none;
+    EXPECT_TRUE(qv::SessionSeam::sessionsOf(none).empty());
+    EXPECT_EQ(qv::SessionSeam::rtFilterOf(none), nullptr);
+    EXPECT_EQ(qv::SessionSeam::dispatcherOf(none), nullptr);
+    qv::SessionSeam::enableLevelsOf(none, true); // nothing to switch
+}

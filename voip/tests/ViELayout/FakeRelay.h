@@ -1,5 +1,6 @@
 #pragma once
 // A presenters relay over a session map the test fills, recording what it reports.
+#include "SessionController.h"
 #include "ViE/PresentersRelay.h"
 #include "ViE/PresentersRelayLayout.h"
 

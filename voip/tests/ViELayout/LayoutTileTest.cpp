@@ -1,4 +1,6 @@
 #include "ViE/LayoutTile.h"
+
+#include "SessionController.h"
 #include "ViE/PresentersChain.h"
 
 #include <gtest/gtest.h>

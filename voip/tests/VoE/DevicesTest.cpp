@@ -128,7 +128,7 @@ TEST_F(VoEEngineDevicesTest, TheFactoryMakesTheVoiceEnginesChannelForAudio)
     qv::VoIPService& service = qv::VoIPService::instance();
     auto start = service.startMediaEngines;
     auto stop = service.stopMediaEngines;
-    VoiceEngineFactory::install(service);
+    VoiceEngineFactory::install(service.startMediaEngines, service.stopMediaEngines);
     service.startMediaEngines();
     ASSERT_TRUE(Engine::instance() && Engine::instance()->isStarted());
     ASSERT_TRUE(waitFor([] { return Engine::instance()->isStarted(); }));

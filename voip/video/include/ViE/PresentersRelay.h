@@ -5,7 +5,7 @@
 // tiles; every change ends in a published chain. The channel derives from it, implements its
 // virtual operations and calls it from the video engine's worker only; the stack has its own lock.
 
-#include "SessionController.h"
+#include "SessionRecord.h"
 #include "ViE/PresentersChain.h"
 #include "ViE/PresentersStack.h"
 
@@ -21,8 +21,8 @@ const char* viewLayoutName(uint32_t layout);
 class PresentersRelay {
 public:
     class Layout;
-    using SessionInfo = SessionController::SessionInfo;
-    using Sessions = SessionController::Sessions;
+    using SessionInfo = SessionRecord;
+    using Sessions = SessionRecords;
     using Pins = std::map<int32_t, uint32_t>; // tile index → session id
 
     // Session filter bits of setViewLayout's mask.

@@ -10,7 +10,7 @@ namespace qv::ViE {
 
 namespace {
 
-bool videoActive(const SessionController::SessionInfo& s)
+bool videoActive(const SessionRecord& s)
 {
     return s.hasMedia(4, 1);
 }

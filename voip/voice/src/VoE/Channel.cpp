@@ -6,15 +6,13 @@
 #include "MTE/RTPHeader.h"
 #include "RTFilter.h"
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
-#include "SessionController.h"
 #include "VoE/CustomAudioTransport.h"
 #include "VoE/DeviceManager.h"
 #include "VoE/EchoControlFactory.h"
 #include "VoE/Engine.h"
 #include "VoE/FileSource.h"
 #include "VoIPException.h"
-#include "VoIPService.h"
-#include "VoIPSession.h"
+#include "SessionSeam.h"
 
 #include <cstdlib>
 
@@ -196,7 +194,7 @@ void Channel::updateDestination(const Endpoint& endpoint)
         // The direct path's messages travel through the session's RT filter (its audio plugin).
         MTE::P2P::P2PSignals* signals = nullptr;
         if (auto session = m_sessionRef.lock())
-            if (RTFilter* filter = session->getRTFilterPlugins()) signals = &filter->audioPlugin();
+            if (RTFilter* filter = SessionSeam::rtFilterOf(session)) signals = &filter->audioPlugin();
         m_transport =
             MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, this, 1, signals));
         if (m_channelEncryption) m_transport->bridge().setMediaEncryption(m_channelEncryption);

@@ -1,8 +1,8 @@
 #include "VoE/AudioEngine.h"
 
-#include "OLCManager.h"
+#include "SessionDispatcher.h"
+#include "SessionSeam.h"
 #include "VoE/Engine.h"
-#include "VoIPSession.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ namespace qv {
 struct AudioEngine::State {
     Agent* agent = nullptr;
     std::shared_ptr<VoIPSession> session;
-    std::shared_ptr<MediaControl> dispatcher;
+    std::shared_ptr<SessionDispatcher> dispatcher;
     int32_t audioCodec = -1;
     VoE::Device playout, recording;
     bool audioLevels = false, volumes = false, activeSpeakers = false, noiseFeedback = false;
@@ -27,7 +27,7 @@ AudioEngine::Agent::~Agent()
 AudioEngine::AudioEngine(std::shared_ptr<VoIPSession> session) : m_state(std::make_unique<State>())
 {
     m_state->session = std::move(session);
-    if (m_state->session) m_state->dispatcher = OLCManager::instance().getMediaDispatcher(m_state->session);
+    if (m_state->session) m_state->dispatcher = SessionSeam::dispatcherOf(m_state->session);
     if (auto* engine = VoE::Engine::instance()) {
         m_state->playout = engine->getDefaultPlayoutDevice();
         m_state->recording = engine->getDefaultRecordingDevice();
@@ -71,7 +71,7 @@ void AudioEngine::handOverAgent(AudioFacade& next)
 void AudioEngine::enableActiveSpeakers(bool on)
 {
     m_state->activeSpeakers = on;
-    if (m_state->session) m_state->session->enableLevels(on);
+    SessionSeam::enableLevelsOf(m_state->session, on);
 }
 
 void AudioEngine::enableNoiseSuppressionFeedback(bool on)

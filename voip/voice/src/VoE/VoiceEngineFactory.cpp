@@ -3,7 +3,6 @@
 #include "VoE/AudioFacadeFactory.h"
 #include "VoE/Channel.h"
 #include "VoE/Engine.h"
-#include "VoIPService.h"
 
 namespace qv::VoE {
 
@@ -29,17 +28,17 @@ MediaEngine::Ptr VoiceEngineFactory::createVideoChannel(ASIO::EventLoop& loop)
     return m_previous->createVideoChannel(loop);
 }
 
-void VoiceEngineFactory::install(VoIPService& service)
+void VoiceEngineFactory::install(std::function<void()>& startEngines, std::function<void()>& stopEngines)
 {
-    auto start = service.startMediaEngines;
-    auto stop = service.stopMediaEngines;
-    service.startMediaEngines = [start] {
+    auto start = startEngines;
+    auto stop = stopEngines;
+    startEngines = [start] {
         Engine::createInstance();
         MediaEngineFactory::install(std::make_shared<VoiceEngineFactory>());
         AudioFacadeFactory::installOver();
         if (start) start();
     };
-    service.stopMediaEngines = [stop] {
+    stopEngines = [stop] {
         if (stop) stop();
         Engine::destroyInstance();
     };

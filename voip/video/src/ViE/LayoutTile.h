@@ -3,7 +3,7 @@
 // age stamp of a tile (low 32 bits, larger = placed later, 0 = never) or the time in microseconds
 // at which the Sidebar's speaker candidate was taken. Stamps come from one process-wide counter.
 
-#include "SessionController.h"
+#include "SessionRecord.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,7 +11,7 @@
 namespace qv::ViE {
 
 struct LayoutTile {
-    using SessionInfo = SessionController::SessionInfo;
+    using SessionInfo = SessionRecord;
     static constexpr uint64_t kNoTime = (uint64_t(1) << 63) - 2;
     static constexpr int64_t kCandidateHoldUs = 5000000;
 

@@ -2,7 +2,7 @@
 
 #include "Log/Logger.h"
 #include "Media/Codecs/AudioCodecFactory.h"
-#include "VoIPService.h"
+#include "ServiceContext.h"
 #include "VoE/Channel.h"
 #include "VoE/DeviceManager.h"
 #include "VoE/DeviceMonitor.h"
@@ -127,7 +127,7 @@ void Engine::doStart()
     buildCodecList();
     m_deviceManager = std::make_shared<DeviceManager>();
     makeDeviceMonitor();
-    KrispAudio::initialize(VoIPService::instance().getResourcesManager().getKrispPath());
+    KrispAudio::initialize(ServiceContext::process().krispPath());
     if (g_startHook) g_startHook();
     startCheckTimer();
     Devices playout = m_deviceManager->playoutDevices();

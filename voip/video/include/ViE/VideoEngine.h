@@ -30,8 +30,10 @@
 
 namespace qv {
 
-class MediaDispatcher;
 class VoIPSession;
+namespace ViE {
+class VideoDispatch;
+}
 
 class VideoEngine : public VideoFacade {
 public:
@@ -140,7 +142,7 @@ public:
     static void withAgent(const VoIPSession* session, const std::function<void(Agent&)>& fn);
 
 private:
-    std::shared_ptr<MediaDispatcher> dispatcher() const;
+    std::shared_ptr<ViE::VideoDispatch> dispatcher() const;
     void applyCaptureOnly();
 
     std::unique_ptr<State> m_state;

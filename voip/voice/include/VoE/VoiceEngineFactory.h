@@ -4,9 +4,7 @@
 // VoIP service and stops it with it, and puts this factory and the audio facade factory in place.
 #include "MediaEngineFactory.h"
 
-namespace qv {
-class VoIPService;
-}
+#include <functional>
 
 namespace qv::VoE {
 
@@ -16,8 +14,8 @@ public:
     MediaEngine::Ptr createVoiceChannel(ASIO::EventLoop& loop) override;
     MediaEngine::Ptr createVideoChannel(ASIO::EventLoop& loop) override;
 
-    // Chains the service's media-engine start and stop with the voice engine's.
-    static void install(VoIPService& service);
+    // Chains the service's media-engine start and stop hooks with the voice engine's.
+    static void install(std::function<void()>& startEngines, std::function<void()>& stopEngines);
 
 private:
     std::shared_ptr<MediaEngineFactory> m_previous = MediaEngineFactory::current();

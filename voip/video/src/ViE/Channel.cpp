@@ -2,16 +2,14 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
-#include "MediaDispatcher.h"
 #include "MTE/DualRTPTransport.h"
-#include "OLCManager.h"
 #include "MTE/RTPHeader.h"
 #include "SBCInfo.h"
-#include "VoIPSession.h"
+#include "SessionSeam.h"
 #include "VoIPException.h"
 #include "ViE/StreamsRouter.h"
 #include "ViE/Vp8PayloadDescriptor.h"
-#include "SessionController.h"
+#include "ViE/VideoDispatch.h"
 
 #include <boost/asio/post.hpp>
 
@@ -25,11 +23,9 @@ namespace qv::ViE {
 namespace {
 
 // The media dispatcher of the channel's session, through which its events reach the agent.
-std::shared_ptr<MediaDispatcher> dispatcherOf(const std::weak_ptr<VoIPSession>& owner)
+std::shared_ptr<VideoDispatch> dispatcherOf(const std::weak_ptr<VoIPSession>& owner)
 {
-    auto session = owner.lock();
-    if (!session) return nullptr;
-    return std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(session));
+    return VideoDispatch::of(owner.lock());
 }
 
 } // namespace
@@ -961,7 +957,7 @@ std::string chainText(const std::vector<uint32_t>& items)
 
 PresentersRelay::Sessions Channel::getSessions()
 {
-    if (auto session = owner().lock()) return session->getController().getSessions();
+    if (auto session = owner().lock()) return SessionSeam::sessionsOf(session);
     return {};
 }
 

@@ -1,12 +1,11 @@
 // The voice channel's presence watch, tones, line sounds and analog gain step.
 #include "Log/Log.h"
-#include "SessionController.h"
+#include "ServiceContext.h"
+#include "SessionSeam.h"
 #include "VoE/Channel.h"
 #include "VoE/DeviceManager.h"
 #include "VoE/Engine.h"
 #include "VoE/FileSource.h"
-#include "VoIPService.h"
-#include "VoIPSession.h"
 
 #include <cstdlib>
 
@@ -71,7 +70,7 @@ void Channel::evaluateSessions()
     auto session = m_sessionRef.lock();
     bool present = false;
     if (session) {
-        for (const auto& [id, info] : session->getController().getSessions()) {
+        for (const auto& [id, info] : SessionSeam::sessionsOf(session)) {
             if (id == m_settings.sessionId) continue;
             if (!(info.isPrivate && info.asd) || info.hasMedia(4, 1)) present = true;
         }
@@ -95,7 +94,7 @@ void Channel::evaluateSessions()
 void Channel::playTone(const char* file)
 {
     if (!m_started) return;
-    const std::string path = VoIPService::instance().getResourcesManager().getSoundPath(file);
+    const std::string path = ServiceContext::process().soundPath(file);
     removeFileSource();
     if (!m_mixer) return;
     m_fileSource = FileSource::create(static_cast<int32_t>(m_id), path, true);
@@ -107,7 +106,7 @@ void Channel::playLineMuteSound(bool mute)
     postBody([mute](Channel& c) {
         if (!c.m_started || c.m_leftAlone) return;
         const std::string path =
-            VoIPService::instance().getResourcesManager().getSoundPath(mute ? "line_mute.wav" : "line_unmute.wav");
+            ServiceContext::process().soundPath(mute ? "line_mute.wav" : "line_unmute.wav");
         c.removeFileSource();
         c.m_lineSoundPlayed = true;
         if (!c.m_settings.selfMute && !c.m_lineSoundMute) {

@@ -3,7 +3,7 @@
 #include "Log/Log.h"
 #include "VoE/Engine.h"
 #include "VoE/Player.h"
-#include "VoIPService.h"
+#include "ServiceContext.h"
 
 namespace qv {
 
@@ -29,7 +29,7 @@ void AudioCheckChannel::checkPlayout(const std::string& device)
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     AudioEngine::Agent* listener = m_listener;
     stopLocked();
-    const std::string path = VoIPService::instance().getResourcesManager().getSoundPath("welcome.wav");
+    const std::string path = ServiceContext::process().soundPath("welcome.wav");
     m_listener = listener;
     m_playoutDevice = device;
     m_stopped = false;
@@ -116,7 +116,7 @@ namespace VoE {
 
 int32_t playFile(const std::string& device, const std::string& file, bool loop, float volume, bool absolute)
 {
-    const std::string path = absolute ? file : VoIPService::instance().getResourcesManager().getSoundPath(file);
+    const std::string path = absolute ? file : ServiceContext::process().soundPath(file);
     auto* engine = Engine::instance();
     return engine ? engine->createPlayer(device, path, loop, volume) : 0;
 }

@@ -1,13 +1,11 @@
 #include "ViE/VideoEngine.h"
 
 #include "Log/Log.h"
-#include "MediaDispatcher.h"
-#include "OLCManager.h"
 #include "ViE/Channel.h"
 #include "ViE/Engine.h"
 #include "ViE/LocalCapture.h"
+#include "ViE/VideoDispatch.h"
 #include "VoIPException.h"
-#include "VoIPSession.h"
 
 #include <cstdio>
 #include <mutex>
@@ -19,7 +17,7 @@ namespace qv {
 struct VideoEngine::State {
     std::shared_ptr<VoIPSession> session;
     std::mutex dispatcherLock; // the dispatcher reference only (lockFrame comes from any thread)
-    std::shared_ptr<MediaDispatcher> dispatcher;
+    std::shared_ptr<ViE::VideoDispatch> dispatcher;
     Agent* agent = nullptr;
     Settings pending;
     Settings applied;
@@ -128,8 +126,7 @@ VideoEngine::VideoEngine(std::shared_ptr<VoIPSession> session) : m_state(std::ma
 {
     m_state->session = std::move(session);
     if (m_state->session)
-        m_state->dispatcher =
-            std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(m_state->session));
+        m_state->dispatcher = ViE::VideoDispatch::of(m_state->session);
     std::lock_guard lock(g_facadesLock);
     facades()[m_state->session.get()].push_back(m_state.get());
 }
@@ -298,13 +295,12 @@ void VideoEngine::applyCaptureOnly()
     m_state->local->apply(p.captureDevice, p.captureCapability, p.captureCallback);
 }
 
-std::shared_ptr<MediaDispatcher> VideoEngine::dispatcher() const
+std::shared_ptr<ViE::VideoDispatch> VideoEngine::dispatcher() const
 {
     // A facade made before its session's dispatcher finds it at the first use after.
     std::lock_guard lock(m_state->dispatcherLock);
     if (!m_state->dispatcher && m_state->session)
-        m_state->dispatcher =
-            std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(m_state->session));
+        m_state->dispatcher = ViE::VideoDispatch::of(m_state->session);
     return m_state->dispatcher;
 }
 

@@ -15,7 +15,6 @@
 
 namespace qv {
 
-class MediaControl;
 class VoIPSession;
 
 class AudioEngine : public AudioFacade {
