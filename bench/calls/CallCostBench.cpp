@@ -6,7 +6,9 @@
 // core and of its UI thread (the process's main thread) against the rest by thread name, over
 // equal spans: signed in with no call (the floor), in the audio call, in the video call; and the
 // resident memory before the call, in each part of it and a minute after it ended. Rounds
-// interleave floor and calls; medians are printed beside the machine's load.
+// interleave floor and calls; medians are printed beside the machine's load, with the synthetic
+// camera's thread apart from the program's own share and the resident set's anonymous,
+// file-backed and shared parts.
 // Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S]   prints key=value lines
 #include "ProcessCpu.h"
 #include "ShareRunIntegration/ShareRun.h"
@@ -33,6 +35,9 @@ int g_rounds = 3;
 int g_seconds = 15;
 int g_after = 60;
 
+// The synthetic camera's capture thread: the harness's cost, not the program's.
+constexpr const char* kCameraThread = "TESTCAM";
+
 std::string loadAverage()
 {
     std::ifstream in("/proc/loadavg");
@@ -50,7 +55,8 @@ double median(std::vector<double> v)
 
 // The figures of one program in one part of the runs, a value per round.
 struct Figures {
-    std::vector<double> cpu, ui, rest, rss;
+    std::vector<double> cpu, ui, rest, rss, anon, file, shmem;
+    std::vector<double> camera, program; // the synthetic camera's thread, and the process without it
     std::map<std::string, std::vector<double>> threads;
 };
 
@@ -67,17 +73,34 @@ void measure(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
         f->cpu.push_back(s.processPercent);
         f->ui.push_back(s.mainThreadPercent);
         f->rest.push_back(s.processPercent - s.mainThreadPercent);
-        f->rss.push_back(cpu->residentMiB());
-        for (const auto& share : s.byName) f->threads[share.name].push_back(share.percent);
+        const ProcessCpu::Resident r = cpu->resident();
+        f->rss.push_back(r.total);
+        f->anon.push_back(r.anon);
+        f->file.push_back(r.file);
+        f->shmem.push_back(r.shmem);
+        double camera = 0;
+        for (const auto& share : s.byName) {
+            f->threads[share.name].push_back(share.percent);
+            if (share.name == kCameraThread) camera += share.percent;
+        }
+        f->camera.push_back(camera);
+        f->program.push_back(s.processPercent - camera);
     }
-    std::fprintf(stderr, "  span: A %.2f %% (UI %.2f %%), B %.2f %% (UI %.2f %%), load %s\n", fa.cpu.back(),
-                 fa.ui.back(), fb.cpu.back(), fb.ui.back(), loadAverage().c_str());
+    std::fprintf(stderr,
+                 "  span: A %.2f %% (UI %.2f %%, camera %.2f %%), B %.2f %% (UI %.2f %%, camera %.2f %%), load %s\n",
+                 fa.cpu.back(), fa.ui.back(), fa.camera.back(), fb.cpu.back(), fb.ui.back(), fb.camera.back(),
+                 loadAverage().c_str());
 }
 
 void report(const std::string& key, const Figures& f, bool threads)
 {
     std::printf("%s_cpu_pct=%.2f\n%s_ui_thread_pct=%.2f\n%s_other_threads_pct=%.2f\n%s_rss_mib=%.1f\n", key.c_str(),
                 median(f.cpu), key.c_str(), median(f.ui), key.c_str(), median(f.rest), key.c_str(), median(f.rss));
+    std::printf("%s_rss_anon_mib=%.1f\n%s_rss_file_mib=%.1f\n%s_rss_shmem_mib=%.1f\n", key.c_str(), median(f.anon),
+                key.c_str(), median(f.file), key.c_str(), median(f.shmem));
+    if (median(f.camera) > 0)
+        std::printf("%s_camera_pct=%.2f\n%s_program_cpu_pct=%.2f\n", key.c_str(), median(f.camera), key.c_str(),
+                    median(f.program));
     if (!threads) return;
     // The busiest other threads by name (at least 0.2 % of a core).
     std::vector<std::pair<double, std::string>> busy;
@@ -216,6 +239,8 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     std::printf("a_rss_before_calls_mib=%.1f\nb_rss_before_calls_mib=%.1f\n", idleA.rss.front(), idleB.rss.front());
     std::printf("a_rss_growth_after_mib=%.1f\nb_rss_growth_after_mib=%.1f\n", median(afterA.rss) - idleA.rss.front(),
                 median(afterB.rss) - idleB.rss.front());
+    std::printf("a_rss_anon_growth_after_mib=%.1f\nb_rss_anon_growth_after_mib=%.1f\n",
+                median(afterA.anon) - idleA.anon.front(), median(afterB.anon) - idleB.anon.front());
     std::printf("load_average_end=%s\n", loadAverage().c_str());
 }
 

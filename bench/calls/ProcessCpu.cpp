@@ -84,13 +84,22 @@ ProcessCpu::Span ProcessCpu::span(const Sample& from, const Sample& to) const
     return out;
 }
 
-double ProcessCpu::residentMiB() const
+ProcessCpu::Resident ProcessCpu::resident() const
 {
     std::istringstream in(readFile("/proc/" + std::to_string(m_pid) + "/status"));
+    Resident r;
     std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return -1;
+    const auto field = [&](const char* name, double& to) {
+        const size_t length = std::char_traits<char>::length(name);
+        if (line.rfind(name, 0) == 0) to = std::stod(line.substr(length)) / 1024.0;
+    };
+    while (std::getline(in, line)) {
+        field("VmRSS:", r.total);
+        field("RssAnon:", r.anon);
+        field("RssFile:", r.file);
+        field("RssShmem:", r.shmem);
+    }
+    return r;
 }
 
 } // namespace CallCost

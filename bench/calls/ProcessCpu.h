@@ -37,8 +37,13 @@ public:
 
     Sample sample() const;
     Span span(const Sample& from, const Sample& to) const;
-    // The resident set in MiB, or -1 once the process is gone.
-    double residentMiB() const;
+    // The resident set in MiB (-1 once the process is gone) and its anonymous, file-backed and
+    // shared-memory parts.
+    struct Resident {
+        double total = -1, anon = -1, file = -1, shmem = -1;
+    };
+    Resident resident() const;
+    double residentMiB() const { return resident().total; }
     pid_t pid() const { return m_pid; }
 
 private:

@@ -10,8 +10,9 @@
 #include <libyuv/convert_from_argb.h>
 
 #include <cstring>
+#include <utility>
 
-void WinTexture::Conversion::fit(uint32_t w, uint32_t h)
+bool WinTexture::Conversion::fit(uint32_t w, uint32_t h)
 {
     if (w != width || h != height) {
         width = w;
@@ -20,9 +21,20 @@ void WinTexture::Conversion::fit(uint32_t w, uint32_t h)
     }
     const size_t needed = size_t(w) * 4 * h;
     if (capacity < needed) {
-        data.reset(new uint8_t[needed]);
-        capacity = needed;
+        capacity = block.reset(needed) ? needed : 0;
+        if (!capacity) {
+            width = height = stride = 0;
+            return false;
+        }
     }
+    return true;
+}
+
+void WinTexture::Conversion::free()
+{
+    block.reset(0);
+    width = height = stride = 0;
+    capacity = 0;
 }
 
 WinTexture::WinTexture(RegistrarSource source, std::shared_ptr<TextureRegistrar> registrar)
@@ -45,6 +57,10 @@ int64_t WinTexture::registerTexture()
         return 0;
     }
     m_registration = r;
+    {
+        std::lock_guard g(m_pictureLock);
+        m_freeOnRelease = false;
+    }
     return r->registerTexture(this);
 }
 
@@ -62,6 +78,14 @@ void WinTexture::unregisterTexture(int64_t textureId)
 
 void WinTexture::onUnregistered()
 {
+    {
+        // No picture can be taken any more: the conversion goes now, or with the one still drawn.
+        std::lock_guard g(m_pictureLock);
+        if (m_pictureOut)
+            m_freeOnRelease = true;
+        else
+            m_buffer.free();
+    }
     // While the application stops the registration goes with the texture.
     if (!TKE::Application::isRunning()) return;
     TKE::EngineThread* engine = TKE::EngineThread::instance();
@@ -83,6 +107,7 @@ void WinTexture::resetRegistration()
 const WinTexture::PixelBuffer* WinTexture::copyPicture()
 {
     setLastDrawnFrame(frameCounter());
+    std::lock_guard g(m_pictureLock);
     if (TKE::UI::SharedRgbaBuffer* shared = sharedRgba.get()) {
         // Stays locked until the release: the producer must not overwrite a picture being drawn.
         shared->mutex.lock();
@@ -100,43 +125,48 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
         if (shared->stride != shared->width * 4) {
             LOG_PNC("Unexpected stide %u for RGB buffer with width %u", shared->stride, shared->width);
             // Packed rows for the instance.
-            m_buffer.fit(shared->width, shared->height);
-            for (uint32_t row = 0; row < shared->height; ++row)
-                std::memcpy(m_buffer.data.get() + size_t(row) * m_buffer.stride,
-                            shared->data + size_t(row) * shared->stride, m_buffer.stride);
-            m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
+            if (m_buffer.fit(shared->width, shared->height))
+                for (uint32_t row = 0; row < shared->height; ++row)
+                    std::memcpy(m_buffer.data() + size_t(row) * m_buffer.stride,
+                                shared->data + size_t(row) * shared->stride, m_buffer.stride);
+            m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
         } else {
             m_picture = PixelBuffer{shared->data, shared->width, shared->height};
         }
     } else if (TKE::UI::BgraFrameBuffer* frame = bgra.get()) {
         std::lock_guard<std::mutex> g(frame->mutex);
-        m_buffer.fit(frame->width, frame->height);
-        if (frame->data && frame->width && frame->height)
-            libyuv::ARGBToABGR(frame->data, static_cast<int>(frame->stride), m_buffer.data.get(),
+        if (m_buffer.fit(frame->width, frame->height) && frame->data && frame->width && frame->height)
+            libyuv::ARGBToABGR(frame->data, static_cast<int>(frame->stride), m_buffer.data(),
                                static_cast<int>(m_buffer.stride), static_cast<int>(frame->width),
                                static_cast<int>(frame->height));
-        m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
+        m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
     } else {
         i420.lockRead();
         const uint32_t w = i420.width();
         const uint32_t h = i420.height();
         if (w == 0 || h == 0) {
-            m_buffer.width = m_buffer.height = m_buffer.stride = 0;
-        } else {
-            m_buffer.fit(w, h);
+            // No picture: its conversion goes until the next one.
+            m_buffer.free();
+        } else if (m_buffer.fit(w, h)) {
             libyuv::I420ToABGR(i420.y(), static_cast<int>(i420.strideY()), i420.u(), static_cast<int>(i420.strideUV()),
-                               i420.v(), static_cast<int>(i420.strideUV()), m_buffer.data.get(),
+                               i420.v(), static_cast<int>(i420.strideUV()), m_buffer.data(),
                                static_cast<int>(m_buffer.stride), static_cast<int>(w), static_cast<int>(h));
         }
         i420.unlock();
-        m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
+        m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
     }
+    m_pictureOut = true;
     addRef();
     return &m_picture;
 }
 
 void WinTexture::releasePicture()
 {
+    {
+        std::lock_guard g(m_pictureLock);
+        m_pictureOut = false;
+        if (std::exchange(m_freeOnRelease, false)) m_buffer.free();
+    }
     if (TKE::UI::SharedRgbaBuffer* shared = sharedRgba.get()) {
         shared->drawn = true;
         shared->mutex.unlock();

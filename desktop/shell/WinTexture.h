@@ -2,15 +2,18 @@
 // WinTexture: a texture of a host window's UI instance. Registration puts it into the window's
 // texture registrar; the instance's copy takes the newest frame as packed 8-bit RGBA (the shared
 // RGBA buffer as it is, a BGRA frame or the I420 buffer converted into a reused buffer), its
-// release gives the picture back. After unregistration the registration is dropped 2.5 s later
-// on the engine thread's timer, then on the main thread. Thread: registration on the main thread;
+// release gives the picture back. Once unregistered the texture's picture can no longer be taken:
+// the conversion buffer goes then; the registration is dropped 2.5 s later on the engine thread's
+// timer, then on the main thread. Thread: registration on the main thread;
 // copy and release on the instance's render thread.
+#include "Media/Video/FrameMemory.h"
 #include "TKD/UxTexture.h"
 #include "TextureSource.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class TextureRegistrar;
 
@@ -47,20 +50,27 @@ protected:
 
 private:
     struct Conversion {
-        std::unique_ptr<uint8_t[]> data;
+        Media::Video::FrameMemory::Block block;
         uint32_t width = 0;
         uint32_t height = 0;
         uint32_t stride = 0;
         size_t capacity = 0;
-        void fit(uint32_t w, uint32_t h);
+        // False when no block of that size could be had (the picture is then empty).
+        bool fit(uint32_t w, uint32_t h);
+        // Gives the block back; the next picture takes a new one.
+        void free();
+        uint8_t* data() const { return block.data(); }
     };
 
     std::shared_ptr<TextureRegistrar> registrar() const;
     void onUnregistered();
     void resetRegistration();
 
+    std::mutex m_pictureLock; // the conversion and the picture lent from it
     Conversion m_buffer;
     PixelBuffer m_picture;
+    bool m_pictureOut = false;    // between copy and release
+    bool m_freeOnRelease = false; // unregistered while the picture was out
     std::shared_ptr<TextureRegistrar> m_given;
     std::shared_ptr<TextureRegistrar> m_registration;
     RegistrarSource m_source;

@@ -206,3 +206,38 @@ TEST(WinTexture, TheRegistrarAnnouncesCopiesAndForgetsByTextureId)
     EXPECT_TRUE(t->hasRegistration());
     EXPECT_EQ(t->registerTexture(), 2) << "ids are never reused";
 }
+
+TEST(WinTexture, TheConversionGoesOnceItsTextureIsUnregisteredOrItsPictureEmpties)
+{
+    enum class End { Unregistered, UnregisteredWhileDrawn, Emptied };
+    for (End end : {End::Unregistered, End::UnregisteredWhileDrawn, End::Emptied}) {
+        SCOPED_TRACE(int(end));
+        Registrar r;
+        auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(r.registrar));
+        I420Frame(1280, 720, 235, 128, 128).into(*t);
+        const int64_t id = t->registerTexture();
+        tkapp_Pixels pixels{};
+        ASSERT_EQ(r.registrar->copy(id, &pixels), 1);
+        EXPECT_EQ(t->bufferCapacity(), 3686400u);
+        if (end == End::Emptied) {
+            r.registrar->release(id);
+            t->i420.reset(false);
+            ASSERT_EQ(r.registrar->copy(id, &pixels), 1);
+            EXPECT_EQ(pixels.width, 0);
+            EXPECT_EQ(t->bufferCapacity(), 0u);
+            r.registrar->release(id);
+            continue;
+        }
+        if (end == End::Unregistered) r.registrar->release(id);
+        t->unregisterTexture(id);
+        ASSERT_EQ(r.later.size(), 1u);
+        r.later.front()();
+        if (end == End::UnregisteredWhileDrawn) {
+            // The picture still drawn keeps its pixels until it is given back.
+            EXPECT_EQ(t->bufferCapacity(), 3686400u);
+            EXPECT_NEAR(pixels.data[0], 255, 2);
+            r.registrar->release(id);
+        }
+        EXPECT_EQ(t->bufferCapacity(), 0u);
+    }
+}

@@ -212,3 +212,38 @@ TEST(VideoDeviceMonitor, UdevMonitorStartsAndStopsCleanly)
     monitor.Stop(); // joins the thread; a second stop is harmless
     monitor.Stop();
 }
+
+TEST(TestPattern, EachPixelIsItsMovingBarOrItsCounterCell)
+{
+    // White, yellow, cyan, green, magenta, red, blue, black, as Y, U, V.
+    const uint8_t bars[8][3] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
+                                {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
+    struct Case {
+        int width, height;
+        uint32_t frame;
+        std::optional<uint32_t> tint;
+    };
+    for (const Case& c : {Case{1280, 720, 0, {}}, Case{641, 361, 37, {}}, Case{321, 181, 5, 0x000000u},
+                          Case{7, 5, 3, {}}, Case{2, 1, 1, {}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " frame " + std::to_string(c.frame));
+        const I420Buffer::Ptr p = TestPattern::Draw(c.width, c.height, c.frame, c.tint);
+        ASSERT_TRUE(p);
+        const int top = c.height - c.height / 6;
+        const int barWidth = std::max(1, c.width / 8);
+        const int shift = int(int64_t(c.frame) * std::max(1, c.width / 160) % c.width);
+        const auto expected = [&](int x, int y) -> const uint8_t* {
+            if (y >= top) return (c.frame >> (15 - x * 16 / c.width)) & 1 ? bars[0] : bars[7];
+            if (c.tint) return bars[7]; // black, the tint here
+            return bars[((x + shift) % c.width) / barWidth % 8];
+        };
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) wrong += p->dataY()[size_t(y) * p->strideY() + x] != expected(x, y)[0];
+        for (int y = 0; y < p->chromaHeight(); ++y)
+            for (int x = 0; x < p->chromaWidth(); ++x) {
+                wrong += p->dataU()[size_t(y) * p->strideU() + x] != expected(2 * x, 2 * y)[1];
+                wrong += p->dataV()[size_t(y) * p->strideV() + x] != expected(2 * x, 2 * y)[2];
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}

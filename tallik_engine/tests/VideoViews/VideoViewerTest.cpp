@@ -236,6 +236,22 @@ TEST_F(Viewer, AfterStopSlotsStayEmptyAndEveryTextureIsUnregistered)
     EXPECT_EQ(engine.locks, 0);
 }
 
+TEST_F(Viewer, EmptiedSlotsGiveTheirPicturesMemoryBack)
+{
+    viewer->setSlots({11, 12, 13}, 3);
+    ASSERT_EQ(viewer->made.size(), 3u);
+    engine.frames[0] = frameOf(pattern(64, 48, 0), 0);
+    engine.frames[2] = frameOf(pattern(64, 48, 1), 2);
+    viewer->onFrames(engine, engine.report());
+    ASSERT_GT(viewer->made[0]->i420.capacity(), 0u);
+    ASSERT_GT(viewer->made[2]->i420.capacity(), 0u);
+    viewer->setSlots({11, 12}, 2); // slot 2 goes
+    EXPECT_EQ(viewer->made[2]->i420.capacity(), 0u);
+    EXPECT_GT(viewer->made[0]->i420.capacity(), 0u) << "a slot still shown keeps its picture";
+    viewer->stop();
+    EXPECT_EQ(viewer->made[0]->i420.capacity(), 0u);
+}
+
 TEST_F(Viewer, ASlotWithoutATextureStillCarriesItsOwner)
 {
     viewer->noTextures = true;

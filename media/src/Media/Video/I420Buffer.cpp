@@ -1,5 +1,7 @@
 #include "Media/Video/I420Buffer.h"
 
+#include "Media/Video/FrameMemory.h"
+
 #include <libyuv/compare.h>
 #include <libyuv/planar_functions.h>
 #include <libyuv/scale.h>
@@ -8,8 +10,8 @@ namespace Media::Video {
 
 I420Buffer::I420Buffer(int width, int height) : m_width(width), m_height(height)
 {
-    m_data.reset(new uint8_t[size()]);
-    m_planes[0] = m_data.get();
+    m_data = FrameMemory::take(size());
+    m_planes[0] = m_data;
     m_planes[1] = m_planes[0] + size_t(m_width) * m_height;
     m_planes[2] = m_planes[1] + size_t(chromaWidth()) * chromaHeight();
     m_strides[0] = m_width;
@@ -23,6 +25,11 @@ I420Buffer::I420Buffer(int width, int height, const uint8_t* const planes[3], co
         m_planes[i] = planes[i];
         m_strides[i] = strides[i];
     }
+}
+
+I420Buffer::~I420Buffer()
+{
+    FrameMemory::give(m_data, size());
 }
 
 I420Buffer::Ptr I420Buffer::Lend(int width, int height, const uint8_t* y, int strideY, const uint8_t* u, int strideU,
@@ -39,7 +46,8 @@ I420Buffer::Ptr I420Buffer::Lend(int width, int height, const uint8_t* y, int st
 I420Buffer::Ptr I420Buffer::Create(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-    return Ptr::adopt(new I420Buffer(width, height));
+    Ptr out = Ptr::adopt(new I420Buffer(width, height));
+    return out->m_data ? out : nullptr;
 }
 
 I420Buffer::Ptr I420Buffer::Copy(int width, int height, const uint8_t* y, int strideY, const uint8_t* u, int strideU,

@@ -3,6 +3,7 @@
 // held by the encoder, a render sink and a capture queue at once without a copy. Created with the
 // count at 1 (RefObj); a buffer is written only by whoever created it, before it is shared. A lent
 // buffer (Lend) shows planes owned elsewhere, with their strides, for as long as their owner says.
+// An own picture's planes are one block of FrameMemory.
 
 #include "RefObj.h"
 
@@ -47,13 +48,15 @@ public:
 
     static constexpr int kMaxSide = 16384;
 
+    ~I420Buffer() override;
+
 private:
     I420Buffer(int width, int height);
     I420Buffer(int width, int height, const uint8_t* const planes[3], const int strides[3]);
 
     int m_width;
     int m_height;
-    std::unique_ptr<uint8_t[]> m_data;
+    uint8_t* m_data = nullptr;
     const uint8_t* m_planes[3];
     int m_strides[3];
 };

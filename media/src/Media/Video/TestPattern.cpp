@@ -1,5 +1,7 @@
 #include "Media/Video/TestPattern.h"
 
+#include <cstring>
+
 namespace Media::Video {
 
 namespace {
@@ -46,14 +48,24 @@ I420Buffer::Ptr TestPattern::Draw(int width, int height, uint32_t frameNumber, s
         if (flat) return *flat;
         return kBars[((x + shift) % width) / barWidth % 8];
     };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) picture->mutableY()[size_t(y) * picture->strideY() + x] = colourAt(x, y).y;
-    for (int y = 0; y < picture->chromaHeight(); ++y)
-        for (int x = 0; x < picture->chromaWidth(); ++x) {
-            const Yuv c = colourAt(2 * x, 2 * y);
-            picture->mutableU()[size_t(y) * picture->strideU() + x] = c.u;
-            picture->mutableV()[size_t(y) * picture->strideV() + x] = c.v;
+    // Every row above the band is the same, and so is every row of the band: each is drawn once
+    // and copied down.
+    const auto fill = [&](uint8_t* plane, int stride, int rows, int columns, int step, auto component) {
+        const int bandRow = (top + step - 1) / step; // the first row whose picture row is in the band
+        for (int y = 0; y < rows; ++y) {
+            uint8_t* row = plane + size_t(y) * stride;
+            if (y == 0 || y == bandRow) {
+                for (int x = 0; x < columns; ++x) row[x] = component(colourAt(step * x, step * y));
+            } else {
+                std::memcpy(row, plane + size_t(y < bandRow ? 0 : bandRow) * stride, size_t(columns));
+            }
         }
+    };
+    fill(picture->mutableY(), picture->strideY(), height, width, 1, [](const Yuv& c) { return c.y; });
+    fill(picture->mutableU(), picture->strideU(), picture->chromaHeight(), picture->chromaWidth(), 2,
+         [](const Yuv& c) { return c.u; });
+    fill(picture->mutableV(), picture->strideV(), picture->chromaHeight(), picture->chromaWidth(), 2,
+         [](const Yuv& c) { return c.v; });
     return picture;
 }
 

@@ -3,6 +3,8 @@
 // RGBA buffer (the conference viewer's: its producer waits on drawn until the picture was taken),
 // a BGRA frame (screen-capture previews), then the texture's own I420 buffer. Producers fill them
 // from their threads under the buffer's own lock.
+#include "Media/Video/FrameMemory.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -68,10 +70,9 @@ public:
         std::unique_lock lock(m_lock);
         if (width != m_geometry.width || height != m_geometry.height) {
             m_geometry = I420Geometry::of(width, height);
-            if (m_block.size() < m_geometry.total()) {
-                m_block.clear();
-                m_block.shrink_to_fit();
-                m_block.resize(m_geometry.total());
+            if (m_block.size() < m_geometry.total() && !m_block.reset(m_geometry.total())) {
+                m_geometry = {};
+                return;
             }
         }
         const uint32_t cw = (width + 1) / 2;
@@ -87,10 +88,7 @@ public:
         std::unique_lock lock(m_lock);
         const bool had = m_geometry.width != 0 && m_geometry.height != 0;
         m_geometry = {};
-        if (freeMemory) {
-            m_block.clear();
-            m_block.shrink_to_fit();
-        }
+        if (freeMemory) m_block.reset(0);
         return had;
     }
 
@@ -120,7 +118,7 @@ private:
     }
 
     std::shared_mutex m_lock;
-    std::vector<uint8_t> m_block;
+    Media::Video::FrameMemory::Block m_block;
     I420Geometry m_geometry;
 };
 

@@ -53,7 +53,11 @@ void VideoViewer::emptySlotsFrom(uint32_t first)
     }
     m_slotLock.unlock();
     for (Texture::Ptr& t : dropped)
-        if (t) t->requestUnregister();
+        if (t) {
+            // The slot shows nothing any more: its picture's memory goes now, not with the texture.
+            t->i420.reset(true);
+            t->requestUnregister();
+        }
 }
 
 void VideoViewer::setSlots(const std::vector<uint32_t>& callIds, uint32_t usedCount)

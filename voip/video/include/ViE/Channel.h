@@ -25,6 +25,7 @@
 // before the notification lock; receive streams are started and stopped outside both.
 
 #include "MediaEngine.h"
+#include "Media/Video/FrameMemory.h"
 #include "Media/Video/VideoSinkInterface.h"
 #include "ViE/ChannelSettings.h"
 #include "ViE/Engine.h"
@@ -193,6 +194,8 @@ private:
     void choosePrimaryBySpeakerRank();
     std::weak_ptr<VoIPSession> owner() const;
 
+    // Kept pixel blocks for the call's pictures; declared first, so it goes after the streams.
+    Media::Video::FrameMemory::Use m_frameMemory;
     const uint32_t m_id;
     mutable std::mutex m_lock; // the settings and what the service loop hands over below
     VideoEngine::Settings m_videoSettings;

@@ -7,6 +7,7 @@
 // picture (source type 256): lockFrame lends the newest, and the frame sink hears of each. After
 // detach no sink is called and the camera closes. apply and detach from one thread at a time (the
 // facade's); frames on the capture module's delivery thread; lockFrame from any.
+#include "Media/Video/FrameMemory.h"
 #include "Media/Video/VideoSinkInterface.h"
 #include "RefObj.h"
 #include "ViE/CaptureCallback.h"
@@ -54,6 +55,7 @@ private:
     bool reconcileOnLoop();
     void closeModule();
 
+    Media::Video::FrameMemory::Use m_frameMemory; // the preview's pictures reuse their pixel blocks
     mutable Utils::Mutex m_lock; // wanted camera, callback, newest picture, running flag
     Device m_wanted TK_GUARDED_BY(m_lock);
     DevCapability m_wantedCapability TK_GUARDED_BY(m_lock);
