@@ -29,14 +29,8 @@ Store::Store(const std::string& path)
     // SQLite opens the file on first use: the schema set-up below is what finds a file it cannot open.
     try {
         if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) throw std::runtime_error(reason(m_db));
-        // One connection owns the file while the service runs: with the lock held from the first
-        // access, the WAL index lives in the heap and no statement takes or checks file locks. A
-        // commit still writes its frames to the WAL before it returns, so a crash of the process
-        // loses nothing committed.
-        if (sqlite3_exec(m_db,
-                         "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                         "PRAGMA foreign_keys=ON;",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr,
+                         nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(reason(m_db));
     } catch (const std::runtime_error& e) {
         sqlite3_close(m_db);

@@ -96,9 +96,8 @@ TEST(DevServiceStore, ParametersAreBoundNotPasted)
     EXPECT_EQ(DevService::Store::integer(rows[0][1]), 5);
 }
 
-// A process that dies right after its commits returns (no close, no checkpoint) loses none of them,
-// and while a store has its file open a second one on the same file is refused.
-TEST(DevServiceStore, CommitsOutliveACrashOfTheProcessAndTheFileHasOneStore)
+// A process that dies right after its commits returns (no close, no checkpoint) loses none of them.
+TEST(DevServiceStore, CommitsOutliveACrashOfTheProcess)
 {
     TempDir dir;
     const std::string path = dir.path + "/store.sqlite";
@@ -118,7 +117,6 @@ TEST(DevServiceStore, CommitsOutliveACrashOfTheProcessAndTheFileHasOneStore)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(DevService::Store::integer(rows[0][0]), 50);
     EXPECT_EQ(DevService::Store::integer(rows[0][1]), 49 * 50 / 2);
-    EXPECT_THROW(DevService::Store second(path), std::runtime_error);
 }
 
 // Statements are kept prepared: each use binds afresh, survives a failed use and sees schema changes.
