@@ -1,6 +1,6 @@
 // The users list of a client connected to the local service over TLS, on the virtual clock:
-// roster groups with their info, a refused group info and its 30-second wait, and the combined
-// presence of a user with two sessions.
+// roster groups with their info, a refused group info and its 30-second wait, the combined
+// presence of a user with two sessions, and a peer's numbers with and without a shared group.
 #include "ClientSupport/DevChatSession.h"
 #include "ServiceSupport/DevServiceFixture.h"
 #include "DevService/Chat/Module.h"
@@ -8,6 +8,7 @@
 #include "TestSupport/DevChat.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 using namespace ClientTest;
 
@@ -91,4 +93,41 @@ TEST_F(UsersDevService, PresenceOfTwoSessionsCombinesAndEndsOffline)
     b1.stop();
     EXPECT_TRUE(a.until([&] { return bobStatus().empty(); })) << "offline: " << bobStatus();
     a.stop();
+}
+
+// Each client shows the other's number, without a roster group and with both users in one: the
+// group's record and the member records it brings leave the user's numbers as they are.
+TEST_F(UsersDevService, NumbersOfAPeerShowWithAndWithoutASharedRosterGroup)
+{
+    ASSERT_TRUE(chat->profiles().addNumber(alice.id, "+14155550101", "Mobile"));
+    ASSERT_TRUE(chat->profiles().addNumber(bob.id, "+14155550102", "Mobile"));
+    auto numbersOf = [](Session& s, uint64_t uid) {
+        ZAZ::UI::AUser* u = s.users() ? s.users()->findUser(uid, ZAZ::UI::AUsersList::Known) : nullptr;
+        if (!u) return std::string("?");
+        ZAZ::UI::ContactInfo c;
+        c.fromUser(*u);
+        std::string out;
+        for (const auto& n : c.phoneNumbers) out += (out.empty() ? "" : ",") + n.e164;
+        return out;
+    };
+    for (bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "in one group" : "no group");
+        if (grouped) addRosterGroup(*chat, 7, alice.id, "Team", {alice.id, bob.id});
+        Session a, b;
+        a.start(url, alice);
+        b.start(url, bob);
+        for (auto [s, peer, number] :
+             {std::tuple{&a, bob.id, "+14155550102"}, std::tuple{&b, alice.id, "+14155550101"}}) {
+            ASSERT_TRUE(s->until([&] { return s->client->saw("ready"); }));
+            if (grouped)
+                ASSERT_TRUE(s->until([&] {
+                    ZAZ::UI::Group* g = s->users() ? s->users()->findGroup(7) : nullptr;
+                    return g && g->infoLoaded && s->users()->findUser(peer, ZAZ::UI::AUsersList::RosterOnly);
+                })) << "the group and its member arrived";
+            s->w.ui.run([&] { s->users()->findUser(peer, ZAZ::UI::AUsersList::Create); });
+            EXPECT_TRUE(s->until([&] { return numbersOf(*s, peer) == number; })) << numbersOf(*s, peer);
+        }
+        a.stop();
+        b.stop();
+    }
 }
