@@ -1,6 +1,7 @@
 // The users list of a client connected to the local service over TLS, on the virtual clock:
 // roster groups with their info, a refused group info and its 30-second wait, the combined
-// presence of a user with two sessions, and a peer's numbers with and without a shared group.
+// presence of a user with two sessions, and the own and a peer's numbers with and without a
+// shared group.
 #include "ClientSupport/DevChatSession.h"
 #include "ServiceSupport/DevServiceFixture.h"
 #include "DevService/Chat/Module.h"
@@ -8,7 +9,10 @@
 #include "TestSupport/DevChat.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Contacts/ANetUserInfo.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
+#include "ZAZ/UI/Session/NetClient.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -95,19 +99,31 @@ TEST_F(UsersDevService, PresenceOfTwoSessionsCombinesAndEndsOffline)
     a.stop();
 }
 
-// Each client shows the other's number, without a roster group and with both users in one: the
-// group's record and the member records it brings leave the user's numbers as they are.
-TEST_F(UsersDevService, NumbersOfAPeerShowWithAndWithoutASharedRosterGroup)
+// Each client has its own numbers and the other's, without a roster group and with both users in
+// one: the own record a group brings carries no profile and leaves the own record to be resolved.
+TEST_F(UsersDevService, OwnAndPeerNumbersShowWithAndWithoutASharedRosterGroup)
 {
     ASSERT_TRUE(chat->profiles().addNumber(alice.id, "+14155550101", "Mobile"));
     ASSERT_TRUE(chat->profiles().addNumber(bob.id, "+14155550102", "Mobile"));
-    auto numbersOf = [](Session& s, uint64_t uid) {
-        ZAZ::UI::AUser* u = s.users() ? s.users()->findUser(uid, ZAZ::UI::AUsersList::Known) : nullptr;
-        if (!u) return std::string("?");
+    auto listed = [](const ZAZ::UI::AUserInfo& info) {
         ZAZ::UI::ContactInfo c;
-        c.fromUser(*u);
+        c.fromUserInfo(info);
         std::string out;
         for (const auto& n : c.phoneNumbers) out += (out.empty() ? "" : ",") + n.e164;
+        return out;
+    };
+    auto numbersOf = [&](Session& s, uint64_t uid) {
+        ZAZ::UI::AUser* u = s.users() ? s.users()->findUser(uid, ZAZ::UI::AUsersList::Known) : nullptr;
+        return u ? listed(u->info()) : std::string("?");
+    };
+    // The own record as the network side holds it; the persona's user is made from it.
+    auto ownNumbersOf = [&](Session& s, uint64_t self) {
+        std::string out = "?";
+        s.w.io.run([&] {
+            ZAZ::UI::Resolver* r = s.client->netClient()->needResolver(self);
+            const ZAZ::UI::ANetUserInfo* info = r ? r->findUserInfo(self) : nullptr;
+            if (info && info->isResolved()) out = listed(*info);
+        });
         return out;
     };
     for (bool grouped : {false, true}) {
@@ -116,8 +132,8 @@ TEST_F(UsersDevService, NumbersOfAPeerShowWithAndWithoutASharedRosterGroup)
         Session a, b;
         a.start(url, alice);
         b.start(url, bob);
-        for (auto [s, peer, number] :
-             {std::tuple{&a, bob.id, "+14155550102"}, std::tuple{&b, alice.id, "+14155550101"}}) {
+        for (auto [s, self, peer, own, number] : {std::tuple{&a, alice.id, bob.id, "+14155550101", "+14155550102"},
+                                                  std::tuple{&b, bob.id, alice.id, "+14155550102", "+14155550101"}}) {
             ASSERT_TRUE(s->until([&] { return s->client->saw("ready"); }));
             if (grouped)
                 ASSERT_TRUE(s->until([&] {
@@ -126,6 +142,7 @@ TEST_F(UsersDevService, NumbersOfAPeerShowWithAndWithoutASharedRosterGroup)
                 })) << "the group and its member arrived";
             s->w.ui.run([&] { s->users()->findUser(peer, ZAZ::UI::AUsersList::Create); });
             EXPECT_TRUE(s->until([&] { return numbersOf(*s, peer) == number; })) << numbersOf(*s, peer);
+            EXPECT_TRUE(s->until([&] { return ownNumbersOf(*s, self) == own; })) << "own: " << ownNumbersOf(*s, self);
         }
         a.stop();
         b.stop();
