@@ -1,13 +1,15 @@
 // alice and bob in one process against the local service over TLS: messages sent while the chat is
 // closed go out after one launch in creation order and are approved once; a connection lost during
 // a send re-sends after the reopen; bob sees alice typing until the notice's deadline or her next
-// live message; bob's read mark reaches alice; his reaction goes out silent; attachments go through
+// live message; bob's read mark reaches alice; marks of messages read as they arrive are stored by
+// the service and read back by a second client; his reaction goes out silent; attachments go through
 // the file storage and the committing transaction.
 #include "ChatPairSupport/ChatPairFixture.h"
 #include "ZAZ/UI/Chats/AMember.h"
 #include "ZAZ/UI/Attachments/AttachmentMessage.h"
 #include "ZAZ/UI/Chats/SendMessageRequest.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -157,6 +159,53 @@ TEST_F(ChatSend, BobsReadMarkReachesAliceAndHisActionEndsWithTheEcho)
         ZAZ::UI::AMember* m = ours->findMember(bob.id);
         return m && m->readStatus.mark == stamp;
     })) << "alice sees bob's mark move";
+}
+
+// Each reads the other's messages as they arrive, the next one often before the service echoed the
+// mark of the one before; bob's chat was opened by his session, alice's only by her model. Every mark
+// reaches the service while the reader's client runs: a second client of the reader reads it back.
+TEST_F(ChatSend, MarksOfMessagesReadAsTheyArriveReachTheServiceAndASecondClient)
+{
+    struct Side {
+        Session& writer;
+        Session& reader;
+        AChat* writes;
+        AChat* reads;
+        const Demo& self;
+        const Demo& peer;
+    };
+    for (const Side& side : {Side{a, b, ours, theirs, bob, alice}, Side{b, a, theirs, ours, alice, bob}}) {
+        SCOPED_TRACE(side.self.login + " reads");
+        std::vector<std::string> seen;
+        uint64_t newest = 0;
+        for (int i = 0; i < 6; ++i) {
+            const std::string text = side.peer.login + " " + std::to_string(i);
+            side.writer.w.ui.run([&] { side.writes->sendMessage(text, nullptr, {}); });
+            ASSERT_TRUE(side.reader.until([&] {
+                const ZAZ::UI::AMessage* m = side.reads->messages().lastMessage();
+                return m && m->text == text && !m->isPending();
+            }));
+            side.reader.w.ui.run([&] {
+                newest = side.reads->messages().lastMessage()->sentTS;
+                side.reads->messages().updateMRS(0);
+                EXPECT_EQ(side.reads->messages().calcUnreadMessages(), 0u);
+            });
+        }
+        auto stored = [&] {
+            for (auto& r : receivedFrom(kReadStatus, side.self.id))
+                if (r.bytes.size() >= 64 && std::memcmp(r.bytes.data() + 56, &newest, 8) == 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(side.reader.until(stored)) << "the newest mark is sent while the client runs";
+
+        Session again;
+        connect(again, side.self);
+        AChat* second = privateChat(again, side.self, side.peer, false);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(again.until([&] { return second->messages().mrs().mark >= newest; }))
+            << "the second client reads the mark back";
+        again.stop();
+    }
 }
 
 TEST_F(ChatSend, PeerTypingEndsAtTheDeadlineOrAtTheLiveMessage)

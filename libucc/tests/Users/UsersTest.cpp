@@ -146,8 +146,10 @@ TEST(UserRoster, OwnProfileOnlyFromGroupZero)
     ANetUserInfo::Ptr u = ANetUserInfo::Ptr::adopt(new ANetUserInfo(5, nullptr));
     u->applyRosterItem(item(5, 5, "Grouped"), true, false);
     EXPECT_EQ(u->firstName, "");
+    EXPECT_FALSE(u->isResolved()) << "nothing taken: the own record is still to be resolved";
     u->applyRosterItem(item(5, 0, "Private"), true, false);
     EXPECT_EQ(u->firstName, "Private");
+    EXPECT_TRUE(u->isResolved());
     EXPECT_EQ(u->source, 1u);
 }
 

@@ -1,6 +1,7 @@
 // The users list of a client connected to the local service over TLS, on the virtual clock:
-// roster groups with their info, a refused group info and its 30-second wait, and the combined
-// presence of a user with two sessions.
+// roster groups with their info, a refused group info and its 30-second wait, the combined
+// presence of a user with two sessions, and the own and a peer's numbers with and without a
+// shared group.
 #include "ClientSupport/DevChatSession.h"
 #include "ServiceSupport/DevServiceFixture.h"
 #include "DevService/Chat/Module.h"
@@ -8,6 +9,10 @@
 #include "TestSupport/DevChat.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Contacts/ANetUserInfo.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
+#include "ZAZ/UI/Session/NetClient.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 using namespace ClientTest;
 
@@ -91,4 +97,54 @@ TEST_F(UsersDevService, PresenceOfTwoSessionsCombinesAndEndsOffline)
     b1.stop();
     EXPECT_TRUE(a.until([&] { return bobStatus().empty(); })) << "offline: " << bobStatus();
     a.stop();
+}
+
+// Each client has its own numbers and the other's, without a roster group and with both users in
+// one: the own record a group brings carries no profile and leaves the own record to be resolved.
+TEST_F(UsersDevService, OwnAndPeerNumbersShowWithAndWithoutASharedRosterGroup)
+{
+    ASSERT_TRUE(chat->profiles().addNumber(alice.id, "+14155550101", "Mobile"));
+    ASSERT_TRUE(chat->profiles().addNumber(bob.id, "+14155550102", "Mobile"));
+    auto listed = [](const ZAZ::UI::AUserInfo& info) {
+        ZAZ::UI::ContactInfo c;
+        c.fromUserInfo(info);
+        std::string out;
+        for (const auto& n : c.phoneNumbers) out += (out.empty() ? "" : ",") + n.e164;
+        return out;
+    };
+    auto numbersOf = [&](Session& s, uint64_t uid) {
+        ZAZ::UI::AUser* u = s.users() ? s.users()->findUser(uid, ZAZ::UI::AUsersList::Known) : nullptr;
+        return u ? listed(u->info()) : std::string("?");
+    };
+    // The own record as the network side holds it; the persona's user is made from it.
+    auto ownNumbersOf = [&](Session& s, uint64_t self) {
+        std::string out = "?";
+        s.w.io.run([&] {
+            ZAZ::UI::Resolver* r = s.client->netClient()->needResolver(self);
+            const ZAZ::UI::ANetUserInfo* info = r ? r->findUserInfo(self) : nullptr;
+            if (info && info->isResolved()) out = listed(*info);
+        });
+        return out;
+    };
+    for (bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "in one group" : "no group");
+        if (grouped) addRosterGroup(*chat, 7, alice.id, "Team", {alice.id, bob.id});
+        Session a, b;
+        a.start(url, alice);
+        b.start(url, bob);
+        for (auto [s, self, peer, own, number] : {std::tuple{&a, alice.id, bob.id, "+14155550101", "+14155550102"},
+                                                  std::tuple{&b, bob.id, alice.id, "+14155550102", "+14155550101"}}) {
+            ASSERT_TRUE(s->until([&] { return s->client->saw("ready"); }));
+            if (grouped)
+                ASSERT_TRUE(s->until([&] {
+                    ZAZ::UI::Group* g = s->users() ? s->users()->findGroup(7) : nullptr;
+                    return g && g->infoLoaded && s->users()->findUser(peer, ZAZ::UI::AUsersList::RosterOnly);
+                })) << "the group and its member arrived";
+            s->w.ui.run([&] { s->users()->findUser(peer, ZAZ::UI::AUsersList::Create); });
+            EXPECT_TRUE(s->until([&] { return numbersOf(*s, peer) == number; })) << numbersOf(*s, peer);
+            EXPECT_TRUE(s->until([&] { return ownNumbersOf(*s, self) == own; })) << "own: " << ownNumbersOf(*s, self);
+        }
+        a.stop();
+        b.stop();
+    }
 }

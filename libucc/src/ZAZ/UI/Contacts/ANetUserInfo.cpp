@@ -90,13 +90,15 @@ bool ANetUserInfo::rename(const std::string& first, const std::string& last)
 bool ANetUserInfo::applyRosterItem(const RosterContactInfo& item, bool isSelf, bool syncMode)
 {
     if (syncMode) m_syncing = true;
-    if (isSelf && item.groupId != 0)
+    if (isSelf && item.groupId != 0) {
+        // Nothing of the item is taken: the own record stays unresolved until its profile comes.
         LOG_DBG("ZAZ::UI sync self contact %llu profile only from private roster group, profile from group %llu "
                 "ignored",
                 static_cast<unsigned long long>(userId), static_cast<unsigned long long>(item.groupId));
-    else
+    } else {
         updateFromRosterItem(item);
-    setResolved(true);
+        setResolved(true);
+    }
     std::vector<uint64_t>& target = m_syncing ? m_syncGroups : groupIds;
     if (std::find(target.begin(), target.end(), item.groupId) == target.end()) {
         target.push_back(item.groupId);
