@@ -54,6 +54,14 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         return m_pcm.size();
     }
+    // Whether the last 200 ms recorded are silent: what the sink still held of a stopped sound has
+    // played out.
+    bool quiet()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        const size_t n = size_t(m_rate / 5);
+        return m_pcm.size() >= n && rms(m_pcm.size() - n, n) < 100;
+    }
     // The largest share of hz in a window of 100 ms, over the windows that sound fills from end to
     // end. A window that catches only a few ms of a tone at the sound's start or end sees it spread
     // over tens of Hz, which would read as a neighbouring tone.
@@ -143,6 +151,9 @@ TEST(CallSoundsPlaybackTest, EachSoundIsHeardOnTheSpeakerWithItsOwnTones)
             for (double o : own) near = near || std::abs(o - hz) < 30;
             if (!near) EXPECT_LT(ear->loudest(hz), 0.1) << sound.file << " has no " << hz << " Hz";
         }
+        // The next sound is heard from silence: on a busy machine the sink plays out what it held of
+        // this one after the stop, which would read as a tone of the next.
+        EXPECT_TRUE(waitFor([&] { return ear->quiet(); })) << sound.file << " is stopped";
     }
 
     adm->stopRecording();
