@@ -132,8 +132,11 @@ TEST_F(UsersDevService, OwnAndPeerNumbersShowWithAndWithoutASharedRosterGroup)
         Session a, b;
         a.start(url, alice);
         b.start(url, bob);
-        for (auto [s, self, peer, own, number] : {std::tuple{&a, alice.id, bob.id, "+14155550101", "+14155550102"},
-                                                  std::tuple{&b, bob.id, alice.id, "+14155550102", "+14155550101"}}) {
+        for (const auto& side : {std::tuple{&a, alice.id, bob.id, "+14155550101", "+14155550102"},
+                                 std::tuple{&b, bob.id, alice.id, "+14155550102", "+14155550101"}}) {
+            Session* s = std::get<0>(side);
+            const auto self = std::get<1>(side), peer = std::get<2>(side);
+            const std::string own = std::get<3>(side), number = std::get<4>(side);
             ASSERT_TRUE(s->until([&] { return s->client->saw("ready"); }));
             if (grouped)
                 ASSERT_TRUE(s->until([&] {
