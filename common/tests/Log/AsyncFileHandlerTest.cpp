@@ -5,6 +5,7 @@
 #include "Log/Log.h"
 #include "Log/Logger.h"
 #include "LogTestUtil.h"
+#include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -113,13 +114,15 @@ int tasksNamed(const std::string& name)
     return n;
 }
 
+// A joined thread's task can stay listed for a moment after the join returns (the kernel wakes the
+// joiner before it takes the task down), so its going is waited for.
 TEST_F(AsyncFileHandlerTest, WriterThreadIsNamedForTheOS)
 {
-    EXPECT_EQ(tasksNamed("ALOG"), 0);
+    EXPECT_TRUE(TestSupport::waitFor([] { return tasksNamed("ALOG") == 0; })) << "an earlier writer is gone";
     addFile(dir.file("w.log"), true);
     EXPECT_EQ(tasksNamed("ALOG"), 1);
     finish();
-    EXPECT_EQ(tasksNamed("ALOG"), 0);
+    EXPECT_TRUE(TestSupport::waitFor([] { return tasksNamed("ALOG") == 0; })) << tasksNamed("ALOG");
 }
 
 TEST_F(AsyncFileHandlerTest, OpenFailureThrowsWithThePath)

@@ -150,8 +150,9 @@ std::vector<std::string> offer(ChatClient& c, uint32_t rid, const std::string& c
                                const std::string& digits)
 {
     c.write(pnm(rid, Numbers::Available, Body().u32(160, match).str(97, country).str(159, digits)));
+    const auto offered = entries(answers(c, rid).at(0), 16);
     std::vector<std::string> out;
-    for (const Entry* e : all(entries(answers(c, rid).at(0), 16), 98)) out.push_back(e->value);
+    for (const Entry* e : all(offered, 98)) out.push_back(e->value);
     return out;
 }
 
