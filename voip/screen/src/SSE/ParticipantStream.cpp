@@ -9,7 +9,7 @@
 namespace qv::SSE {
 
 ParticipantStream::ParticipantStream(Engine& engine, std::string name, uint32_t broadcasterId)
-    : AParticipantStream(engine), m_lastImageMs(Utils::monotonicMs()), m_broadcasterId(broadcasterId)
+    : AgentStream("SSE::ParticipantStream", engine), m_lastImageMs(Utils::monotonicMs()), m_broadcasterId(broadcasterId)
 {
     m_name = std::move(name);
     setTaskThread(engine.codecThread());
@@ -17,45 +17,10 @@ ParticipantStream::ParticipantStream(Engine& engine, std::string name, uint32_t 
 
 ParticipantStream::~ParticipantStream() = default;
 
-ScreenSharingEngine::Painter ParticipantStream::painterHolder() const
-{
-    ScreenSharingEngine::Painter p;
-    p.remote = m_painter;
-    return p;
-}
-
-void ParticipantStream::setAgent(ScreenSharingEngine::Agent* agent)
-{
-    run([this, agent] {
-        m_agent.change(agent, "SSE::ParticipantStream", this, m_stream != nullptr, m_myUserId, painterHolder());
-    });
-}
-
-void ParticipantStream::app_attachQVStream(DP::QVStream* stream)
-{
-    AParticipantStream::app_attachQVStream(stream);
-    m_agent.attached(stream != nullptr, m_myUserId); // on an attach only
-}
-
-void ParticipantStream::painterChanged()
-{
-    m_agent.painterReady(painterHolder());
-}
-
 void ParticipantStream::setRemotePainterID(uint32_t id)
 {
     AParticipantStream::setRemotePainterID(id);
     if (m_agent) m_agent->onRemotePainterID(id);
-}
-
-void ParticipantStream::app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info)
-{
-    m_agent.drawInfo(info);
-}
-
-void ParticipantStream::app_onWhiteBoardChanged()
-{
-    m_agent.whiteBoardChanged();
 }
 
 void ParticipantStream::handImage()
@@ -114,11 +79,6 @@ void ParticipantStream::app_onProperty(uint32_t key, const uint8_t* data, uint32
         m_agent->onQVPropertyChanged(key, data, size);
     else
         LOG_WRN("SSE::ParticipantStream[%p] ignore stream property %u, agent is NULL", static_cast<void*>(this), key);
-}
-
-void ParticipantStream::app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size)
-{
-    m_agent.nodeData("SSE::ParticipantStream", this, fromUserId, data, size);
 }
 
 } // namespace qv::SSE

@@ -7,52 +7,13 @@
 
 namespace qv::SSE {
 
-QVCStream::QVCStream(Engine& engine, uint32_t broadcasterId) : DesktopCaptureStream(engine, std::string())
+QVCStream::QVCStream(Engine& engine, uint32_t broadcasterId)
+    : AgentStream("SSE::QVCStream", engine, std::string())
 {
     m_name = std::to_string(broadcasterId);
 }
 
 QVCStream::~QVCStream() = default;
-
-ScreenSharingEngine::Painter QVCStream::painterHolder() const
-{
-    ScreenSharingEngine::Painter p;
-    p.local = m_painter;
-    return p;
-}
-
-void QVCStream::setAgent(ScreenSharingEngine::Agent* agent)
-{
-    run([this, agent] {
-        m_agent.change(agent, "SSE::QVCStream", this, m_stream != nullptr, m_myUserId, painterHolder());
-    });
-}
-
-void QVCStream::app_attachQVStream(DP::QVStream* stream)
-{
-    DesktopCaptureStream::app_attachQVStream(stream);
-    m_agent.attached(stream != nullptr, m_myUserId); // on an attach only
-}
-
-void QVCStream::app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info)
-{
-    m_agent.drawInfo(info);
-}
-
-void QVCStream::painterChanged()
-{
-    m_agent.painterReady(painterHolder());
-}
-
-void QVCStream::app_onWhiteBoardChanged()
-{
-    m_agent.whiteBoardChanged();
-}
-
-void QVCStream::app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size)
-{
-    m_agent.nodeData("SSE::QVCStream", this, fromUserId, data, size);
-}
 
 void QVCStream::sendCursor(const std::vector<ScreenSharingEngine::Cursor>& cursors)
 {
@@ -66,13 +27,6 @@ void QVCStream::sendCursor(const std::vector<ScreenSharingEngine::Cursor>& curso
         std::memcpy(&bytes[i * 8 + 4], &cursors[i].y, 4);
     }
     run([this, bytes = std::move(bytes)] { app_sendCursorPositions(bytes); });
-}
-
-bool QVCStream::sendProperty(uint32_t id, const uint8_t* data, uint32_t size)
-{
-    if (postProperty(id, data, size)) return true;
-    LOG_WRN("SSE::QVCStream[%p] ignore stream property %u, QV stream is NULL", static_cast<void*>(this), id);
-    return false;
 }
 
 void QVCStream::logStatistics()

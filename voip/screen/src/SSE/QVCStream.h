@@ -4,34 +4,19 @@
 // presenter's call session. sendCursor, sendProperty and logStatistics are called on the engine's
 // loop and hand their work to the capture thread.
 #include "Qorvane/DesktopCaptureStream.h"
-#include "SSE/AgentSlot.h"
+#include "SSE/AgentStream.h"
 
 namespace qv::SSE {
 
 class Engine;
 
-class QVCStream : public Qorvane::DesktopCaptureStream {
+class QVCStream : public AgentStream<Qorvane::DesktopCaptureStream, false> {
 public:
     QVCStream(Engine& engine, uint32_t broadcasterId);
     ~QVCStream() override;
 
-    void setAgent(ScreenSharingEngine::Agent* agent);
     void sendCursor(const std::vector<ScreenSharingEngine::Cursor>& cursors);
-    // False without a DP stream.
-    bool sendProperty(uint32_t id, const uint8_t* data, uint32_t size);
     void logStatistics();
-
-protected:
-    void app_attachQVStream(DP::QVStream* stream) override;
-    void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size) override;
-    void painterChanged() override;
-    void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override;
-    void app_onWhiteBoardChanged() override;
-
-private:
-    ScreenSharingEngine::Painter painterHolder() const;
-
-    AgentSlot m_agent;
 };
 
 } // namespace qv::SSE
