@@ -98,8 +98,11 @@ Party join(qv::VoE::Engine& engine, DevService::Media::ConferenceBridge& bridge,
     const uint16_t port =
         bridge.addParticipant("bench", sid, sid * 3, {qv::CS_AES_CM_128_HMAC_SHA1_80, key(own), key(theirs)}, 9);
     auto sbc = std::make_shared<qv::SBCInfo>();
-    sbc->sid = sid;
-    sbc->mediaKey = sid * 3;
+    {
+        Utils::MutexLock sbcLock(sbc->lock);
+        sbc->sid = sid;
+        sbc->mediaKey = sid * 3;
+    }
     p.channel = engine.createChannel();
     p.channel->setSession(nullptr, sbc);
     p.channel->setMediaEncryption(

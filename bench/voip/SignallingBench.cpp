@@ -91,7 +91,7 @@ void ResumeAfterDrop(benchmark::State& state)
     uint32_t sid = 0;
     {
         auto info = c->session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         sid = info->sid;
     }
     uint32_t n = 0;

@@ -24,10 +24,13 @@ public:
 qv::MTE::P2P::DirectRTPTransport::Ptr make(ASIO::EventLoop& loop, NullAgent& agent)
 {
     auto sbc = std::make_shared<qv::SBCInfo>();
-    sbc->sid = 5;
-    sbc->mediaKey = 50;
-    sbc->localIPv4 = "7F000001";
-    sbc->stunServer = "127.0.0.1:9";
+    {
+        Utils::MutexLock sbcLock(sbc->lock);
+        sbc->sid = 5;
+        sbc->mediaKey = 50;
+        sbc->localIPv4 = "7F000001";
+        sbc->stunServer = "127.0.0.1:9";
+    }
     auto t = qv::MTE::P2P::DirectRTPTransport::Ptr::adopt(new qv::MTE::P2P::DirectRTPTransport(loop, sbc, &agent, 1));
     t->start(nullptr);
     t->setPeerInfo("id:6,key:60,strm:7,sec:cHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBw");

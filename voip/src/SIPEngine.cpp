@@ -5,41 +5,42 @@
 #include "VoIPSession.h"
 #include "WSChannel.h"
 
+#include "Utils/Mutex.h"
+
 #include <exception>
-#include <mutex>
 
 namespace qv {
 
 namespace {
 
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+struct Instance {
+    Utils::Mutex lock;
+    std::shared_ptr<SIPEngine> engine TK_GUARDED_BY(lock);
+};
 
-std::shared_ptr<SIPEngine>& instanceSlot()
+Instance& instanceSlot()
 {
-    static std::shared_ptr<SIPEngine> engine;
-    return engine;
+    static Instance slot;
+    return slot;
 }
 
 } // namespace
 
 std::shared_ptr<SIPEngine> SIPEngine::instance()
 {
-    std::lock_guard<std::mutex> guard(instanceLock());
-    auto& slot = instanceSlot();
-    if (!slot) slot = std::make_shared<SIPEngine>();
-    return slot;
+    Instance& slot = instanceSlot();
+    Utils::MutexLock guard(slot.lock);
+    if (!slot.engine) slot.engine = std::make_shared<SIPEngine>();
+    return slot.engine;
 }
 
 void SIPEngine::resetInstance()
 {
     std::shared_ptr<SIPEngine> old;
     {
-        std::lock_guard<std::mutex> guard(instanceLock());
-        old.swap(instanceSlot());
+        Instance& slot = instanceSlot();
+        Utils::MutexLock guard(slot.lock);
+        old.swap(slot.engine);
     }
 }
 

@@ -37,7 +37,7 @@ VoIPSession::VoIPSession()
 VoIPSession::~VoIPSession()
 {
     LOG_EVT(" VoIPSession::~VoIPSession - %p", static_cast<void*>(this));
-    std::lock_guard<std::mutex> guard(m_sbcInfo->lock);
+    Utils::MutexLock guard(m_sbcInfo->lock);
     m_sbcInfo->clear();
 }
 

@@ -57,7 +57,7 @@ WSChannel::WSChannel(const Notice& start, ASIO::EventLoop& loop)
     m_line = VoIPClient::LineInfo::fromJSON(start.getAttr("info"));
     LOG_MA1("WSChannel::WSChannel(%p)", static_cast<void*>(this));
     m_sbcInfo = start.session() ? start.session()->sbcInfo() : std::make_shared<SBCInfo>();
-    std::lock_guard<std::mutex> guard(m_sbcInfo->lock);
+    Utils::MutexLock guard(m_sbcInfo->lock);
     m_sbcInfo->clear();
     m_sid = m_line.sessionId;
     if (m_sid != 0) {
@@ -242,14 +242,14 @@ bool WSChannel::onWSConnectionReady(ASIO::IOStream* connection)
         LOG_INF("WSChannel connected via IPv6");
         const std::string prefix = ipv6Prefix(peer.address().to_string());
         LOG_INF("WSChannel connected via IPv6 [%s]", prefix.c_str());
-        std::lock_guard<std::mutex> guard(m_sbcInfo->lock);
+        Utils::MutexLock guard(m_sbcInfo->lock);
         m_sbcInfo->ipv6Prefix = prefix;
         m_sbcInfo->localIPv4.clear();
     } else {
         LOG_INF("WSChannel connected via IPv4");
         char text[9] = "00000000";
         if (conn && !ec) std::snprintf(text, sizeof text, "%08X", local.address().to_v4().to_uint());
-        std::lock_guard<std::mutex> guard(m_sbcInfo->lock);
+        Utils::MutexLock guard(m_sbcInfo->lock);
         m_sbcInfo->ipv6Prefix.clear();
         m_sbcInfo->localIPv4 = text;
     }
@@ -395,7 +395,7 @@ void WSChannel::onAsn(bool)
 
 void WSChannel::onWelcome(const ::WS2SIP::Welcome& w)
 {
-    std::lock_guard<std::mutex> guard(m_sbcInfo->lock);
+    Utils::MutexLock guard(m_sbcInfo->lock);
     if (m_sid == 0)
         m_sid = w.sid;
     else if (w.sid != m_sid)
@@ -511,7 +511,7 @@ void WSChannel::describe(std::string& out) const
     char line[512];
     uint32_t sid;
     {
-        std::lock_guard<std::mutex> guard(m_sbcInfo->lock);
+        Utils::MutexLock guard(m_sbcInfo->lock);
         sid = m_sbcInfo->sid;
     }
     std::snprintf(line, sizeof line, "WS Channel %p to:[%s], sid:%u, sbc:%s", static_cast<const void*>(this),

@@ -92,7 +92,7 @@ protected:
     uint32_t sidOf(RecordingClient& c)
     {
         auto info = c.session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         return info->sid;
     }
 

@@ -33,7 +33,7 @@ protected:
     static uint32_t sidOf(voiptest::RecordingClient& c)
     {
         auto info = c.session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         return info->sid;
     }
 

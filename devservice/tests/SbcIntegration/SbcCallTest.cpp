@@ -112,7 +112,7 @@ protected:
     uint32_t sidOf(RecordingClient& c)
     {
         auto info = c.session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         return info->sid;
     }
     static bool hasLine(const DevService::Sbc::SessionView& v, const std::string& l)
@@ -151,7 +151,7 @@ TEST_F(SbcCall, HelloWelcomeInviteRingingConnected)
     EXPECT_EQ(v.lastAnswer.find(voiptest::FakeMediaFactory::kKey80), std::string::npos);
     {
         auto info = c->session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         EXPECT_NE(info->key, 0u);
         EXPECT_NE(info->mediaKey, 0u);
         EXPECT_EQ(info->gatewayUrl, "ws://127.0.0.1:1/");
@@ -647,7 +647,7 @@ TEST_F(SbcCall, OverTlsTheLocalAddressIsKnownAndALostLinkResumes)
     const uint32_t sid = sidOf(*c);
     {
         auto info = c->session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         EXPECT_EQ(info->localIPv4, "7F000001");
     }
     sbc().dropOnFrames(1);
@@ -666,7 +666,7 @@ TEST_F(SbcCall, AnotherClientTakesTheSessionOverWithReplace)
     uint32_t key = 0;
     {
         auto info = a->session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         key = info->key;
     }
     auto b = std::make_unique<RecordingClient>();

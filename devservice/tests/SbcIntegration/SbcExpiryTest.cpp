@@ -34,7 +34,7 @@ TEST(SbcExpiry, ADetachedSessionExpiresAfterItsTimeOnly)
 
     auto sidOf = [](RecordingClient& c) {
         auto info = c.session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         return info->sid;
     };
     auto a = sbctest::dial(*webApi, *sbc, "910", "Ann", 9);
@@ -118,7 +118,7 @@ TEST(SbcExpiry, AnExpiredCallLegNamesItsPartyAndItsTimeWithoutALink)
     auto info = a->session()->sbcInfo();
     uint32_t sidA = 0;
     {
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         sidA = info->sid;
     }
 
@@ -151,7 +151,7 @@ TEST(SbcExpiry, AnExpiredCallLegNamesItsPartyAndItsTimeWithoutALink)
     auto infoB = b->session()->sbcInfo();
     uint32_t sidB = 0;
     {
-        std::lock_guard<std::mutex> g(infoB->lock);
+        Utils::MutexLock g(infoB->lock);
         sidB = infoB->sid;
     }
     b->terminateCall(-1);

@@ -200,7 +200,7 @@ protected:
     GatewayShareProof() : ShareProof(300ms)
     {
         for (auto& sbc : sbcs) {
-            std::lock_guard<std::mutex> lock(sbc->lock);
+            Utils::MutexLock lock(sbc->lock);
             sbc->gatewayUrl = "ws://127.0.0.1:" + std::to_string(gateway.port()) + "/";
         }
     }

@@ -1,23 +1,21 @@
 #include "FacadeFactory.h"
 
 #include "InstalledFactory.h"
-
-#include <mutex>
+#include "Utils/Mutex.h"
 
 namespace qv {
 
 namespace {
 
-std::mutex& sessionSbcLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+struct SessionSbcSlot {
+    Utils::Mutex lock;
+    FacadeFactory::SessionSbc lookup TK_GUARDED_BY(lock);
+};
 
-FacadeFactory::SessionSbc& sessionSbc()
+SessionSbcSlot& sessionSbc()
 {
-    static FacadeFactory::SessionSbc lookup;
-    return lookup;
+    static SessionSbcSlot slot;
+    return slot;
 }
 
 } // namespace
@@ -34,8 +32,9 @@ std::shared_ptr<FacadeFactory> FacadeFactory::current()
 
 void FacadeFactory::setSessionSbc(SessionSbc lookup)
 {
-    std::lock_guard<std::mutex> guard(sessionSbcLock());
-    sessionSbc() = std::move(lookup);
+    SessionSbcSlot& slot = sessionSbc();
+    Utils::MutexLock guard(slot.lock);
+    slot.lookup = std::move(lookup);
 }
 
 std::shared_ptr<SBCInfo> FacadeFactory::sbcOf(const std::shared_ptr<VoIPSession>& session)
@@ -43,8 +42,9 @@ std::shared_ptr<SBCInfo> FacadeFactory::sbcOf(const std::shared_ptr<VoIPSession>
     if (!session) return nullptr;
     SessionSbc lookup;
     {
-        std::lock_guard<std::mutex> guard(sessionSbcLock());
-        lookup = sessionSbc();
+        SessionSbcSlot& slot = sessionSbc();
+        Utils::MutexLock guard(slot.lock);
+        lookup = slot.lookup;
     }
     return lookup ? lookup(*session) : nullptr;
 }

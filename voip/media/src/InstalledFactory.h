@@ -1,8 +1,9 @@
 #pragma once
 // qv::InstalledFactory<T>: the one process-wide instance of a factory seam, which an engine (or a
 // test) installs and the signalling reads; both from any thread.
+#include "Utils/Mutex.h"
+
 #include <memory>
-#include <mutex>
 
 namespace qv {
 
@@ -11,25 +12,26 @@ class InstalledFactory {
 public:
     static void install(std::shared_ptr<T> factory)
     {
-        std::lock_guard<std::mutex> guard(lock());
-        slot() = std::move(factory);
+        Holder& h = holder();
+        Utils::MutexLock guard(h.lock);
+        h.slot = std::move(factory);
     }
     static std::shared_ptr<T> current()
     {
-        std::lock_guard<std::mutex> guard(lock());
-        return slot();
+        Holder& h = holder();
+        Utils::MutexLock guard(h.lock);
+        return h.slot;
     }
 
 private:
-    static std::mutex& lock()
+    struct Holder {
+        Utils::Mutex lock;
+        std::shared_ptr<T> slot TK_GUARDED_BY(lock);
+    };
+    static Holder& holder()
     {
-        static std::mutex m;
-        return m;
-    }
-    static std::shared_ptr<T>& slot()
-    {
-        static std::shared_ptr<T> s;
-        return s;
+        static Holder h;
+        return h;
     }
 };
 

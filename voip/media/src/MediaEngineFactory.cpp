@@ -1,16 +1,15 @@
 #include "MediaEngineFactory.h"
 
 #include "Media/Codecs/AudioCodecFactory.h"
-
-#include <mutex>
+#include "Utils/Mutex.h"
 
 namespace qv {
 
 namespace {
 
-std::mutex g_lock;
-std::shared_ptr<MediaEngineFactory> g_factory;
-MediaEngineFactory::VideoChannels g_videoChannels;
+Utils::Mutex g_lock;
+std::shared_ptr<MediaEngineFactory> g_factory TK_GUARDED_BY(g_lock);
+MediaEngineFactory::VideoChannels g_videoChannels TK_GUARDED_BY(g_lock);
 
 } // namespace
 
@@ -36,7 +35,7 @@ MediaEngine::Ptr MediaEngineFactory::createVideoChannel(ASIO::EventLoop& loop)
 {
     VideoChannels make;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        Utils::MutexLock guard(g_lock);
         make = g_videoChannels;
     }
     return make ? make(loop) : nullptr;
@@ -44,19 +43,19 @@ MediaEngine::Ptr MediaEngineFactory::createVideoChannel(ASIO::EventLoop& loop)
 
 void MediaEngineFactory::setVideoChannels(VideoChannels make)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     g_videoChannels = std::move(make);
 }
 
 void MediaEngineFactory::install(std::shared_ptr<MediaEngineFactory> factory)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     g_factory = std::move(factory);
 }
 
 std::shared_ptr<MediaEngineFactory> MediaEngineFactory::current()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    Utils::MutexLock guard(g_lock);
     if (!g_factory) g_factory = std::make_shared<MediaEngineFactory>();
     return g_factory;
 }

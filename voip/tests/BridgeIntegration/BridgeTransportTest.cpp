@@ -63,7 +63,10 @@ struct Client {
         h.payloadType = payloadType;
         h.sequenceNumber = seq;
         h.timestamp = seq * 160u;
-        h.ssrc = 0x1000 + sbc->sid;
+        h.ssrc = 0x1000 + [&] {
+            Utils::MutexLock sbcLock(sbc->lock);
+            return sbc->sid;
+        }();
         std::vector<uint8_t> packet(12 + payload.size());
         h.serialize(packet.data(), 12);
         std::memcpy(packet.data() + 12, payload.data(), payload.size());

@@ -39,9 +39,12 @@ protected:
 
     void open(uint32_t sid, const std::string& proxy = {})
     {
-        sbc->sid = sid;
-        sbc->mediaKey = 9;
-        sbc->gatewayUrl = gateway.url();
+        {
+            Utils::MutexLock sbcLock(sbc->lock);
+            sbc->sid = sid;
+            sbc->mediaKey = 9;
+            sbc->gatewayUrl = gateway.url();
+        }
         transport = loop.run([&] {
             auto t = qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, &agent,
                                                                                          nullptr, 1));

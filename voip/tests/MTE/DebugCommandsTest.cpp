@@ -33,9 +33,12 @@ TEST(MTEDebugCommandsTest, ListingsAndCommandsReachTheFirstTransport)
     MediaTest::LoopThread loop;
     MediaTest::RecordingAgent bridgeAgent, peerAgent;
     auto sbc = std::make_shared<qv::SBCInfo>();
-    sbc->sid = 81;
-    sbc->mediaKey = 810;
-    sbc->localIPv4 = "7F000001";
+    {
+        Utils::MutexLock sbcLock(sbc->lock);
+        sbc->sid = 81;
+        sbc->mediaKey = 810;
+        sbc->localIPv4 = "7F000001";
+    }
     auto t = loop.run([&] {
         return qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, &bridgeAgent,
                                                                                    &peerAgent, 1));

@@ -73,7 +73,10 @@ TEST(UDPSocketTest, MappedConnectUsesAnIPv6Socket)
 {
     ASIO::EventLoop loop(false);
     auto sbc = std::make_shared<qv::SBCInfo>();
-    sbc->ipv6Prefix = "::ffff:";
+    {
+        Utils::MutexLock sbcLock(sbc->lock);
+        sbc->ipv6Prefix = "::ffff:";
+    }
     auto s = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
     ASSERT_TRUE(s->connect("127.0.0.1", 9, sbc, true, true));
     EXPECT_TRUE(s->socket().local_endpoint().address().is_v6());
@@ -98,8 +101,11 @@ TEST(BridgePingTest, FirstPingsAreTheRecordsOfTheTable)
     MediaTest::LoopThread loop;
     MediaTest::RecordingAgent agent;
     auto sbc = std::make_shared<qv::SBCInfo>();
-    sbc->sid = 0x01020304;
-    sbc->mediaKey = 0x0A0B0C0D;
+    {
+        Utils::MutexLock sbcLock(sbc->lock);
+        sbc->sid = 0x01020304;
+        sbc->mediaKey = 0x0A0B0C0D;
+    }
     auto transport = loop.run([&] {
         auto t =
             qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, &agent, nullptr, 1));

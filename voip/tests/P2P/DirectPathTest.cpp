@@ -121,9 +121,12 @@ public:
 std::shared_ptr<qv::SBCInfo> sbcOf(uint32_t sid)
 {
     auto sbc = std::make_shared<qv::SBCInfo>();
-    sbc->sid = sid;
-    sbc->mediaKey = sid * 10;
-    sbc->localIPv4 = "7F000001";
+    {
+        Utils::MutexLock sbcLock(sbc->lock);
+        sbc->sid = sid;
+        sbc->mediaKey = sid * 10;
+        sbc->localIPv4 = "7F000001";
+    }
     return sbc;
 }
 
@@ -381,7 +384,10 @@ TEST(DirectPathTest, StunChannelTakesItsCandidateFromTheStunResponder)
         std::vector<std::string> ice;
     } signals;
     auto sbc = sbcOf(71);
-    sbc->stunServer = "127.0.0.1:" + std::to_string(stun.port());
+    {
+        Utils::MutexLock sbcLock(sbc->lock);
+        sbc->stunServer = "127.0.0.1:" + std::to_string(stun.port());
+    }
     auto t = loop.run([&] {
         auto d = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbc, &agent, 1));
         d->start(&signals);
@@ -417,7 +423,10 @@ TEST(DirectPathTest, StunAddressTable)
     } cases[] = {{"10.0.0.1:3478", "10.0.0.1", 3478}, {"10.0.0.1", "", 0}, {"10.0.0.1:", "", 0}, {":3478", "", 0}};
     for (const auto& c : cases) {
         auto sbc = std::make_shared<qv::SBCInfo>();
-        sbc->stunServer = c.text;
+        {
+            Utils::MutexLock sbcLock(sbc->lock);
+            sbc->stunServer = c.text;
+        }
         auto t = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop, sbc, &agent, 1));
         EXPECT_EQ(t->stunHost(), c.host) << c.text;
         EXPECT_EQ(t->stunPort(), c.port) << c.text;

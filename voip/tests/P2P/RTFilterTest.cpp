@@ -161,9 +161,12 @@ TEST(RTFilterTest, TheServerSidesLinesMoveTwoStreamsOffTheBridge)
         auto& m = *server.members[static_cast<size_t>(i)];
         uint16_t port = bridge.addParticipant("pair", m.sid, m.sid, {});
         auto sbc = std::make_shared<qv::SBCInfo>();
-        sbc->sid = m.sid;
-        sbc->mediaKey = m.sid;
-        sbc->localIPv4 = "7F000001";
+        {
+            Utils::MutexLock sbcLock(sbc->lock);
+            sbc->sid = m.sid;
+            sbc->mediaKey = m.sid;
+            sbc->localIPv4 = "7F000001";
+        }
         t[static_cast<size_t>(i)] = loop.run([&] {
             auto d = qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc,
                                                                                          &bridgeAgent[i], &peerAgent[i],

@@ -32,7 +32,10 @@ protected:
         channel = loop.run([&] { return qv::ViE::Engine::instance()->createChannel(loop.loop); });
         ASSERT_TRUE(channel);
         auto sbc = std::make_shared<qv::SBCInfo>();
-        sbc->sid = 0x123456;
+        {
+            Utils::MutexLock sbcLock(sbc->lock);
+            sbc->sid = 0x123456;
+        }
         channel->setSession(nullptr, sbc);
     }
     void TearDown() override

@@ -41,7 +41,7 @@ using voiptest::pumpUntil;
 uint32_t sidOf(voiptest::RecordingClient& c)
 {
     auto info = c.session()->sbcInfo();
-    std::lock_guard<std::mutex> g(info->lock);
+    Utils::MutexLock g(info->lock);
     return info->sid;
 }
 

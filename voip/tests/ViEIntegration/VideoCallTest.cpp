@@ -225,7 +225,7 @@ protected:
         // The conference session id of the answer, as the client keeps it: devservice's SBC
         // answers with the session's own id.
         session->setAttr("SESSION_ID", std::to_string(kSid));
-        std::lock_guard lock(session->sbcInfo()->lock);
+        Utils::MutexLock lock(session->sbcInfo()->lock);
         session->sbcInfo()->sid = kSid;
         session->sbcInfo()->mediaKey = 77;
     }
@@ -343,11 +343,14 @@ TEST_F(VideoCall, WithUdpBlockedTheCameraReachesTheFarSideOverTheGatewayOnBothVi
     bridge.addParticipant("video", kFar, 78, {});
     const uint16_t portB = bridge.addVideo(kFar, {}, 120);
     {
-        std::lock_guard lock(session->sbcInfo()->lock);
+        Utils::MutexLock lock(session->sbcInfo()->lock);
         session->sbcInfo()->gatewayUrl = gateway.url();
     }
     FarSide far(loop, kFar, 78, kSid);
-    far.sbc->gatewayUrl = gateway.url();
+    {
+        Utils::MutexLock sbcLock(far.sbc->lock);
+        far.sbc->gatewayUrl = gateway.url();
+    }
     loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
     qv::VideoEngine facade(session);
     FailureAgent agent;
@@ -563,7 +566,7 @@ protected:
                 m.session = qv::OLCManager::instance().createSession(nullptr);
                 m.session->setAttr("SESSION_ID", std::to_string(m.sid));
                 {
-                    std::lock_guard lock(m.session->sbcInfo()->lock);
+                    Utils::MutexLock lock(m.session->sbcInfo()->lock);
                     m.session->sbcInfo()->sid = m.sid;
                     m.session->sbcInfo()->mediaKey = 80 + uint32_t(i);
                 }

@@ -56,8 +56,11 @@ TEST(VoiceCallOnPulseAudioTest, EachSideHearsTheOtherThroughNullSinks)
         const uint16_t port =
             bridge.addParticipant("pulse", sid, sid, {qv::CS_AES_CM_128_HMAC_SHA1_80, key(own), key(theirs)}, 9);
         auto sbc = std::make_shared<qv::SBCInfo>();
-        sbc->sid = sid;
-        sbc->mediaKey = sid;
+        {
+            Utils::MutexLock sbcLock(sbc->lock);
+            sbc->sid = sid;
+            sbc->mediaKey = sid;
+        }
         auto channel = engine->createChannel();
         channel->setSession(nullptr, sbc);
         channel->setMediaEncryption(

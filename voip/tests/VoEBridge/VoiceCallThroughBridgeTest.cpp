@@ -83,8 +83,11 @@ protected:
         uint16_t port =
             bridge.addParticipant(room, sid, sid * 7, {qv::CS_AES_CM_128_HMAC_SHA1_80, key(own), key(theirs)}, 9);
         auto sbc = std::make_shared<qv::SBCInfo>();
-        sbc->sid = sid;
-        sbc->mediaKey = sid * 7;
+        {
+            Utils::MutexLock sbcLock(sbc->lock);
+            sbc->sid = sid;
+            sbc->mediaKey = sid * 7;
+        }
         p->channel = engine->createChannel();
         Party* raw = p.get();
         p->channel->setSession(nullptr, sbc, [raw](const std::map<uint32_t, int32_t>& levels) {

@@ -165,7 +165,7 @@ protected:
     uint32_t sidOf(RecordingClient& c)
     {
         auto info = c.session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         return info->sid;
     }
 
@@ -278,7 +278,7 @@ TEST_F(VoiceCallTest, TheLogOfAWholeCallKeepsNoKeyNoDigitsAndNoDialledNumber)
     uint32_t key = 0;
     {
         auto info = a.session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
+        Utils::MutexLock g(info->lock);
         key = info->key;
     }
     ASSERT_NE(key, 0u);

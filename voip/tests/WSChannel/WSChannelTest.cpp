@@ -47,7 +47,7 @@ TEST(WSChannelRules, WelcomeKeepsTheFirstIdAndKeyAndNeverLeavesTls)
     c->onWelcome(w);
     EXPECT_EQ(c->baseUrl(), "wss://localhost:1/"); // a plain base URL is refused
     {
-        std::lock_guard<std::mutex> g(c->sbcInfo()->lock);
+        Utils::MutexLock g(c->sbcInfo()->lock);
         EXPECT_EQ(c->sbcInfo()->sid, 9u);
         EXPECT_EQ(c->sbcInfo()->mediaKey, 6u);
     }

@@ -4,13 +4,13 @@
 // the other side's. Each context has its own lock, so one packet can be protected while another
 // is unprotected. libsrtp must be initialised (initSRTP) before the first object is built.
 #include "CryptoParams.h"
+#include "Utils/Mutex.h"
 
 #include <srtp2/srtp.h>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace qv {
 
@@ -47,15 +47,15 @@ public:
 
 private:
     struct Context {
-        srtp_t session = nullptr;
-        srtp_policy_t policy{};
-        unsigned char key[64]{};
-        bool hasSession = false;
-        std::mutex lock;
+        Utils::Mutex lock;
+        srtp_t session TK_GUARDED_BY(lock) = nullptr;
+        srtp_policy_t policy TK_GUARDED_BY(lock){};
+        unsigned char key[64] TK_GUARDED_BY(lock){};
+        bool hasSession TK_GUARDED_BY(lock) = false;
     };
 
-    static void build(Context& ctx, const CryptoList& list, bool inbound);
-    static void release(Context& ctx) noexcept;
+    static void build(Context& ctx, const CryptoList& list, bool inbound) TK_REQUIRES(ctx.lock);
+    static void release(Context& ctx) noexcept TK_REQUIRES(ctx.lock);
 
     Context m_send, m_recv;
     std::atomic<uint32_t> m_oversize{0};

@@ -27,6 +27,7 @@ void MediaEncryption::initSRTP()
 MediaEncryption::MediaEncryption(const CryptoList& local, const CryptoList& remote)
 {
     initSRTP();
+    Utils::MutexLock recv(m_recv.lock), send(m_send.lock);
     try {
         build(m_recv, remote, true);
         build(m_send, local, false);
@@ -39,6 +40,7 @@ MediaEncryption::MediaEncryption(const CryptoList& local, const CryptoList& remo
 
 MediaEncryption::~MediaEncryption()
 {
+    Utils::MutexLock send(m_send.lock), recv(m_recv.lock);
     release(m_send);
     release(m_recv);
 }
@@ -99,7 +101,7 @@ bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* o
         m_oversize.fetch_add(1);
         return false;
     }
-    std::lock_guard<std::mutex> guard(m_send.lock);
+    Utils::MutexLock guard(m_send.lock);
     std::memcpy(out, packet, length);
     int len = static_cast<int>(length);
     srtp_err_status_t status =
@@ -120,7 +122,7 @@ bool MediaEncryption::decrypt(const uint8_t* packet, uint32_t size, uint8_t* out
         m_oversize.fetch_add(1);
         return false;
     }
-    std::lock_guard<std::mutex> guard(m_recv.lock);
+    Utils::MutexLock guard(m_recv.lock);
     std::memcpy(out, packet, size);
     int len = static_cast<int>(size);
     srtp_err_status_t status =

@@ -344,7 +344,7 @@ std::shared_ptr<ASIO::IOStream> Engine::createConnection(const std::string& host
     }
     DPConnector::Target t;
     if (m_sbc) {
-        std::lock_guard<std::mutex> lock(m_sbc->lock);
+        Utils::MutexLock lock(m_sbc->lock);
         t.gatewayUrl = m_sbc->gatewayUrl;
         t.ipv6Prefix = m_sbc->ipv6Prefix;
     }

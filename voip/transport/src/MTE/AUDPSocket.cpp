@@ -101,7 +101,7 @@ bool AUDPSocket::connect(const std::string& host, uint16_t port, const std::shar
             static_cast<unsigned>(port));
     std::string prefix;
     if (sbc) {
-        std::lock_guard<std::mutex> guard(sbc->lock);
+        Utils::MutexLock guard(sbc->lock);
         prefix = sbc->ipv6Prefix;
     }
     try {

@@ -134,7 +134,7 @@ void Channel::setDestination(const Endpoint& endpoint)
     if (isStopped()) return;
     uint32_t sid = 0;
     if (m_sbc) {
-        std::lock_guard lock(m_sbc->lock);
+        Utils::MutexLock lock(m_sbc->lock);
         sid = m_sbc->sid;
     }
     {

@@ -5,10 +5,10 @@
 // Processor is the capture post-processing step of a channel's processing module: Initialize and
 // Process on the capture thread, enable/getNoiseState on the voice engine's loop (one lock).
 #include "Media/Audio/Processing/CustomProcessing.h"
+#include "Utils/Mutex.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace qv::VoE {
@@ -67,16 +67,17 @@ public:
         void closeSession();
 
     private:
-        void closeSessionLocked();
+        void closeSessionLocked() TK_REQUIRES(m_lock);
 
-        mutable std::mutex m_lock;
-        std::shared_ptr<Kit> m_kit;
-        void* m_session = nullptr;
-        int m_sampleRate = 0;
-        int m_channels = 0;
-        uint32_t m_reportedVoice = 0, m_reportedNoise = 0, m_previousVoice = 0, m_previousNoise = 0;
-        NoiseState m_state;
-        bool m_enabled = false;
+        mutable Utils::Mutex m_lock;
+        const std::shared_ptr<Kit> m_kit;
+        void* m_session TK_GUARDED_BY(m_lock) = nullptr;
+        int m_sampleRate TK_GUARDED_BY(m_lock) = 0;
+        int m_channels TK_GUARDED_BY(m_lock) = 0;
+        uint32_t m_reportedVoice TK_GUARDED_BY(m_lock) = 0, m_reportedNoise TK_GUARDED_BY(m_lock) = 0,
+                                 m_previousVoice TK_GUARDED_BY(m_lock) = 0, m_previousNoise TK_GUARDED_BY(m_lock) = 0;
+        NoiseState m_state TK_GUARDED_BY(m_lock);
+        bool m_enabled TK_GUARDED_BY(m_lock) = false;
     };
 };
 

@@ -36,7 +36,7 @@ void FileSource::open()
 Media::Audio::Mixer::AudioMixer::Source::FrameKind FileSource::muted(Media::Audio::Frame& frame, int sampleRate)
 {
     if (!frame.reset(sampleRate, 1)) (void)frame.reset(16000, 1);
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_level = Media::Streams::AudioLevel();
     return FrameKind::Muted;
 }
@@ -93,14 +93,14 @@ Media::Audio::Mixer::AudioMixer::Source::FrameKind FileSource::getAudioFrame(int
         if (!frame.reset(m_fileRate, m_channels)) return muted(frame, rate);
         std::copy_n(samples.begin(), frame.sampleCount(), frame.samples().begin());
     }
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_level.Update(frame.samples().data(), frame.sampleCount());
     return FrameKind::Normal;
 }
 
 int16_t FileSource::getLevel() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return static_cast<int16_t>(m_level.Level());
 }
 

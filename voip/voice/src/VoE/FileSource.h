@@ -9,11 +9,11 @@
 #include "Media/Audio/Mixer/AudioMixer.h"
 #include "Media/Audio/Mixer/WavReader.h"
 #include "Media/Streams/AudioLevel.h"
+#include "Utils/Mutex.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace qv::VoE {
@@ -43,8 +43,8 @@ private:
     const int32_t m_id;
     const std::string m_path;
     const bool m_loop;
-    mutable std::mutex m_lock;
-    Media::Streams::AudioLevel m_level;
+    mutable Utils::Mutex m_lock;
+    Media::Streams::AudioLevel m_level TK_GUARDED_BY(m_lock); // written on the playout thread, read by getLevel
     std::unique_ptr<Media::Audio::Mixer::WavReader> m_reader;
     int m_fileRate = 0;
     int m_samplesPer10ms = 0;

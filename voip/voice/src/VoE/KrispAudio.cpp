@@ -10,13 +10,13 @@ namespace qv::VoE {
 
 namespace {
 
-std::mutex g_kitLock;
-std::shared_ptr<KrispAudio::Kit> g_kit;
-bool g_initialized = false;
+Utils::Mutex g_kitLock;
+std::shared_ptr<KrispAudio::Kit> g_kit TK_GUARDED_BY(g_kitLock);
+bool g_initialized TK_GUARDED_BY(g_kitLock) = false;
 
 std::shared_ptr<KrispAudio::Kit> kit()
 {
-    std::lock_guard<std::mutex> guard(g_kitLock);
+    Utils::MutexLock guard(g_kitLock);
     return g_kit;
 }
 
@@ -24,13 +24,13 @@ std::shared_ptr<KrispAudio::Kit> kit()
 
 void KrispAudio::installKit(std::shared_ptr<Kit> kit)
 {
-    std::lock_guard<std::mutex> guard(g_kitLock);
+    Utils::MutexLock guard(g_kitLock);
     g_kit = std::move(kit);
 }
 
 bool KrispAudio::isInitialized()
 {
-    std::lock_guard<std::mutex> guard(g_kitLock);
+    Utils::MutexLock guard(g_kitLock);
     return g_initialized;
 }
 
@@ -44,13 +44,13 @@ void KrispAudio::initialize(const std::string& modelFolder)
         if (code != 0) throw std::runtime_error("krispAudioGlobalInit() failed with code=" + std::to_string(code));
         code = k->setModel(modelFolder + kModelFile, kModelName);
         if (code != 0) throw std::runtime_error("krispAudioSetModel() failed with code=" + std::to_string(code));
-        std::lock_guard<std::mutex> guard(g_kitLock);
+        Utils::MutexLock guard(g_kitLock);
         g_initialized = true;
         LOG_DBG("[krisp] Initialized");
     } catch (const std::exception& e) {
         LOG_FLT("[krisp] Failed to initialize: %s", e.what());
         if (k) k->globalDestroy();
-        std::lock_guard<std::mutex> guard(g_kitLock);
+        Utils::MutexLock guard(g_kitLock);
         g_initialized = false;
     }
 }
@@ -64,7 +64,7 @@ void KrispAudio::destroy()
         if (code != 0) LOG_FLT("[krisp] krispAudioGlobalDestroy() failed with code=%d", code);
     }
     LOG_DBG("[krisp] Destroyed");
-    std::lock_guard<std::mutex> guard(g_kitLock);
+    Utils::MutexLock guard(g_kitLock);
     g_initialized = false;
 }
 
@@ -82,7 +82,7 @@ KrispAudio::Processor::~Processor()
 void KrispAudio::Processor::initialize(int sampleRate, int channels)
 {
     LOG_DBG("[krisp] Processor::Initialize(%d,%d)", sampleRate, channels);
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_channels = channels;
     if (m_session && sampleRate == m_sampleRate) return;
     closeSessionLocked();
@@ -96,7 +96,7 @@ void KrispAudio::Processor::initialize(int sampleRate, int channels)
 
 void KrispAudio::Processor::process(Media::Audio::Processing::AudioBuffer& audio)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (!m_session || !m_enabled) return;
     float* channel = audio.channel(0);
     std::vector<int16_t> samples(audio.frames());
@@ -109,7 +109,7 @@ void KrispAudio::Processor::process(Media::Audio::Processing::AudioBuffer& audio
 void KrispAudio::Processor::enable(bool on)
 {
     LOG_DBG("[krisp] KrispAudio::Processor::enable(%s)", on ? "YES" : "NO");
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_enabled = on;
     m_reportedVoice = m_reportedNoise = m_previousVoice = m_previousNoise = 0;
     m_state.clear();
@@ -117,13 +117,13 @@ void KrispAudio::Processor::enable(bool on)
 
 bool KrispAudio::Processor::isEnabled() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     return m_enabled;
 }
 
 NoiseState KrispAudio::Processor::getNoiseState()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (!m_session) return m_state;
     Kit::Stats stats;
     m_kit->stats(m_session, stats);
@@ -149,7 +149,7 @@ NoiseState KrispAudio::Processor::getNoiseState()
 
 void KrispAudio::Processor::closeSession()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     closeSessionLocked();
 }
 

@@ -52,7 +52,7 @@ BridgeRTPTransport::BridgeRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SB
     std::memset(m_rtcpPing, 0, sizeof(m_rtcpPing));
     uint32_t sid = 0, key = 0;
     if (m_sbc) {
-        std::lock_guard<std::mutex> guard(m_sbc->lock);
+        Utils::MutexLock guard(m_sbc->lock);
         sid = m_sbc->sid;
         key = m_sbc->mediaKey;
     }

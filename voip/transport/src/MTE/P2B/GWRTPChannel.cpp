@@ -104,7 +104,7 @@ void GWRTPChannel::connect()
         std::string base;
         uint32_t ses = 0, key = 0;
         if (auto sbc = m_transport->sbc()) {
-            std::lock_guard<std::mutex> guard(sbc->lock);
+            Utils::MutexLock guard(sbc->lock);
             base = sbc->gatewayUrl;
             ses = sbc->sid;
             key = sbc->mediaKey;
@@ -120,27 +120,24 @@ void GWRTPChannel::connect()
         if (host.empty()) throw std::runtime_error("no gateway host");
         uint16_t port = static_cast<uint16_t>(url.getPort());
         std::string path = url.pathAndQuery.str().empty() ? "/" : url.pathAndQuery.str();
-        auto* protocol = new RTPGWProtocol(this, path, hostPort);
-        Protocols::IProtocol* top = protocol;
-        if (url.isSecure()) top = new WinSSLTransport(SSLEngine::instance(), m_transport->loop(), top, host.c_str());
         std::string connectHost = host;
         uint16_t connectPort = port;
         if (m_proxied) {
+            // The proxy is read before the protocol chain is made, so a bad text leaves nothing to free.
             size_t colon = proxy.find(':');
-            if (colon == std::string::npos || colon == 0 || colon + 1 >= proxy.size()) {
-                protocol->detachChannel();
-                if (top != protocol)
-                    delete top;
-                else
-                    delete protocol;
+            if (colon == std::string::npos || colon == 0 || colon + 1 >= proxy.size())
                 throw std::runtime_error("proxy text has no host and port [" + proxy + "]");
-            }
+            connectHost = proxy.substr(0, colon);
+            connectPort = static_cast<uint16_t>(std::stoul(proxy.substr(colon + 1)));
+        }
+        auto* protocol = new RTPGWProtocol(this, path, hostPort);
+        Protocols::IProtocol* top = protocol;
+        if (url.isSecure()) top = new WinSSLTransport(SSLEngine::instance(), m_transport->loop(), top, host.c_str());
+        if (m_proxied) {
             auto* tunnel = new ASIO::HTTPProxyTransport(m_transport->loop(), top);
             tunnel->targetHost = host;
             tunnel->targetPort = port;
             top = tunnel;
-            connectHost = proxy.substr(0, colon);
-            connectPort = static_cast<uint16_t>(std::stoul(proxy.substr(colon + 1)));
         }
         m_connecting = protocol;
         m_connection = std::make_shared<ASIO::ClientConnection>(m_transport->loop(), top, "ClientConnection");

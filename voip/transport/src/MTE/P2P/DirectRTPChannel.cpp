@@ -440,7 +440,7 @@ void LANRTPChannel::start(int32_t index)
     if (!m_local && m_transport) {
         std::string localIp;
         if (auto sbc = m_transport->sbc()) {
-            std::lock_guard<std::mutex> guard(sbc->lock);
+            Utils::MutexLock guard(sbc->lock);
             localIp = sbc->localIPv4;
         }
         if (localIp.empty()) {
@@ -465,7 +465,7 @@ void LANRTPChannel::refreshLocalCandidate()
     if (!m_transport || !m_socket || !m_socket->socket().is_open()) return;
     std::string localIp;
     if (auto sbc = m_transport->sbc()) {
-        std::lock_guard<std::mutex> guard(sbc->lock);
+        Utils::MutexLock guard(sbc->lock);
         localIp = sbc->localIPv4;
     }
     if (localIp.empty()) return;

@@ -89,7 +89,7 @@ DirectRTPTransport::DirectRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SB
     setRequireEncryption(true);
     std::string stun;
     if (m_sbc) {
-        std::lock_guard<std::mutex> guard(m_sbc->lock);
+        Utils::MutexLock guard(m_sbc->lock);
         stun = m_sbc->stunServer;
     }
     std::string_view s(stun);
@@ -119,7 +119,7 @@ void DirectRTPTransport::start(P2PSignals* signals)
     setState(PROBE);
     m_my.sec = newSec();
     if (m_sbc) {
-        std::lock_guard<std::mutex> guard(m_sbc->lock);
+        Utils::MutexLock guard(m_sbc->lock);
         m_my.id = m_sbc->sid;
         m_my.key = m_sbc->mediaKey;
     }
