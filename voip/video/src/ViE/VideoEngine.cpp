@@ -5,23 +5,31 @@
 #include "ViE/Engine.h"
 #include "ViE/LocalCapture.h"
 #include "ViE/VideoDispatch.h"
+#include "Utils/Mutex.h"
 #include "VoIPException.h"
 
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace qv {
 
+namespace {
+
+// The facades by session, the newest last (it serves the session); the lock guards every agent
+// link and the applied settings.
+Utils::Mutex g_facadesLock;
+
+} // namespace
+
 struct VideoEngine::State {
     std::shared_ptr<VoIPSession> session;
-    std::mutex dispatcherLock; // the dispatcher reference only (lockFrame comes from any thread)
-    std::shared_ptr<ViE::VideoDispatch> dispatcher;
-    Agent* agent = nullptr;
+    Utils::Mutex dispatcherLock; // the dispatcher reference only (lockFrame comes from any thread)
+    std::shared_ptr<ViE::VideoDispatch> dispatcher TK_GUARDED_BY(dispatcherLock);
+    Agent* agent TK_GUARDED_BY(g_facadesLock) = nullptr;
     Settings pending;
-    Settings applied;
-    bool appliedOnce = false;
+    Settings applied TK_GUARDED_BY(g_facadesLock);
+    bool appliedOnce TK_GUARDED_BY(g_facadesLock) = false;
     bool dirty = false;
     bool captureOnly = false;
     std::shared_ptr<ViE::LocalCapture> local; // capture only, from the first apply
@@ -29,16 +37,13 @@ struct VideoEngine::State {
 
 namespace {
 
-// The facades by session, the newest last (it serves the session); the lock guards every agent
-// link and the applied settings.
-std::mutex g_facadesLock;
-std::map<const VoIPSession*, std::vector<VideoEngine::State*>>& facades()
+std::map<const VoIPSession*, std::vector<VideoEngine::State*>>& facades() TK_REQUIRES(g_facadesLock)
 {
     static std::map<const VoIPSession*, std::vector<VideoEngine::State*>> map;
     return map;
 }
 
-VideoEngine::State* current(const VoIPSession* session)
+VideoEngine::State* current(const VoIPSession* session) TK_REQUIRES(g_facadesLock)
 {
     auto it = facades().find(session);
     return it == facades().end() ? nullptr : it->second.back();
@@ -117,7 +122,7 @@ void logDifferences(const VideoEngine::Settings& c, const VideoEngine::Settings&
 
 VideoEngine::Agent::~Agent()
 {
-    std::lock_guard lock(g_facadesLock);
+    Utils::MutexLock lock(g_facadesLock);
     if (m_link && m_link->agent == this) m_link->agent = nullptr;
     m_link = nullptr;
 }
@@ -125,9 +130,12 @@ VideoEngine::Agent::~Agent()
 VideoEngine::VideoEngine(std::shared_ptr<VoIPSession> session) : m_state(std::make_unique<State>())
 {
     m_state->session = std::move(session);
-    if (m_state->session)
-        m_state->dispatcher = ViE::VideoDispatch::of(m_state->session);
-    std::lock_guard lock(g_facadesLock);
+    if (m_state->session) {
+        auto dispatcher = ViE::VideoDispatch::of(m_state->session);
+        Utils::MutexLock lock(m_state->dispatcherLock);
+        m_state->dispatcher = std::move(dispatcher);
+    }
+    Utils::MutexLock lock(g_facadesLock);
     facades()[m_state->session.get()].push_back(m_state.get());
 }
 
@@ -135,7 +143,7 @@ VideoEngine::~VideoEngine()
 {
     // Outside the facades' lock: a frame being delivered takes it.
     if (m_state->local) m_state->local->detach();
-    std::lock_guard lock(g_facadesLock);
+    Utils::MutexLock lock(g_facadesLock);
     if (m_state->agent) m_state->agent->m_link = nullptr;
     m_state->agent = nullptr;
     auto it = facades().find(m_state->session.get());
@@ -146,7 +154,7 @@ VideoEngine::~VideoEngine()
 
 void VideoEngine::setAgent(Agent* agent)
 {
-    std::lock_guard lock(g_facadesLock);
+    Utils::MutexLock lock(g_facadesLock);
     if (m_state->agent) m_state->agent->m_link = nullptr;
     m_state->agent = agent;
     if (agent) {
@@ -159,7 +167,7 @@ void VideoEngine::setAgent(Agent* agent)
 
 VideoEngine::Agent* VideoEngine::agent() const
 {
-    std::lock_guard lock(g_facadesLock);
+    Utils::MutexLock lock(g_facadesLock);
     return m_state->agent;
 }
 
@@ -170,11 +178,11 @@ void VideoEngine::setCaptureOnly()
     // The capture ends (detach) before the state goes: the sinks may use it.
     state->local = std::make_shared<ViE::LocalCapture>(
         [state](const std::shared_ptr<ViE::Frame>& frame) {
-            std::lock_guard lock(g_facadesLock);
+            Utils::MutexLock lock(g_facadesLock);
             if (state->agent) state->agent->onFramesReady({{ViE::kNoSourceType, frame}});
         },
         [state](const ViE::Device& device, const ViE::DevCapability& capability) {
-            std::lock_guard lock(g_facadesLock);
+            Utils::MutexLock lock(g_facadesLock);
             if (state->agent) state->agent->onStartCaptureDeviceFailure(device, capability, false);
         });
     state->captureOnly = true;
@@ -192,7 +200,7 @@ bool VideoEngine::capturing() const
 
 bool VideoEngine::acceptsSession(uint32_t sessionId) const
 {
-    std::lock_guard lock(g_facadesLock);
+    Utils::MutexLock lock(g_facadesLock);
     return !m_state->agent || m_state->agent->isSessionAllowed(sessionId);
 }
 
@@ -269,12 +277,12 @@ void VideoEngine::applySettings()
     if (!m_state->dirty) return;
     if (Log::enabled(Log::EVT)) {
         LOG_EVT("Updating video settings:");
-        std::lock_guard lock(g_facadesLock);
+        Utils::MutexLock lock(g_facadesLock);
         logDifferences(m_state->applied, m_state->pending);
     }
     m_state->dirty = false;
     {
-        std::lock_guard lock(g_facadesLock);
+        Utils::MutexLock lock(g_facadesLock);
         const bool own = m_state->applied.dispatcherOwned;
         m_state->applied = m_state->pending;
         m_state->applied.dispatcherOwned = own;
@@ -298,7 +306,7 @@ void VideoEngine::applyCaptureOnly()
 std::shared_ptr<ViE::VideoDispatch> VideoEngine::dispatcher() const
 {
     // A facade made before its session's dispatcher finds it at the first use after.
-    std::lock_guard lock(m_state->dispatcherLock);
+    Utils::MutexLock lock(m_state->dispatcherLock);
     if (!m_state->dispatcher && m_state->session)
         m_state->dispatcher = ViE::VideoDispatch::of(m_state->session);
     return m_state->dispatcher;
@@ -335,7 +343,7 @@ std::vector<ViE::DevCapability> VideoEngine::capabilities(const ViE::Device& dev
 
 bool VideoEngine::appliedSettings(const VoIPSession* session, Settings& out)
 {
-    std::lock_guard lock(g_facadesLock);
+    Utils::MutexLock lock(g_facadesLock);
     const State* state = current(session);
     if (!state || !state->appliedOnce) return false;
     out = state->applied;
@@ -344,7 +352,7 @@ bool VideoEngine::appliedSettings(const VoIPSession* session, Settings& out)
 
 void VideoEngine::withAgent(const VoIPSession* session, const std::function<void(Agent&)>& fn)
 {
-    std::lock_guard lock(g_facadesLock);
+    Utils::MutexLock lock(g_facadesLock);
     const State* state = current(session);
     if (state && state->agent) fn(*state->agent);
 }

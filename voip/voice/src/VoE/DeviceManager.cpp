@@ -3,20 +3,20 @@
 #include "Log/Log.h"
 #include "Media/Audio/Devices/AudioDeviceModuleFactory.h"
 
-#include <mutex>
+#include "Utils/Mutex.h"
 
 namespace qv::VoE {
 
 namespace {
 
-std::mutex g_factoryLock;
-DeviceManager::ModuleFactory g_factory;
+Utils::Mutex g_factoryLock;
+DeviceManager::ModuleFactory g_factory TK_GUARDED_BY(g_factoryLock);
 
 DeviceManager::Module makeModule()
 {
     DeviceManager::ModuleFactory factory;
     {
-        std::lock_guard<std::mutex> guard(g_factoryLock);
+        Utils::MutexLock guard(g_factoryLock);
         factory = g_factory;
     }
     return factory ? factory() : Media::Audio::Devices::AudioDeviceModuleFactory::create();
@@ -32,7 +32,7 @@ const char* word(int variant)
 
 void DeviceManager::setModuleFactory(ModuleFactory factory)
 {
-    std::lock_guard<std::mutex> guard(g_factoryLock);
+    Utils::MutexLock guard(g_factoryLock);
     g_factory = std::move(factory);
 }
 

@@ -16,8 +16,8 @@ namespace qv::VoE {
 
 namespace {
 
-std::mutex g_instanceLock;
-std::shared_ptr<Engine> g_instance;
+Utils::Mutex g_instanceLock;
+std::shared_ptr<Engine> g_instance TK_GUARDED_BY(g_instanceLock);
 std::chrono::milliseconds g_startLimit{10000};
 std::chrono::milliseconds g_waitLimit{5000};
 std::function<void()> g_startHook;
@@ -48,7 +48,7 @@ void Engine::createInstance()
 {
     std::shared_ptr<Engine> engine;
     {
-        std::lock_guard<std::mutex> guard(g_instanceLock);
+        Utils::MutexLock guard(g_instanceLock);
         if (g_instance) return;
         engine.reset(new Engine);
         g_instance = engine;
@@ -60,7 +60,7 @@ void Engine::destroyInstance()
 {
     std::shared_ptr<Engine> engine;
     {
-        std::lock_guard<std::mutex> guard(g_instanceLock);
+        Utils::MutexLock guard(g_instanceLock);
         engine = std::move(g_instance);
     }
     if (engine) engine->stop();
@@ -68,13 +68,13 @@ void Engine::destroyInstance()
 
 Engine* Engine::instance()
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
+    Utils::MutexLock guard(g_instanceLock);
     return g_instance.get();
 }
 
 std::shared_ptr<Engine> Engine::sharedInstance()
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
+    Utils::MutexLock guard(g_instanceLock);
     return g_instance;
 }
 
