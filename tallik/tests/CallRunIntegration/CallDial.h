@@ -1,11 +1,18 @@
 #pragma once
 // CallRun's steps of a call as a person takes them: a side dials a number from its Phone tab; B
-// answers in the incoming-call window it rang in, and both legs join one SBC room.
+// answers in the incoming-call window it rang in, and both legs join one SBC room; a side is told
+// to quit as the tray's Quit does.
 #include "CallRun.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <poll.h>
 #include <string>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace CallRun {
 
@@ -29,6 +36,28 @@ inline void bAnswers(Run& run, int ringing)
     ASSERT_NE(ringing, 0) << Run::probes(run.b) << run.b.log();
     ASSERT_NO_FATAL_FAILURE(run.b.clickWhenShown("incomingCallAccept", ringing));
     ASSERT_TRUE(run.a.waitUntil([&] { return run.bothLegsInOneRoom(); }, kCallWait)) << run.a.log() << run.b.log();
+}
+
+// How long a program may take to quit in any call state.
+inline constexpr auto kQuitLimit = std::chrono::seconds(3);
+
+// Tells side's program to quit (SIGTERM, the tray's Quit path); true when it exited with status 0
+// within kQuitLimit, took how long it ran after it was told.
+inline bool quitsInTime(AppSide& side, std::chrono::milliseconds& took)
+{
+    const pid_t pid = side.app ? side.app->pid() : -1;
+    if (pid <= 0) return false;
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return false;
+    const auto asked = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    pollfd p{fd, POLLIN, 0};
+    const bool ended = ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kQuitLimit).count())) == 1;
+    ::close(fd);
+    took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    if (!ended) return false;
+    const int status = side.app->wait();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace CallRun

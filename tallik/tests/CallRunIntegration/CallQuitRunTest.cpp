@@ -8,18 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <iostream>
 
 namespace {
 
 class QuitRun : public CallRun::Run {
 public:
-    static constexpr auto kQuitLimit = std::chrono::seconds(3);
-
     // Whether both legs' last offers carry video that they send.
     bool bothSendVideo() const
     {
@@ -43,24 +37,6 @@ public:
         for (const auto& leg : inCall()) out += "--- " + leg.userNumber + "\n" + leg.lastOffer;
         return out;
     }
-    // Tells side's program to quit; true when it exited with status 0 within the limit.
-    static bool quitsInTime(CallRun::AppSide& side, std::chrono::milliseconds& took)
-    {
-        const pid_t pid = side.app ? side.app->pid() : -1;
-        if (pid <= 0) return false;
-        const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-        if (fd < 0) return false;
-        const auto asked = std::chrono::steady_clock::now();
-        ::kill(pid, SIGTERM);
-        pollfd p{fd, POLLIN, 0};
-        const bool ended = ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kQuitLimit).count())) == 1;
-        ::close(fd);
-        took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-        if (!ended) return false;
-        const int status = side.app->wait();
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
     const TestSupport::ScopedEnv camera{"TK_TEST_CAMERA", "1"};
 };
 
@@ -88,9 +64,9 @@ TEST(CallQuitRun, AProgramToldToQuitInAVideoCallExitsWithStatusZeroInThreeSecond
     ASSERT_TRUE(video) << run.offers();
 
     std::chrono::milliseconds took{0};
-    EXPECT_TRUE(QuitRun::quitsInTime(a, took)) << "A took " << took.count() << " ms\n" << a.log();
+    EXPECT_TRUE(CallRun::quitsInTime(a, took)) << "A took " << took.count() << " ms\n" << a.log();
     std::cerr << "A quit in " << took.count() << " ms\n";
-    EXPECT_TRUE(QuitRun::quitsInTime(b, took)) << "B took " << took.count() << " ms\n" << b.log();
+    EXPECT_TRUE(CallRun::quitsInTime(b, took)) << "B took " << took.count() << " ms\n" << b.log();
     std::cerr << "B quit in " << took.count() << " ms\n";
 }
 
