@@ -74,7 +74,7 @@ std::vector<std::vector<uint8_t>> buffers(int n)
     std::vector<std::vector<uint8_t>> out;
     for (int i = 0; i < n; ++i) {
         const QRgb c = QColor::fromHsv((i * 37) % 360, 200, 220).rgb();
-        const uint8_t pixel[4] = {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), 255};
+        const uint8_t pixel[4] = {uint8_t(qBlue(c)), uint8_t(qGreen(c)), uint8_t(qRed(c)), 255};
         std::vector<uint8_t> bytes(size_t(640) * 360 * 4);
         for (size_t p = 0; p < bytes.size(); p += 4) std::copy(pixel, pixel + 4, bytes.begin() + std::ptrdiff_t(p));
         out.push_back(std::move(bytes));
@@ -151,7 +151,7 @@ void galleryFrames(TKD::UiContext& ctx, World& world, int tiles, int frames, Fra
     const std::vector<std::vector<uint8_t>> shell = buffers(tiles);
     Tallik::Conf::ConfTextures::of(ctx).setSource([&shell](int64_t id) {
         const size_t i = size_t(id - 100);
-        return i < shell.size() ? Tallik::Conf::ConfTextures::opaqueFrame(shell[i].data(), 640, 360, 640 * 4)
+        return i < shell.size() ? Tallik::Conf::ConfTextures::lentFrame(shell[i].data(), 640, 360, 640 * 4, {})
                                 : QImage();
     });
     world.slots.clear();

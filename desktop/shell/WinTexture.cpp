@@ -9,7 +9,6 @@
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
 
-#include <cstring>
 #include <utility>
 
 bool WinTexture::Conversion::fit(uint32_t w, uint32_t h)
@@ -122,23 +121,20 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
             shared->mutex.unlock();
             return nullptr;
         }
-        if (shared->stride != shared->width * 4) {
+        if (shared->stride != shared->width * 4)
             LOG_PNC("Unexpected stide %u for RGB buffer with width %u", shared->stride, shared->width);
-            // Packed rows for the instance.
-            if (m_buffer.fit(shared->width, shared->height))
-                for (uint32_t row = 0; row < shared->height; ++row)
-                    std::memcpy(m_buffer.data() + size_t(row) * m_buffer.stride,
-                                shared->data + size_t(row) * shared->stride, m_buffer.stride);
-            m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
-        } else {
-            m_picture = PixelBuffer{shared->data, shared->width, shared->height};
-        }
+        // R, G, B, A bytes to the instance's B, G, R, A, in packed rows.
+        if (m_buffer.fit(shared->width, shared->height))
+            libyuv::ABGRToARGB(shared->data, static_cast<int>(shared->stride), m_buffer.data(),
+                               static_cast<int>(m_buffer.stride), static_cast<int>(shared->width),
+                               static_cast<int>(shared->height));
+        m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
     } else if (TKE::UI::BgraFrameBuffer* frame = bgra.get()) {
         std::lock_guard<std::mutex> g(frame->mutex);
         if (m_buffer.fit(frame->width, frame->height) && frame->data && frame->width && frame->height)
-            libyuv::ARGBToABGR(frame->data, static_cast<int>(frame->stride), m_buffer.data(),
-                               static_cast<int>(m_buffer.stride), static_cast<int>(frame->width),
-                               static_cast<int>(frame->height));
+            libyuv::ARGBCopy(frame->data, static_cast<int>(frame->stride), m_buffer.data(),
+                             static_cast<int>(m_buffer.stride), static_cast<int>(frame->width),
+                             static_cast<int>(frame->height));
         m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
     } else {
         i420.lockRead();
@@ -148,7 +144,7 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
             // No picture: its conversion goes until the next one.
             m_buffer.free();
         } else if (m_buffer.fit(w, h)) {
-            libyuv::I420ToABGR(i420.y(), static_cast<int>(i420.strideY()), i420.u(), static_cast<int>(i420.strideUV()),
+            libyuv::I420ToARGB(i420.y(), static_cast<int>(i420.strideY()), i420.u(), static_cast<int>(i420.strideUV()),
                                i420.v(), static_cast<int>(i420.strideUV()), m_buffer.data(),
                                static_cast<int>(m_buffer.stride), static_cast<int>(w), static_cast<int>(h));
         }

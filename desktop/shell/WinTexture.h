@@ -1,8 +1,8 @@
 #pragma once
 // WinTexture: a texture of a host window's UI instance. Registration puts it into the window's
-// texture registrar; the instance's copy takes the newest frame as packed 8-bit RGBA (the shared
-// RGBA buffer as it is, a BGRA frame or the I420 buffer converted into a reused buffer), its
-// release gives the picture back. Once unregistered the texture's picture can no longer be taken:
+// texture registrar; the instance's copy takes the newest frame as packed 8-bit B, G, R, A, the
+// order the UI paints (the shared RGBA buffer, a BGRA frame or the I420 buffer converted once into
+// a reused buffer), its release gives the picture back. Once unregistered the texture's picture can no longer be taken:
 // the conversion buffer goes then; the registration is dropped 2.5 s later on the engine thread's
 // timer, then on the main thread. Thread: registration on the main thread;
 // copy and release on the instance's render thread.

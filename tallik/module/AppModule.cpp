@@ -65,13 +65,15 @@ __attribute__((visibility("default"))) tkapp_Instance* tkapp_create(const tkapp_
         raw->host.send(raw->host.host, "tallik", m.data(), static_cast<int32_t>(m.size()), nullptr, nullptr);
     });
     ctx.setHostSetting(TKD::UiContext::settingsOf(raw->host));
-    // A texture's latest frame is copied out of the host's buffer, which is released at once.
+    // A texture's latest frame is lent from the host's buffer, released when the image goes.
     Tallik::Conf::ConfTextures::of(ctx).setSource([raw](int64_t id) {
         tkapp_Pixels pixels{};
         if (!raw->host.copyTexture || !raw->host.copyTexture(raw->host.host, id, &pixels)) return QImage();
-        QImage frame = Tallik::Conf::ConfTextures::opaqueFrame(pixels.data, pixels.width, pixels.height, pixels.stride);
-        if (raw->host.releaseTexture) raw->host.releaseTexture(raw->host.host, id);
-        return frame;
+        return Tallik::Conf::ConfTextures::lentFrame(pixels.data, pixels.width, pixels.height, pixels.stride,
+                                                     [raw, id] {
+                                                         if (raw->host.releaseTexture)
+                                                             raw->host.releaseTexture(raw->host.host, id);
+                                                     });
     });
     bool started = false;
     ctx.guard("UI start", [&] {

@@ -17,13 +17,14 @@
 extern "C" {
 #endif
 
-#define TKAPP_HOST_VERSION 2
+#define TKAPP_HOST_VERSION 3
 
 /* Receives the encoded reply to one message (size 0: not implemented). Called once, later, on
  * the GUI thread; context is the value given with the message. */
 typedef void (*tkapp_ReplyFn)(void* context, const uint8_t* data, int32_t size);
 
-/* 8-bit RGBA pixels of one texture frame, rows of stride bytes. */
+/* 8-bit pixels of one texture frame in bytes B, G, R, A (the word 0xAARRGGBB on a little-endian
+ * host: Qt's RGB32, opaque), rows of stride bytes. */
 typedef struct tkapp_Pixels {
     const uint8_t* data;
     int32_t width;

@@ -39,25 +39,25 @@ struct I420Frame {
     std::vector<uint8_t> Y, U, V;
 };
 
-void expectPixel(const WinTexture::PixelBuffer* p, size_t index, std::array<int, 4> rgba)
+void expectPixel(const WinTexture::PixelBuffer* p, size_t index, std::array<int, 4> bgra)
 {
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(p->data[index * 4 + c], rgba[c], 2) << "channel " << c << " of " << index;
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(p->data[index * 4 + c], bgra[c], 2) << "channel " << c << " of " << index;
 }
 
 } // namespace
 
-TEST(WinTexture, I420FramesConvertToRgbaAndTheBufferKeepsItsFirstAllocation)
+TEST(WinTexture, I420FramesConvertToBgraAndTheBufferKeepsItsFirstAllocation)
 {
     Registrar r;
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(r.registrar));
     const struct {
         uint32_t w, h;
         uint8_t y, u, v;
-        std::array<int, 4> rgba;
+        std::array<int, 4> bgra;
     } frames[] = {
         {1280, 720, 235, 128, 128, {255, 255, 255, 255}}, // white
         {640, 360, 16, 128, 128, {0, 0, 0, 255}},         // black
-        {640, 360, 81, 90, 240, {255, 0, 0, 255}},        // red, limited range
+        {640, 360, 81, 90, 240, {0, 0, 255, 255}},        // red, limited range
     };
     for (const auto& f : frames) {
         I420Frame(f.w, f.h, f.y, f.u, f.v).into(*t);
@@ -66,8 +66,8 @@ TEST(WinTexture, I420FramesConvertToRgbaAndTheBufferKeepsItsFirstAllocation)
         EXPECT_EQ(p->width, f.w);
         EXPECT_EQ(p->height, f.h);
         EXPECT_EQ(t->bufferStride(), f.w * 4);
-        expectPixel(p, 0, f.rgba);
-        expectPixel(p, size_t(f.w) * f.h - 1, f.rgba);
+        expectPixel(p, 0, f.bgra);
+        expectPixel(p, size_t(f.w) * f.h - 1, f.bgra);
         t->releasePicture();
     }
     EXPECT_EQ(t->bufferCapacity(), 3686400u);
@@ -83,11 +83,12 @@ TEST(WinTexture, AnEmptyI420FrameGivesAnEmptyPicture)
     t->releasePicture();
 }
 
-TEST(WinTexture, ASharedBufferIsHandedOnAndStaysLockedUntilTheRelease)
+TEST(WinTexture, ASharedBufferIsHandedOnAsBgraAndStaysLockedUntilTheRelease)
 {
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
     auto shared = std::make_shared<TKE::UI::SharedRgbaBuffer>();
-    std::vector<uint8_t> pixels(4 * 3 * 2, 7);
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 3 * 2; ++i) pixels.insert(pixels.end(), {10, 20, 30, 255}); // R, G, B, A
     shared->data = pixels.data();
     shared->width = 3;
     shared->height = 2;
@@ -96,7 +97,9 @@ TEST(WinTexture, ASharedBufferIsHandedOnAndStaysLockedUntilTheRelease)
 
     const WinTexture::PixelBuffer* p = t->copyPicture();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->data, pixels.data()); // no copy
+    ASSERT_EQ(p->width * p->height, 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(std::vector<uint8_t>(p->data + 4 * i, p->data + 4 * i + 4), (std::vector<uint8_t>{30, 20, 10, 255}));
     EXPECT_FALSE(shared->mutex.try_lock());
     const int32_t refs = t->refCount();
     t->releasePicture();
@@ -160,7 +163,7 @@ TEST(WinTexture, ASharedBufferWithRowsShorterThanThePictureDrawsNothing)
     shared->mutex.unlock();
 }
 
-TEST(WinTexture, ABgraFrameArrivesWithRedAndBlueExchanged)
+TEST(WinTexture, ABgraFrameArrivesAsItIsInPackedRows)
 {
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
     auto frame = std::make_shared<TKE::UI::BgraFrameBuffer>();
@@ -173,8 +176,8 @@ TEST(WinTexture, ABgraFrameArrivesWithRedAndBlueExchanged)
     t->bgra = frame;
     const WinTexture::PixelBuffer* p = t->copyPicture();
     ASSERT_NE(p, nullptr);
-    const std::vector<uint8_t> rgba(p->data, p->data + 16);
-    EXPECT_EQ(rgba, (std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16}));
+    const std::vector<uint8_t> out(p->data, p->data + 16);
+    EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     t->releasePicture();
 }
 

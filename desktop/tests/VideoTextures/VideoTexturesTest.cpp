@@ -1,6 +1,6 @@
 // From render frame to texture through the exports: a stand-in engine lends known I420 frames for
 // three slots, tkd_cvv_refresh registers the slot textures with a window's registrar, and the
-// pictures the registrar's copy callback hands out are libyuv's BT.601 RGBA of those frames.
+// pictures the registrar's copy callback hands out are libyuv's BT.601 BGRA of those frames.
 #include "Media/Video/I420Buffer.h"
 #include "TKD/Handle.h"
 #include "TKE/Conf/CSMap.h"
@@ -35,11 +35,11 @@ Media::Video::I420Buffer::Ptr pattern(int w, int h, uint8_t seed)
     return p;
 }
 
-// The RGBA that libyuv makes of the picture (BT.601, limited range, bytes R G B A).
-std::vector<uint8_t> rgbaOf(const Media::Video::I420Buffer& p)
+// The BGRA that libyuv makes of the picture (BT.601, limited range, bytes B G R A).
+std::vector<uint8_t> bgraOf(const Media::Video::I420Buffer& p)
 {
     std::vector<uint8_t> out(size_t(p.width()) * p.height() * 4);
-    libyuv::I420ToABGR(p.dataY(), p.strideY(), p.dataU(), p.strideU(), p.dataV(), p.strideV(), out.data(),
+    libyuv::I420ToARGB(p.dataY(), p.strideY(), p.dataU(), p.strideU(), p.dataV(), p.strideV(), out.data(),
                        p.width() * 4, p.width(), p.height());
     return out;
 }
@@ -127,7 +127,7 @@ TEST_F(VideoTextures, ThreeSlotsReachTheRegistrarAsBt601Rgba)
         ASSERT_EQ(window->registrar->copy(info.textureId, &pixels), 1) << i;
         ASSERT_EQ(pixels.width, slots[i].w);
         ASSERT_EQ(pixels.height, slots[i].h);
-        const std::vector<uint8_t> expected = rgbaOf(*pictures[i]);
+        const std::vector<uint8_t> expected = bgraOf(*pictures[i]);
         const std::vector<uint8_t> got(pixels.data, pixels.data + expected.size());
         EXPECT_TRUE(got == expected) << "slot " << i;
         window->registrar->release(info.textureId);

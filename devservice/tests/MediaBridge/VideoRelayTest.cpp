@@ -289,3 +289,71 @@ TEST(ConferenceBridgeVideoTest, AnUnlockedMainSlotCarriesTheRoomsActiveSpeaker)
     EXPECT_EQ(slotOf(b), 0);
     EXPECT_EQ(slotOf(a), 1);
 }
+
+namespace {
+
+// A receive configuration (VEXA subtype 1) of one open slot that asks flow code for its sender.
+std::vector<uint8_t> oneSlotConfig(uint32_t sid, uint32_t code)
+{
+    std::vector<uint8_t> config(32 + 8, 0);
+    config[0] = 0x81;
+    config[1] = 204;
+    config[3] = uint8_t(config.size() / 4 - 1);
+    config[7] = uint8_t(sid);
+    std::memcpy(config.data() + 8, "VEXA", 4);
+    config[15] = 1;
+    qv::MTE::putLE32(config.data() + 32, sid << 8);
+    qv::MTE::putLE32(config.data() + 36, code << 28);
+    return config;
+}
+
+// The entries of the next flow request (VEXA subtype 2) the bridge sends party, other RTCP skipped;
+// empty when none came.
+std::vector<uint8_t> nextFlowRequest(Party& party)
+{
+    for (;;) {
+        const std::vector<uint8_t> got = party.receiveVideo(true);
+        if (got.empty()) return {};
+        if (got.size() < 13 || got[0] != 0x82 || got[1] != 204 || std::memcmp(got.data() + 8, "VEXA", 4) != 0)
+            continue;
+        EXPECT_EQ(got.size() % 4, 0u);
+        EXPECT_EQ(size_t(got[3]) * 4 + 4, got.size());
+        if (size_t(13) + got[12] > got.size()) return {};
+        return std::vector<uint8_t>(got.begin() + 13, got.begin() + 13 + got[12]);
+    }
+}
+
+} // namespace
+
+// A sender is asked only for the flows its receivers take: all three while no receiver told what
+// it shows, then the flow each receiver's slot asks, again whenever that changes (never twice the
+// same), and the smallest alone when no receiver shows it.
+TEST(ConferenceBridgeVideoTest, AsksEachSenderOnlyForTheFlowsItsReceiversTake)
+{
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Party a(bridge, io, 0xA1, 'a', 96, 1001);
+    Party b(bridge, io, 0xB2, 'k', 96, 1002);
+    for (Party* p : {&a, &b}) p->announce();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(b.sid).rtpPings + bridge.view(b.sid).rtcpPings == 2; }));
+    using Entries = std::vector<uint8_t>;
+
+    a.sendVideo(oneSlotConfig(a.sid, 3), true); // A shows B at 720p
+    EXPECT_EQ(nextFlowRequest(a), (Entries{0x13, 0x19, 0x1C})) << "B has not told what it shows";
+    b.sendVideo(oneSlotConfig(b.sid, 9), true); // B shows A at 360p
+    EXPECT_EQ(nextFlowRequest(b), (Entries{0x13}));
+    EXPECT_EQ(nextFlowRequest(a), (Entries{0x19}));
+
+    b.sendVideo(oneSlotConfig(b.sid, 12), true);
+    EXPECT_EQ(nextFlowRequest(a), (Entries{0x1C}));
+    b.sendVideo(oneSlotConfig(b.sid, 12), true); // the same again: no request
+    b.sendVideo(oneSlotConfig(b.sid, 0), true);  // no flow named: the smallest, as before
+    b.sendVideo(oneSlotConfig(b.sid, 3), true);
+    EXPECT_EQ(nextFlowRequest(a), (Entries{0x13})) << "the next request is the change";
+
+    // B closes its slot: nobody shows A, which still sends its smallest flow.
+    std::vector<uint8_t> closed = oneSlotConfig(b.sid, 3);
+    qv::MTE::putLE32(closed.data() + 32, 0);
+    b.sendVideo(closed, true);
+    EXPECT_EQ(nextFlowRequest(a), (Entries{0x1C}));
+}

@@ -53,22 +53,22 @@ protected:
         }
         held.notify_all();
     }
-    // A 640x360 frame in quadrants: red, green above, blue, white below; as the shell hands it
-    // over (RGBA bytes copied by opaqueFrame) or as a plain RGBA image.
+    // A 640x360 frame in quadrants: red, green above, blue, white below; as the shell lends it
+    // (BGRA bytes, lentFrame) or as a plain RGBA image.
     static QImage quadrants(bool rgba)
     {
-        std::vector<uint8_t> bytes(size_t(640) * 4 * 360);
+        auto bytes = std::make_shared<std::vector<uint8_t>>(size_t(640) * 4 * 360);
         for (int y = 0; y < 360; ++y)
             for (int x = 0; x < 640; ++x) {
                 const QRgb c = y < 180 ? (x < 320 ? 0xFF0000 : 0x00FF00) : (x < 320 ? 0x0000FF : 0xFFFFFF);
-                uint8_t* px = bytes.data() + (size_t(y) * 640 + size_t(x)) * 4;
-                px[0] = uint8_t(qRed(c));
+                uint8_t* px = bytes->data() + (size_t(y) * 640 + size_t(x)) * 4;
+                px[0] = uint8_t(rgba ? qRed(c) : qBlue(c));
                 px[1] = uint8_t(qGreen(c));
-                px[2] = uint8_t(qBlue(c));
+                px[2] = uint8_t(rgba ? qBlue(c) : qRed(c));
                 px[3] = 255;
             }
-        if (rgba) return QImage(bytes.data(), 640, 360, 640 * 4, QImage::Format_RGBA8888).copy();
-        return ConfTextures::opaqueFrame(bytes.data(), 640, 360, 640 * 4);
+        if (rgba) return QImage(bytes->data(), 640, 360, 640 * 4, QImage::Format_RGBA8888).copy();
+        return ConfTextures::lentFrame(bytes->data(), 640, 360, 640 * 4, [bytes] {});
     }
     static QRgb centre(QWidget& w)
     {
@@ -183,9 +183,9 @@ TEST_F(VideoAreaTest, TheVideoIsScaledIntoItsRectangleOnBothPaths)
     }
 }
 
-TEST(ConfTexturesTest, AFrameOfTheShellIsCopiedOpaqueInThePaintersFormat)
+TEST(ConfTexturesTest, AFrameOfTheShellIsLentInThePaintersFormatUntilItsLastCopyGoes)
 {
-    // Two rows of RGBA bytes (a pixel's alpha opaque), the second after a padded stride.
+    // Two rows of BGRA bytes (a pixel's alpha opaque), the second after a padded stride.
     struct Case {
         int width, stride;
     };
@@ -196,23 +196,55 @@ TEST(ConfTexturesTest, AFrameOfTheShellIsCopiedOpaqueInThePaintersFormat)
             for (int x = 0; x < c.width; ++x) {
                 uint8_t* px = bytes.data() + size_t(y) * size_t(c.stride) + size_t(x) * 4;
                 const QRgb colour = colours[(x + y) % 3];
-                px[0] = uint8_t(qRed(colour));
+                px[0] = uint8_t(qBlue(colour));
                 px[1] = uint8_t(qGreen(colour));
-                px[2] = uint8_t(qBlue(colour));
+                px[2] = uint8_t(qRed(colour));
                 px[3] = 255;
             }
-        const QImage frame = ConfTextures::opaqueFrame(bytes.data(), c.width, 2, c.stride);
-        ASSERT_EQ(frame.size(), QSize(c.width, 2)) << c.width << "/" << c.stride;
-        EXPECT_EQ(frame.format(), QImage::Format_RGB32);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < c.width; ++x)
-                EXPECT_EQ(frame.pixel(x, y), 0xFF000000u | colours[(x + y) % 3])
-                    << x << "," << y << " of " << c.width << "/" << c.stride;
+        int released = 0;
+        {
+            QImage frame = ConfTextures::lentFrame(bytes.data(), c.width, 2, c.stride, [&] { ++released; });
+            ASSERT_EQ(frame.size(), QSize(c.width, 2)) << c.width << "/" << c.stride;
+            EXPECT_EQ(frame.format(), QImage::Format_RGB32);
+            EXPECT_EQ(frame.constBits(), bytes.data()) << "lent, not copied";
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    EXPECT_EQ(frame.pixel(x, y), 0xFF000000u | colours[(x + y) % 3])
+                        << x << "," << y << " of " << c.width << "/" << c.stride;
+            const QImage shared = frame;
+            frame = QImage();
+            EXPECT_EQ(released, 0) << "a copy still holds the frame";
+        }
+        EXPECT_EQ(released, 1);
     }
     const uint8_t pixel[4] = {1, 2, 3, 255};
-    EXPECT_TRUE(ConfTextures::opaqueFrame(pixel, 2, 1, 4).isNull()) << "rows shorter than the width";
-    EXPECT_TRUE(ConfTextures::opaqueFrame(nullptr, 1, 1, 4).isNull());
-    EXPECT_TRUE(ConfTextures::opaqueFrame(pixel, 0, 1, 4).isNull());
+    struct Bad {
+        const uint8_t* data;
+        int width, stride;
+        const char* what;
+    };
+    for (const Bad& b : {Bad{pixel, 2, 4, "rows shorter than the width"}, Bad{nullptr, 1, 4, "no pixels"},
+                         Bad{pixel, 0, 4, "no width"}}) {
+        int released = 0;
+        EXPECT_TRUE(ConfTextures::lentFrame(b.data, b.width, 1, b.stride, [&] { ++released; }).isNull()) << b.what;
+        EXPECT_EQ(released, 1) << b.what << ": given back at once";
+    }
+}
+
+TEST_F(VideoAreaTest, AFrameToKeepIsACopyThatGivesTheLentOneBack)
+{
+    std::vector<uint8_t> bytes(16, 0x40);
+    int lent = 0, released = 0;
+    ConfTextures::of(*two).setSource([&](int64_t) {
+        ++lent;
+        return ConfTextures::lentFrame(bytes.data(), 2, 2, 8, [&] { ++released; });
+    });
+    const QImage kept = ConfTextures::of(*two).frame(5);
+    EXPECT_EQ(lent, 1);
+    EXPECT_EQ(released, 1) << "the texture is free for its next frame";
+    ASSERT_EQ(kept.size(), QSize(2, 2));
+    EXPECT_NE(kept.constBits(), bytes.data());
+    EXPECT_EQ(kept.pixel(1, 1), 0xFF404040u);
 }
 
 TEST_F(VideoAreaTest, AnAreaGoneWhileItsWorkerDrawsTakesNoPicture)

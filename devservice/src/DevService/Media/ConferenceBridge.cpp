@@ -96,7 +96,7 @@ struct ConferenceBridge::VideoLine {
     std::map<uint32_t, uint32_t> locks; // slot -> session id (entries with a lock)
     std::map<uint32_t, uint32_t> codes; // slot -> flow code asked (0: any)
     std::set<uint32_t> open;            // slots it shows (an SSRC named)
-    bool flowsAsked = false;
+    std::vector<uint8_t> flowsAsked;    // the entries of the last flow request sent it (VEXA subtype 2)
 };
 
 struct ConferenceBridge::Participant {
@@ -321,8 +321,8 @@ public:
     // (bits 8-15 of its session id), the sender's conference session id as the one CSRC. A slot
     // carries the session locked to it, a main slot without a lock the room's active speaker; the
     // others take the open slots no lock holds, in the room's join order.
-    // Its picture-loss requests and NACKs for such a slot go back to the sender's layer. The first
-    // configuration of a participant asks it for all three flows (VEXA subtype 2).
+    // Its picture-loss requests and NACKs for such a slot go back to the sender's layer. A
+    // configured participant is asked for the flows its receivers take (VEXA subtype 2, askFlows).
     void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, Source from)
     {
         owner.m_handled.fetch_add(1, std::memory_order_relaxed);
@@ -344,7 +344,10 @@ public:
             ++f.recvFail;
             return;
         }
-        if (rtcp) readVideoRtcp(p, clear, size);
+        if (rtcp) {
+            readVideoRtcp(p, clear, size);
+            askFlows(p.room);
+        }
         for (uint32_t other : rooms[p.room]) {
             if (other == p.sid) continue;
             Participant& to = *participants[other];
@@ -529,6 +532,52 @@ public:
         return size - header + 16;
     }
 
+    // The flows of p that its receivers take, as request entries (requested bit and flow code:
+    // 0x13 720p, 0x19 360p, 0x1C 180p): the flow each configured receiver showing p asks for its
+    // slot (180p when it names none); all three while no receiver is configured, 180p alone when
+    // none shows p, so a sender is never asked for nothing.
+    std::vector<uint8_t> flowsWanted(Participant& p)
+    {
+        bool receivers = false, top = false, middle = false, small = false;
+        for (uint32_t other : rooms[p.room]) {
+            if (other == p.sid) continue;
+            Participant& to = *participants[other];
+            if (!to.video || !to.video->configured) continue;
+            receivers = true;
+            const int32_t slot = slotFor(to, p.sid);
+            if (slot < 0) continue;
+            const auto code = to.video->codes.find(uint32_t(slot));
+            const uint32_t wanted = code != to.video->codes.end() && code->second ? code->second : 12;
+            (wanted == 3 ? top : wanted == 9 ? middle : small) = true;
+        }
+        if (!receivers) return {0x13, 0x19, 0x1C};
+        std::vector<uint8_t> entries;
+        if (top) entries.push_back(0x13);
+        if (middle) entries.push_back(0x19);
+        if (small || entries.empty()) entries.push_back(0x1C);
+        return entries;
+    }
+
+    // Each configured video participant of room whose receivers now take other flows of it than it
+    // was last asked for is asked for those (an APP "VEXA" packet of subtype 2), so that no layer
+    // nobody receives is encoded. Runs with every video RTCP packet: configurations, slot senders
+    // (the active speaker, a muted member) and members change between them.
+    void askFlows(const std::string& room)
+    {
+        for (uint32_t sid : rooms[room]) {
+            Participant& p = *participants[sid];
+            if (!p.video || !p.video->configured) continue;
+            std::vector<uint8_t> entries = flowsWanted(p);
+            if (entries == p.video->flowsAsked) continue;
+            std::vector<uint8_t> packet = {0x82, 0xcc, 0, 0, 0, 0, 0, 1, 'V', 'E', 'X', 'A', uint8_t(entries.size())};
+            packet.insert(packet.end(), entries.begin(), entries.end());
+            packet.resize((packet.size() + 3) / 4 * 4, 0);
+            packet[3] = uint8_t(packet.size() / 4 - 1);
+            sendVideo(p, true, packet.data(), uint32_t(packet.size()));
+            p.video->flowsAsked = std::move(entries);
+        }
+    }
+
     // A receiver's RTCP: its configuration, and feedback for its slots sent on to their senders.
     void readVideoRtcp(Participant& p, const uint8_t* c, uint32_t size)
     {
@@ -552,11 +601,6 @@ public:
                     v.codes[k] = value >> 28;
                 }
                 v.configured = true;
-                if (!v.flowsAsked) {
-                    v.flowsAsked = true;
-                    const uint8_t flows[] = {0x82, 0xcc, 0, 3, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
-                    sendVideo(p, true, flows, sizeof flows);
-                }
             } else if ((type == 205 || type == 206) && count == 1 && length >= 12) {
                 // Feedback about a slot stream of ours: on to the sender's layer, as the sender knows it.
                 const uint32_t media = (uint32_t(c[at + 8]) << 24) | (uint32_t(c[at + 9]) << 16) |

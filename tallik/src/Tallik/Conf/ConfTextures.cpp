@@ -2,8 +2,6 @@
 
 #include "TKD/UiContext.h"
 
-#include <libyuv/convert_argb.h>
-
 namespace Tallik::Conf {
 
 ConfTextures& ConfTextures::of(TKD::UiContext& ctx)
@@ -11,13 +9,19 @@ ConfTextures& ConfTextures::of(TKD::UiContext& ctx)
     return ctx.single<ConfTextures>();
 }
 
-QImage ConfTextures::opaqueFrame(const uint8_t* rgba, int width, int height, int stride)
+QImage ConfTextures::lentFrame(const uint8_t* bgra, int width, int height, int stride, std::function<void()> release)
 {
-    if (!rgba || width <= 0 || height <= 0 || stride < 4 * width) return QImage();
-    QImage frame(width, height, QImage::Format_RGB32);
-    if (frame.isNull()) return frame;
-    // Bytes R, G, B, A to bytes B, G, R, A (the word 0xAARRGGBB); the shell's frames are opaque.
-    libyuv::ABGRToARGB(rgba, stride, frame.bits(), int(frame.bytesPerLine()), width, height);
+    auto* held = new std::function<void()>(std::move(release));
+    const auto cleanup = [](void* info) {
+        auto* fn = static_cast<std::function<void()>*>(info);
+        if (*fn) (*fn)();
+        delete fn;
+    };
+    QImage frame;
+    if (bgra && width > 0 && height > 0 && stride >= 4 * width)
+        frame = QImage(bgra, width, height, stride, QImage::Format_RGB32, cleanup, held);
+    // An image never made owns no cleanup.
+    if (frame.isNull()) cleanup(held);
     return frame;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Conf::ConfTextures: the window's access to the shell's textures: the latest frame of a
-// texture id as an image (copied out of the shell's buffer, which is released at once) and the
+// texture id as an image (lent from the shell's buffer, which is released with the image) and the
 // shell's word that a texture has a new frame. The module entry sets the source from its host
 // table; tests set a fake registrar. Without a source every texture is empty. Pictures are made
 // from frames off the GUI thread on the window's own workers (prepare), which end with it. One per
@@ -21,14 +21,15 @@ namespace Tallik::Conf {
 
 class ConfTextures {
 public:
-    // The latest frame of a texture, or a null image when it has none.
+    // The latest frame of a texture, or a null image when it has none. It may be lent: a texture
+    // lends one frame at a time and gives none while it is out, so hold it only to draw it.
     using Source = std::function<QImage(int64_t textureId)>;
 
-    // A copy of a frame of the shell (bytes R, G, B, A per pixel, opaque) in the painter's own
-    // 32-bit format: scaling and drawing it take the painter's fast paths, with no conversion of
-    // the whole frame (which Qt spreads over its global thread pool). Null when the rows are
-    // shorter than the width.
-    static QImage opaqueFrame(const uint8_t* rgba, int width, int height, int stride);
+    // A frame of the shell (bytes B, G, R, A per pixel, opaque: the painter's own 32-bit format, so
+    // scaling and drawing it take the painter's fast paths) lent without a copy: release runs once
+    // the image and its copies are gone, on the thread that drops the last. Null, release run at
+    // once, when the rows are shorter than the width.
+    static QImage lentFrame(const uint8_t* bgra, int width, int height, int stride, std::function<void()> release);
 
     explicit ConfTextures(TKD::UiContext&) { m_workers.setMaxThreadCount(2); }
     ~ConfTextures() { waitForWorkers(); }
@@ -41,7 +42,11 @@ public:
     void prepare(std::function<void()> job) { m_workers.start(std::move(job)); }
     // Returns once every job has run.
     void waitForWorkers() { m_workers.waitForDone(); }
-    QImage frame(int64_t textureId) const { return m_source && textureId != 0 ? m_source(textureId) : QImage(); }
+    // A copy of the latest frame, to keep.
+    QImage frame(int64_t textureId) const
+    {
+        return m_source && textureId != 0 ? m_source(textureId).copy() : QImage();
+    }
     // The shell's word: textureId has a new frame; listeners read lastFrameId.
     void tellFrame(int64_t textureId)
     {

@@ -46,14 +46,55 @@ QImage fourBytes(const QImage& frame)
 }
 
 // frame (four bytes a pixel) scaled to pixels on this thread (Qt's smooth scaling of a large frame
-// spreads it over its global thread pool, 30 times a second per tile).
-QImage scaledFrame(const QImage& frame, QSize pixels, libyuv::FilterMode filter)
+// spreads it over its global thread pool, 30 times a second per tile). The pixels inside skip (of
+// the output) are left undefined: they are drawn over.
+QImage scaledFrame(const QImage& frame, QSize pixels, libyuv::FilterMode filter, QRect skip = QRect())
 {
     QImage out(pixels, frame.format());
     if (out.isNull()) return out;
-    libyuv::ARGBScale(frame.constBits(), int(frame.bytesPerLine()), frame.width(), frame.height(), out.bits(),
-                      int(out.bytesPerLine()), pixels.width(), pixels.height(), filter);
+    const int w = pixels.width(), h = pixels.height();
+    const QRect inner = skip & out.rect();
+    if (inner.isEmpty()) {
+        libyuv::ARGBScale(frame.constBits(), int(frame.bytesPerLine()), frame.width(), frame.height(), out.bits(),
+                          int(out.bytesPerLine()), w, h, filter);
+        return out;
+    }
+    const QRect parts[] = {QRect(0, 0, w, inner.top()), QRect(0, inner.bottom() + 1, w, h - inner.bottom() - 1),
+                           QRect(0, inner.top(), inner.left(), inner.height()),
+                           QRect(inner.right() + 1, inner.top(), w - inner.right() - 1, inner.height())};
+    for (const QRect& r : parts)
+        if (!r.isEmpty())
+            libyuv::ARGBScaleClip(frame.constBits(), int(frame.bytesPerLine()), frame.width(), frame.height(),
+                                  out.bits(), int(out.bytesPerLine()), w, h, r.x(), r.y(), r.width(), r.height(),
+                                  filter);
     return out;
+}
+
+// image drawn into target: scaled with libyuv to the device pixels target covers and drawn
+// unscaled (the painter's smooth scaling is far slower), else by the painter when it rotates.
+// covered: a rectangle drawn over later (the backdrop's video), whose pixels need no scaling.
+void drawScaled(QPainter& p, const QImage& image, const QRectF& target, const QRectF& covered = QRectF())
+{
+    const QRectF mapped = p.deviceTransform().mapRect(target);
+    const QRect pixels(int(std::lround(mapped.left())), int(std::lround(mapped.top())),
+                       int(std::lround(mapped.width())), int(std::lround(mapped.height())));
+    if (pixels.isEmpty() || p.deviceTransform().type() > QTransform::TxScale) {
+        p.drawImage(target, image);
+        return;
+    }
+    // Two pixels in from each side of the covered rectangle: what its edges cover in part keeps
+    // its scaled pixels.
+    const QRect skip = covered.isEmpty() ? QRect()
+                                         : p.deviceTransform()
+                                               .mapRect(covered)
+                                               .toAlignedRect()
+                                               .translated(-pixels.topLeft())
+                                               .adjusted(2, 2, -2, -2);
+    const QImage scaled = pixels.size() == image.size()
+                              ? image
+                              : scaledFrame(image, pixels.size(), libyuv::kFilterBilinear, skip);
+    // The rectangle that the painter maps onto those device pixels: one pixel onto one.
+    p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), scaled);
 }
 
 // The frame at size centred in area over (backdrop) a blur of the frame stretched to area, drawn
@@ -73,21 +114,11 @@ void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size
         // A cheap blur: the frame at an eighth of its size, stretched back, under a grey tint.
         const QImage small = scaledFrame(
             frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)), libyuv::kFilterBox);
-        p.drawImage(area, small);
+        drawScaled(p, small, area, video);
         p.fillRect(area, QColor(128, 128, 128, 26));
         p.restore();
     }
-    const QRectF mapped = p.deviceTransform().mapRect(video);
-    const QRect pixels(int(std::lround(mapped.left())), int(std::lround(mapped.top())),
-                       int(std::lround(mapped.width())), int(std::lround(mapped.height())));
-    if (pixels.isEmpty() || p.deviceTransform().type() > QTransform::TxScale) {
-        p.drawImage(video, frame);
-        return;
-    }
-    const QImage scaled =
-        pixels.size() == frame.size() ? frame : scaledFrame(frame, pixels.size(), libyuv::kFilterBilinear);
-    // The rectangle that the painter maps onto those device pixels: one pixel onto one.
-    p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), scaled);
+    drawScaled(p, frame, video);
 }
 
 } // namespace
