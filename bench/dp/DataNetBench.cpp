@@ -15,6 +15,7 @@
 //   "from_host", "from_proxy", "from_viewers": where the viewers take the stream from, once no
 //   viewer changed its seeder for 6 s; "settle_s": how long after the first item the last change
 //   came.
+//   "hops_mean", "hops_most": the hops from the host to a viewer along the seeders.
 //   "cpu_per_item_ms": the CPU of every thread of the process (host, viewers, service) per item.
 //   "heap_per_viewer_KiB": the allocator's heap grown per viewer once all receive (the service's
 //   share of a node included, it runs in this process).
@@ -241,6 +242,18 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+// Runs the loop until every session is gone, or until it has nothing left to run: then its own
+// sessions are gone, and waiting on would spin.
+void runUntilEnded(ASIO::EventLoop& loop)
+{
+    const Clock::time_point deadline = Clock::now() + kLimit;
+    boost::asio::io_context& io = loop.ioContext();
+    while (DP::SessionImpl::liveCount() > 0 && Clock::now() < deadline) {
+        io.restart();
+        if (io.run_one_for(std::chrono::milliseconds(5)) == 0 && io.stopped()) return;
+    }
+}
+
 // What the host's thread and the viewers' threads of one fan-out share.
 struct FanOutShared {
     uint16_t port = 0;
@@ -265,6 +278,7 @@ public:
     Viewer& operator=(const Viewer&) = delete;
 
     uint32_t seeder() const { return m_seeder.load(); }
+    uint32_t node() const { return m_node.load(); }
     // Waits for the thread, which ends once stop is set and every session is gone.
     void join()
     {
@@ -279,6 +293,7 @@ private:
         ASIO::EventLoop loop{false};
         DPTest::Member member(loop, "2:" + name, m_shared.options);
         if (member.joined(m_shared.port, "BENCH")) {
+            m_node = member.session->getMyNodeId();
             ++m_shared.joined;
         } else {
             ++m_shared.failed;
@@ -292,8 +307,7 @@ private:
         }
         m_handle.reset();
         member.end();
-        pumpUntil(
-            loop, [] { return DP::SessionImpl::liveCount() == 0; }, kLimit);
+        runUntilEnded(loop);
     }
 
     void look(DPTest::Member& member)
@@ -327,6 +341,7 @@ private:
     bool m_hasState = false;
     uint32_t m_lastSeen = 0;
     std::atomic<uint32_t> m_seeder{0};
+    std::atomic<uint32_t> m_node{0};
     std::vector<double> m_latencies;
     std::thread m_thread; // last: starts once the rest is made
 };
@@ -403,6 +418,25 @@ void fanOut(benchmark::State& state)
     state.counters["from_host"] = fromHost;
     state.counters["from_proxy"] = fromProxy;
     state.counters["from_viewers"] = viewers - fromHost - fromProxy;
+    // Hops from the host to each viewer along its seeders (the proxy path is two).
+    std::map<uint32_t, size_t> byNode;
+    for (size_t i = 0; i < members.size(); ++i) byNode[members[i]->node()] = i;
+    double hops = 0, mostHops = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        int h = 1;
+        for (uint32_t seeder = seederOf[i]; seeder != host.session->getMyNodeId() && h <= viewers; ++h) {
+            const auto up = byNode.find(seeder);
+            if (up == byNode.end()) { // the proxy
+                ++h;
+                break;
+            }
+            seeder = seederOf[up->second];
+        }
+        hops += h;
+        mostHops = std::max(mostHops, double(h));
+    }
+    state.counters["hops_mean"] = hops / viewers;
+    state.counters["hops_most"] = mostHops;
     uint32_t n = 0;
     const double cpuStart = processCpuMs();
     for (auto _ : state) {
@@ -418,8 +452,7 @@ void fanOut(benchmark::State& state)
     sender.reset();
     host.end();
     shared.stop = true;
-    pumpUntil(
-        loop, [] { return DP::SessionImpl::liveCount() == 0; }, kLimit);
+    runUntilEnded(loop);
     std::vector<double> latencies;
     for (auto& m : members) {
         m->join();
