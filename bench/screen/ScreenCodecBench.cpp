@@ -4,7 +4,9 @@
 // cells changing, a dialog moving over both). All figures are at steady state: the first frames
 // (our full first image, libvpx's key frame and its rate control settling) are left out.
 // Ours: encode and decode ms per frame on one thread and on the codec's pools, interleaved round
-// by round (medians). libvpx runs a sweep of bit rates; its bytes at our PSNR are
+// by round (medians); on the pools also each thread's CPU per frame, the caller's serial steps and
+// the critical path (serial steps plus the busiest thread), which is what the pool reaches when
+// every thread has a core of its own, whatever the machine's load. libvpx runs a sweep of bit rates; its bytes at our PSNR are
 // interpolated between the two rates around it. Prints a table and the load; not a test.
 #include "qv/ScreenDecoderImpl.h"
 #include "qv/ScreenEncoderImpl.h"
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <time.h>
 
 namespace {
 
@@ -101,9 +104,10 @@ Sequence syntheticSequence()
 // with a few cells changing a frame, a dialog moving over both, a task bar.
 Sequence desktopSequence()
 {
-    static const char* const words[] = {"return", "const", "value", "screen", "frame", "tile", "width", "height",
-                                        "buffer", "the", "of", "and", "size_t", "int32_t", "if", "for", "while",
-                                        "payload", "decoder", "encoder", "std::vector", "pixels", "stride", "rect"};
+    static const char* const words[] = {"return",  "const",   "value",       "screen", "frame",  "tile",
+                                        "width",   "height",  "buffer",      "the",    "of",     "and",
+                                        "size_t",  "int32_t", "if",          "for",    "while",  "payload",
+                                        "decoder", "encoder", "std::vector", "pixels", "stride", "rect"};
     std::mt19937 rng(23);
     QStringList lines;
     for (int i = 0; i < 400; ++i) {
@@ -175,7 +179,8 @@ Sequence desktopSequence()
         // Task bar with a clock.
         p.fillRect(0, H - 40, W, 40, QColor(36, 36, 36));
         p.setPen(Qt::white);
-        p.drawText(QRect(W - 120, H - 40, 110, 40), Qt::AlignCenter, QStringLiteral("18:%1").arg(f / 25, 2, 10, QLatin1Char('0')));
+        p.drawText(QRect(W - 120, H - 40, 110, 40), Qt::AlignCenter,
+                   QStringLiteral("18:%1").arg(f / 25, 2, 10, QLatin1Char('0')));
         p.end();
         // Format_ARGB32 is B, G, R, A in memory on this byte order.
         std::vector<uint8_t> bytes(static_cast<size_t>(W) * H * 4);
@@ -204,15 +209,64 @@ double psnrRgba(const std::vector<uint8_t>& src, const uint8_t* dec, int stride)
     return 10 * std::log10(255.0 * 255 / std::max(1e-9, se / (static_cast<double>(W) * H)));
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One step's CPU on a pool: each thread's CPU in the pool's jobs, the caller's CPU outside them
+// (the serial steps), and the critical path: the serial steps plus the busiest thread, what the
+// step takes when every thread has a core of its own.
+struct CpuSplit {
+    std::vector<double> threads;
+    double serial = 0, critical = 0;
+
+    void add(const CpuSplit& f, double share)
+    {
+        threads.resize(f.threads.size());
+        for (size_t i = 0; i < f.threads.size(); ++i) threads[i] += f.threads[i] * share;
+        serial += f.serial * share, critical += f.critical * share;
+    }
+};
+
+// Measures one step on the calling thread against its pool's counters.
+class CpuProbe {
+public:
+    explicit CpuProbe(const qv::WorkerPool& pool) : m_pool(pool), m_pool0(pool.cpuNs()), m_caller0(threadCpuMs()) {}
+    CpuSplit done() const
+    {
+        CpuSplit s;
+        const double caller = threadCpuMs() - m_caller0;
+        for (size_t i = 0; i < m_pool0.size(); ++i) s.threads.push_back(double(m_pool.cpuNs()[i] - m_pool0[i]) / 1e6);
+        s.serial = std::max(0.0, caller - s.threads[0]);
+        s.critical = s.serial + *std::max_element(s.threads.begin(), s.threads.end());
+        return s;
+    }
+
+private:
+    const qv::WorkerPool& m_pool;
+    const std::vector<int64_t> m_pool0;
+    const double m_caller0;
+};
+
 // Means over the steady frames (kWarm on).
 struct Result {
     double encMs = 0, decMs = 0, bytes = 0, psnr = 0;
+    CpuSplit encCpu, decCpu;
 
     void add(int frame, double enc, double dec, double b, double p)
     {
         if (frame < kWarm) return;
         constexpr double n = kFrames - kWarm;
         encMs += enc / n, decMs += dec / n, bytes += b / n, psnr += p / n;
+    }
+    void addCpu(int frame, const CpuSplit& enc, const CpuSplit& dec)
+    {
+        if (frame < kWarm) return;
+        constexpr double n = kFrames - kWarm;
+        encCpu.add(enc, 1 / n), decCpu.add(dec, 1 / n);
     }
 };
 
@@ -231,14 +285,17 @@ Result runOurs(const Sequence& frames, int threads, bool withPsnr)
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> out;
     for (int i = 0; i < kFrames; ++i) {
         auto t0 = Clock::now();
+        const CpuProbe encProbe(enc.pool());
         enc.encodeFrame(frames[i].data(), 4 * W, {});
         uint32_t id;
         std::vector<uint8_t> bytes;
         out.clear();
         while (enc.nextBlock(&id, bytes)) out.emplace_back(id, bytes);
         const double encMs = msSince(t0);
+        const CpuSplit encCpu = encProbe.done();
         double total = 0;
         t0 = Clock::now();
+        const CpuProbe decProbe(dec.pool());
         payloads.clear();
         for (const auto& [bid, b] : out) {
             total += static_cast<double>(b.size());
@@ -249,6 +306,7 @@ Result runOurs(const Sequence& frames, int threads, bool withPsnr)
         int32_t stride;
         dec.getFrame(&px, &stride, nullptr, nullptr, nullptr);
         const double decMs = msSince(t0);
+        r.addCpu(i, encCpu, decProbe.done());
         r.add(i, encMs, decMs, total, withPsnr ? psnrRgba(frames[i], px, stride) : 0);
     }
     return r;
@@ -362,15 +420,17 @@ void row(const char* name, const Result& r)
 
 void runSequence(const char* title, const Sequence& frames)
 {
-    std::printf("\n== %s: %d frames of %dx%d, figures over frames %d-%d\n", title, kFrames, W, H, kWarm + 1,
-                kFrames);
+    std::printf("\n== %s: %d frames of %dx%d, figures over frames %d-%d\n", title, kFrames, W, H, kWarm + 1, kFrames);
     printLoad("before");
     // Ours in interleaved rounds: one thread, then the pool, round after round.
     const qv::ScreenEncoderImpl probe;
     const int pooled = probe.threads();
     std::vector<double> enc1, encN, dec1, decN, ratio, decRatio;
+    std::vector<CpuSplit> encCpu, decCpu;
     for (int round = 0; round < kRounds; ++round) {
         const Result one = runOurs(frames, 1, false), pool = runOurs(frames, pooled, false);
+        encCpu.push_back(pool.encCpu);
+        decCpu.push_back(pool.decCpu);
         enc1.push_back(one.encMs);
         encN.push_back(pool.encMs);
         dec1.push_back(one.decMs);
@@ -391,6 +451,25 @@ void runSequence(const char* title, const Sequence& frames)
                 kRounds, median(enc1), pooled, ours.encMs, median(ratio), r0, r1, 1000.0 / ours.encMs);
     std::printf("qv decode ms/frame: 1 thread %.2f, %d threads %.2f (x%.2f, %.2f-%.2f)\n", median(dec1), pooled,
                 ours.decMs, median(decRatio), d0, d1);
+    // CPU per frame on the pool (medians of the rounds): what the pool reaches with a core per thread.
+    const auto cpuLine = [&](const char* step, const std::vector<CpuSplit>& rounds, double wall) {
+        std::vector<double> serial, critical;
+        std::string threads;
+        for (const CpuSplit& r : rounds) serial.push_back(r.serial), critical.push_back(r.critical);
+        for (size_t t = 0; t < rounds.front().threads.size(); ++t) {
+            std::vector<double> v;
+            for (const CpuSplit& r : rounds) v.push_back(r.threads[t]);
+            char one[16];
+            std::snprintf(one, sizeof one, "%s%.2f", t ? "/" : "", median(v));
+            threads += one;
+        }
+        const double path = median(critical);
+        std::printf("qv %s CPU ms/frame on %d threads: per thread %s, serial %.2f, critical path %.2f (wall %.2f): "
+                    "%.1f frames/s with a core per thread\n",
+                    step, pooled, threads.c_str(), median(serial), path, wall, 1000.0 / path);
+    };
+    cpuLine("encode", encCpu, ours.encMs);
+    cpuLine("decode", decCpu, ours.decMs);
     std::printf("%-24s %9s %9s %11s %8s\n", "codec", "enc ms", "dec ms", "bytes/frame", "PSNR-Y");
     char name[48];
     std::snprintf(name, sizeof name, "qv (q3, 5 bit, %d thr)", pooled);

@@ -3,7 +3,8 @@
 //   source, scaling included on both sides; ratio = the peer's CPU / ours (above 1: ours is cheaper).
 //   The peer's CPU is gst-launch's, less a run of the same file reading into fakesink.
 //   PSNR of the 720p layer at the same target bitrate, with the bitrate each side really produced.
-//   Latency: capture (OnFrame) to decoded (renderer) through a loopback call, 720p layer.
+//   Latency: capture (OnFrame) to decoded (renderer) through a loopback call, 720p layer, which the
+//   send stream encodes, packetizes and delivers before the smaller layers.
 // Usage: bench_video [frames] (default 300, ten seconds of video).
 #include "Media/Streams/Call.h"
 #include "Media/Video/TestPattern.h"
@@ -195,7 +196,8 @@ int main(int argc, char** argv)
         VideoFrame f;
         f.buffer = pictures[size_t(n)];
         f.timestamp_us = int64_t(n) * 1000000 / kFps;
-        timing.sent[uint32_t(f.timestamp_us * 90 / 1000)] = std::chrono::steady_clock::now();
+        // The stream's RTP timestamp of the frame (90 kHz, rounded).
+        timing.sent[uint32_t((f.timestamp_us * 90 + 500) / 1000)] = std::chrono::steady_clock::now();
         send->OnFrame(f);
     }
     std::sort(timing.ms.begin(), timing.ms.end());
@@ -216,8 +218,11 @@ int main(int argc, char** argv)
             "ratio (peer CPU / ours): %.2f (%.2f before taking off the pipeline's %.3f s start-up and reading)\n",
             ourCpu > 0 ? peerCpu / ourCpu : 0.0, ourCpu > 0 ? peerTotal / ourCpu : 0.0, baseline);
     }
-    std::printf("latency capture to decoded (720p, loopback): median %.2f ms, p95 %.2f ms over %zu frames\n", median,
-                p95, timing.ms.size());
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) < 0) load[0] = -1;
+    std::printf("latency capture to decoded (720p, loopback): median %.2f ms, p95 %.2f "
+                "ms over %zu frames (load %.2f)\n",
+                median, p95, timing.ms.size(), load[0]);
     std::filesystem::remove_all(dir);
     return 0;
 }

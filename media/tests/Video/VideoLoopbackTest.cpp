@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -127,8 +128,7 @@ class VideoLoopback : public ::testing::Test {
 protected:
     explicit VideoLoopback(double drop = 0.03, double reorder = 0.03, VideoCodecType codec = VideoCodecType::kVP8)
         : rtp(drop, reorder, 7), back(0, 0, 8), m_codec(codec)
-    {
-    }
+    {}
 
     void SetUp() override
     {
@@ -373,4 +373,47 @@ TEST_F(CleanLoopback, RtpTimestampsStepByExactlyThreeThousandAtThirtyFrames)
         if (p.ssrc == kSsrcs[0] && (stamps.empty() || stamps.back() != p.timestamp)) stamps.push_back(p.timestamp);
     ASSERT_EQ(stamps.size(), 10u);
     for (size_t i = 1; i < stamps.size(); ++i) EXPECT_EQ(stamps[i] - stamps[i - 1], 3000u) << i;
+}
+
+// Every frame's largest layer goes out first, and each layer carries the bytes an encoder of its own
+// gives for the same pictures, whatever the order the layers are encoded in.
+TEST_F(CleanLoopback, LargestLayerGoesFirstWithTheBitstreamOfAnEncoderOfItsOwn)
+{
+    stream->Start();
+    std::unique_ptr<VideoEncoder> alone[3];
+    for (int i = 0; i < 3; ++i) {
+        alone[i] = VideoEncoder::Create(VideoCodecType::kVP8);
+        VideoEncoder::Settings s;
+        s.width = kSizes[i][0];
+        s.height = kSizes[i][1];
+        s.max_framerate = 30;
+        s.target_bitrate_bps = kRates[i];
+        ASSERT_TRUE(alone[i] && alone[i]->Init(s));
+    }
+    std::map<uint32_t, std::vector<uint8_t>> expected, got;
+    for (uint32_t n = 0; n < 12; ++n) {
+        const I420Buffer::Ptr picture = TestPattern::Draw(1280, 720, n);
+        const int64_t pts = (int64_t(n) * 1000000 / 30 * 90 + 500) / 1000;
+        for (int i = 0; i < 3; ++i) {
+            std::vector<EncodedFrame> out;
+            ASSERT_TRUE(alone[i]->Encode(*picture->Scaled(kSizes[i][0], kSizes[i][1]), pts, n == 0, out));
+            for (const EncodedFrame& e : out)
+                expected[kSsrcs[i]].insert(expected[kSsrcs[i]].end(), e.data.begin(), e.data.end());
+        }
+        const size_t before = rtp.sent.size();
+        sendFrame(n);
+        std::vector<uint32_t> order;
+        for (size_t p = before; p < rtp.sent.size(); ++p) {
+            const RtpPacket& packet = rtp.sent[p];
+            if (std::find(order.begin(), order.end(), packet.ssrc) == order.end()) order.push_back(packet.ssrc);
+            Vp8Payload v;
+            ASSERT_TRUE(parseVp8Payload(packet.payload.data(), packet.payload.size(), v));
+            got[packet.ssrc].insert(got[packet.ssrc].end(), v.data, v.data + v.size);
+        }
+        EXPECT_EQ(order, (std::vector<uint32_t>{kSsrcs[2], kSsrcs[1], kSsrcs[0]})) << n;
+    }
+    for (uint32_t ssrc : kSsrcs) {
+        ASSERT_FALSE(expected[ssrc].empty());
+        EXPECT_TRUE(got[ssrc] == expected[ssrc]) << std::hex << ssrc;
+    }
 }

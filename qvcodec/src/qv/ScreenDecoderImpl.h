@@ -43,6 +43,8 @@ public:
     // with fewer cores, by default).
     void setThreads(int32_t threads);
     int32_t threads() const noexcept { return m_pool->threads(); }
+    // The pool's CPU time per thread, for measuring what the pool reaches.
+    const WorkerPool& pool() const noexcept { return *m_pool; }
     void* nativeHandle() override { return nullptr; }
     int32_t frameNumber() const override { return m_currentFrame; }
 

@@ -39,6 +39,8 @@ public:
     // machine with fewer cores, by default).
     void setThreads(int32_t threads);
     int32_t threads() const noexcept { return m_pool->threads(); }
+    // The pool's CPU time per thread, for measuring what the pool reaches.
+    const WorkerPool& pool() const noexcept { return *m_pool; }
 
     int32_t width() const noexcept { return m_width; }
     int32_t height() const noexcept { return m_height; }

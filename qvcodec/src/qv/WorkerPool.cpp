@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+#include <time.h>
+
 namespace qv {
+
+namespace {
+
+int64_t threadCpuNs() noexcept
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
 
 int32_t WorkerPool::threadsUpTo(int32_t most) noexcept
 {
@@ -11,7 +24,7 @@ int32_t WorkerPool::threadsUpTo(int32_t most) noexcept
     return std::max(1, std::min(most, cores));
 }
 
-WorkerPool::WorkerPool(int32_t threads) : m_threads(std::clamp(threads, 1, 64)) {}
+WorkerPool::WorkerPool(int32_t threads) : m_threads(std::clamp(threads, 1, 64)), m_cpuNs(size_t(m_threads), 0) {}
 
 WorkerPool::~WorkerPool()
 {
@@ -25,9 +38,10 @@ WorkerPool::~WorkerPool()
 
 void WorkerPool::drain(int32_t worker) noexcept
 {
+    const int64_t start = threadCpuNs();
     for (;;) {
         const int32_t index = m_next.fetch_add(1, std::memory_order_relaxed);
-        if (index >= m_count || m_failed.load(std::memory_order_relaxed)) return;
+        if (index >= m_count || m_failed.load(std::memory_order_relaxed)) break;
         try {
             (*m_job)(index, worker);
         } catch (...) {
@@ -36,6 +50,7 @@ void WorkerPool::drain(int32_t worker) noexcept
             m_failed.store(true, std::memory_order_relaxed);
         }
     }
+    m_cpuNs[size_t(worker)] += threadCpuNs() - start;
 }
 
 void WorkerPool::work(int32_t worker)
@@ -57,7 +72,9 @@ void WorkerPool::run(int32_t count, const Job& job)
 {
     if (count <= 0) return;
     if (m_threads == 1 || count == 1) {
+        const int64_t start = threadCpuNs();
         for (int32_t i = 0; i < count; ++i) job(i, 0);
+        m_cpuNs[0] += threadCpuNs() - start;
         return;
     }
     {

@@ -31,6 +31,9 @@ public:
     // Runs job for each index on up to threads threads; the first exception a job throws is
     // thrown here once every thread has stopped working on it.
     void run(int32_t count, const Job& job);
+    // CPU time each thread spent in jobs since the pool was made, in nanoseconds (index 0 the
+    // caller's, then the pool's threads). Read between runs.
+    const std::vector<int64_t>& cpuNs() const noexcept { return m_cpuNs; }
 
 private:
     void work(int32_t worker);
@@ -38,6 +41,7 @@ private:
 
     const int32_t m_threads;
     std::vector<std::thread> m_pool;
+    std::vector<int64_t> m_cpuNs; // each slot written by its own thread only, inside a run
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     const Job* m_job = nullptr;

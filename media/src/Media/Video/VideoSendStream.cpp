@@ -114,8 +114,17 @@ void VideoSendStream::OnFrame(const VideoFrame& frame)
     {
         Utils::MutexLock lock(m_encodeMutex);
         ++m_framesInput;
+        // The largest layer first: the one a receiver shows full size is on its way before the
+        // smaller ones are scaled and encoded. Each layer has its own encoder, so the order changes
+        // no layer's bitstream.
+        std::vector<Layer*> order;
+        order.reserve(m_layers.size());
         for (auto& layer : m_layers)
-            if (layer->encoder && layer->stream.active) encodeLayer(*layer, frame, rtpTimestamp);
+            if (layer->encoder && layer->stream.active) order.push_back(layer.get());
+        std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
+            return int64_t(a->stream.width) * a->stream.height > int64_t(b->stream.width) * b->stream.height;
+        });
+        for (Layer* layer : order) encodeLayer(*layer, frame, rtpTimestamp);
     }
     maybeSendReports(m_clock.NowMs());
 }
