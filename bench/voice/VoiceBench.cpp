@@ -4,9 +4,11 @@
 //    block each), the packets go through the voice channels, their transports and devservice's
 //    conference bridge on loopback. Latency is the number of blocks from the burst's first captured
 //    block to the first played block that holds it, times 10 ms (goal: 40 ms or less).
-//  - cpu_share: one two-party call (both clients, real-time fake devices); the CPU time of the
-//    voice engine's threads (its worker and the device threads it starts) over the wall time, as a
-//    share of one core (goal: 3 % or less). The bridge's thread is not counted. Both ends talk all
+//  - cpu_share: one two-party call (both clients, real-time fake devices); the CPU time of every
+//    thread the clients started (the engine's worker, the device modules' threads that run capture
+//    processing, encoding, decoding and playout, the device monitor, any other) over the wall time,
+//    as a share of one core (goal: 3 % or less), listed by thread name. The bridge's threads and
+//    this program's own are listed apart and not counted. Both ends talk all
 //    the time (the worst case); a second figure has B's microphone silent. It is measured in rounds
 //    taken in turns with one end's audio path on simulated time (bench/media's TwoEndCall: the
 //    media layer's G.722 call with echo control and noise suppression, no sockets, SRTP or
@@ -45,6 +47,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <sstream>
@@ -216,22 +219,27 @@ double latencyMs()
     return result;
 }
 
-// CPU seconds of this process's threads named like the voice engine's: the scheduler's run time
-// in nanoseconds (schedstat), or clock ticks (stat) where that is missing.
-double voiceCpuSeconds()
+// The run time of each of this process's threads, by thread id: the scheduler's nanoseconds
+// (schedstat), or clock ticks (stat) where that is missing.
+struct ThreadTime {
+    std::string name;
+    double seconds = 0;
+};
+using ThreadTimes = std::map<std::string, ThreadTime>;
+
+ThreadTimes threadTimes()
 {
-    double total = 0;
+    ThreadTimes times;
     const long ticks = sysconf(_SC_CLK_TCK);
     if (DIR* d = opendir("/proc/self/task")) {
         while (dirent* e = readdir(d)) {
             if (e->d_name[0] == '.') continue;
             const std::string base = std::string("/proc/self/task/") + e->d_name;
-            std::string name;
-            std::getline(std::ifstream(base + "/comm"), name);
-            if (name != "  VOE  " && name != " VOE#2 ") continue;
+            ThreadTime& t = times[e->d_name];
+            std::getline(std::ifstream(base + "/comm"), t.name);
             unsigned long long runNs = 0;
             if (std::ifstream(base + "/schedstat") >> runNs) {
-                total += double(runNs) / 1e9;
+                t.seconds = double(runNs) / 1e9;
                 continue;
             }
             std::string stat;
@@ -245,17 +253,31 @@ double voiceCpuSeconds()
                 if (i == 14) utime = std::stoul(field);
                 if (i == 15) stime = std::stoul(field);
             }
-            total += double(utime + stime) / double(ticks);
+            t.seconds = double(utime + stime) / double(ticks);
         }
         closedir(d);
     }
-    return total;
+    return times;
 }
 
+// The share of a core of each thread over one measurement, summed by thread name ("bridge" for
+// the conference bridge's threads, "bench" for the threads this program had before the call).
+struct Named {
+    double share = 0;
+    int threads = 0;
+};
+struct CallCpu {
+    double share = 0;                    // the clients' threads: engine, devices, and any other they started
+    std::map<std::string, Named> counted; // by name
+    std::map<std::string, Named> left;    // not counted: the bridge and this program's own threads
+};
+
 // Both ends talking (tones), or only A while B's microphone is silent.
-double cpuShare(bool bothTalk, int seconds = 5)
+CallCpu cpuShare(bool bothTalk, int seconds = 5)
 {
+    const ThreadTimes own = threadTimes();
     DevService::Media::ConferenceBridge bridge;
+    const ThreadTimes withBridge = threadTimes();
     qv::VoE::Engine::createInstance();
     auto engine = qv::VoE::Engine::sharedInstance();
     Fake::Options a1, b1;
@@ -266,17 +288,28 @@ double cpuShare(bool bothTalk, int seconds = 5)
     Party a = join(*engine, bridge, 0x61, a1, codec);
     Party b = join(*engine, bridge, 0x62, b1, codec);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double cpu0 = voiceCpuSeconds();
+    const ThreadTimes cpu0 = threadTimes();
     const auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double cpu = voiceCpuSeconds() - cpu0;
+    const ThreadTimes cpu1 = threadTimes();
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     a.channel->stop();
     b.channel->stop();
     a.channel.reset();
     b.channel.reset();
     qv::VoE::Engine::destroyInstance();
-    return cpu / wall;
+    CallCpu result;
+    for (const auto& [tid, t] : cpu1) {
+        const auto before = cpu0.find(tid);
+        const double share = (t.seconds - (before == cpu0.end() ? 0.0 : before->second.seconds)) / wall;
+        Named& named = own.count(tid)          ? result.left["bench"]
+                       : withBridge.count(tid) ? result.left["bridge"]
+                                               : result.counted[t.name];
+        named.share += share;
+        ++named.threads;
+        if (!own.count(tid) && !withBridge.count(tid)) result.share += share;
+    }
+    return result;
 }
 
 // One end's share of a core for its audio path on simulated time: three seconds of both ends of
@@ -313,21 +346,46 @@ Spread spread(std::vector<double> v)
     return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
 }
 
+// The threads' shares of a call's rounds, medians by thread name: counted or not.
+void printThreads(const std::vector<CallCpu>& rounds)
+{
+    auto list = [&](const char* title, std::map<std::string, Named> CallCpu::*part) {
+        std::map<std::string, std::vector<double>> shares;
+        std::map<std::string, int> threads;
+        for (const CallCpu& r : rounds)
+            for (const auto& [name, n] : r.*part) {
+                shares[name].push_back(n.share * 100.0);
+                threads[name] = std::max(threads[name], n.threads);
+            }
+        std::printf("  %s:", title);
+        for (auto& [name, v] : shares) {
+            v.resize(rounds.size(), 0.0); // a round without the thread
+            std::printf("  '%s' x%d %.2f %%", name.c_str(), threads[name], spread(v).median);
+        }
+        std::printf("\n");
+    };
+    list("counted (medians)", &CallCpu::counted);
+    list("not counted", &CallCpu::left);
+}
+
 // The two cost goals in one run: rounds of the real-time two-party call and of one end's audio
 // path on simulated time, taken in turns.
 void printCostGoals(int rounds)
 {
     std::vector<double> call, end;
+    std::vector<CallCpu> calls;
     const double load0 = loadAverage();
     for (int r = 0; r < rounds; ++r) {
         end.push_back(simulatedEndShare() * 100.0);
-        call.push_back(cpuShare(true, 3) * 100.0);
+        calls.push_back(cpuShare(true, 3));
+        call.push_back(calls.back().share * 100.0);
     }
     const double load1 = loadAverage();
     const Spread c = spread(call), e = spread(end);
     std::printf("%-34s %10s %15s %8s\n", "cost, median of rounds in turns", "median", "range", "goal");
     std::printf("%-34s %8.2f %% %6.2f-%.2f %% %6s %%  %s\n", "two-party call, both ends, real", c.median, c.low,
                 c.high, "<= 3", c.median <= 3.0 ? "met" : "not met");
+    printThreads(calls);
     std::printf("%-34s %8.2f %% %6.2f-%.2f %% %6s %%  %s\n", "one end's audio path, simulated", e.median, e.low,
                 e.high, "<= 1", e.median <= 1.0 ? "met" : "not met");
     std::printf("%-34s %d rounds, load average %.1f before, %.1f after\n", "", rounds, load0, load1);
@@ -406,12 +464,15 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "cpu") {
-        std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", cpuShare(true) * 100.0, "<= 3");
-        std::printf("%-34s %10.2f %%\n", "  the same, B silent", cpuShare(false) * 100.0);
+        const CallCpu both = cpuShare(true), one = cpuShare(false);
+        std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", both.share * 100.0, "<= 3");
+        printThreads({both});
+        std::printf("%-34s %10.2f %%\n", "  the same, B silent", one.share * 100.0);
+        printThreads({one});
         return 0;
     }
     const double latency = latencyMs();
-    const double cpuOneTalks = cpuShare(false);
+    const double cpuOneTalks = cpuShare(false).share;
     const double nsOn = processingMicrosPerSecond(true), nsOff = processingMicrosPerSecond(false);
     printCostGoals(5);
     std::printf("\n%-34s %12s %10s\n", "voice engine", "measured", "goal");
