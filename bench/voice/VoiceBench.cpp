@@ -3,7 +3,10 @@
 //    a manual clock that this program ticks every 10 ms of wall time (one capture and one playout
 //    block each), the packets go through the voice channels, their transports and devservice's
 //    conference bridge on loopback. Latency is the number of blocks from the burst's first captured
-//    block to the first played block that holds it, times 10 ms (goal: 40 ms or less).
+//    block to the first played block that holds it, times 10 ms (goal: 40 ms or less), and by
+//    samples (the burst's first sample to the first played one above a quarter of its level).
+//    Where it goes: the same burst on simulated time through the media layer's G.722 path, read
+//    at the encoder (A's packets decoded), at each packet's send and at B's speaker.
 //  - cpu_share: one two-party call (both clients, real-time fake devices); the CPU time of every
 //    thread the clients started (the engine's worker, the device modules' threads that run capture
 //    processing, encoding, decoding and playout, the device monitor, any other) over the wall time,
@@ -30,6 +33,8 @@
 #include "MediaEncryption.h"
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
+#include "Media/Codecs/G722Decoder.h"
+#include "Media/RTP/RtpPacket.h"
 #include "SBCInfo.h"
 #include "VoE/Channel.h"
 #include "VoE/DeviceManager.h"
@@ -200,23 +205,129 @@ struct TwoParties {
     Clock::time_point next;
 };
 
-double latencyMs()
+// The first sample of a burst in what was played: the first above a quarter of the loudest
+// (processing shapes the burst's level, not its timing); -1 when none.
+long burstStart(const std::vector<int16_t>& samples, size_t from)
+{
+    int peak = 0;
+    for (size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    for (size_t i = from; peak > 0 && i < samples.size(); ++i)
+        if (std::abs(int(samples[i])) * 4 > peak) return long(i);
+    return -1;
+}
+
+struct Latency {
+    double blocksMs = -1;  // capture block to the first played block above 1000, in 10 ms blocks
+    double samplesMs = -1; // the burst's first sample at the microphone to its first sample played
+};
+
+Latency latencyMs()
 {
     const std::string wav = writeBurstWav("/tmp/tk-bench-voice-" + std::to_string(::getpid()) + ".wav");
     DevService::Media::ConferenceBridge bridge;
-    double result = -1;
+    Latency result;
     {
         TwoParties call(bridge, wav, 0x51);
-        for (int block = 0; block < 300 && result < 0; ++block) {
+        // B's speaker from the step A's file starts: step k plays samples 480 k on.
+        std::vector<int16_t> played;
+        for (int block = 0; block < 300; ++block) {
             call.tick();
-            const auto played = call.b.adm->takePlayed(call.b.adm->playedAvailable());
+            const auto out = call.b.adm->takePlayed(call.b.adm->playedAvailable());
             int peak = 0;
-            for (int16_t s : played) peak = std::max(peak, std::abs(int(s)));
-            if (peak > 1000) result = double(block - 100) * 10.0; // the burst is capture block 100
+            for (int16_t s : out) peak = std::max(peak, std::abs(int(s)));
+            if (peak > 1000 && result.blocksMs < 0) result.blocksMs = double(block - 100) * 10.0; // capture block 100
+            played.insert(played.end(), out.begin(), out.end());
+            if (result.blocksMs >= 0 && block >= 100 + int(result.blocksMs / 10) + 10) break; // into the burst
         }
+        const long first = burstStart(played, 48000);
+        if (first >= 0) result.samplesMs = double(first - 48000) / 48.0;
     }
     std::remove(wav.c_str());
     return result;
+}
+
+// Where the latency goes, on simulated time: the media layer's G.722 path that the voice engine's
+// channels use (capture processing, send stream, receive stream, mixer; no sockets, SRTP or
+// bridge), A's burst to B's speaker at 0 % loss, a capture and a playout block each 10 ms. What
+// passes is read at each point: A's packets decoded in order (where the burst reached the encoder,
+// which packet carried it and when it went out) and B's speaker.
+struct LatencyParts {
+    double captureMs = -1;  // microphone to the encoder's input (resampling, processing, G.722's filters)
+    double inPacketMs = -1; // the burst after its packet's first sample: it waits 20 ms less for the packet
+    double jitterMs = -1;   // the packet's arrival to its first sample played
+    double totalMs = -1;
+};
+
+LatencyParts latencyParts(bool processing)
+{
+    using namespace MediaBench;
+    const std::string wav = writeBurstWav("/tmp/tk-bench-voice-parts-" + std::to_string(::getpid()) + ".wav");
+    LatencyParts parts;
+    {
+        SimClock clock;
+        RecordingTransport wire(clock), rtcp(clock);
+        Fake::Options mic, quiet;
+        mic.wavPath = wav;
+        quiet.toneAmplitude = 0;
+        End a(clock, mic, processing);
+        End b(clock, quiet, processing);
+        a.sendG722(TwoEndCall::kSsrcA, &wire);
+        b.receiveG722(TwoEndCall::kSsrcA, TwoEndCall::kSsrcB, &rtcp);
+        Media::Codecs::G722Decoder decoder;
+        std::vector<int16_t> sent, played; // A's packets decoded (16 kHz), B's speaker (48 kHz)
+        std::vector<int> sentAt;          // the step each packet went out
+        for (int block = 0; block < 200; ++block) {
+            a.adm->runCapture(1);
+            for (const auto& p : wire.rtp) {
+                Media::RTP::RtpPacket rtp;
+                if (Media::RTP::RtpPacket::parse(p.bytes.data(), p.bytes.size(), rtp) != Media::RTP::ParseError::None)
+                    continue;
+                decoder.Decode(rtp.payload.data(), rtp.payload.size(), sent);
+                sentAt.push_back(block);
+                b.deliver(p.bytes);
+            }
+            wire.rtp.clear();
+            b.adm->runPlayout(1);
+            const auto out = b.adm->takePlayed(480);
+            played.insert(played.end(), out.begin(), out.end());
+            clock.now += 10;
+        }
+        // Step k hands over the microphone's 10 ms from 10 k ms on and plays 10 ms from 10 k ms on, at
+        // 10 k ms on the streams' clock. The first packet holds the first two blocks.
+        const long inSent = burstStart(sent, 0), inPlayed = burstStart(played, 48000);
+        const size_t packet = inSent >= 0 ? size_t(inSent) / 320 : 0;
+        if (inSent >= 0 && inPlayed >= 0 && packet < sentAt.size()) {
+            const double micMs = 1000, firstMs = double(sentAt.front() - 1) * 10.0;
+            const double encoderMs = firstMs + double(inSent) / 16.0, playedMs = double(inPlayed) / 48.0;
+            parts.captureMs = encoderMs - micMs;
+            parts.inPacketMs = encoderMs - (firstMs + 20.0 * double(packet));
+            parts.jitterMs = playedMs - parts.inPacketMs - double(sentAt[packet]) * 10.0;
+            parts.totalMs = playedMs - micMs;
+        }
+    }
+    std::remove(wav.c_str());
+    return parts;
+}
+
+void printLatency(const Latency& realTime)
+{
+    const LatencyParts on = latencyParts(true), off = latencyParts(false);
+    std::printf("%-34s %9.0f ms %7s ms  %s\n", "mouth-to-ear latency, 0 % loss", realTime.blocksMs, "<= 40",
+                realTime.blocksMs >= 0 && realTime.blocksMs <= 40 ? "met" : "not met");
+    std::printf("%-34s %9.1f ms\n", "  the same by samples", realTime.samplesMs);
+    std::printf("  where it goes, by samples on simulated time (the G.722 path without sockets): %.1f ms\n",
+                on.totalMs);
+    std::printf("    %-66s %5.1f ms\n", "microphone to encoder: resampling, processing, G.722's filters", on.captureMs);
+    std::printf("    %-66s %5.1f ms\n", "  of it echo control and noise suppression (the same path without)",
+                on.captureMs - off.captureMs);
+    std::printf("    %-66s %5.1f ms\n", "the 20 ms packet: its rest waited for, then played after its start",
+                20.0);
+    std::printf("    %-66s %5.1f ms\n", "  (the burst starts this far into its packet)", on.inPacketMs);
+    std::printf("    %-66s %5.1f ms\n", "jitter buffer (its 40 ms floor), decoding, playout resampling", on.jitterMs);
+    std::printf("    %-66s %5.1f ms\n", "a step hands a block over at its start (a device, once recorded)",
+                on.totalMs - on.captureMs - 20.0 - on.jitterMs);
+    std::printf("    %-66s %5.1f ms\n", "the voice engine over this: sockets, SRTP, bridge, its settings",
+                realTime.samplesMs - on.totalMs);
 }
 
 // The run time of each of this process's threads, by thread id: the scheduler's nanoseconds
@@ -463,6 +574,10 @@ int main(int argc, char** argv)
         printCostGoals(7);
         return 0;
     }
+    if (argc > 1 && std::string(argv[1]) == "latency") {
+        printLatency(latencyMs());
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "cpu") {
         const CallCpu both = cpuShare(true), one = cpuShare(false);
         std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", both.share * 100.0, "<= 3");
@@ -471,13 +586,12 @@ int main(int argc, char** argv)
         printThreads({one});
         return 0;
     }
-    const double latency = latencyMs();
+    const Latency latency = latencyMs();
     const double cpuOneTalks = cpuShare(false).share;
     const double nsOn = processingMicrosPerSecond(true), nsOff = processingMicrosPerSecond(false);
     printCostGoals(5);
     std::printf("\n%-34s %12s %10s\n", "voice engine", "measured", "goal");
-    std::printf("%-34s %9.0f ms %7s ms  %s\n", "mouth-to-ear latency, 0 % loss", latency, "<= 40",
-                latency >= 0 && latency <= 40 ? "met" : "not met");
+    printLatency(latency);
     std::printf("%-34s %10.2f %%\n", "CPU of the call, B silent", cpuOneTalks * 100.0);
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS on / 1 s", nsOn, "");
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS off / 1 s", nsOff, "");
