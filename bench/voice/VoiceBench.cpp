@@ -255,6 +255,7 @@ struct LatencyParts {
     double captureMs = -1;  // microphone to the encoder's input (resampling, processing, G.722's filters)
     double inPacketMs = -1; // the burst after its packet's first sample: it waits 20 ms less for the packet
     double jitterMs = -1;   // the packet's arrival to its first sample played
+    double packetMs = -1;   // the packets' time: each sample waits for its packet's rest, then plays after its start
     double totalMs = -1;
 };
 
@@ -276,14 +277,18 @@ LatencyParts latencyParts(bool processing)
         Media::Codecs::G722Decoder decoder;
         std::vector<int16_t> sent, played; // A's packets decoded (16 kHz), B's speaker (48 kHz)
         std::vector<int> sentAt;          // the step each packet went out
+        std::vector<uint32_t> timestamps;
+        std::vector<size_t> starts;       // where each packet's samples start in sent
         for (int block = 0; block < 200; ++block) {
             a.adm->runCapture(1);
             for (const auto& p : wire.rtp) {
                 Media::RTP::RtpPacket rtp;
                 if (Media::RTP::RtpPacket::parse(p.bytes.data(), p.bytes.size(), rtp) != Media::RTP::ParseError::None)
                     continue;
+                starts.push_back(sent.size());
                 decoder.Decode(rtp.payload.data(), rtp.payload.size(), sent);
                 sentAt.push_back(block);
+                timestamps.push_back(rtp.timestamp);
                 b.deliver(p.bytes);
             }
             wire.rtp.clear();
@@ -295,12 +300,14 @@ LatencyParts latencyParts(bool processing)
         // Step k hands over the microphone's 10 ms from 10 k ms on and plays 10 ms from 10 k ms on, at
         // 10 k ms on the streams' clock. The first packet holds the first two blocks.
         const long inSent = burstStart(sent, 0), inPlayed = burstStart(played, 48000);
-        const size_t packet = inSent >= 0 ? size_t(inSent) / 320 : 0;
-        if (inSent >= 0 && inPlayed >= 0 && packet < sentAt.size()) {
+        const size_t packet =
+            inSent >= 0 ? size_t(std::upper_bound(starts.begin(), starts.end(), size_t(inSent)) - starts.begin()) - 1 : 0;
+        if (inSent >= 0 && inPlayed >= 0 && timestamps.size() > 1) {
+            parts.packetMs = double(timestamps[1] - timestamps[0]) / 8.0; // G.722's 8 kHz RTP clock
             const double micMs = 1000, firstMs = double(sentAt.front() - 1) * 10.0;
             const double encoderMs = firstMs + double(inSent) / 16.0, playedMs = double(inPlayed) / 48.0;
             parts.captureMs = encoderMs - micMs;
-            parts.inPacketMs = encoderMs - (firstMs + 20.0 * double(packet));
+            parts.inPacketMs = double(size_t(inSent) - starts[packet]) / 16.0;
             parts.jitterMs = playedMs - parts.inPacketMs - double(sentAt[packet]) * 10.0;
             parts.totalMs = playedMs - micMs;
         }
@@ -320,12 +327,12 @@ void printLatency(const Latency& realTime)
     std::printf("    %-66s %5.1f ms\n", "microphone to encoder: resampling, processing, G.722's filters", on.captureMs);
     std::printf("    %-66s %5.1f ms\n", "  of it echo control and noise suppression (the same path without)",
                 on.captureMs - off.captureMs);
-    std::printf("    %-66s %5.1f ms\n", "the 20 ms packet: its rest waited for, then played after its start",
-                20.0);
+    std::printf("    %-66s %5.1f ms\n", "the packet: its rest waited for, then played after its start",
+                on.packetMs);
     std::printf("    %-66s %5.1f ms\n", "  (the burst starts this far into its packet)", on.inPacketMs);
     std::printf("    %-66s %5.1f ms\n", "jitter buffer (its 40 ms floor), decoding, playout resampling", on.jitterMs);
     std::printf("    %-66s %5.1f ms\n", "a step hands a block over at its start (a device, once recorded)",
-                on.totalMs - on.captureMs - 20.0 - on.jitterMs);
+                on.totalMs - on.captureMs - on.packetMs - on.jitterMs);
     std::printf("    %-66s %5.1f ms\n", "the voice engine over this: sockets, SRTP, bridge, its settings",
                 realTime.samplesMs - on.totalMs);
 }
