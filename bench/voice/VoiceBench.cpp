@@ -7,7 +7,8 @@
 //    samples (the burst's first sample to the first played one above a quarter of its level).
 //    Where it goes: the same burst on simulated time through the media layer's G.722 path, read
 //    at the encoder (A's packets decoded), at each packet's send and at B's speaker.
-//  - cpu_share: one two-party call (both clients, real-time fake devices); the CPU time of every
+//  - cpu_share: one two-party call (both clients, real-time fake devices, echo control, noise
+//    suppression and gain control as the program sets them, SRTP); the CPU time of every
 //    thread the clients started (the engine's worker, the device modules' threads that run capture
 //    processing, encoding, decoding and playout, the device monitor, any other) over the wall time,
 //    as a share of one core (goal: 3 % or less), listed by thread name. The bridge's threads and
@@ -155,16 +156,29 @@ std::string writeBurstWav(const std::string& path)
     return path;
 }
 
+// The voice-quality setting the program asks for by default: its noise reduction on (level 4, the
+// library's high level without the outside kit) and its automatic level; the engine's own default
+// leaves noise suppression off.
+void processAsTheProgram(qv::VoE::Engine& engine)
+{
+    qv::VoE::VQEConfig program;
+    program.ns_enabled = true;
+    program.ns_level = 4;
+    engine.setVQEConfig(program);
+}
+
 // A and B in one bridge room on manually ticked fake devices: A's microphone plays wav, B's is
-// quiet. Without processing the voice-quality setting turns gain control, echo control, noise
-// suppression and the high-pass filter off.
+// quiet. With processing as the program asks for it; without, the voice-quality setting turns gain
+// control, echo control, noise suppression and the high-pass filter off.
 struct TwoParties {
     TwoParties(DevService::Media::ConferenceBridge& bridge, const std::string& wav, uint32_t sidA,
                bool processing = true)
     {
         qv::VoE::Engine::createInstance();
         auto engine = qv::VoE::Engine::sharedInstance();
-        if (!processing) {
+        if (processing) {
+            processAsTheProgram(*engine);
+        } else {
             qv::VoE::VQEConfig off(qv::VoE::VQEConfig::NoEnv{});
             off.agc_enabled = off.ec_enabled = off.ns_enabled = off.high_pass_filter = false;
             engine->setVQEConfig(off);
@@ -398,6 +412,7 @@ CallCpu cpuShare(bool bothTalk, int seconds = 5)
     const ThreadTimes withBridge = threadTimes();
     qv::VoE::Engine::createInstance();
     auto engine = qv::VoE::Engine::sharedInstance();
+    processAsTheProgram(*engine);
     Fake::Options a1, b1;
     a1.toneHz = 1000;
     b1.toneHz = 1500;
