@@ -72,13 +72,21 @@ void G722Band::adapt(int dx)
     const int limit = saturate(15360 - a2);
     const int a1 = std::clamp(saturate((same1 ? 192 : -192) + ((m_a1 * 32640) >> 15)), -limit, limit);
 
-    // UPZERO on the old difference signals, DELAYA, FILTEZ on the new ones.
+    // UPZERO on the old difference signals, DELAYA, FILTEZ on the new ones. The signals are kept
+    // doubled and saturated, as FILTEZ takes them; their signs are the difference signals'. A
+    // coefficient leaks by 1/256 of itself before its step of 128, so it stays within 16 bits and
+    // needs no saturation.
     const int step = dx == 0 ? 0 : 128;
-    for (int i = 0; i < 6; ++i) m_b[i] = saturate((sameSign(m_d[i], dx) ? step : -step) + ((m_b[i] * 32640) >> 15));
-    for (int i = 5; i > 0; --i) m_d[i] = m_d[i - 1];
-    m_d[0] = dx;
+    for (int i = 0; i < 6; ++i) m_b[i] = (sameSign(m_d2[i], dx) ? step : -step) + ((m_b[i] * 32640) >> 15);
+    // Spelt out: a loop here becomes a call of memmove.
+    m_d2[5] = m_d2[4];
+    m_d2[4] = m_d2[3];
+    m_d2[3] = m_d2[2];
+    m_d2[2] = m_d2[1];
+    m_d2[1] = m_d2[0];
+    m_d2[0] = saturate(dx + dx);
     int sz = 0;
-    for (int i = 0; i < 6; ++i) sz += (m_b[i] * saturate(m_d[i] + m_d[i])) >> 15;
+    for (int i = 0; i < 6; ++i) sz += (m_b[i] * m_d2[i]) >> 15;
     m_sz = saturate(sz);
 
     // FILTEP with the new coefficients over the new reconstructed signals, PREDIC.

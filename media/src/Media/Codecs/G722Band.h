@@ -25,11 +25,11 @@ private:
     void adapt(int dx);
 
     // Signal estimate and its zero part; the last reconstructed signal, the last two partial
-    // signals, the pole coefficients; the last six difference signals and zero coefficients
-    // (newest first).
+    // signals, the pole coefficients; the last six difference signals (doubled and saturated) and
+    // zero coefficients (newest first).
     int m_s = 0, m_sz = 0;
     int m_r1 = 0, m_p1 = 0, m_p2 = 0, m_a1 = 0, m_a2 = 0;
-    int m_d[6] = {}, m_b[6] = {};
+    int m_d2[6] = {}, m_b[6] = {};
     int m_nb = 0, m_det;
 };
 
