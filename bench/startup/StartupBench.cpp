@@ -4,7 +4,7 @@
 // the empty window, then the program: the time from the spawn to the first paint handled (the
 // program's "#1 is ready" log line, the window's own print), and 5 s after the spawn each process's
 // resident memory, its shared libraries and its threads. The last round's program is broken down by
-// mapping and by library family (what each megabyte is) and its threads are named.
+// mapping and by library family (what each megabyte is; each round by family) and its threads are named.
 // Usage: bench_startup [--rounds=N]   prints key=value lines and the breakdown
 #include "SignInIntegration/AppRun.h"
 
@@ -167,13 +167,29 @@ std::string familyOf(const std::string& mapping)
     return "other files";
 }
 
-void printBreakdown(const char* who, const Memory& m)
+// Resident kB by library family, largest first.
+std::vector<std::pair<double, std::string>> byFamily(const Memory& m)
 {
     std::map<std::string, double> families;
     for (const auto& [mapping, kb] : m.byMapping) families[familyOf(mapping)] += kb;
     std::vector<std::pair<double, std::string>> sorted;
     for (const auto& [name, kb] : families) sorted.emplace_back(kb, name);
     std::sort(sorted.rbegin(), sorted.rend());
+    return sorted;
+}
+
+// One line of a round: its families of 0.1 MB and more.
+void printFamilies(int round, const Memory& m)
+{
+    std::printf("round %d tallik MB by family:", round);
+    for (const auto& [kb, name] : byFamily(m))
+        if (kb >= 102.4) std::printf(" %s %.1f;", name.c_str(), kb / 1024);
+    std::printf("\n");
+}
+
+void printBreakdown(const char* who, const Memory& m)
+{
+    const auto sorted = byFamily(m);
     std::printf("%s resident by family (MB):\n", who);
     for (const auto& [kb, name] : sorted) std::printf("  %6.1f  %s\n", kb / 1024, name.c_str());
     std::vector<std::pair<double, std::string>> top;
@@ -247,6 +263,7 @@ TEST(StartupBench, FirstWindowAndMemory)
         floorLibs.push_back(lastFloor.libraries);
         oursThreads.push_back(static_cast<double>(lastOurs.threads.size()));
         floorThreads.push_back(static_cast<double>(lastFloor.threads.size()));
+        printFamilies(round, lastOurs);
         std::fprintf(stderr, "round %d: first window %.0f ms (empty Qt window %.0f ms), RSS %.1f MB (%.1f MB)\n", round,
                      oursMs.back(), floorMs.back(), oursMb.back(), floorMb.back());
     }

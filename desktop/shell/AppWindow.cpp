@@ -180,7 +180,10 @@ void AppWindow::OnReady()
     else if (id() == 1 || id() == 2)
         placeMain();
     m_ready = true;
-    if (WindowHost* app = WindowHost::current()) app->postToMain([] { CreateNextWindow(); });
+    if (WindowHost* app = WindowHost::current()) {
+        if (app->isMainWindow(this)) app->mainWindowReady();
+        app->postToMain([] { CreateNextWindow(); });
+    }
 }
 
 void AppWindow::placeCall()

@@ -46,6 +46,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <utility>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -211,10 +212,10 @@ bool DesktopApplication::run()
     // Entry arguments are the shell's own (kind, id, payload) for the windows it makes; the main
     // window has none, whatever the command line held.
     m_main = std::make_unique<AppWindow>(project({}), true);
-    createTrayIcon();
     if (!m_crashGate) LOG_INF("Crash reporter disabled");
     m_main->Init();
     m_main->CreateNative("Tallik");
+    if (QWidget* window = m_main->window()) QTimer::singleShot(kTrayLatestMs, window, [this] { createTrayIcon(); });
     // After the main window, so that a notice of the start's writes shows above it.
     watchWriteFaults();
     return !m_main->isFailed();
@@ -227,6 +228,7 @@ void DesktopApplication::setTrayIcon(std::unique_ptr<TallikTrayIcon> tray)
 
 void DesktopApplication::createTrayIcon()
 {
+    if (!isRunning() || std::exchange(m_trayCreated, true)) return;
     if (!m_tray)
         m_tray = std::make_unique<TallikTrayIcon>(std::make_unique<QtTrayBackend>(), std::make_unique<DBusNotifier>());
     TallikTrayIcon::Actions actions;
@@ -241,11 +243,14 @@ void DesktopApplication::createTrayIcon()
     actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
     const QString tooltip = QString("Tallik %1").arg(QString::fromStdString(version.toString()));
     m_tray->create(tooltip, std::move(actions));
+    if (m_badgeCount > 0) m_tray->setIcon(AppIcons::unread());
 }
 
 void DesktopApplication::main_showNotification(const std::string& title, const std::string& body,
                                                const std::string& tag)
 {
+    // A notice before the main window's first paint makes the tray icon it shows on.
+    createTrayIcon();
     if (isRunning() && m_tray) m_tray->showBalloon(title, body, tag, true);
 }
 
@@ -258,6 +263,7 @@ void DesktopApplication::showNotification(const std::string& title, const std::s
                                           bool sound)
 {
     postToMain([this, title, text, payload, sound] {
+        createTrayIcon();
         if (isRunning() && m_tray) m_tray->showBalloon(title, text, payload, sound);
     });
 }

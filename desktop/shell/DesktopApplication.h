@@ -101,6 +101,10 @@ public:
     // applies the stored count again (each show of a window).
     void setBadgeCount(int count);
     void reapplyBadge() override { setBadgeCount(m_badgeCount); }
+    // The tray icon follows the main window's first paint (or kTrayLatestMs after the start, when
+    // the window is not painted): the first window does not wait for it.
+    void mainWindowReady() override { createTrayIcon(); }
+    static constexpr int kTrayLatestMs = 2000;
     int badgeCount() const { return m_badgeCount; }
     // Start with the desktop session (the XDG autostart entry naming this executable).
     bool getRunOnStartUp() override;
@@ -200,4 +204,5 @@ private:
     bool m_crashStarted = false;
     bool m_crashAsked = false;
     int m_badgeCount = 0;
+    bool m_trayCreated = false;
 };

@@ -30,6 +30,8 @@ public:
     virtual void windowActivated(uint32_t id, bool active) = 0;
     // Applies the stored unread count again (each show of a window).
     virtual void reapplyBadge() = 0;
+    // The main window's first paint was seen.
+    virtual void mainWindowReady() {}
 
 protected:
     ~WindowHost() = default;

@@ -32,7 +32,6 @@ MediaParams::DispatcherLookup registryDispatcherLookup()
 
 void installMediaHalf(ASIO::EventLoop& serviceLoop)
 {
-    MediaEncryption::initSRTP();
     OLCManager::instance().setDispatcherFactory(mediaDispatcherFactory(serviceLoop));
     MediaSetFactory::install(std::make_shared<MediaParamsFactory>(serviceLoop, registryDispatcherLookup()));
 }

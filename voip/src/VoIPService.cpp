@@ -8,7 +8,6 @@
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
-#include "MediaEncryption.h"
 #include "MediaInstall.h"
 #include "MediaSet.h"
 #include "OLCManager.h"
@@ -76,8 +75,8 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
     if (m_state.load() != Idle) return;
     LOG_EVT("Starting VoIPService (version: %s) ...", kVersion.toString().c_str());
     m_resources.setRoot(root);
-    // Once per process: a second srtp_init runs libsrtp's self-tests again and fails.
-    MediaEncryption::initSRTP();
+    // libsrtp (its self-tests and NSS, ~70 ms) starts with the first encrypted media: MediaEncryption
+    // initialises it once per process.
     ServiceContext::process().loop.store(loop);
     // The media half on this loop, unless the owner put its own in place before; ours again when
     // the loop changed.

@@ -1,3 +1,4 @@
+#include "DesktopApplication.h"
 #include "TallikTrayIcon.h"
 
 #include <QAction>
@@ -138,3 +139,33 @@ TEST_F(Tray, NoTrayOnTheDesktopFailsTheAddAndRemovesNothing)
     icon->destroy();
     EXPECT_EQ(fake->removed, 0);
 }
+
+// The shell makes its icon once: at the main window's first paint, or before it when a notification
+// needs it to show on.
+TEST(TrayStart, TheIconIsMadeOnceAtTheFirstPaintOrAnEarlierNotification)
+{
+    for (const bool notificationFirst : {true, false}) {
+        SCOPED_TRACE(notificationFirst ? "notification first" : "first paint first");
+        TKE::Application::resetRunningForTests();
+        DesktopApplication app;
+        std::vector<Shown> shown;
+        auto backend = std::make_unique<FakeTray>();
+        FakeTray* fake = backend.get();
+        app.setTrayIcon(std::make_unique<TallikTrayIcon>(std::move(backend), std::make_unique<FakeNotifier>(&shown)));
+        EXPECT_TRUE(fake->tooltip.isEmpty());
+        if (notificationFirst) {
+            app.main_showNotification("Ann", "Hello", "tallik://-t%20123");
+            EXPECT_TRUE(fake->tooltip.startsWith("Tallik "));
+            EXPECT_EQ(shown.size(), 1u);
+        }
+        fake->tooltip.clear();
+        app.mainWindowReady();
+        EXPECT_EQ(fake->tooltip.isEmpty(), notificationFirst);
+        fake->tooltip.clear();
+        app.mainWindowReady();
+        app.main_showNotification("Bob", "Hi", "");
+        EXPECT_TRUE(fake->tooltip.isEmpty());
+        EXPECT_EQ(shown.size(), notificationFirst ? 2u : 1u);
+    }
+}
+

@@ -10,6 +10,7 @@
 
 #include <srtp2/srtp.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -199,3 +200,30 @@ TEST(MediaEncryptionTest, KeyLengthTable)
 }
 
 } // namespace
+
+namespace {
+
+// A packet one context protects opens with the other end's, both made in this process.
+bool roundTripOnNewContexts()
+{
+    const qv::CryptoList a{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, key('A')}};
+    const qv::CryptoList b{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, key('B')}};
+    qv::MediaEncryption sender(a, b);
+    qv::MediaEncryption receiver(b, a);
+    const auto clear = rtpPacket(1, 160);
+    uint8_t wire[1520], out[1520];
+    uint32_t wireLen = 0, outLen = 0;
+    return sender.encrypt(clear.data(), clear.size(), wire, sizeof(wire), wireLen, false) &&
+           receiver.decrypt(wire, wireLen, out, sizeof(out), outLen, false) && outLen == clear.size() &&
+           std::memcmp(out, clear.data(), clear.size()) == 0;
+}
+
+} // namespace
+
+// The service's start leaves libsrtp alone: the first contexts of a process start it themselves.
+// Run in a process of its own (the program run again for this test), where nothing started it.
+TEST(MediaEncryption, FirstContextsOfAProcessStartTheLibrary)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(roundTripOnNewContexts() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}

@@ -19,15 +19,12 @@ QVCodecThread* make()
     return t;
 }
 
-// Made at program start and stopped at its end; the thread holds its own reference meanwhile.
+// Made on first use (the first screen stream) and stopped at the program's end; the thread holds
+// its own reference meanwhile.
 class Handler : public Utils::SOM::Handler {
 public:
     Handler() noexcept : Utils::SOM::Handler(75, 75) {}
-    void create() override
-    {
-        std::lock_guard<std::mutex> lock(g_lock);
-        if (!QVCodecThread::instance) QVCodecThread::instance = make();
-    }
+    void create() override {}
     void destroy() override
     {
         QVCodecThread* t;

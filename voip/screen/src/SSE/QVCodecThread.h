@@ -1,7 +1,7 @@
 #pragma once
 // qv::SSE::QVCodecThread: the process-wide task thread "QVC" on which participant and
-// whiteboard-host streams decode, draw and call their agents. Made by the static-object manager
-// at program start, or on first use in a process that does not run it.
+// whiteboard-host streams decode, draw and call their agents. Made on first use; the static-object
+// manager stops it at the program's end.
 #include "Qorvane/StdTaskThread.h"
 
 namespace qv::SSE {
