@@ -10,6 +10,7 @@
 #include "MTE/RTPAgent.h"
 #include "SBCInfo.h"
 #include "SrtpFuzzInput.h"
+#include "TestSupport/Pump.h"
 
 #include <cstdint>
 
@@ -55,5 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lan.onPacket(Fuzz::datagramBytes(datagram), static_cast<uint32_t>(datagram.size()), lan.peerEndpoint());
     }
     transport->close();
+    // What the start and the close queued runs now: left on the loop, which never runs, it piled
+    // up with each input and made every input a leak check.
+    transport = nullptr;
+    TestSupport::drain(loop);
     return 0;
 }
