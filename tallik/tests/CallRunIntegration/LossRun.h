@@ -2,10 +2,10 @@
 // LossRun: CallRun's two programs on a lossy network. Each program runs with the UDP loss library
 // preloaded (UdpLossShim.cxx), which loses a share of the datagrams it sends and of those it
 // receives, so a packet from A to B meets the loss twice: on A's hop to the bridge and on the
-// bridge's hop to B. TCP (the SBC's link and its RTP gateway) is not touched. A calls B, B answers,
-// and from the moment both legs are in one room each speaker is recorded (LossEar) while the
-// bridge's counters of each leg are read every 0.5 s: a leg whose gateway count grows by 15 or more
-// in those 0.5 s carries its media through the TCP RTP gateway then.
+// bridge's hop to B. TCP (the SBC's link, the RTP gateway it announces) is untouched. A calls B,
+// B answers, and from the moment both legs are in one room each speaker is recorded (LossEar)
+// while the bridge's counters of each leg are read every 0.5 s: a leg whose gateway count grows by
+// 15 or more in those 0.5 s carries its media through the TCP RTP gateway then.
 #include "CallDial.h"
 #include "LossEar.h"
 
@@ -51,6 +51,8 @@ inline Hearing hearingOf(const std::vector<double>& parts)
 
 class LossRun : public Run {
 public:
+    LossRun() : Run(true) {}
+
     // The first codec of the audio line of an SDP, as its rtpmap names it; empty without one.
     static std::string audioCodec(const std::string& sdp)
     {
