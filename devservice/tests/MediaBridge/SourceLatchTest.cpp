@@ -1,6 +1,7 @@
 // The bridge answers a new source only after a packet from it authenticated: a stranger's
 // datagrams (junk, a forged ping, a replayed SRTP packet) or gateway frames never divert a
 // participant's media, and the gateway upgrade needs the session's media key.
+#include "BridgeClients.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/RtpGateway.h"
 #include "MTE/RTPHeader.h"
@@ -26,12 +27,8 @@ using boost::asio::ip::tcp;
 using boost::asio::ip::udp;
 using DevService::Media::ConferenceBridge;
 
-constexpr auto kSuite = qv::CS_AES_CM_128_HMAC_SHA1_80;
-
-udp::endpoint loopback(uint16_t port)
-{
-    return udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port);
-}
+using MediaBridgeTest::kSuite;
+using MediaBridgeTest::loopback;
 
 // A participant's client: its SRTP and a socket connected to its bridge port.
 struct Client {
@@ -47,18 +44,7 @@ struct Client {
 
     std::vector<uint8_t> packet()
     {
-        std::vector<uint8_t> clear(12 + 160, 0xFF);
-        qv::MTE::RTPHeader h;
-        h.sequenceNumber = ++seq;
-        h.timestamp = seq * 160u;
-        h.ssrc = sid;
-        h.serialize(clear.data(), 12);
-        std::vector<uint8_t> wire(clear.size() + qv::MediaEncryption::kTrailerRoom);
-        uint32_t size = 0;
-        EXPECT_TRUE(srtp.encrypt(clear.data(), uint32_t(clear.size()), wire.data(), uint32_t(wire.size()), size,
-                                 false));
-        wire.resize(size);
-        return wire;
+        return MediaBridgeTest::protect(srtp, MediaBridgeTest::clearRtp(sid, ++seq), false);
     }
 
     void send() { socket.send(boost::asio::buffer(packet())); }
@@ -128,7 +114,8 @@ TEST_F(SourceLatch, AStrangersDatagramsToAParticipantsPortDivertNothing)
         {"one byte", {0x80}},
         {"a ping with a wrong media key", forgedPing},
         {"a replay of the participant's own packet", replayed},
-        {"its packet with the tag altered", [&] {
+        {"its packet with the tag altered",
+         [&] {
              auto p = a.packet();
              p.back() ^= 1;
              return p;

@@ -14,6 +14,7 @@
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/SbcLegs.h"
 #include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "DevService/Sbc/Server.h"
 #include "TestSupport/PulseServer.h"
 
@@ -68,8 +69,12 @@ public:
 // ChatRun's two signed-in programs with the call stand-ins and a sound each (A 1 kHz, B 1.5 kHz).
 class Run : public ChatRun::Run {
 public:
-    Run()
-        : soundA("tk-call-pulse-a", 1000.0), soundB("tk-call-pulse-b", 1500.0), sbc(*server, sbcSettings(*this, bridge))
+    // withGateway: the SBC announces an RTP gateway (over TCP) to the bridge, as devservice does.
+    explicit Run(bool withGateway = false)
+        : soundA("tk-call-pulse-a", 1000.0),
+          soundB("tk-call-pulse-b", 1500.0),
+          gateway(withGateway ? std::make_unique<DevService::Media::RtpGateway>(bridge) : nullptr),
+          sbc(*server, sbcSettings(*this, bridge))
     {
         chat->phoneCalls().setLine(sbc.tlsUrl());
     }
@@ -213,6 +218,7 @@ public:
 
     Sound soundA, soundB;
     DevService::Media::ConferenceBridge bridge;
+    std::unique_ptr<DevService::Media::RtpGateway> gateway;
     DevService::Sbc::Server sbc;
 
 private:
@@ -220,6 +226,7 @@ private:
     {
         DevService::Sbc::Settings s;
         s.bridge = &bridge;
+        if (run.gateway) s.gatewayUrl = run.gateway->url();
         DevService::Chat::wireSbcLegs(s, run.chat->phoneCalls());
         return s;
     }

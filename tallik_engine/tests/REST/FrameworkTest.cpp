@@ -408,6 +408,27 @@ TEST_F(Fixture, InvalidTokenRefreshesOnceAndRerunsHeldInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"/api/v4/a old", "/api/v4/a new", "/api/v4/b new", "/api/v4/c new"}));
 }
 
+// The reply refusing the old token comes once a renewal has stored the new one (the request was
+// on its way meanwhile): the request runs again with the new token and asks for no renewal.
+TEST_F(Fixture, InvalidTokenForAnAlreadyRenewedTokenRerunsWithTheNewOneWithoutARefresh)
+{
+    setToken("old");
+    serve([&](const Seen& s) {
+        if (bearerOf(s) != "old") return Reply{};
+        setToken("new");
+        return Reply{401, "Unauthorized", R"({"error":"invalid_token"})"};
+    });
+    Request::postRestartWaiting();
+    auto ra = env->recorder();
+    makeRef<Plain>(ra, Request::Bearer)->send("/a", "");
+    ASSERT_TRUE(env->pump([&] { return ra->done(); }));
+    EXPECT_EQ(ra->completed, 1);
+    EXPECT_EQ(env->refresher.refreshes.load(), 0);
+    std::vector<std::string> order;
+    for (const auto& s : server->seen()) order.push_back(pathOf(s.target) + " " + bearerOf(s));
+    EXPECT_EQ(order, (std::vector<std::string>{"/api/v4/a old", "/api/v4/a new"}));
+}
+
 TEST_F(Fixture, RevokedRefreshFailsHeldAndLaterBearerRequests)
 {
     setToken("old");

@@ -166,6 +166,14 @@ void ServerRequest::validate(const std::shared_ptr<Execution>& e, int n, const H
 void ServerRequest::onInvalidToken(const std::shared_ptr<Execution>& e, int /*n*/)
 {
     auto& st = state(m_ctx);
+    // A renewal has stored another token since this request was sent: it runs again with that one
+    // and asks for no renewal of its own (which would make the stored token invalid in turn).
+    const QString sent = e->params.accessToken ? e->params.accessToken->token : QString();
+    const AccessToken stored = AccessToken::fromAppConfig(m_ctx);
+    if (!sent.isEmpty() && !stored.token.isEmpty() && stored.token != sent) {
+        e->params._setAccessToken(stored);
+        return run(e);
+    }
     // A second invalid token after a refresh, or no one to ask for one, reaches the caller.
     if (e->refreshed) return e->out->fail(ServerApiInvalidTokenException());
     Completion<AccessToken>::Ptr waiter = st.waiter;

@@ -172,6 +172,23 @@ TEST_F(ServerRequestTest, TwoInvalidTokensAskOnceAndBothResumeWithOneToken)
     EXPECT_EQ(http().sent[3]->header("Authorization"), "Bearer new");
 }
 
+// The refusal of the old token arrives once a renewal has stored a new one (the request was on its
+// way meanwhile): the request runs again with the stored token and asks for no renewal.
+TEST_F(ServerRequestTest, InvalidTokenForAnAlreadyRenewedTokenResendsWithTheStoredOneWithoutARefresh)
+{
+    installHandler();
+    ctx().single<AccessTokenSource>().read = [] { return QString("new"); };
+    Outcome o;
+    watch(request()->run(ctx(), {"old"}), o);
+    http().sent[0]->answer(401, R"({"error":"invalid_token"})");
+    EXPECT_EQ(refreshAsks, 0);
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->header("Authorization"), "Bearer new");
+    http().sent[1]->answer(200, R"({"retcode":0})");
+    EXPECT_TRUE(o.value.has_value());
+    EXPECT_FALSE(ServerRequest::refreshPending(ctx()));
+}
+
 TEST_F(ServerRequestTest, RequestDuringRefreshWaitsUntilTokenUpdated)
 {
     EXPECT_TRUE(ServerRequest::onAccessTokenRefreshStarted(ctx()));

@@ -345,12 +345,9 @@ TEST_F(EndToEnd, TheAccountsNumbersComeFromTheService)
 TEST_F(EndToEnd, AnExpiredTokenIsRenewedWithWindowRequests8Then10AndTheWaitingRequestCompletes)
 {
     const json token = stepOk("expiredToken");
-    // The second window's client, when it starts during this step, may hold the expired token too
-    // and renew it once more: every renewal is 8 then 10.
-    const json& codes = token["windowRequests"];
-    ASSERT_TRUE(codes.is_array() && !codes.empty() && codes.size() % 2 == 0) << run->dump();
-    for (size_t i = 0; i < codes.size(); i += 2)
-        EXPECT_EQ(json::array({codes[i], codes[i + 1]}), json::array({8, 10})) << run->dump();
+    // One renewal: a request that meets the expired token after the renewal stored the new one
+    // takes that one and renews nothing.
+    EXPECT_EQ(token["windowRequests"], json::array({8, 10})) << run->dump();
 }
 
 TEST_F(EndToEnd, TheSecondWindowMakesItsOwnClientAndAnswersWithTheMainPersonasContactsList)

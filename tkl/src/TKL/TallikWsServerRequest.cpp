@@ -44,7 +44,8 @@ TallikWsServerRequest::TallikWsServerRequest(TKD::UiContext& ctx, TokenSource ac
 
 void TallikWsServerRequest::setAuthorization()
 {
-    setHeader("Authorization", "Bearer " + (m_tokenSource ? m_tokenSource() : QString()));
+    m_sentToken = m_tokenSource ? m_tokenSource() : QString();
+    setHeader("Authorization", "Bearer " + m_sentToken);
 }
 
 void TallikWsServerRequest::start(OnSuccess onSuccess, OnError onError)
@@ -114,6 +115,13 @@ void TallikWsServerRequest::handleFailed(const TSRError& error)
 
 bool TallikWsServerRequest::onInvalidToken(const TSRError& failure)
 {
+    // A renewal has stored another token since this request was sent: it runs again with that one
+    // and asks for no renewal of its own (which would make the stored token invalid in turn).
+    const QString stored = m_tokenSource ? m_tokenSource() : QString();
+    if (!m_sentToken.isEmpty() && !stored.isEmpty() && stored != m_sentToken) {
+        restart();
+        return true;
+    }
     if (++m_invalidTokenRetries > 1) return false;
     TKLLogger::errorLog(m_ctx, "[TSR] " + className() + ": AccessToken invalid");
     Signal::Ptr& shared = waiterOf(m_ctx);

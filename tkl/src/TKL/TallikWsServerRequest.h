@@ -43,6 +43,7 @@ private:
     void report(const TSRError& error) { TallikServerRequest::handleFailed(error); }
 
     TokenSource m_tokenSource;
+    QString m_sentToken; // the access token of the last start or restart
     int m_invalidTokenRetries = 0;
     uint64_t m_generation = 0; // start and dispose end what waited before them
 };

@@ -141,6 +141,23 @@ TEST_F(TklTest, InvalidTokenRefreshesOnceThenReports)
     EXPECT_EQ(out.errors.size(), 1u);
 }
 
+// The refusal of the old token arrives once a renewal has stored a new one (the request was on its
+// way meanwhile): the request runs again with the stored token and asks for no renewal.
+TEST_F(TklTest, InvalidTokenForAnAlreadyRenewedTokenRestartsWithTheStoredOneWithoutARefresh)
+{
+    installRefresh();
+    Reports out;
+    start(ws(), out);
+    token = "t2";
+    http().sent[0]->answer(401, R"({"error":"invalid_token"})", {}, "Unauthorized");
+    EXPECT_EQ(refreshAsks, 0);
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->header("Authorization"), "Bearer t2");
+    http().sent[1]->answer(200, R"({"retcode":0})");
+    EXPECT_EQ(out.successes, 1);
+    EXPECT_TRUE(out.errors.empty());
+}
+
 TEST_F(TklTest, TwoInvalidGrantsShareOneRefresh)
 {
     installRefresh();

@@ -639,7 +639,10 @@ public:
         uint32_t size = 0;
         if (!unprotect(p.srtp.get(), f, rtcp, data, n, clear, size, p.view.oversize)) return;
         latch(p, f, from, true);
-        if (rtcp) return;
+        if (rtcp) {
+            relayRtcp(p, clear, size);
+            return;
+        }
         qv::MTE::RTPHeader header;
         try {
             header.parse(clear, size);
@@ -688,19 +691,31 @@ public:
         p.view.digits.push_back(event.event);
     }
 
-    void protectAndSend(Participant& to, const uint8_t* packet, uint32_t size)
+    void protectAndSend(Participant& to, const uint8_t* packet, uint32_t size, bool rtcp = false)
     {
         uint8_t out[kWork];
         uint32_t outSize = size;
         const uint8_t* wire = packet;
         if (to.srtp) {
-            if (!to.srtp->encrypt(packet, size, out, kWork, outSize, false)) {
-                ++to.rtp.sentFail;
+            if (!to.srtp->encrypt(packet, size, out, kWork, outSize, rtcp)) {
+                ++(rtcp ? to.rtcp : to.rtp).sentFail;
                 return;
             }
             wire = out;
         }
-        sendMedia(to, false, wire, outSize);
+        sendMedia(to, rtcp, wire, outSize);
+    }
+
+    // In a room whose RTP is relayed, a member's RTCP (its receiver reports on the other's SSRC,
+    // which relaying keeps) goes to the other member as it came: the sender learns the loss its
+    // receiver sees. Mixed rooms keep their RTCP (the mix has SSRCs of its own).
+    void relayRtcp(Participant& from, const uint8_t* clear, uint32_t size)
+    {
+        if (size < 8 || (clear[0] >> 6) != 2) return;
+        auto& room = rooms[from.room];
+        if (!relays(room)) return;
+        for (uint32_t other : room)
+            if (other != from.sid) protectAndSend(*participants[other], clear, size, true);
     }
 
     void relay(Participant& to, Participant& from, uint8_t marker, const qv::MTE::RTPHeader& in)

@@ -5,7 +5,8 @@
 // are answered with the client's timestamp echoed and the bridge's counters of that flow, once
 // their session id and media key match the participant's. Media is SRTP-unprotected with the
 // client's key and protected with the bridge's; with two participants in a room RTP is relayed
-// with one CSRC (sender's speaker id << 4 | level), with three or more it is decoded, mixed per receiver
+// with one CSRC (sender's speaker id << 4 | level) and RTCP with it (each receiver's reports reach
+// the sender), with three or more it is decoded, mixed per receiver
 // and re-encoded every 20 ms (on a fixed schedule), each sender's audio queued in arrival order
 // (at most 100 ms) and mixed 20 ms a tick. RFC 4733 events (payload type 101) are decoded into digits. A
 // participant's video has a port pair and keys of its own (addVideo): its RTP is relayed to every

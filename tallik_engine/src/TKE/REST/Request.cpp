@@ -184,7 +184,8 @@ void Request::doStart(const std::string& path, const std::string& query)
 void Request::runNow()
 {
     m_bearerField.clear();
-    if ((flags & Bearer) && !appendBearerField(m_bearerField, accessToken())) {
+    m_sentToken = (flags & Bearer) ? accessToken() : std::string();
+    if ((flags & Bearer) && !appendBearerField(m_bearerField, m_sentToken)) {
         LOG_WRN("TKE::REST::%s[%p] access token holds a control character, request not sent", name,
                 static_cast<void*>(this));
         reportLocalFailure("Access token can't be sent in a header");
@@ -449,6 +450,20 @@ void Request::onClientError(Utils::StrSlice reply)
         std::string error;
         readString(root, "error", error);
         if (error == "invalid_token") {
+            // A renewal has replaced the token this request was sent with: it runs again with
+            // the new one and asks for no renewal of its own (that one would make the new token,
+            // which other requests carry now, invalid in turn).
+            if (m_sentToken != accessToken()) {
+                LOG_DBG("TKE::REST:%s[%p] auth token renewed since the request was sent, run again", name,
+                        static_cast<void*>(this));
+                Ptr self(this);
+                postToLoop([self] {
+                    if (!self->isAlive()) return;
+                    self->reset();
+                    runOrHold(self, false);
+                });
+                return;
+            }
             LOG_FLT("TKE::REST:%s[%p] invalid auth token, try refresh token", name, static_cast<void*>(this));
             runOrHold(Ptr(this), true);
             return;

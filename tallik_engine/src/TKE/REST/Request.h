@@ -143,6 +143,7 @@ private:
 
     // The Authorization line of a bearer request, taken from the configuration when it runs.
     std::string m_bearerField;
+    std::string m_sentToken; // the access token of the last bearer run
 
     friend class GetServerTime;
 };
