@@ -20,7 +20,7 @@ struct CommandLine {
     std::string operand, secondOperand;
     int64_t subscription = 0;
     // "--sbc-expiry-ms N" (run): how long a call's SBC session may stay without a link before it
-    // expires and its call ends; 0: the SBC's own time.
+    // expires and its call ends (a cut link's shorter wait stays when shorter); 0: the SBC's own time.
     uint64_t sbcExpiryMs = 0;
 
     // Reads an optional command, then "--data-dir DIR", "--port N" (N a decimal 0-65535; 0: any

@@ -2,6 +2,7 @@
 // invite → 180 → 200, the conference's RT text, the notice queue, reconnect with resend, redirect,
 // 491 retry, hold re-offer and hang-up. The media side is the fake parameter sets and dispatcher.
 #include "../../../voip/tests/Common/ServiceFixture.h"
+#include "SbcDial.h"
 #include "ASIO/ClientConnection.h"
 #include "DevService/Sbc/Server.h"
 #include "MTE/RTFilterPlugin.h"
@@ -733,18 +734,7 @@ struct ManualGuard {
     }
 };
 
-template <class F>
-void onChannel(RecordingClient& c, F&& fn)
-{
-    std::promise<void> done;
-    auto session = c.session();
-    qv::SIPEngine::instance()->post([&] {
-        if (auto ch = std::dynamic_pointer_cast<qv::WSChannel>(qv::SIPEngine::instance()->channelOf(session.get())))
-            fn(*ch);
-        done.set_value();
-    });
-    done.get_future().wait();
-}
+using sbctest::onChannel;
 
 void installGuard(RecordingClient& c, ManualGuard& guard, uint32_t reconnectGapMs)
 {

@@ -100,18 +100,7 @@ TEST(SbcExpiry, AnExpiredCallLegNamesItsPartyAndItsTimeWithoutALink)
     sbc->setDetachedExpiry(3000);
     voiptest::serviceLoop();
 
-    auto leg = [&](const char* number) {
-        auto c = std::make_unique<RecordingClient>();
-        c->addMedia({{1, qv::MediaState{1, 0, 9}}});
-        qv::VoIPClient::LineInfo li;
-        li.sbcUrl = sbc->url();
-        li.toNumber = dialString;
-        li.userName = number;
-        li.userEmail = number; // the leg's own number
-        li.userToken = key;
-        c->startCall(li, "test");
-        return c;
-    };
+    auto leg = [&](const char* number) { return sbctest::dialLeg(sbc->url(), dialString, key, number); };
     auto a = leg("+15550101");
     auto b = leg("+15550102");
     ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));

@@ -1,6 +1,7 @@
 // A program that dies mid-call ends the call for the other: A calls B, B answers and both hear each
-// other; A is killed (SIGKILL), the SBC loses A's link for good after its expiry time (3 s here),
-// the service ends A's call as A's hang-up, and B's call screen closes within 10 s of the kill.
+// other; A is killed (SIGKILL), its kernel closes its sockets, and the SBC, with the service's own
+// expiry times, gives a link cut so the short wait for a resume (5 s) before it loses A's leg for
+// good; the service ends A's call as A's hang-up, and B's call screen closes within 10 s of the kill.
 // A's history record runs to the moment its link went. A started again calls B, and B's program
 // rings with it as its only call (Accept, not End & Accept) and carries both voices again.
 // Grabs: <build>/grabs/e2e_call_death_*.png.
@@ -16,8 +17,7 @@ namespace {
 
 class PeerDeathRun : public CallRun::Run {
 public:
-    static constexpr uint64_t kExpiryMs = 3000;
-    PeerDeathRun() { sbc.setDetachedExpiry(kExpiryMs); }
+    const uint64_t cutExpiryMs = sbc.settings().cutExpiryMs;
 
     // A dials B and B answers in its incoming-call window, which shows Accept (B has no other call).
     void callAndAnswer(const std::string& step)
@@ -64,8 +64,8 @@ TEST(CallPeerDeathRun, APeerKilledMidCallEndsTheCallForTheOtherWhichTakesTheNext
     ASSERT_EQ(bCalls.size(), 1u);
     EXPECT_EQ(aCalls[0].status, 1u);
     EXPECT_EQ(bCalls[0].status, 1u);
-    EXPECT_GE(bCalls[0].duration, aCalls[0].duration + PeerDeathRun::kExpiryMs / 1000 - 1);
-    EXPECT_LE(bCalls[0].duration, aCalls[0].duration + PeerDeathRun::kExpiryMs / 1000 + 2);
+    EXPECT_GE(bCalls[0].duration, aCalls[0].duration + run.cutExpiryMs / 1000 - 1);
+    EXPECT_LE(bCalls[0].duration, aCalls[0].duration + run.cutExpiryMs / 1000 + 2);
 
     // A starts again and calls B: B rings with it as its only call, and both hear each other.
     a.start({run.soundA.env()});

@@ -17,6 +17,17 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
+// A close frame ends a read with error::closed; a peer whose socket closed without one (its
+// program ended or was killed: its kernel closes the socket) ends it with the stream's end or reset.
+Link::End endOf(const beast::error_code& ec)
+{
+    if (ec == websocket::error::closed) return Link::End::Closed;
+    if (ec == boost::asio::error::eof || ec == boost::asio::error::connection_reset ||
+        ec == boost::asio::error::broken_pipe || ec == boost::asio::ssl::error::stream_truncated)
+        return Link::End::Cut;
+    return Link::End::Other;
+}
+
 template <class Next>
 class LinkImpl : public Link, public std::enable_shared_from_this<LinkImpl<Next>> {
 public:
@@ -32,7 +43,7 @@ public:
             readRequest();
         } else {
             m_ws.next_layer().async_handshake(boost::asio::ssl::stream_base::server, [self](beast::error_code ec) {
-                if (ec) return self->ended();
+                if (ec) return self->ended(endOf(ec));
                 self->readRequest();
             });
         }
@@ -54,7 +65,7 @@ public:
     {
         beast::error_code ec;
         beast::get_lowest_layer(m_ws).close(ec);
-        ended();
+        ended(End::Other);
     }
     bool open() const override { return m_open; }
 
@@ -64,7 +75,7 @@ private:
         auto self = this->shared_from_this();
         auto req = std::make_shared<http::request<http::string_body>>();
         http::async_read(m_ws.next_layer(), m_buffer, *req, [self, req](beast::error_code ec, std::size_t) {
-            if (ec) return self->ended();
+            if (ec) return self->ended(endOf(ec));
             self->target = std::string(req->target());
             const Upgrade up = self->m_h.onUpgrade ? self->m_h.onUpgrade(*self, self->target) : Upgrade{};
             if (up.status != 101 || !websocket::is_upgrade(*req)) {
@@ -76,12 +87,12 @@ private:
                 http::async_write(self->m_ws.next_layer(), *res, [self, res](beast::error_code, std::size_t) {
                     beast::error_code ignored;
                     beast::get_lowest_layer(self->m_ws).shutdown(tcp::socket::shutdown_both, ignored);
-                    self->ended();
+                    self->ended(End::Other);
                 });
                 return;
             }
             self->m_ws.async_accept(*req, [self](beast::error_code ec2) {
-                if (ec2) return self->ended();
+                if (ec2) return self->ended(endOf(ec2));
                 self->m_open = true;
                 if (!self->m_out.empty() && !self->m_writing) self->pump();
                 self->readNext();
@@ -92,7 +103,7 @@ private:
     {
         auto self = this->shared_from_this();
         m_ws.async_read(m_buffer, [self](beast::error_code ec, std::size_t) {
-            if (ec) return self->ended();
+            if (ec) return self->ended(endOf(ec));
             std::string msg = beast::buffers_to_string(self->m_buffer.data());
             self->m_buffer.consume(self->m_buffer.size());
             if (self->m_h.onMessage) self->m_h.onMessage(*self, msg);
@@ -113,7 +124,7 @@ private:
             self->m_out.pop_front();
             if (ec) {
                 self->m_writing = false;
-                return self->ended();
+                return self->ended(endOf(ec));
             }
             self->pump();
         });
@@ -124,13 +135,13 @@ private:
         m_ws.async_close(websocket::close_code::normal, [self](beast::error_code) {
             beast::error_code ignored;
             beast::get_lowest_layer(self->m_ws).close(ignored);
-            self->ended();
+            self->ended(End::Closed);
         });
     }
-    void ended()
+    void ended(End how)
     {
         m_open = false;
-        this->endOnce(m_h);
+        this->endOnce(m_h, how);
     }
 
     Handlers m_h;

@@ -2,7 +2,8 @@
 // DevService::Sbc::Link: one WebSocket connection of the session border controller, plain or
 // TLS. The upgrade request's target goes to the owner first, which accepts it, refuses it with a
 // status (403, 404) or answers it with a redirect (3xx with a Location). Text messages go to the
-// owner whole; sends are queued in order. Thread: the host's I/O thread.
+// owner whole; sends are queued in order. A link's end says how it came (End): a closing handshake,
+// the peer's transport ending without one, or anything else. Thread: the host's I/O thread.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 
@@ -20,6 +21,11 @@ public:
         int status = 101; // 101 accept; otherwise the HTTP status sent instead
         std::string location;
     };
+    enum class End {
+        Other,  // dropped here, timed out or failed otherwise (a peer gone silent ends so)
+        Closed, // a closing handshake, either side's
+        Cut,    // the peer's transport ended (end of stream, reset) without a close frame
+    };
     struct Handlers {
         std::function<Upgrade(Link&, const std::string& target)> onUpgrade;
         std::function<void(Link&, const std::string& message)> onMessage;
@@ -35,6 +41,8 @@ public:
     // Drops the TCP connection at once, without a closing handshake.
     virtual void drop() = 0;
     virtual bool open() const = 0;
+    // How the link ended; Other until it has.
+    End end() const { return m_end; }
 
     uint64_t id = 0;
     std::string target;
@@ -42,15 +50,17 @@ public:
 
 protected:
     // The link's end, once: the message handler goes, then the close handler runs.
-    void endOnce(Handlers& h)
+    void endOnce(Handlers& h, End how = End::Other)
     {
         if (m_ended) return;
         m_ended = true;
+        m_end = how;
         auto closed = std::move(h.onClosed);
         h.onMessage = nullptr;
         if (closed) closed(*this);
     }
     bool m_ended = false;
+    End m_end = End::Other;
 };
 
 // tls null: plain WebSocket.

@@ -257,7 +257,7 @@ void Server::sweep()
     m_strikes.forgetOld(t);
     std::vector<uint32_t> gone;
     for (auto& [sid, s] : m_sessions)
-        if (!s.link && s.detachedSince && t - s.detachedSince >= m_settings.detachedExpiryMs) gone.push_back(sid);
+        if (!s.link && s.detachedSince && t - s.detachedSince >= expiryOf(s)) gone.push_back(sid);
     for (uint32_t sid : gone) {
         Session* s = find(sid);
         if (!s) continue;
@@ -275,6 +275,12 @@ void Server::sweep()
         ++m_expired;
         if (lost && m_settings.legExpired) m_settings.legExpired(leg, detached);
     }
+}
+
+uint64_t Server::expiryOf(const Session& s) const
+{
+    if (s.cut && s.inCall && !s.ended) return std::min(m_settings.cutExpiryMs, m_settings.detachedExpiryMs);
+    return m_settings.detachedExpiryMs;
 }
 
 void Server::expireDetached()
@@ -304,7 +310,10 @@ void Server::onClosed(Link& link)
     if (s && s->link.get() == &link) {
         s->link.reset();
         s->detachedSince = std::max<uint64_t>(now(), 1);
-        if (s->inCall && !s->ended) std::cerr << "sbc: session " << s->sid << " lost its link in a call\n";
+        s->cut = link.end() == Link::End::Cut;
+        if (s->inCall && !s->ended)
+            std::cerr << "sbc: session " << s->sid << " lost its link in a call"
+                      << (s->cut ? " (cut without a close)" : "") << ", expires in " << expiryOf(*s) << " ms\n";
     }
     auto keep = m_links[&link];
     m_links.erase(&link);

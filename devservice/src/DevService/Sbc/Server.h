@@ -18,7 +18,9 @@
 // the negotiated suite and codec) and names the participant's port; leaving takes it out again.
 // A session without a link for detachedExpiryMs (longer than the client's 52 s reconnect guard)
 // expires: it leaves its room and the bridge and can no longer be resumed, and a call leg's party
-// is told to legExpired; a sweep runs every second. The records of the views (RT lines, responses,
+// is told to legExpired; a sweep runs every second. A session in a call whose link was cut (its
+// peer's socket closed without a close frame, as a program that died leaves it) expires after
+// cutExpiryMs instead: a live client that ends its own link so is dialling its resume already. The records of the views (RT lines, responses,
 // upgrade targets, duplicates) keep the latest 256 entries of at most 1 KiB each. Knobs and views
 // may be called from any thread while the host runs (they hop onto its
 // I/O thread); destroy this before the host and the bridge.
@@ -84,6 +86,9 @@ struct Settings {
     uint32_t firstConferenceId = 1001;
     // How long a session may stay without a link before it expires.
     uint64_t detachedExpiryMs = 60000;
+    // How long a session in a call whose link was cut (Link::End::Cut) may stay without a link,
+    // when shorter than detachedExpiryMs.
+    uint64_t cutExpiryMs = 5000;
     // A call leg whose party callMember named expired, after detachedMs without a link (the
     // service ends that party's call).
     std::function<void(const LegMember& leg, uint64_t detachedMs)> legExpired;
@@ -211,6 +216,7 @@ private:
         int32_t bridgeSuite = 0;
         std::string bridgeClientKey; // base64 text of the offer's key the bridge holds
         uint64_t detachedSince = 0;  // clock time the last link went; 0 while one is attached
+        bool cut = false;            // the last link was cut by its peer (Link::End::Cut)
 
         uint64_t joinSeq = 0; // order of joining the room's call; the lowest member hosts
 
@@ -260,6 +266,8 @@ private:
     // The member presents its screen or no longer does: the room hears of the change.
     void syncPresenting(Session& s, bool on);
     uint64_t now() const;
+    // How long the session may stay without a link (detachedExpiryMs, or cutExpiryMs after a cut).
+    uint64_t expiryOf(const Session& s) const;
     void sweep();
     void armSweep();
 
