@@ -341,7 +341,7 @@ void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
 int32_t PulseAudioDeviceModule::startPlayout()
 {
     return startStream(
-        true, "PAPLAY",
+        true, nullptr,
         [this] {
             m_playStream = openStream(true, selectedGuid(true));
             return m_playStream != nullptr;
@@ -357,7 +357,7 @@ int32_t PulseAudioDeviceModule::stopPlayout()
 int32_t PulseAudioDeviceModule::startRecording()
 {
     return startStream(
-        false, "PAREC",
+        false, nullptr,
         [this] {
             m_captureSource = selectedGuid(false);
             uint32_t level = 0;
