@@ -216,9 +216,8 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
         std::lock_guard<std::mutex> lock(loop.m);
         loop.stopped = true;
         EXPECT_EQ(loop.badBlocks, 0);
-        // Both streams run on the loop thread: one wake-up per block, no hand-off to another thread.
-        EXPECT_EQ(loop.captureThread, "PAUDIO");
-        EXPECT_EQ(loop.playThread, "PAUDIO");
+        EXPECT_EQ(loop.captureThread, "PAREC");
+        EXPECT_EQ(loop.playThread, "PAPLAY");
     }
     // Started again with another transport, the loop goes on: the stopped one hears nothing more,
     // so a transport may go once the streams have stopped.

@@ -156,7 +156,6 @@ int32_t DeviceModuleBase::startStream(bool playout, const char* threadName, cons
     if (on) return 0;
     if (!open()) return -1;
     on = true;
-    if (!loop) return 0;
     (playout ? m_playoutThread : m_captureThread) = std::thread([threadName, loop = std::move(loop)] {
         Log::Logger::setThreadName(threadName);
         loop();

@@ -63,8 +63,7 @@ protected:
     void pullPlayout(int16_t* samples, size_t count, int rate);
     // Starts one direction (playout or recording): needs its init (else -1), does nothing while it
     // runs; open() opens the device (false: -1), then loop runs on the direction's own thread,
-    // named threadName. Without a loop no thread starts (threadName may be null): the back end's own
-    // thread runs the stream.
+    // named threadName.
     int32_t startStream(bool playout, const char* threadName, const std::function<bool()>& open,
                         std::function<void()> loop);
     // Stops one direction: drops its flag, runs wake when it was on (wake may be empty), joins its

@@ -1,7 +1,7 @@
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
 
 #include "Media/Audio/TraceLog.h"
-#include "Log/Logger.h"
+#include "Media/Audio/Frame.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
 constexpr size_t kBlockBytes = kBlockSamples * 2;
-constexpr const char* kLoopThread = "PAUDIO";
 
 void signalLoop(pa_threaded_mainloop* loop)
 {
@@ -173,7 +172,6 @@ int32_t PulseAudioDeviceModule::init()
         return -1;
     }
     pa_context_set_state_callback(m_context, onContextState, this);
-    pa_threaded_mainloop_set_name(m_loop, kLoopThread);
     if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
             0 ||
         pa_threaded_mainloop_start(m_loop) < 0) {
@@ -182,9 +180,6 @@ int32_t PulseAudioDeviceModule::init()
         terminate();
         return -1;
     }
-    // The streams' callbacks run the call's audio there: the log names the thread too.
-    pa_threaded_mainloop_once_unlocked(
-        m_loop, [](pa_threaded_mainloop*, void*) { Log::Logger::setThreadName(kLoopThread); }, nullptr);
     bool ready = false;
     {
         LoopLock lock(m_loop);
@@ -297,6 +292,7 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     if (!s) return nullptr;
     pa_stream_set_state_callback(
         s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
+    auto wake = [](pa_stream*, size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
@@ -306,10 +302,10 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
     int rc;
     if (playback) {
-        pa_stream_set_write_callback(s, onWritable, this);
+        pa_stream_set_write_callback(s, wake, m_loop);
         rc = pa_stream_connect_playback(s, device.c_str(), &attr, flags, nullptr, nullptr);
     } else {
-        pa_stream_set_read_callback(s, onReadable, this);
+        pa_stream_set_read_callback(s, wake, m_loop);
         rc = pa_stream_connect_record(s, device.c_str(), &attr, flags);
     }
     while (rc == 0 && pa_stream_get_state(s) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(m_loop);
@@ -317,8 +313,6 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
         TraceLog::print(TraceSeverity::Warning, "PulseAudio: cannot open %s stream on %s",
                         playback ? "playout" : "capture", device.c_str());
         pa_stream_set_state_callback(s, nullptr, nullptr);
-        pa_stream_set_write_callback(s, nullptr, nullptr);
-        pa_stream_set_read_callback(s, nullptr, nullptr);
         pa_stream_disconnect(s);
         pa_stream_unref(s);
         return nullptr;
@@ -341,109 +335,112 @@ void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
 int32_t PulseAudioDeviceModule::startPlayout()
 {
     return startStream(
-        true, nullptr,
+        true, "PAPLAY",
         [this] {
             m_playStream = openStream(true, selectedGuid(true));
             return m_playStream != nullptr;
         },
-        {});
+        [this] { playoutLoop(); });
 }
 
 int32_t PulseAudioDeviceModule::stopPlayout()
 {
-    return stopStream(true, {}, [this] { closeStream(m_playStream); });
+    return stopStream(
+        true, [this] { wakeLoop(); }, [this] { closeStream(m_playStream); });
 }
 
 int32_t PulseAudioDeviceModule::startRecording()
 {
     return startStream(
-        false, nullptr,
+        false, "PAREC",
         [this] {
             m_captureSource = selectedGuid(false);
             uint32_t level = 0;
             static_cast<void>(readVolume(false, level));
             m_micLevel = level;
-            m_pending.clear();
             m_recordStream = openStream(false, m_captureSource);
             return m_recordStream != nullptr;
         },
-        {});
+        [this] { captureLoop(); });
 }
 
 int32_t PulseAudioDeviceModule::stopRecording()
 {
-    return stopStream(false, {}, [this] { closeStream(m_recordStream); });
+    return stopStream(
+        false, [this] { wakeLoop(); }, [this] { closeStream(m_recordStream); });
 }
 
-void PulseAudioDeviceModule::onWritable(pa_stream* s, size_t, void* self)
+void PulseAudioDeviceModule::wakeLoop()
 {
-    static_cast<PulseAudioDeviceModule*>(self)->writePlayout(s);
+    if (!m_loop) return;
+    LoopLock lock(m_loop);
+    signalLoop(m_loop);
 }
 
-void PulseAudioDeviceModule::onReadable(pa_stream* s, size_t, void* self)
+void PulseAudioDeviceModule::playoutLoop()
 {
-    static_cast<PulseAudioDeviceModule*>(self)->readCapture(s);
-}
-
-void PulseAudioDeviceModule::writePlayout(pa_stream* s)
-{
-    int16_t block[kBlockSamples];
-    while (pa_stream_get_state(s) == PA_STREAM_READY && pa_stream_writable_size(s) >= kBlockBytes) {
-        pullPlayout(block, kBlockSamples, kRate);
-        if (pa_stream_write(s, block, kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
+    Frame block;
+    static_cast<void>(block.reset(kRate, 1));
+    while (m_playing) {
+        pullPlayout(block.samples().data(), kBlockSamples, kRate);
+        LoopLock lock(m_loop);
+        while (m_playing && PA_STREAM_IS_GOOD(pa_stream_get_state(m_playStream)) &&
+               pa_stream_writable_size(m_playStream) < kBlockBytes)
+            pa_threaded_mainloop_wait(m_loop);
+        if (!m_playing || pa_stream_get_state(m_playStream) != PA_STREAM_READY) break;
+        pa_stream_write(m_playStream, block.samples().data(), kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE);
     }
 }
 
-void PulseAudioDeviceModule::readCapture(pa_stream* s)
+void PulseAudioDeviceModule::captureLoop()
 {
-    while (pa_stream_readable_size(s) > 0) {
-        const void* data = nullptr;
-        size_t bytes = 0;
-        if (pa_stream_peek(s, &data, &bytes) < 0 || bytes == 0) return;
-        const size_t samples = bytes / 2;
-        if (!data) {
-            m_pending.insert(m_pending.end(), samples, int16_t(0)); // a hole in the stream
-        } else if (m_pending.empty()) {
-            // Whole blocks straight from the server's buffer; only the rest is kept.
-            const auto* from = static_cast<const int16_t*>(data);
-            const size_t blocks = samples / kBlockSamples;
-            deliverCapture(from, blocks);
-            m_pending.assign(from + blocks * kBlockSamples, from + samples);
-        } else {
-            const auto* from = static_cast<const int16_t*>(data);
-            m_pending.insert(m_pending.end(), from, from + samples);
-        }
-        pa_stream_drop(s);
-        // Bounded: more than a second behind drops the oldest audio.
-        if (m_pending.size() > size_t(kRate))
-            m_pending.erase(m_pending.begin(), m_pending.end() - std::ptrdiff_t(kRate));
-        const size_t blocks = m_pending.size() / kBlockSamples;
-        if (blocks == 0) continue;
-        deliverCapture(m_pending.data(), blocks);
-        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(blocks * kBlockSamples));
-    }
-}
-
-void PulseAudioDeviceModule::deliverCapture(const int16_t* samples, size_t blocks)
-{
-    for (size_t i = 0; i < blocks; ++i) {
-        const uint32_t level = m_micLevel;
-        uint32_t newLevel = 0;
+    std::vector<int16_t> pending;
+    while (m_recording) {
         {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (!m_transport) continue;
-            m_transport->recordedDataAvailable(samples + i * kBlockSamples, kBlockSamples, 2, 1, kRate, 0, 0, level,
-                                               false, newLevel);
+            LoopLock lock(m_loop);
+            while (m_recording && PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream)) &&
+                   pa_stream_readable_size(m_recordStream) == 0)
+                pa_threaded_mainloop_wait(m_loop);
+            if (!m_recording || pa_stream_get_state(m_recordStream) != PA_STREAM_READY) break;
+            const void* data = nullptr;
+            size_t bytes = 0;
+            if (pa_stream_peek(m_recordStream, &data, &bytes) < 0) break;
+            if (bytes > 0) {
+                const size_t samples = bytes / 2;
+                if (data) {
+                    const auto* s = static_cast<const int16_t*>(data);
+                    pending.insert(pending.end(), s, s + samples);
+                } else {
+                    pending.insert(pending.end(), samples, int16_t(0)); // a hole in the stream
+                }
+                pa_stream_drop(m_recordStream);
+            }
         }
-        if (newLevel != 0 && newLevel != level && newLevel <= kMaxVolume) {
-            // Not waited for: the loop thread does not block on the server.
-            m_micLevel = newLevel;
-            pa_cvolume cv;
-            pa_cvolume_set(&cv, 1, pa_volume_t(toDevice(newLevel)));
-            if (pa_operation* op =
-                    pa_context_set_source_volume_by_name(m_context, m_captureSource.c_str(), &cv, nullptr, nullptr))
-                pa_operation_unref(op);
+        // Bounded: more than a second behind drops the oldest audio.
+        if (pending.size() > size_t(kRate)) pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));
+        size_t at = 0;
+        for (; pending.size() - at >= kBlockSamples; at += kBlockSamples) {
+            const uint32_t level = m_micLevel;
+            uint32_t newLevel = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (!m_transport) continue;
+                m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, level, false,
+                                                   newLevel);
+            }
+            // NOTE: m_lock is released first: the loop thread takes the loop lock, then m_lock.
+            if (newLevel != 0 && newLevel != level && newLevel <= kMaxVolume) {
+                // Not waited for: the capture thread does not block on the server.
+                m_micLevel = newLevel;
+                pa_cvolume cv;
+                pa_cvolume_set(&cv, 1, pa_volume_t(toDevice(newLevel)));
+                LoopLock loopLock(m_loop);
+                if (pa_operation* op =
+                        pa_context_set_source_volume_by_name(m_context, m_captureSource.c_str(), &cv, nullptr, nullptr))
+                    pa_operation_unref(op);
+            }
         }
+        pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(at));
     }
 }
 

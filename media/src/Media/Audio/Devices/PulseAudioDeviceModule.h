@@ -4,14 +4,14 @@
 // name = its description, the server's default first. Volumes: PA_VOLUME_NORM is 255. A
 // subscription to sink, source and server events re-reads the lists on the loop thread and tells
 // the observer once per change of the lists. Capture and playout run 48 kHz mono streams in 10 ms
-// fragments on the loop thread (`PAUDIO`): each stream's callback hands the capture to the transport
-// and pulls the playout from it there, so a block wakes one thread, not the loop and then a stream's
-// own. The capture reports the source's volume as the microphone level and applies the level the
-// transport asks for. Control calls come from one owner thread.
+// fragments on a capture and a playout thread; the capture reports the source's volume as the
+// microphone level and applies the level the transport asks for. Control calls come from one
+// owner thread.
 #include "Media/Audio/Devices/DeviceModuleBase.h"
 
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 struct pa_threaded_mainloop;
@@ -62,14 +62,12 @@ private:
     void checkListsOnLoop();
     int32_t readVolume(bool sink, uint32_t& volume) const;
     int32_t writeVolume(bool sink, uint32_t volume);
-    // Loop thread: the streams' callbacks.
-    static void onWritable(pa_stream* s, size_t bytes, void* self);
-    static void onReadable(pa_stream* s, size_t bytes, void* self);
-    void writePlayout(pa_stream* s);
-    void readCapture(pa_stream* s);
-    void deliverCapture(const int16_t* samples, size_t blocks);
+    void playoutLoop();
+    void captureLoop();
     pa_stream* openStream(bool playback, const std::string& device);
     void closeStream(pa_stream*& stream);
+    // Wakes the threads waiting on the loop.
+    void wakeLoop();
 
     std::string m_server;
     pa_threaded_mainloop* m_loop = nullptr;
@@ -84,8 +82,6 @@ private:
 
     // The source's volume as the capture thread reports it to the transport (0..255).
     std::atomic<uint32_t> m_micLevel{0};
-    // Loop thread: captured samples short of a block.
-    std::vector<int16_t> m_pending;
     std::string m_captureSource;
     pa_stream* m_playStream = nullptr;
     pa_stream* m_recordStream = nullptr;
