@@ -147,6 +147,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m);
         captureThread = threadName();
+        if (stopped) ++late;
         levels.push_back(currentMicLevel);
         newMicLevel = askLevel;
         if (rate != 48000 || channels != 1 || samplesPerChannel != 480) ++badBlocks;
@@ -164,6 +165,7 @@ public:
         samplesOut = samplesPerChannel;
         std::lock_guard<std::mutex> lock(m);
         playThread = threadName();
+        if (stopped) ++late;
         return 0;
     }
     void pullRenderData(int, int, size_t, size_t, int16_t*, int64_t*, int64_t*) override {}
@@ -188,6 +190,8 @@ public:
     std::vector<uint32_t> levels;
     uint32_t askLevel = 0;
     std::string captureThread, playThread;
+    bool stopped = false; // set once both directions have stopped
+    int late = 0;         // calls after that
 };
 
 TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonitor)
@@ -195,20 +199,36 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
     TestSupport::LogCapture log; // threads are named through the logger
     ToneLoop loop;
     adm->registerAudioCallback(&loop);
-    ASSERT_EQ(adm->initPlayout(), 0);
-    ASSERT_EQ(adm->startPlayout(), 0);
-    ASSERT_EQ(adm->initRecording(), 0);
-    ASSERT_EQ(adm->startRecording(), 0);
+    const auto startBoth = [&] {
+        ASSERT_EQ(adm->initPlayout(), 0);
+        ASSERT_EQ(adm->startPlayout(), 0);
+        ASSERT_EQ(adm->initRecording(), 0);
+        ASSERT_EQ(adm->startRecording(), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(startBoth());
     EXPECT_TRUE(adm->playing());
     EXPECT_TRUE(adm->recording());
     EXPECT_TRUE(loop.waitForLoud(20));
     ASSERT_EQ(adm->stopRecording(), 0);
     ASSERT_EQ(adm->stopPlayout(), 0);
     EXPECT_FALSE(adm->playing());
+    {
+        std::lock_guard<std::mutex> lock(loop.m);
+        loop.stopped = true;
+        EXPECT_EQ(loop.badBlocks, 0);
+        EXPECT_EQ(loop.captureThread, "PAREC");
+        EXPECT_EQ(loop.playThread, "PAPLAY");
+    }
+    // Started again with another transport, the loop goes on: the stopped one hears nothing more,
+    // so a transport may go once the streams have stopped.
+    ToneLoop next;
+    adm->registerAudioCallback(&next);
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    EXPECT_TRUE(next.waitForLoud(20));
+    ASSERT_EQ(adm->stopRecording(), 0);
+    ASSERT_EQ(adm->stopPlayout(), 0);
     std::lock_guard<std::mutex> lock(loop.m);
-    EXPECT_EQ(loop.badBlocks, 0);
-    EXPECT_EQ(loop.captureThread, "PAREC");
-    EXPECT_EQ(loop.playThread, "PAPLAY");
+    EXPECT_EQ(loop.late, 0);
 }
 
 TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)
