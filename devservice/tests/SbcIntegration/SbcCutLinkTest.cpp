@@ -39,7 +39,7 @@ constexpr uint64_t kFullMs = 60000, kCutMs = 5000;
 uint32_t sidOf(RecordingClient& c)
 {
     auto info = c.session()->sbcInfo();
-    std::lock_guard<std::mutex> g(info->lock);
+    Utils::MutexLock g(info->lock);
     return info->sid;
 }
 

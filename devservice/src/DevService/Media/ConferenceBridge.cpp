@@ -538,6 +538,10 @@ public:
     // none shows p, so a sender is never asked for nothing.
     std::vector<uint8_t> flowsWanted(Participant& p)
     {
+        // A room of more than two keeps every flow asked, as before: its receivers' slots move with
+        // each join and speaker, and asking its senders again at each change left receivers without
+        // pictures of some senders.
+        if (rooms[p.room].size() > 2) return {0x13, 0x19, 0x1C};
         bool receivers = false, top = false, middle = false, small = false;
         for (uint32_t other : rooms[p.room]) {
             if (other == p.sid) continue;

@@ -18,8 +18,9 @@
 // unmuted one; the other open slots no lock holds take the rest in join order), one layer (the
 // flow asked), SSRC = the slot and bits 8-15 of the receiver's session id, CSRC = the sender's
 // conference session id (speakerId); its feedback for a slot goes
-// back to that sender's layer. A configured participant is asked (VEXA subtype 2) for the flows its
-// configured receivers take of it: all three while none is configured, the smallest when none shows it.
+// back to that sender's layer. A configured participant of a room of two is asked (VEXA subtype 2)
+// for the flows its configured receiver takes of it: all three while none is configured, the
+// smallest when none shows it; in a larger room for all three.
 // The gateway path hands its packets in through onGatewayPacket (audio) and onGatewayVideoPacket
 // (the video line); what the bridge sends a line goes back the way its last media came. A flow
 // takes a new source (address or gateway connection) only after a packet from it authenticated:
