@@ -9,12 +9,12 @@
 // owner stops it before destroying it.
 
 #include "Media/Video/VideoSinkInterface.h"
+#include "Utils/Mutex.h"
 #include "ViE/Types.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <thread>
 
 namespace qv::ViE {
@@ -51,17 +51,18 @@ private:
 
     Owner* m_owner;
     std::thread m_worker;
-    std::mutex m_queueMutex;
-    std::mutex m_scaleMutex;
+    Utils::Mutex m_queueMutex;
+    Utils::Mutex m_scaleMutex;
     std::condition_variable m_queueSignal;
-    int64_t m_lastTimestampUs = 0;
+    int64_t m_lastTimestampUs TK_GUARDED_BY(m_queueMutex) = 0;
     struct Queued {
         Media::Video::VideoFrame frame;
         VideoSize scaled;
     };
-    std::deque<Queued> m_queue;
-    bool m_stopping = false; // under the queue lock
-    float m_scale = 1.0f;
+    std::deque<Queued> m_queue TK_GUARDED_BY(m_queueMutex);
+    bool m_stopping TK_GUARDED_BY(m_queueMutex) = false;
+    float m_scale TK_GUARDED_BY(m_scaleMutex) = 1.0f;
+    // Set under the queue lock; read without it by running() and the worker's loop.
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_loggedZeroScale{false};
 };

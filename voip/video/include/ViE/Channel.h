@@ -22,11 +22,13 @@
 // the presenters' slots hold placeholders: black, bss, no media-layer stream, opened for the front
 // chain's sessions; the speaker ranks choose the primary presenter.
 // Locks: the channel lock (m_slotsLock: places, key-frame map, slot masks, the render registry)
-// before the notification lock; receive streams are started and stopped outside both.
+// before the settings lock (m_lock) and the notification lock; receive streams are started and
+// stopped outside them.
 
 #include "MediaEngine.h"
 #include "Media/Video/FrameMemory.h"
 #include "Media/Video/VideoSinkInterface.h"
+#include "Utils/Mutex.h"
 #include "ViE/ChannelSettings.h"
 #include "ViE/Engine.h"
 #include "ViE/OveruseObserver.h"
@@ -46,7 +48,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -170,7 +171,7 @@ private:
     void onSlotPacket(const std::vector<uint8_t>& packet);
     void handleSlotPacket(const std::vector<uint8_t>& packet); // throws for a packet of no known source
     void openReceiveStream(const StreamSource& source);
-    void trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out); // channel lock held
+    void trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out) TK_REQUIRES(m_slotsLock);
     void deliverPacket(const uint8_t* data, size_t length);
     void stopReceiving();
     // The media-attached flag changed (the engine's loop): attached, the local presenter choice
@@ -183,10 +184,10 @@ private:
     // significant first; bss set.
     static StreamSource placeholderSource(uint32_t slot, uint32_t owner);
     void announceClientConfig();
-    bool slotWanted(uint32_t slot) const; // channel lock held
-    uint32_t allowedSlotMask() const;     // the slots the settings' number of streams keeps open
+    bool slotWanted(uint32_t slot) const TK_REQUIRES(m_slotsLock);
+    uint32_t allowedSlotMask() const; // the slots the settings' number of streams keeps open
     uint32_t ownSessionId() const { return m_ownSid.load(); }
-    void takeRecordSessionId(uint32_t sessionId); // m_lock held
+    void takeRecordSessionId(uint32_t sessionId) TK_REQUIRES(m_lock);
     uint32_t ownPeerId() const override { return m_ownSid.load(); }
     void applyViewLayout(const VideoEngine::Settings& settings);
     void setViewFormat(const VideoSize& minTile, const VideoSize& maxTile);
@@ -197,29 +198,33 @@ private:
     // Kept pixel blocks for the call's pictures; declared first, so it goes after the streams.
     Media::Video::FrameMemory::Use m_frameMemory;
     const uint32_t m_id;
-    mutable std::mutex m_lock; // the settings and what the service loop hands over below
-    VideoEngine::Settings m_videoSettings;
-    bool m_haveSettings = false;
-    Media::Streams::Transport* m_sendTransport = nullptr;
-    uint32_t m_ownerId = 0;
-    uint32_t m_recordSid = 0; // the own id a setup record named (0: the SBC record's is taken)
-    std::weak_ptr<VoIPSession> m_owner;
-    std::optional<NetworkTotals> m_networkTotals; // as last read on the service loop
+    // The settings and what the service loop hands over below; taken after the channel lock.
+    mutable Utils::Mutex m_lock;
+    VideoEngine::Settings m_videoSettings TK_GUARDED_BY(m_lock);
+    bool m_haveSettings TK_GUARDED_BY(m_lock) = false;
+    Media::Streams::Transport* m_sendTransport TK_GUARDED_BY(m_lock) = nullptr;
+    uint32_t m_ownerId TK_GUARDED_BY(m_lock) = 0;
+    // The own id a setup record named (0: the SBC record's is taken).
+    uint32_t m_recordSid TK_GUARDED_BY(m_lock) = 0;
+    std::weak_ptr<VoIPSession> m_owner TK_GUARDED_BY(m_lock);
+    std::optional<NetworkTotals> m_networkTotals TK_GUARDED_BY(m_lock); // as last read on the service loop
     // The channel lock.
-    mutable std::mutex m_slotsLock;
-    std::array<std::shared_ptr<ReceiveStream>, kSourceTypeCount> m_places{};
-    std::map<uint32_t, bool> m_keyFrameRequests; // SSRC -> age mark
-    mutable RouterState m_router;                // its slot-ordered chain is rebuilt on reading
-    PresentersChain m_chain;                     // the last received
-    uint32_t m_slotMask = 0;
-    uint32_t m_slotCount = 0;
-    uint32_t m_activeSlotMask = 0;
-    bool m_slotMaskSet = false;                // a chain or the peer-to-peer switch gave one
-    std::map<uint32_t, uint32_t> m_slotOwners; // slot -> owner session id (locks in the client config)
+    mutable Utils::Mutex m_slotsLock TK_ACQUIRED_BEFORE(m_lock, m_notifyLock);
+    std::array<std::shared_ptr<ReceiveStream>, kSourceTypeCount> m_places TK_GUARDED_BY(m_slotsLock){};
+    std::map<uint32_t, bool> m_keyFrameRequests TK_GUARDED_BY(m_slotsLock); // SSRC -> age mark
+    // Its slot-ordered chain is rebuilt on reading.
+    mutable RouterState m_router TK_GUARDED_BY(m_slotsLock);
+    PresentersChain m_chain TK_GUARDED_BY(m_slotsLock); // the last received
+    uint32_t m_slotMask TK_GUARDED_BY(m_slotsLock) = 0;
+    uint32_t m_slotCount TK_GUARDED_BY(m_slotsLock) = 0;
+    uint32_t m_activeSlotMask TK_GUARDED_BY(m_slotsLock) = 0;
+    bool m_slotMaskSet TK_GUARDED_BY(m_slotsLock) = false; // a chain or the peer-to-peer switch gave one
+    // Slot -> owner session id (locks in the client config).
+    std::map<uint32_t, uint32_t> m_slotOwners TK_GUARDED_BY(m_slotsLock);
     // The notification lock.
-    std::mutex m_notifyLock;
-    bool m_notifyEnabled = true;
-    bool m_notifyPending = false;
+    Utils::Mutex m_notifyLock;
+    bool m_notifyEnabled TK_GUARDED_BY(m_notifyLock) = true;
+    bool m_notifyPending TK_GUARDED_BY(m_notifyLock) = false;
     // The engine's loop only.
     SourcesQuality m_sourcesQuality;
     std::set<std::string> m_refusalsLogged; // one line per kind of refused packet
@@ -253,7 +258,7 @@ private:
     std::atomic<bool> m_ownVideoCaptured{false};
     std::atomic<uint32_t> m_streamLimit{kSourceTypeCount}; // the overuse observer's, for the slots kept open
     std::atomic<int32_t> m_sendQuality{-1};
-    RateMeter::Clock m_renderClock;
+    RateMeter::Clock m_renderClock TK_GUARDED_BY(m_lock);
 };
 
 } // namespace qv::ViE

@@ -20,6 +20,7 @@
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "Media/Video/VideoSinkInterface.h"
+#include "Utils/Mutex.h"
 #include "ViE/CaptureCallback.h"
 #include "ViE/Capturer.h"
 #include "ViE/Device.h"
@@ -33,7 +34,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace qv::ViE {
@@ -121,7 +121,11 @@ public:
     bool SendRtcp(const uint8_t* packet, size_t length) override;
 
     bool capturing() const { return bool(m_module); }
-    bool sending() const { return m_encoderStream != nullptr; }
+    bool sending() const
+    {
+        Utils::MutexLock lock(m_stateMutex);
+        return m_encoderStream != nullptr;
+    }
     const DevCapability& captureCapability() const { return m_captureCapability; }
     EncoderParams encoderParams();
     int32_t sendQuality() const { return m_sendQuality; }
@@ -139,12 +143,13 @@ private:
     void resetStats();
     void updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate);
     void postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation, uint32_t generation);
-    void deliverToEncoder(Media::Video::VideoFrame frame, float scale, const VideoSize& capturerScaled);
+    void deliverToEncoder(Media::Video::VideoFrame frame, float scale, const VideoSize& capturerScaled)
+        TK_REQUIRES(m_stateMutex);
     void OnFrame(const Media::Video::VideoFrame& frame, const VideoSize& capturerScaled) override;
     void onCapturedFrame(const VideoSize& captured, const VideoSize& output) override;
 
     uint32_t m_channelId;
-    Media::Video::VideoSinkInterface* m_previewSink;
+    Media::Video::VideoSinkInterface* m_previewSink TK_GUARDED_BY(m_stateMutex);
     DeviceFailure m_onDeviceFailure;
     QualityChange m_onQualityChange;
     SendStreamSettings m_settings;
@@ -153,28 +158,32 @@ private:
     RefObj::Ptr<ExternalCaptureModule> m_external; // the module as well, while capture is external
     DevCapability m_captureCapability;
     int32_t m_flowsMask = 0;
-    std::mutex m_stateMutex; // the members down to m_shutDown, the encoder stream and frame hand-over
-    EncoderParams m_encoderParams;
-    Media::Video::VideoSendStream* m_encoderStream = nullptr;
-    int32_t m_captureEngine = -1;
-    uint32_t m_capturePixelFormat = PF_NONE;
-    bool m_firstFrameSeen = false;
-    uint32_t m_framesReceived = 0;
-    uint32_t m_framesSkipped = 0;
-    bool m_reconfigurePending = false;
-    uint32_t m_encoderGeneration = 0; // counts the configurations of the encoder parameters
-    bool m_sendPaused = false;
-    bool m_shutDown = false;
-    std::mutex m_callbackMutex; // the frame processor and the scale as the frame path reads them
-    CaptureCallback::Ptr m_callback;
-    float m_scale = 1.0f;
-    std::mutex m_sendMutex; // the packet path's transport and owner id
-    Media::Streams::Transport* m_sendTransport = nullptr;
-    uint32_t m_sendOwnerId = 0;
-    std::mutex m_statsMutex; // the sizes and rate meters
-    VideoSize m_sourceSize, m_scaledSize, m_encoderScaledSize;
-    RateMeter m_sourceRate{10};
-    RateMeter m_preEncodeRate{10};
+    // The members down to m_shutDown, the encoder stream and frame hand-over (the preview sink).
+    mutable Utils::Mutex m_stateMutex TK_ACQUIRED_BEFORE(m_statsMutex, m_sendMutex);
+    EncoderParams m_encoderParams TK_GUARDED_BY(m_stateMutex);
+    Media::Video::VideoSendStream* m_encoderStream TK_GUARDED_BY(m_stateMutex) = nullptr;
+    int32_t m_captureEngine TK_GUARDED_BY(m_stateMutex) = -1;
+    uint32_t m_capturePixelFormat TK_GUARDED_BY(m_stateMutex) = PF_NONE;
+    bool m_firstFrameSeen TK_GUARDED_BY(m_stateMutex) = false;
+    uint32_t m_framesReceived TK_GUARDED_BY(m_stateMutex) = 0;
+    uint32_t m_framesSkipped TK_GUARDED_BY(m_stateMutex) = 0;
+    bool m_reconfigurePending TK_GUARDED_BY(m_stateMutex) = false;
+    // Counts the configurations of the encoder parameters.
+    uint32_t m_encoderGeneration TK_GUARDED_BY(m_stateMutex) = 0;
+    bool m_sendPaused TK_GUARDED_BY(m_stateMutex) = false;
+    bool m_shutDown TK_GUARDED_BY(m_stateMutex) = false;
+    Utils::Mutex m_callbackMutex; // the frame processor and the scale as the frame path reads them
+    CaptureCallback::Ptr m_callback TK_GUARDED_BY(m_callbackMutex);
+    float m_scale TK_GUARDED_BY(m_callbackMutex) = 1.0f;
+    Utils::Mutex m_sendMutex; // the packet path's transport and owner id
+    Media::Streams::Transport* m_sendTransport TK_GUARDED_BY(m_sendMutex) = nullptr;
+    uint32_t m_sendOwnerId TK_GUARDED_BY(m_sendMutex) = 0;
+    Utils::Mutex m_statsMutex; // the sizes and rate meters
+    VideoSize m_sourceSize TK_GUARDED_BY(m_statsMutex);
+    VideoSize m_scaledSize TK_GUARDED_BY(m_statsMutex);
+    VideoSize m_encoderScaledSize TK_GUARDED_BY(m_statsMutex);
+    RateMeter m_sourceRate TK_GUARDED_BY(m_statsMutex){10};
+    RateMeter m_preEncodeRate TK_GUARDED_BY(m_statsMutex){10};
     // The engine's loop only.
     int32_t m_statsTicks = 0;
     bool m_engineFailbackTried = false;

@@ -24,7 +24,7 @@ void Capturer::start()
     {
         // Running from here on: a frame that arrives before the worker begins its loop is queued,
         // not dropped (an external source pushes its still picture right after the start).
-        std::lock_guard lock(m_queueMutex);
+        Utils::MutexLock lock(m_queueMutex);
         m_stopping = false;
         m_running = true;
     }
@@ -37,19 +37,19 @@ void Capturer::stop()
     {
         // Both under the lock, so a worker that has not begun its loop yet sees the stop and never
         // sets running again after it.
-        std::lock_guard lock(m_queueMutex);
+        Utils::MutexLock lock(m_queueMutex);
         m_stopping = true;
         m_running = false;
         m_queueSignal.notify_all();
     }
     m_worker.join();
-    std::lock_guard lock(m_queueMutex);
+    Utils::MutexLock lock(m_queueMutex);
     m_queue.clear(); // frames of before the stop are never sent after the next start
 }
 
 void Capturer::setScale(float scale)
 {
-    std::lock_guard lock(m_scaleMutex);
+    Utils::MutexLock lock(m_scaleMutex);
     m_scale = scale;
 }
 
@@ -59,7 +59,7 @@ void Capturer::OnFrame(const VideoFrame& incoming)
     VideoSize output{0, 0};
     float scale;
     {
-        std::lock_guard lock(m_scaleMutex);
+        Utils::MutexLock lock(m_scaleMutex);
         scale = m_scale;
     }
     VideoFrame frame = incoming;
@@ -83,7 +83,7 @@ void Capturer::OnFrame(const VideoFrame& incoming)
     }
     bool accepted = false;
     {
-        std::lock_guard lock(m_queueMutex);
+        Utils::MutexLock lock(m_queueMutex);
         if (m_running && frame.timestamp_us > m_lastTimestampUs) {
             if (m_queue.size() >= 2) m_queue.pop_front();
             const bool wasEmpty = m_queue.empty();
@@ -100,15 +100,15 @@ void Capturer::run()
 {
     Log::Logger::setThreadName("VCAPTURE");
     {
-        std::lock_guard lock(m_queueMutex);
+        Utils::MutexLock lock(m_queueMutex);
         if (m_stopping) return;
     }
     Queued current;
     while (m_running) {
         bool taken = false;
         {
-            std::unique_lock lock(m_queueMutex);
-            if (m_queue.empty() && !m_stopping) m_queueSignal.wait(lock);
+            Utils::MutexLock lock(m_queueMutex);
+            lock.wait(m_queueSignal, [&]() TK_REQUIRES(m_queueMutex) { return !m_queue.empty() || m_stopping; });
             if (!m_queue.empty()) {
                 current = std::move(m_queue.front());
                 m_queue.pop_front();

@@ -64,7 +64,7 @@ void Channel::setup(const VideoEngine::Settings& settings)
     Engine* engine = Engine::instance();
     if (!engine) return;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (isStopped()) {
             LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
             return;
@@ -86,7 +86,7 @@ void Channel::setup(const VideoEngine::Settings& settings)
 void Channel::setVideoSettings(const VideoEngine::Settings& settings, uint32_t sessionId)
 {
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (isStopped()) {
             LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
             return;
@@ -101,7 +101,7 @@ void Channel::setVideoSettings(const VideoEngine::Settings& settings, uint32_t s
 
 VideoEngine::Settings Channel::videoSettings() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_videoSettings;
 }
 
@@ -122,7 +122,7 @@ void Channel::notifyCaptureDevice(const Device& device, const DevCapability& cap
 {
     std::weak_ptr<VoIPSession> owner;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         owner = m_owner;
     }
     if (auto d = dispatcherOf(owner)) d->onStartCaptureDeviceFailure(device, capability, flag != 0);
@@ -138,7 +138,7 @@ void Channel::setDestination(const Endpoint& endpoint)
         sid = m_sbc->sid;
     }
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         m_sendTransport = MediaEngine::m_transport ? &MediaEngine::m_transport->adapter() : nullptr;
         m_ownerId = m_recordSid ? m_recordSid : sid & 0x0FFFFFFFu;
         m_ownSid = m_ownerId;
@@ -156,7 +156,7 @@ void Channel::setDestination(const Endpoint& endpoint)
 void Channel::setup(const ChannelSettings& settings)
 {
     if (settings.sessionId != 0) {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         takeRecordSessionId(settings.sessionId);
     }
     const ChannelSettings::Endpoint none{boost::asio::ip::address_v4::any(), 0};
@@ -241,7 +241,7 @@ void Channel::stop()
                         });
                 });
         }
-        std::lock_guard lock(self->m_slotsLock);
+        Utils::MutexLock lock(self->m_slotsLock);
         self->m_slotOwners.clear();
     });
     closeTransport();
@@ -262,7 +262,7 @@ void Channel::onRTPPacket(const uint8_t* data, uint32_t length)
 
 std::weak_ptr<VoIPSession> Channel::owner() const
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     return m_owner;
 }
 
@@ -294,7 +294,7 @@ void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
         // The peer's own SSRC: its session id and bss bit, least significant byte first.
         const uint32_t word = __builtin_bswap32(header.ssrc);
         source = StreamSource::fromSsrc(header.ssrc, word, 0);
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         const auto& items = m_router.slotOrderedChain().items;
         for (size_t i = 0; i + 1 < items.size(); ++i)
             if (items[i] == source.owner) {
@@ -308,7 +308,7 @@ void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
     const Vp8PayloadDescriptor descriptor(header.payload, header.payloadSize);
     bool open = false, deliver = false, pli = false;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         const auto& place = m_places[source.type];
         if (place && place->source() == source) {
             deliver = true;
@@ -347,7 +347,7 @@ uint32_t Channel::allowedSlotMask() const
     uint32_t streams;
     bool discardPrimary;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         streams = m_videoSettings.receiveStreams;
         discardPrimary = m_videoSettings.discardPrimary;
     }
@@ -373,7 +373,7 @@ void Channel::openReceiveStream(const StreamSource& source)
     std::vector<std::shared_ptr<ReceiveStream>> out;
     bool wanted;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         for (auto& place : m_places)
             if (place && (p2p || place->source().type == source.type || place->source().ssrc == source.ssrc))
                 out.push_back(std::move(place));
@@ -394,7 +394,7 @@ void Channel::openReceiveStream(const StreamSource& source)
     uint32_t format;
     RateMeter::Clock clock;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         parameters.rtcpTransport = m_sendTransport;
         parameters.localSsrc = __builtin_bswap32(m_ownerId);
         format = m_videoSettings.renderFormat;
@@ -408,21 +408,21 @@ void Channel::openReceiveStream(const StreamSource& source)
     auto stream = std::make_shared<ReceiveStream>(m_id, this, source, ownSessionId(), nullptr, clock);
     stream->setRenderFormat(format);
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         m_places[source.type] = stream;
     }
     try {
         stream->start(parameters);
     } catch (const std::exception& e) {
         LOG_FLT("Channel(id=%u) failed to open receive stream %s: %s", m_id, source.toString().c_str(), e.what());
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         if (m_places[source.type] == stream) m_places[source.type].reset();
         return;
     }
     // The main slot's sender (or the peer) is the primary presenter of a conference's layout.
     bool conference;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         conference = m_videoSettings.conferenceMode;
     }
     if (conference && (source.type == 0 || p2p)) setPrimaryPresenter(source.owner);
@@ -443,13 +443,13 @@ void Channel::trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& ou
 std::shared_ptr<ReceiveStream> Channel::receiveStream(uint32_t slot) const
 {
     if (slot >= kSourceTypeCount) return nullptr;
-    std::lock_guard lock(m_slotsLock);
+    Utils::MutexLock lock(m_slotsLock);
     return m_places[slot];
 }
 
 void Channel::setRenderClockForTests(RateMeter::Clock clock)
 {
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_renderClock = std::move(clock);
 }
 
@@ -457,7 +457,7 @@ void Channel::stopReceiving()
 {
     std::vector<std::shared_ptr<ReceiveStream>> out;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         for (auto& place : m_places)
             if (place) out.push_back(std::move(place));
         m_keyFrameRequests.clear();
@@ -489,14 +489,14 @@ void Channel::resetReceiving()
     }
     std::map<uint32_t, uint32_t> owners; // owner -> slot
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         for (const auto& place : m_places)
             if (place) owners[place->source().owner] = place->source().type;
     }
     stopReceiving();
     // Nothing sends or asks through the transport any more: it closes once the send stream let go.
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         m_sendTransport = nullptr;
     }
     m_p2p = false;
@@ -511,7 +511,7 @@ void Channel::dropTransport()
     m_loop.post([self] {
         {
             // The media came back (a new destination or the flag) before this ran: it stays.
-            std::lock_guard lock(self->m_lock);
+            Utils::MutexLock lock(self->m_lock);
             if (self->m_mediaAttached.load() || self->m_sendTransport) return;
         }
         self->closeTransport();
@@ -562,14 +562,14 @@ void Channel::setFrameReady()
 
 std::shared_ptr<Frame> Channel::lockRenderFrame(uint32_t sourceType)
 {
-    std::lock_guard lock(m_slotsLock);
+    Utils::MutexLock lock(m_slotsLock);
     return m_renderer->lockFrame(m_router, int32_t(sourceType));
 }
 
 void Channel::releaseRenderFrame(const std::shared_ptr<Frame>& frame)
 {
     if (!frame) return;
-    std::lock_guard lock(m_slotsLock);
+    Utils::MutexLock lock(m_slotsLock);
     m_renderer->releaseFrame(frame);
 }
 
@@ -585,7 +585,7 @@ void Channel::PreviewSink::OnFrame(const Media::Video::VideoFrame& frame)
 void Channel::notifyStreamsChanged()
 {
     std::weak_ptr<VoIPSession> session = owner();
-    std::lock_guard lock(m_notifyLock);
+    Utils::MutexLock lock(m_notifyLock);
     if (session.expired()) return;
     if (!m_notifyEnabled) {
         m_notifyPending = true;
@@ -604,7 +604,7 @@ void Channel::enableStreamsNotification()
 {
     bool pending;
     {
-        std::lock_guard lock(m_notifyLock);
+        Utils::MutexLock lock(m_notifyLock);
         m_notifyEnabled = true;
         pending = m_notifyPending;
         m_notifyPending = false;
@@ -614,7 +614,7 @@ void Channel::enableStreamsNotification()
 
 void Channel::updateRenderSlots(std::map<uint32_t, uint32_t>& slots, uint32_t& renderedMask)
 {
-    std::lock_guard lock(m_slotsLock);
+    Utils::MutexLock lock(m_slotsLock);
     const uint32_t mask = m_slotMaskSet ? m_slotMask : allowedSlotMask();
     const uint32_t initial = m_slotMaskSet ? m_activeSlotMask : mask;
     Renderer::Frames frames;
@@ -629,7 +629,7 @@ void Channel::onSlotMask(uint32_t mask)
     uint32_t active = 0, count = 0;
     bool changed;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         m_slotMask = mask;
         m_slotMaskSet = true;
         for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot)
@@ -647,7 +647,7 @@ void Channel::onSlotMask(uint32_t mask)
 
 uint32_t Channel::activeSlotMask() const
 {
-    std::lock_guard lock(m_slotsLock);
+    Utils::MutexLock lock(m_slotsLock);
     return m_activeSlotMask;
 }
 
@@ -655,7 +655,7 @@ void Channel::announceClientConfig()
 {
     VideoEngine::Settings settings;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (!m_haveSettings) return;
         settings = m_videoSettings;
     }
@@ -663,7 +663,7 @@ void Channel::announceClientConfig()
     std::map<uint32_t, uint32_t> owners;
     std::map<uint32_t, int32_t> requested;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         mask = m_slotMaskSet ? m_slotMask & ((1u << kSourceTypeCount) - 1) : allowedSlotMask();
         owners = m_slotOwners;
         // The settings ask per position of the routed chain; the first request for a slot wins.
@@ -713,7 +713,7 @@ void Channel::onStatsTimer()
     stats.p2p = m_p2p.load();
     {
         // A request lives through one tick (marked) and goes at the next.
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         for (auto it = m_keyFrameRequests.begin(); it != m_keyFrameRequests.end();) {
             if (it->second) {
                 it = m_keyFrameRequests.erase(it);
@@ -733,7 +733,7 @@ void Channel::onStatsTimer()
     {
         // Each shown slot's stream: its counters, and its received and rendered rates under the
         // quality asked for the slot.
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         const uint32_t mask = m_slotMaskSet ? m_slotMask : allowedSlotMask();
         for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot) {
             const auto& stream = m_places[slot];
@@ -759,7 +759,7 @@ void Channel::onStatsTimer()
     if (m_forcedRenderOveruse) stats.render.reduce();
     std::optional<NetworkTotals> network;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         network = m_networkTotals;
     }
     onCaptureStats(stats.capture);
@@ -791,7 +791,7 @@ void Channel::readNetworkTotals()
         t.lostSent = s.peerRtp.lost + s.peerRtcp.lost;
         totals = t;
     }
-    std::lock_guard lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_networkTotals = totals;
 }
 
@@ -799,7 +799,7 @@ void Channel::onOveruseChanged(uint32_t mask)
 {
     std::weak_ptr<VoIPSession> owner;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         owner = m_owner;
     }
     if (auto d = dispatcherOf(owner)) d->onVideoOveruseDetected(mask);
@@ -838,7 +838,7 @@ void Channel::applySettings()
     Media::Streams::Transport* transport;
     uint32_t owner;
     {
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         if (!m_haveSettings || isStopped()) return;
         settings = m_videoSettings;
         transport = m_sendTransport;
@@ -859,7 +859,7 @@ void Channel::applySettings()
         m_mediaAttached = settings.dispatcherOwned;
         LOG_EVT("Channel(id=%u): video media is %s", m_id, settings.dispatcherOwned ? "attached" : "not attached");
         resetReceiving();
-        std::lock_guard lock(m_lock);
+        Utils::MutexLock lock(m_lock);
         transport = m_sendTransport;
     }
     const bool p2p = m_p2p.load();
@@ -889,8 +889,13 @@ void Channel::applySettings()
     // The conference's sessions read before the channel knew its own session went unseen: sync them now.
     if (conferenceOn || (ownerChanged && settings.conferenceMode)) syncSessions(owner);
     if (first || settings.renderFormat != m_applied.renderFormat) {
-        for (const auto& place : m_places)
-            if (place) place->setRenderFormat(settings.renderFormat);
+        std::vector<std::shared_ptr<ReceiveStream>> streams;
+        {
+            Utils::MutexLock lock(m_slotsLock);
+            for (const auto& place : m_places)
+                if (place) streams.push_back(place);
+        }
+        for (const auto& stream : streams) stream->setRenderFormat(settings.renderFormat);
         if (!first) LOG_EVT("Channel(id=%u) got render format: %s", m_id, pixelFormatName(settings.renderFormat));
     }
     m_renderer->setSelfViewStream(settings.selfViewStream);
@@ -900,7 +905,7 @@ void Channel::applySettings()
     {
         std::vector<std::shared_ptr<ReceiveStream>> out;
         {
-            std::lock_guard lock(m_slotsLock);
+            Utils::MutexLock lock(m_slotsLock);
             trimReceiveStreams(out);
         }
         for (auto& stream : out) stream->stop();
@@ -963,13 +968,13 @@ PresentersRelay::Sessions Channel::getSessions()
 
 std::map<uint32_t, uint32_t> Channel::slotOwners() const
 {
-    std::lock_guard lock(m_slotsLock);
+    Utils::MutexLock lock(m_slotsLock);
     return m_slotOwners;
 }
 
 RouterState Channel::routerState() const
 {
-    std::lock_guard lock(m_slotsLock);
+    Utils::MutexLock lock(m_slotsLock);
     return m_router;
 }
 
@@ -982,7 +987,7 @@ void Channel::onSessionsUpdate(uint32_t sessionId)
         if (self->isStopped()) return;
         bool conference, attached;
         {
-            std::lock_guard lock(self->m_lock);
+            Utils::MutexLock lock(self->m_lock);
             conference = self->m_videoSettings.conferenceMode;
             attached = self->m_mediaAttached;
         }
@@ -1058,7 +1063,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
     // 2-3. Route a copy outside the lock.
     RouterState router;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         router = m_router;
     }
     routeStreams(router, copy);
@@ -1088,7 +1093,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
     std::vector<std::shared_ptr<ReceiveStream>> out;
     bool rewinding = false;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         m_chain = copy;
         m_router = router;
         m_slotOwners = owners;
@@ -1096,7 +1101,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
     onSlotMask(mask);
     m_renderer->setSelfSlot(ownTile);
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         trimReceiveStreams(out);
         const size_t n = std::min<size_t>(ordered.items.size(), kSourceTypeCount);
         for (size_t slot = 1; slot < n; ++slot) {
@@ -1128,7 +1133,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
         if (source.type >= kSourceTypeCount) continue;
         {
             // The same placeholder already there stays.
-            std::lock_guard lock(m_slotsLock);
+            Utils::MutexLock lock(m_slotsLock);
             const auto& place = m_places[source.type];
             if (place && place->source() == source) continue;
         }
@@ -1159,7 +1164,7 @@ void Channel::applyViewLayout(const VideoEngine::Settings& settings)
             settings.viewLayoutFlags, settings.forceRefresh ? 1 : 0);
     m_frontChain.clear();
     if (!m_mediaAttached.load()) {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         m_router = RouterState();
     }
     setViewLayout(settings.viewLayout, settings.viewLayoutFlags,
@@ -1217,7 +1222,7 @@ void Channel::onRenderStreamLimitChanged()
     m_streamLimit = renderStats().streamLimit;
     std::vector<std::shared_ptr<ReceiveStream>> out;
     {
-        std::lock_guard lock(m_slotsLock);
+        Utils::MutexLock lock(m_slotsLock);
         trimReceiveStreams(out);
     }
     for (auto& stream : out) stream->stop();

@@ -81,19 +81,19 @@ uint32_t SendStream::layerSsrc(int layer, uint32_t ownerId)
 
 EncoderParams SendStream::encoderParams()
 {
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     return m_encoderParams;
 }
 
 uint32_t SendStream::framesReceived()
 {
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     return m_framesReceived;
 }
 
 uint32_t SendStream::framesSkipped()
 {
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     return m_framesSkipped;
 }
 
@@ -128,7 +128,7 @@ EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool size
 
 void SendStream::startSending()
 {
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     LOG_INF(" Starting send stream for channel(id=%u): flows_mask=%d ...", m_channelId, m_flowsMask);
     if (m_encoderStream) throw VoIPException("Video send stream already exists");
     Media::Video::VideoSendStream::Config config;
@@ -170,7 +170,7 @@ void SendStream::startSending()
 
 void SendStream::stopSending()
 {
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     if (!m_encoderStream) return;
     LOG_INF(" Stopping send stream for channel(id=%u) ...", m_channelId);
     m_encoderStream->Stop();
@@ -189,7 +189,7 @@ void SendStream::setEnabledFlows(int32_t mask)
 
 void SendStream::setSendPaused(bool paused)
 {
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     m_sendPaused = paused;
 }
 
@@ -201,7 +201,7 @@ void SendStream::configure(const SendStreamSettings& next)
             !(next.captureScale == m_settings.captureScale)) {
             CaptureCallback::Ptr old;
             {
-                std::lock_guard lock(m_callbackMutex);
+                Utils::MutexLock lock(m_callbackMutex);
                 old = std::move(m_callback);
                 m_callback = next.captureCallback;
                 m_scale = next.captureScale;
@@ -231,14 +231,14 @@ void SendStream::configure(const SendStreamSettings& next)
         }
         bool sendChanged;
         {
-            std::lock_guard lock(m_sendMutex);
+            Utils::MutexLock lock(m_sendMutex);
             sendChanged = next.call != m_settings.call || next.transport != m_settings.transport ||
                           next.ownerId != m_settings.ownerId || next.p2p != m_settings.p2p;
         }
         if (restartSending || sendChanged) {
             stopSending();
             {
-                std::lock_guard lock(m_sendMutex);
+                Utils::MutexLock lock(m_sendMutex);
                 m_settings.call = next.call;
                 m_settings.transport = next.transport;
                 m_settings.ownerId = next.ownerId;
@@ -276,7 +276,7 @@ void SendStream::configureCapture(const SendStreamSettings& next)
         {
             const EncoderParams params =
                 computeEncoderParams(next.external ? next.externalCapability : m_captureCapability, false);
-            std::lock_guard lock(m_stateMutex);
+            Utils::MutexLock lock(m_stateMutex);
             m_encoderParams = params;
             ++m_encoderGeneration;
             m_reconfigurePending = false;
@@ -325,14 +325,14 @@ void SendStream::chooseP2PCapability()
 
 void SendStream::clearPreviewSink()
 {
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     m_previewSink = nullptr;
 }
 
 void SendStream::stopAndReset()
 {
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         m_shutDown = true;
     }
     stopSending();
@@ -342,12 +342,12 @@ void SendStream::stopAndReset()
         if (m_onQualityChange) m_onQualityChange(-1);
     }
     {
-        std::lock_guard lock(m_callbackMutex);
+        Utils::MutexLock lock(m_callbackMutex);
         m_callback = nullptr;
         m_scale = 1.0f;
     }
     {
-        std::lock_guard lock(m_sendMutex);
+        Utils::MutexLock lock(m_sendMutex);
         m_sendTransport = nullptr;
         m_sendOwnerId = 0;
     }
@@ -361,7 +361,7 @@ void SendStream::startCapture()
             m_captureCapability.toString().c_str(), m_channelId);
     if (m_module) throw VoIPException("Video capture module already exists");
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         m_capturePixelFormat = PF_NONE;
         m_captureEngine = -1;
     }
@@ -402,7 +402,7 @@ void SendStream::startCapture()
         LOG_FLT("Failed to find device for uniqueID=[%s]", device.uniqueId().c_str());
     }
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         m_captureEngine = Factory::currentEngine();
         m_capturePixelFormat = pixelFormatFromVideoType(raw->videoType);
     }
@@ -459,7 +459,7 @@ void SendStream::stopCapture(bool announce)
 {
     if (!m_module) return;
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         m_capturePixelFormat = PF_NONE;
         m_captureEngine = -1;
     }
@@ -497,13 +497,13 @@ void SendStream::stopCapture(bool announce)
 void SendStream::resetStats()
 {
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         m_firstFrameSeen = false;
         m_framesReceived = 0;
         m_framesSkipped = 0;
     }
     {
-        std::lock_guard lock(m_statsMutex);
+        Utils::MutexLock lock(m_statsMutex);
         m_sourceSize = m_scaledSize = m_encoderScaledSize = VideoSize{};
         m_sourceRate.reset();
         m_preEncodeRate.reset();
@@ -582,7 +582,7 @@ void SendStream::checkNoPicture()
         if (++m_statsTicks != 5) return;
         uint32_t received, skipped;
         {
-            std::lock_guard lock(m_stateMutex);
+            Utils::MutexLock lock(m_stateMutex);
             received = m_framesReceived;
             skipped = m_framesSkipped;
         }
@@ -610,11 +610,11 @@ void SendStream::captureStats(std::array<StreamStats, 3>& send, CaptureStats& ca
 {
     std::optional<Media::Video::VideoSendStream::Stats> stats;
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         if (m_encoderStream) stats = m_encoderStream->GetStats();
     }
     if (m_module) {
-        std::lock_guard lock(m_statsMutex);
+        Utils::MutexLock lock(m_statsMutex);
         capture.source = m_sourceSize;
         capture.scaled = m_encoderScaledSize != VideoSize{} ? m_encoderScaledSize : m_scaledSize;
         capture.sourceRate = m_sourceRate.rate();
@@ -677,7 +677,7 @@ void SendStream::postEncoderReconfigure(uint32_t width, uint32_t height, int32_t
     boost::asio::post(engine->eventLoop(), [self, width, height, rotation, generation] {
         try {
             {
-                std::lock_guard lock(self->m_stateMutex);
+                Utils::MutexLock lock(self->m_stateMutex);
                 if (generation != self->m_encoderGeneration) return; // configured anew since the frame
             }
             self->reconfigureEncoder(width, height, rotation);
@@ -691,7 +691,7 @@ void SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rot
 {
     bool running, shutDown;
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         running = m_encoderStream != nullptr;
         shutDown = m_shutDown;
     }
@@ -709,7 +709,7 @@ void SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rot
         c.rotation = uint32_t(normalizeRotation(rotation));
         frameRate = c.rate;
         const EncoderParams params = computeEncoderParams(c, true);
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         m_encoderParams = params;
         m_reconfigurePending = false;
     }
@@ -725,7 +725,7 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSi
     uint32_t format, generation;
     bool pending, first;
     {
-        std::lock_guard lock(m_stateMutex);
+        Utils::MutexLock lock(m_stateMutex);
         params = m_encoderParams;
         generation = m_encoderGeneration;
         engine = m_captureEngine;
@@ -736,7 +736,7 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSi
     CaptureCallback::Ptr callback;
     float scale;
     {
-        std::lock_guard lock(m_callbackMutex);
+        Utils::MutexLock lock(m_callbackMutex);
         callback = m_callback;
         scale = m_scale;
     }
@@ -750,7 +750,7 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSi
             turned ? VideoSize{params.height, params.width} : VideoSize{params.width, params.height};
         if (first) {
             {
-                std::lock_guard lock(m_stateMutex);
+                Utils::MutexLock lock(m_stateMutex);
                 m_firstFrameSeen = true;
             }
             if (Engine* e = Engine::instance()) e->setConfirmedCaptureSettings(engine, format);
@@ -761,22 +761,22 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSi
             received = halved(received.width, received.height);
         if (!pending) {
             if (received == expected) {
-                std::lock_guard lock(m_stateMutex);
+                Utils::MutexLock lock(m_stateMutex);
                 if (m_previewSink) m_previewSink->OnFrame(frame);
                 if (m_encoderStream && !m_sendPaused) deliverToEncoder(frame, scale, capturerScaled);
             } else {
                 LOG_FLT("Found capturing mismatch: got(%i,%i) instead of (%i,%i)", int(received.width),
                         int(received.height), int(expected.width), int(expected.height));
-                std::lock_guard lock(m_stateMutex);
+                Utils::MutexLock lock(m_stateMutex);
                 m_reconfigurePending = true;
                 postEncoderReconfigure(received.width, received.height, int32_t(frame.rotation), generation);
             }
         }
     }
-    std::lock_guard lock(m_stateMutex);
+    Utils::MutexLock lock(m_stateMutex);
     ++m_framesReceived;
     {
-        std::lock_guard stats(m_statsMutex);
+        Utils::MutexLock stats(m_statsMutex);
         m_preEncodeRate.add(1);
     }
     if (skipped) ++m_framesSkipped;
@@ -795,7 +795,7 @@ void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, c
         }
     }
     {
-        std::lock_guard lock(m_statsMutex);
+        Utils::MutexLock lock(m_statsMutex);
         m_encoderScaledSize = encoderScaled;
     }
     m_encoderStream->OnFrame(frame);
@@ -803,7 +803,7 @@ void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, c
 
 void SendStream::onCapturedFrame(const VideoSize& captured, const VideoSize& output)
 {
-    std::lock_guard lock(m_statsMutex);
+    Utils::MutexLock lock(m_statsMutex);
     m_sourceSize = captured;
     m_scaledSize = output;
     m_sourceRate.add(1);
@@ -811,7 +811,7 @@ void SendStream::onCapturedFrame(const VideoSize& captured, const VideoSize& out
 
 bool SendStream::SendRtp(const uint8_t* packet, size_t length, const Media::Streams::PacketOptions& options)
 {
-    std::lock_guard lock(m_sendMutex);
+    Utils::MutexLock lock(m_sendMutex);
     if (!m_sendTransport) return true;
     MTE::RTPHeader header;
     try {
@@ -828,7 +828,7 @@ bool SendStream::SendRtp(const uint8_t* packet, size_t length, const Media::Stre
 
 bool SendStream::SendRtcp(const uint8_t* packet, size_t length)
 {
-    std::lock_guard lock(m_sendMutex);
+    Utils::MutexLock lock(m_sendMutex);
     if (m_sendTransport) m_sendTransport->SendRtcp(packet, length);
     return true;
 }
