@@ -9,12 +9,17 @@
 // C blue) each window's gallery shows the other two's pictures, each in a tile of its own that
 // names its sender; with C muted, A's active-speaker view shows B's picture, and its side bar the
 // others', and B's active-speaker view shows A's.
+// Then the host and a member are told to quit in the meeting and each exits with status 0 within 3 s.
 // Grabs: <build>/grabs/e2e_conf_*.png.
 #include "ConfRun.h"
+
+#include "CallRunIntegration/CallDial.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <set>
 
 namespace {
@@ -180,6 +185,14 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     EXPECT_EQ(speakerB, std::vector<uint32_t>{ThreePrograms::kTintA})
         << ThreePrograms::hex(speakerB) << "\n" << ThreePrograms::probes(b);
     run.grabAll("06_a_speaks");
+
+    // Told to quit in the meeting (the tray's Quit path), the host and then a member exit with
+    // status 0 within the bound.
+    std::chrono::milliseconds took{0};
+    EXPECT_TRUE(CallRun::quitsInTime(a, took)) << "A took " << took.count() << " ms\n" << a.log();
+    std::cerr << "A (host) quit in the meeting in " << took.count() << " ms\n";
+    EXPECT_TRUE(CallRun::quitsInTime(b, took)) << "B took " << took.count() << " ms\n" << b.log();
+    std::cerr << "B (member) quit in the meeting in " << took.count() << " ms\n";
 }
 
 // A hosts and invites B from the invite page of its conference window: B's program rings with an
