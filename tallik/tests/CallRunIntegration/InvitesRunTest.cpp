@@ -54,6 +54,15 @@ void clickSettledText(ChatRun::AppSide& side, const std::string& name, const std
     side.click(*row);
 }
 
+// Escape closes the bell's list; returns once a probe shows it gone. Till then the list's catcher
+// lies over the window (a starved program may not have taken the key yet), and a click meant for
+// a tab only closes the list.
+void closeBellList(const ChatRun::AppSide& side)
+{
+    side.xdotool({"key", "Escape"});
+    ASSERT_TRUE(side.waitGone("notificationList")) << probe(side);
+}
+
 size_t countOf(const ChatRun::AppSide& side, const std::string& name)
 {
     const auto seen = side.controls();
@@ -122,7 +131,7 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     ASSERT_TRUE(b.waitForAnyText("Invited you to join")) << probe(b);
     EXPECT_TRUE(b.waitFor("notification.Accept")) << probe(b);
     b.grab("e2e_invites_03_bell_meeting_b");
-    b.xdotool({"key", "Escape"});
+    ASSERT_NO_FATAL_FAILURE(closeBellList(b));
 
     // A makes a group on the Groups tab and invites B by his number.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.groups"));
@@ -173,7 +182,7 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
         return accept.has_value();
     })) << probe(b);
     b.click(*accept);
-    b.xdotool({"key", "Escape"});
+    ASSERT_NO_FATAL_FAILURE(closeBellList(b));
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.contacts"));
     ASSERT_NO_FATAL_FAILURE(clickSettledText(b, "rowTitle", "Crew"));
     ASSERT_TRUE(b.waitForText("groupViewName", "Crew")) << probe(b);
@@ -198,6 +207,7 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     // And from Home's search.
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("homeSearch"));
     b.type("Crew");
+    ASSERT_TRUE(b.waitForText("SearchFocusNode", "Crew")) << probe(b);
     ASSERT_NO_FATAL_FAILURE(clickSettledText(b, "rowTitle", "Crew"));
     ASSERT_TRUE(b.waitForText("groupViewName", "Crew")) << probe(b);
     b.waitForChange(std::chrono::milliseconds(1000));
