@@ -2,6 +2,7 @@
 // stop in order, and a requested restart once everything is shut down.
 #include "DesktopApplication.h"
 #include "DeploymentEnv.h"
+#include "HeapPolicy.h"
 #include "HostSettings.h"
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
@@ -47,6 +48,7 @@ void restart(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    HeapPolicy::apply();
     std::setlocale(LC_ALL, "C.UTF-8");
     // Sound files play through Qt's FFmpeg media back end (MP3 needs nothing more).
     ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);

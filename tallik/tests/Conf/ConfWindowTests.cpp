@@ -55,6 +55,23 @@ TEST_F(ConfWindowTest, AReadyCallInTheViewerShowsTheWindowAndTheConferenceScreen
     EXPECT_EQ(shownName(), "conferenceEmpty");
 }
 
+TEST_F(ConfWindowTest, ACallThatEndsInTheViewerTakesItsVideoViewWithIt)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    addParticipant(call, 1, kLocalCallId, "Me Myself");
+    world->fireNewCall(call);
+    tick();
+    ASSERT_EQ(count("tkd_cvv_create"), 1u);
+
+    // The call ends while shown: its session goes before the window hears of it.
+    world->fireFinished(call);
+    EXPECT_EQ(count("tkd_cvv_destroy"), 1u) << "the ended call's viewer kept its textures";
+    EXPECT_FALSE(state().isVideoPolling());
+    EXPECT_EQ(shownName(), "conferenceEmpty");
+    tick();
+    EXPECT_EQ(count("tkd_cvv_create"), 1u);
+}
+
 TEST_F(ConfWindowTest, TheFirstQualifyingCallStaysActiveAndAnotherTakesOverWhenItLosesTheFlag)
 {
     TKDFake::CallBridge::FakeCall& first = conference(11, 5, kActiveOnDevice);

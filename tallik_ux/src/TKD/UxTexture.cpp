@@ -28,6 +28,7 @@ void UxTexture::registerNow()
 
 void UxTexture::requestRegister()
 {
+    m_retired.store(false, std::memory_order_release);
     Ptr self(this);
     postMain([self] {
         int64_t id = self->textureId();
@@ -42,6 +43,7 @@ void UxTexture::requestRegister()
 
 void UxTexture::requestUnregister()
 {
+    m_retired.store(true, std::memory_order_release);
     Ptr self(this);
     postMain([self] {
         int64_t id = self->textureId();
@@ -59,7 +61,7 @@ void UxTexture::requestUnregister()
 void UxTexture::refresh()
 {
     uint32_t frame = frameCounter();
-    if (frame == m_lastRefreshed) return;
+    if (frame == m_lastRefreshed || m_retired.load(std::memory_order_acquire)) return;
     m_lastRefreshed = frame;
     Ptr self(this);
     postMain([self] { self->announce(); });
@@ -69,6 +71,8 @@ void UxTexture::announce()
 {
     int64_t id = textureId();
     if (id == 0) {
+        // A frame that came after the unregistration: the texture stays unregistered.
+        if (m_retired.load(std::memory_order_acquire)) return;
         registerNow();
         return;
     }

@@ -2,7 +2,8 @@
 // TKD::UxTexture: a texture as the UI engine sees it. Registration, frame announcements and
 // unregistration always run on the main thread through posted tasks; refresh (UI thread) posts an
 // announcement only when the frame counter moved, and registers the texture on its first refresh
-// that sees a frame. The platform supplies the three registrar operations.
+// that sees a frame. Once its unregistration was asked for, a texture is not registered again by a
+// late frame (only requestRegister does so). The platform supplies the three registrar operations.
 #include "TKE/UI/Texture.h"
 
 #include <atomic>
@@ -37,6 +38,7 @@ private:
     void announce();
 
     uint32_t m_lastRefreshed = 0;
+    std::atomic<bool> m_retired{false}; // unregistration asked for, no registration since
     std::atomic<uint32_t> m_lastDrawn{0};
     std::atomic<int64_t> m_textureId{0};
 };

@@ -72,6 +72,41 @@ TEST_F(Textures, RegisterAndUnregisterRequestsCheckTheId)
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "failed create texture!"));
 }
 
+TEST_F(Textures, AFrameAfterTheUnregistrationDoesNotRegisterTheTextureAgain)
+{
+    // The late frame's announcement is either posted before the unregistration ran or after it.
+    for (bool refreshBeforeUnregisterRan : {true, false}) {
+        SCOPED_TRACE(refreshBeforeUnregisterRan ? "announcement queued behind the unregistration"
+                                                : "frame after the unregistration ran");
+        auto t = makeRef<TestTexture>();
+        t->frameArrived();
+        t->refresh();
+        app.runMain();
+        ASSERT_EQ(t->registers.load(), 1);
+
+        t->frameArrived();
+        t->requestUnregister();
+        if (!refreshBeforeUnregisterRan) app.runMain();
+        t->refresh();
+        app.runMain();
+        t->frameArrived();
+        t->refresh();
+        app.runMain();
+        EXPECT_EQ(t->unregisters.load(), 1);
+        EXPECT_EQ(t->registers.load(), 1) << "registered again by a late frame";
+        EXPECT_EQ(t->textureId(), 0);
+
+        // Only an explicit registration brings it back.
+        t->requestRegister();
+        app.runMain();
+        EXPECT_EQ(t->registers.load(), 2);
+        t->frameArrived();
+        t->refresh();
+        app.runMain();
+        EXPECT_EQ(t->announces.load(), 1);
+    }
+}
+
 TEST_F(Textures, ViewerSnapshotFollowsSlotsScreenShareAndCursor)
 {
     auto window = makeRef<TestWindow>();

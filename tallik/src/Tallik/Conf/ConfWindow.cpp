@@ -185,8 +185,9 @@ void ConfWindow::onActiveCallChanged()
     ConfState& state = s.confState;
     const CallPtr candidate = wantsViewer(s.activeCall) ? s.activeCall : nullptr;
     const CallPtr& current = state.call();
+    // A call that ended is no longer valid, but its video view (and the textures it holds) goes too.
     const bool differs = candidate ? candidate->sessionId() != current->sessionId() || !current->isValid()
-                                   : current->isValid();
+                                   : current->isValid() || state.videoView().handle() || state.isVideoPolling();
     if (differs) {
         m_ctx.log.debug("Set new call " + (candidate ? addr(candidate->handle()) : QString("null")) +
                         " for conf state");
