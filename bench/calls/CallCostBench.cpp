@@ -55,7 +55,7 @@ double median(std::vector<double> v)
 
 // The figures of one program in one part of the runs, a value per round.
 struct Figures {
-    std::vector<double> cpu, ui, rest, rss, anon, file, shmem;
+    std::vector<double> cpu, ui, rest, rss, anon, file, shmem, faults;
     std::vector<double> camera, program; // the synthetic camera's thread, and the process without it
     std::map<std::string, std::vector<double>> threads;
 };
@@ -73,6 +73,7 @@ void measure(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
         f->cpu.push_back(s.processPercent);
         f->ui.push_back(s.mainThreadPercent);
         f->rest.push_back(s.processPercent - s.mainThreadPercent);
+        f->faults.push_back(s.minorFaultsPerSecond);
         const ProcessCpu::Resident r = cpu->resident();
         f->rss.push_back(r.total);
         f->anon.push_back(r.anon);
@@ -87,15 +88,17 @@ void measure(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
         f->program.push_back(s.processPercent - camera);
     }
     std::fprintf(stderr,
-                 "  span: A %.2f %% (UI %.2f %%, camera %.2f %%), B %.2f %% (UI %.2f %%, camera %.2f %%), load %s\n",
-                 fa.cpu.back(), fa.ui.back(), fa.camera.back(), fb.cpu.back(), fb.ui.back(), fb.camera.back(),
-                 loadAverage().c_str());
+                 "  span: A %.2f %% (UI %.2f %%, camera %.2f %%, %.0f faults/s), B %.2f %% (UI %.2f %%, camera %.2f %%, "
+                 "%.0f faults/s), load %s\n",
+                 fa.cpu.back(), fa.ui.back(), fa.camera.back(), fa.faults.back(), fb.cpu.back(), fb.ui.back(),
+                 fb.camera.back(), fb.faults.back(), loadAverage().c_str());
 }
 
 void report(const std::string& key, const Figures& f, bool threads)
 {
     std::printf("%s_cpu_pct=%.2f\n%s_ui_thread_pct=%.2f\n%s_other_threads_pct=%.2f\n%s_rss_mib=%.1f\n", key.c_str(),
                 median(f.cpu), key.c_str(), median(f.ui), key.c_str(), median(f.rest), key.c_str(), median(f.rss));
+    std::printf("%s_minor_faults_per_s=%.0f\n", key.c_str(), median(f.faults));
     std::printf("%s_rss_anon_mib=%.1f\n%s_rss_file_mib=%.1f\n%s_rss_shmem_mib=%.1f\n", key.c_str(), median(f.anon),
                 key.c_str(), median(f.file), key.c_str(), median(f.shmem));
     if (median(f.camera) > 0)

@@ -19,19 +19,24 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
-// utime + stime of a /proc stat line, in seconds; the name between the parentheses may hold spaces.
-double statSeconds(const std::string& stat)
+// utime + stime of a /proc stat line, in seconds, and its minor faults; the name between the
+// parentheses may hold spaces.
+void readStat(const std::string& stat, double& seconds, double& minorFaults)
 {
     const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
+    if (close == std::string::npos) return;
     std::istringstream rest(stat.substr(close + 2));
     std::string field;
-    unsigned long long utime = 0, stime = 0;
-    // Fields 3..13, then utime (14) and stime (15).
-    for (int i = 3; i <= 13 && rest >> field; ++i) {
+    unsigned long long minflt = 0, utime = 0, stime = 0;
+    // Fields 3..9, minflt (10), 11..13, then utime (14) and stime (15).
+    for (int i = 3; i <= 9 && rest >> field; ++i) {
+    }
+    rest >> minflt;
+    for (int i = 11; i <= 13 && rest >> field; ++i) {
     }
     rest >> utime >> stime;
-    return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
+    seconds = double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
+    minorFaults = double(minflt);
 }
 
 std::string trimmed(std::string s)
@@ -48,7 +53,7 @@ ProcessCpu::Sample ProcessCpu::sample() const
     Sample s;
     s.at = std::chrono::steady_clock::now();
     const std::string base = "/proc/" + std::to_string(m_pid);
-    s.processSeconds = statSeconds(readFile(base + "/stat"));
+    readStat(readFile(base + "/stat"), s.processSeconds, s.minorFaults);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(base + "/task", ec)) {
         const std::string dir = entry.path().string();
@@ -70,6 +75,7 @@ ProcessCpu::Span ProcessCpu::span(const Sample& from, const Sample& to) const
     const double wall = std::chrono::duration<double>(to.at - from.at).count();
     if (wall <= 0) return out;
     out.processPercent = 100.0 * (to.processSeconds - from.processSeconds) / wall;
+    out.minorFaultsPerSecond = (to.minorFaults - from.minorFaults) / wall;
     std::map<std::string, double> byName;
     for (const auto& [tid, t] : to.threads) {
         const auto before = from.threads.find(tid);

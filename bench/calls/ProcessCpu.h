@@ -20,6 +20,7 @@ public:
     struct Sample {
         std::chrono::steady_clock::time_point at;
         double processSeconds = 0; // user and system time of the process
+        double minorFaults = 0;    // of the process, its ended threads too
         std::map<pid_t, Thread> threads;
     };
     // One thread name's share of a core over a span, highest first.
@@ -30,6 +31,7 @@ public:
     struct Span {
         double processPercent = 0;
         double mainThreadPercent = 0; // the thread whose id is the process's: the UI thread
+        double minorFaultsPerSecond = 0;
         std::vector<Share> byName;    // the other threads, grouped by name
     };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,47 @@ TEST_F(VideoAreaTest, TheVideoIsScaledIntoItsRectangleOnBothPaths)
         for (const QPoint p : {QPoint(95, 150), QPoint(305, 150), QPoint(200, 90), QPoint(200, 210)})
             for (const QRgb colour : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu})
                 EXPECT_FALSE(is(p.x(), p.y(), colour)) << where << " outside at " << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(VideoAreaTest, FramesOfOneSizeAreDrawnIntoTheAreasOwnTwoPictures)
+{
+    // Each frame a new colour: the worker draws into the picture not shown, the two then swap.
+    // An image's serial (its cache key's upper half) is new for each image allocated.
+    const auto serial = [](const QImage& image) { return quint64(image.cacheKey()) >> 32; };
+    struct Case {
+        QSizeF video;
+        bool backdrop;
+    };
+    for (const Case& c : {Case{{200, 300}, true}, Case{{320, 180}, false}}) {
+        VideoArea area(*two, 100, c.video, c.backdrop);
+        area.resize(400, 300);
+        area.show();
+        std::set<quint64> serials;
+        const auto frames = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                colour = i % 2 ? 0x20D060 : 0x3040E0;
+                ConfTextures::of(*two).tellFrame(100);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == i + 1; }, 10000));
+                // Scaling may round a channel by a step or two.
+                const QRgb got = centre(area), want = colour.load();
+                EXPECT_TRUE(std::abs(qRed(got) - qRed(want)) < 8 && std::abs(qGreen(got) - qGreen(want)) < 8 &&
+                            std::abs(qBlue(got) - qBlue(want)) < 8)
+                    << std::hex << got << " for " << want << " frame " << std::dec << i << " backdrop " << c.backdrop;
+                serials.insert(serial(area.picture()));
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(frames(0, 12));
+        EXPECT_EQ(serials.size(), 2u) << "backdrop " << c.backdrop;
+        // Another size: two pictures of it, then none new.
+        area.resize(420, 300);
+        serials.clear();
+        ASSERT_NO_FATAL_FAILURE(frames(12, 24));
+        EXPECT_EQ(serials.size(), 2u) << "backdrop " << c.backdrop;
+        EXPECT_EQ(area.picture().size(), QSize(c.backdrop ? 420 : 320, c.backdrop ? 300 : 180));
+        // Hidden, the area lets its pixels go.
+        area.hide();
+        EXPECT_TRUE(area.picture().isNull());
     }
 }
 

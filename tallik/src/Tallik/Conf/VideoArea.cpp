@@ -45,12 +45,19 @@ QImage fourBytes(const QImage& frame)
     }
 }
 
-// frame (four bytes a pixel) scaled to pixels on this thread (Qt's smooth scaling of a large frame
-// spreads it over its global thread pool, 30 times a second per tile). The pixels inside skip (of
-// the output) are left undefined: they are drawn over.
-QImage scaledFrame(const QImage& frame, QSize pixels, libyuv::FilterMode filter, QRect skip = QRect())
+// out an image of pixels in format: its own pixels kept when it has that size and format already.
+void reuse(QImage& out, QSize pixels, QImage::Format format)
 {
-    QImage out(pixels, frame.format());
+    if (out.size() != pixels || out.format() != format || out.isNull()) out = QImage(pixels, format);
+}
+
+// frame (four bytes a pixel) scaled to pixels on this thread into out (Qt's smooth scaling of a
+// large frame spreads it over its global thread pool, 30 times a second per tile). The pixels inside
+// skip (of the output) are left undefined: they are drawn over.
+const QImage& scaledFrame(const QImage& frame, QSize pixels, libyuv::FilterMode filter, QImage& out,
+                          QRect skip = QRect())
+{
+    reuse(out, pixels, frame.format());
     if (out.isNull()) return out;
     const int w = pixels.width(), h = pixels.height();
     const QRect inner = skip & out.rect();
@@ -70,10 +77,11 @@ QImage scaledFrame(const QImage& frame, QSize pixels, libyuv::FilterMode filter,
     return out;
 }
 
-// image drawn into target: scaled with libyuv to the device pixels target covers and drawn
-// unscaled (the painter's smooth scaling is far slower), else by the painter when it rotates.
+// image drawn into target: scaled with libyuv (into scaled) to the device pixels target covers and
+// drawn unscaled (the painter's smooth scaling is far slower), else by the painter when it rotates.
 // covered: a rectangle drawn over later (the backdrop's video), whose pixels need no scaling.
-void drawScaled(QPainter& p, const QImage& image, const QRectF& target, const QRectF& covered = QRectF())
+void drawScaled(QPainter& p, const QImage& image, const QRectF& target, QImage& scaled,
+                const QRectF& covered = QRectF())
 {
     const QRectF mapped = p.deviceTransform().mapRect(target);
     const QRect pixels(int(std::lround(mapped.left())), int(std::lround(mapped.top())),
@@ -90,17 +98,18 @@ void drawScaled(QPainter& p, const QImage& image, const QRectF& target, const QR
                                                .toAlignedRect()
                                                .translated(-pixels.topLeft())
                                                .adjusted(2, 2, -2, -2);
-    const QImage scaled = pixels.size() == image.size()
+    const QImage& drawn = pixels.size() == image.size()
                               ? image
-                              : scaledFrame(image, pixels.size(), libyuv::kFilterBilinear, skip);
+                              : scaledFrame(image, pixels.size(), libyuv::kFilterBilinear, scaled, skip);
     // The rectangle that the painter maps onto those device pixels: one pixel onto one.
-    p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), scaled);
+    p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), drawn);
 }
 
 // The frame at size centred in area over (backdrop) a blur of the frame stretched to area, drawn
 // only where the video leaves the area uncovered. The video is scaled to its device pixels and
-// drawn unscaled.
-void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size, bool backdrop)
+// drawn unscaled. The scaled images are drawn into scratch's.
+void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size, bool backdrop,
+               VideoArea::Scratch& scratch)
 {
     const QImage frame = fourBytes(image);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -112,13 +121,14 @@ void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size
                           QPoint(int(std::floor(video.right())) - 1, int(std::floor(video.bottom())) - 1));
         p.setClipRegion(QRegion(area.toAlignedRect()) - QRegion(inner), Qt::IntersectClip);
         // A cheap blur: the frame at an eighth of its size, stretched back, under a grey tint.
-        const QImage small = scaledFrame(
-            frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)), libyuv::kFilterBox);
-        drawScaled(p, small, area, video);
+        const QImage& small =
+            scaledFrame(frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)),
+                        libyuv::kFilterBox, scratch.small);
+        drawScaled(p, small, area, scratch.backdrop, video);
         p.fillRect(area, QColor(128, 128, 128, 26));
         p.restore();
     }
-    drawScaled(p, frame, video);
+    drawScaled(p, frame, video, scratch.video);
 }
 
 } // namespace
@@ -167,37 +177,42 @@ void VideoArea::prepareFrame()
     ConfTextures& textures = ConfTextures::of(m_ctx);
     if (pixels.isEmpty() || !textures.source()) return;
     m_preparing = true;
+    // The worker draws into the spare picture and scaled images (this area's own, lent to it until
+    // it hands them back), so frames of one size allocate no pixels.
     textures.prepare([this, alive = m_lifetime.token(), source = textures.source(), id = m_texture, pixels,
                       ratio = devicePixelRatioF(), area = QRectF(rect()), at = pictureRect().topLeft(),
-                      size = m_size, backdrop = m_backdrop] {
+                      size = m_size, backdrop = m_backdrop, scratch = std::move(m_scratch)]() mutable {
         // An opaque picture of what the frame covers: the area with a backdrop, else the video.
-        QImage picture;
+        bool drawn = false;
         const QImage frame = source(id);
         if (!frame.isNull()) {
-            picture = QImage(pixels, QImage::Format_RGB32);
-            picture.setDevicePixelRatio(ratio);
-            picture.fill(Qt::black);
-            QPainter p(&picture);
+            reuse(scratch.picture, pixels, QImage::Format_RGB32);
+            scratch.picture.setDevicePixelRatio(ratio);
+            scratch.picture.fill(Qt::black);
+            QPainter p(&scratch.picture);
             p.translate(-at);
-            drawVideo(p, frame, area, size, backdrop);
+            drawVideo(p, frame, area, size, backdrop, scratch);
+            drawn = !scratch.picture.isNull();
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [this, alive, picture = std::move(picture)]() mutable {
-                if (!alive.expired()) takeFrame(std::move(picture));
+            [this, alive, drawn, scratch = std::move(scratch)]() mutable {
+                if (!alive.expired()) takeFrame(drawn, std::move(scratch));
             },
             Qt::QueuedConnection);
     });
 }
 
-void VideoArea::takeFrame(QImage picture)
+void VideoArea::takeFrame(bool drawn, Scratch scratch)
 {
     m_preparing = false;
-    if (!picture.isNull()) {
+    if (drawn) {
         ++m_pictures;
-        m_picture = std::move(picture);
+        std::swap(m_picture, scratch.picture); // the shown picture is the next one's pixels
         update();
     }
+    // A hidden area keeps no pixels.
+    if (isVisible()) m_scratch = std::move(scratch);
     if (m_again) {
         m_again = false;
         if (!visibleRegion().isEmpty()) prepareFrame();
@@ -208,6 +223,7 @@ void VideoArea::hideEvent(QHideEvent*)
 {
     // A hidden window's tiles may stay for its next call: their last pictures need not.
     m_picture = QImage();
+    m_scratch = Scratch();
 }
 
 void VideoArea::paintEvent(QPaintEvent*)
@@ -234,7 +250,8 @@ void VideoArea::paintEvent(QPaintEvent*)
         return;
     }
     clipToFrame(p, QRectF(rect()));
-    drawVideo(p, frame, QRectF(rect()), m_size, m_backdrop);
+    Scratch scratch;
+    drawVideo(p, frame, QRectF(rect()), m_size, m_backdrop, scratch);
 }
 
 } // namespace Tallik::Conf

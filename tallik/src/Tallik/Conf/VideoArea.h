@@ -4,7 +4,9 @@
 // stretched to the widget where the video leaves it uncovered. When the shell says the texture has
 // a new frame, a shown area has the frame read, scaled and drawn into a picture of its size off the
 // GUI thread and repaints with that picture; a paint without a picture of its size (the first, one
-// after a resize) draws the latest frame itself; a hidden area keeps no picture. GUI thread.
+// after a resize) draws the latest frame itself; a hidden area keeps no picture. The worker draws
+// into the area's own pixels (the picture not shown and the scaled images), kept while their size
+// stays, so frames allocate none. GUI thread.
 #include "TKD/Lifetime.h"
 #include "TKD/TkdListener.h"
 #include "Tallik/Conf/TileShape.h"
@@ -33,6 +35,12 @@ public:
     int framesSeen() const { return m_frames; }
     // Pictures the workers drew and this area took so far.
     int picturesTaken() const { return m_pictures; }
+    const QImage& picture() const { return m_picture; }
+
+    // The pixels a worker draws a frame into: the picture and the scaled frame and backdrop images.
+    struct Scratch {
+        QImage picture, small, backdrop, video;
+    };
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,7 +48,7 @@ protected:
 
 private:
     void prepareFrame();
-    void takeFrame(QImage picture);
+    void takeFrame(bool drawn, Scratch scratch);
     QRect pictureRect() const; // what a picture covers: the area with a backdrop, else the video
     QSize pixelSize() const;
 
@@ -52,6 +60,7 @@ private:
     int m_pictures = 0;
     TKD::TkdListenerPtr m_listener;
     QImage m_picture;         // the latest frame drawn opaque over pictureRect, in device pixels
+    Scratch m_scratch;        // kept for the next frame while no worker has it
     bool m_preparing = false; // a worker draws a frame
     bool m_again = false;     // a newer frame came meanwhile
     std::optional<TileShape> m_shape; // of the last paint's size
