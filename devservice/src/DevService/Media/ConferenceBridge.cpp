@@ -96,6 +96,13 @@ struct ConferenceBridge::VideoLine {
     std::map<uint32_t, uint32_t> locks; // slot -> session id (entries with a lock)
     std::map<uint32_t, uint32_t> codes; // slot -> flow code asked (0: any)
     std::set<uint32_t> open;            // slots it shows (an SSRC named)
+
+    // The flow code a slot asks for: 3 720p, 9 360p, 12 180p (also when it names none).
+    uint32_t flowOf(uint32_t slot) const
+    {
+        const auto code = codes.find(slot);
+        return code != codes.end() && code->second ? code->second : 12;
+    }
     std::vector<uint8_t> flowsAsked;    // the entries of the last flow request sent it (VEXA subtype 2)
 };
 
@@ -514,9 +521,7 @@ public:
         }
         const int32_t slot = slotFor(to, p.sid);
         if (slot < 0) return 0;
-        const auto code = to.video->codes.find(uint32_t(slot));
-        const uint32_t wanted = code != to.video->codes.end() && code->second ? code->second : 12;
-        if ((word >> 28) != wanted) return 0;
+        if ((word >> 28) != to.video->flowOf(uint32_t(slot))) return 0;
         std::copy(in, in + 8, out);
         out[0] = static_cast<uint8_t>((in[0] & 0xF0) | 1);
         out[8] = static_cast<uint8_t>(slot);
@@ -550,8 +555,7 @@ public:
             receivers = true;
             const int32_t slot = slotFor(to, p.sid);
             if (slot < 0) continue;
-            const auto code = to.video->codes.find(uint32_t(slot));
-            const uint32_t wanted = code != to.video->codes.end() && code->second ? code->second : 12;
+            const uint32_t wanted = to.video->flowOf(uint32_t(slot));
             (wanted == 3 ? top : wanted == 9 ? middle : small) = true;
         }
         if (!receivers) return {0x13, 0x19, 0x1C};
@@ -616,8 +620,7 @@ public:
                     const uint32_t sender = named == slots.end() ? 0 : named->second;
                     auto it = sender ? participants.find(sender) : participants.end();
                     if (it != participants.end() && it->second->video && length + 8 <= kWork) {
-                        const auto code = v.codes.find(slot);
-                        const uint32_t wanted = code != v.codes.end() && code->second ? code->second : 12;
+                        const uint32_t wanted = v.flowOf(slot);
                         uint8_t out[kWork] = {0x80, 201, 0, 1};
                         std::copy(c + 4, c + 8, out + 4);
                         std::copy(c + at, c + at + length, out + 8);
