@@ -1,7 +1,10 @@
 // The chat history on screen: the history view against a QListView painting the same rows.
-// Usage: bench_history [--messages=N] [--resizes=K]          both contenders, each in its own process
-//        bench_history history|list [--messages=N] [--resizes=K]   one, printing key=value lines
-// --resizes=K stops the resize sweep (1280 -> 700 -> 1280 in 20 px steps, 58 frames) after K frames.
+// Usage: bench_history [--messages=N] [--resizes=K] [--resize-seconds=S]   both, each in its own process
+//        bench_history history|list [same options]                        one, printing key=value lines
+// --resizes=K stops the resize sweep (1280 -> 700 -> 1280 in 20 px steps, 58 frames) after K frames,
+// --resize-seconds=S once its frames took S seconds. Both contenders: the list runs first with the
+// time bound (it lays out every row at each width) and the history view then sweeps as many frames,
+// so both are compared over the same widths.
 // Every frame is timed from its input (wheel step, jump, resize) until the viewport has been
 // repainted, including the turns, layouts and timers the input caused (the history view's work
 // of the next 16 ms counts toward the frame).
@@ -270,7 +273,7 @@ void printStats(const std::string& phase, const FrameStats& s)
     print((phase + ".total_ms").c_str(), s.total());
 }
 
-int runContender(const std::string& which, int messages, int resizes)
+int runContender(const std::string& which, int messages, int resizes, double resizeSeconds)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
@@ -329,7 +332,7 @@ int runContender(const std::string& which, int messages, int resizes)
 
         FrameStats resize;
         auto resizeTo = [&](int w) {
-            if (int(resize.count()) >= resizes) return;
+            if (int(resize.count()) >= resizes || resize.total() >= resizeSeconds * 1000) return;
             start = Clock::now();
             screen->widget().setGeometry(0, 0, w, kHeight);
             screen->finishFrame();
@@ -348,10 +351,12 @@ int runContender(const std::string& which, int messages, int resizes)
     return 0;
 }
 
-std::map<std::string, double> runChild(const char* self, const char* which, int messages, int resizes)
+std::map<std::string, double> runChild(const char* self, const char* which, int messages, int resizes,
+                                       double resizeSeconds)
 {
     const std::string cmd = std::string("'") + self + "' " + which + " --messages=" + std::to_string(messages) +
-                            " --resizes=" + std::to_string(resizes);
+                            " --resizes=" + std::to_string(resizes) +
+                            " --resize-seconds=" + std::to_string(resizeSeconds);
     std::map<std::string, double> out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -366,11 +371,13 @@ std::map<std::string, double> runChild(const char* self, const char* which, int 
     return out;
 }
 
-int runBoth(const char* self, int messages, int resizes)
+int runBoth(const char* self, int messages, int resizes, double resizeSeconds)
 {
     std::printf("%d messages, %d x %d offscreen\n", messages, kWidth, kHeight);
-    auto h = runChild(self, "history", messages, resizes);
-    auto l = runChild(self, "list", messages, resizes);
+    std::fflush(stdout);
+    auto l = runChild(self, "list", messages, resizes, resizeSeconds);
+    const int frames = l.count("resize.frames") ? std::max(1, int(l["resize.frames"])) : resizes;
+    auto h = runChild(self, "history", messages, std::min(resizes, frames), 1e9);
     const char* keys[] = {"open_ms",
                           "wheel.median_ms",
                           "wheel.p99_ms",
@@ -408,19 +415,22 @@ int main(int argc, char** argv)
 {
     int messages = 100000;
     int resizes = 1000;
+    double resizeSeconds = 120;
     std::string which;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--messages=", 11) == 0)
             messages = std::max(1000, std::atoi(argv[i] + 11));
         else if (std::strncmp(argv[i], "--resizes=", 10) == 0)
             resizes = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--resize-seconds=", 17) == 0)
+            resizeSeconds = std::max(0.0, std::atof(argv[i] + 17));
         else
             which = argv[i];
     }
-    if (which.empty()) return HistoryBench::runBoth(argv[0], messages, resizes);
+    if (which.empty()) return HistoryBench::runBoth(argv[0], messages, resizes, resizeSeconds);
     if (which != "history" && which != "list") {
-        std::fprintf(stderr, "usage: %s [history|list] [--messages=N] [--resizes=K]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [history|list] [--messages=N] [--resizes=K] [--resize-seconds=S]\n", argv[0]);
         return 2;
     }
-    return HistoryBench::runContender(which, messages, resizes);
+    return HistoryBench::runContender(which, messages, resizes, resizeSeconds);
 }
