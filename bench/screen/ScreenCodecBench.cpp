@@ -8,8 +8,8 @@
 // the critical path (serial steps plus the busiest thread), which is what the pool reaches when
 // every thread has a core of its own, whatever the machine's load. libvpx runs a sweep of bit rates; its bytes at our PSNR are
 // interpolated between the two rates around it. Prints a table and the load; not a test.
-#include "qv/ScreenDecoderImpl.h"
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenDecoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
 #include <vpx/vp8cx.h>
 #include <vpx/vp8dx.h>
@@ -234,7 +234,7 @@ struct CpuSplit {
 // Measures one step on the calling thread against its pool's counters.
 class CpuProbe {
 public:
-    explicit CpuProbe(const qv::WorkerPool& pool) : m_pool(pool), m_pool0(pool.cpuNs()), m_caller0(threadCpuMs()) {}
+    explicit CpuProbe(const QVCodec::WorkerPool& pool) : m_pool(pool), m_pool0(pool.cpuNs()), m_caller0(threadCpuMs()) {}
     CpuSplit done() const
     {
         CpuSplit s;
@@ -246,7 +246,7 @@ public:
     }
 
 private:
-    const qv::WorkerPool& m_pool;
+    const QVCodec::WorkerPool& m_pool;
     const std::vector<int64_t> m_pool0;
     const double m_caller0;
 };
@@ -272,15 +272,15 @@ struct Result {
 
 Result runOurs(const Sequence& frames, int threads, bool withPsnr)
 {
-    qv::ScreenEncoderImpl enc;
+    QVCodec::ScreenEncoderImpl enc;
     enc.setThreads(threads);
     enc.setSize(W, H);
     std::vector<uint8_t> params;
     enc.getParams(params);
-    qv::ScreenDecoderImpl dec;
+    QVCodec::ScreenDecoderImpl dec;
     dec.setThreads(threads);
     dec.setParams(params);
-    std::vector<qv::ScreenDecoderImpl::Payload> payloads;
+    std::vector<QVCodec::ScreenDecoderImpl::Payload> payloads;
     Result r;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> out;
     for (int i = 0; i < kFrames; ++i) {
@@ -423,7 +423,7 @@ void runSequence(const char* title, const Sequence& frames)
     std::printf("\n== %s: %d frames of %dx%d, figures over frames %d-%d\n", title, kFrames, W, H, kWarm + 1, kFrames);
     printLoad("before");
     // Ours in interleaved rounds: one thread, then the pool, round after round.
-    const qv::ScreenEncoderImpl probe;
+    const QVCodec::ScreenEncoderImpl probe;
     const int pooled = probe.threads();
     std::vector<double> enc1, encN, dec1, decN, ratio, decRatio;
     std::vector<CpuSplit> encCpu, decCpu;

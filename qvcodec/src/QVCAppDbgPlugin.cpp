@@ -5,7 +5,7 @@
 #include "Utils/SOM.h"
 #include "Utils/StdSOMHandler.h"
 #include "Utils/StrSlice.h"
-#include "qv/CodecSettings.h"
+#include "QVCodec/CodecSettings.h"
 
 #include <cstdlib>
 
@@ -35,7 +35,7 @@ QVCAppDbgPlugin::~QVCAppDbgPlugin() = default;
 void QVCAppDbgPlugin::readEnvironment()
 {
     if (const char* mode = std::getenv("ZN_QV_BLOCK_CMP_MODE")) {
-        qv::CodecSettings::blockCompareMode = static_cast<int32_t>(std::atol(mode));
+        QVCodec::CodecSettings::blockCompareMode = static_cast<int32_t>(std::atol(mode));
     }
 }
 
@@ -51,7 +51,7 @@ void QVCAppDbgPlugin::help(ASIO::IOStream* stream)
 
 bool QVCAppDbgPlugin::answer(const Utils::StrSlice& command, const Protocols::AppDebug::Args& args, std::string& reply)
 {
-    using qv::CodecSettings::blockCompareMode;
+    using QVCodec::CodecSettings::blockCompareMode;
     const std::string name = command.str();
     if (name == "qvcSetCmpBlock") {
         if (args.empty()) {
@@ -64,8 +64,8 @@ bool QVCAppDbgPlugin::answer(const Utils::StrSlice& command, const Protocols::Ap
     }
     if (name == "qvcShowCmpBlock") {
         Utils::appendFormat(reply, "isBlockChanged use V%i implemeation (BWBalance=%i, Dynamic type: %i)\r\n",
-                            blockCompareMode.load(), qv::CodecSettings::lastBwBalance.load(),
-                            qv::CodecSettings::lastCompareType.load());
+                            blockCompareMode.load(), QVCodec::CodecSettings::lastBwBalance.load(),
+                            QVCodec::CodecSettings::lastCompareType.load());
         return true;
     }
     if (name == "qvcClearScreen") {
@@ -78,8 +78,8 @@ bool QVCAppDbgPlugin::answer(const Utils::StrSlice& command, const Protocols::Ap
         if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
             colour = Utils::StrSlice(colour.ptr + 2, colour.len - 2);
         }
-        qv::CodecSettings::clearScreenColor = colour.hexToUInt();
-        qv::CodecSettings::clearScreenPending = true;
+        QVCodec::CodecSettings::clearScreenColor = colour.hexToUInt();
+        QVCodec::CodecSettings::clearScreenPending = true;
         return true;
     }
     return false;

@@ -23,7 +23,7 @@ bool Decoder::processData(DP::Data& data)
     if (kind == 1) {
         m_imageReady = false;
         const std::vector<uint8_t> record = DP::QVStream::extractMeta(data.data(), data.size());
-        auto decoder = std::make_unique<qv::ScreenDecoderImpl>();
+        auto decoder = std::make_unique<QVCodec::ScreenDecoderImpl>();
         if (!decoder->setParams(record)) {
             LOG_WRN("SSParticipantStream - refuse a parameter record of %zu bytes", record.size());
             return false;

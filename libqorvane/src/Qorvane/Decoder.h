@@ -3,7 +3,7 @@
 // parameter record, fed the received blocks, publishing the decoded image at each frame's end.
 // A member of the participant stream; used on its data path, one thread at a time. Packets are
 // outside input.
-#include "qv/ScreenDecoderImpl.h"
+#include "QVCodec/ScreenDecoderImpl.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,16 +35,16 @@ public:
 
     const Image& image() const noexcept { return m_image; }
     bool imageReady() const noexcept { return m_imageReady; }
-    const std::vector<qv::Rect>& contentRects() const noexcept { return m_contentRects; }
+    const std::vector<QVCodec::Rect>& contentRects() const noexcept { return m_contentRects; }
 
 private:
     void refresh();
 
-    std::unique_ptr<qv::ScreenDecoderImpl> m_decoder;
+    std::unique_ptr<QVCodec::ScreenDecoderImpl> m_decoder;
     Image m_image;
     bool m_imageReady = false;
-    std::vector<qv::Rect> m_contentRects{qv::Rect{}};
-    std::vector<qv::ScreenDecoderImpl::Payload> m_payloads;
+    std::vector<QVCodec::Rect> m_contentRects{QVCodec::Rect{}};
+    std::vector<QVCodec::ScreenDecoderImpl::Payload> m_payloads;
 };
 
 } // namespace Qorvane

@@ -41,7 +41,7 @@ void Encoder::encode(const Picture& picture, bool closeFrame, bool forceBlock)
 {
     if (!m_encoder || picture.width != m_width || picture.height != m_height) {
         LOG_DBG("Create new QV encoder %ux%u", picture.width, picture.height);
-        auto encoder = std::make_unique<qv::ScreenEncoderImpl>();
+        auto encoder = std::make_unique<QVCodec::ScreenEncoderImpl>();
         if (!encoder->setSize(picture.width, picture.height) || !encoder->setBlockSize(32)) {
             LOG_WRN("Encoder::encode() - refuse a picture of %dx%d", picture.width, picture.height);
             return;

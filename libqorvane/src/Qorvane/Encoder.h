@@ -4,7 +4,7 @@
 // attached stream, frames closed, encode times kept. A member of the host stream, which must not
 // let encode and resend overlap (no lock here).
 #include "Qorvane/Picture.h"
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
 #include <array>
 #include <cstdint>
@@ -49,13 +49,13 @@ public:
     uint32_t avgMs() const noexcept { return m_avgMs; }
 
     // The steady millisecond clock; tests replace it.
-    uint32_t (*clock)() = &qv::ScreenEncoderImpl::steadyMs;
+    uint32_t (*clock)() = &QVCodec::ScreenEncoderImpl::steadyMs;
 
 private:
     void sendQueued();
     void addDuration(uint32_t d) noexcept;
 
-    std::unique_ptr<qv::ScreenEncoderImpl> m_encoder;
+    std::unique_ptr<QVCodec::ScreenEncoderImpl> m_encoder;
     DP::QVStream* m_stream = nullptr;
     int32_t m_width = 0;
     int32_t m_height = 0;

@@ -76,7 +76,7 @@ TEST(QorvaneCodec, FirstPictureSendsTheRecordThenTheFrame)
     EXPECT_EQ(deliver(dec, stream), 1);
     EXPECT_TRUE(dec.imageReady());
     expectShown(dec, s);
-    EXPECT_EQ(dec.contentRects()[0], (qv::Rect{0, 0, 100, 70}));
+    EXPECT_EQ(dec.contentRects()[0], (QVCodec::Rect{0, 0, 100, 70}));
 }
 
 TEST(QorvaneCodec, NewSizeSendsNewRecordAndAllTilesAndForceBlockResendsTileZero)

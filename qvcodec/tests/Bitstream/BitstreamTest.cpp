@@ -1,9 +1,9 @@
-#include "qv/CoeffCoder.h"
-#include "qv/Params.h"
-#include "qv/RMBitStream.h"
-#include "qv/TileDecoder.h"
-#include "qv/TileEncoder.h"
-#include "qv/WMBitStream.h"
+#include "QVCodec/CoeffCoder.h"
+#include "QVCodec/Params.h"
+#include "QVCodec/RMBitStream.h"
+#include "QVCodec/TileDecoder.h"
+#include "QVCodec/TileEncoder.h"
+#include "QVCodec/WMBitStream.h"
 
 #include "CodecTestSupport.h"
 #include "TestSupport/Hex.h"
@@ -17,7 +17,7 @@ using TestSupport::hex;
 
 namespace {
 
-std::vector<uint8_t> written(qv::WMBitStream& w)
+std::vector<uint8_t> written(QVCodec::WMBitStream& w)
 {
     w.alignToByte();
     return {w.data(), w.data() + w.bytesWritten()};
@@ -28,7 +28,7 @@ std::vector<uint8_t> written(qv::WMBitStream& w)
 TEST(WMBitStream, WritesMsbFirstAndPadsWithOnes)
 {
     uint8_t buf[16] = {};
-    qv::WMBitStream w;
+    QVCodec::WMBitStream w;
     ASSERT_TRUE(w.init(buf, sizeof buf));
     w.putBits(0, 1);
     w.putBits(5, 3);
@@ -41,7 +41,7 @@ TEST(WMBitStream, WritesMsbFirstAndPadsWithOnes)
 TEST(WMBitStream, OverflowKeepsEarlierBitsAndTurnsInvalid)
 {
     uint8_t buf[9] = {}; // rounds down to 8 bytes
-    qv::WMBitStream w;
+    QVCodec::WMBitStream w;
     ASSERT_TRUE(w.init(buf, sizeof buf));
     w.putBits(0xAABBCCDD, 32);
     EXPECT_TRUE(w.isValid());
@@ -50,7 +50,7 @@ TEST(WMBitStream, OverflowKeepsEarlierBitsAndTurnsInvalid)
     w.putBits(0xFF, 8);
     EXPECT_EQ(TestSupport::Bytes(buf, buf + 8), hex("AA BB CC DD 11 22 33 44"));
     EXPECT_EQ(buf[8], 0);
-    qv::WMBitStream none;
+    QVCodec::WMBitStream none;
     EXPECT_FALSE(none.init(nullptr, 4));
     EXPECT_FALSE(none.init(buf, 0));
 }
@@ -58,7 +58,7 @@ TEST(WMBitStream, OverflowKeepsEarlierBitsAndTurnsInvalid)
 TEST(WMBitStream, CopyBitsFromAnUnalignedOffset)
 {
     uint8_t a[64] = {}, b[64] = {};
-    qv::WMBitStream src, dst;
+    QVCodec::WMBitStream src, dst;
     ASSERT_TRUE(src.init(a, sizeof a));
     ASSERT_TRUE(dst.init(b, sizeof b));
     src.putBits(0x5, 3);         // 101
@@ -74,7 +74,7 @@ TEST(WMBitStream, CopyBitsFromAnUnalignedOffset)
 TEST(RMBitStream, ReadsFieldsAndRefusesToReadPastTheEnd)
 {
     const auto data = hex("51 23 45 67 3F");
-    qv::RMBitStream r;
+    QVCodec::RMBitStream r;
     ASSERT_TRUE(r.init(data.data(), data.size()));
     EXPECT_EQ(r.getBits(1), 0u);
     EXPECT_EQ(r.getBits(3), 5u);
@@ -94,15 +94,15 @@ TEST(RMBitStream, ReadsFieldsAndRefusesToReadPastTheEnd)
 
 TEST(Params, DefaultRecordOfFullHd)
 {
-    const qv::Params p{1920, 1080, 32, 3, 5};
+    const QVCodec::Params p{1920, 1080, 32, 3, 5};
     EXPECT_EQ(p.write(), hex("00 00 00 01 01 00 80 07 02 00 38 04 03 00 20 00 04 00 03 00 05 00 05 00"));
-    const auto lossless = qv::Params{8, 8, 32, -1, 8}.write();
+    const auto lossless = QVCodec::Params{8, 8, 32, -1, 8}.write();
     EXPECT_EQ(std::vector<uint8_t>(lossless.begin() + 16, lossless.end()), hex("04 00 FF FF 05 00 08 00"));
 }
 
 TEST(Params, ReaderTakesFirstValuesSkipsOthersAndRefusesZeroSizes)
 {
-    qv::Params p;
+    QVCodec::Params p;
     // Type 0 ignored, an unknown type 9 skipped, type 1 with n = 1 takes its first value.
     ASSERT_TRUE(p.read(hex("00 00 00 01 09 00 11 11 01 01 40 00 99 99 02 00 20 00 03 00 10 00 05 00 06 00").data(),
                        26));
@@ -110,9 +110,9 @@ TEST(Params, ReaderTakesFirstValuesSkipsOthersAndRefusesZeroSizes)
     EXPECT_EQ(p.height, 32);
     EXPECT_EQ(p.blockSize, 16);
     EXPECT_EQ(p.colorBits, 6);
-    const qv::Params before = p;
+    const QVCodec::Params before = p;
     EXPECT_FALSE(p.read(hex("01 00 00 00 02 00 20 00 03 00 10 00").data(), 12)); // W = 0
-    qv::Params fresh;
+    QVCodec::Params fresh;
     EXPECT_FALSE(fresh.read(hex("01 00 40").data(), 3)); // no entries
     EXPECT_EQ(p.width, before.width);
     EXPECT_EQ(p.height, before.height);
@@ -120,10 +120,10 @@ TEST(Params, ReaderTakesFirstValuesSkipsOthersAndRefusesZeroSizes)
 
 TEST(BlockId, FrameInHighHalfAndSerialComparison)
 {
-    EXPECT_EQ(qv::blockId(5, 65537), 0x00010005u);
-    EXPECT_TRUE(qv::frameNewer(0, 65535));
-    EXPECT_FALSE(qv::frameNewer(9, 10));
-    EXPECT_FALSE(qv::frameNewer(10, 10));
+    EXPECT_EQ(QVCodec::blockId(5, 65537), 0x00010005u);
+    EXPECT_TRUE(QVCodec::frameNewer(0, 65535));
+    EXPECT_FALSE(QVCodec::frameNewer(9, 10));
+    EXPECT_FALSE(QVCodec::frameNewer(10, 10));
 }
 
 // Payloads written by hand from the syntax; c is the colour depth, q the record's quality.
@@ -140,7 +140,7 @@ class TileGolden : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(TileGolden, DecodesToTheExpectedPixels)
 {
     const DecodeCase& tc = GetParam();
-    qv::TileDecoder dec;
+    QVCodec::TileDecoder dec;
     std::vector<uint32_t> out(static_cast<size_t>(tc.w) * tc.h, 0xDEADBEEF);
     ASSERT_TRUE(dec.decode(tc.payload.data(), tc.payload.size(), tc.w, tc.h, tc.c, tc.q, out.data()));
     for (int32_t y = 0; y < tc.h; ++y)
@@ -209,7 +209,7 @@ TEST(TileDecoder, RefusesMalformedPayloads)
         {"lossy quality 11", 4, 4, 11, bits("10 01 00 00 00 00 00 00 00 00 00")},
         {"vertical without above", 8, 4, 3, bits("10 01 00 1 00 00")},
     };
-    qv::TileDecoder dec;
+    QVCodec::TileDecoder dec;
     for (const Bad& b : cases) {
         std::vector<uint32_t> out(static_cast<size_t>(b.w) * b.h);
         EXPECT_FALSE(dec.decode(b.payload.data(), b.payload.size(), b.w, b.h, 5, b.q, out.data())) << b.name;
@@ -243,7 +243,7 @@ TEST(TileEncoder, WritesTheHandMadePayloads)
         {"run 38", 40, 1, -1, run38, bits("0 111 0010 00001 00000 00000 00010 00000 00000 10 11110")},
         {"run 39", 41, 1, -1, run39, bits("0 111 0010 00001 00000 00000 00010 00000 00000 11 011111")},
     };
-    qv::TileEncoder enc;
+    QVCodec::TileEncoder enc;
     std::vector<uint8_t> out(4096);
     for (const EncodeCase& tc : cases) {
         const int32_t n = enc.encode(tc.pixels.data(), tc.w, tc.h, 5, tc.q, out.data(), out.size());
@@ -255,17 +255,17 @@ TEST(TileEncoder, WritesTheHandMadePayloads)
 TEST(CoeffCoder, TotalZerosFifteenIsEightZeroBits)
 {
     uint8_t buf[8] = {};
-    qv::WMBitStream w;
+    QVCodec::WMBitStream w;
     ASSERT_TRUE(w.init(buf, sizeof buf));
-    qv::Block4 block{};
+    QVCodec::Block4 block{};
     block[15] = 1; // scan position 15
-    qv::CoeffCoder::write(w, block);
+    QVCodec::CoeffCoder::write(w, block);
     EXPECT_EQ(w.bitsWritten(), 11u);
     const auto data = written(w);
     EXPECT_EQ(data, bits("10 0 00000000"));
-    qv::RMBitStream r;
+    QVCodec::RMBitStream r;
     ASSERT_TRUE(r.init(data.data(), data.size()));
-    EXPECT_EQ(qv::CoeffCoder::read(r), block);
+    EXPECT_EQ(QVCodec::CoeffCoder::read(r), block);
     EXPECT_EQ(r.bitsLeft(), 5u);
 }
 
@@ -273,11 +273,11 @@ TEST(CoeffCoder, RandomBlocksRoundTripAndLargeLevelsAreClamped)
 {
     std::mt19937 rng(7);
     std::vector<uint8_t> buf(1 << 16);
-    qv::WMBitStream w;
+    QVCodec::WMBitStream w;
     ASSERT_TRUE(w.init(buf.data(), buf.size()));
-    std::vector<qv::Block4> blocks;
+    std::vector<QVCodec::Block4> blocks;
     for (int32_t i = 0; i < 2000; ++i) {
-        qv::Block4 b{};
+        QVCodec::Block4 b{};
         const int32_t density = static_cast<int32_t>(rng() % 17);
         for (int32_t& v : b) {
             if (static_cast<int32_t>(rng() % 16) >= density) continue;
@@ -285,13 +285,13 @@ TEST(CoeffCoder, RandomBlocksRoundTripAndLargeLevelsAreClamped)
             v = kind < 4 ? 1 : (kind < 7 ? static_cast<int32_t>(rng() % 40) : static_cast<int32_t>(rng() % 5000));
             if (rng() & 1) v = -v;
         }
-        qv::CoeffCoder::write(w, b);
-        for (int32_t v : b) ASSERT_LE(std::abs(v), qv::CoeffCoder::kMaxEscapeLevel + 1);
+        QVCodec::CoeffCoder::write(w, b);
+        for (int32_t v : b) ASSERT_LE(std::abs(v), QVCodec::CoeffCoder::kMaxEscapeLevel + 1);
         blocks.push_back(b);
     }
     ASSERT_TRUE(w.isValid());
     const auto data = written(w);
-    qv::RMBitStream r;
+    QVCodec::RMBitStream r;
     ASSERT_TRUE(r.init(data.data(), data.size()));
-    for (size_t i = 0; i < blocks.size(); ++i) ASSERT_EQ(qv::CoeffCoder::read(r), blocks[i]) << "block " << i;
+    for (size_t i = 0; i < blocks.size(); ++i) ASSERT_EQ(QVCodec::CoeffCoder::read(r), blocks[i]) << "block " << i;
 }

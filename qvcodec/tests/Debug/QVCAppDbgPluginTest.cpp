@@ -1,6 +1,6 @@
 #include "QVCAppDbgPlugin.h"
 
-#include "qv/CodecSettings.h"
+#include "QVCodec/CodecSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ Reply run(const char* command, std::vector<Utils::StrSlice> words = {})
 struct SettingsGuard {
     ~SettingsGuard()
     {
-        qv::CodecSettings::blockCompareMode = 6;
-        qv::CodecSettings::clearScreenPending = false;
-        qv::CodecSettings::clearScreenColor = 0;
+        QVCodec::CodecSettings::blockCompareMode = 6;
+        QVCodec::CodecSettings::clearScreenPending = false;
+        QVCodec::CodecSettings::clearScreenColor = 0;
     }
 };
 
@@ -55,7 +55,7 @@ TEST(QVCAppDbgPlugin, CommandsAndTheirReplies)
         const Reply r = run(tc.command, tc.args);
         EXPECT_EQ(r.handled, tc.handled) << tc.command;
         EXPECT_EQ(r.text, tc.reply) << tc.command;
-        EXPECT_EQ(qv::CodecSettings::blockCompareMode.load(), tc.mode) << tc.command;
+        EXPECT_EQ(QVCodec::CodecSettings::blockCompareMode.load(), tc.mode) << tc.command;
     }
 }
 
@@ -63,13 +63,13 @@ TEST(QVCAppDbgPlugin, ClearScreenTakesHexWithOrWithoutPrefix)
 {
     SettingsGuard guard;
     for (const char* colour : {"FF00FF00", "0xFF00FF00", "0XFF00FF00"}) {
-        qv::CodecSettings::clearScreenColor = 0;
-        qv::CodecSettings::clearScreenPending = false;
+        QVCodec::CodecSettings::clearScreenColor = 0;
+        QVCodec::CodecSettings::clearScreenPending = false;
         const Reply r = run("qvcClearScreen", {colour});
         EXPECT_TRUE(r.handled);
         EXPECT_TRUE(r.text.empty());
-        EXPECT_EQ(qv::CodecSettings::clearScreenColor.load(), 0xFF00FF00u) << colour;
-        EXPECT_TRUE(qv::CodecSettings::clearScreenPending.load());
+        EXPECT_EQ(QVCodec::CodecSettings::clearScreenColor.load(), 0xFF00FF00u) << colour;
+        EXPECT_TRUE(QVCodec::CodecSettings::clearScreenPending.load());
     }
 }
 
@@ -79,6 +79,6 @@ TEST(QVCAppDbgPlugin, EnvironmentSetsTheCompareMode)
     ::setenv("ZN_QV_BLOCK_CMP_MODE", "2", 1);
     QVCAppDbgPlugin::readEnvironment();
     ::unsetenv("ZN_QV_BLOCK_CMP_MODE");
-    EXPECT_EQ(qv::CodecSettings::blockCompareMode.load(), 2);
+    EXPECT_EQ(QVCodec::CodecSettings::blockCompareMode.load(), 2);
     EXPECT_TRUE(QVCAppDbgPlugin::registered());
 }

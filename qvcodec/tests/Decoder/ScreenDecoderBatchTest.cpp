@@ -1,5 +1,5 @@
-#include "qv/ScreenDecoderImpl.h"
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenDecoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
 #include "CodecTestSupport.h"
 
@@ -17,7 +17,7 @@ using Block = std::pair<uint32_t, std::vector<uint8_t>>;
 // encoder sends them.
 std::vector<std::vector<Block>> codedPackets(std::vector<uint8_t>& params)
 {
-    qv::ScreenEncoderImpl enc;
+    QVCodec::ScreenEncoderImpl enc;
     enc.setThreads(1);
     enc.setSize(200, 130);
     enc.getParams(params);
@@ -39,12 +39,12 @@ std::vector<std::vector<Block>> codedPackets(std::vector<uint8_t>& params)
 
 struct State {
     std::vector<uint8_t> image;
-    std::vector<qv::Rect> rects;
+    std::vector<QVCodec::Rect> rects;
     int32_t frame = 0;
-    qv::Rect changed, lastTile;
+    QVCodec::Rect changed, lastTile;
 };
 
-State stateOf(qv::ScreenDecoderImpl& d)
+State stateOf(QVCodec::ScreenDecoderImpl& d)
 {
     State s;
     s.frame = d.frameNumber();
@@ -84,14 +84,14 @@ TEST(ScreenDecoderBatch, PooledBatchesEqualBlockByBlockDecoding)
     batches.push_back(next);
     batches.push_back(std::vector<Block>(packets[4].begin(), packets[4].begin() + 3)); // below the pool's size
 
-    qv::ScreenDecoderImpl one, pooled;
+    QVCodec::ScreenDecoderImpl one, pooled;
     one.setThreads(1);
     pooled.setThreads(4);
     ASSERT_EQ(pooled.threads(), 4);
     ASSERT_TRUE(one.setParams(params));
     ASSERT_TRUE(pooled.setParams(params));
     for (size_t b = 0; b < batches.size(); ++b) {
-        std::vector<qv::ScreenDecoderImpl::Payload> payloads;
+        std::vector<QVCodec::ScreenDecoderImpl::Payload> payloads;
         for (const auto& [id, bytes] : batches[b]) {
             one.decodeBlock(id, bytes, nullptr, nullptr);
             payloads.push_back({id, bytes.data(), bytes.size()});

@@ -1,8 +1,8 @@
-#include "qv/ScreenDecoderImpl.h"
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenDecoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
-#include "qv/CodecSettings.h"
-#include "qv/Params.h"
+#include "QVCodec/CodecSettings.h"
+#include "QVCodec/Params.h"
 
 #include "CodecTestSupport.h"
 #include "TestSupport/Hex.h"
@@ -16,11 +16,11 @@ using TestSupport::hex;
 namespace {
 
 // 64x32 image of two 32x32 tiles, quality 3, depth 5.
-const std::vector<uint8_t> kParams = qv::Params{64, 32, 32, 3, 5}.write();
+const std::vector<uint8_t> kParams = QVCodec::Params{64, 32, 32, 3, 5}.write();
 const std::vector<uint8_t> kTransparent = hex("00 01");
 const std::vector<uint8_t> kColour = hex("00 04 22 1B"); // 24, 16, 8, 255
 
-uint32_t pixel(qv::ScreenDecoderImpl& d, int32_t x, int32_t y)
+uint32_t pixel(QVCodec::ScreenDecoderImpl& d, int32_t x, int32_t y)
 {
     uint8_t* p = nullptr;
     int32_t stride = 0;
@@ -42,12 +42,12 @@ std::vector<uint8_t> colourPayload(uint8_t blue)
 
 TEST(ScreenDecoder, FirstBlockOpensTheFrameWithTheWholeImage)
 {
-    qv::ScreenDecoderImpl d;
+    QVCodec::ScreenDecoderImpl d;
     ASSERT_TRUE(d.setParams(kParams));
-    qv::Rect rect, tile;
+    QVCodec::Rect rect, tile;
     EXPECT_TRUE(d.decodeBlock(0, kColour, &rect, &tile));
-    EXPECT_EQ(rect, (qv::Rect{0, 0, 64, 32}));
-    EXPECT_EQ(tile, (qv::Rect{0, 0, 32, 32}));
+    EXPECT_EQ(rect, (QVCodec::Rect{0, 0, 64, 32}));
+    EXPECT_EQ(tile, (QVCodec::Rect{0, 0, 32, 32}));
     EXPECT_EQ(d.frameNumber(), 0);
     // Later blocks of the frame are composed at once.
     EXPECT_FALSE(d.decodeBlock(1, kColour, &rect, &tile));
@@ -58,49 +58,49 @@ TEST(ScreenDecoder, FirstBlockOpensTheFrameWithTheWholeImage)
 
 TEST(ScreenDecoder, OlderPayloadsAreDroppedInSerialOrder)
 {
-    qv::ScreenDecoderImpl d;
+    QVCodec::ScreenDecoderImpl d;
     ASSERT_TRUE(d.setParams(kParams));
-    EXPECT_TRUE(d.decodeBlock(qv::blockId(0, 10), colourPayload(1), nullptr, nullptr));
-    EXPECT_FALSE(d.decodeBlock(qv::blockId(0, 9), colourPayload(2), nullptr, nullptr));
+    EXPECT_TRUE(d.decodeBlock(QVCodec::blockId(0, 10), colourPayload(1), nullptr, nullptr));
+    EXPECT_FALSE(d.decodeBlock(QVCodec::blockId(0, 9), colourPayload(2), nullptr, nullptr));
     EXPECT_EQ(pixel(d, 0, 0) & 0xFF0000, 0x080000u);
     // The same frame number decodes again and replaces the tile.
-    d.decodeBlock(qv::blockId(0, 10), colourPayload(3), nullptr, nullptr);
+    d.decodeBlock(QVCodec::blockId(0, 10), colourPayload(3), nullptr, nullptr);
     EXPECT_EQ(pixel(d, 0, 0) & 0xFF0000, 0x180000u);
     // 65535 then 0: the second is newer.
-    qv::ScreenDecoderImpl w;
+    QVCodec::ScreenDecoderImpl w;
     ASSERT_TRUE(w.setParams(kParams));
-    EXPECT_TRUE(w.decodeBlock(qv::blockId(1, 65535), colourPayload(1), nullptr, nullptr));
-    qv::Rect rect;
-    EXPECT_TRUE(w.decodeBlock(qv::blockId(1, 0), colourPayload(4), &rect, nullptr));
+    EXPECT_TRUE(w.decodeBlock(QVCodec::blockId(1, 65535), colourPayload(1), nullptr, nullptr));
+    QVCodec::Rect rect;
+    EXPECT_TRUE(w.decodeBlock(QVCodec::blockId(1, 0), colourPayload(4), &rect, nullptr));
     EXPECT_EQ(w.frameNumber(), 0);
     EXPECT_EQ(pixel(w, 33, 0) & 0xFF0000, 0x200000u);
 }
 
 TEST(ScreenDecoder, ContentBoxFollowsOpaqueTilesAndClosingCall)
 {
-    qv::ScreenDecoderImpl d;
+    QVCodec::ScreenDecoderImpl d;
     ASSERT_TRUE(d.setParams(kParams));
-    d.decodeBlock(qv::blockId(0, 1), kColour, nullptr, nullptr);
-    d.decodeBlock(qv::blockId(1, 1), kTransparent, nullptr, nullptr);
-    std::vector<qv::Rect> rects;
+    d.decodeBlock(QVCodec::blockId(0, 1), kColour, nullptr, nullptr);
+    d.decodeBlock(QVCodec::blockId(1, 1), kTransparent, nullptr, nullptr);
+    std::vector<QVCodec::Rect> rects;
     d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
     ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0], (qv::Rect{0, 0, 32, 32}));
+    EXPECT_EQ(rects[0], (QVCodec::Rect{0, 0, 32, 32}));
     // The tile turns transparent: the box is empty.
-    d.decodeBlock(qv::blockId(0, 2), kTransparent, nullptr, nullptr);
-    qv::Rect rect, tile;
+    d.decodeBlock(QVCodec::blockId(0, 2), kTransparent, nullptr, nullptr);
+    QVCodec::Rect rect, tile;
     EXPECT_TRUE(d.decodeBlock(0, nullptr, 0, &rect, &tile));
-    EXPECT_EQ(tile, (qv::Rect{0, 0, 32, 32}));
+    EXPECT_EQ(tile, (QVCodec::Rect{0, 0, 32, 32}));
     d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
-    EXPECT_EQ(rects[0], qv::Rect{});
+    EXPECT_EQ(rects[0], QVCodec::Rect{});
 }
 
 TEST(ScreenDecoder, ContentBoxBoundsTheOpaquePixelsExactly)
 {
     // One opaque rectangle on a transparent 67x41 screen (partial tiles at the edges), at odd places.
-    const qv::Rect cases[] = {{5, 3, 18, 7}, {0, 0, 1, 1}, {31, 30, 3, 5}, {61, 1, 6, 40}, {2, 33, 65, 2}, {0, 0, 67, 41}};
-    for (const qv::Rect& c : cases) {
-        qv::ScreenEncoderImpl enc;
+    const QVCodec::Rect cases[] = {{5, 3, 18, 7}, {0, 0, 1, 1}, {31, 30, 3, 5}, {61, 1, 6, 40}, {2, 33, 65, 2}, {0, 0, 67, 41}};
+    for (const QVCodec::Rect& c : cases) {
+        QVCodec::ScreenEncoderImpl enc;
         enc.setThreads(1);
         enc.setSize(67, 41);
         std::vector<uint8_t> params;
@@ -108,12 +108,12 @@ TEST(ScreenDecoder, ContentBoxBoundsTheOpaquePixelsExactly)
         CodecTest::Picture pic(67, 41);
         pic.fill(c.x, c.y, c.width, c.height, 200, 100, 50);
         enc.encodeFrame(pic.pixels.data(), pic.stride(), {});
-        qv::ScreenDecoderImpl d;
+        QVCodec::ScreenDecoderImpl d;
         ASSERT_TRUE(d.setParams(params));
         uint32_t id;
         std::vector<uint8_t> bytes;
         while (enc.nextBlock(&id, bytes)) d.decodeBlock(id, bytes, nullptr, nullptr);
-        std::vector<qv::Rect> rects;
+        std::vector<QVCodec::Rect> rects;
         d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
         ASSERT_EQ(rects.size(), 1u);
         EXPECT_EQ(rects[0], c) << c.x << "," << c.y << " " << c.width << "x" << c.height;
@@ -126,14 +126,14 @@ TEST(ScreenDecoder, ContentBoxBoundsTheOpaquePixelsExactly)
 
 TEST(ScreenDecoder, BadPayloadKeepsTheTileAndBadInputIsRefused)
 {
-    qv::ScreenDecoderImpl d;
+    QVCodec::ScreenDecoderImpl d;
     ASSERT_TRUE(d.setParams(kParams));
-    d.decodeBlock(qv::blockId(0, 1), kColour, nullptr, nullptr);
-    EXPECT_FALSE(d.decodeBlock(qv::blockId(0, 2), hex("00 04"), nullptr, nullptr));
+    d.decodeBlock(QVCodec::blockId(0, 1), kColour, nullptr, nullptr);
+    EXPECT_FALSE(d.decodeBlock(QVCodec::blockId(0, 2), hex("00 04"), nullptr, nullptr));
     EXPECT_EQ(pixel(d, 5, 5), 0xFF081018u);
-    EXPECT_FALSE(d.decodeBlock(qv::blockId(2, 2), kColour, nullptr, nullptr)); // beyond the grid
-    for (const auto& record : {qv::Params{64, 32, 81, 3, 5}.write(), qv::Params{0, 32, 32, 3, 5}.write(),
-                               qv::Params{65535, 65535, 1, 3, 5}.write(), qv::Params{64, 32, 32, 3, 4}.write()}) {
+    EXPECT_FALSE(d.decodeBlock(QVCodec::blockId(2, 2), kColour, nullptr, nullptr)); // beyond the grid
+    for (const auto& record : {QVCodec::Params{64, 32, 81, 3, 5}.write(), QVCodec::Params{0, 32, 32, 3, 5}.write(),
+                               QVCodec::Params{65535, 65535, 1, 3, 5}.write(), QVCodec::Params{64, 32, 32, 3, 4}.write()}) {
         EXPECT_FALSE(d.setParams(record));
     }
     EXPECT_EQ(d.width(), 64);
@@ -150,20 +150,20 @@ TEST(ScreenDecoder, ImageSizesAreBoundByTheLargestScreen)
     } cases[] = {{7680, 4320, 80, true}, {4320, 7680, 80, true}, {8192, 8192, 80, false},
                  {65535, 1024, 80, false}, {7681, 64, 80, false}, {7680, 4321, 80, false}};
     for (const auto& c : cases) {
-        qv::ScreenDecoderImpl d;
-        EXPECT_EQ(d.setParams(qv::Params{c.width, c.height, c.tile, 3, 5}.write()), c.taken)
+        QVCodec::ScreenDecoderImpl d;
+        EXPECT_EQ(d.setParams(QVCodec::Params{c.width, c.height, c.tile, 3, 5}.write()), c.taken)
             << c.width << "x" << c.height;
     }
 }
 
 TEST(ScreenDecoder, ClearScreenRequestServesOneDecoder)
 {
-    qv::ScreenDecoderImpl a, b;
+    QVCodec::ScreenDecoderImpl a, b;
     ASSERT_TRUE(a.setParams(kParams));
     ASSERT_TRUE(b.setParams(kParams));
-    qv::CodecSettings::clearScreenColor = 0xFF00FF00u;
-    qv::CodecSettings::clearScreenPending = true;
+    QVCodec::CodecSettings::clearScreenColor = 0xFF00FF00u;
+    QVCodec::CodecSettings::clearScreenPending = true;
     EXPECT_EQ(pixel(a, 63, 31), 0xFF00FF00u);
     EXPECT_EQ(pixel(b, 63, 31), 0u);
-    EXPECT_FALSE(qv::CodecSettings::clearScreenPending.load());
+    EXPECT_FALSE(QVCodec::CodecSettings::clearScreenPending.load());
 }

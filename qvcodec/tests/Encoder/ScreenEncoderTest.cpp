@@ -1,7 +1,7 @@
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
-#include "qv/CodecSettings.h"
-#include "qv/Params.h"
+#include "QVCodec/CodecSettings.h"
+#include "QVCodec/Params.h"
 
 #include "CodecTestSupport.h"
 #include "TestSupport/Hex.h"
@@ -19,15 +19,15 @@ uint32_t fakeClock()
 }
 
 struct EncoderFixture : ::testing::Test {
-    qv::ScreenEncoderImpl enc;
+    QVCodec::ScreenEncoderImpl enc;
 
     EncoderFixture()
     {
         g_now = 1000;
         enc.clock = &fakeClock;
-        qv::CodecSettings::blockCompareMode = 6;
+        QVCodec::CodecSettings::blockCompareMode = 6;
     }
-    ~EncoderFixture() override { qv::CodecSettings::blockCompareMode = 6; }
+    ~EncoderFixture() override { QVCodec::CodecSettings::blockCompareMode = 6; }
 
     std::vector<uint32_t> drain()
     {
@@ -67,9 +67,9 @@ TEST_F(EncoderFixture, OnlyChangedTilesAreQueuedWithTheNextFrameNumber)
     EXPECT_EQ(enc.frameCounter(), 0u);
     EXPECT_TRUE(drain().empty());
     pic.set(70, 35, 200, 10, 10);
-    qv::Rect box;
+    QVCodec::Rect box;
     EXPECT_EQ(enc.countChangedBlocks(pic.pixels.data(), pic.stride(), &box), 1);
-    EXPECT_EQ(box, (qv::Rect{64, 32, 32, 8}));
+    EXPECT_EQ(box, (QVCodec::Rect{64, 32, 32, 8}));
     enc.encodeFrame(pic.pixels.data(), pic.stride(), {});
     EXPECT_EQ(enc.frameCounter(), 1u);
     EXPECT_EQ(drain(), (std::vector<uint32_t>{(1u << 16) | 6}));
@@ -96,16 +96,16 @@ TEST_F(EncoderFixture, CompareModes)
         {4, 0xFF101010u, 0x00101010u, true},
     };
     for (const Case& tc : cases) {
-        qv::ScreenEncoderImpl e;
+        QVCodec::ScreenEncoderImpl e;
         ASSERT_TRUE(e.setSize(8, 8));
         Picture pic(8, 8);
         std::memcpy(&pic.pixels[4 * 9], &tc.before, 4);
         e.encodeFrame(pic.pixels.data(), pic.stride(), {});
         std::memcpy(&pic.pixels[4 * 9], &tc.after, 4);
-        qv::CodecSettings::blockCompareMode = tc.mode;
+        QVCodec::CodecSettings::blockCompareMode = tc.mode;
         EXPECT_EQ(e.countChangedBlocks(pic.pixels.data(), pic.stride(), nullptr), tc.changed ? 1 : 0)
             << "mode " << tc.mode << " " << std::hex << tc.before << " -> " << tc.after;
-        qv::CodecSettings::blockCompareMode = 6;
+        QVCodec::CodecSettings::blockCompareMode = 6;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(EncoderFixture, BandwidthBalanceDrainsAndSelectsTheCompareType)
     enc.encodeFrame(blank.pixels.data(), blank.stride(), {});
     EXPECT_EQ(enc.bwBalance(), -3000 + 4 * 26 - 10 * 655 / 40);
     EXPECT_EQ(enc.compareType(), 3);
-    EXPECT_EQ(qv::CodecSettings::lastCompareType.load(), 3);
+    EXPECT_EQ(QVCodec::CodecSettings::lastCompareType.load(), 3);
     // Six idle seconds: floored at -60000, finest type, but the medium check is due.
     g_now += 6000;
     enc.encodeFrame(blank.pixels.data(), blank.stride(), {});
@@ -159,7 +159,7 @@ TEST_F(EncoderFixture, BandwidthBalanceDrainsAndSelectsTheCompareType)
     EXPECT_EQ(enc.compareType(), 3);
 
     // Above 30000 the balance drains at 75 a millisecond.
-    qv::ScreenEncoderImpl busy;
+    QVCodec::ScreenEncoderImpl busy;
     busy.clock = &fakeClock;
     busy.setQuality(false, 0);
     ASSERT_TRUE(busy.setSize(160, 160));
@@ -181,7 +181,7 @@ TEST_F(EncoderFixture, NextChangedBlockWalksDifferingTiles)
     enc.encodeFrame(pic.pixels.data(), pic.stride(), {});
     pic.set(1, 1, 9, 9, 9);
     pic.set(70, 1, 9, 9, 9);
-    qv::ScreenEncoder::Cursor cursor{pic.pixels.data(), pic.stride(), -1, 3};
+    QVCodec::ScreenEncoder::Cursor cursor{pic.pixels.data(), pic.stride(), -1, 3};
     ASSERT_TRUE(enc.nextChangedBlock(cursor));
     EXPECT_EQ(cursor.position, 0);
     ASSERT_TRUE(enc.nextChangedBlock(cursor));

@@ -1,6 +1,6 @@
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
-#include "qv/CodecSettings.h"
+#include "QVCodec/CodecSettings.h"
 
 #include "CodecTestSupport.h"
 
@@ -24,7 +24,7 @@ uint32_t fakeClock()
 // moving and the photo changing, with full frames and frames limited to a changed rectangle.
 struct Step {
     Picture picture;
-    qv::Rect rect;
+    QVCodec::Rect rect;
 };
 
 std::vector<Step> desktopSequence(int32_t w, int32_t h)
@@ -46,7 +46,7 @@ std::vector<Step> desktopSequence(int32_t w, int32_t h)
             std::memcpy(&pic.pixels[(static_cast<size_t>(h / 2 + y) * w + w / 2) * 4],
                         &photo.pixels[static_cast<size_t>(y) * photo.stride()], photo.pixels.size() / photo.height);
         pic.fill(0, h - 10, w, 10, 0, 0, 0, 0); // a transparent strip
-        steps.push_back({std::move(pic), f == 3 ? qv::Rect{w / 2, h / 2, w / 4, h / 4} : qv::Rect{}});
+        steps.push_back({std::move(pic), f == 3 ? QVCodec::Rect{w / 2, h / 2, w / 4, h / 4} : QVCodec::Rect{}});
     }
     return steps;
 }
@@ -60,7 +60,7 @@ struct Output {
 Output encodeWith(int32_t threads, bool lossy, int32_t quality, int32_t colorBits, int32_t blockSize)
 {
     const int32_t w = 330, h = 250; // partial tiles on the right and bottom
-    qv::ScreenEncoderImpl enc;
+    QVCodec::ScreenEncoderImpl enc;
     enc.clock = &fakeClock;
     g_now = 1000;
     enc.setThreads(threads);
@@ -91,7 +91,7 @@ struct ThreadsCase {
 
 class ScreenEncoderThreads : public ::testing::TestWithParam<ThreadsCase> {
 protected:
-    void SetUp() override { qv::CodecSettings::blockCompareMode = 6; }
+    void SetUp() override { QVCodec::CodecSettings::blockCompareMode = 6; }
 };
 
 } // namespace
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreenEncoderThreads,
 
 TEST(ScreenEncoderThreadCount, IsClampedToOneToFour)
 {
-    qv::ScreenEncoderImpl enc;
+    QVCodec::ScreenEncoderImpl enc;
     EXPECT_GE(enc.threads(), 1);
     EXPECT_LE(enc.threads(), 4);
     enc.setThreads(0);

@@ -1,4 +1,4 @@
-#include "qv/TransferQueue.h"
+#include "QVCodec/TransferQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace {
 struct StoreFixture {
     std::vector<int32_t> sizes = std::vector<int32_t>(8, 0);
     std::vector<uint8_t> bytes = std::vector<uint8_t>(8 * 4, 0);
-    qv::TransferQueue queue;
+    QVCodec::TransferQueue queue;
 
     StoreFixture()
     {

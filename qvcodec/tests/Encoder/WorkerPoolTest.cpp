@@ -1,4 +1,4 @@
-#include "qv/WorkerPool.h"
+#include "QVCodec/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 TEST(WorkerPool, RunsEveryIndexOnceOverItsThreadsJobAfterJob)
 {
-    qv::WorkerPool pool(4);
+    QVCodec::WorkerPool pool(4);
     for (int32_t count : {1, 2, 7, 1000, 3}) {
         std::vector<std::atomic<int32_t>> runs(static_cast<size_t>(count));
         std::vector<std::atomic<int32_t>> byWorker(4);
@@ -30,7 +30,7 @@ TEST(WorkerPool, RunsEveryIndexOnceOverItsThreadsJobAfterJob)
 
 TEST(WorkerPool, AJobsExceptionReachesTheCallerAndThePoolGoesOn)
 {
-    qv::WorkerPool pool(3);
+    QVCodec::WorkerPool pool(3);
     EXPECT_THROW(pool.run(100,
                           [](int32_t i, int32_t) {
                               if (i == 37) throw std::runtime_error("tile");
@@ -53,7 +53,7 @@ TEST(WorkerPool, CountsEachThreadsCpuTimeInItsOwnSlot)
     constexpr int64_t kBurn = 1000000;
     for (int32_t threads : {1, 4}) {
         SCOPED_TRACE(threads);
-        qv::WorkerPool pool(threads);
+        QVCodec::WorkerPool pool(threads);
         ASSERT_EQ(pool.cpuNs().size(), size_t(threads));
         std::vector<std::atomic<int32_t>> byWorker(static_cast<size_t>(threads));
         for (int job = 0; job < 2; ++job)

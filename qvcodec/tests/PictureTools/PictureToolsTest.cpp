@@ -1,10 +1,10 @@
-#include "qv/PictureTools.h"
+#include "QVCodec/PictureTools.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using namespace qv;
+using namespace QVCodec;
 
 TEST(PictureTools, MedPredictsTheMedianEdge)
 {

@@ -1,8 +1,8 @@
-#include "qv/ScreenDecoderImpl.h"
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenDecoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
-#include "qv/PictureTools.h"
-#include "qv/TileDecoder.h"
+#include "QVCodec/PictureTools.h"
+#include "QVCodec/TileDecoder.h"
 
 #include "CodecTestSupport.h"
 
@@ -17,8 +17,8 @@ using CodecTest::Picture;
 namespace {
 
 struct Pair {
-    qv::ScreenEncoderImpl enc;
-    qv::ScreenDecoderImpl dec;
+    QVCodec::ScreenEncoderImpl enc;
+    QVCodec::ScreenDecoderImpl dec;
 
     Pair(int32_t w, int32_t h, int32_t quality, int32_t colorBits = 5)
     {
@@ -62,10 +62,10 @@ uint32_t lossless(const Picture& pic, int32_t x, int32_t y, int32_t c)
 {
     uint32_t src;
     std::memcpy(&src, &pic.pixels[(static_cast<size_t>(y) * pic.width + x) * 4], 4);
-    const uint32_t r = qv::PictureTools::reduceDepth(src, c);
+    const uint32_t r = QVCodec::PictureTools::reduceDepth(src, c);
     if (r == 0) return 0;
     const uint32_t key = (r & 0xFFFFFF) ? r & 0xFFFFFF : 1;
-    return qv::keyToPixel(key, c);
+    return QVCodec::keyToPixel(key, c);
 }
 
 const char* name(Content c)
@@ -178,14 +178,14 @@ TEST(RoundTrip, ChangesFollowFrameByFrame)
 TEST(RoundTrip, ChoosesEveryTileMode)
 {
     // Text on white stays palette, noise goes lossy, a photo patch inside a UI tile goes mixed.
-    qv::TileEncoder enc;
+    QVCodec::TileEncoder enc;
     std::vector<uint8_t> out(65536);
     auto modeOf = [&](const Picture& pic) {
         std::vector<uint32_t> reduced(static_cast<size_t>(pic.width) * pic.height);
         for (size_t i = 0; i < reduced.size(); ++i) {
             uint32_t p;
             std::memcpy(&p, &pic.pixels[4 * i], 4);
-            reduced[i] = qv::PictureTools::reduceDepth(p, 5);
+            reduced[i] = QVCodec::PictureTools::reduceDepth(p, 5);
         }
         const int32_t n = enc.encode(reduced.data(), pic.width, pic.height, 5, 3, out.data(), out.size());
         EXPECT_GT(n, 0);

@@ -1,8 +1,8 @@
-#include "qv/CoeffCoder.h"
+#include "QVCodec/CoeffCoder.h"
 
 #include <cstdlib>
 
-namespace qv::CoeffCoder {
+namespace QVCodec::CoeffCoder {
 
 namespace {
 
@@ -227,4 +227,4 @@ Block4 read(RMBitStream& in)
     return out;
 }
 
-} // namespace qv::CoeffCoder
+} // namespace QVCodec::CoeffCoder

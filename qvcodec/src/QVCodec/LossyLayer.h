@@ -1,15 +1,15 @@
 #pragma once
-// qv::LossyLayer: the lossy layer over one region of a tile: 16x16 macroblocks of 16 luma and
+// QVCodec::LossyLayer: the lossy layer over one region of a tile: 16x16 macroblocks of 16 luma and
 // 4 + 4 chroma 4x4 blocks with intra prediction, the mode slot table and the chroma DC context.
 // Keeps its sample planes between calls; one thread at a time.
-#include "qv/PictureTools.h"
-#include "qv/RMBitStream.h"
-#include "qv/WMBitStream.h"
+#include "QVCodec/PictureTools.h"
+#include "QVCodec/RMBitStream.h"
+#include "QVCodec/WMBitStream.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class LossyLayer {
 public:
@@ -42,4 +42,4 @@ private:
     int32_t m_pw = 0, m_ph = 0, m_d = 0;
 };
 
-} // namespace qv
+} // namespace QVCodec

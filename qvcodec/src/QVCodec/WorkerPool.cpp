@@ -1,11 +1,11 @@
-#include "qv/WorkerPool.h"
+#include "QVCodec/WorkerPool.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <time.h>
 
-namespace qv {
+namespace QVCodec {
 
 namespace {
 
@@ -100,4 +100,4 @@ void WorkerPool::run(int32_t count, const Job& job)
     if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,11 +1,11 @@
 #pragma once
-// qv::WMBitStream: the screen codec's bit writer over a caller's buffer, most significant bit
+// QVCodec::WMBitStream: the screen codec's bit writer over a caller's buffer, most significant bit
 // first, whole 32-bit words stored as they fill. Once the buffer is full later bits are ignored
 // and isValid() turns false. One thread at a time.
 #include <cstddef>
 #include <cstdint>
 
-namespace qv {
+namespace QVCodec {
 
 class WMBitStream {
 public:
@@ -49,4 +49,4 @@ private:
     uint32_t m_acc = 0;
 };
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,8 +1,8 @@
-#include "qv/TransferQueue.h"
+#include "QVCodec/TransferQueue.h"
 
 #include "Log/Log.h"
 
-namespace qv {
+namespace QVCodec {
 
 void TransferQueue::reset(const Store& owner, int32_t count)
 {
@@ -76,4 +76,4 @@ bool TransferQueue::pop(uint32_t* id, std::vector<uint8_t>& bytes)
     return true;
 }
 
-} // namespace qv
+} // namespace QVCodec

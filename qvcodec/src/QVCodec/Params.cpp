@@ -1,6 +1,6 @@
-#include "qv/Params.h"
+#include "QVCodec/Params.h"
 
-namespace qv {
+namespace QVCodec {
 
 namespace {
 
@@ -52,4 +52,4 @@ bool Params::read(const uint8_t* data, size_t size)
     return true;
 }
 
-} // namespace qv
+} // namespace QVCodec

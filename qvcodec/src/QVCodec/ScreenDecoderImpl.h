@@ -1,17 +1,17 @@
 #pragma once
-// qv::ScreenDecoderImpl: a participant's copy of a shared screen: configured from the host's
+// QVCodec::ScreenDecoderImpl: a participant's copy of a shared screen: configured from the host's
 // parameter record, decodes block payloads into their tiles, drops payloads older than a tile
 // shows, tracks the area changed since the last frame boundary and the box of opaque content.
 // Payloads and records are outside input and checked. decodeBlocks() decodes a packet's payloads
 // on a small worker pool and then places them in order, as decodeBlock() one by one would. Made by
 // the participant's decoder glue for each parameter record; one thread at a time.
-#include "qv/ScreenDecoder.h"
-#include "qv/TileDecoder.h"
-#include "qv/WorkerPool.h"
+#include "QVCodec/ScreenDecoder.h"
+#include "QVCodec/TileDecoder.h"
+#include "QVCodec/WorkerPool.h"
 
 #include <memory>
 
-namespace qv {
+namespace QVCodec {
 
 class ScreenDecoderImpl : public ScreenDecoder {
 public:
@@ -90,4 +90,4 @@ private:
     TileDecoder m_tiles;
 };
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,13 +1,13 @@
 #pragma once
-// qv::TileDecoder: decodes one tile payload (palette, mixed or lossy tile) into w x h pixels of
+// QVCodec::TileDecoder: decodes one tile payload (palette, mixed or lossy tile) into w x h pixels of
 // red, green, blue, alpha. Payloads are outside input: every field is checked, and a bad payload
 // leaves the output undefined but never writes outside it. Keeps scratch buffers; one thread.
-#include "qv/LossyLayer.h"
+#include "QVCodec/LossyLayer.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class TileDecoder {
 public:
@@ -31,4 +31,4 @@ uint32_t keyToPixel(uint32_t key, int32_t c) noexcept;
 // ceil(log2 n), 0 for n <= 1.
 int32_t ceilLog2(uint32_t n) noexcept;
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,5 +1,5 @@
 #pragma once
-// qv::PictureTools: the arithmetic the screen encoder and decoder share: the median colour
+// QVCodec::PictureTools: the arithmetic the screen encoder and decoder share: the median colour
 // predictor, colour-depth reduction and expansion, RGB <-> YCbCr, the 4x4 transform with its
 // quantiser and the five 4x4 intra modes. Pure functions, callable from any thread; encoder and
 // decoder must compute them identically or the encoder's reconstruction drifts.
@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace qv {
+namespace QVCodec {
 
 using Block4 = std::array<int32_t, 16>; // raster order, index = 4 * row + column
 
@@ -103,4 +103,4 @@ int32_t chooseIntraMode(const Block4& source, const Plane& plane, int32_t x, int
                         Block4& residual) noexcept;
 
 } // namespace PictureTools
-} // namespace qv
+} // namespace QVCodec

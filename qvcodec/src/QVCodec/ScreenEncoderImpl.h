@@ -1,18 +1,18 @@
 #pragma once
-// qv::ScreenEncoderImpl: codes successive captures of one image: keeps its copy of the last coded
+// QVCodec::ScreenEncoderImpl: codes successive captures of one image: keeps its copy of the last coded
 // image, finds the changed tiles under the process-wide compare mode (adapted by default to its
 // own output rate), codes each changed tile once into its payload slot and queues it for the
 // sender. A frame's changed tiles are found and coded on a small worker pool; each tile's payload
 // is the same whatever the thread count. Made by the host's encoder glue per image size; one
 // thread at a time.
-#include "qv/ScreenEncoder.h"
-#include "qv/TileEncoder.h"
-#include "qv/TransferQueue.h"
-#include "qv/WorkerPool.h"
+#include "QVCodec/ScreenEncoder.h"
+#include "QVCodec/TileEncoder.h"
+#include "QVCodec/TransferQueue.h"
+#include "QVCodec/WorkerPool.h"
 
 #include <memory>
 
-namespace qv {
+namespace QVCodec {
 
 class ScreenEncoderImpl : public ScreenEncoder {
 public:
@@ -96,4 +96,4 @@ private:
     std::vector<int32_t> m_candidates, m_results;
 };
 
-} // namespace qv
+} // namespace QVCodec

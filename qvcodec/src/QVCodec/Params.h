@@ -1,11 +1,11 @@
 #pragma once
-// qv::Params: the screen stream's parameter record (image size, tile size, quality, colour
+// QVCodec::Params: the screen stream's parameter record (image size, tile size, quality, colour
 // depth) and the block id. Written by the encoder, read from outside input by the decoder.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 struct Params {
     static constexpr uint16_t kLossless = 0xFFFF;
@@ -35,4 +35,4 @@ inline constexpr bool frameNewer(uint32_t b, uint32_t a) noexcept
     return static_cast<int16_t>(static_cast<uint16_t>(b - a)) > 0;
 }
 
-} // namespace qv
+} // namespace QVCodec

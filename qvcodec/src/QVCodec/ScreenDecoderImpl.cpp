@@ -1,9 +1,9 @@
-#include "qv/ScreenDecoderImpl.h"
+#include "QVCodec/ScreenDecoderImpl.h"
 
 #include "Log/Log.h"
 #include "QVCAppDbgPlugin.h"
-#include "qv/CodecSettings.h"
-#include "qv/Params.h"
+#include "QVCodec/CodecSettings.h"
+#include "QVCodec/Params.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace qv {
+namespace QVCodec {
 
 namespace {
 
@@ -319,4 +319,4 @@ void ScreenDecoderImpl::getFrame(uint8_t** pixels, int32_t* stride, int32_t* wid
     }
 }
 
-} // namespace qv
+} // namespace QVCodec

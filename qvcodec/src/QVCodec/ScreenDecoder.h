@@ -1,13 +1,13 @@
 #pragma once
-// qv::ScreenDecoder: the screen decoder's interface (qv::ScreenDecoderImpl). The image holds
+// QVCodec::ScreenDecoder: the screen decoder's interface (QVCodec::ScreenDecoderImpl). The image holds
 // 32-bit pixels red, green, blue, alpha; transparent pixels are all zero. One thread at a time.
-#include "qv/Rect.h"
+#include "QVCodec/Rect.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class ScreenDecoder {
 public:
@@ -25,4 +25,4 @@ public:
     virtual int32_t frameNumber() const = 0;
 };
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,14 +1,14 @@
 #pragma once
-// qv::ScreenEncoder: the screen encoder's interface (qv::ScreenEncoderImpl). Pixels are 32-bit
+// QVCodec::ScreenEncoder: the screen encoder's interface (QVCodec::ScreenEncoderImpl). Pixels are 32-bit
 // blue, green, red, alpha with a stride in bytes, of the encoder's current size. One thread at a
 // time.
-#include "qv/Rect.h"
+#include "QVCodec/Rect.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class ScreenEncoder {
 public:
@@ -39,4 +39,4 @@ public:
     virtual int32_t encodeBlock(int32_t index, std::vector<uint8_t>& bytes) = 0;
 };
 
-} // namespace qv
+} // namespace QVCodec

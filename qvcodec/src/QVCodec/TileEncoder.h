@@ -1,14 +1,14 @@
 #pragma once
-// qv::TileEncoder: codes one tile of reduced pixels into a payload: a palette tile, a mixed tile
+// QVCodec::TileEncoder: codes one tile of reduced pixels into a payload: a palette tile, a mixed tile
 // (palette with lossy macroblocks) or a lossy tile, choosing by estimated bits. Keeps its working
 // buffers between tiles; one thread at a time.
-#include "qv/LossyLayer.h"
-#include "qv/WMBitStream.h"
+#include "QVCodec/LossyLayer.h"
+#include "QVCodec/WMBitStream.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class TileEncoder {
 public:
@@ -56,4 +56,4 @@ private:
     uint32_t m_opaque = 0;
 };
 
-} // namespace qv
+} // namespace QVCodec

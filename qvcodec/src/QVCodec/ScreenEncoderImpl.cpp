@@ -1,18 +1,18 @@
-#include "qv/ScreenEncoderImpl.h"
+#include "QVCodec/ScreenEncoderImpl.h"
 
 #include "Log/Log.h"
 #include "QVCAppDbgPlugin.h"
-#include "qv/CodecSettings.h"
-#include "qv/Params.h"
-#include "qv/PictureTools.h"
-#include "qv/TileDecoder.h"
+#include "QVCodec/CodecSettings.h"
+#include "QVCodec/Params.h"
+#include "QVCodec/PictureTools.h"
+#include "QVCodec/TileDecoder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
-namespace qv {
+namespace QVCodec {
 
 namespace {
 
@@ -390,4 +390,4 @@ std::vector<uint32_t> ScreenEncoderImpl::reconstruction(int32_t index)
     return out;
 }
 
-} // namespace qv
+} // namespace QVCodec

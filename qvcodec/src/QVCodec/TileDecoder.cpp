@@ -1,11 +1,11 @@
-#include "qv/TileDecoder.h"
+#include "QVCodec/TileDecoder.h"
 
 #include "Log/Log.h"
-#include "qv/PictureTools.h"
+#include "QVCodec/PictureTools.h"
 
 #include <bit>
 
-namespace qv {
+namespace QVCodec {
 
 int32_t ceilLog2(uint32_t n) noexcept
 {
@@ -182,4 +182,4 @@ bool TileDecoder::decode(const uint8_t* data, size_t size, int32_t w, int32_t h,
     return true;
 }
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,8 +1,8 @@
-#include "qv/RMBitStream.h"
+#include "QVCodec/RMBitStream.h"
 
 #include <cstring>
 
-namespace qv {
+namespace QVCodec {
 
 bool RMBitStream::init(const uint8_t* data, size_t size)
 {
@@ -53,4 +53,4 @@ int32_t RMBitStream::getCode(const Code* codes, size_t count, int32_t maxLength)
     throw Exception("RMBitStream::getCode() - no code word matches");
 }
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,5 +1,5 @@
 #pragma once
-// qv::RMBitStream: the screen codec's bit reader over its own copy of one payload, most
+// QVCodec::RMBitStream: the screen codec's bit reader over its own copy of one payload, most
 // significant bit first. Reading past the end throws; the payload is outside input.
 #include "Exception.h"
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class RMBitStream {
 public:
@@ -36,4 +36,4 @@ private:
     size_t m_pos = 0;
 };
 
-} // namespace qv
+} // namespace QVCodec

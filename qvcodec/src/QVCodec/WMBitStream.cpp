@@ -1,8 +1,8 @@
-#include "qv/WMBitStream.h"
+#include "QVCodec/WMBitStream.h"
 
 #include <algorithm>
 
-namespace qv {
+namespace QVCodec {
 
 WMBitStream::~WMBitStream()
 {
@@ -116,4 +116,4 @@ void WMBitStream::finish() noexcept
     m_acc = 0;
 }
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,5 +1,5 @@
 #pragma once
-// qv::WorkerPool: a few threads that share one job over the indices 0..count-1 with the calling
+// QVCodec::WorkerPool: a few threads that share one job over the indices 0..count-1 with the calling
 // thread; run() returns when every index is done. The threads start with the first job that uses
 // them and wait on a condition between jobs. One caller at a time.
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class WorkerPool {
 public:
@@ -54,4 +54,4 @@ private:
     std::exception_ptr m_error;
 };
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,9 +1,9 @@
 #pragma once
-// qv::Rect: a rectangle of the screen codec, x, y, width, height; empty when width * height = 0.
+// QVCodec::Rect: a rectangle of the screen codec, x, y, width, height; empty when width * height = 0.
 #include <algorithm>
 #include <cstdint>
 
-namespace qv {
+namespace QVCodec {
 
 struct Rect {
     int32_t x = 0;
@@ -25,4 +25,4 @@ struct Rect {
     }
 };
 
-} // namespace qv
+} // namespace QVCodec

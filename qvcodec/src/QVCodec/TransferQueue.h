@@ -1,12 +1,12 @@
 #pragma once
-// qv::TransferQueue: the screen encoder's tiles waiting to be sent, at most one entry per tile,
+// QVCodec::TransferQueue: the screen encoder's tiles waiting to be sent, at most one entry per tile,
 // first queued first sent; a tile queued again keeps its place and takes the newer frame number.
-// Reads payloads from its owner's store. Owned by one qv::ScreenEncoderImpl, used on its thread.
+// Reads payloads from its owner's store. Owned by one QVCodec::ScreenEncoderImpl, used on its thread.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+namespace QVCodec {
 
 class TransferQueue {
 public:
@@ -42,4 +42,4 @@ private:
     std::vector<Item> m_items;
 };
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,9 +1,9 @@
-#include "qv/PictureTools.h"
+#include "QVCodec/PictureTools.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace qv::PictureTools {
+namespace QVCodec::PictureTools {
 
 namespace {
 
@@ -203,4 +203,4 @@ int32_t chooseIntraMode(const Block4& source, const Plane& plane, int32_t x, int
     return best;
 }
 
-} // namespace qv::PictureTools
+} // namespace QVCodec::PictureTools

@@ -1,14 +1,14 @@
-#include "qv/TileEncoder.h"
+#include "QVCodec/TileEncoder.h"
 
-#include "qv/PictureTools.h"
-#include "qv/TileDecoder.h"
+#include "QVCodec/PictureTools.h"
+#include "QVCodec/TileDecoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <unordered_map>
 
-namespace qv {
+namespace QVCodec {
 
 namespace {
 
@@ -375,4 +375,4 @@ int32_t TileEncoder::encodeRaw(const uint32_t* pixels, int32_t w, int32_t h, int
     return static_cast<int32_t>(bits.bytesWritten());
 }
 
-} // namespace qv
+} // namespace QVCodec

@@ -1,10 +1,10 @@
-#include "qv/LossyLayer.h"
+#include "QVCodec/LossyLayer.h"
 
-#include "qv/CoeffCoder.h"
+#include "QVCodec/CoeffCoder.h"
 
 #include <algorithm>
 
-namespace qv {
+namespace QVCodec {
 
 namespace {
 
@@ -178,4 +178,4 @@ void LossyLayer::decode(RMBitStream& in, uint32_t* pixels, const Region& r, int3
     writeOut(pixels, r);
 }
 
-} // namespace qv
+} // namespace QVCodec
