@@ -23,9 +23,9 @@
 #include "DPTest/ScreenState.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/CTestSDM.h"
+#include "DP/Net/CTestSDM.h"
 #include "DP/Packets/P2PPackets.h"
-#include "DP/Stream.h"
+#include "DP/Net/Stream.h"
 #include "DP/Subscriber.h"
 #include "DevService/DataNet/Server.h"
 #include "DevService/Server.h"
@@ -95,7 +95,7 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-bool subscriberReady(ASIO::EventLoop& loop, DP::Stream& s)
+bool subscriberReady(ASIO::EventLoop& loop, DP::Net::Stream& s)
 {
     bool ready = false, asked = false;
     loop.post([&] {
@@ -114,7 +114,7 @@ void ThroughputProxy(benchmark::State& state)
     DPTest::Member host(loop, "1:host"), viewer(loop, "2:viewer");
     need(host.joined(service.net->port(), "BENCH") && viewer.joined(service.net->port(), "BENCH"), "join");
     const uint32_t cnf = host.listener.cnf;
-    need(host.session->startStream(cnf, DPTest::kTest, "test") == DP::Session::Done, "stream");
+    need(host.session->startStream(cnf, DPTest::kTest, "test") == DP::Net::Session::Done, "stream");
     need(pumpUntil(
              loop, [&] { return !host.listener.started.empty(); }, kLimit),
          "started");
@@ -122,12 +122,12 @@ void ThroughputProxy(benchmark::State& state)
     need(pumpUntil(
              loop, [&] { return viewer.seederOf(sid) == service.net->proxyNode().did; }, kLimit),
          "seeder");
-    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
+    RefObj::Ptr<DP::Net::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     need(own && pumpUntil(
                     loop, [&] { return subscriberReady(loop, *own); }, kLimit),
          "subscriber");
-    RefObj::Ptr<DP::Stream> seen = viewer.session->cnfManager().findStream(viewer.listener.cnf, sid);
-    auto* sdm = seen ? dynamic_cast<DP::CTestSDM*>(seen->sdm()) : nullptr;
+    RefObj::Ptr<DP::Net::Stream> seen = viewer.session->cnfManager().findStream(viewer.listener.cnf, sid);
+    auto* sdm = seen ? dynamic_cast<DP::Net::CTestSDM*>(seen->sdm()) : nullptr;
     need(sdm, "viewer's data manager");
     const std::vector<char> payload(kPacket, 'x');
     uint32_t index = 0;
@@ -153,7 +153,7 @@ void ThroughputProxy(benchmark::State& state)
     host.end();
     viewer.end();
     pumpUntil(
-        loop, [] { return DP::SessionImpl::liveCount() == 0; }, kLimit);
+        loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }, kLimit);
 }
 BENCHMARK(ThroughputProxy)->Name("Throughput/proxy")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -248,7 +248,7 @@ void runUntilEnded(ASIO::EventLoop& loop)
 {
     const Clock::time_point deadline = Clock::now() + kLimit;
     boost::asio::io_context& io = loop.ioContext();
-    while (DP::SessionImpl::liveCount() > 0 && Clock::now() < deadline) {
+    while (DP::Net::SessionImpl::liveCount() > 0 && Clock::now() < deadline) {
         io.restart();
         if (io.run_one_for(std::chrono::milliseconds(5)) == 0 && io.stopped()) return;
     }
@@ -257,7 +257,7 @@ void runUntilEnded(ASIO::EventLoop& loop)
 // What the host's thread and the viewers' threads of one fan-out share.
 struct FanOutShared {
     uint16_t port = 0;
-    DP::Session::Options options;
+    DP::Net::Session::Options options;
     ASIO::EventLoop* hostLoop = nullptr; // woken when the last viewer sees an item
     int viewers = 0;
     std::atomic<uint32_t> sid{0};
@@ -326,7 +326,7 @@ private:
         const uint32_t want = m_shared.item.load();
         if (want == 0 || want == m_lastSeen) return;
         const std::string item = std::to_string(want);
-        while (RefObj::Ptr<DP::Data> d = m_handle->getNextData()) {
+        while (RefObj::Ptr<DP::Net::Data> d = m_handle->getNextData()) {
             if (std::string(reinterpret_cast<const char*>(d->data()), d->size()) != item) continue;
             const Clock::time_point sent{Clock::duration(m_shared.sentAt.load())};
             m_latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
@@ -337,7 +337,7 @@ private:
     }
 
     FanOutShared& m_shared;
-    std::unique_ptr<DP::QVStream> m_handle;
+    std::unique_ptr<DP::Net::QVStream> m_handle;
     bool m_hasState = false;
     uint32_t m_lastSeen = 0;
     std::atomic<uint32_t> m_seeder{0};
@@ -371,12 +371,12 @@ void fanOut(benchmark::State& state)
              loop, [&] { return shared.joined + shared.failed == viewers; }, std::chrono::milliseconds(60000)) &&
              shared.failed == 0,
          "viewer join");
-    need(host.session->startStream(host.listener.cnf, DPTest::kScreen, "screen") == DP::Session::Done, "stream");
+    need(host.session->startStream(host.listener.cnf, DPTest::kScreen, "screen") == DP::Net::Session::Done, "stream");
     uint32_t sid = 0;
     need(pumpUntil(
              loop, [&] { return (sid = host.streamNamed(DPTest::kScreen, "screen")) != 0; }, kLimit),
          "sid");
-    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     need(sender && pumpUntil(
                        loop, [&] { return DPTest::readySubscriber(loop, *sender); }, kLimit),
          "subscriber");

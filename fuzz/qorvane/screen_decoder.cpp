@@ -4,8 +4,8 @@
 // passed to Qorvane::Decoder::processData, which makes a decoder from each parameter record the
 // packet carries and feeds it the blocks the packet's entries hold. A published frame must fit the
 // decoder's image.
-#include "DP/BlocksCursor.h"
-#include "DP/Data.h"
+#include "DP/Net/BlocksCursor.h"
+#include "DP/Net/Data.h"
 #include "DP/Packets/P2PPackets.h"
 #include "FuzzLog.h"
 #include "Qorvane/Decoder.h"
@@ -17,7 +17,7 @@ namespace {
 
 // One received packet as the stream's data record gives it (the kind and the entry count as its
 // flags, the payload, the blocks of a BLOCKS packet).
-class PacketData final : public DP::Data {
+class PacketData final : public DP::Net::Data {
 public:
     explicit PacketData(DP::Packets::P2PStrmData* packet) : m_packet(packet) {}
     ~PacketData() override { m_packet->release(); }
@@ -32,7 +32,7 @@ public:
 
 private:
     DP::Packets::P2PStrmData* m_packet;
-    DP::BlocksCursor m_blocks;
+    DP::Net::BlocksCursor m_blocks;
 };
 
 } // namespace

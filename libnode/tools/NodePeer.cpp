@@ -15,8 +15,8 @@
 #include "DPTest/ScreenState.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/Data.h"
-#include "DP/QVStream.h"
+#include "DP/Net/Data.h"
+#include "DP/Net/QVStream.h"
 #include "Utils/Format.h"
 
 #include <poll.h>
@@ -75,13 +75,13 @@ int run(uint16_t port, const std::string& name, const std::string& conference, b
         return 1;
     }
     say("JOINED " + std::to_string(me.session->getMyNodeId()));
-    if (host && me.session->startStream(me.listener.cnf, DPTest::kScreen, "screen") != DP::Session::Done) {
+    if (host && me.session->startStream(me.listener.cnf, DPTest::kScreen, "screen") != DP::Net::Session::Done) {
         say("ERROR stream");
         return 1;
     }
     uint32_t sid = 0;
     if (!until(loop, [&] { return (sid = me.streamNamed(DPTest::kScreen, "screen")) != 0; })) return 0;
-    std::unique_ptr<DP::QVStream> handle(me.session->getQVStream(me.listener.cnf, sid));
+    std::unique_ptr<DP::Net::QVStream> handle(me.session->getQVStream(me.listener.cnf, sid));
     if (!handle) {
         say("ERROR handle");
         return 1;
@@ -111,7 +111,7 @@ int run(uint16_t port, const std::string& name, const std::string& conference, b
     }
     until(loop, [&] {
         seederChanged();
-        while (RefObj::Ptr<DP::Data> d = host ? handle->getNextRData() : nullptr)
+        while (RefObj::Ptr<DP::Net::Data> d = host ? handle->getNextRData() : nullptr)
             say("RDATA " + std::to_string(d->sid()) + " " +
                 std::string(reinterpret_cast<const char*>(d->data()), d->size()));
         return false;
@@ -119,7 +119,7 @@ int run(uint16_t port, const std::string& name, const std::string& conference, b
     handle.reset();
     me.end();
     TestSupport::pumpUntil(
-        loop, [] { return DP::SessionImpl::liveCount() == 0; }, 5s);
+        loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }, 5s);
     return 0;
 }
 

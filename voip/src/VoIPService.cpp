@@ -1,7 +1,7 @@
 #include "VoIPService.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionMgr.h"
 #include "Exception.h"
 #include "Protocols/DebugConsole.h"
 #include "WSCDebugPlugin.h"
@@ -118,7 +118,7 @@ void VoIPService::stop()
     auto engine = SIPEngine::instance();
     engine->stop(false);
     // The screen shares' parked data-network sessions go with the service.
-    DP::SessionMgr::clearFreeList();
+    DP::Net::SessionMgr::clearFreeList();
     while (m_state.load() == Running) runOnce(*loop);
     engine->join();
     SIPEngine::resetInstance();

@@ -5,7 +5,7 @@
 #include "DPTest/Member.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 #include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         for (auto* m : {&a, &b, &c}) m->end();
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
     // Waits until the member's listener got the event line.
     bool saw(DPTest::Member& m, const std::string& line)
@@ -45,9 +45,9 @@ protected:
     std::string id(DPTest::Member& m) { return std::to_string(m.session->getMyNodeId()); }
 
     // The server link is under test: no peer links between the members (the system proxy still).
-    static DP::Session::Options serverLinkOnly()
+    static DP::Net::Session::Options serverLinkOnly()
     {
-        DP::Session::Options o;
+        DP::Net::Session::Options o;
         o.allowSameNetP2P = o.listenP2P = false;
         return o;
     }
@@ -64,14 +64,14 @@ TEST_F(DataNetLibnodeClient, AJoinItsMembersAStreamStartedAndStoppedAndALeave)
     const std::string cnf = std::to_string(a.listener.cnf);
     const std::string proxy = std::to_string(f.net->proxyNode().did);
     ASSERT_TRUE(saw(a, "addNode " + id(b) + " " + cnf));
-    ASSERT_EQ(a.session->startStream(a.listener.cnf, DPTest::kTest, "t"), DP::Session::Done);
+    ASSERT_EQ(a.session->startStream(a.listener.cnf, DPTest::kTest, "t"), DP::Net::Session::Done);
     ASSERT_TRUE(pumpUntil(loop, [&] { return !b.listener.started.empty(); }));
     const std::string sid = std::to_string(b.listener.started.begin()->first);
     ASSERT_TRUE(saw(a, "strmStarted " + cnf + " " + sid));
-    ASSERT_EQ(a.session->stopStream(a.listener.cnf, b.listener.started.begin()->first), DP::Session::Done);
+    ASSERT_EQ(a.session->stopStream(a.listener.cnf, b.listener.started.begin()->first), DP::Net::Session::Done);
     ASSERT_TRUE(saw(b, "strmStoped " + cnf + " " + sid));
     ASSERT_TRUE(saw(a, "strmStoped " + cnf + " " + sid));
-    ASSERT_EQ(a.session->leaveConference(a.listener.cnf), DP::Session::Done);
+    ASSERT_EQ(a.session->leaveConference(a.listener.cnf), DP::Net::Session::Done);
     ASSERT_TRUE(saw(b, "nodeLeave " + id(a) + " " + cnf));
     ASSERT_TRUE(saw(a, "cnfKicked " + cnf));
     const std::vector<std::string> words{"srv", "cnfJoined", "addNode", "strmStarted", "strmStoped", "cnfKicked"};
@@ -95,7 +95,7 @@ TEST_F(DataNetLibnodeClient, EveryDeclineAKickAndADisconnectReachTheListeners)
     const std::string cnf = std::to_string(cnfId);
     // A stream start declined with the server's reason.
     f.net->declineStreams("no streams now");
-    ASSERT_EQ(a.session->startStream(cnfId, DPTest::kTest, "u"), DP::Session::Done);
+    ASSERT_EQ(a.session->startStream(cnfId, DPTest::kTest, "u"), DP::Net::Session::Done);
     ASSERT_TRUE(saw(a, "strmDeclined " + cnf + " u no streams now"));
     // A kick: the kicked node is told, the others see it leave.
     const std::string bId = id(b);
@@ -104,7 +104,7 @@ TEST_F(DataNetLibnodeClient, EveryDeclineAKickAndADisconnectReachTheListeners)
     ASSERT_TRUE(saw(a, "nodeLeave " + bId + " " + cnf));
     // A join declined with the server's reason.
     f.net->declineJoins("full");
-    ASSERT_EQ(b.session->join2Conference("VOIP_e"), DP::Session::Done);
+    ASSERT_EQ(b.session->join2Conference("VOIP_e"), DP::Net::Session::Done);
     ASSERT_TRUE(saw(b, "cnfDeclined VOIP_e full"));
     // A hello declined: the server link is lost before any identity.
     f.net->declineHellos("closed");
@@ -113,12 +113,12 @@ TEST_F(DataNetLibnodeClient, EveryDeclineAKickAndADisconnectReachTheListeners)
     EXPECT_EQ(c.session->getMyNodeId(), 0u);
     // A disconnect says Bye: the others see the node leave.
     const std::string aId = id(a);
-    ASSERT_EQ(b.session->join2Conference("VOIP_e"), DP::Session::Done);
+    ASSERT_EQ(b.session->join2Conference("VOIP_e"), DP::Net::Session::Done);
     ASSERT_TRUE(pumpUntil(loop, [&] {
         const auto e = b.listener.events();
         return std::count(e.begin(), e.end(), "cnfJoined " + cnf) == 2;
     }));
-    ASSERT_EQ(a.session->disconnect(), DP::Session::Done);
+    ASSERT_EQ(a.session->disconnect(), DP::Net::Session::Done);
     ASSERT_TRUE(saw(b, "nodeLeave " + aId + " " + cnf));
     ASSERT_TRUE(saw(a, "srv 4"));
 }

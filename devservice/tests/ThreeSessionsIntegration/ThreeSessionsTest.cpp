@@ -7,19 +7,19 @@
 #include "DPTest/ScreenState.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/CTestSDM.h"
-#include "DP/Client.h"
-#include "DP/LibNodeDbg.h"
-#include "DP/CnfManager.h"
-#include "DP/Conference.h"
-#include "DP/Limits.h"
-#include "DP/Data.h"
-#include "DP/IEventListener.h"
-#include "DP/QVStream.h"
-#include "DP/Node.h"
+#include "DP/Net/CTestSDM.h"
+#include "DP/Net/Client.h"
+#include "DP/Net/LibNodeDbg.h"
+#include "DP/Net/CnfManager.h"
+#include "DP/Net/Conference.h"
+#include "DP/Net/Limits.h"
+#include "DP/Net/Data.h"
+#include "DP/Net/IEventListener.h"
+#include "DP/Net/QVStream.h"
+#include "DP/Net/Node.h"
 #include "DP/Packets/P2PPackets.h"
-#include "DP/SessionImpl.h"
-#include "DP/Stream.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/Stream.h"
 #include "DP/Subscriber.h"
 #include "Protocols/AppDebug.h"
 #include "TestSupport/Pump.h"
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         for (auto* m : {&host, &viewer, &late}) m->end();
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
     // With the parameter set apart, all three members joined to one conference.
     bool allJoined()
@@ -60,14 +60,14 @@ protected:
     // The host's test stream started through the server, its id (0: none).
     uint32_t startTest()
     {
-        if (host.session->startStream(host.listener.cnf, kTest, "test") != DP::Session::Done) return 0;
+        if (host.session->startStream(host.listener.cnf, kTest, "test") != DP::Net::Session::Done) return 0;
         pumpUntil(loop, [&] { return !host.listener.started.empty(); });
         return host.listener.started.empty() ? 0 : host.listener.started.begin()->first;
     }
     // The host's screen stream started through the server, its handle and id.
     uint32_t startScreen()
     {
-        if (host.session->startStream(host.listener.cnf, kScreen, "screen") != DP::Session::Done) return 0;
+        if (host.session->startStream(host.listener.cnf, kScreen, "screen") != DP::Net::Session::Done) return 0;
         uint32_t id = 0;
         pumpUntil(loop, [&] { return (id = host.streamNamed(kScreen, "screen")) != 0; });
         return id;
@@ -103,7 +103,7 @@ TEST_P(ThreeSessions, EveryViewerPullsTheHostsScreenState)
     ASSERT_TRUE(allJoined());
     const uint32_t sid = startScreen();
     ASSERT_NE(sid, 0u);
-    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
@@ -112,7 +112,7 @@ TEST_P(ThreeSessions, EveryViewerPullsTheHostsScreenState)
     ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = DPTest::pulled(*sender)).empty() && want.back() == "app"; }));
     EXPECT_EQ(want.size(), 3u); // meta, the blocks, the application data
     for (DPTest::Member* m : {&viewer, &late}) {
-        std::unique_ptr<DP::QVStream> receiver;
+        std::unique_ptr<DP::Net::QVStream> receiver;
         ASSERT_TRUE(pumpUntil(loop, [&] {
             if (!receiver) receiver.reset(m->session->getQVStream(m->listener.cnf, sid));
             return receiver && DPTest::pulled(*receiver) == want;
@@ -127,7 +127,7 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
     const uint32_t sid = startTest();
     ASSERT_NE(sid, 0u);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
-    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
+    RefObj::Ptr<DP::Net::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     ASSERT_TRUE(own);
     ASSERT_TRUE(pumpUntil(loop, [&] {
         bool ready = false, asked = false;
@@ -147,8 +147,8 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
         std::vector<std::string> got;
         ASSERT_TRUE(pumpUntil(loop,
                               [&] {
-                                  RefObj::Ptr<DP::Stream> s = m->session->cnfManager().findStream(m->listener.cnf, sid);
-                                  auto* sdm = s ? dynamic_cast<DP::CTestSDM*>(s->sdm()) : nullptr;
+                                  RefObj::Ptr<DP::Net::Stream> s = m->session->cnfManager().findStream(m->listener.cnf, sid);
+                                  auto* sdm = s ? dynamic_cast<DP::Net::CTestSDM*>(s->sdm()) : nullptr;
                                   while (DP::Packets::P2PStrmData* p = sdm ? sdm->pop() : nullptr) {
                                       got.emplace_back(reinterpret_cast<const char*>(p->payload()), p->payloadSize());
                                       p->release();
@@ -168,7 +168,7 @@ TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
     ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
     const uint32_t sid = startScreen();
     ASSERT_NE(sid, 0u);
-    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid); }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
@@ -176,7 +176,7 @@ TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
     DPTest::sendState(*sender, "second");
     std::vector<std::string> want;
     ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = DPTest::pulled(*sender)).empty() && want.back() == "second"; }));
-    std::unique_ptr<DP::QVStream> seen;
+    std::unique_ptr<DP::Net::QVStream> seen;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         if (!seen) seen.reset(viewer.session->getQVStream(viewer.listener.cnf, sid));
         return seen && DPTest::pulled(*seen) == want;
@@ -185,7 +185,7 @@ TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
     // viewer's copy of it).
     ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(late, sid); }));
-    std::unique_ptr<DP::QVStream> caught;
+    std::unique_ptr<DP::Net::QVStream> caught;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         if (!caught) caught.reset(late.session->getQVStream(late.listener.cnf, sid));
         return caught && DPTest::pulled(*caught) == want;
@@ -200,7 +200,7 @@ TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
 {
     ASSERT_TRUE(allJoined());
     const uint32_t decliner = GetParam() ? f.net->proxyNode().did : host.session->getMyNodeId();
-    DP::Limits& limits = host.session->limits();
+    DP::Net::Limits& limits = host.session->limits();
     if (GetParam())
         f.net->setProxyBudget(0);
     else
@@ -240,7 +240,7 @@ TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheSt
     ASSERT_TRUE(allJoined());
     const uint32_t sid = startScreen();
     ASSERT_NE(sid, 0u);
-    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     const uint32_t closed = late.seederOf(sid);
@@ -260,7 +260,7 @@ TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheSt
     }
     ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
     DPTest::sendState(*sender, "after");
-    std::unique_ptr<DP::QVStream> receiver;
+    std::unique_ptr<DP::Net::QVStream> receiver;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         if (!receiver) receiver.reset(late.session->getQVStream(late.listener.cnf, sid));
         const auto got = receiver ? DPTest::pulled(*receiver) : std::vector<std::string>();
@@ -277,7 +277,7 @@ TEST_P(ThreeSessions, AViewerStoppedFromInsideADeliveryDoesNotHangTheOthers)
     const uint32_t sid = startTest();
     ASSERT_NE(sid, 0u);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
-    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
+    RefObj::Ptr<DP::Net::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     ASSERT_TRUE(own);
     bool stopped = false;
     viewer.listener.dataHook = [&](uint32_t) {
@@ -305,11 +305,11 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
     ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
     const uint32_t sid = startScreen();
     ASSERT_NE(sid, 0u);
-    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid); }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
-    std::unique_ptr<DP::QVStream> receiver(viewer.session->getQVStream(viewer.listener.cnf, sid));
+    std::unique_ptr<DP::Net::QVStream> receiver(viewer.session->getQVStream(viewer.listener.cnf, sid));
     ASSERT_TRUE(receiver);
     constexpr uint32_t kCount = 20;
     for (uint32_t i = 1; i <= kCount; ++i) {
@@ -319,7 +319,7 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
     }
     std::vector<std::pair<uint32_t, std::string>> got;
     ASSERT_TRUE(pumpUntil(loop, [&] {
-        while (RefObj::Ptr<DP::Data> d = sender->getNextRData())
+        while (RefObj::Ptr<DP::Net::Data> d = sender->getNextRData())
             got.emplace_back(d->sid(), std::string(reinterpret_cast<const char*>(d->data()), d->size()));
         return got.size() >= kCount;
     })) << got.size();

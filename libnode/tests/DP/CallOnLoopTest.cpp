@@ -1,4 +1,4 @@
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 
 #include "ASIO/Processor.h"
 #include "TestSupport/Pump.h"
@@ -15,7 +15,7 @@ TEST(CallOnLoopTest, RunsOnTheLoopThreadAndAnswersWhenDone)
 {
     ASIO::Processor loop("DPTEST");
     loop.start();
-    auto* s = new DP::SessionImpl(nullptr, "dp://h:1/", loop);
+    auto* s = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop);
     bool onLoop = false;
     EXPECT_TRUE(s->callOnLoop([&] { onLoop = loop.isLoopThread(); }, 20s));
     EXPECT_TRUE(onLoop);
@@ -26,17 +26,17 @@ TEST(CallOnLoopTest, RunsOnTheLoopThreadAndAnswersWhenDone)
     s->release(true);
     loop.stop(true);
     TestSupport::drain(loop);
-    EXPECT_EQ(DP::SessionImpl::liveCount(), 0);
+    EXPECT_EQ(DP::Net::SessionImpl::liveCount(), 0);
 }
 
 TEST(CallOnLoopTest, ALoopThatDoesNotAnswerEndsTheWaitAndTheLateCallStillRunsSafely)
 {
     ASIO::EventLoop loop(false);
-    auto* s = new DP::SessionImpl(nullptr, "dp://h:1/", loop);
+    auto* s = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop);
     auto reply = std::make_shared<std::string>();
     EXPECT_FALSE(s->callOnLoop([reply] { *reply = "late"; }, 10ms));
     s->release(true);
-    ASSERT_TRUE(TestSupport::pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    ASSERT_TRUE(TestSupport::pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     EXPECT_EQ(*reply, "late");
 }
 

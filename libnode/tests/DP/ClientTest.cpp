@@ -1,9 +1,9 @@
 // The client side of the server link over loopback against a small server end: the handshake, a
 // join with the members the server describes, declines and kicks, and the end of the link.
-#include "DP/Client.h"
+#include "DP/Net/Client.h"
 
-#include "DP/CnfManager.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/CnfManager.h"
+#include "DP/Net/SessionImpl.h"
 #include "FakeServer.h"
 #include "DPTest/RecordingListener.h"
 
@@ -25,15 +25,15 @@ class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+        session = new DP::Net::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
         session->p2pListenAddress = "127.0.0.1";
         session->p2pBasePort = 0;
-        ASSERT_EQ(session->start(&listener), DP::Session::Done);
+        ASSERT_EQ(session->start(&listener), DP::Net::Session::Done);
     }
     void TearDown() override
     {
         session->release(true);
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
     bool hasEvent(const std::string& e)
     {
@@ -44,7 +44,7 @@ protected:
     // Connects and completes the handshake as node 5 of network 7.
     void connectReady()
     {
-        ASSERT_EQ(session->connectToServer("127.0.0.1", server->port(), "5:host", 0), DP::Session::Done);
+        ASSERT_EQ(session->connectToServer("127.0.0.1", server->port(), "5:host", 0), DP::Net::Session::Done);
         ASSERT_TRUE(pumpUntil(loop, [&] { return server->accepted; }));
         server->send(StaticPacket::ready());
         ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::Hello); }));
@@ -55,7 +55,7 @@ protected:
     ASIO::EventLoop loop{false};
     std::unique_ptr<DPTest::FakeServer> server = std::make_unique<DPTest::FakeServer>(loop.ioContext());
     DPTest::RecordingListener listener;
-    DP::SessionImpl* session = nullptr;
+    DP::Net::SessionImpl* session = nullptr;
 };
 
 TEST_F(ClientTest, HandshakeAnnouncesTheNameAndP2PPortAndTakesTheIdentity)
@@ -70,14 +70,14 @@ TEST_F(ClientTest, HandshakeAnnouncesTheNameAndP2PPortAndTakesTheIdentity)
     EXPECT_NE(hello->bytes.find("5:host"), std::string::npos);
     EXPECT_EQ(session->getMyNodeId(), 5u);
     EXPECT_TRUE(session->isConnected());
-    EXPECT_EQ(session->connectToServer("127.0.0.1", server->port(), nullptr, 0), DP::Session::Already);
+    EXPECT_EQ(session->connectToServer("127.0.0.1", server->port(), nullptr, 0), DP::Net::Session::Already);
     EXPECT_EQ(listener.events(), (std::vector<std::string>{"srv 1", "srv 2", "srv 3"}));
 }
 
 TEST_F(ClientTest, AJoinWithMembersDeclinesAKickAndTheEnd)
 {
     connectReady();
-    ASSERT_EQ(session->join2Conference("VOIP_1"), DP::Session::Done);
+    ASSERT_EQ(session->join2Conference("VOIP_1"), DP::Net::Session::Done);
     ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::CnfJoin); }));
     EXPECT_NE(server->find(T::CnfJoin)->bytes.find("VOIP_1"), std::string::npos);
     server->send(new DP::Packets::CnfJoined(11, 3, "VOIP_1"));
@@ -91,15 +91,15 @@ TEST_F(ClientTest, AJoinWithMembersDeclinesAKickAndTheEnd)
     server->send(new DP::Packets::CnfDeclined("VOIP_2", "full"));
     server->send(new DP::Packets::StrmDeclined(11, "screen", "budget"));
     ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("strmDeclined 11 screen budget"); }));
-    EXPECT_EQ(session->leaveConference(11), DP::Session::Done);
-    EXPECT_EQ(session->leaveConference(12), DP::Session::NotFound);
+    EXPECT_EQ(session->leaveConference(11), DP::Net::Session::Done);
+    EXPECT_EQ(session->leaveConference(12), DP::Net::Session::NotFound);
     ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::CnfLeave); }));
     EXPECT_EQ(server->find(T::CnfLeave)->u32(8), 11u);
     EXPECT_EQ(server->find(T::CnfLeave)->u32(12), 5u);
     server->send(new DP::Packets::CnfKicked(11));
     ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("cnfKicked 11"); }));
     EXPECT_EQ(session->cnfManager().size(), 0u);
-    EXPECT_EQ(session->disconnect(), DP::Session::Done);
+    EXPECT_EQ(session->disconnect(), DP::Net::Session::Done);
     ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::Bye) && hasEvent("srv 4"); }));
     EXPECT_FALSE(session->isConnected());
     EXPECT_EQ(session->getMyNodeId(), 0u);
@@ -126,22 +126,22 @@ TEST_F(ClientTest, LosingTheServerClosesEveryConference)
     server.reset();
     ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("srv 4"); }));
     EXPECT_EQ(session->cnfManager().size(), 0u);
-    EXPECT_EQ(session->join2Conference("VOIP_3"), DP::Session::NotPossible);
+    EXPECT_EQ(session->join2Conference("VOIP_3"), DP::Net::Session::NotPossible);
 }
 
 TEST_F(ClientTest, WithoutP2PNoPortIsOpenAndTheHelloAnnouncesPortZero)
 {
     for (bool allowSameNet : {true, false}) {
-        DP::Session::Options o;
+        DP::Net::Session::Options o;
         o.allowSameNetP2P = allowSameNet;
         o.listenP2P = !allowSameNet; // the port needs both on
         DPTest::FakeServer end(loop.ioContext());
         DPTest::RecordingListener l;
-        auto* s = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop, o);
+        auto* s = new DP::Net::SessionImpl(nullptr, "dp://127.0.0.1/", loop, o);
         s->p2pListenAddress = "127.0.0.1";
         s->p2pBasePort = 0;
         s->start(&l);
-        ASSERT_EQ(s->connectToServer("127.0.0.1", end.port(), nullptr, 0), DP::Session::Done);
+        ASSERT_EQ(s->connectToServer("127.0.0.1", end.port(), nullptr, 0), DP::Net::Session::Done);
         ASSERT_TRUE(pumpUntil(loop, [&] { return end.accepted; }));
         end.send(StaticPacket::ready());
         ASSERT_TRUE(pumpUntil(loop, [&] { return end.received(T::Hello); }));
@@ -149,14 +149,14 @@ TEST_F(ClientTest, WithoutP2PNoPortIsOpenAndTheHelloAnnouncesPortZero)
         EXPECT_EQ(end.find(T::Hello)->u16(20), 0);
         EXPECT_NE(end.find(T::Hello)->bytes.find("STDNODE"), std::string::npos);
         s->release(true);
-        ASSERT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 1; }));
+        ASSERT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 1; }));
     }
 }
 
 TEST_F(ClientTest, NothingIsSentBeforeTheServerConnectionExists)
 {
-    EXPECT_EQ(session->join2Conference("VOIP_1"), DP::Session::NotPossible);
-    EXPECT_EQ(session->startStream(1, 2, "s"), DP::Session::NotPossible);
+    EXPECT_EQ(session->join2Conference("VOIP_1"), DP::Net::Session::NotPossible);
+    EXPECT_EQ(session->startStream(1, 2, "s"), DP::Net::Session::NotPossible);
     EXPECT_FALSE(session->client().send2Server(new DP::Packets::CnfJoin("x")));
     EXPECT_EQ(session->getQVStream(1, 1), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "DP/EventMgr.h"
+#include "DP/Net/EventMgr.h"
 
 #include "DPTest/RecordingListener.h"
 
@@ -25,7 +25,7 @@ bool waitFor(const std::function<bool()>& cond)
 
 TEST(EventMgrTest, ForwardsEveryEventInTheOrderRaised)
 {
-    DP::EventMgr mgr;
+    DP::Net::EventMgr mgr;
     RecordingListener l;
     EXPECT_EQ(mgr.setListener(&l), nullptr);
     const uint8_t bytes[] = {'h', 'i'};
@@ -66,7 +66,7 @@ TEST(EventMgrTest, ForwardsEveryEventInTheOrderRaised)
 
 TEST(EventMgrTest, AfterDetachEventsAreDroppedAndTheListenerToldOnce)
 {
-    DP::EventMgr mgr;
+    DP::Net::EventMgr mgr;
     RecordingListener l;
     mgr.setListener(&l);
     mgr.onCnfJoined(1);
@@ -80,7 +80,7 @@ TEST(EventMgrTest, AfterDetachEventsAreDroppedAndTheListenerToldOnce)
 
 TEST(EventMgrTest, AThrowingListenerKeepsLaterEventsFlowing)
 {
-    DP::EventMgr mgr;
+    DP::Net::EventMgr mgr;
     RecordingListener l;
     l.hook = [](const std::string& what) {
         if (what == "strmStarted") throw std::runtime_error("listener failed");
@@ -95,7 +95,7 @@ TEST(EventMgrTest, AThrowingListenerKeepsLaterEventsFlowing)
 
 TEST(EventMgrTest, DetachWaitsForADeliveryOnAnotherThread)
 {
-    DP::EventMgr mgr;
+    DP::Net::EventMgr mgr;
     RecordingListener l;
     std::promise<void> entered, proceed;
     std::shared_future<void> go = proceed.get_future().share();
@@ -118,7 +118,7 @@ TEST(EventMgrTest, DetachWaitsForADeliveryOnAnotherThread)
 
 TEST(EventMgrTest, DetachFromInsideADeliveryDefersTheNoticeInsteadOfWaitingOnItself)
 {
-    DP::EventMgr mgr;
+    DP::Net::EventMgr mgr;
     RecordingListener l;
     std::function<void()> deferred;
     bool wasDeferred = false;

@@ -1,6 +1,6 @@
-#include "DP/LibNodeDbg.h"
+#include "DP/Net/LibNodeDbg.h"
 
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 
 #include "ASIO/Processor.h"
 #include "TestSupport/AsioTestSupport.h"
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         loop.start();
-        session = new DP::SessionImpl(nullptr, "dp://h:1/", loop);
+        session = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop);
         session->p2pListenAddress = "127.0.0.1";
         session->p2pBasePort = 0;
         session->start(nullptr);
@@ -39,7 +39,7 @@ protected:
         session->release(true);
         loop.stop(true);
         TestSupport::drain(loop);
-        EXPECT_EQ(DP::SessionImpl::liveCount(), 0);
+        EXPECT_EQ(DP::Net::SessionImpl::liveCount(), 0);
     }
     // Runs one command line and answers what it wrote.
     std::string run(const std::string& command, const std::vector<std::string>& words)
@@ -56,8 +56,8 @@ protected:
     ASIO::Processor loop{"DPDBG"};
     boost::asio::io_context ctx;
     std::shared_ptr<TestSupport::TestStream> console;
-    DP::SessionImpl* session = nullptr;
-    DP::LibNodeDbg* plugin = nullptr;
+    DP::Net::SessionImpl* session = nullptr;
+    DP::Net::LibNodeDbg* plugin = nullptr;
 };
 
 TEST_F(LibNodeDbgTest, CommandsAnswerWithTheirErrorsAndValidateNumbers)
@@ -104,7 +104,7 @@ TEST(LibNodeDbgParseTest, NumbersAreDecimalDigitsWithinU32)
     };
     for (const auto& [text, ok] : cases) {
         uint32_t v = 0;
-        EXPECT_EQ(DP::LibNodeDbg::parseId(Utils::StrSlice(text), v), ok) << text;
+        EXPECT_EQ(DP::Net::LibNodeDbg::parseId(Utils::StrSlice(text), v), ok) << text;
     }
 }
 

@@ -1,8 +1,8 @@
-#include "DP/CnfNodeList.h"
+#include "DP/Net/CnfNodeList.h"
 
-#include "DP/Node.h"
-#include "DP/PathFinder.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/Node.h"
+#include "DP/Net/PathFinder.h"
+#include "DP/Net/SessionImpl.h"
 
 #include "ASIO/EventLoop.h"
 #include "DP/Packets/ControlPackets.h"
@@ -29,24 +29,24 @@ protected:
     void SetUp() override { make({}); }
     void TearDown() override { drop(); }
 
-    void make(const DP::Session::Options& options)
+    void make(const DP::Net::Session::Options& options)
     {
-        session = new DP::SessionImpl(nullptr, "dp://h:1/", loop, options);
+        session = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop, options);
         session->client().setIdentity(kMe, 0x1234, kNet);
-        list = std::make_unique<DP::CnfNodeList>(*session);
+        list = std::make_unique<DP::Net::CnfNodeList>(*session);
     }
     void drop()
     {
         list->clear();
         list.reset();
         session->release(true);
-        EXPECT_TRUE(TestSupport::pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(TestSupport::pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
     // The server describes a node of the conference.
-    RefObj::Ptr<DP::Node> announce(const Announce& a)
+    RefObj::Ptr<DP::Net::Node> announce(const Announce& a)
     {
         bool add = true;
-        DP::CnfNode rec = list->find(a.id, add, a.priority);
+        DP::Net::CnfNode rec = list->find(a.id, add, a.priority);
         DP::Packets::NodeInfo info(a.id, 1);
         info.addCStr(1, std::to_string(a.id) + ":host");
         info.addUInt32(2, a.proxy ? DP::BaseNode::kSystemProxy : 0);
@@ -58,8 +58,8 @@ protected:
     }
 
     ASIO::EventLoop loop{false};
-    DP::SessionImpl* session = nullptr;
-    std::unique_ptr<DP::CnfNodeList> list;
+    DP::Net::SessionImpl* session = nullptr;
+    std::unique_ptr<DP::Net::CnfNodeList> list;
 };
 
 TEST_F(NodeListTest, BestSeedNode)
@@ -98,7 +98,7 @@ TEST_F(NodeListTest, FindingAPresentNodeKeepsItsPriority)
 {
     announce({5, 3});
     bool add = true;
-    DP::CnfNode rec = list->find(5, add, 9);
+    DP::Net::CnfNode rec = list->find(5, add, 9);
     EXPECT_FALSE(add);
     EXPECT_EQ(rec.seedPriority, 3u);
     add = false;
@@ -112,7 +112,7 @@ TEST_F(NodeListTest, ADeclineOfARemovedNodeChangesNothing)
     list->setDecline4(5, 2, 500);
     bool add = false;
     EXPECT_EQ(list->find(5, add).declineReason, 2u);
-    DP::CnfNode gone = list->remove(5);
+    DP::Net::CnfNode gone = list->remove(5);
     ASSERT_TRUE(gone.node);
     gone.node->decUse();
     list->setDecline4(5, 3, 900);
@@ -130,9 +130,9 @@ TEST_F(NodeListTest, TheSystemProxyIsFoundUnlessExcluded)
 
 TEST_F(NodeListTest, ANodeNoConferenceHoldsWaitsInTheCacheAndComesBackAsTheSameObject)
 {
-    RefObj::Ptr<DP::Node> n = announce({5, 3});
+    RefObj::Ptr<DP::Net::Node> n = announce({5, 3});
     list->clear();
-    DP::PathFinder& pf = session->pathFinder();
+    DP::Net::PathFinder& pf = session->pathFinder();
     EXPECT_TRUE(pf.getUsedNodes().empty());
     ASSERT_EQ(pf.getUnusedNodes().size(), 1u);
     EXPECT_EQ(pf.getNode(5, false), n);
@@ -144,13 +144,13 @@ TEST_F(NodeListTest, ANodeNoConferenceHoldsWaitsInTheCacheAndComesBackAsTheSameO
 
 TEST_F(NodeListTest, TheCacheDropsItsOldestNodeBeyond256)
 {
-    DP::PathFinder& pf = session->pathFinder();
-    for (uint32_t id = 1; id <= DP::PathFinder::kMaxUnused + 1; ++id) {
+    DP::Net::PathFinder& pf = session->pathFinder();
+    for (uint32_t id = 1; id <= DP::Net::PathFinder::kMaxUnused + 1; ++id) {
         pf.getNode(id, true)->decUse();
     }
     const auto unused = pf.getUnusedNodes();
-    ASSERT_EQ(unused.size(), DP::PathFinder::kMaxUnused);
-    EXPECT_EQ(unused.front()->nodeId(), DP::PathFinder::kMaxUnused + 1); // newest first
+    ASSERT_EQ(unused.size(), DP::Net::PathFinder::kMaxUnused);
+    EXPECT_EQ(unused.front()->nodeId(), DP::Net::PathFinder::kMaxUnused + 1); // newest first
     EXPECT_EQ(unused.back()->nodeId(), 2u);
     EXPECT_FALSE(pf.getNode(1, false));
 }
@@ -173,7 +173,7 @@ TEST_F(NodeListTest, WhichNodesMayBeDialled)
     };
     for (const auto& c : cases) {
         drop();
-        DP::Session::Options o;
+        DP::Net::Session::Options o;
         o.allowSameNetP2P = c.allowSameNet;
         make(o);
         EXPECT_EQ(announce(c.node)->canConnect(), c.want) << c.name;
@@ -182,11 +182,11 @@ TEST_F(NodeListTest, WhichNodesMayBeDialled)
 
 TEST_F(NodeListTest, BadSeederStatisticsOnANodeInUse)
 {
-    RefObj::Ptr<DP::Node> n = announce({5, 1});
+    RefObj::Ptr<DP::Net::Node> n = announce({5, 1});
     EXPECT_EQ(n->onBadStat(1200), -1200);
     n->onGoodStat(100);
     EXPECT_EQ(n->standing().balance, -1100);
-    RefObj::Ptr<DP::Node> proxy = announce({2, 0, true});
+    RefObj::Ptr<DP::Net::Node> proxy = announce({2, 0, true});
     proxy->onGoodStat(100);
     EXPECT_EQ(proxy->standing().balance, 1000);
 }

@@ -1,6 +1,6 @@
-#include "DP/P2PConManager.h"
+#include "DP/Net/P2PConManager.h"
 
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 
 #include "ASIO/EventLoop.h"
 #include "TestSupport/Pump.h"
@@ -13,9 +13,9 @@
 namespace {
 
 // Records what would be dialled; nodes in `gone` no longer want a link.
-class RecordingConManager : public DP::P2PConManager {
+class RecordingConManager : public DP::Net::P2PConManager {
 public:
-    using DP::P2PConManager::P2PConManager;
+    using DP::Net::P2PConManager::P2PConManager;
     std::vector<uint32_t> dialled;
     std::set<uint32_t> gone;
 
@@ -30,20 +30,20 @@ protected:
 
 class P2PConManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { session = new DP::SessionImpl(nullptr, "dp://h:1/", loop); }
+    void SetUp() override { session = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop); }
     void TearDown() override
     {
         session->release(true);
-        EXPECT_TRUE(TestSupport::pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(TestSupport::pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
     // Fills every pending place with nodes 1..15.
     void fill(RecordingConManager& m)
     {
-        for (uint32_t id = 1; id <= DP::P2PConManager::kMaxPending; ++id) m.tryConnectTo(id, 0, 1, 5040, false);
+        for (uint32_t id = 1; id <= DP::Net::P2PConManager::kMaxPending; ++id) m.tryConnectTo(id, 0, 1, 5040, false);
     }
 
     ASIO::EventLoop loop{false};
-    DP::SessionImpl* session = nullptr;
+    DP::Net::SessionImpl* session = nullptr;
 };
 
 TEST_F(P2PConManagerTest, TheSixteenthRequestWaitsButTheSystemProxyNever)

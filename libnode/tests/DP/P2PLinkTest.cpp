@@ -1,8 +1,8 @@
 // Two sessions in one process link over loopback: the dialling side announces the other's DID and
 // KEY, both ends check them, and node data crosses the link.
-#include "DP/CnfNodeList.h"
-#include "DP/Node.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/CnfNodeList.h"
+#include "DP/Net/Node.h"
+#include "DP/Net/SessionImpl.h"
 #include "DPTest/LinkPeer.h"
 
 #include "ASIO/EventLoop.h"
@@ -30,7 +30,7 @@ protected:
     {
         a.end();
         b.end();
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
 
     ASIO::EventLoop loop{false};
@@ -43,8 +43,8 @@ TEST_F(P2PLinkTest, AnnouncedNodesLinkAndNodeDataArrivesAsAnEvent)
     TestSupport::drain(loop);
     const uint16_t portA = a.session->client().p2pPort();
     ASSERT_NE(portA, 0);
-    RefObj::Ptr<DP::Node> bAtA = a.learn(b.did, b.key, 0);
-    RefObj::Ptr<DP::Node> aAtB = b.learn(a.did, a.key, portA);
+    RefObj::Ptr<DP::Net::Node> bAtA = a.learn(b.did, b.key, 0);
+    RefObj::Ptr<DP::Net::Node> aAtB = b.learn(a.did, a.key, portA);
     ASSERT_TRUE(pumpUntil(loop, [&] { return aAtB->connection() && bAtA->connection(); }));
     aAtB->connection()->sendBuffer(new DP::Packets::P2PNodeData(1, b.did, a.did, "hi", 2));
     ASSERT_TRUE(pumpUntil(loop, [&] {
@@ -58,7 +58,7 @@ TEST_F(P2PLinkTest, AWrongKeyForTheDialledNodeEndsTheLinkAndCountsAsAFailure)
     TestSupport::drain(loop);
     const uint16_t portA = a.session->client().p2pPort();
     a.learn(b.did, b.key, 0);
-    RefObj::Ptr<DP::Node> aAtB = b.learn(a.did, a.key ^ 1, portA);
+    RefObj::Ptr<DP::Net::Node> aAtB = b.learn(a.did, a.key ^ 1, portA);
     ASSERT_TRUE(pumpUntil(loop, [&] { return aAtB->vbBalance() == -1; }));
     EXPECT_FALSE(aAtB->connection());
 }
@@ -68,7 +68,7 @@ TEST_F(P2PLinkTest, ANodeTheServerDidNotAnnounceIsRefused)
     TestSupport::drain(loop);
     const uint16_t portA = a.session->client().p2pPort();
     // a has never heard of b: it answers the hello with BYE.
-    RefObj::Ptr<DP::Node> aAtB = b.learn(a.did, a.key, portA);
+    RefObj::Ptr<DP::Net::Node> aAtB = b.learn(a.did, a.key, portA);
     ASSERT_TRUE(pumpUntil(loop, [&] { return aAtB->vbBalance() != 0; }));
     TestSupport::drain(loop);
     EXPECT_FALSE(aAtB->connection());
@@ -86,7 +86,7 @@ TEST_F(P2PLinkTest, AStopClosesAPeerLinkThatNeverFinishedItsHandshake)
     asio::ip::tcp::socket silent(loop.ioContext());
     silent.connect({asio::ip::make_address("127.0.0.1"), port});
     TestSupport::drain(loop);
-    ASSERT_EQ(a.session->stop(), DP::Session::Done);
+    ASSERT_EQ(a.session->stop(), DP::Net::Session::Done);
     bool ended = false;
     uint8_t byte = 0;
     silent.async_read_some(asio::buffer(&byte, 1), [&](const boost::system::error_code& ec, size_t) { ended = !!ec; });

@@ -1,6 +1,6 @@
-#include "DP/P2PListener.h"
+#include "DP/Net/P2PListener.h"
 
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 
 #include "ASIO/EventLoop.h"
 #include "TestSupport/AsioTestSupport.h"
@@ -17,16 +17,16 @@ using TestSupport::pumpUntil;
 
 class P2PListenerTest : public ::testing::Test {
 protected:
-    void SetUp() override { session = new DP::SessionImpl(nullptr, "dp://h:1/", loop); }
+    void SetUp() override { session = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop); }
     void TearDown() override
     {
         session->release(true);
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
 
-    std::shared_ptr<DP::P2PListener> make()
+    std::shared_ptr<DP::Net::P2PListener> make()
     {
-        return std::make_shared<DP::P2PListener>(
+        return std::make_shared<DP::Net::P2PListener>(
             *session, [this] { return new TestSupport::RecordingProtocol(counters); }, "127.0.0.1");
     }
     // Takes `count` consecutive loopback ports and answers the first.
@@ -51,7 +51,7 @@ protected:
     }
 
     ASIO::EventLoop loop{false};
-    DP::SessionImpl* session = nullptr;
+    DP::Net::SessionImpl* session = nullptr;
     std::shared_ptr<TestSupport::RecordingProtocol::Counters> counters =
         std::make_shared<TestSupport::RecordingProtocol::Counters>();
     std::vector<tcp::acceptor> blockers;
@@ -62,7 +62,7 @@ TEST(P2PListenerPortTest, BasePortFromTheEnvironment)
     const std::vector<std::pair<const char*, uint16_t>> cases = {
         {nullptr, 5040}, {"6000", 6000}, {"0", 0}, {"", 0}, {"abc", 0}, {"6001x", 6001}, {"70000", 0},
     };
-    for (auto [env, want] : cases) EXPECT_EQ(DP::P2PListener::basePortFrom(env), want) << (env ? env : "unset");
+    for (auto [env, want] : cases) EXPECT_EQ(DP::Net::P2PListener::basePortFrom(env), want) << (env ? env : "unset");
 }
 
 TEST_F(P2PListenerTest, TakenPortsAreSkipped)
@@ -78,12 +78,12 @@ TEST_F(P2PListenerTest, TakenPortsAreSkipped)
 
 TEST_F(P2PListenerTest, WithEveryTriedPortTakenTheSystemChooses)
 {
-    const uint16_t base = takeConsecutive(DP::P2PListener::kPortTries);
+    const uint16_t base = takeConsecutive(DP::Net::P2PListener::kPortTries);
     auto l = make();
     l->start(base);
     const uint16_t port = l->localPort();
     EXPECT_NE(port, 0);
-    EXPECT_TRUE(port < base || port >= base + DP::P2PListener::kPortTries) << port;
+    EXPECT_TRUE(port < base || port >= base + DP::Net::P2PListener::kPortTries) << port;
     l->stop();
 }
 
@@ -97,7 +97,7 @@ TEST_F(P2PListenerTest, AcceptsEachPeerWithAFreshProtocolAndStopsSilently)
     a.connect(tcp::endpoint(boost::asio::ip::address_v4::loopback(), port));
     b.connect(tcp::endpoint(boost::asio::ip::address_v4::loopback(), port));
     ASSERT_TRUE(pumpUntil(loop, [&] { return counters->connected == 2; }));
-    std::weak_ptr<DP::P2PListener> weak = l;
+    std::weak_ptr<DP::Net::P2PListener> weak = l;
     l->stop();
     l.reset();
     // The cancelled accept was the last holder.

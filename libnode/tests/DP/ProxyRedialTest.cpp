@@ -2,11 +2,11 @@
 // with a doubling delay, so a client cannot spin on it; a link that reaches its handshake and is
 // lost soon after counts as one more failure. The tries are counted where the session opens its
 // connections.
-#include "DP/CnfNodeList.h"
-#include "DP/NetworkManager.h"
-#include "DP/Node.h"
-#include "DP/P2PConManager.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/CnfNodeList.h"
+#include "DP/Net/NetworkManager.h"
+#include "DP/Net/Node.h"
+#include "DP/Net/P2PConManager.h"
+#include "DP/Net/SessionImpl.h"
 #include "DPTest/LinkPeer.h"
 
 #include "ASIO/ClientConnection.h"
@@ -29,7 +29,7 @@ namespace asio = boost::asio;
 
 // Opens plain connections and counts the tries for the system proxy; `failInside` closes each
 // one before it connects, inside the dial (as a connector without a usable channel does).
-class CountingNetwork : public DP::NetworkManager {
+class CountingNetwork : public DP::Net::NetworkManager {
 public:
     uint32_t getLocalIp(ASIO::IOStream*) override { return 0x7F000001; }
     std::shared_ptr<ASIO::IOStream> createConnection(const std::string& host, uint32_t port, const std::string&,
@@ -87,11 +87,11 @@ protected:
     {
         a.end();
         b.end();
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
     uint32_t failures()
     {
-        const DP::RedialBackoff* backoff = b.session->p2pConManager().proxyBackoff(a.did);
+        const DP::Net::RedialBackoff* backoff = b.session->p2pConManager().proxyBackoff(a.did);
         return backoff ? backoff->failures() : 0;
     }
     uint32_t delayMs() { return b.session->p2pConManager().proxyBackoff(a.did)->delayMs(); }
@@ -125,7 +125,7 @@ TEST_P(ProxyRedialTest, FailingTriesBackOffAndStayFew)
         break;
     }
     ASSERT_NE(port, 0);
-    RefObj::Ptr<DP::Node> proxy = b.learn(a.did, a.key, port, DP::P2PHost::kSystemProxyFlag);
+    RefObj::Ptr<DP::Net::Node> proxy = b.learn(a.did, a.key, port, DP::P2PHost::kSystemProxyFlag);
     // The first redial went at once; then each failure doubles the wait, and no try runs early.
     const std::vector<uint32_t> delays{250, 500, 1000};
     for (uint32_t k = 2; k < 2 + delays.size(); ++k) {
@@ -150,11 +150,11 @@ using ProxyRecoveryTest = ProxyRedialTest;
 TEST_F(ProxyRecoveryTest, ALinkLostSoonAfterItsHandshakeKeepsBackingOff)
 {
     const uint16_t port = a.session->client().p2pPort();
-    RefObj::Ptr<DP::Node> proxy = b.learn(a.did, a.key, port, DP::P2PHost::kSystemProxyFlag);
+    RefObj::Ptr<DP::Net::Node> proxy = b.learn(a.did, a.key, port, DP::P2PHost::kSystemProxyFlag);
     ASSERT_TRUE(pumpUntil(loop, [&] { return failures() >= 3; }));
-    RefObj::Ptr<DP::Node> bAtA = a.learn(b.did, b.key, 0, 0);
+    RefObj::Ptr<DP::Net::Node> bAtA = a.learn(b.did, b.key, 0, 0);
     ASSERT_TRUE(pumpUntil(loop, [&] { return proxy->connection() && bAtA->connection(); }));
-    const DP::RedialBackoff* backoff = b.session->p2pConManager().proxyBackoff(a.did);
+    const DP::Net::RedialBackoff* backoff = b.session->p2pConManager().proxyBackoff(a.did);
     ASSERT_NE(backoff, nullptr);
     EXPECT_TRUE(backoff->linked());
     const uint32_t failed = failures();
@@ -164,7 +164,7 @@ TEST_F(ProxyRecoveryTest, ALinkLostSoonAfterItsHandshakeKeepsBackingOff)
     bAtA->closeConnection(false);
     ASSERT_TRUE(pumpUntil(loop, [&] { return failures() > failed; }));
     EXPECT_EQ(failures(), failed + 1);
-    EXPECT_EQ(delayMs(), std::min(lastDelay * 2, DP::RedialBackoff::kMaxDelayMs));
+    EXPECT_EQ(delayMs(), std::min(lastDelay * 2, DP::Net::RedialBackoff::kMaxDelayMs));
     EXPECT_TRUE(proxy->connectScheduled());
     EXPECT_EQ(net.proxyTries, tries);
     EXPECT_TRUE(pumpUntil(loop, [&] { return proxy->connection() && bAtA->connection(); }));

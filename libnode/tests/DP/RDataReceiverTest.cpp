@@ -1,9 +1,9 @@
-#include "DP/RDataReceiver.h"
+#include "DP/Net/RDataReceiver.h"
 
-#include "DP/NodeDataImpl.h"
+#include "DP/Net/NodeDataImpl.h"
 #include "DP/Packets/P2PPackets.h"
-#include "DP/SessionImpl.h"
-#include "DP/StrmRDataImpl.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/StrmRDataImpl.h"
 #include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
@@ -31,8 +31,8 @@ class RDataReceiverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session = new DP::SessionImpl(nullptr, "dp://h:1/", loop);
-        ASSERT_EQ(session->start(&listener), DP::Session::Done);
+        session = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop);
+        ASSERT_EQ(session->start(&listener), DP::Net::Session::Done);
         auto c = std::make_shared<TestSupport::RecordingProtocol::Counters>();
         link = TestSupport::TestStream::create(ctx, new TestSupport::RecordingProtocol(c));
         link->connect();
@@ -43,11 +43,11 @@ protected:
         link->close();
         TestSupport::drain(ctx);
         session->release(true);
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
 
     // Hands a packet over as the protocol would (it keeps and drops its own reference).
-    void receive(DP::RDataReceiver& r, P2PStrmRData* p)
+    void receive(DP::Net::RDataReceiver& r, P2PStrmRData* p)
     {
         r.onNewDataReceived(p, link.get());
         p->release();
@@ -71,7 +71,7 @@ protected:
         return out;
     }
     // The sequence index of every packet popped, in order.
-    std::vector<uint32_t> popAll(DP::RDataReceiver& r)
+    std::vector<uint32_t> popAll(DP::Net::RDataReceiver& r)
     {
         std::vector<uint32_t> out;
         while (P2PStrmRData* p = r.pop()) {
@@ -85,12 +85,12 @@ protected:
     boost::asio::io_context ctx;
     std::shared_ptr<TestSupport::TestStream> link;
     DPTest::RecordingListener listener;
-    DP::SessionImpl* session = nullptr;
+    DP::Net::SessionImpl* session = nullptr;
 };
 
 TEST_F(RDataReceiverTest, PacketsAreQueuedInOrderOncePerIndexAndEachIsAnnounced)
 {
-    DP::RDataReceiver r(*session);
+    DP::Net::RDataReceiver r(*session);
     receive(r, rdata(7, 1));
     receive(r, rdata(7, 2));
     receive(r, rdata(7, 2)); // repeated
@@ -103,7 +103,7 @@ TEST_F(RDataReceiverTest, PacketsAreQueuedInOrderOncePerIndexAndEachIsAnnounced)
 
 TEST_F(RDataReceiverTest, AnAcknowledgementNeverCoversARefusedPacket)
 {
-    DP::RDataReceiver r(*session);
+    DP::Net::RDataReceiver r(*session);
     receive(r, rdata(7, 1, true));
     receive(r, rdata(7, 3, true)); // 2 is missing: refused, acknowledged up to 1
     receive(r, rdata(7, 2, true));
@@ -113,33 +113,33 @@ TEST_F(RDataReceiverTest, AnAcknowledgementNeverCoversARefusedPacket)
 
 TEST_F(RDataReceiverTest, APulledRecordOutlivesTheSessionStopAndThenLetsItGo)
 {
-    auto r = std::make_unique<DP::RDataReceiver>(*session);
+    auto r = std::make_unique<DP::Net::RDataReceiver>(*session);
     receive(*r, rdata(7, 1, false, "hello"));
-    auto rec = RefObj::Ptr<DP::Data>::adopt(new DP::StrmRDataImpl(*session, r->pop()));
+    auto rec = RefObj::Ptr<DP::Net::Data>::adopt(new DP::Net::StrmRDataImpl(*session, r->pop()));
     r.reset();
     session->release(true);
     session = nullptr;
     TestSupport::drain(loop);
-    EXPECT_EQ(DP::SessionImpl::liveCount(), 1);
+    EXPECT_EQ(DP::Net::SessionImpl::liveCount(), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec->data()), rec->size()), "hello");
     EXPECT_EQ(rec->sid(), 5u); // the acknowledge bit is not part of the id
     EXPECT_EQ(rec->rdataType(), 4u);
     EXPECT_EQ(rec->flags(), 0u);
     rec = nullptr;
-    EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
-    session = new DP::SessionImpl(nullptr, "dp://h:1/", loop); // for TearDown
+    EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
+    session = new DP::Net::SessionImpl(nullptr, "dp://h:1/", loop); // for TearDown
 }
 
 TEST_F(RDataReceiverTest, NodeDataShowsItsPayloadAndFlags)
 {
     auto* p = new DP::Packets::P2PNodeData(3, 11, 12, "ab", 2);
     p->setU32At(20, 0x55);
-    auto rec = RefObj::Ptr<DP::Data>::adopt(new DP::NodeDataImpl(*session, p));
+    auto rec = RefObj::Ptr<DP::Net::Data>::adopt(new DP::Net::NodeDataImpl(*session, p));
     p->release();
     EXPECT_EQ(rec->size(), 2u);
     EXPECT_EQ(std::memcmp(rec->data(), "ab", 2), 0);
     EXPECT_EQ(rec->flags(), 0x55u);
-    DP::Data::Block b;
+    DP::Net::Data::Block b;
     EXPECT_FALSE(rec->readBlock(b));
     EXPECT_EQ(rec->sid(), 0u);
 }

@@ -1,6 +1,6 @@
 // A link lost soon after its handshake continues the run of failures; one that stayed up long
 // enough ends it, so the next redial goes at once again.
-#include "DP/RedialBackoff.h"
+#include "DP/Net/RedialBackoff.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using DP::RedialBackoff;
+using DP::Net::RedialBackoff;
 using namespace std::chrono_literals;
 
 TEST(RedialBackoff, DelaysDoubleUpToTheMaximum)

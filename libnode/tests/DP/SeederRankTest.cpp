@@ -1,7 +1,7 @@
-#include "DP/SeederRank.h"
+#include "DP/Net/SeederRank.h"
 
-#include "DP/Limits.h"
-#include "DP/SeederStanding.h"
+#include "DP/Net/Limits.h"
+#include "DP/Net/SeederStanding.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using DP::SeederRank;
-using Verdict = DP::SeederRank::Verdict;
+using DP::Net::SeederRank;
+using Verdict = DP::Net::SeederRank::Verdict;
 
 constexpr uint32_t kN0 = 1;
 constexpr uint32_t kProxy = 2;
@@ -160,7 +160,7 @@ TEST(SeederRankTest, DeclineDurations)
 
 TEST(SeederStandingTest, BadStatisticsAndTheirRecovery)
 {
-    DP::SeederStanding st;
+    DP::Net::SeederStanding st;
     st.goodTicks = 3;
     EXPECT_TRUE(st.onBad(1200));
     EXPECT_EQ(st.balance, -1200);
@@ -176,7 +176,7 @@ TEST(SeederStandingTest, BadStatisticsAndTheirRecovery)
 
 TEST(SeederStandingTest, RecoveryWithoutGoodTicksIsTheSlowest)
 {
-    DP::SeederStanding st;
+    DP::Net::SeederStanding st;
     st.balance = 0;
     EXPECT_TRUE(st.onBad(1));
     EXPECT_EQ(st.balance, -1001);
@@ -186,7 +186,7 @@ TEST(SeederStandingTest, RecoveryWithoutGoodTicksIsTheSlowest)
 
 TEST(SeederStandingTest, GoodStatisticsAreCappedAndASmallLossNeedsNoTimer)
 {
-    DP::SeederStanding st;
+    DP::Net::SeederStanding st;
     st.onGood(4500);
     EXPECT_EQ(st.balance, 5000);
     EXPECT_FALSE(st.onBad(600));
@@ -199,7 +199,7 @@ TEST(SeederStandingTest, GoodStatisticsAreCappedAndASmallLossNeedsNoTimer)
 TEST(LimitsTest, OnlyARiseAboveZeroIsAnnounced)
 {
     std::vector<int32_t> announced;
-    DP::Limits limits(20, [&](int32_t b) { announced.push_back(b); });
+    DP::Net::Limits limits(20, [&](int32_t b) { announced.push_back(b); });
     limits.take(19);
     limits.change(1); // 1 -> 2
     EXPECT_TRUE(announced.empty());

@@ -1,6 +1,6 @@
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionMgr.h"
 
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 #include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
@@ -18,30 +18,30 @@ protected:
     void TearDown() override
     {
         mgr.doClearFreeList();
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
 
     // Drops a session that is not parked and waits for its deletion.
-    void destroy(DP::SessionImpl* s) { s->release(true); }
+    void destroy(DP::Net::SessionImpl* s) { s->release(true); }
 
     ASIO::EventLoop loop{false};
-    DP::SessionMgr mgr;
+    DP::Net::SessionMgr mgr;
 };
 
 TEST_F(SessionMgrTest, AParkedSessionIsHandedOutAgainAndTheLaterOfTwoIsKept)
 {
-    DP::SessionImpl* a = mgr.getSession("dp://h:1/", loop, nullptr);
-    DP::SessionImpl* b = mgr.getSession("dp://h:1/", loop, nullptr);
+    DP::Net::SessionImpl* a = mgr.getSession("dp://h:1/", loop, nullptr);
+    DP::Net::SessionImpl* b = mgr.getSession("dp://h:1/", loop, nullptr);
     ASSERT_NE(a, b);
     a->release(false);
     ASSERT_TRUE(pumpUntil(loop, [&] { return mgr.parkedCount() == 1; }));
     b->release(false);
     // The earlier parked one is dropped and deleted on the loop.
-    ASSERT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 1; }));
+    ASSERT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 1; }));
     EXPECT_EQ(mgr.parkedCount(), 1u);
     EXPECT_EQ(mgr.getSession("dp://h:1/", loop, nullptr), b);
     EXPECT_EQ(mgr.parkedCount(), 0u);
-    DP::SessionImpl* other = mgr.getSession("dp://h:2/", loop, nullptr);
+    DP::Net::SessionImpl* other = mgr.getSession("dp://h:2/", loop, nullptr);
     EXPECT_NE(other, b);
     destroy(b);
     destroy(other);
@@ -50,12 +50,12 @@ TEST_F(SessionMgrTest, AParkedSessionIsHandedOutAgainAndTheLaterOfTwoIsKept)
 TEST_F(SessionMgrTest, StartTwiceKeepsTheFirstListenerAndStopTwiceAnswersNotPossible)
 {
     RecordingListener first, second;
-    DP::SessionImpl* s = mgr.getSession("dp://h:1/", loop, nullptr);
-    EXPECT_EQ(s->start(&first), DP::Session::Done);
-    EXPECT_EQ(s->start(&second), DP::Session::Already);
+    DP::Net::SessionImpl* s = mgr.getSession("dp://h:1/", loop, nullptr);
+    EXPECT_EQ(s->start(&first), DP::Net::Session::Done);
+    EXPECT_EQ(s->start(&second), DP::Net::Session::Already);
     s->events().onCnfJoined(3);
-    EXPECT_EQ(s->stop(), DP::Session::Done);
-    EXPECT_EQ(s->stop(), DP::Session::NotPossible);
+    EXPECT_EQ(s->stop(), DP::Net::Session::Done);
+    EXPECT_EQ(s->stop(), DP::Net::Session::NotPossible);
     s->events().onCnfJoined(4);
     EXPECT_EQ(first.events(), (std::vector<std::string>{"cnfJoined 3", "destroyed"}));
     EXPECT_TRUE(second.events().empty());
@@ -65,15 +65,15 @@ TEST_F(SessionMgrTest, StartTwiceKeepsTheFirstListenerAndStopTwiceAnswersNotPoss
 TEST_F(SessionMgrTest, StopFromInsideADeliveryReturnsAndTheNoticeFollowsOnTheLoop)
 {
     RecordingListener l;
-    DP::SessionImpl* s = mgr.getSession("dp://h:1/", loop, nullptr);
+    DP::Net::SessionImpl* s = mgr.getSession("dp://h:1/", loop, nullptr);
     uint8_t stopped = 0xFF;
     l.hook = [&](const std::string& what) {
         if (what == "cnfJoined") stopped = s->stop();
     };
-    ASSERT_EQ(s->start(&l), DP::Session::Done);
+    ASSERT_EQ(s->start(&l), DP::Net::Session::Done);
     loop.post([s] { s->events().onCnfJoined(9); });
     ASSERT_TRUE(pumpUntil(loop, [&] { return l.destroyed() == 1; }));
-    EXPECT_EQ(stopped, DP::Session::Done);
+    EXPECT_EQ(stopped, DP::Net::Session::Done);
     EXPECT_FALSE(s->isStarted());
     EXPECT_EQ(l.events(), (std::vector<std::string>{"cnfJoined 9", "destroyed"}));
     destroy(s);
@@ -82,15 +82,15 @@ TEST_F(SessionMgrTest, StopFromInsideADeliveryReturnsAndTheNoticeFollowsOnTheLoo
 TEST_F(SessionMgrTest, ReleaseFromInsideADeliveryParksTheSessionForReuse)
 {
     RecordingListener l, again;
-    DP::SessionImpl* s = mgr.getSession("dp://h:1/", loop, nullptr);
+    DP::Net::SessionImpl* s = mgr.getSession("dp://h:1/", loop, nullptr);
     l.hook = [&](const std::string& what) {
         if (what == "strmStoped") s->release(false);
     };
-    ASSERT_EQ(s->start(&l), DP::Session::Done);
+    ASSERT_EQ(s->start(&l), DP::Net::Session::Done);
     loop.post([s] { s->events().onStrmStoped(1, 2); });
     ASSERT_TRUE(pumpUntil(loop, [&] { return mgr.parkedCount() == 1 && l.destroyed() == 1; }));
     ASSERT_EQ(mgr.getSession("dp://h:1/", loop, nullptr), s);
-    EXPECT_EQ(s->start(&again), DP::Session::Done);
+    EXPECT_EQ(s->start(&again), DP::Net::Session::Done);
     s->events().onCnfJoined(5);
     EXPECT_EQ(again.events(), (std::vector<std::string>{"cnfJoined 5"}));
     destroy(s);
@@ -105,7 +105,7 @@ TEST_F(SessionMgrTest, ClearingAnEmptyFreeListDoesNothingAndAFullOneDropsEverySe
     mgr.getSession("dp://b:1/", loop, nullptr)->release(false);
     ASSERT_TRUE(pumpUntil(loop, [&] { return mgr.parkedCount() == 2; }));
     mgr.doClearFreeList();
-    EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
 }
 
 } // namespace

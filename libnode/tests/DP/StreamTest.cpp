@@ -1,19 +1,19 @@
 // Streams over the server link and a peer link on loopback: started, joined and stopped by the
 // server's notices, and test data from the host reaching a viewer through its chosen seeder.
-#include "DP/Stream.h"
+#include "DP/Net/Stream.h"
 
-#include "DP/CQorvaneSDM.h"
-#include "DP/CTestSDM.h"
-#include "DP/CnfManager.h"
-#include "DP/PathFinder.h"
-#include "DP/LibNodeDbg.h"
+#include "DP/Net/CQorvaneSDM.h"
+#include "DP/Net/CTestSDM.h"
+#include "DP/Net/CnfManager.h"
+#include "DP/Net/PathFinder.h"
+#include "DP/Net/LibNodeDbg.h"
 #include "Utils/StrSlice.h"
-#include "DP/Conference.h"
-#include "DP/QVStream.h"
-#include "DP/RDataSender.h"
-#include "DP/StrmDataImpl.h"
-#include "DP/Node.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/Conference.h"
+#include "DP/Net/QVStream.h"
+#include "DP/Net/RDataSender.h"
+#include "DP/Net/StrmDataImpl.h"
+#include "DP/Net/Node.h"
+#include "DP/Net/SessionImpl.h"
 #include "FakeServer.h"
 #include "DPTest/RecordingListener.h"
 
@@ -42,7 +42,7 @@ struct Member {
     Member(ASIO::EventLoop& loop, uint32_t did, uint32_t key) : loop(loop), did(did), key(key)
     {
         server = std::make_unique<DPTest::FakeServer>(loop.ioContext());
-        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+        session = new DP::Net::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
         session->p2pListenAddress = "127.0.0.1";
         session->p2pBasePort = 0;
         session->start(&listener);
@@ -86,7 +86,7 @@ struct Member {
     // This node's seed priority in the conference: it may take data from nodes of this value or below.
     uint32_t mySeed = 1;
     std::unique_ptr<DPTest::FakeServer> server;
-    DP::SessionImpl* session;
+    DP::Net::SessionImpl* session;
     DPTest::RecordingListener listener;
 };
 
@@ -97,7 +97,7 @@ protected:
         host.end();
         viewer.end();
         if (third) third->end();
-        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
 
     ASIO::EventLoop loop{false};
@@ -109,8 +109,8 @@ protected:
 TEST_F(StreamTest, AStreamIsStartedJoinedAndStoppedByTheServer)
 {
     ASSERT_TRUE(host.joined());
-    ASSERT_EQ(host.session->startStream(kCnf, 1, "test"), DP::Session::Done);
-    ASSERT_EQ(host.session->startStream(kCnf + 1, 1, "test"), DP::Session::NotFound);
+    ASSERT_EQ(host.session->startStream(kCnf, 1, "test"), DP::Net::Session::Done);
+    ASSERT_EQ(host.session->startStream(kCnf + 1, 1, "test"), DP::Net::Session::NotFound);
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmStart); }));
     host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
     host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "theirs")); // N0 unknown: a placeholder
@@ -118,9 +118,9 @@ TEST_F(StreamTest, AStreamIsStartedJoinedAndStoppedByTheServer)
     // The host reports itself joined to its own stream.
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmJoined); }));
     EXPECT_EQ(host.server->find(T::StrmJoined)->u32(8), 3u);
-    EXPECT_EQ(host.session->stopStream(kCnf, 4), DP::Session::NotOwner);
-    EXPECT_EQ(host.session->stopStream(kCnf, 9), DP::Session::NotFound);
-    EXPECT_EQ(host.session->stopStream(kCnf, 3), DP::Session::Done);
+    EXPECT_EQ(host.session->stopStream(kCnf, 4), DP::Net::Session::NotOwner);
+    EXPECT_EQ(host.session->stopStream(kCnf, 9), DP::Net::Session::NotFound);
+    EXPECT_EQ(host.session->stopStream(kCnf, 3), DP::Net::Session::Done);
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmStoped); }));
     host.server->send(new DP::Packets::StrmStoped(kCnf, 3));
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStoped 11 3"); }));
@@ -142,16 +142,16 @@ TEST_F(StreamTest, TestDataFromTheHostReachesAViewerThroughItsSeeder)
     viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
     viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
     ASSERT_TRUE(pumpUntil(loop, [&] {
-        RefObj::Ptr<DP::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
+        RefObj::Ptr<DP::Net::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
         return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did;
     }));
-    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
+    RefObj::Ptr<DP::Net::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->subscribers().size(), 1u);
     own->publish(new DP::Packets::P2PStrmData(kCnf, 3, 4, 1, "frame", 5));
     ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmData 11 3"); }));
-    RefObj::Ptr<DP::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
-    auto* sdm = dynamic_cast<DP::CTestSDM*>(seen->sdm());
+    RefObj::Ptr<DP::Net::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
+    auto* sdm = dynamic_cast<DP::Net::CTestSDM*>(seen->sdm());
     ASSERT_NE(sdm, nullptr);
     DP::Packets::P2PStrmData* p = sdm->pop();
     ASSERT_NE(p, nullptr);
@@ -170,18 +170,18 @@ TEST_F(StreamTest, AViewerSubscribingAfterTheSourcePublishedGetsItsLastFiveTestP
     viewer.describe(host, host.session->client().p2pPort());
     host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.session->cnfManager().findStream(kCnf, 3) != nullptr; }));
-    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
+    RefObj::Ptr<DP::Net::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
     for (uint32_t i = 1; i <= 7; ++i) own->publish(new DP::Packets::P2PStrmData(kCnf, 3, 4, i, "frame", 5));
     TestSupport::drain(loop);
     viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
     viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
-    RefObj::Ptr<DP::Stream> seen;
+    RefObj::Ptr<DP::Net::Stream> seen;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         seen = viewer.session->cnfManager().findStream(kCnf, 3);
-        auto* sdm = seen ? dynamic_cast<DP::CTestSDM*>(seen->sdm()) : nullptr;
+        auto* sdm = seen ? dynamic_cast<DP::Net::CTestSDM*>(seen->sdm()) : nullptr;
         return sdm && sdm->queued() == 5;
     }));
-    auto* sdm = dynamic_cast<DP::CTestSDM*>(seen->sdm());
+    auto* sdm = dynamic_cast<DP::Net::CTestSDM*>(seen->sdm());
     for (uint32_t i = 3; i <= 7; ++i) {
         DP::Packets::P2PStrmData* p = sdm->pop();
         ASSERT_NE(p, nullptr);
@@ -203,12 +203,12 @@ TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReache
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.session->cnfManager().findStream(kCnf, 3) != nullptr; }));
     // An own screen stream costs 14 of the budget of 20.
     EXPECT_EQ(host.session->limits().value(), 6);
-    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(kCnf, 3));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(kCnf, 3));
     ASSERT_TRUE(sender);
     EXPECT_STREQ(sender->getName(), "screen");
     EXPECT_FALSE(sender->flush());
     ASSERT_TRUE(pumpUntil(loop, [&] {
-        RefObj::Ptr<DP::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
+        RefObj::Ptr<DP::Net::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
         return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did;
     }));
     EXPECT_EQ(host.session->limits().value(), 5); // one subscriber fed
@@ -224,7 +224,7 @@ TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReache
     sender->sendAppData(a1, 2);
     TestSupport::drain(loop);
     // The blocks packet counts as its five blocks: the second application data is number 7.
-    auto* sdm = dynamic_cast<DP::CQorvaneSDM*>(host.session->cnfManager().findStream(kCnf, 3)->sdm());
+    auto* sdm = dynamic_cast<DP::Net::CQorvaneSDM*>(host.session->cnfManager().findStream(kCnf, 3)->sdm());
     ASSERT_NE(sdm, nullptr);
     std::vector<uint32_t> numbers;
     for (uint32_t from = 0; DP::Packets::P2PStrmData* p = sdm->nextPacket(from);) {
@@ -235,14 +235,14 @@ TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReache
     ASSERT_GE(numbers.size(), 2u);
     EXPECT_EQ(numbers.front(), 1u);
     EXPECT_EQ(numbers.back(), 7u);
-    RefObj::Ptr<DP::Data> first = sender->getNextData();
+    RefObj::Ptr<DP::Net::Data> first = sender->getNextData();
     ASSERT_TRUE(first);
-    EXPECT_NE(dynamic_cast<DP::StrmDataImpl*>(first.get()), nullptr);
+    EXPECT_NE(dynamic_cast<DP::Net::StrmDataImpl*>(first.get()), nullptr);
     EXPECT_EQ(sender->getNextRData(), nullptr); // the host's receiver is empty
     ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmData 11 3"); }));
-    std::unique_ptr<DP::QVStream> receiver(viewer.session->getQVStream(kCnf, 3));
+    std::unique_ptr<DP::Net::QVStream> receiver(viewer.session->getQVStream(kCnf, 3));
     ASSERT_TRUE(receiver);
-    RefObj::Ptr<DP::Data> got = receiver->getNextData();
+    RefObj::Ptr<DP::Net::Data> got = receiver->getNextData();
     ASSERT_TRUE(got);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(got->data()), got->size()), "a1");
     EXPECT_EQ(receiver->getNextRData(), nullptr); // a viewer sends reliable data, it does not receive it
@@ -253,15 +253,15 @@ TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReache
         auto ev = host.listener.events();
         return std::count(ev.begin(), ev.end(), "strmRData 11 3") == 2;
     }));
-    RefObj::Ptr<DP::Data> r1 = sender->getNextRData();
-    RefObj::Ptr<DP::Data> r2 = sender->getNextRData();
+    RefObj::Ptr<DP::Net::Data> r1 = sender->getNextRData();
+    RefObj::Ptr<DP::Net::Data> r2 = sender->getNextRData();
     ASSERT_TRUE(r1 && r2);
     EXPECT_EQ(r1->sid(), 0x0FFFFFFFu); // cut to 28 bits
     EXPECT_EQ(r1->rdataType(), 4u);
     EXPECT_EQ(r2->sid(), 7u);
     EXPECT_EQ(r2->size(), 1u);
     // The acknowledgement empties the viewer's resend buffer.
-    auto* rds = dynamic_cast<DP::RDataSender*>(viewer.session->cnfManager().findStream(kCnf, 3)->rdm());
+    auto* rds = dynamic_cast<DP::Net::RDataSender*>(viewer.session->cnfManager().findStream(kCnf, 3)->rdm());
     ASSERT_NE(rds, nullptr);
     EXPECT_TRUE(pumpUntil(loop, [&] { return rds->buffer().count() == 0; }));
 }
@@ -277,13 +277,13 @@ TEST_F(StreamTest, AHostWithoutBudgetDeclinesAndItsLimitsInfoBringsTheViewerBack
     host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
     viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
     viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
-    RefObj::Ptr<DP::Conference> cnf;
+    RefObj::Ptr<DP::Net::Conference> cnf;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         cnf = viewer.session->cnfManager().findById(kCnf);
         bool add = false;
         return cnf && cnf->nodes().find(host.did, add).declineReason == 2;
     }));
-    RefObj::Ptr<DP::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
+    RefObj::Ptr<DP::Net::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
     EXPECT_FALSE(seen->currentSeeder().node);
     // Budget again: the host tells its links, the viewer lifts the decline and subscribes.
     host.session->limits().change(1);
@@ -314,7 +314,7 @@ TEST_F(StreamTest, AViewerSwitchesToAParticipantAndBackToTheHostWhenThatLinkIsCl
     viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
     other.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
     auto seederOf = [&](Member& m) -> uint32_t {
-        RefObj::Ptr<DP::Stream> s = m.session->cnfManager().findStream(kCnf, 3);
+        RefObj::Ptr<DP::Net::Stream> s = m.session->cnfManager().findStream(kCnf, 3);
         return (s && s->currentSeeder().node) ? s->currentSeeder().node->nodeId() : 0;
     };
     ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(viewer) == host.did && seederOf(other) == host.did; }));

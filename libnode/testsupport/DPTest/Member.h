@@ -5,12 +5,12 @@
 #include "DPTest/Listener.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/CnfManager.h"
-#include "DP/Conference.h"
-#include "DP/Node.h"
-#include "DP/QVStream.h"
-#include "DP/SessionImpl.h"
-#include "DP/Stream.h"
+#include "DP/Net/CnfManager.h"
+#include "DP/Net/Conference.h"
+#include "DP/Net/Node.h"
+#include "DP/Net/QVStream.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/Stream.h"
 #include "TestSupport/Pump.h"
 
 #include <cstdint>
@@ -23,10 +23,10 @@ constexpr uint32_t kTest = 1, kScreen = 2; // stream types
 
 // One session, named "<prefix>:<who>" on the server link.
 struct Member {
-    Member(ASIO::EventLoop& loop, std::string name, const DP::Session::Options& options = {})
+    Member(ASIO::EventLoop& loop, std::string name, const DP::Net::Session::Options& options = {})
         : loop(loop), name(std::move(name))
     {
-        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop, options);
+        session = new DP::Net::SessionImpl(nullptr, "dp://127.0.0.1/", loop, options);
         session->p2pListenAddress = "127.0.0.1";
         session->p2pBasePort = 0;
         session->start(&listener);
@@ -35,14 +35,14 @@ struct Member {
     {
         if (session->connectToServer("127.0.0.1", port, name.c_str(), 0) != 0) return false;
         if (!TestSupport::pumpUntil(loop, [&] { return session->getMyNodeId() != 0; })) return false;
-        if (session->join2Conference(conference) != DP::Session::Done) return false;
+        if (session->join2Conference(conference) != DP::Net::Session::Done) return false;
         return TestSupport::pumpUntil(loop, [&] { return listener.cnf != 0; });
     }
     // The id of the stream this member learned of with the given name.
     uint32_t streamNamed(uint32_t type, const char* want)
     {
         for (const auto& [id, on] : listener.started) {
-            std::unique_ptr<DP::QVStream> h(session->getQVStream(listener.cnf, id));
+            std::unique_ptr<DP::Net::QVStream> h(session->getQVStream(listener.cnf, id));
             if (type == kScreen && h && std::string(h->getName()) == want) return id;
         }
         return 0;
@@ -50,13 +50,13 @@ struct Member {
     // The node this member takes the stream from (0: none yet).
     uint32_t seederOf(uint32_t sid)
     {
-        RefObj::Ptr<DP::Stream> s = session->cnfManager().findStream(listener.cnf, sid);
+        RefObj::Ptr<DP::Net::Stream> s = session->cnfManager().findStream(listener.cnf, sid);
         return (s && s->currentSeeder().node) ? s->currentSeeder().node->nodeId() : 0;
     }
     // The reason of the decline this member keeps for a node of its conference (0: none).
     uint32_t declineFrom(uint32_t node)
     {
-        RefObj::Ptr<DP::Conference> c = session->cnfManager().findById(listener.cnf);
+        RefObj::Ptr<DP::Net::Conference> c = session->cnfManager().findById(listener.cnf);
         bool add = false;
         return c ? c->nodes().find(node, add).declineReason : 0;
     }
@@ -68,7 +68,7 @@ struct Member {
 
     ASIO::EventLoop& loop;
     std::string name;
-    DP::SessionImpl* session;
+    DP::Net::SessionImpl* session;
     DPTest::Listener listener;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A DP listener that writes every event as one text line, for comparing event sequences.
-#include "DP/IEventListener.h"
+#include "DP/Net/IEventListener.h"
 
 #include <functional>
 #include <mutex>
@@ -9,7 +9,7 @@
 
 namespace DPTest {
 
-class RecordingListener : public DP::IEventListener {
+class RecordingListener : public DP::Net::IEventListener {
 public:
     std::vector<std::string> events() const
     {
@@ -39,7 +39,7 @@ public:
     void onAddNewNode(uint32_t n, uint32_t c) override { add(two("addNode", n, c)); }
     void onGetNodeInfo(uint32_t n, uint32_t c) override { add(two("nodeInfo", n, c)); }
     void onNodeLeave(uint32_t n, uint32_t c) override { add(two("nodeLeave", n, c)); }
-    void onNodeData(uint32_t s, RefObj::Ptr<DP::Data> d) override
+    void onNodeData(uint32_t s, RefObj::Ptr<DP::Net::Data> d) override
     {
         add("nodeData " + std::to_string(s) + (d ? " data" : " none"));
     }

@@ -2,8 +2,8 @@
 // Test support for runs of several nodes: a host's screen state sent through the stream handle,
 // what a handle hands out pulled from the start, and the handle's ready check asked on the loop.
 #include "ASIO/EventLoop.h"
-#include "DP/Data.h"
-#include "DP/QVStream.h"
+#include "DP/Net/Data.h"
+#include "DP/Net/QVStream.h"
 #include "TestSupport/Pump.h"
 
 #include <cstdint>
@@ -14,17 +14,17 @@
 namespace DPTest {
 
 // Everything the handle hands out, pulled from the start: one entry per data item, its bytes.
-inline std::vector<std::string> pulled(DP::QVStream& handle)
+inline std::vector<std::string> pulled(DP::Net::QVStream& handle)
 {
     handle.rewind();
     std::vector<std::string> out;
-    while (RefObj::Ptr<DP::Data> d = handle.getNextData())
+    while (RefObj::Ptr<DP::Net::Data> d = handle.getNextData())
         out.emplace_back(reinterpret_cast<const char*>(d->data()), d->size());
     return out;
 }
 
 // The host's screen state: meta, five blocks in one frame, application data.
-inline void sendState(DP::QVStream& s, const std::string& app)
+inline void sendState(DP::Net::QVStream& s, const std::string& app)
 {
     // META of a 160 x 32 screen in tiles of 32 (five blocks): u32 record size, the record
     // (tags 0-5), 12 zero bytes.
@@ -43,7 +43,7 @@ inline void sendState(DP::QVStream& s, const std::string& app)
 }
 
 // Asked on the loop, which the handle's check waits for; the caller's thread pumps the loop.
-inline bool readySubscriber(ASIO::EventLoop& loop, DP::QVStream& s)
+inline bool readySubscriber(ASIO::EventLoop& loop, DP::Net::QVStream& s)
 {
     bool ready = false, asked = false;
     loop.post([&] {

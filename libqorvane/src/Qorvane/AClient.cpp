@@ -1,11 +1,11 @@
 #include "Qorvane/AClient.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/CnfManager.h"
-#include "DP/Data.h"
-#include "DP/SessionImpl.h"
-#include "DP/SessionMgr.h"
-#include "DP/Stream.h"
+#include "DP/Net/CnfManager.h"
+#include "DP/Net/Data.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/SessionMgr.h"
+#include "DP/Net/Stream.h"
 #include "Log/Log.h"
 #include "Utils/Format.h"
 
@@ -13,9 +13,9 @@
 
 namespace Qorvane {
 
-AClient::AClient(ASIO::EventLoop& loop, DP::SessionMgr* sessions)
+AClient::AClient(ASIO::EventLoop& loop, DP::Net::SessionMgr* sessions)
     : m_loop(loop),
-      m_sessions(sessions ? sessions : DP::SessionMgr::instance()),
+      m_sessions(sessions ? sessions : DP::Net::SessionMgr::instance()),
       m_timer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(loop.ioContext())))
 {
     LOG_MA1("Qorvane::AClient[%p]::Client()", static_cast<void*>(this));
@@ -33,7 +33,7 @@ AClient::~AClient()
 void AClient::releaseSession()
 {
     if (!m_session) return;
-    DP::SessionImpl* s = m_session;
+    DP::Net::SessionImpl* s = m_session;
     m_session = nullptr;
     if (s->isConnected()) s->disconnect();
     s->stop();
@@ -110,7 +110,7 @@ uint32_t AClient::sessionOfNode(uint32_t nodeId) const
     return it == m_nodeToSession.end() ? 0 : it->second;
 }
 
-RefObj::Ptr<ADPStream> AClient::createStream(DP::QVStream* handle, uint32_t)
+RefObj::Ptr<ADPStream> AClient::createStream(DP::Net::QVStream* handle, uint32_t)
 {
     delete handle;
     return {};
@@ -265,7 +265,7 @@ void AClient::onNodeLeave(uint32_t nodeId, uint32_t cnfId)
     m_nodeToSession.erase(it);
 }
 
-void AClient::onNodeData(uint32_t senderId, RefObj::Ptr<DP::Data> data)
+void AClient::onNodeData(uint32_t senderId, RefObj::Ptr<DP::Net::Data> data)
 {
     uint32_t from = sessionOfNode(senderId);
     if (!from) LOG_WRN("Qorvane:: session not found for node id %u", senderId);
@@ -281,12 +281,12 @@ void AClient::onStrmStarted(uint32_t cnfId, uint32_t strmId)
 {
     LOG_EVT("Qorvane::AClient::onStrmStarted(%u, %u)", cnfId, strmId);
     if (!m_session) return;
-    RefObj::Ptr<DP::Stream> dp = m_session->cnfManager().findStream(cnfId, strmId);
+    RefObj::Ptr<DP::Net::Stream> dp = m_session->cnfManager().findStream(cnfId, strmId);
     if (!dp) {
         LOG_PNC("Stream %u:%u not found", cnfId, strmId);
         return;
     }
-    DP::QVStream* handle = m_session->getQVStream(cnfId, strmId);
+    DP::Net::QVStream* handle = m_session->getQVStream(cnfId, strmId);
     if (!handle) return;
     const std::string name = handle->getName();
     LOG_EVT("DP stream name [%s]", name.c_str());

@@ -5,7 +5,7 @@
 // stream objects. Abstract: the media engine derives from it and creates the remote streams.
 // Thread: everything runs on the event loop given to the constructor; callers use that loop.
 #include "ASIO/Timer.h"
-#include "DP/IEventListener.h"
+#include "DP/Net/IEventListener.h"
 #include "Qorvane/ADPStream.h"
 #include "RefObj.h"
 
@@ -17,22 +17,22 @@ namespace ASIO {
 class EventLoop;
 }
 
-namespace DP {
+namespace DP::Net {
 class NetworkManager;
 class SessionImpl;
 class SessionMgr;
-} // namespace DP
+} // namespace DP::Net
 
 namespace Qorvane {
 
-class AClient : public RefObj, public DP::IEventListener {
+class AClient : public RefObj, public DP::Net::IEventListener {
 public:
     enum Operation : uint32_t { None = 0, Connect = 1, Join = 2, StartStream = 3 };
     static constexpr uint32_t kTickMs = 2500;
     static constexpr uint32_t kConnectTimeoutSec = 15;
 
     // sessions: where sessions come from (the process-wide manager by default).
-    explicit AClient(ASIO::EventLoop& loop, DP::SessionMgr* sessions = nullptr);
+    explicit AClient(ASIO::EventLoop& loop, DP::Net::SessionMgr* sessions = nullptr);
     ~AClient() override;
 
     void connect(const std::string& host, uint32_t port, const std::string& conference);
@@ -52,11 +52,11 @@ public:
     uint32_t pendingOperation() const noexcept { return m_pending; }
     // The call-session id of a DP node (0: unknown).
     uint32_t sessionOfNode(uint32_t nodeId) const;
-    DP::SessionImpl* session() const noexcept { return m_session; }
+    DP::Net::SessionImpl* session() const noexcept { return m_session; }
     ASIO::EventLoop& loop() noexcept { return m_loop; }
     size_t streamCount() const noexcept { return m_streams.size(); }
 
-    // DP::IEventListener
+    // DP::Net::IEventListener
     void detstroyEventListener() override;
     void onSrvConnectionChanged(uint32_t state) override;
     void onCnfJoined(uint32_t cnfId) override;
@@ -65,7 +65,7 @@ public:
     void onAddNewNode(uint32_t nodeId, uint32_t cnfId) override;
     void onGetNodeInfo(uint32_t nodeId, uint32_t cnfId) override;
     void onNodeLeave(uint32_t nodeId, uint32_t cnfId) override;
-    void onNodeData(uint32_t senderId, RefObj::Ptr<DP::Data> data) override;
+    void onNodeData(uint32_t senderId, RefObj::Ptr<DP::Net::Data> data) override;
     void onDCNodeData(const char* senderName, const uint8_t* data, uint32_t size) override;
     void onStrmStarted(uint32_t cnfId, uint32_t strmId) override;
     void onStrmJoined(uint32_t cnfId, uint32_t strmId) override;
@@ -75,12 +75,12 @@ public:
     void onStrmDeclined(uint32_t cnfId, const char* strmName, const char* reason) override;
 
 protected:
-    virtual void onSessionCreated(DP::SessionImpl&) {}
+    virtual void onSessionCreated(DP::Net::SessionImpl&) {}
     // Where the session asks for its connections (none: plain TCP connections).
-    virtual DP::NetworkManager* networkManager() { return nullptr; }
+    virtual DP::Net::NetworkManager* networkManager() { return nullptr; }
     // A remote stream appeared: the derived class makes its stream object (or none; the handle
     // is then destroyed).
-    virtual RefObj::Ptr<ADPStream> createStream(DP::QVStream* handle, uint32_t type);
+    virtual RefObj::Ptr<ADPStream> createStream(DP::Net::QVStream* handle, uint32_t type);
     virtual void onError(uint32_t category, int32_t code, const char* text);
     virtual void onConferenceJoined() {}
     virtual void onServerDisconnected() {}
@@ -99,10 +99,10 @@ private:
     ADPStream* activeStream(uint32_t strmId) const;
 
     ASIO::EventLoop& m_loop;
-    DP::SessionMgr* m_sessions;
+    DP::Net::SessionMgr* m_sessions;
     RefObj::Ptr<ASIO::Timer> m_timer;
     bool m_active = false;
-    DP::SessionImpl* m_session = nullptr;
+    DP::Net::SessionImpl* m_session = nullptr;
     std::string m_host;
     uint32_t m_port = 0;
     std::string m_conference;

@@ -68,7 +68,7 @@ void ADPStream::run(std::function<void()> fn)
     m_taskThread->post([self = RefObj::Ptr<ADPStream>(this), fn = std::move(fn)] { fn(); });
 }
 
-void ADPStream::attachQVStream(DP::QVStream* stream)
+void ADPStream::attachQVStream(DP::Net::QVStream* stream)
 {
     LOG_DBG("Qorvane::ADPStream[%p]::attachQVStream(%p), rc: %i", static_cast<void*>(this), static_cast<void*>(stream),
             refCount());
@@ -89,7 +89,7 @@ void ADPStream::attachQVStream(DP::QVStream* stream)
     syncFlushTimer();
 }
 
-void ADPStream::app_attachQVStream(DP::QVStream* stream)
+void ADPStream::app_attachQVStream(DP::Net::QVStream* stream)
 {
     if (stream && stream == m_stream.get()) {
         LOG_PNC("Qorvane::ADPStream this QV stream already attached (%p, %p)", static_cast<void*>(stream),

@@ -6,7 +6,7 @@
 // onStreamRData come on the client's loop; app_ operations run on the task thread (or inline on
 // the caller's thread when there is none).
 #include "ASIO/Timer.h"
-#include "DP/QVStream.h"
+#include "DP/Net/QVStream.h"
 #include "Qorvane/ATaskThread.h"
 #include "RefObj.h"
 
@@ -28,7 +28,7 @@ public:
 
     void setTaskThread(RefObj::Ptr<ATaskThread> thread);
     // The DP layer attached (stream) or detached (null) a DP screen stream; ownership passes.
-    void attachQVStream(DP::QVStream* stream);
+    void attachQVStream(DP::Net::QVStream* stream);
     void onStreamData();
     void onStreamRData();
     // Data a node sent to this stream's client (copied; app_onNodeData runs on the task thread).
@@ -46,7 +46,7 @@ public:
 protected:
     virtual void app_processData();
     virtual void processRData();
-    virtual void app_attachQVStream(DP::QVStream* stream);
+    virtual void app_attachQVStream(DP::Net::QVStream* stream);
     virtual void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
     // The whiteboard painter was made, resized or dropped (on the task thread).
     virtual void painterChanged() {}
@@ -67,7 +67,7 @@ protected:
     uint32_t m_type = 2;
     std::atomic<uint32_t> m_dpStreamId{0};
     RefObj::Ptr<ATaskThread> m_taskThread;
-    std::unique_ptr<DP::QVStream> m_stream; // used on the task thread
+    std::unique_ptr<DP::Net::QVStream> m_stream; // used on the task thread
     std::atomic<bool> m_processDataPending{false};
     std::atomic<bool> m_processRDataPending{false};
     uint32_t m_myUserId = 0;

@@ -1,6 +1,6 @@
 #include "Qorvane/AHostStream.h"
 
-#include "DP/Data.h"
+#include "DP/Net/Data.h"
 #include "Exception.h"
 #include "Log/Log.h"
 
@@ -21,7 +21,7 @@ AHostStream::~AHostStream()
     m_encoder.setStream(nullptr);
 }
 
-void AHostStream::app_attachQVStream(DP::QVStream* stream)
+void AHostStream::app_attachQVStream(DP::Net::QVStream* stream)
 {
     LOG_DBG("Qorvane::AHostStream[%p]::app_attachQVStream(%p)", static_cast<void*>(this), static_cast<void*>(stream));
     m_encoder.setStream(nullptr);
@@ -122,7 +122,7 @@ bool AHostStream::sendDrawStates()
     return !states.empty();
 }
 
-void AHostStream::answerDrawInfo(const DP::Data& request)
+void AHostStream::answerDrawInfo(const DP::Net::Data& request)
 {
     if (request.size() < 8) {
         LOG_PNC("Qorvane:: too small bytes for draw info request packet: %u", request.size());
@@ -191,13 +191,13 @@ void AHostStream::processRData()
 {
     if (!m_stream) return;
     if (!m_painter) {
-        while (RefObj::Ptr<DP::Data> d = m_stream->getNextRData()) {
+        while (RefObj::Ptr<DP::Net::Data> d = m_stream->getNextRData()) {
             LOG_PNC("Qorvane::RData received but white board not configured");
         }
         return;
     }
     bool items = false;
-    while (RefObj::Ptr<DP::Data> d = m_stream->getNextRData()) {
+    while (RefObj::Ptr<DP::Net::Data> d = m_stream->getNextRData()) {
         if (d->rdataType() == 1) {
             try {
                 m_painter->onRemoteData(d->sid() & 0x0FFFFFFFu, d->data(), d->size());

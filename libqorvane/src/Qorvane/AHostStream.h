@@ -33,7 +33,7 @@ public:
     WhiteBoard::LocalPainter* painter() const noexcept { return m_painter.get(); }
 
 protected:
-    void app_attachQVStream(DP::QVStream* stream) override;
+    void app_attachQVStream(DP::Net::QVStream* stream) override;
     void processRData() override;
 
     // The whiteboard picture changed (received items).
@@ -61,7 +61,7 @@ protected:
     void announcePainter();
     // True when a draw state went out.
     bool sendDrawStates();
-    void answerDrawInfo(const DP::Data& request);
+    void answerDrawInfo(const DP::Net::Data& request);
 
     Encoder m_encoder;
     RefObj::Ptr<WhiteBoard::LocalPainter> m_painter;

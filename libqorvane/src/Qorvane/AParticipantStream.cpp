@@ -1,6 +1,6 @@
 #include "Qorvane/AParticipantStream.h"
 
-#include "DP/Data.h"
+#include "DP/Net/Data.h"
 #include "Log/Log.h"
 #include "Qorvane/AClient.h"
 #include "ASIO/EventLoop.h"
@@ -67,7 +67,7 @@ void AParticipantStream::app_flushPaint()
     }
 }
 
-void AParticipantStream::app_attachQVStream(DP::QVStream* stream)
+void AParticipantStream::app_attachQVStream(DP::Net::QVStream* stream)
 {
     ADPStream::app_attachQVStream(stream);
     m_remotePainterId = 0;
@@ -80,7 +80,7 @@ void AParticipantStream::app_processData()
 {
     if (!m_stream) return;
     bool whiteBoardChanged = false;
-    while (RefObj::Ptr<DP::Data> d = m_stream->getNextData()) {
+    while (RefObj::Ptr<DP::Net::Data> d = m_stream->getNextData()) {
         const uint32_t kind = d->flags() & 0xFFFF, size = d->size(); // block count in the high half
         const uint8_t* p = d->data();
         switch (kind) {

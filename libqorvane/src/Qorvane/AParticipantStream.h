@@ -28,7 +28,7 @@ public:
 
 protected:
     void app_processData() override;
-    void app_attachQVStream(DP::QVStream* stream) override;
+    void app_attachQVStream(DP::Net::QVStream* stream) override;
 
     // The presenter announced its painter (0: none).
     virtual void setRemotePainterID(uint32_t id);

@@ -34,7 +34,7 @@ void AWBHostStream::setImageSize(uint32_t width, uint32_t height)
     });
 }
 
-void AWBHostStream::app_attachQVStream(DP::QVStream* stream)
+void AWBHostStream::app_attachQVStream(DP::Net::QVStream* stream)
 {
     AHostStream::app_attachQVStream(stream);
     m_flushedChangeCount = 0xFFFFFFFFu; // a new stream gets the picture at the next tick

@@ -20,7 +20,7 @@ public:
     void setImageSize(uint32_t width, uint32_t height);
 
 protected:
-    void app_attachQVStream(DP::QVStream* stream) override;
+    void app_attachQVStream(DP::Net::QVStream* stream) override;
     uint32_t painterBackground() const override { return kWhite; }
     void app_flushPaint() override;
     void app_onItemsApplied() override {} // the flush sends them

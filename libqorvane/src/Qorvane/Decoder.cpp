@@ -1,7 +1,7 @@
 #include "Qorvane/Decoder.h"
 
-#include "DP/Data.h"
-#include "DP/QVStream.h"
+#include "DP/Net/Data.h"
+#include "DP/Net/QVStream.h"
 #include "Log/Log.h"
 
 namespace Qorvane {
@@ -17,12 +17,12 @@ void Decoder::refresh()
     m_image.pixels = pixels;
 }
 
-bool Decoder::processData(DP::Data& data)
+bool Decoder::processData(DP::Net::Data& data)
 {
     const uint32_t kind = data.flags() & 0xFFFF; // the block count rides in the high half
     if (kind == 1) {
         m_imageReady = false;
-        const std::vector<uint8_t> record = DP::QVStream::extractMeta(data.data(), data.size());
+        const std::vector<uint8_t> record = DP::Net::QVStream::extractMeta(data.data(), data.size());
         auto decoder = std::make_unique<QVCodec::ScreenDecoderImpl>();
         if (!decoder->setParams(record)) {
             LOG_WRN("SSParticipantStream - refuse a parameter record of %zu bytes", record.size());
@@ -40,7 +40,7 @@ bool Decoder::processData(DP::Data& data)
         }
         m_imageReady = false;
         data.openBlocks();
-        DP::Data::Block block;
+        DP::Net::Data::Block block;
         m_payloads.clear();
         while (data.readBlock(block)) m_payloads.push_back({block.index, block.data, block.size});
         m_decoder->decodeBlocks(m_payloads);

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-namespace DP {
+namespace DP::Net {
 class Data;
-}
+} // namespace DP::Net
 
 namespace Qorvane {
 
@@ -31,7 +31,7 @@ public:
     Decoder& operator=(const Decoder&) = delete;
 
     // One received stream packet; true when a complete frame was published.
-    bool processData(DP::Data& data);
+    bool processData(DP::Net::Data& data);
 
     const Image& image() const noexcept { return m_image; }
     bool imageReady() const noexcept { return m_imageReady; }

@@ -1,6 +1,6 @@
 #include "Qorvane/Encoder.h"
 
-#include "DP/QVStream.h"
+#include "DP/Net/QVStream.h"
 #include "Log/Log.h"
 
 namespace Qorvane {

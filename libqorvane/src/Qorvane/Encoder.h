@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-namespace DP {
+namespace DP::Net {
 class QVStream;
-}
+} // namespace DP::Net
 
 namespace Qorvane {
 
@@ -36,8 +36,8 @@ public:
     // A stream was attached while an encoder exists: it gets the record and every stored tile.
     void resend();
 
-    void setStream(DP::QVStream* stream) noexcept { m_stream = stream; }
-    DP::QVStream* stream() const noexcept { return m_stream; }
+    void setStream(DP::Net::QVStream* stream) noexcept { m_stream = stream; }
+    DP::Net::QVStream* stream() const noexcept { return m_stream; }
     bool hasEncoder() const noexcept { return m_encoder != nullptr; }
     OwnImage& ownImage() noexcept { return m_ownImage; }
 
@@ -56,7 +56,7 @@ private:
     void addDuration(uint32_t d) noexcept;
 
     std::unique_ptr<QVCodec::ScreenEncoderImpl> m_encoder;
-    DP::QVStream* m_stream = nullptr;
+    DP::Net::QVStream* m_stream = nullptr;
     int32_t m_width = 0;
     int32_t m_height = 0;
     OwnImage m_ownImage;

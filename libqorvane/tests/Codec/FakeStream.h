@@ -1,8 +1,8 @@
 #pragma once
 // A screen-share stream that records what a host sends, and the stream packets a participant
 // would receive from it: the parameter record as kind 1, each flushed frame's blocks as kind 9.
-#include "DP/Data.h"
-#include "DP/QVStream.h"
+#include "DP/Net/Data.h"
+#include "DP/Net/QVStream.h"
 #include "RefObj.h"
 
 #include <cstring>
@@ -11,7 +11,7 @@
 
 namespace QorvaneTest {
 
-class Packet : public DP::Data {
+class Packet : public DP::Net::Data {
 public:
     uint32_t kind = 0;
     std::vector<uint8_t> body;
@@ -39,9 +39,9 @@ private:
     size_t m_next = 0;
 };
 
-class FakeStream : public DP::QVStream {
+class FakeStream : public DP::Net::QVStream {
 public:
-    FakeStream() : DP::QVStream(1, 2, 3) {}
+    FakeStream() : DP::Net::QVStream(1, 2, 3) {}
 
     std::vector<RefObj::Ptr<Packet>> packets;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> waiting;
@@ -88,17 +88,17 @@ public:
         sentRData.emplace_back(type, std::vector<uint8_t>(data, data + size));
     }
     void rewind() override {}
-    RefObj::Ptr<DP::Data> getNextData() override
+    RefObj::Ptr<DP::Net::Data> getNextData() override
     {
         if (incoming.empty()) return {};
-        RefObj::Ptr<DP::Data> d = incoming.front();
+        RefObj::Ptr<DP::Net::Data> d = incoming.front();
         incoming.pop_front();
         return d;
     }
-    RefObj::Ptr<DP::Data> getNextRData() override
+    RefObj::Ptr<DP::Net::Data> getNextRData() override
     {
         if (rdata.empty()) return {};
-        RefObj::Ptr<DP::Data> d = rdata.front();
+        RefObj::Ptr<DP::Net::Data> d = rdata.front();
         rdata.pop_front();
         return d;
     }

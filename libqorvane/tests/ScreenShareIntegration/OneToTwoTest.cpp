@@ -9,8 +9,8 @@
 
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
-#include "DP/SessionImpl.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/SessionMgr.h"
 #include "DevService/DataNet/Server.h"
 #include "DevService/Server.h"
 #include "TestSupport/LogCapture.h"
@@ -110,7 +110,7 @@ protected:
 
 class Client : public Qorvane::AClient {
 public:
-    Client(ASIO::EventLoop& loop, DP::SessionMgr& mgr, uint32_t id, const char* host, bool codecThread)
+    Client(ASIO::EventLoop& loop, DP::Net::SessionMgr& mgr, uint32_t id, const char* host, bool codecThread)
         : AClient(loop, &mgr), m_codecThread(codecThread)
     {
         m_nodeId = id;
@@ -124,7 +124,7 @@ public:
     int32_t errors = 0;
 
 protected:
-    RefObj::Ptr<Qorvane::ADPStream> createStream(DP::QVStream* handle, uint32_t) override
+    RefObj::Ptr<Qorvane::ADPStream> createStream(DP::Net::QVStream* handle, uint32_t) override
     {
         auto v = RefObj::Ptr<Viewer>::adopt(new Viewer(*this));
         if (m_codecThread) {
@@ -158,7 +158,7 @@ protected:
         // Released sessions reach the free list on the loop; clear it until all are gone.
         EXPECT_TRUE(pumpUntil(loop, [&] {
             mgr.doClearFreeList();
-            return DP::SessionImpl::liveCount() == 0;
+            return DP::Net::SessionImpl::liveCount() == 0;
         }));
     }
 
@@ -176,7 +176,7 @@ protected:
         return n;
     }();
     ASIO::EventLoop loop{false};
-    DP::SessionMgr mgr;
+    DP::Net::SessionMgr mgr;
     RefObj::Ptr<Client> presenter = RefObj::Ptr<Client>::adopt(new Client(loop, mgr, 1, "presenter", false));
     RefObj::Ptr<Client> first = RefObj::Ptr<Client>::adopt(new Client(loop, mgr, 2, "first", false));
     RefObj::Ptr<Client> second = RefObj::Ptr<Client>::adopt(new Client(loop, mgr, 3, "second", true));

@@ -3,7 +3,7 @@
 // presents (stopped by the leg's stop too).
 #include "ASIO/Processor.h"
 #include "Conf/ConfFixture.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionMgr.h"
 #include "SBCInfo.h"
 #include "SSE/EngineSetup.h"
 #include "SSE/QVPacket.h"
@@ -92,7 +92,7 @@ protected:
     // Not started: the capture's timer is armed on its loop but never fires.
     TKE::EngineThread engineThread;
     ASIO::Processor loop{"SSE-TEST"};
-    DP::SessionMgr mgr;
+    DP::Net::SessionMgr mgr;
     std::unique_ptr<qv::ScreenSharingEngine> sse;
     ConfTest::PortLog port;
     Owner owner;

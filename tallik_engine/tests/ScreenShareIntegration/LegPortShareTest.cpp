@@ -10,8 +10,8 @@
 #include "../../../voip/tests/SSEIntegration/DataNetHost.h"
 #include "ASIO/Processor.h"
 #include "ConferenceView.h"
-#include "DP/SessionImpl.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/SessionMgr.h"
 #include "FacadeFactory.h"
 #include "QVDesktopCapture.h"
 #include "QVDesktopCaptureThread.h"
@@ -162,7 +162,7 @@ protected:
             std::promise<bool> gone;
             sseLoop.post([&] {
                 mgr.doClearFreeList();
-                gone.set_value(DP::SessionImpl::liveCount() == 0);
+                gone.set_value(DP::Net::SessionImpl::liveCount() == 0);
             });
             return gone.get_future().get();
         }));
@@ -179,7 +179,7 @@ protected:
     QVCapture::QVDesktopCaptureThread* capture = nullptr;
     SSETest::DataNetHost dn{std::chrono::seconds(10)};
     ASIO::Processor sseLoop{"SSE-TEST"};
-    DP::SessionMgr mgr;
+    DP::Net::SessionMgr mgr;
     qv::SSE::EngineSetup setup;
     std::unique_ptr<ScopedScreenFactory> factory;
     RefObj::Ptr<ConferenceView> viewer = RefObj::Ptr<ConferenceView>::adopt(new ConferenceView());

@@ -10,9 +10,9 @@
 #include "../../../voip/tests/SSEIntegration/DataNetHost.h"
 #include "ConferenceView.h"
 #include "ASIO/Processor.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 #include "Log/Levels.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionMgr.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/RtpGateway.h"
 #include "QVDesktopCapture.h"
@@ -86,7 +86,7 @@ protected:
             std::promise<bool> gone;
             sseLoop.post([&] {
                 mgr.doClearFreeList();
-                gone.set_value(DP::SessionImpl::liveCount() == 0);
+                gone.set_value(DP::Net::SessionImpl::liveCount() == 0);
             });
             return gone.get_future().get();
         }));
@@ -178,7 +178,7 @@ protected:
     ASIO::Processor sseLoop{"SSE-TEST"};
     ASIO::Processor engineA{"ENGINE-A"};
     ASIO::Processor engineB{"ENGINE-B"};
-    DP::SessionMgr mgr;
+    DP::Net::SessionMgr mgr;
     RefObj::Ptr<ConferenceView> viewer = RefObj::Ptr<ConferenceView>::adopt(new ConferenceView());
     SSAgent agentA{&engineA.ioContext()};
     SSAgent agentB{&engineB.ioContext()};

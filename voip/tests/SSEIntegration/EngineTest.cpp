@@ -3,8 +3,8 @@
 #include "RecordingAgent.h"
 
 #include "ASIO/EventLoop.h"
-#include "DP/SessionImpl.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/SessionMgr.h"
 #include "Qorvane/StdTaskThread.h"
 #include "SBCInfo.h"
 #include "SSE/Engine.h"
@@ -41,7 +41,7 @@ protected:
         engine = nullptr;
         EXPECT_TRUE(pumpUntil(loop, [&] {
             mgr.doClearFreeList();
-            return DP::SessionImpl::liveCount() == 0;
+            return DP::Net::SessionImpl::liveCount() == 0;
         }));
         codec->stop(true);
     }
@@ -62,7 +62,7 @@ protected:
     TestSupport::LogCapture log;
     const uint32_t port = TestUtil::freeLoopbackPort(); // nobody listens
     ASIO::EventLoop loop{false};
-    DP::SessionMgr mgr;
+    DP::Net::SessionMgr mgr;
     RefObj::Ptr<Qorvane::StdTaskThread> codec =
         RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("QVC-TEST"));
     RefObj::Ptr<Engine> engine;

@@ -11,8 +11,8 @@
 #include "ASIO/Processor.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/RtpGateway.h"
-#include "DP/SessionImpl.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/SessionMgr.h"
 #include "SBCInfo.h"
 #include "SSE/Engine.h"
 #include "SSE/ParticipantStream.h"
@@ -83,7 +83,7 @@ protected:
             std::promise<bool> gone;
             loop.post([&] {
                 mgr.doClearFreeList();
-                gone.set_value(DP::SessionImpl::liveCount() == 0);
+                gone.set_value(DP::Net::SessionImpl::liveCount() == 0);
             });
             return gone.get_future().get();
         }));
@@ -104,7 +104,7 @@ protected:
     SSETest::DataNetHost dn;
     const std::string& pin = dn.pin;
     ASIO::Processor loop{"SSE-TEST"};
-    DP::SessionMgr mgr;
+    DP::Net::SessionMgr mgr;
     RecordingAgent agents[3];
     std::vector<std::shared_ptr<qv::SBCInfo>> sbcs; // each call's border-controller record
     std::vector<std::unique_ptr<ScreenSharingEngine>> facades;

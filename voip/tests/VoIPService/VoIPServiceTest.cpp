@@ -1,7 +1,7 @@
 // The service's start, the developer switches a release build ignores, and the resource folders.
 #include "../Common/ServiceFixture.h"
-#include "DP/SessionImpl.h"
-#include "DP/SessionMgr.h"
+#include "DP/Net/SessionImpl.h"
+#include "DP/Net/SessionMgr.h"
 #include "DevKnobs.h"
 #include "Utils/SOM.h"
 #include "MediaDispatcher.h"
@@ -84,9 +84,9 @@ TEST(VoIPService, StopDropsTheDataNetworksParkedSessions)
         Singletons() { Utils::SOM::instance().createAll(); }
         ~Singletons() { Utils::SOM::instance().destroyAll(); }
     } singletons;
-    DP::SessionMgr* sessions = DP::SessionMgr::instance();
+    DP::Net::SessionMgr* sessions = DP::Net::SessionMgr::instance();
     ASSERT_NE(sessions, nullptr);
-    DP::SessionImpl* parked = sessions->getSession("dp://127.0.0.1:1/", loop, nullptr);
+    DP::Net::SessionImpl* parked = sessions->getSession("dp://127.0.0.1:1/", loop, nullptr);
     parked->release(false);
     ASSERT_TRUE(voiptest::pumpUntil([&] { return sessions->parkedCount() == 1; }));
     bool stopped = false;
@@ -96,7 +96,7 @@ TEST(VoIPService, StopDropsTheDataNetworksParkedSessions)
     });
     ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
     EXPECT_EQ(sessions->parkedCount(), 0u);
-    EXPECT_TRUE(voiptest::pumpUntil([] { return DP::SessionImpl::liveCount() == 0; }));
+    EXPECT_TRUE(voiptest::pumpUntil([] { return DP::Net::SessionImpl::liveCount() == 0; }));
     service.start(&loop, "");
     EXPECT_TRUE(qv::VoIPService::isStarted());
 }

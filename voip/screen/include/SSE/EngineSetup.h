@@ -8,15 +8,15 @@
 namespace ASIO {
 class EventLoop;
 }
-namespace DP {
+namespace DP::Net {
 class SessionMgr;
-}
+} // namespace DP::Net
 
 namespace qv::SSE {
 
 struct EngineSetup {
     ASIO::EventLoop* loop = nullptr;
-    DP::SessionMgr* sessions = nullptr;
+    DP::Net::SessionMgr* sessions = nullptr;
     RefObj::Ptr<Qorvane::ATaskThread> codecThread;
     // Direct DP connections with no certificate to check may go unencrypted (a development
     // setting; besides, ZN_SECURE_MEDIA=NO in a development build allows it).

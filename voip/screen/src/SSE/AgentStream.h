@@ -35,7 +35,7 @@ protected:
     {
     }
 
-    void app_attachQVStream(DP::QVStream* stream) override
+    void app_attachQVStream(DP::Net::QVStream* stream) override
     {
         Base::app_attachQVStream(stream);
         m_agent.attached(stream != nullptr, this->m_myUserId); // on an attach only

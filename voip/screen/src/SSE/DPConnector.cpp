@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/HTTPProxyTransport.h"
 #include "DP/Packets/BasePackets.h"
-#include "DP/Session.h"
+#include "DP/Net/Session.h"
 #include "Exception.h"
 #include "GWTransport.h"
 #include "Log/Log.h"
@@ -94,7 +94,7 @@ DPConnector::Channel::~Channel()
 }
 
 DPConnector::DPConnector(ASIO::EventLoop& loop, Protocols::IProtocol* protocol, RefObj::Ptr<DPTransportStat> stat,
-                         DP::Session* session, uint32_t type)
+                         DP::Net::Session* session, uint32_t type)
     : IOStream("DPConnector", protocol),
       m_loop(loop),
       m_stat(std::move(stat)),

@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
-namespace DP {
+namespace DP::Net {
 class Session;
-}
+} // namespace DP::Net
 
 namespace qv::SSE {
 
@@ -46,7 +46,7 @@ public:
 
     // session: told about the winning server connection (type 1); stat may be null.
     DPConnector(ASIO::EventLoop& loop, Protocols::IProtocol* protocol, RefObj::Ptr<DPTransportStat> stat,
-                DP::Session* session, uint32_t type);
+                DP::Net::Session* session, uint32_t type);
     ~DPConnector() override;
 
     void start(const Target& target);
@@ -110,7 +110,7 @@ private:
 
     ASIO::EventLoop& m_loop;
     RefObj::Ptr<DPTransportStat> m_stat;
-    DP::Session* m_session;
+    DP::Net::Session* m_session;
     uint32_t m_type;
     Target m_target;
     std::list<std::unique_ptr<Channel>> m_channels;

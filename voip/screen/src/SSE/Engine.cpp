@@ -3,7 +3,7 @@
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
-#include "DP/SessionImpl.h"
+#include "DP/Net/SessionImpl.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
 #include "SSE/DPConnector.h"
@@ -293,7 +293,7 @@ void Engine::tick()
         static_cast<ParticipantStream*>(m_current.get())->refresh();
 }
 
-RefObj::Ptr<Qorvane::ADPStream> Engine::createStream(DP::QVStream* handle, uint32_t)
+RefObj::Ptr<Qorvane::ADPStream> Engine::createStream(DP::Net::QVStream* handle, uint32_t)
 {
     const std::string name = handle->getName();
     const auto broadcaster = static_cast<uint32_t>(std::strtoul(name.c_str(), nullptr, 10));

@@ -5,7 +5,7 @@
 // broadcaster's participant stream) and which agent it reports to; builds the session's DP
 // connections. Owned by qv::ScreenSharingEngine, which calls it on the engine's loop only: the
 // engine takes no lock.
-#include "DP/NetworkManager.h"
+#include "DP/Net/NetworkManager.h"
 #include "Qorvane/AClient.h"
 #include "Qorvane/ATaskThread.h"
 #include "SSE/DPTransportStat.h"
@@ -23,7 +23,7 @@ struct SBCInfo;
 
 namespace qv::SSE {
 
-class Engine : public Qorvane::AClient, public DP::NetworkManager {
+class Engine : public Qorvane::AClient, public DP::Net::NetworkManager {
 public:
     enum StreamType : uint32_t { NoStream = 0, DesktopHost = 1, Participant = 2, WhiteBoardHost = 3 };
     static constexpr uint32_t kStatsMs = 2500;
@@ -52,7 +52,7 @@ public:
     DPTransportStat& transportStat() noexcept { return *m_stat; }
     bool on() const noexcept { return m_on; }
 
-    // DP::NetworkManager
+    // DP::Net::NetworkManager
     uint32_t getLocalIp(ASIO::IOStream* stream) override;
     std::shared_ptr<ASIO::IOStream> createConnection(const std::string& host, uint32_t port,
                                                      const std::string& fingerprint, const std::string& gateway,
@@ -60,9 +60,9 @@ public:
                                                      Protocols::IProtocol* protocol) override;
 
 protected:
-    RefObj::Ptr<Qorvane::ADPStream> createStream(DP::QVStream* handle, uint32_t type) override;
+    RefObj::Ptr<Qorvane::ADPStream> createStream(DP::Net::QVStream* handle, uint32_t type) override;
     void onNodeData(uint32_t fromSession, const uint8_t* data, uint32_t size) override;
-    DP::NetworkManager* networkManager() override { return this; }
+    DP::Net::NetworkManager* networkManager() override { return this; }
 
 private:
     void sync();

@@ -1,0 +1,18 @@
+#include "DP/Net/NodeDataImpl.h"
+
+#include "DP/Packets/P2PPackets.h"
+
+namespace DP::Net {
+
+NodeDataImpl::NodeDataImpl(SessionImpl& session, Packets::P2PNodeData* packet)
+    : PacketData(session, packet, "NodeDataImpl")
+{
+    m_packet->addRef();
+}
+
+uint32_t NodeDataImpl::flags() const
+{
+    return m_packet->u32At(20);
+}
+
+} // namespace DP::Net

@@ -1,0 +1,76 @@
+#include "DP/Net/StrmList.h"
+
+#include "DP/BaseNode.h"
+#include "Exception.h"
+
+namespace DP::Net {
+
+StrmList::~StrmList()
+{
+    clear();
+}
+
+RefObj::Ptr<Stream> StrmList::create(uint32_t conferenceId, uint32_t streamId, uint32_t type, const std::string& name,
+                                     BaseNode* firstNode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_streams.count(streamId))
+        throwExceptionf("StrmList::create(%u, %s, %u) - stream already exists", streamId, name.c_str(),
+                        firstNode ? firstNode->nodeId() : 0);
+    auto s = RefObj::Ptr<Stream>::adopt(new Stream(m_session, conferenceId, streamId, type, name, firstNode));
+    s->init();
+    m_streams.emplace(streamId, s);
+    return s;
+}
+
+RefObj::Ptr<Stream> StrmList::findById(uint32_t streamId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_streams.find(streamId);
+    return it == m_streams.end() ? nullptr : it->second;
+}
+
+bool StrmList::remove(uint32_t streamId)
+{
+    RefObj::Ptr<Stream> s;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_streams.find(streamId);
+        if (it == m_streams.end()) return false;
+        s = std::move(it->second);
+        m_streams.erase(it);
+    }
+    s->close();
+    return true;
+}
+
+void StrmList::clear()
+{
+    std::map<uint32_t, RefObj::Ptr<Stream>> all;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        all.swap(m_streams);
+    }
+    for (auto& [id, s] : all) s->close();
+}
+
+void StrmList::collect(std::vector<RefObj::Ptr<Stream>>& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [id, s] : m_streams) out.push_back(s);
+}
+
+void StrmList::unsubscribeAll(ASIO::IOStream* connection)
+{
+    std::vector<RefObj::Ptr<Stream>> all;
+    collect(all);
+    for (auto& s : all) s->unSubscribe(connection, true);
+}
+
+size_t StrmList::size() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_streams.size();
+}
+
+} // namespace DP::Net
