@@ -15,7 +15,7 @@ int32_t CustomAudioTransport::recordedDataAvailable(const int16_t* samples, size
                                                     uint32_t totalDelayMs, int32_t clockDrift, uint32_t currentMicLevel,
                                                     bool keyPressed, uint32_t& newMicLevel)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (!m_frame.reset(static_cast<int>(sampleRate), static_cast<int>(channels)) ||
         samplesPerChannel != m_frame.samplesPerChannel())
         return -1;

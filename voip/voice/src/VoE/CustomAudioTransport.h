@@ -6,8 +6,7 @@
 #include "Media/Audio/Frame.h"
 #include "Media/Audio/Mixer/AudioMixer.h"
 #include "Media/Audio/Processing/AudioProcessing.h"
-
-#include <mutex>
+#include "Utils/Mutex.h"
 
 namespace qv::VoE {
 
@@ -29,8 +28,8 @@ private:
     RefObj::Ptr<Media::Audio::Mixer::AudioMixer> m_mixer;
     RefObj::Ptr<Media::Audio::Processing::AudioProcessing> m_processing;
     Media::Audio::AudioTransport* m_next;
-    std::mutex m_lock;
-    Media::Audio::Frame m_frame;
+    Utils::Mutex m_lock;
+    Media::Audio::Frame m_frame TK_GUARDED_BY(m_lock);
 };
 
 } // namespace qv::VoE
