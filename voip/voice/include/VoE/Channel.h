@@ -32,6 +32,7 @@ class CustomAudioTransport;
 class DeviceManager;
 class Engine;
 class FileSource;
+class HeldSendTransport;
 
 class Channel final : public MediaEngine, public VoiceControl {
 public:
@@ -146,6 +147,7 @@ private:
     RefObj::Ptr<Media::Audio::Processing::AudioProcessing> m_processing;
     RefObj::Ptr<Media::Audio::AudioState> m_audioState;
     std::unique_ptr<CustomAudioTransport> m_audioTransport;
+    std::unique_ptr<HeldSendTransport> m_sendTransport; // the send stream's, in front of m_transport's adapter
     std::unique_ptr<Media::Streams::Call> m_call;
     Media::Streams::AudioSendStream* m_sendStream = nullptr;
     Media::Streams::AudioReceiveStream* m_receiveStream = nullptr;

@@ -11,6 +11,7 @@
 #include "VoE/EchoControlFactory.h"
 #include "VoE/Engine.h"
 #include "VoE/FileSource.h"
+#include "VoE/HeldSendTransport.h"
 #include "VoIPException.h"
 #include "SessionSeam.h"
 
@@ -317,7 +318,9 @@ void Channel::createSendStream(uint32_t ssrc, bool reconfigure)
     if (m_codec < 0 || m_codec >= static_cast<int32_t>(codecs.size())) return;
     Media::Streams::AudioSendStream::Config config;
     config.rtp.ssrc = ssrc;
-    config.send_transport = &m_transport->adapter(); // follows the selected path
+    // Follows the selected path; sends after the capture path's locks.
+    if (!m_sendTransport) m_sendTransport = std::make_unique<HeldSendTransport>(m_transport->adapter());
+    config.send_transport = m_sendTransport.get();
     config.send_codec_spec = Media::Streams::AudioSendStream::Config::SendCodecSpec{
         codecs[m_codec].payloadType, Engine::getEncoderFormat(codecs[m_codec])};
     destroyReceiveStream();

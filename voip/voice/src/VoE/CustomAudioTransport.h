@@ -1,7 +1,8 @@
 #pragma once
 // qv::VoE::CustomAudioTransport: the audio callback a voice channel registers with its device
 // module. Capture: each block is copied into a frame under the transport's lock and handed on to
-// the audio state's own transport; playout is the audio state's transport's, unchanged.
+// the audio state's own transport inside a capture pass (HeldSendTransport::Pass), so the packets
+// it makes leave after that lock; playout is the audio state's transport's, unchanged.
 #include "Media/Audio/AudioTransport.h"
 #include "Media/Audio/Frame.h"
 #include "Media/Audio/Mixer/AudioMixer.h"
