@@ -1,6 +1,7 @@
 #include "DevicesMonitor.h"
 
 #include "Log/Log.h"
+#include "Utils/Mutex.h"
 #include "ViE/DeviceMonitor.h"
 #include "ViE/Engine.h"
 #include "VoE/DevicesListener.h"
@@ -8,7 +9,7 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
+#include <thread>
 
 namespace qv {
 
@@ -17,51 +18,72 @@ namespace {
 class Relay final : public VoE::DevicesListener, public ViE::DeviceMonitorListener {
 public:
     // False when the relay already had a listener.
-    bool attach(DevicesMonitor::Listener* target)
+    bool attach(DevicesMonitor::Listener* target) TK_EXCLUDES(m_mutex)
     {
-        std::lock_guard lock(m_mutex);
+        Utils::MutexLock lock(m_mutex);
         if (m_target) return false;
         m_target = target;
         return true;
     }
     // Returns once no call into the listener runs any more (but for the caller's own, when a
     // listener removes itself from a call); false when it had none.
-    bool detach()
+    bool detach() TK_EXCLUDES(m_callMutex, m_mutex)
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_target) return false;
-        m_target = nullptr;
+        {
+            Utils::MutexLock lock(m_mutex);
+            if (!m_target) return false;
+            m_target = nullptr;
+            if (m_callingThread == std::this_thread::get_id()) return true;
+        }
+        Utils::MutexLock call(m_callMutex); // the call in flight ends
         return true;
     }
 
     void onDevicesListChanged() override
     {
-        std::lock_guard lock(m_mutex);
-        if (m_target) m_target->onDevicesChanged();
+        relay([](DevicesMonitor::Listener& t) { t.onDevicesChanged(); });
     }
     void onVolumeChanged(int32_t percent, bool isRecord) override
     {
-        std::lock_guard lock(m_mutex);
-        if (m_target) m_target->onVolumeChanged(percent, isRecord);
+        relay([percent, isRecord](DevicesMonitor::Listener& t) { t.onVolumeChanged(percent, isRecord); });
     }
     void onVideoDevicesChanged() override
     {
-        std::lock_guard lock(m_mutex);
-        if (m_target) m_target->onVideoDevicesChanged();
+        relay([](DevicesMonitor::Listener& t) { t.onVideoDevicesChanged(); });
     }
 
 private:
-    std::recursive_mutex m_mutex;
-    DevicesMonitor::Listener* m_target = nullptr;
+    // One call into the listener at a time, without m_mutex held, so that the listener may detach
+    // itself or attach again from its call.
+    template <class Call>
+    void relay(Call call) TK_EXCLUDES(m_callMutex, m_mutex)
+    {
+        Utils::MutexLock calling(m_callMutex);
+        DevicesMonitor::Listener* target;
+        {
+            Utils::MutexLock lock(m_mutex);
+            target = m_target;
+            if (!target) return;
+            m_callingThread = std::this_thread::get_id();
+        }
+        call(*target);
+        Utils::MutexLock lock(m_mutex);
+        m_callingThread = std::thread::id();
+    }
+
+    Utils::Mutex m_callMutex TK_ACQUIRED_BEFORE(m_mutex);
+    Utils::Mutex m_mutex;
+    DevicesMonitor::Listener* m_target TK_GUARDED_BY(m_mutex) = nullptr;
+    std::thread::id m_callingThread TK_GUARDED_BY(m_mutex); // the thread in a call into m_target
 };
 
 // The relay of a listener, made on first use and never freed (relays are never looked up under
 // their own lock, so a listener may add or remove listeners from its calls).
 Relay* relayOf(DevicesMonitor::Listener* listener, bool create)
 {
-    static std::mutex lock;
+    static Utils::Mutex lock;
     static auto* relays = new std::map<DevicesMonitor::Listener*, std::unique_ptr<Relay>>;
-    std::lock_guard guard(lock);
+    Utils::MutexLock guard(lock);
     auto it = relays->find(listener);
     if (it != relays->end()) return it->second.get();
     if (!create) return nullptr;

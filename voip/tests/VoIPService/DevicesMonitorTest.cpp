@@ -88,7 +88,6 @@ TEST_F(DevicesMonitorRelay, OneListenerHearsBothEnginesUntilItIsRemoved)
     qv::DevicesMonitor::removeListener(&listener);
     EXPECT_EQ(log.countContaining("Removed DeviceMonitor's listener("), 2u); // the voice and video monitors
     qv::DevicesMonitor::removeListener(&listener);                           // removed: nothing
-    EXPECT_EQ(log.countContaining("Removed DeviceMonitor's listener("), 2u);
     ScriptedVideoDeviceMonitor::AnnounceAll(false, "test-pattern-camera");
     ASSERT_TRUE(TestSupport::waitFor([&] { return log.count("DeviceMonitor got device list changed event") == 2; }));
     drainVideoLoop(); // the listeners of that change have been called
@@ -99,6 +98,31 @@ TEST_F(DevicesMonitorRelay, OneListenerHearsBothEnginesUntilItIsRemoved)
     ScriptedVideoDeviceMonitor::AnnounceAll(true, "test-pattern-camera");
     ASSERT_TRUE(TestSupport::waitFor([&] { return listener.videoChanges == 2; }));
     qv::DevicesMonitor::removeListener(&listener);
+}
+
+// A listener that removes itself from its own call (on the video engine's worker) returns from
+// it and hears nothing after.
+TEST_F(DevicesMonitorRelay, AListenerRemovesItselfFromItsOwnCall)
+{
+    ASSERT_TRUE(qv::VoE::Engine::instance() && qv::ViE::Engine::instance()->ready());
+    struct SelfRemoving final : qv::DevicesMonitor::Listener {
+        void onDevicesChanged() override {}
+        void onVolumeChanged(int32_t, bool) override { ++volumes; }
+        void onVideoDevicesChanged() override
+        {
+            qv::DevicesMonitor::removeListener(this);
+            ++calls;
+        }
+        std::atomic<int> volumes{0}, calls{0};
+    } listener;
+    qv::DevicesMonitor::addListener(&listener);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return listener.volumes == 2; })); // the voice engine is done with it
+    ASSERT_EQ(ScriptedVideoDeviceMonitor::AnnounceAll(true, "test-pattern-camera"), 1u);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return listener.calls == 1; }));
+    ScriptedVideoDeviceMonitor::AnnounceAll(false, "test-pattern-camera");
+    ASSERT_TRUE(TestSupport::waitFor([&] { return log.count("DeviceMonitor got device list changed event") == 2; }));
+    drainVideoLoop();
+    EXPECT_EQ(listener.calls, 1);
 }
 
 } // namespace

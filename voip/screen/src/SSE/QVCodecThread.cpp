@@ -2,22 +2,12 @@
 
 #include "Utils/SOM.h"
 
-#include <mutex>
-
 namespace qv::SSE {
 
+Utils::Mutex QVCodecThread::s_lock;
 QVCodecThread* QVCodecThread::instance = nullptr;
 
 namespace {
-
-std::mutex g_lock;
-
-QVCodecThread* make()
-{
-    auto* t = new QVCodecThread(); // the process-wide reference
-    t->start();
-    return t;
-}
 
 // Made on first use (the first screen stream) and stopped at the program's end; the thread holds
 // its own reference meanwhile.
@@ -25,18 +15,7 @@ class Handler : public Utils::SOM::Handler {
 public:
     Handler() noexcept : Utils::SOM::Handler(75, 75) {}
     void create() override {}
-    void destroy() override
-    {
-        QVCodecThread* t;
-        {
-            std::lock_guard<std::mutex> lock(g_lock);
-            t = QVCodecThread::instance;
-            QVCodecThread::instance = nullptr;
-        }
-        if (!t) return;
-        t->stop(true);
-        t->release();
-    }
+    void destroy() override { QVCodecThread::stopInstance(); }
 };
 
 const bool g_registered = [] {
@@ -55,9 +34,25 @@ QVCodecThread::~QVCodecThread()
 
 RefObj::Ptr<Qorvane::ATaskThread> QVCodecThread::get()
 {
-    std::lock_guard<std::mutex> lock(g_lock);
-    if (!instance) instance = make();
+    Utils::MutexLock guard(s_lock);
+    if (!instance) {
+        instance = new QVCodecThread(); // the process-wide reference
+        instance->start();
+    }
     return RefObj::Ptr<Qorvane::ATaskThread>(instance);
+}
+
+void QVCodecThread::stopInstance()
+{
+    QVCodecThread* t;
+    {
+        Utils::MutexLock guard(s_lock);
+        t = instance;
+        instance = nullptr;
+    }
+    if (!t) return;
+    t->stop(true);
+    t->release();
 }
 
 } // namespace qv::SSE

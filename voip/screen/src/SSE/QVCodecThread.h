@@ -3,6 +3,7 @@
 // whiteboard-host streams decode, draw and call their agents. Made on first use; the static-object
 // manager stops it at the program's end.
 #include "Qorvane/StdTaskThread.h"
+#include "Utils/Mutex.h"
 
 namespace qv::SSE {
 
@@ -12,8 +13,13 @@ public:
     ~QVCodecThread() override;
 
     // The started instance.
-    static RefObj::Ptr<Qorvane::ATaskThread> get();
-    static QVCodecThread* instance;
+    static RefObj::Ptr<Qorvane::ATaskThread> get() TK_EXCLUDES(s_lock);
+    // Stops the instance and lets it go (the program's end); the next get() makes another.
+    static void stopInstance() TK_EXCLUDES(s_lock);
+
+private:
+    static Utils::Mutex s_lock;
+    static QVCodecThread* instance TK_GUARDED_BY(s_lock);
 };
 
 } // namespace qv::SSE

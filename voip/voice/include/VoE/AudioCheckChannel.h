@@ -3,15 +3,16 @@
 // "welcome.wav" once on the chosen speaker and reports its output level every 100 ms while it
 // changes, then (0, finished) once when the sound has ended; a recording check records from the
 // chosen microphone and reports its input level while it changes, until stopped. The timer runs on
-// the given loop (the VoIP service's); a lock keeps the owner's calls and the timer apart. Hold it
-// by a shared reference before a check starts.
+// the given loop (the VoIP service's); a lock keeps the owner's calls and the timer apart, and the
+// listener is called under it (so a stop returns once no report runs; the listener does not call
+// back). Hold it by a shared reference before a check starts.
+#include "Utils/Mutex.h"
 #include "VoE/AudioEngine.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace qv {
@@ -25,23 +26,23 @@ public:
     explicit AudioCheckChannel(boost::asio::io_context& loop);
     virtual ~AudioCheckChannel();
 
-    void setListener(AudioEngine::Agent* listener);
-    void checkPlayout(const std::string& device);
-    void checkRecording(const std::string& device);
-    void stop();
+    void setListener(AudioEngine::Agent* listener) TK_EXCLUDES(m_lock);
+    void checkPlayout(const std::string& device) TK_EXCLUDES(m_lock);
+    void checkRecording(const std::string& device) TK_EXCLUDES(m_lock);
+    void stop() TK_EXCLUDES(m_lock);
 
 private:
-    void stopLocked();
-    void scheduleCheck();
-    void onCheckTimer();
+    void stopLocked() TK_REQUIRES(m_lock);
+    void scheduleCheck() TK_REQUIRES(m_lock);
+    void onCheckTimer() TK_EXCLUDES(m_lock);
 
-    std::recursive_mutex m_lock;
-    std::shared_ptr<VoE::Player> m_player;
-    boost::asio::steady_timer m_timer;
-    std::string m_playoutDevice, m_recordingDevice;
-    AudioEngine::Agent* m_listener = nullptr;
-    int32_t m_lastPlayout = 100, m_lastRecording = 100;
-    bool m_stopped = false;
+    Utils::Mutex m_lock;
+    std::shared_ptr<VoE::Player> m_player TK_GUARDED_BY(m_lock);
+    boost::asio::steady_timer m_timer TK_GUARDED_BY(m_lock);
+    std::string m_playoutDevice TK_GUARDED_BY(m_lock), m_recordingDevice TK_GUARDED_BY(m_lock);
+    AudioEngine::Agent* m_listener TK_GUARDED_BY(m_lock) = nullptr;
+    int32_t m_lastPlayout TK_GUARDED_BY(m_lock) = 100, m_lastRecording TK_GUARDED_BY(m_lock) = 100;
+    bool m_stopped TK_GUARDED_BY(m_lock) = false;
 };
 
 namespace VoE {

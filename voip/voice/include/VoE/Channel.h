@@ -15,12 +15,12 @@
 #include "Media/Audio/AudioState.h"
 #include "Media/Audio/Processing/AudioProcessing.h"
 #include "Media/Streams/Call.h"
+#include "Utils/Mutex.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace qv {
 class VoIPSession;
@@ -32,6 +32,7 @@ class CustomAudioTransport;
 class DeviceManager;
 class Engine;
 class FileSource;
+class HeldSendTransport;
 
 class Channel final : public MediaEngine, public VoiceControl {
 public:
@@ -109,8 +110,9 @@ private:
     template <class R>
     R request(const char* what, std::function<R()> body, R fallback);
     void postBody(std::function<void(Channel&)> body);
-    void setupBody(const Settings& settings, std::weak_ptr<VoIPSession> session, MediaEncryption::Ptr encryption);
-    void stopBody();
+    void setupBody(const Settings& settings, std::weak_ptr<VoIPSession> session, MediaEncryption::Ptr encryption)
+        TK_REQUIRES(m_lock);
+    void stopBody() TK_REQUIRES(m_lock);
     bool buildCall();
     void updateDestination(const Endpoint& endpoint);
     void applyDevices(const Settings& settings, bool force);
@@ -135,7 +137,9 @@ private:
     const uint32_t m_id;
     std::shared_ptr<Engine> m_engine;
     Settings m_settings;
-    std::mutex m_lock;
+    // A request's body runs under it (two workers may serve the engine's loop); the requester
+    // waits on m_done with it.
+    Utils::Mutex m_lock;
     std::condition_variable m_done;
     std::weak_ptr<VoIPSession> m_sessionRef;
     std::shared_ptr<DeviceManager> m_deviceManager;
@@ -143,6 +147,7 @@ private:
     RefObj::Ptr<Media::Audio::Processing::AudioProcessing> m_processing;
     RefObj::Ptr<Media::Audio::AudioState> m_audioState;
     std::unique_ptr<CustomAudioTransport> m_audioTransport;
+    std::unique_ptr<HeldSendTransport> m_sendTransport; // the send stream's, in front of m_transport's adapter
     std::unique_ptr<Media::Streams::Call> m_call;
     Media::Streams::AudioSendStream* m_sendStream = nullptr;
     Media::Streams::AudioReceiveStream* m_receiveStream = nullptr;
@@ -171,8 +176,8 @@ private:
     bool m_lineSoundMute = false;
     bool m_sendMuted = false;
     bool m_p2pConnected = false;
-    bool m_configurable = true;
-    bool m_firstSetup = true;
+    bool m_configurable TK_GUARDED_BY(m_lock) = true;
+    bool m_firstSetup TK_GUARDED_BY(m_lock) = true;
 };
 
 } // namespace qv::VoE

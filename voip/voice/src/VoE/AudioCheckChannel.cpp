@@ -20,13 +20,13 @@ AudioCheckChannel::~AudioCheckChannel()
 
 void AudioCheckChannel::setListener(AudioEngine::Agent* listener)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     m_listener = listener;
 }
 
 void AudioCheckChannel::checkPlayout(const std::string& device)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     AudioEngine::Agent* listener = m_listener;
     stopLocked();
     const std::string path = ServiceContext::process().soundPath("welcome.wav");
@@ -46,7 +46,7 @@ void AudioCheckChannel::checkPlayout(const std::string& device)
 
 void AudioCheckChannel::checkRecording(const std::string& device)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     AudioEngine::Agent* listener = m_listener;
     stopLocked();
     m_listener = listener;
@@ -71,7 +71,7 @@ void AudioCheckChannel::scheduleCheck()
 
 void AudioCheckChannel::onCheckTimer()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     if (m_stopped || !m_player) return;
     if (!m_playoutDevice.empty() && m_listener) {
         if (!m_player->isPlaying()) {
@@ -96,7 +96,7 @@ void AudioCheckChannel::onCheckTimer()
 
 void AudioCheckChannel::stop()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Utils::MutexLock guard(m_lock);
     stopLocked();
 }
 

@@ -11,6 +11,7 @@
 #include "VoE/EchoControlFactory.h"
 #include "VoE/Engine.h"
 #include "VoE/FileSource.h"
+#include "VoE/HeldSendTransport.h"
 #include "VoIPException.h"
 #include "SessionSeam.h"
 
@@ -64,7 +65,7 @@ R Channel::request(const char* what, std::function<R()> body, R fallback)
     std::weak_ptr<Channel> weak = std::static_pointer_cast<Channel>(shared_from_this());
     if (m_engine->onWorker()) {
         // Waiting here would block the loop that runs the body: run it in place.
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         return body();
     }
     if (!m_engine->isRunning()) return fallback;
@@ -73,16 +74,16 @@ R Channel::request(const char* what, std::function<R()> body, R fallback)
         bool done = false;
     };
     auto state = std::make_shared<State>(State{fallback, false});
-    std::unique_lock<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     m_engine->loop().post([weak, state, body = std::move(body)] {
         auto self = weak.lock();
         if (!self) return;
-        std::lock_guard<std::mutex> guard(self->m_lock);
+        Utils::MutexLock guard(self->m_lock);
         state->result = body();
         state->done = true;
         self->m_done.notify_all();
     });
-    if (!m_done.wait_for(lock, Engine::waitLimit(), [&] { return state->done; })) {
+    if (!lock.wait_for(m_done, Engine::waitLimit(), [&] { return state->done; })) {
         LOG_FLT("Channel(id=%u) %s not done within %lld ms", m_id, what,
                 static_cast<long long>(Engine::waitLimit().count()));
         return fallback;
@@ -114,7 +115,7 @@ void Channel::setup(const Settings& settings)
     MediaEncryption::Ptr encryption = m_encryption;
     request<bool>(
         "setup",
-        [this, settings, session, encryption] {
+        [this, settings, session, encryption]() TK_REQUIRES(m_lock) {
             setupBody(settings, session, encryption);
             return true;
         },
@@ -317,7 +318,9 @@ void Channel::createSendStream(uint32_t ssrc, bool reconfigure)
     if (m_codec < 0 || m_codec >= static_cast<int32_t>(codecs.size())) return;
     Media::Streams::AudioSendStream::Config config;
     config.rtp.ssrc = ssrc;
-    config.send_transport = &m_transport->adapter(); // follows the selected path
+    // Follows the selected path; sends after the capture path's locks.
+    if (!m_sendTransport) m_sendTransport = std::make_unique<HeldSendTransport>(m_transport->adapter());
+    config.send_transport = m_sendTransport.get();
     config.send_codec_spec = Media::Streams::AudioSendStream::Config::SendCodecSpec{
         codecs[m_codec].payloadType, Engine::getEncoderFormat(codecs[m_codec])};
     destroyReceiveStream();
@@ -542,7 +545,7 @@ void Channel::stop()
     MediaEngine::stop();
     request<bool>(
         "stop",
-        [this] {
+        [this]() TK_REQUIRES(m_lock) {
             stopBody();
             return true;
         },

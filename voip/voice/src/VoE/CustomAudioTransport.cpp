@@ -1,5 +1,7 @@
 #include "VoE/CustomAudioTransport.h"
 
+#include "VoE/HeldSendTransport.h"
+
 #include <algorithm>
 
 namespace qv::VoE {
@@ -15,15 +17,21 @@ int32_t CustomAudioTransport::recordedDataAvailable(const int16_t* samples, size
                                                     uint32_t totalDelayMs, int32_t clockDrift, uint32_t currentMicLevel,
                                                     bool keyPressed, uint32_t& newMicLevel)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_frame.reset(static_cast<int>(sampleRate), static_cast<int>(channels)) ||
-        samplesPerChannel != m_frame.samplesPerChannel())
-        return -1;
-    m_frame.setTimestamp(0);
-    std::copy_n(samples, m_frame.sampleCount(), m_frame.samples().begin());
-    return m_next->recordedDataAvailable(m_frame.samples().data(), samplesPerChannel, bytesPerSample,
-                                         static_cast<size_t>(m_frame.channels()), sampleRate, totalDelayMs, clockDrift,
-                                         currentMicLevel, keyPressed, newMicLevel);
+    HeldSendTransport::Pass pass; // the send stream's packets leave once the locks below are let go
+    int32_t result;
+    {
+        Utils::MutexLock guard(m_lock);
+        if (!m_frame.reset(static_cast<int>(sampleRate), static_cast<int>(channels)) ||
+            samplesPerChannel != m_frame.samplesPerChannel())
+            return -1;
+        m_frame.setTimestamp(0);
+        std::copy_n(samples, m_frame.sampleCount(), m_frame.samples().begin());
+        result = m_next->recordedDataAvailable(m_frame.samples().data(), samplesPerChannel, bytesPerSample,
+                                               static_cast<size_t>(m_frame.channels()), sampleRate, totalDelayMs,
+                                               clockDrift, currentMicLevel, keyPressed, newMicLevel);
+    }
+    pass.send();
+    return result;
 }
 
 int32_t CustomAudioTransport::needMorePlayData(size_t samplesPerChannel, size_t bytesPerSample, size_t channels,

@@ -1,13 +1,13 @@
 #pragma once
 // qv::VoE::CustomAudioTransport: the audio callback a voice channel registers with its device
 // module. Capture: each block is copied into a frame under the transport's lock and handed on to
-// the audio state's own transport; playout is the audio state's transport's, unchanged.
+// the audio state's own transport inside a capture pass (HeldSendTransport::Pass), so the packets
+// it makes leave after that lock; playout is the audio state's transport's, unchanged.
 #include "Media/Audio/AudioTransport.h"
 #include "Media/Audio/Frame.h"
 #include "Media/Audio/Mixer/AudioMixer.h"
 #include "Media/Audio/Processing/AudioProcessing.h"
-
-#include <mutex>
+#include "Utils/Mutex.h"
 
 namespace qv::VoE {
 
@@ -29,8 +29,8 @@ private:
     RefObj::Ptr<Media::Audio::Mixer::AudioMixer> m_mixer;
     RefObj::Ptr<Media::Audio::Processing::AudioProcessing> m_processing;
     Media::Audio::AudioTransport* m_next;
-    std::mutex m_lock;
-    Media::Audio::Frame m_frame;
+    Utils::Mutex m_lock;
+    Media::Audio::Frame m_frame TK_GUARDED_BY(m_lock);
 };
 
 } // namespace qv::VoE

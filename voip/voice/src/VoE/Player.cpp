@@ -38,7 +38,7 @@ R Player::awaited(const char* what, std::function<R(Player&)> step, R fallback)
     if (!engine || !engine->isRunning()) return fallback;
     std::weak_ptr<Player> weak = shared_from_this();
     if (engine->onWorker()) {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Utils::MutexLock guard(m_lock);
         return step(*this);
     }
     struct State {
@@ -48,16 +48,16 @@ R Player::awaited(const char* what, std::function<R(Player&)> step, R fallback)
     };
     auto state = std::make_shared<State>();
     state->result = fallback;
-    std::unique_lock<std::mutex> lock(m_lock);
+    Utils::MutexLock lock(m_lock);
     engine->post([weak, state, step = std::move(step)] {
         auto self = weak.lock();
         if (!self) return;
-        std::lock_guard<std::mutex> guard(self->m_lock);
+        Utils::MutexLock guard(self->m_lock);
         state->result = step(*self);
         state->done = true;
         state->cond.notify_all();
     });
-    if (!state->cond.wait_for(lock, Engine::waitLimit(), [&] { return state->done; })) {
+    if (!lock.wait_for(state->cond, Engine::waitLimit(), [&] { return state->done; })) {
         LOG_FLT("Player(%p) %s not done within %lld ms", static_cast<void*>(this), what,
                 static_cast<long long>(Engine::waitLimit().count()));
         return fallback;
@@ -213,7 +213,7 @@ void Player::armCheck()
         if (ec) return;
         auto self = weak.lock();
         if (!self) return;
-        std::lock_guard<std::mutex> guard(self->m_lock);
+        Utils::MutexLock guard(self->m_lock);
         if (arming != self->m_checkArming) return;
         if (self->m_call && self->m_fileSource && !self->m_fileSource->isFinished()) {
             self->armCheck();

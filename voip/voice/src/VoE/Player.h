@@ -7,11 +7,11 @@
 // engine's wait limit; the *OnWorker forms run on the engine's worker itself.
 #include "Media/Streams/Call.h"
 #include "Media/Streams/Transport.h"
+#include "Utils/Mutex.h"
 
 #include <boost/asio/steady_timer.hpp>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace qv::VoE {
@@ -63,7 +63,8 @@ private:
     Media::Streams::AudioReceiveStream* m_receiveStream = nullptr;
     std::string m_playoutDevice, m_recordingDevice;
     std::shared_ptr<FileSource> m_fileSource;
-    std::mutex m_lock;
+    // A waited step and the check's expiry run under it (two workers may serve the engine's loop).
+    Utils::Mutex m_lock;
     std::shared_ptr<Engine> m_engine; // keeps the loop of the check timer
     std::unique_ptr<boost::asio::steady_timer> m_checkTimer;
     // Counts cancellations: an expiry already queued when the timer was cancelled carries an older
