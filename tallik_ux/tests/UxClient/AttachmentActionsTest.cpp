@@ -5,6 +5,8 @@
 #include "TKD/Handle.h"
 
 #include "TestSupport/FileBytes.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 #include "ZAZ/UI/Attachments/AttachmentUploader.h"
@@ -13,7 +15,9 @@
 #include "ZAZ/UI/Attachments/UploaderAppData.h"
 #include "ZAZ/UxChatsList.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 
 using namespace UxClientTest;
@@ -137,6 +141,52 @@ TEST_F(AttachmentActions, SaveReplacesTheTargetOnceTheDownloadEnds)
     while (readFile(target) != content && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_EQ(readFile(target), content);
     EXPECT_EQ(opened(cachePath()), 0u);
+}
+
+// A save to a folder that takes no writes: the download still fills the cache, the person's file
+// keeps what it had, and the person is told once which file could not be saved and why.
+TEST_F(AttachmentActions, ASaveThatCannotBeWrittenIsToldOnce)
+{
+    const int errors[] = {ENOSPC, EDQUOT, EACCES};
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    for (const int error : errors) {
+        SCOPED_TRACE(error);
+        Recorder::get().clear();
+        std::filesystem::remove(cachePath());
+        faults.clear();
+        std::mutex m;
+        std::vector<Utils::WriteFaults::Fault> told;
+        faults.setListener([&](const Utils::WriteFaults::Fault& f) {
+            std::lock_guard<std::mutex> lock(m);
+            told.push_back(f);
+        });
+        auto toldCount = [&] {
+            std::lock_guard<std::mutex> lock(m);
+            return told.size();
+        };
+        makeMessage();
+        const std::string folder = dir.path + "/full-" + std::to_string(error);
+        const std::string target = folder + "/report.pdf";
+        writeFile(target, "the user's own file");
+        Utils::SafeFile::failWritesUnder(folder, error);
+        onUi([&] {
+            NativeText path(target);
+            tkd_zaz_cli_saveAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0, path.handle());
+        });
+        ASSERT_TRUE(downloadEnded());
+        // The copy runs on a thread of its own: bounded wait for its report.
+        EXPECT_TRUE(until([&] { return toldCount() > 0; }));
+        Utils::SafeFile::failWritesUnder({}, 0);
+        settle();
+        EXPECT_EQ(readFile(cachePath()), content);
+        EXPECT_EQ(readFile(target), "the user's own file");
+        faults.setListener(nullptr);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].store, "the file (" + target + ")");
+        EXPECT_EQ(told[0].error, error);
+        EXPECT_EQ(told[0].kind, Utils::WriteFaults::Kind::File);
+        onUi([&] { message = nullptr; });
+    }
 }
 
 TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
