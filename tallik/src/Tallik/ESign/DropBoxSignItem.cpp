@@ -1,6 +1,7 @@
 #include "Tallik/ESign/DropBoxSignItem.h"
 
 #include "TKD/UiContext.h"
+#include "TKL/DropboxSign/DBSDocumentFile.h"
 #include "TKL/Dropbox/OutsideHost.h"
 #include "TKL/TSRDownloadFile.h"
 #include "Tallik/ESign/SignAddress.h"
@@ -8,7 +9,6 @@
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
-#include <QFile>
 #include <QUrl>
 
 #include <any>
@@ -76,12 +76,13 @@ void DropBoxSignItem::download(TKD::UiContext& ctx, const TKD::Zaz::ZazDropBoxSi
                 TallikProgressDialog::hide(ctx);
                 const auto* bytes = std::any_cast<QByteArray>(&r.result());
                 if (bytes && !bytes->isEmpty()) {
-                    QFile f(path);
-                    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(*bytes) == bytes->size()) {
-                        f.close();
+                    QString why;
+                    if (TKL::DropboxSign::DBSDocumentFile::write(path, *bytes, why)) {
                         ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
                     } else {
-                        ctx.log.error("Dropbox Sign: the document could not be written");
+                        ctx.log.error("Dropbox Sign: the document could not be written: " + why);
+                        TallikWarningDialog::show(ctx, TKL::DropboxSign::DBSDocumentFile::notSavedText(path, why),
+                                                  "Tallik");
                     }
                 }
                 drop();

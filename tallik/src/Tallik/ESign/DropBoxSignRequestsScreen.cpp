@@ -1,6 +1,7 @@
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
 
 #include "TKD/UiContext.h"
+#include "TKL/DropboxSign/DBSDocumentFile.h"
 #include "TKL/DropboxSign/TSRDropBoxSignApi.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/FailedListView.h"
@@ -19,7 +20,6 @@
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikUtils/DateTimeUtils.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -192,12 +192,13 @@ void DropBoxSignRequestsScreen::downloadDoc(const DBSSignRequest& request)
                 TallikProgressDialog::hide(ctx);
                 const auto* bytes = std::any_cast<QByteArray>(&r.result());
                 if (bytes && !bytes->isEmpty()) {
-                    QFile f(path);
-                    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(*bytes) == bytes->size()) {
-                        f.close();
+                    QString why;
+                    if (TKL::DropboxSign::DBSDocumentFile::write(path, *bytes, why)) {
                         ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
                     } else {
-                        ctx.log.error("Dropbox Sign: the document could not be written");
+                        ctx.log.error("Dropbox Sign: the document could not be written: " + why);
+                        TallikWarningDialog::show(ctx, TKL::DropboxSign::DBSDocumentFile::notSavedText(path, why),
+                                                  "Tallik");
                     }
                 }
                 drop();
