@@ -9,10 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <any>
 
 using namespace TKL;
@@ -196,58 +192,6 @@ TEST(DBSDocumentFile, EachDownloadGetsItsOwnFolderUnderTheParent)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "two");
     EXPECT_FALSE(DBSDocumentFile::save("/proc/none", "x", ".pdf", "z").has_value());
-}
-
-// A document saved where the person chose: a write the disk refuses (a file size limit stands in
-// for a full disk, so the flush at the end fails), or a folder that is a file, leaves the target as
-// it was, nothing beside it, and a reason for the person.
-TEST(DBSDocumentFile, AWriteThatFailsKeepsTheTargetAndSaysWhy)
-{
-    QTemporaryDir tmp;
-    const QByteArray bytes(64 * 1024, 'p');
-    struct Case {
-        const char* name;
-        QString path;
-        rlim_t limit; // RLIM_INFINITY: none
-        bool written;
-    };
-    QFile(tmp.filePath("not-a-folder")).open(QIODevice::WriteOnly);
-    const Case cases[] = {{"written", tmp.filePath("a.pdf"), RLIM_INFINITY, true},
-                          {"disk-full", tmp.filePath("b.pdf"), 4096, false},
-                          {"folder-is-a-file", tmp.filePath("not-a-folder/c.pdf"), RLIM_INFINITY, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            QFile old(c.path);
-            if (old.open(QIODevice::WriteOnly)) old.write("older");
-        }
-        rlimit before{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-        auto* const previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before;
-        limited.rlim_cur = c.limit;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        QString why;
-        const bool ok = DBSDocumentFile::write(c.path, bytes, why);
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previous);
-        EXPECT_EQ(ok, c.written);
-        QFile f(c.path);
-        if (c.written) {
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), bytes);
-            continue;
-        }
-        EXPECT_FALSE(why.isEmpty());
-        if (f.exists()) {
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), "older");
-        }
-        const QString text = DBSDocumentFile::notSavedText(c.path, why);
-        EXPECT_EQ(text, "Tallik could not save the document (" + c.path + "): " + why + ".");
-    }
-    const QStringList left = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_EQ(left, (QStringList{"a.pdf", "b.pdf", "not-a-folder"})) << "no temporary stayed";
 }
 
 TEST(MADropBoxSignRequest, FileRequestsOfOneMessageMergeIntoOne)

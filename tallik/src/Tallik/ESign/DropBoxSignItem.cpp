@@ -1,13 +1,13 @@
 #include "Tallik/ESign/DropBoxSignItem.h"
 
 #include "TKD/UiContext.h"
-#include "TKL/DropboxSign/DBSDocumentFile.h"
 #include "TKL/Dropbox/OutsideHost.h"
 #include "TKL/TSRDownloadFile.h"
 #include "Tallik/ESign/SignAddress.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/SavedFile.h"
 
 #include <QUrl>
 
@@ -77,11 +77,11 @@ void DropBoxSignItem::download(TKD::UiContext& ctx, const TKD::Zaz::ZazDropBoxSi
                 const auto* bytes = std::any_cast<QByteArray>(&r.result());
                 if (bytes && !bytes->isEmpty()) {
                     QString why;
-                    if (TKL::DropboxSign::DBSDocumentFile::write(path, *bytes, why)) {
+                    if (TallikUtils::SavedFile::write(path, *bytes, why)) {
                         ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
                     } else {
                         ctx.log.error("Dropbox Sign: the document could not be written: " + why);
-                        TallikWarningDialog::show(ctx, TKL::DropboxSign::DBSDocumentFile::notSavedText(path, why),
+                        TallikWarningDialog::show(ctx, TallikUtils::SavedFile::notSavedText("the document", path, why),
                                                   "Tallik");
                     }
                 }

@@ -1,7 +1,6 @@
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
 
 #include "TKD/UiContext.h"
-#include "TKL/DropboxSign/DBSDocumentFile.h"
 #include "TKL/DropboxSign/TSRDropBoxSignApi.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/FailedListView.h"
@@ -18,6 +17,7 @@
 #include "Tallik/Widgets/ProgressOverlay.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/SavedFile.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QHBoxLayout>
@@ -193,11 +193,11 @@ void DropBoxSignRequestsScreen::downloadDoc(const DBSSignRequest& request)
                 const auto* bytes = std::any_cast<QByteArray>(&r.result());
                 if (bytes && !bytes->isEmpty()) {
                     QString why;
-                    if (TKL::DropboxSign::DBSDocumentFile::write(path, *bytes, why)) {
+                    if (TallikUtils::SavedFile::write(path, *bytes, why)) {
                         ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
                     } else {
                         ctx.log.error("Dropbox Sign: the document could not be written: " + why);
-                        TallikWarningDialog::show(ctx, TKL::DropboxSign::DBSDocumentFile::notSavedText(path, why),
+                        TallikWarningDialog::show(ctx, TallikUtils::SavedFile::notSavedText("the document", path, why),
                                                   "Tallik");
                     }
                 }

@@ -1,7 +1,8 @@
 #include "TKL/DropboxSign/DBSDocumentFile.h"
 
+#include "TallikUtils/SavedFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace TKL::DropboxSign {
@@ -29,25 +30,9 @@ std::optional<QString> DBSDocumentFile::save(const QString& parent, const QStrin
     if (!folder.isValid()) return std::nullopt;
     const QString path = folder.filePath(safeBaseName(title) + suffix);
     QString why;
-    if (!write(path, bytes, why)) return std::nullopt;
+    if (!TallikUtils::SavedFile::write(path, bytes, why)) return std::nullopt;
     folder.setAutoRemove(false);
     return path;
-}
-
-bool DBSDocumentFile::write(const QString& path, const QByteArray& bytes, QString& why)
-{
-    QSaveFile file(path);
-    // A folder that refuses the temporary fails the save rather than writing the target in place.
-    file.setDirectWriteFallback(false);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    why = file.errorString();
-    file.cancelWriting();
-    return false;
-}
-
-QString DBSDocumentFile::notSavedText(const QString& path, const QString& why)
-{
-    return QString("Tallik could not save the document (%1): %2.").arg(path, why);
 }
 
 } // namespace TKL::DropboxSign

@@ -1,7 +1,7 @@
 #pragma once
 // TKL::DropboxSign::DBSDocumentFile: a downloaded document written under a base name made safe
 // from its outside title (no separators, "..", NUL or control characters), each download in a
-// folder of its own under a parent folder; a document saved where the person chose.
+// folder of its own under a parent folder.
 #include <QByteArray>
 #include <QString>
 
@@ -17,11 +17,6 @@ public:
     // written (nothing is left behind then).
     static std::optional<QString> save(const QString& parent, const QString& title, const QString& suffix,
                                        const QByteArray& bytes);
-    // bytes written to path by way of a temporary beside it renamed into place (a failed write,
-    // flush or rename leaves path as it was); false with why set to the system's reason.
-    static bool write(const QString& path, const QByteArray& bytes, QString& why);
-    // What the person is told when write fails.
-    static QString notSavedText(const QString& path, const QString& why);
 };
 
 } // namespace TKL::DropboxSign
