@@ -35,7 +35,7 @@ void WriteFaults::notWritten(const std::string& file, int error, Kind kind)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_listener) {
-            m_untold.push_back(fault);
+            if (m_untold.size() < kUntoldKept) m_untold.push_back(fault);
             return;
         }
         tell = m_listener;

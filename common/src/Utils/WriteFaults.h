@@ -30,12 +30,13 @@ public:
         Kind kind = Kind::Kept;
     };
     using Listener = std::function<void(const Fault& fault)>;
+    static constexpr size_t kUntoldKept = 16;
 
     static WriteFaults& instance();
 
     void failed(const std::string& store, int error, size_t unsaved = 0);
     // A one-off file of kind (File or Aside) was not written: told each time, never kept; told
-    // while no listener is set, it goes to the next one.
+    // while no listener is set, it goes to the next one (the first kUntoldKept of them).
     void notWritten(const std::string& file, int error, Kind kind = Kind::File);
     void written(const std::string& store);
 

@@ -81,6 +81,14 @@ TEST_F(WriteFaultsTest, AOneOffFileIsToldEachTimeAndNotKept)
     EXPECT_EQ(late[0].kind, WriteFaults::Kind::Aside);
     faults.setListener([&](const WriteFaults::Fault& f) { late.push_back(f); });
     EXPECT_EQ(late.size(), 1u) << "told once";
+
+    // With nobody listening for long, the first ones are kept.
+    faults.setListener(nullptr);
+    for (size_t i = 0; i < WriteFaults::kUntoldKept + 5; ++i) faults.notWritten("file-" + std::to_string(i), ENOSPC);
+    late.clear();
+    faults.setListener([&](const WriteFaults::Fault& f) { late.push_back(f); });
+    ASSERT_EQ(late.size(), WriteFaults::kUntoldKept);
+    EXPECT_EQ(late.front().store, "file-0");
 }
 
 } // namespace
