@@ -1,11 +1,13 @@
 #include "Autostart.h"
 
 #include "Log/Log.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,11 @@ std::string Autostart::programOf(const std::string& value)
     return {};
 }
 
+std::string Autostart::storeName() const
+{
+    return "the start at login entry (" + m_entry + ")";
+}
+
 bool Autostart::isOn() const
 {
     std::ifstream in(m_entry);
@@ -93,20 +100,12 @@ bool Autostart::set(bool on) const
     const std::string dir = m_entry.substr(0, m_entry.rfind('/'));
     ::mkdir(dir.substr(0, dir.rfind('/')).c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
-    const std::string tmp = m_entry + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" << exec << "\nX-GNOME-Autostart-enabled=true\n";
-        out.flush();
-        if (!out) {
-            LOG_PNC("Failed to write start up entry [%s]", tmp.c_str());
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), m_entry.c_str()) != 0) {
-        LOG_PNC("Failed to set start up entry [%s]", m_entry.c_str());
-        std::remove(tmp.c_str());
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" + exec +
+                             "\nX-GNOME-Autostart-enabled=true\n";
+    int err = 0;
+    if (!Utils::SafeFile::writeAll(m_entry, text, 0644, err)) {
+        LOG_PNC("Failed to write start up entry [%s]: %s", m_entry.c_str(), std::strerror(err));
+        Utils::WriteFaults::instance().notWritten(storeName(), err);
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Autostart: start with the desktop session through the XDG autostart entry
 // <config home>/autostart/tallik.desktop, whose Exec= names the executable in double quotes. It is
-// on exactly when the entry names this executable. Writes go to a temporary file renamed into
-// place. Thread: any (no state but the paths).
+// on exactly when the entry names this executable. Writes go by Utils::SafeFile (a temporary beside
+// it renamed into place); one that fails is told to Utils::WriteFaults as a file not written, under
+// storeName(). Thread: any (no state but the paths).
 #include <string>
 
 class Autostart {
@@ -16,6 +17,8 @@ public:
     bool isOn() const;
     // False when the entry could not be written or removed (logged).
     bool set(bool on) const;
+    // What the person is told could not be saved.
+    std::string storeName() const;
 
     // The Exec= value for path: quoted, with ", `, $ and \ escaped and % doubled, then \ doubled
     // for the entry's string type; empty for a path with a line break (set(true) then fails).

@@ -2,9 +2,10 @@
 
 #include "Autostart.h"
 #include "Log/Log.h"
+#include "Utils/SafeFile.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,20 +44,9 @@ bool SchemeRegistration::install() const
     }
     std::error_code ec;
     std::filesystem::create_directories(m_entry.substr(0, m_entry.rfind('/')), ec);
-    const std::string tmp = m_entry + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            LOG_WRN("Failed to write link entry [%s]", tmp.c_str());
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), m_entry.c_str()) != 0) {
-        LOG_WRN("Failed to set link entry [%s]", m_entry.c_str());
-        std::remove(tmp.c_str());
+    int err = 0;
+    if (!Utils::SafeFile::writeAll(m_entry, text, 0644, err)) {
+        LOG_WRN("Failed to write link entry [%s]: %s", m_entry.c_str(), std::strerror(err));
         return false;
     }
     LOG_INF("Link entry written [%s]", m_entry.c_str());

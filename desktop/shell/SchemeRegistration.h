@@ -1,8 +1,8 @@
 #pragma once
 // SchemeRegistration: the desktop entry <data home>/applications/tallik.desktop through which the
 // desktop hands "tallik:" and "tel:" links to this executable ("Exec=<exe> -- %u"). install()
-// writes it when it is missing or names another executable, through a temporary file renamed into
-// place. Thread: any (no state but the paths).
+// writes it when it is missing or names another executable, by Utils::SafeFile (a temporary
+// beside it renamed into place). Thread: any (no state but the paths).
 #include <string>
 
 class SchemeRegistration {

@@ -20,6 +20,9 @@ QString WriteFaultNotice::textOf(const Utils::WriteFaults::Fault& fault)
 
 QString WriteFaultNotice::detailOf(const Utils::WriteFaults::Fault& fault)
 {
+    using Kind = Utils::WriteFaults::Kind;
+    if (fault.kind == Kind::File) return "Nothing was saved there. Try again once there is room.";
+    if (fault.kind == Kind::Aside) return "The damaged file is overwritten with the next change of the settings.";
     if (fault.unsaved == 0) return "Changes are kept while Tallik runs and saved with the next change once there is room.";
     return "Messages waiting to be sent are kept while Tallik runs and say \"Not saved\"; quitting before they are "
            "sent loses them.";

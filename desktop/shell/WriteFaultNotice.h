@@ -1,7 +1,7 @@
 #pragma once
 // WriteFaultNotice: tells the person once that a store could not be written (the settings, the
-// messages waiting to be sent): what could not be saved and why, and for messages that quitting
-// before they are sent loses them. A warning window with "OK" that deletes itself. Thread: the GUI
+// messages waiting to be sent, a file saved or downloaded, a copy of a damaged file): what could
+// not be saved and why, and for messages that quitting before they are sent loses them. A warning window with "OK" that deletes itself. Thread: the GUI
 // thread.
 #include "Utils/WriteFaults.h"
 

@@ -28,6 +28,21 @@ void WriteFaults::failed(const std::string& store, int error, size_t unsaved)
     if (tell) tell(fault);
 }
 
+void WriteFaults::notWritten(const std::string& file, int error, Kind kind)
+{
+    const Fault fault{file, error, 0, kind};
+    Listener tell;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_listener) {
+            if (m_untold.size() < kUntoldKept) m_untold.push_back(fault);
+            return;
+        }
+        tell = m_listener;
+    }
+    tell(fault);
+}
+
 void WriteFaults::written(const std::string& store)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -51,14 +66,21 @@ size_t WriteFaults::unsaved() const
 
 void WriteFaults::setListener(Listener listener)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_listener = std::move(listener);
+    std::vector<Fault> untold;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listener = std::move(listener);
+        if (m_listener) untold.swap(m_untold);
+        listener = m_listener;
+    }
+    for (const Fault& f : untold) listener(f);
 }
 
 void WriteFaults::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_faults.clear();
+    m_untold.clear();
 }
 
 } // namespace Utils

@@ -61,4 +61,34 @@ TEST_F(WriteFaultsTest, UnsavedItemsFollowTheLatestReport)
     EXPECT_EQ(faults.faults().size(), 1u);
 }
 
+// A one-off file's failure is told each time and never counts as a failed store.
+TEST_F(WriteFaultsTest, AOneOffFileIsToldEachTimeAndNotKept)
+{
+    faults.notWritten("file-a", ENOSPC);
+    faults.notWritten("file-a", ENOSPC);
+    faults.notWritten("copy-b", EIO, WriteFaults::Kind::Aside);
+    EXPECT_EQ(told, (std::vector<std::string>{"file-a:28", "file-a:28", "copy-b:5"}));
+    EXPECT_TRUE(faults.faults().empty());
+    EXPECT_EQ(faults.unsaved(), 0u);
+
+    // Before anyone listens (a copy made while the settings load): the next listener hears it.
+    faults.setListener(nullptr);
+    faults.notWritten("copy-c", ENOSPC, WriteFaults::Kind::Aside);
+    std::vector<WriteFaults::Fault> late;
+    faults.setListener([&](const WriteFaults::Fault& f) { late.push_back(f); });
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].store, "copy-c");
+    EXPECT_EQ(late[0].kind, WriteFaults::Kind::Aside);
+    faults.setListener([&](const WriteFaults::Fault& f) { late.push_back(f); });
+    EXPECT_EQ(late.size(), 1u) << "told once";
+
+    // With nobody listening for long, the first ones are kept.
+    faults.setListener(nullptr);
+    for (size_t i = 0; i < WriteFaults::kUntoldKept + 5; ++i) faults.notWritten("file-" + std::to_string(i), ENOSPC);
+    late.clear();
+    faults.setListener([&](const WriteFaults::Fault& f) { late.push_back(f); });
+    ASSERT_EQ(late.size(), WriteFaults::kUntoldKept);
+    EXPECT_EQ(late.front().store, "file-0");
+}
+
 } // namespace

@@ -1,12 +1,16 @@
 #include "Autostart.h"
 #include "SchemeRegistration.h"
 #include "TestSupport/TempDir.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -74,5 +78,35 @@ TEST_F(AutostartEntry, APathWithALineBreakIsRefusedAndWritesNoEntry)
         EXPECT_FALSE(a.set(true));
         EXPECT_FALSE(std::filesystem::exists(a.entryPath()));
         EXPECT_FALSE(a.isOn());
+    }
+}
+
+// A folder that takes no writes: the entry is not there, nothing half-written is left beside it,
+// and the person is told which entry could not be saved and why; a link entry fails the same way.
+TEST_F(AutostartEntry, AnEntryThatCannotBeWrittenIsTold)
+{
+    const int errors[] = {ENOSPC, EDQUOT, EROFS};
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    for (const int error : errors) {
+        SCOPED_TRACE(error);
+        const std::string home = dir + "/" + std::to_string(error);
+        faults.clear();
+        std::vector<Utils::WriteFaults::Fault> told;
+        faults.setListener([&](const Utils::WriteFaults::Fault& f) { told.push_back(f); });
+        Utils::SafeFile::failWritesUnder(home, error);
+        Autostart a(home, "/opt/tallik/bin/tallik");
+        const bool set = a.set(true);
+        const bool linked = SchemeRegistration(home, "/opt/tallik/bin/tallik").install();
+        Utils::SafeFile::failWritesUnder({}, 0);
+        faults.setListener(nullptr);
+        EXPECT_FALSE(set);
+        EXPECT_FALSE(linked);
+        EXPECT_FALSE(a.isOn());
+        EXPECT_TRUE(std::filesystem::is_empty(home + "/autostart"));
+        ASSERT_EQ(told.size(), 1u) << "the link entry is written again at each start";
+        EXPECT_EQ(told[0].store, "the start at login entry (" + home + "/autostart/tallik.desktop)");
+        EXPECT_EQ(told[0].store, a.storeName());
+        EXPECT_EQ(told[0].error, error);
+        EXPECT_EQ(told[0].kind, Utils::WriteFaults::Kind::File);
     }
 }

@@ -16,7 +16,8 @@
 using TestSupport::pumpQtUntil;
 
 // The notice names what could not be saved and the system's reason as plain text; for messages it
-// says a quit loses them. "OK" closes it and the window goes.
+// says a quit loses them, for a file that nothing was saved there, for a damaged file's copy that
+// the file is overwritten. "OK" closes it and the window goes.
 TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
 {
     const struct {
@@ -31,6 +32,18 @@ TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
         {{"messages waiting to be sent (/h/.tk/var/outbox-7)", EDQUOT, 2},
          "Tallik could not save messages waiting to be sent (/h/.tk/var/outbox-7): Disk quota exceeded.", "loses them",
          "write-fault-outbox.png"},
+        {{"the file (/h/Downloads/report.pdf)", ENOSPC, 0, Utils::WriteFaults::Kind::File},
+         "Tallik could not save the file (/h/Downloads/report.pdf): No space left on device.", "Try again",
+         "write-fault-file.png"},
+        {{"the voicemail (/h/Music/message.mp3)", EACCES, 0, Utils::WriteFaults::Kind::File},
+         "Tallik could not save the voicemail (/h/Music/message.mp3): Permission denied.", "Nothing was saved there",
+         "write-fault-voicemail.png"},
+        {{"a copy of the damaged settings (/h/.tk/Tallik.json.damaged)", ENOSPC, 0, Utils::WriteFaults::Kind::Aside},
+         "Tallik could not save a copy of the damaged settings (/h/.tk/Tallik.json.damaged): No space left on device.",
+         "overwritten with the next change", "write-fault-damaged-copy.png"},
+        {{"the start at login entry (/h/.config/autostart/tallik.desktop)", EDQUOT, 0, Utils::WriteFaults::Kind::File},
+         "Tallik could not save the start at login entry (/h/.config/autostart/tallik.desktop): Disk quota exceeded.",
+         "Try again", "write-fault-autostart.png"},
     };
     const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
     std::filesystem::create_directories(out);

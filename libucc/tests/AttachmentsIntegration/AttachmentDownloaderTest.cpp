@@ -7,6 +7,8 @@
 #include "TransferFixture.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Attachments/StorageOrigins.h"
 #include "ZAZ/UI/Attachments/UploaderAppData.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -356,6 +360,46 @@ TEST_F(AttachmentDownload, MissingLocalCopyFallsBackToTheStorage)
     EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
     EXPECT_EQ(readFile(target), content);
     EXPECT_EQ(requests().size(), 1u);
+}
+
+// A target folder that takes no writes (a full disk, a quota): the download fails, the file
+// being replaced stays as it was, and the person is told once which file could not be saved and
+// why, whether the bytes came from the storage or from the sender's own copy.
+TEST_F(AttachmentDownload, AFailedWriteOfTheTargetIsToldOnce)
+{
+    const std::string content = pattern(3000, 31);
+    auto [sid, uri] = store(content);
+    const std::string own = file("own.bin", content);
+    const struct {
+        const char* name;
+        int error;
+        std::string local;
+    } cases[] = {{"storage-full", ENOSPC, ""}, {"storage-quota", EDQUOT, ""}, {"own-copy-full", ENOSPC, own}};
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        faults.clear();
+        std::vector<Utils::WriteFaults::Fault> told;
+        faults.setListener([&](const Utils::WriteFaults::Fault& f) { told.push_back(f); });
+        const std::string folder = work + "/" + c.name;
+        const std::string target = folder + "/x.bin";
+        std::filesystem::create_directories(folder);
+        file(std::string(c.name) + "/x.bin", "older");
+        Utils::SafeFile::failWritesUnder(folder, c.error);
+        auto d = make({{sid, "", "x.bin", c.local, content.size()}});
+        save(d, target);
+        ASSERT_TRUE(ended(d));
+        Utils::SafeFile::failWritesUnder({}, 0);
+        EXPECT_EQ(d->state(), AttachmentDownloader::DownloadFailed);
+        EXPECT_EQ(readFile(target), "older");
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].store, "the file (" + target + ")");
+        EXPECT_EQ(told[0].store, AttachmentDownloader::storeName(target));
+        EXPECT_EQ(told[0].error, c.error);
+        EXPECT_EQ(told[0].kind, Utils::WriteFaults::Kind::File);
+        EXPECT_TRUE(faults.faults().empty());
+        faults.setListener(nullptr);
+    }
 }
 
 TEST_F(AttachmentDownload, CancelWhileWaitingStopsTheTimerDeletesThePartAndLowersTheCountOnce)

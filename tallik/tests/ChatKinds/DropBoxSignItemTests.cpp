@@ -8,10 +8,14 @@
 #include "Tallik/Chat/Messages/DropBoxSignMessage.h"
 #include "Tallik/ESign/DropBoxSignItem.h"
 #include "Tallik/Utils/OpenFileDialog.h"
+#include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace ChatKinds;
@@ -157,4 +161,28 @@ TEST_F(DropBoxSignItemTest, TheDocumentComesOnlyFromTheSignHostIntoTheChosenFile
     EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
     ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
     EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Failed to download document.");
+}
+
+// A chosen file that cannot be written: nothing is opened and the person is told which document
+// could not be saved and why.
+TEST_F(DropBoxSignItemTest, ADocumentThatCannotBeWrittenIsToldAndNotOpened)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("not-a-folder")).open(QIODevice::WriteOnly);
+    const QString target = dir.filePath("not-a-folder/lease.pdf");
+    ctx().single<Tallik::Utils::OpenFileDialog>().picker = [&](const QString&, auto done) { done(target); };
+    auto it = item(info(QString("completed"), QString("https://sign.example/d/1"), {}));
+    spanNamed(it->getWidget4Render(), "Download document")->onTap();
+    ASSERT_EQ(http().sent.size(), 1u);
+    http().sent[0]->answer(200, "%PDF-1.4");
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_openUrl"), nullptr);
+    QString shown;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->objectName() == "warningMessage")
+            shown = l->shownLines().join("");
+    const auto bare = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    EXPECT_TRUE(bare(shown).startsWith(bare("Tallik could not save the document (" + target + "): ")))
+        << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
 }

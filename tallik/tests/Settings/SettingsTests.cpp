@@ -12,21 +12,27 @@
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/Slider2.h"
 #include "Tallik/Widgets/TallikSwitch.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -111,6 +117,16 @@ protected:
         for (auto* c : w.findChildren<QWidget*>())
             if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
+    }
+    // A virtual background loader with no plug-in, installed or loading.
+    void idleLoader()
+    {
+        auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+        loader.state = [] { return 0; };
+        loader.progress = [] { return 0; };
+        loader.isLoading = [] { return false; };
+        loader.startLoad = [] {};
+        loader.pluginsDir = [] { return QString("/nonexistent"); };
     }
     static void grabTo(QWidget& w, const QString& name)
     {
@@ -481,14 +497,57 @@ TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAn
     EXPECT_FALSE(QFile::exists(vb.userDir() + "/a.PNG"));
 }
 
+// A picture added to the virtual backgrounds that cannot be written (a file size limit stands in
+// for a full disk) leaves no tile and tells the person which picture could not be saved and why.
+TEST_F(SettingsTest, AnAddedPictureThatCannotBeWrittenIsTold)
+{
+    idleLoader();
+    VirtualBackgroundSelector vb(ctx(), false);
+    QDir(vb.userDir()).removeRecursively();
+    QDir().mkpath(vb.userDir());
+    QTemporaryDir chosen;
+    const struct {
+        const char* name;
+        rlim_t limit; // RLIM_INFINITY: none
+        bool saved;
+    } cases[] = {{"kept.png", RLIM_INFINITY, true}, {"full.png", 4096, false}};
+    auto warning = [] {
+        QString shown;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->objectName() == "warningMessage")
+                shown += l->shownLines().join("");
+        return shown.remove(QRegularExpression("\\s"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = chosen.filePath(c.name);
+        {
+            QFile f(source);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(64 * 1024, 'p'));
+        }
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        auto* const previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = c.limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        vb.filesPicker = [&](std::function<void(QStringList)> done) { done({source}); };
+        vb.addFile();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        const QString target = vb.userDir() + "/" + c.name;
+        EXPECT_EQ(QFileInfo(target).size() == 64 * 1024, c.saved);
+        const QString told = QString("Tallik could not save the picture (%1):").arg(target);
+        EXPECT_EQ(warning().contains(QString(told).remove(' ')), !c.saved) << warning().toStdString();
+    }
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "warningDialog") grabTo(*w, "settings-virtual-background-not-saved");
+}
+
 TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
 {
-    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
-    loader.state = [] { return 0; };
-    loader.progress = [] { return 0; };
-    loader.isLoading = [] { return false; };
-    loader.startLoad = [] {};
-    loader.pluginsDir = [] { return QString("/nonexistent"); };
+    idleLoader();
     VirtualBackgroundSelector vb(ctx(), false);
     QDir(vb.userDir()).removeRecursively();
     QDir().mkpath(vb.userDir());

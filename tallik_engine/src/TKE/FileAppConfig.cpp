@@ -233,10 +233,17 @@ void FileAppConfig::keepDamagedCopy(const std::string& text)
     // it, private like the file since it may hold tokens.
     const std::string copy = m_path + kDamagedSuffix;
     int err = 0;
-    if (Utils::SafeFile::writeAll(copy, text, S_IRUSR | S_IWUSR, err))
+    if (Utils::SafeFile::writeAll(copy, text, S_IRUSR | S_IWUSR, err)) {
         LOG_WRN("TKE:: damaged config file kept as [%s]", copy.c_str());
-    else
-        LOG_FLT("TKE:: damaged config file not kept as [%s]: %s", copy.c_str(), std::strerror(err));
+        return;
+    }
+    LOG_FLT("TKE:: damaged config file not kept as [%s]: %s", copy.c_str(), std::strerror(err));
+    Utils::WriteFaults::instance().notWritten(damagedStoreName(), err, Utils::WriteFaults::Kind::Aside);
+}
+
+std::string FileAppConfig::damagedStoreName() const
+{
+    return "a copy of the damaged settings (" + m_path + kDamagedSuffix + ")";
 }
 
 std::string FileAppConfig::storeName() const

@@ -4,7 +4,8 @@
 // is flushed and renamed into place, so the file is never half-written. With a token store the
 // identity's tokens are kept there and written to the file as empty texts; when the store fails
 // they stay in the file. A write that fails is reported to Utils::WriteFaults under storeName();
-// the document stays in memory and the next change writes it whole.
+// the document stays in memory and the next change writes it whole. A damaged file's copy that
+// cannot be written is reported as a file not written, under damagedStoreName().
 #include "TKE/AppConfig.h"
 #include "TKE/TokenStore.h"
 
@@ -32,6 +33,7 @@ public:
     const std::string& path() const noexcept { return m_path; }
     // The name its write faults are reported under, as the person reads it.
     std::string storeName() const;
+    std::string damagedStoreName() const;
     TokenStore* tokenStore() const noexcept { return m_tokens.get(); }
 
 protected:

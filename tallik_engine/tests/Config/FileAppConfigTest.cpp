@@ -347,6 +347,34 @@ TEST_F(FileAppConfigTest, DamagedFileIsKeptBesideTheRewrittenOne)
     }
 }
 
+// A damaged file whose copy cannot be written: the person is told what was not kept aside and
+// why, each time, and nothing counts as unsaved settings once the folder takes writes again.
+TEST_F(FileAppConfigTest, ADamagedFileThatCannotBeKeptIsTold)
+{
+    const int errors[] = {ENOSPC, EDQUOT, EACCES};
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    for (const int error : errors) {
+        SCOPED_TRACE(error);
+        faults.clear();
+        std::vector<Utils::WriteFaults::Fault> told;
+        faults.setListener([&](const Utils::WriteFaults::Fault& f) { told.push_back(f); });
+        TempDir home;
+        writeFile(home.file("Tallik.json"), "{\"identity\": {\"subscription_id\": \"4");
+        Utils::SafeFile::failWritesUnder(home.path, error);
+        TKE::FileAppConfig config(home.path);
+        config.load();
+        Utils::SafeFile::failWritesUnder({}, 0);
+        EXPECT_FALSE(std::filesystem::exists(home.file("Tallik.json.damaged")));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].store, config.damagedStoreName());
+        EXPECT_EQ(told[0].store, "a copy of the damaged settings (" + home.file("Tallik.json.damaged") + ")");
+        EXPECT_EQ(told[0].error, error);
+        EXPECT_EQ(told[0].kind, Utils::WriteFaults::Kind::Aside);
+        EXPECT_TRUE(faults.faults().empty()) << "a copy is no store a later write mends";
+        faults.setListener(nullptr);
+    }
+}
+
 TEST_F(FileAppConfigTest, AWholeFileLeavesNoCopy)
 {
     writeFile(dir.file("Tallik.json"), "{\"identity\": {\"subscription_id\": \"5\"}}");

@@ -7,6 +7,7 @@
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
 #include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "Utils/functions.h"
 
 #include <cstdlib>
@@ -516,8 +517,15 @@ void UxVMPlayer::copyAudio(const std::string& target)
     int error = 0;
     if (Utils::SafeFile::copy(path, target, error))
         LOG_INF("UxVMPlayer[%p] copied [%s] => [%s]", static_cast<void*>(this), path.c_str(), target.c_str());
-    else
+    else {
         LOG_FLT("Fail copy voicemail file [%s] => [%s]: %s", path.c_str(), target.c_str(), std::strerror(error));
+        Utils::WriteFaults::instance().notWritten(saveStoreName(target), error);
+    }
+}
+
+std::string UxVMPlayer::saveStoreName(const std::string& target)
+{
+    return "the voicemail (" + target + ")";
 }
 
 } // namespace TKD

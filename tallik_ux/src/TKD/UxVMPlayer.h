@@ -38,6 +38,9 @@ public:
     static void releaseAll();
     // "<app dir>/tmp/vm/<id>.mp3".
     static std::string audioPath(uint64_t messageId);
+    // What the person is told could not be saved when a copy to target fails (reported to
+    // Utils::WriteFaults as a file not written).
+    static std::string saveStoreName(const std::string& target);
 
     // UI thread.
     void play(const std::string& url);

@@ -2,6 +2,8 @@
 
 #include "Log/Log.h"
 #include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
+#include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 
 #include <cstring>
 #include <thread>
@@ -17,6 +19,7 @@ bool copy(const std::string& destination, const std::string& source)
         return true;
     }
     LOG_FLT("Failed copy file [%s] => [%s]: %s", source.c_str(), destination.c_str(), std::strerror(error));
+    Utils::WriteFaults::instance().notWritten(UI::AttachmentDownloader::storeName(destination), error);
     return false;
 }
 

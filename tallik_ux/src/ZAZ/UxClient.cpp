@@ -13,6 +13,7 @@
 #include "TKE/REST/ClientTokenRefresher.h"
 #include "TKE/REST/Request.h"
 #include "TKE/UI/UserSession.h"
+#include "Utils/WriteFaults.h"
 #include "ZAZ/ChatID.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/FileCopyTask.h"
@@ -506,12 +507,19 @@ void UxClient::onDownloadFinished(UI::AttachmentDownloader* download)
     const int32_t index = download->index();
     std::string name;
     const std::string path = message ? attachmentPathOf(message, index, name) : std::string();
+    bool cached = true;
     if (!path.empty()) {
         std::error_code ec;
         std::filesystem::rename(download->target(), path, ec);
-        if (ec) LOG_WRN("ZAZ::UxClient rename [%s] failed: %s", download->target().c_str(), ec.message().c_str());
+        cached = !ec;
         auto it = m_actions.find({messageId, index});
-        if (it == m_actions.end()) {
+        if (ec) {
+            // The cache lacks the file: nothing to open or copy, and the person is told.
+            LOG_WRN("ZAZ::UxClient rename [%s] failed: %s", download->target().c_str(), ec.message().c_str());
+            Utils::WriteFaults::instance().notWritten(UI::AttachmentDownloader::storeName(path), ec.value());
+            std::filesystem::remove(download->target(), ec);
+            if (it != m_actions.end()) m_actions.erase(it);
+        } else if (it == m_actions.end()) {
             LOG_PNC("Attachment action for %llu : %i not found", static_cast<unsigned long long>(messageId), index);
         } else {
             PendingAction action = std::move(it->second);
@@ -522,8 +530,11 @@ void UxClient::onDownloadFinished(UI::AttachmentDownloader* download)
                 FileCopyTask::start(action.path, path);
         }
     }
-    notifyDragDownload(messageId, index, true);
-    m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(message), 3u, download->expectedBytes());
+    notifyDragDownload(messageId, index, cached);
+    if (cached)
+        m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(message), 3u, download->expectedBytes());
+    else
+        m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(message), 2u, uint64_t{0});
     download->cancel();
     removeDownloader(messageId, index);
 }

@@ -5,6 +5,8 @@
 #include "TKD/Handle.h"
 
 #include "TestSupport/FileBytes.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 #include "ZAZ/UI/Attachments/AttachmentUploader.h"
@@ -13,7 +15,11 @@
 #include "ZAZ/UI/Attachments/UploaderAppData.h"
 #include "ZAZ/UxChatsList.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <fstream>
 
 using namespace UxClientTest;
@@ -28,6 +34,29 @@ void writeFile(const std::string& path, const std::string& bytes)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// The write faults told while it lives, from any thread.
+class ToldFaults {
+public:
+    ToldFaults()
+    {
+        Utils::WriteFaults::instance().clear();
+        Utils::WriteFaults::instance().setListener([this](const Utils::WriteFaults::Fault& f) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_told.push_back(f);
+        });
+    }
+    ~ToldFaults() { Utils::WriteFaults::instance().setListener(nullptr); }
+    std::vector<Utils::WriteFaults::Fault> all() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_told;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Utils::WriteFaults::Fault> m_told;
+};
 
 class AttachmentActions : public UxClientWorld {
 protected:
@@ -137,6 +166,83 @@ TEST_F(AttachmentActions, SaveReplacesTheTargetOnceTheDownloadEnds)
     while (readFile(target) != content && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_EQ(readFile(target), content);
     EXPECT_EQ(opened(cachePath()), 0u);
+}
+
+// A save to a folder that takes no writes: the download still fills the cache, the person's file
+// keeps what it had, and the person is told once which file could not be saved and why.
+TEST_F(AttachmentActions, ASaveThatCannotBeWrittenIsToldOnce)
+{
+    const int errors[] = {ENOSPC, EDQUOT, EACCES};
+    for (const int error : errors) {
+        SCOPED_TRACE(error);
+        Recorder::get().clear();
+        std::filesystem::remove(cachePath());
+        std::optional<ToldFaults> faults(std::in_place);
+        makeMessage();
+        const std::string folder = dir.path + "/full-" + std::to_string(error);
+        const std::string target = folder + "/report.pdf";
+        writeFile(target, "the user's own file");
+        Utils::SafeFile::failWritesUnder(folder, error);
+        onUi([&] {
+            NativeText path(target);
+            tkd_zaz_cli_saveAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0, path.handle());
+        });
+        ASSERT_TRUE(downloadEnded());
+        // The copy runs on a thread of its own: bounded wait for its report.
+        EXPECT_TRUE(until([&] { return !faults->all().empty(); }));
+        Utils::SafeFile::failWritesUnder({}, 0);
+        settle();
+        EXPECT_EQ(readFile(cachePath()), content);
+        EXPECT_EQ(readFile(target), "the user's own file");
+        const auto told = faults->all();
+        faults.reset();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].store, "the file (" + target + ")");
+        EXPECT_EQ(told[0].error, error);
+        EXPECT_EQ(told[0].kind, Utils::WriteFaults::Kind::File);
+        onUi([&] { message = nullptr; });
+    }
+}
+
+// A download that cannot take its place in the cache (here a folder holds the name): the open or
+// save waiting for it does nothing, the download ends as failed, and the person is told once.
+TEST_F(AttachmentActions, ADownloadThatCannotEnterTheCacheIsToldAndEndsAsFailed)
+{
+    const bool saves[] = {false, true};
+    for (const bool save : saves) {
+        SCOPED_TRACE(save ? "save" : "open");
+        Recorder::get().clear();
+        std::optional<ToldFaults> faults(std::in_place);
+        writeFile(cachePath() + "/occupied", "x");
+        makeMessage();
+        const std::string target = dir.path + "/saved-" + std::to_string(save) + "/report.pdf";
+        onUi([&] {
+            if (save) {
+                NativeText path(target);
+                tkd_zaz_cli_saveAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0, path.handle());
+            } else {
+                tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0);
+            }
+        });
+        ASSERT_TRUE(until([] {
+            for (const Seen& s : Recorder::get().all())
+                if (s.what == "download" && s.flags == 2) return true;
+            return false;
+        }));
+        settle();
+        const auto told = faults->all();
+        faults.reset();
+        for (const Seen& s : Recorder::get().all()) EXPECT_FALSE(s.what == "download" && s.flags == 3) << "finished";
+        EXPECT_EQ(opened(cachePath()), 0u);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_FALSE(std::filesystem::exists(cachePath() + ".tmp"));
+        EXPECT_TRUE(ux().attachmentActions().empty());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].store, "the file (" + cachePath() + ")");
+        EXPECT_NE(told[0].error, 0);
+        std::filesystem::remove_all(cachePath());
+        onUi([&] { message = nullptr; });
+    }
 }
 
 TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)

@@ -3,9 +3,12 @@
 // the ends in "cannot play".
 #include "TKD/UxVMPlayer.h"
 #include "UxTestSupport/ContentApp.h"
+#include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include <unistd.h>
@@ -162,6 +165,39 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         }
         EXPECT_EQ(tkd_vmp_info(p).playing, 0u);
         EXPECT_TRUE(app->players.empty()) << "a save plays nothing";
+        tkd_vmp_release(p);
+    }
+}
+
+// A save to a folder that takes no writes leaves no file and tells the person which voicemail
+// could not be saved there and why.
+TEST_F(Voicemail, ASaveThatCannotBeWrittenIsTold)
+{
+    const int errors[] = {ENOSPC, EDQUOT};
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    uint64_t id = 800;
+    for (const int error : errors) {
+        SCOPED_TRACE(error);
+        faults.clear();
+        std::vector<Utils::WriteFaults::Fault> told;
+        faults.setListener([&](const Utils::WriteFaults::Fault& f) { told.push_back(f); });
+        const std::string folder = dataDir.path + "/full-" + std::to_string(error);
+        const std::string target = folder + "/message.mp3";
+        std::filesystem::create_directories(folder);
+        placeAudio(++id);
+        Utils::SafeFile::failWritesUnder(folder, error);
+        tkd_vmp* p = request(id);
+        NativeText u(url(std::string(DevService::Content::Media::kPrefix) + "unused.mp3")), t(target);
+        tkd_vmp_saveAs(id, t.handle(), u.handle());
+        app->runMain();
+        Utils::SafeFile::failWritesUnder({}, 0);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].store, "the voicemail (" + target + ")");
+        EXPECT_EQ(told[0].store, UxVMPlayer::saveStoreName(target));
+        EXPECT_EQ(told[0].error, error);
+        EXPECT_EQ(told[0].kind, Utils::WriteFaults::Kind::File);
+        faults.setListener(nullptr);
         tkd_vmp_release(p);
     }
 }

@@ -17,9 +17,9 @@
 #include "Tallik/Widgets/ProgressOverlay.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/SavedFile.h"
 #include "TallikUtils/DateTimeUtils.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -192,12 +192,13 @@ void DropBoxSignRequestsScreen::downloadDoc(const DBSSignRequest& request)
                 TallikProgressDialog::hide(ctx);
                 const auto* bytes = std::any_cast<QByteArray>(&r.result());
                 if (bytes && !bytes->isEmpty()) {
-                    QFile f(path);
-                    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(*bytes) == bytes->size()) {
-                        f.close();
+                    QString why;
+                    if (TallikUtils::SavedFile::write(path, *bytes, why)) {
                         ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
                     } else {
-                        ctx.log.error("Dropbox Sign: the document could not be written");
+                        ctx.log.error("Dropbox Sign: the document could not be written: " + why);
+                        TallikWarningDialog::show(ctx, TallikUtils::SavedFile::notSavedText("the document", path, why),
+                                                  "Tallik");
                     }
                 }
                 drop();

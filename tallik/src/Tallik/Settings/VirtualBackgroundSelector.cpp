@@ -11,6 +11,8 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/SavedFile.h"
 
 #include <QCursor>
 #include <QDir>
@@ -287,8 +289,11 @@ void VirtualBackgroundSelector::copyFiles(const QStringList& files)
 {
     for (const QString& source : files) {
         const QString target = m_userDir + "/" + QFileInfo(source).fileName();
-        if (!QFile::copy(source, target)) {
-            m_ctx.log.panic("Error while coping files to vb path " + source + " to " + target);
+        QString why;
+        if (!TallikUtils::SavedFile::copy(source, target, why)) {
+            m_ctx.log.panic("Error while coping files to vb path " + source + " to " + target + ": " + why);
+            Widgets::TallikWarningDialog::show(m_ctx, TallikUtils::SavedFile::notSavedText("the picture", target, why),
+                                               "Tallik");
             return;
         }
         m_ctx.log.debug("vb image file copied from: " + source + " to: " + target);

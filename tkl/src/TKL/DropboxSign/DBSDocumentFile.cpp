@@ -1,7 +1,8 @@
 #include "TKL/DropboxSign/DBSDocumentFile.h"
 
+#include "TallikUtils/SavedFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace TKL::DropboxSign {
@@ -28,8 +29,8 @@ std::optional<QString> DBSDocumentFile::save(const QString& parent, const QStrin
     QTemporaryDir folder(QDir(parent).filePath("download-XXXXXX"));
     if (!folder.isValid()) return std::nullopt;
     const QString path = folder.filePath(safeBaseName(title) + suffix);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return std::nullopt;
+    QString why;
+    if (!TallikUtils::SavedFile::write(path, bytes, why)) return std::nullopt;
     folder.setAutoRemove(false);
     return path;
 }

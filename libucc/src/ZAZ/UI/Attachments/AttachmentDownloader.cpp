@@ -7,6 +7,7 @@
 #include "Log/Redact.h"
 #include "Protocols/HTTP/TextParts.h"
 #include "Utils/SafeFile.h"
+#include "Utils/WriteFaults.h"
 #include "Utils/functions.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
@@ -376,9 +377,17 @@ void AttachmentDownloader::onBodyData(uint32_t size)
     KVC4D::SCDownloader::onBodyData(size);
 }
 
+std::string AttachmentDownloader::storeName(const std::string& target)
+{
+    return "the file (" + target + ")";
+}
+
 void AttachmentDownloader::onDownloadError(uint32_t kind, int32_t code, const std::string& text)
 {
     if (!m_netClient->isAlive()) return;
+    // The target could not be made or written (a full disk, a folder refused): the person is told.
+    const bool local = kind == KVC4D::FileOpenError || kind == KVC4D::FileWriteError;
+    if (local && code > 0 && !m_cancelled.load()) Utils::WriteFaults::instance().notWritten(storeName(targetPath), code);
     Ptr self(this);
     m_netClient->postToUI(0, [self, kind, code, text] { self->ui_onError(kind, code, text); });
 }

@@ -92,6 +92,9 @@ public:
     static std::string safeFileName(std::string_view name);
     // path with its last part shortened as safeFileName shortens a name.
     static std::string withShortName(const std::string& path);
+    // What the person is told could not be saved when target cannot be written (reported to
+    // Utils::WriteFaults as a file not written).
+    static std::string storeName(const std::string& target);
     // True when a public URI may be fetched: https, or http when allowPlain.
     static bool publicURIAllowed(std::string_view uri, bool allowPlain) noexcept;
 
