@@ -1,5 +1,5 @@
 // The web API's numbers on the chat server's number book: a converted number and a number sold
-// from the pool.
+// from the pool; the subscription lists both as its softphone numbers.
 #include "ServiceAreasIntegration/AreaTestSupport.h"
 #include "WebApiIntegration/WebApiWithChat.h"
 
@@ -63,6 +63,46 @@ TEST_F(NumberLink, AConvertedNumberIsListedOnTheMainPersonaAndSignsTheAccountInW
     EXPECT_EQ(smart("+12125550130").json()["errors"]["phone_number"], Json({"tallik_number"}))
         << "a number of the service signs no one in";
     EXPECT_EQ(smart("+12125550131").json()["retcode"], 0) << "a number still on sale is nobody's yet";
+}
+
+TEST_F(NumberLink, ABoughtNumberIsListedAmongTheSubscriptionsSoftphoneNumbersUntilItIsReleased)
+{
+    const int64_t sub = api->demoSubscriptionId();
+    const auto tk = api->issueTokens(sub, "dev-b");
+    ChatTest::ChatClient c(*server);
+    c.login("/chat", std::to_string(sub), tk.wsToken);
+    const uint64_t user = server->call([&] { return chat->user("account:" + std::to_string(sub)).value().id; });
+    const auto softphoneNumbers = [&] {
+        return get("/api/v4/subscription", tk.accessToken).json()["subscription"]["softphone_numbers"];
+    };
+
+    const std::string converted = "+447700900124";
+    ASSERT_EQ(smart(converted).json()["retcode"], 0);
+    ASSERT_EQ(send(http::verb::post, "/api/v4/rented_phone_numbers/convert",
+                   {{"phone_number", converted}, {"code", api->verificationCode(converted).value()}}, tk.accessToken)
+                  .json()["retcode"],
+              0);
+    AreaTest::Request add(45, 8, DevService::Chat::Numbers::Add);
+    add.body = AreaTest::Body().str(71, "+12125550130").u64(65, user);
+    c.write(add.bytes(7));
+    ASSERT_EQ(ChatTest::typeOf(AreaTest::answers(c, 7).at(0)), 1u);
+
+    Json numbers = softphoneNumbers();
+    ASSERT_EQ(numbers.size(), 2u) << numbers.dump();
+    EXPECT_EQ(numbers[0]["international_format"], converted);
+    EXPECT_EQ(numbers[1]["international_format"], "+12125550130");
+    EXPECT_EQ(numbers[1]["country_code"], "US");
+    const auto book = server->call([&] { return chat->numbers().numbers(user); });
+    ASSERT_EQ(book.size(), 2u);
+    EXPECT_EQ(numbers[1]["id"], book[1].id);
+
+    AreaTest::Request release(45, 8, DevService::Chat::Numbers::Release);
+    release.body = AreaTest::Body().u64(26, book[1].id);
+    c.write(release.bytes(8));
+    ASSERT_EQ(ChatTest::typeOf(AreaTest::answers(c, 8).at(0)), 1u);
+    numbers = softphoneNumbers();
+    ASSERT_EQ(numbers.size(), 1u) << "a released number is no longer the account's: " << numbers.dump();
+    EXPECT_EQ(numbers[0]["international_format"], converted);
 }
 
 } // namespace

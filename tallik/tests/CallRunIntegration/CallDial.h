@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <poll.h>
 #include <string>
 #include <sys/syscall.h>
@@ -42,7 +43,7 @@ inline void bAnswers(Run& run, int ringing)
 inline constexpr auto kQuitLimit = std::chrono::seconds(3);
 
 // Tells side's program to quit (SIGTERM, the tray's Quit path); true when it exited with status 0
-// within kQuitLimit, took how long it ran after it was told.
+// within kQuitLimit (how it ended otherwise goes to stderr), took how long it ran after it was told.
 inline bool quitsInTime(AppSide& side, std::chrono::milliseconds& took)
 {
     const pid_t pid = side.app ? side.app->pid() : -1;
@@ -57,7 +58,12 @@ inline bool quitsInTime(AppSide& side, std::chrono::milliseconds& took)
     took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
     if (!ended) return false;
     const int status = side.app->wait();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    std::cerr << "pid " << pid << " ended "
+              << (WIFSIGNALED(status) ? "by signal " + std::to_string(WTERMSIG(status))
+                                      : "with status " + std::to_string(WEXITSTATUS(status)))
+              << "\n";
+    return false;
 }
 
 } // namespace CallRun

@@ -85,15 +85,18 @@ public:
         Leg legA, legB;
     };
 
+    // A program's environment with the loss library preloaded, share of its UDP datagrams lost
+    // each way (the generator seeded with seed).
+    static std::vector<std::string> lossyEnv(double share, int seed)
+    {
+        const std::string s = std::to_string(share);
+        return {std::string("LD_PRELOAD=") + TK_UDP_LOSS_SHIM, "TK_UDP_LOSS_SEND=" + s, "TK_UDP_LOSS_RECV=" + s,
+                "TK_UDP_LOSS_SEED=" + std::to_string(seed)};
+    }
     // Both programs signed in with share of their UDP datagrams lost each way.
     void signInLossy(double share)
     {
-        const auto env = [share](int seed) {
-            const std::string s = std::to_string(share);
-            return std::vector<std::string>{std::string("LD_PRELOAD=") + TK_UDP_LOSS_SHIM, "TK_UDP_LOSS_SEND=" + s,
-                                            "TK_UDP_LOSS_RECV=" + s, "TK_UDP_LOSS_SEED=" + std::to_string(seed)};
-        };
-        signIn({{&a, &soundA, demoId, &demoUser, env(1)}, {&b, &soundB, bobId, &bobUser, env(2)}});
+        signIn({{&a, &soundA, demoId, &demoUser, lossyEnv(share, 1)}, {&b, &soundB, bobId, &bobUser, lossyEnv(share, 2)}});
     }
 
     // A calls B and B answers; returns once both legs are in one room.

@@ -5,31 +5,61 @@
 //   TK_UDP_LOSS_SEED=<number>       the generator's seed (default 1)
 // Only IPv4 and IPv6 datagram sockets are touched; a peek never loses. A run loaded into both
 // programs of a call loses that share on each hop: program to bridge, and bridge to program.
+// Outages, switched by the test with a file (looked at every 20 ms):
+//   TK_UDP_BLACKOUT=<file>          while the file exists every datagram is lost, both ways
+//   TK_NET_CUT=<file>               while the file exists the process's TCP connections to the
+//   TK_NET_CUT_PORTS=<port,...>     loopback ports listed are shut down and new ones refused
+//                                   (ECONNREFUSED), as when the service behind them has died
+#include <dirent.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
+
+void* watch(void*);
 
 struct Loss {
     double send = 0, recv = 0;
     uint64_t seed = 1;
     std::atomic<uint64_t> draws{0};
+    const char* blackoutFile = nullptr;
+    const char* cutFile = nullptr;
+    static constexpr int kMaxPorts = 16;
+    uint16_t cutPorts[kMaxPorts] = {};
+    int cutPortCount = 0;
+    std::atomic<bool> dark{false}, cut{false};
 
     Loss()
     {
         if (const char* v = std::getenv("TK_UDP_LOSS_SEND")) send = std::atof(v);
         if (const char* v = std::getenv("TK_UDP_LOSS_RECV")) recv = std::atof(v);
         if (const char* v = std::getenv("TK_UDP_LOSS_SEED")) seed = std::strtoull(v, nullptr, 10);
+        blackoutFile = std::getenv("TK_UDP_BLACKOUT");
+        cutFile = std::getenv("TK_NET_CUT");
+        if (const char* v = std::getenv("TK_NET_CUT_PORTS"))
+            for (char* end = nullptr; *v && cutPortCount < kMaxPorts; v = *end ? end + 1 : end) {
+                const unsigned long port = std::strtoul(v, &end, 10);
+                if (end == v) break;
+                if (port > 0 && port < 65536) cutPorts[cutPortCount++] = uint16_t(port);
+            }
+        pthread_t t;
+        if ((blackoutFile || cutFile) && ::pthread_create(&t, nullptr, watch, this) == 0) ::pthread_detach(t);
     }
-    // One draw of the sequence (splitmix64 of the seed and the draw's number) below share.
+    // One draw of the sequence (splitmix64 of the seed and the draw's number) below share; every
+    // datagram is lost in a blackout.
     bool lose(double share)
     {
+        if (dark.load(std::memory_order_relaxed)) return true;
         if (share <= 0) return false;
         uint64_t z = seed * 0x9E3779B97F4A7C15ull + draws.fetch_add(1, std::memory_order_relaxed) + 1;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -44,6 +74,70 @@ Loss& loss()
     static Loss l;
     return l;
 }
+
+// The loopback port of an IPv4 or IPv6 address among the cut ones.
+bool cutPort(const sockaddr* a)
+{
+    uint16_t port = 0;
+    if (a->sa_family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(a);
+        if ((ntohl(in->sin_addr.s_addr) >> 24) != 127) return false;
+        port = ntohs(in->sin_port);
+    } else if (a->sa_family == AF_INET6) {
+        const auto* in = reinterpret_cast<const sockaddr_in6*>(a);
+        if (!IN6_IS_ADDR_LOOPBACK(&in->sin6_addr) && !IN6_IS_ADDR_V4MAPPED(&in->sin6_addr)) return false;
+        port = ntohs(in->sin6_port);
+    } else {
+        return false;
+    }
+    const Loss& l = loss();
+    for (int i = 0; i < l.cutPortCount; ++i)
+        if (l.cutPorts[i] == port) return true;
+    return false;
+}
+
+bool isStream(int fd)
+{
+    int type = 0;
+    socklen_t len = sizeof type;
+    return ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) == 0 && type == SOCK_STREAM;
+}
+
+// Shuts down every open TCP connection of the process to a cut port.
+void cutConnections()
+{
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return;
+    const int own = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const int fd = std::atoi(e->d_name);
+        if (fd <= 2 || fd == own || !isStream(fd)) continue;
+        sockaddr_storage peer{};
+        socklen_t len = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0 &&
+            cutPort(reinterpret_cast<const sockaddr*>(&peer)))
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    ::closedir(dir);
+}
+
+// The outage switches, read every 20 ms; a cut shuts down what connected meanwhile too.
+void* watch(void* arg)
+{
+    Loss& l = *static_cast<Loss*>(arg);
+    for (;;) {
+        l.dark.store(l.blackoutFile && ::access(l.blackoutFile, F_OK) == 0, std::memory_order_relaxed);
+        const bool cut = l.cutFile && ::access(l.cutFile, F_OK) == 0;
+        l.cut.store(cut, std::memory_order_relaxed);
+        if (cut) cutConnections();
+        const timespec tick{0, 20 * 1000 * 1000};
+        ::nanosleep(&tick, nullptr);
+    }
+    return nullptr;
+}
+
+// The switches' watcher starts with the process.
+__attribute__((constructor)) void startWatch() { (void)loss(); }
 
 bool isInetDatagram(int fd)
 {
@@ -83,6 +177,16 @@ ssize_t receiveKept(int fd, int flags, Real real)
 } // namespace
 
 extern "C" {
+
+int connect(int fd, const sockaddr* to, socklen_t tolen)
+{
+    static const auto real = next<int (*)(int, const sockaddr*, socklen_t)>("connect");
+    if (to && loss().cut.load(std::memory_order_relaxed) && cutPort(to) && isStream(fd)) {
+        errno = ECONNREFUSED;
+        return -1;
+    }
+    return real(fd, to, tolen);
+}
 
 ssize_t sendto(int fd, const void* buf, size_t len, int flags, const sockaddr* to, socklen_t tolen)
 {

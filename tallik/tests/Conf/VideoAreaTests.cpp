@@ -306,6 +306,22 @@ TEST_F(VideoAreaTest, AnAreaGoneWhileItsWorkerDrawsTakesNoPicture)
     EXPECT_EQ(workerReads.load(), 1);
 }
 
+TEST_F(VideoAreaTest, AHandBackStillQueuedWhenTheTexturesGoIsDroppedWithThemAndNeverRuns)
+{
+    // What a worker hands back holds the UI module's code: queued to the application, it outlived
+    // the module at quit and crashed the program there.
+    const auto held = std::make_shared<int>(0);
+    bool ran = false;
+    {
+        ConfTextures textures(*two);
+        textures.prepare([&textures, &ran, held] { textures.toUi([&ran, held] { ran = true; }); });
+        textures.waitForWorkers();
+    }
+    EXPECT_EQ(held.use_count(), 1) << "the queued hand-back went with the textures";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+}
+
 } // namespace
 
 } // namespace ConfTest

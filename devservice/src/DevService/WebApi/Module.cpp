@@ -523,6 +523,13 @@ std::string Module::subscriptionJson(int64_t id)
                            {"country_code", Store::text(n[2])},
                            {"name", ""}});
     }
+    if (m_numberHooks.bought)
+        for (const BoughtNumber& n : m_numberHooks.bought(id))
+            numbers.push_back({{"id", n.id},
+                               {"international_format", n.international},
+                               {"in_country_format", ""},
+                               {"country_code", n.country},
+                               {"name", n.name}});
     Json j{{"id", Store::integer(r[0])},
            {"user_id", Store::integer(r[0])},
            {"first_name", Store::text(r[1])},

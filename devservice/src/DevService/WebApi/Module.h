@@ -132,10 +132,16 @@ public:
     int64_t putGroupInvite(int64_t groupId, int64_t member, int64_t originator);
     void onGroupChange(std::function<void(const GroupChange&)> hook);
     // The chat server's side of the account's numbers (linkNumbersToChat): whether a number is
-    // one the service sold (it cannot sign in), and a number converted to an account.
+    // one the service sold (it cannot sign in), a number converted to an account, and the active
+    // numbers the account bought (listed in its "softphone_numbers" after the converted ones).
+    struct BoughtNumber {
+        int64_t id = 0;
+        std::string international, country, name;
+    };
     struct NumberHooks {
         std::function<bool(const std::string&)> isServiceNumber;
         std::function<void(int64_t subscriptionId, const std::string& e164)> converted;
+        std::function<std::vector<BoughtNumber>(int64_t subscriptionId)> bought;
     };
     void setNumberHooks(NumberHooks hooks);
     // The hook hears, on the I/O thread, the id of each account whose own (main) subscription's

@@ -33,6 +33,17 @@ void linkNumbersToChat(Module& web, const std::shared_ptr<Chat::Module>& chat)
         c->numbers().put(user->id, n);
         c->profiles().addNumber(user->id, e164, "Mobile");
     };
+    hooks.bought = [weak](int64_t subscriptionId) {
+        std::vector<Module::BoughtNumber> out;
+        auto c = weak.lock();
+        if (!c) return out;
+        auto user = c->user("account:" + std::to_string(subscriptionId));
+        if (!user) return out;
+        for (const Chat::AccountNumber& n : c->numbers().numbers(user->id))
+            if (n.type == 2 && n.state == Chat::Numbers::Active)
+                out.push_back({static_cast<int64_t>(n.id), n.international, n.country, n.name});
+        return out;
+    };
     web.setNumberHooks(std::move(hooks));
 }
 

@@ -3,15 +3,17 @@
 // texture id as an image (lent from the shell's buffer, which is released with the image) and the
 // shell's word that a texture has a new frame. The module entry sets the source from its host
 // table; tests set a fake registrar. Without a source every texture is empty. Pictures are made
-// from frames off the GUI thread on the window's own workers (prepare), which end with it. One per
-// window (ctx.single); GUI thread.
+// from frames off the GUI thread on the window's own workers (prepare), which end with it, and
+// handed back to the GUI thread (toUi). One per window (ctx.single); GUI thread.
 #include "TKD/TkdListener.h"
 
 #include <QImage>
+#include <QObject>
 #include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace TKD {
 class UiContext;
@@ -40,6 +42,14 @@ public:
     const Source& source() const { return m_source; }
     // Runs job on one of the window's workers.
     void prepare(std::function<void()> job) { m_workers.start(std::move(job)); }
+    // Queues fn (from any thread) to run on the window's thread. A call still queued when the
+    // textures go is dropped with them, while the UI module's code is still loaded: queued to the
+    // application, it outlived the module and its destruction crashed the quit.
+    template <class Fn>
+    void toUi(Fn&& fn)
+    {
+        QMetaObject::invokeMethod(&m_ui, std::forward<Fn>(fn), Qt::QueuedConnection);
+    }
     // Returns once every job has run.
     void waitForWorkers() { m_workers.waitForDone(); }
     // A copy of the latest frame, to keep.
@@ -58,6 +68,7 @@ public:
     void removeListener(const TKD::TkdListenerPtr& l) { m_listeners.remove(l); }
 
 private:
+    QObject m_ui; // first made, last gone: after the workers
     Source m_source;
     int64_t m_last = 0;
     TKD::TkdListeners m_listeners;

@@ -3,7 +3,6 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/ConfTextures.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -179,7 +178,7 @@ void VideoArea::prepareFrame()
     m_preparing = true;
     // The worker draws into the spare picture and scaled images (this area's own, lent to it until
     // it hands them back), so frames of one size allocate no pixels.
-    textures.prepare([this, alive = m_lifetime.token(), source = textures.source(), id = m_texture, pixels,
+    textures.prepare([this, &textures, alive = m_lifetime.token(), source = textures.source(), id = m_texture, pixels,
                       ratio = devicePixelRatioF(), area = QRectF(rect()), at = pictureRect().topLeft(),
                       size = m_size, backdrop = m_backdrop, scratch = std::move(m_scratch)]() mutable {
         // An opaque picture of what the frame covers: the area with a backdrop, else the video.
@@ -194,12 +193,9 @@ void VideoArea::prepareFrame()
             drawVideo(p, frame, area, size, backdrop, scratch);
             drawn = !scratch.picture.isNull();
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, alive, drawn, scratch = std::move(scratch)]() mutable {
-                if (!alive.expired()) takeFrame(drawn, std::move(scratch));
-            },
-            Qt::QueuedConnection);
+        textures.toUi([this, alive, drawn, scratch = std::move(scratch)]() mutable {
+            if (!alive.expired()) takeFrame(drawn, std::move(scratch));
+        });
     });
 }
 
