@@ -5,7 +5,8 @@
 // A leaves. Each round measures, for each program, the CPU of the whole process as a share of one
 // core and of its UI thread (the process's main thread) against the rest by thread name, over
 // equal spans: signed in with no call (the floor), in the audio call, in the video call; and the
-// resident memory before the call, in each part of it and a minute after it ended. Rounds
+// resident memory before the call, in each part of it and a minute after it ended. The harness's UI
+// probe rests over each span (it would cost the UI thread a scan of each window every 100 ms). Rounds
 // interleave floor and calls; medians are printed beside the machine's load, with the synthetic
 // camera's thread apart from the program's own share and the resident set's anonymous,
 // file-backed and shared parts.
@@ -61,13 +62,19 @@ struct Figures {
 };
 
 // The CPU of both programs over one span of g_seconds, and their resident memory at its end.
-void measure(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
 {
+    // The harness's UI probe rests over the span: the figures are the programs' own.
+    run.a.quietProbe(true);
+    run.b.quietProbe(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto a0 = a.sample();
     const auto b0 = b.sample();
     std::this_thread::sleep_for(std::chrono::seconds(g_seconds));
     const auto a1 = a.sample();
     const auto b1 = b.sample();
+    run.a.quietProbe(false);
+    run.b.quietProbe(false);
     for (auto [cpu, from, to, f] : {std::tuple{&a, &a0, &a1, &fa}, std::tuple{&b, &b0, &b1, &fb}}) {
         const ProcessCpu::Span s = cpu->span(*from, *to);
         f->cpu.push_back(s.processPercent);
@@ -176,7 +183,7 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     std::vector<double> bothAudio, bothVideo;
     for (int round = 0; round < g_rounds; ++round) {
         std::fprintf(stderr, "round %d: signed in, no call\n", round);
-        measure(cpuA, cpuB, idleA, idleB);
+        measure(run, cpuA, cpuB, idleA, idleB);
 
         ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
         ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
@@ -194,7 +201,7 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
         ASSERT_NE(run.callScreenA, 0) << TwoPrograms::probes(a);
         if (round == 0) run.grabBoth("cost_01_audio");
         std::fprintf(stderr, "round %d: audio call\n", round);
-        measure(cpuA, cpuB, audioA, audioB);
+        measure(run, cpuA, cpuB, audioA, audioB);
         bothAudio.push_back(audioA.cpu.back() + audioB.cpu.back());
 
         ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Video", "video"));
@@ -204,7 +211,7 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
             << "no video both ways\n" << TwoPrograms::probes(b) << ShareRun::tail(b.log());
         if (round == 0) run.grabBoth("cost_03_video");
         std::fprintf(stderr, "round %d: video call\n", round);
-        measure(cpuA, cpuB, videoA, videoB);
+        measure(run, cpuA, cpuB, videoA, videoB);
         bothVideo.push_back(videoA.cpu.back() + videoB.cpu.back());
 
         // A leaves from its conference window; the call ends on both sides.
@@ -218,7 +225,7 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
         const auto ended = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(std::max(0, g_after - g_seconds)));
         std::fprintf(stderr, "round %d: after the call\n", round);
-        measure(cpuA, cpuB, afterA, afterB);
+        measure(run, cpuA, cpuB, afterA, afterB);
         std::fprintf(stderr, "  %.0f s after the call: A %.1f MiB, B %.1f MiB\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count(),
                      afterA.rss.back(), afterB.rss.back());

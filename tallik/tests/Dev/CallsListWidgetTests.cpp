@@ -6,6 +6,7 @@
 #include "TKDFake/MeetingsFake.h"
 #include "Tallik/Dev/CallsListWidget.h"
 #include "TestSupport/TempDir.h"
+#include "DevApplication.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,12 +28,7 @@ class CallsListView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tallik_dev_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        DevTests::ensureApplication();
         fake().reset();
         calls = std::make_unique<TKDFake::CallBridge::CallWorld>();
         meetings = std::make_unique<TKDFake::Meetings::MeetingWorld>();

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -101,6 +102,15 @@ public:
         return c ? c->x : 0;
     }
 
+    // While quiet, the program's probe writes nothing and looks for the end of it once a second.
+    void quietProbe(bool quiet) const
+    {
+        const std::string path = dir + "/probe/quiet";
+        if (quiet)
+            std::ofstream(path).flush();
+        else
+            std::filesystem::remove(path);
+    }
     std::string probeFile(int window = 1) const { return dir + "/probe/window" + std::to_string(window) + ".txt"; }
     std::vector<Control> controls(int window = 1) const
     {

@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,10 +122,14 @@ void UiProbe::installIfAsked(QWidget* root, int windowId)
 }
 
 UiProbe::UiProbe(QWidget* root, QString path)
-    : QObject(root), m_root(root), m_path(std::move(path)), m_timer(new QTimer(this))
+    : QObject(root),
+      m_root(root),
+      m_path(std::move(path)),
+      m_quietPath(QFileInfo(m_path).dir().filePath(QStringLiteral("quiet"))),
+      m_timer(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, &UiProbe::writeNow);
-    m_timer->start(100);
+    m_timer->start(kIntervalMs);
 }
 
 QString UiProbe::describe(const QWidget* root)
@@ -137,6 +142,12 @@ QString UiProbe::describe(const QWidget* root)
 void UiProbe::writeNow()
 {
     if (!m_root) return;
+    // A driver that measures the program asks for quiet: the probe then only looks for the end of it.
+    if (QFileInfo::exists(m_quietPath)) {
+        m_timer->setInterval(kQuietIntervalMs);
+        return;
+    }
+    m_timer->setInterval(kIntervalMs);
     // The first line names the process, so that a driver can follow a restart.
     const QString now = QStringLiteral("process %1 0 0 0 0\n").arg(QCoreApplication::applicationPid()) +
                         pointerLine(m_root->window()) + describe(m_root->window());

@@ -7,7 +7,9 @@
 // is and which history row ("historyRow.<ts>") lies under it, so that a driver clicks a row only
 // once the program sees the pointer on it.
 // The file is replaced (written aside, then renamed over it) when its content changes; a
-// driver reads it to find where to click. Without TK_UI_PROBE nothing is installed.
+// driver reads it to find where to click. While <folder>/quiet exists the probe writes nothing and
+// looks again once a second (a driver that measures the program's own cost). Without TK_UI_PROBE
+// nothing is installed.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,9 +29,13 @@ public:
     static QString describe(const QWidget* root);
     void writeNow();
 
+    static constexpr int kIntervalMs = 100;
+    static constexpr int kQuietIntervalMs = 1000;
+
 private:
     QPointer<QWidget> m_root;
     QString m_path;
+    QString m_quietPath;
     QString m_last;
     QTimer* m_timer;
 };

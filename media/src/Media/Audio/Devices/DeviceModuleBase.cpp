@@ -156,10 +156,11 @@ int32_t DeviceModuleBase::startStream(bool playout, const char* threadName, cons
     if (on) return 0;
     if (!open()) return -1;
     on = true;
-    (playout ? m_playoutThread : m_captureThread) = std::thread([threadName, loop = std::move(loop)] {
-        Log::Logger::setThreadName(threadName);
-        loop();
-    });
+    if (loop)
+        (playout ? m_playoutThread : m_captureThread) = std::thread([threadName, loop = std::move(loop)] {
+            Log::Logger::setThreadName(threadName);
+            loop();
+        });
     return 0;
 }
 

@@ -63,7 +63,8 @@ protected:
     void pullPlayout(int16_t* samples, size_t count, int rate);
     // Starts one direction (playout or recording): needs its init (else -1), does nothing while it
     // runs; open() opens the device (false: -1), then loop runs on the direction's own thread,
-    // named threadName.
+    // named threadName. An empty loop starts no thread: the back end's own thread serves the
+    // direction from the callbacks that open() set.
     int32_t startStream(bool playout, const char* threadName, const std::function<bool()>& open,
                         std::function<void()> loop);
     // Stops one direction: drops its flag, runs wake when it was on (wake may be empty), joins its

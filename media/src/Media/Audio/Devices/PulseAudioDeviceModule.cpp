@@ -174,7 +174,7 @@ int32_t PulseAudioDeviceModule::init()
     pa_context_set_state_callback(m_context, onContextState, this);
     if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
             0 ||
-        pa_threaded_mainloop_start(m_loop) < 0) {
+        (pa_threaded_mainloop_set_name(m_loop, kLoopThreadName), pa_threaded_mainloop_start(m_loop) < 0)) {
         TraceLog::print(TraceSeverity::Warning, "PulseAudio: cannot connect: %s",
                         pa_strerror(pa_context_errno(m_context)));
         terminate();
@@ -293,6 +293,7 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     pa_stream_set_state_callback(
         s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
     auto wake = [](pa_stream*, size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
+    auto fill = [](pa_stream* s, size_t, void* self) { static_cast<PulseAudioDeviceModule*>(self)->fillPlayout(s); };
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
@@ -302,7 +303,7 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
     int rc;
     if (playback) {
-        pa_stream_set_write_callback(s, wake, m_loop);
+        pa_stream_set_write_callback(s, fill, this);
         rc = pa_stream_connect_playback(s, device.c_str(), &attr, flags, nullptr, nullptr);
     } else {
         pa_stream_set_read_callback(s, wake, m_loop);
@@ -334,19 +335,18 @@ void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
 
 int32_t PulseAudioDeviceModule::startPlayout()
 {
-    return startStream(
-        true, "PAPLAY",
-        [this] {
-            m_playStream = openStream(true, selectedGuid(true));
-            return m_playStream != nullptr;
-        },
-        [this] { playoutLoop(); });
+    // No thread of its own: the loop thread answers the stream's write requests (fillPlayout).
+    return startStream(true, nullptr,
+                       [this] {
+                           m_playStream = openStream(true, selectedGuid(true));
+                           return m_playStream != nullptr;
+                       },
+                       {});
 }
 
 int32_t PulseAudioDeviceModule::stopPlayout()
 {
-    return stopStream(
-        true, [this] { wakeLoop(); }, [this] { closeStream(m_playStream); });
+    return stopStream(true, {}, [this] { closeStream(m_playStream); });
 }
 
 int32_t PulseAudioDeviceModule::startRecording()
@@ -377,18 +377,22 @@ void PulseAudioDeviceModule::wakeLoop()
     signalLoop(m_loop);
 }
 
-void PulseAudioDeviceModule::playoutLoop()
+void PulseAudioDeviceModule::fillPlayout(pa_stream* stream)
 {
-    Frame block;
-    static_cast<void>(block.reset(kRate, 1));
-    while (m_playing) {
-        pullPlayout(block.samples().data(), kBlockSamples, kRate);
-        LoopLock lock(m_loop);
-        while (m_playing && PA_STREAM_IS_GOOD(pa_stream_get_state(m_playStream)) &&
-               pa_stream_writable_size(m_playStream) < kBlockBytes)
-            pa_threaded_mainloop_wait(m_loop);
-        if (!m_playing || pa_stream_get_state(m_playStream) != PA_STREAM_READY) break;
-        pa_stream_write(m_playStream, block.samples().data(), kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    // Loop thread, the loop lock held: the server asked for more; pulled straight into its buffers.
+    for (;;) {
+        if (pa_stream_get_state(stream) != PA_STREAM_READY) return;
+        const size_t writable = pa_stream_writable_size(stream);
+        if (writable == size_t(-1) || writable < kBlockBytes) return;
+        void* data = nullptr;
+        size_t bytes = kBlockBytes;
+        if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data || bytes < kBlockBytes) {
+            pa_stream_cancel_write(stream);
+            static_cast<void>(m_playoutBlock.reset(kRate, 1));
+            data = m_playoutBlock.samples().data();
+        }
+        pullPlayout(static_cast<int16_t*>(data), kBlockSamples, kRate);
+        if (pa_stream_write(stream, data, kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
     }
 }
 

@@ -4,10 +4,13 @@
 // name = its description, the server's default first. Volumes: PA_VOLUME_NORM is 255. A
 // subscription to sink, source and server events re-reads the lists on the loop thread and tells
 // the observer once per change of the lists. Capture and playout run 48 kHz mono streams in 10 ms
-// fragments on a capture and a playout thread; the capture reports the source's volume as the
+// fragments: the capture on a thread of its own ("PAREC"), the playout on the loop thread ("PAPLAY"),
+// which pulls each block from the transport straight into the stream's buffer when the server asks
+// for more, so a block wakes no other thread. The capture reports the source's volume as the
 // microphone level and applies the level the transport asks for. Control calls come from one
 // owner thread.
 #include "Media/Audio/Devices/DeviceModuleBase.h"
+#include "Media/Audio/Frame.h"
 
 #include <atomic>
 #include <memory>
@@ -30,6 +33,8 @@ public:
     };
 
     static constexpr int kRate = 48000;
+    // The loop thread's name: it carries the playout.
+    static constexpr const char* kLoopThreadName = "PAPLAY";
 
     // server: a PulseAudio server address; empty for the default one.
     explicit PulseAudioDeviceModule(std::string server = {});
@@ -62,7 +67,8 @@ private:
     void checkListsOnLoop();
     int32_t readVolume(bool sink, uint32_t& volume) const;
     int32_t writeVolume(bool sink, uint32_t volume);
-    void playoutLoop();
+    // Loop thread: the playout stream's write request, answered in 10 ms blocks.
+    void fillPlayout(pa_stream* stream);
     void captureLoop();
     pa_stream* openStream(bool playback, const std::string& device);
     void closeStream(pa_stream*& stream);
@@ -84,6 +90,7 @@ private:
     std::atomic<uint32_t> m_micLevel{0};
     std::string m_captureSource;
     pa_stream* m_playStream = nullptr;
+    Frame m_playoutBlock; // loop thread: a block when the stream lends no buffer of its own
     pa_stream* m_recordStream = nullptr;
 };
 
