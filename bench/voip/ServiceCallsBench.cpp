@@ -151,7 +151,7 @@ int main(int argc, char** argv)
             h.sequenceNumber = ++leg.seq;
             h.timestamp = uint32_t(leg.seq) * 160u;
             h.ssrc = leg.ssrc;
-            h.serialize(packet.data(), 12);
+            h.serialize(packet.data(), 12).value();
             leg.voice->transport()->adapter().SendRtp(packet.data(), packet.size(), {});
             ++sent;
         }

@@ -29,7 +29,7 @@ std::vector<uint8_t> rtp(uint16_t seq, uint32_t ssrc)
     h.sequenceNumber = seq;
     h.timestamp = seq * 160u;
     h.ssrc = ssrc;
-    h.serialize(p.data(), 12);
+    h.serialize(p.data(), 12).value();
     return p;
 }
 

@@ -27,7 +27,7 @@ inline std::vector<uint8_t> clearRtp(uint32_t ssrc, uint16_t seq)
     h.sequenceNumber = seq;
     h.timestamp = seq * 160u;
     h.ssrc = ssrc;
-    h.serialize(clear.data(), 12);
+    EXPECT_TRUE(h.serialize(clear.data(), 12));
     return clear;
 }
 

@@ -71,7 +71,7 @@ TEST(ConferenceBridgeMixTest, ThreePartiesAreMixedWithEveryOtherSpeakersCsrc)
         qv::MTE::RTPHeader h;
         h.sequenceNumber = seq;
         h.ssrc = seq;
-        h.serialize(p.data(), 12);
+        EXPECT_TRUE(h.serialize(p.data(), 12));
         return p;
     };
     parties[2].socket->send(boost::asio::buffer(packet(1, 0xFF)));
@@ -90,7 +90,7 @@ TEST(ConferenceBridgeMixTest, ThreePartiesAreMixedWithEveryOtherSpeakersCsrc)
     uint8_t got[512];
     size_t n = parties[2].socket->receive(boost::asio::buffer(got));
     qv::MTE::RTPHeader h;
-    h.parse(got, static_cast<uint32_t>(n));
+    EXPECT_TRUE(h.parse(got, static_cast<uint32_t>(n)));
     EXPECT_EQ(h.payloadType, 0);
     EXPECT_EQ(h.payloadSize, 160u);
     EXPECT_GE(h.csrcs.size(), 1u);
@@ -124,7 +124,7 @@ TEST(ConferenceBridgeMixTest, AMixLouderThanFullScaleIsScaledNotClipped)
         qv::MTE::RTPHeader h;
         h.sequenceNumber = seq;
         h.ssrc = static_cast<uint32_t>(kind + 1);
-        h.serialize(p.data(), 12);
+        EXPECT_TRUE(h.serialize(p.data(), 12));
         p.insert(p.end(), payload.begin(), payload.end());
         return p;
     };
@@ -147,7 +147,7 @@ TEST(ConferenceBridgeMixTest, AMixLouderThanFullScaleIsScaledNotClipped)
         if (ec || n == 0) return false;
         waiting = false;
         qv::MTE::RTPHeader h;
-        h.parse(got, static_cast<uint32_t>(n));
+        EXPECT_TRUE(h.parse(got, static_cast<uint32_t>(n)));
         heard.clear();
         return h.csrcs.size() == 2 && decoder->Decode(h.payload, h.payloadSize, heard) && heard.size() == 160;
     }));
@@ -185,7 +185,7 @@ TEST(ConferenceBridgeMixTest, PacketsThatArriveTogetherAreMixedOneFrameATickInOr
         qv::MTE::RTPHeader h;
         h.sequenceNumber = seq;
         h.ssrc = 0x10;
-        h.serialize(p.data(), 12);
+        EXPECT_TRUE(h.serialize(p.data(), 12));
         p.insert(p.end(), payload.begin(), payload.end());
         return p;
     };
@@ -202,7 +202,7 @@ TEST(ConferenceBridgeMixTest, PacketsThatArriveTogetherAreMixedOneFrameATickInOr
         boost::system::error_code ec;
         for (size_t n; (n = sockets[2]->receive(boost::asio::buffer(got), 0, ec)), !ec;) {
             qv::MTE::RTPHeader h;
-            h.parse(got, static_cast<uint32_t>(n));
+            EXPECT_TRUE(h.parse(got, static_cast<uint32_t>(n)));
             std::vector<int16_t> heard;
             if (h.csrcs.empty() || (h.csrcs[0] >> 4) != 0x10 || !decoder->Decode(h.payload, h.payloadSize, heard))
                 continue;

@@ -110,13 +110,13 @@ TEST(ConferenceBridgeVideoTest, RelaysVideoWithEachPartysKeysAndPassesFlowReques
     h.sequenceNumber = 7;
     h.timestamp = 90000;
     h.ssrc = 0x5EED0A01;
-    h.serialize(frame.data(), 12);
+    EXPECT_TRUE(h.serialize(frame.data(), 12));
     for (size_t i = 12; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i);
     a.sendVideo(frame, false);
     std::vector<uint8_t> got = b.receiveVideo(false);
     ASSERT_EQ(got.size(), frame.size());
     qv::MTE::RTPHeader gotHeader;
-    gotHeader.parse(got.data(), static_cast<uint32_t>(got.size()));
+    EXPECT_TRUE(gotHeader.parse(got.data(), static_cast<uint32_t>(got.size())));
     EXPECT_EQ(gotHeader.payloadType, 100);
     EXPECT_EQ(got[1] & 0x80, 0x80); // the marker kept
     EXPECT_EQ(gotHeader.ssrc, 0x5EED0A01u);
@@ -151,7 +151,7 @@ TEST(ConferenceBridgeVideoTest, RefusesVideoProtectedWithTheAudioKey)
     qv::MTE::RTPHeader h;
     h.payloadType = 96;
     h.ssrc = 9;
-    h.serialize(frame.data(), 12);
+    EXPECT_TRUE(h.serialize(frame.data(), 12));
     uint8_t wire[1600];
     uint32_t size = 0;
     ASSERT_TRUE(audioSrtp.encrypt(frame.data(), static_cast<uint32_t>(frame.size()), wire, sizeof wire, size, false));
@@ -202,7 +202,7 @@ TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConference
     };
     auto read = [](const std::vector<uint8_t>& got) {
         qv::MTE::RTPHeader h;
-        h.parse(got.data(), static_cast<uint32_t>(got.size()));
+        EXPECT_TRUE(h.parse(got.data(), static_cast<uint32_t>(got.size())));
         return Got{h.ssrc >> 24, (h.ssrc >> 16) & 0xFF, h.csrcs.empty() ? 0u : h.csrcs[0]};
     };
     b.sendVideo(layer(b.sid), false);
@@ -258,7 +258,9 @@ TEST(ConferenceBridgeVideoTest, AnUnlockedMainSlotCarriesTheRoomsActiveSpeaker)
         sender.sendVideo(frame, false);
         const std::vector<uint8_t> got = c.receiveVideo(false);
         qv::MTE::RTPHeader h;
-        if (got.size() >= 16) h.parse(got.data(), static_cast<uint32_t>(got.size()));
+        if (got.size() >= 16) {
+            EXPECT_TRUE(h.parse(got.data(), static_cast<uint32_t>(got.size())));
+        }
         return got.size() >= 16 ? int32_t(h.ssrc >> 24) : -1;
     };
     EXPECT_EQ(slotOf(a), 1) << "nobody spoke yet: A stays in its locked slot";
@@ -274,7 +276,7 @@ TEST(ConferenceBridgeVideoTest, AnUnlockedMainSlotCarriesTheRoomsActiveSpeaker)
         qv::MTE::RTPHeader h;
         h.sequenceNumber = seq;
         h.ssrc = 0xA1;
-        h.serialize(packet.data(), 12);
+        EXPECT_TRUE(h.serialize(packet.data(), 12));
         uint8_t wire[1600];
         uint32_t size = 0;
         ASSERT_TRUE(audio.encrypt(packet.data(), uint32_t(packet.size()), wire, sizeof wire, size, false));

@@ -89,7 +89,7 @@ protected:
             h.ssrc = 0xA11CE;
             ++seq;
             ++sent;
-            h.serialize(packet.data(), 12);
+            EXPECT_TRUE(h.serialize(packet.data(), 12));
             channel->transport()->adapter().SendRtp(packet.data(), packet.size(), {});
         }
     };

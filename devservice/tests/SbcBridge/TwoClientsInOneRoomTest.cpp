@@ -70,7 +70,7 @@ TEST_F(SbcBridge, TwoClientsInOneRoomHearEachOtherThroughTheBridge)
         h.timestamp = seq * 160u;
         h.ssrc = 0xA11CE;
         ++seq;
-        h.serialize(packet.data(), 12);
+        EXPECT_TRUE(h.serialize(packet.data(), 12));
         va->transport()->adapter().SendRtp(packet.data(), packet.size(), {});
         return heard();
     }));
@@ -80,7 +80,7 @@ TEST_F(SbcBridge, TwoClientsInOneRoomHearEachOtherThroughTheBridge)
         got = vb->received.front();
     }
     qv::MTE::RTPHeader h;
-    h.parse(got.data(), static_cast<uint32_t>(got.size()));
+    EXPECT_TRUE(h.parse(got.data(), static_cast<uint32_t>(got.size())));
     ASSERT_EQ(h.csrcs.size(), 1u);
     EXPECT_EQ(h.csrcs[0] >> 4, a->getSessionId()); // the speaker by its conference session id
     EXPECT_EQ(h.csrcs[0] & 0x0F, 15u);

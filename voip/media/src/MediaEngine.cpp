@@ -84,13 +84,11 @@ void MediaEngine::setDestination(const Endpoint& endpoint)
 void MediaEngine::onRTPPacket(const uint8_t* data, uint32_t size)
 {
     if (m_stopped || m_paused) return;
-    try {
-        MTE::RTPHeader header;
-        header.parse(data, size);
-        if (!header.csrcs.empty()) onCSRCList(header);
-    } catch (const std::exception& e) {
-        LOG_FLT(" RTP processing error: %s", e.what());
-    }
+    MTE::RTPHeader header;
+    if (auto parsed = header.parse(data, size); !parsed)
+        LOG_FLT(" RTP processing error: %s", MTE::toString(parsed.error()));
+    else if (!header.csrcs.empty())
+        onCSRCList(header);
 }
 
 void MediaEngine::onCSRCList(const MTE::RTPHeader& header)

@@ -68,7 +68,7 @@ struct Client {
             return sbc->sid;
         }();
         std::vector<uint8_t> packet(12 + payload.size());
-        h.serialize(packet.data(), 12);
+        EXPECT_TRUE(h.serialize(packet.data(), 12));
         std::memcpy(packet.data() + 12, payload.data(), payload.size());
         return transport->adapter().SendRtp(packet.data(), packet.size(), {});
     }
@@ -138,7 +138,7 @@ TEST_F(BridgeTransportTest, TwoPartiesAreRelayedWithTheSendersCsrcAndDigitsDecod
     }));
     auto got = b.agent.lastRtp();
     qv::MTE::RTPHeader h;
-    h.parse(got.data(), static_cast<uint32_t>(got.size()));
+    EXPECT_TRUE(h.parse(got.data(), static_cast<uint32_t>(got.size())));
     ASSERT_EQ(h.csrcs.size(), 1u);
     EXPECT_EQ(h.csrcs[0] >> 4, 0x123u);
     EXPECT_EQ(h.csrcs[0] & 0x0F, 15u);
@@ -154,7 +154,7 @@ TEST_F(BridgeTransportTest, TwoPartiesAreRelayedWithTheSendersCsrcAndDigitsDecod
         e.timestamp = 424242;
         e.ssrc = 1;
         std::vector<uint8_t> packet(16);
-        e.serialize(packet.data(), 12);
+        EXPECT_TRUE(e.serialize(packet.data(), 12));
         std::memcpy(packet.data() + 12, event.data(), 4);
         a.transport->adapter().SendRtp(packet.data(), packet.size(), {});
     }

@@ -69,7 +69,7 @@ protected:
         h.sequenceNumber = seq;
         h.ssrc = 7;
         uint8_t packet[12 + 20] = {};
-        h.serialize(packet, sizeof(packet));
+        EXPECT_TRUE(h.serialize(packet, sizeof(packet)));
         return transport->adapter().SendRtp(packet, sizeof(packet), {});
     }
 

@@ -2,7 +2,6 @@
 // without a target, and calls posted to the transport's loop.
 #include "../MediaTestSupport/LoopThread.h"
 #include "../MediaTestSupport/RecordingAgent.h"
-#include "Exception.h"
 #include "MTE/DualRTPTransport.h"
 #include "MTE/MTEDebugPlugin.h"
 #include "SBCInfo.h"
@@ -13,22 +12,17 @@ namespace {
 
 using qv::MTE::MTEDebugPlugin;
 
-std::string thrown(const std::function<void()>& f)
+std::string refusal(const Utils::Result<void, qv::MTE::Error>& done)
 {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message;
-    }
-    return "";
+    return done ? "" : qv::MTE::toString(done.error());
 }
 
 TEST(MTEDebugCommandsTest, ListingsAndCommandsReachTheFirstTransport)
 {
     MTEDebugPlugin& p = MTEDebugPlugin::instance();
     EXPECT_EQ(p.p2pList(), "");
-    EXPECT_EQ(thrown([&] { p.p2pSetInfo("id:1"); }), "P2P transport not found");
-    EXPECT_EQ(thrown([&] { p.dtStart(); }), "Dual Transport transport not found");
+    EXPECT_EQ(refusal(p.p2pSetInfo("id:1")), "P2P transport not found");
+    EXPECT_EQ(refusal(p.dtStart()), "Dual Transport transport not found");
 
     MediaTest::LoopThread loop;
     MediaTest::RecordingAgent bridgeAgent, peerAgent;
@@ -46,19 +40,19 @@ TEST(MTEDebugCommandsTest, ListingsAndCommandsReachTheFirstTransport)
     EXPECT_EQ(p.dtList(), "Dual transport #0 (P2P: stopped, send via: P2B)\r\n");
     EXPECT_NE(p.rtpList().find("Stream for media 1 (type: 1, state: 0, selected: YES, active channel: 0):\n"),
               std::string::npos);
-    p.dtStart();
+    ASSERT_TRUE(p.dtStart());
     loop.run([] {});
     std::string listing = p.p2pList();
     EXPECT_NE(listing.find("    My   info: [id:81,key:********,strm:"), std::string::npos) << listing;
     EXPECT_NE(listing.find("        LAN started: YES, state: DOWN"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("sec:"), std::string::npos) << listing;
-    p.dtUse(true);
+    ASSERT_TRUE(p.dtUse(true));
     loop.run([] {});
     EXPECT_EQ(p.dtList(), "Dual transport #0 (P2P: started, send via: P2P)\r\n");
-    p.p2pSetInfo("id:82,key:820,strm:5,sec:" + std::string(40, 'A'));
+    ASSERT_TRUE(p.p2pSetInfo("id:82,key:820,strm:5,sec:" + std::string(40, 'A')));
     loop.run([] {});
     EXPECT_EQ(loop.run([&] { return t->direct()->peer().id; }), 82u);
-    p.dtStop();
+    ASSERT_TRUE(p.dtStop());
     loop.run([] {});
     EXPECT_EQ(p.p2pList(), "");
     loop.run([&] {

@@ -136,7 +136,7 @@ bool sendRtp(qv::MTE::DualRTPTransport& t, uint16_t seq)
     h.sequenceNumber = seq;
     h.ssrc = 99;
     uint8_t packet[12 + 40] = {};
-    h.serialize(packet, 12);
+    EXPECT_TRUE(h.serialize(packet, 12));
     return t.adapter().SendRtp(packet, sizeof(packet), {});
 }
 
@@ -255,7 +255,7 @@ TEST(DirectPathTest, OnlyThePeerEndpointIsHeardAndOnlyOnceEncryptionIsSet)
     h.ssrc = 5;
     uint8_t clear[40] = {};
     h.sequenceNumber = 1;
-    h.serialize(clear, 12);
+    EXPECT_TRUE(h.serialize(clear, 12));
 
     // No encryption yet: the peer's packet is refused, and nothing leaves.
     peer.send_to(boost::asio::buffer(clear, sizeof(clear)), own);
@@ -272,7 +272,7 @@ TEST(DirectPathTest, OnlyThePeerEndpointIsHeardAndOnlyOnceEncryptionIsSet)
     uint32_t n = 0;
     for (uint16_t seq = 2; seq < 4; ++seq) {
         h.sequenceNumber = seq;
-        h.serialize(clear, 12);
+        EXPECT_TRUE(h.serialize(clear, 12));
         ASSERT_TRUE(peerSide.encrypt(clear, sizeof(clear), wire, sizeof(wire), n, false));
         (seq == 2 ? stranger : peer).send_to(boost::asio::buffer(wire, n), own);
     }
@@ -314,7 +314,7 @@ TEST(DirectPathTest, PeerInfoTakenBeforeTheStartKeysThePathOnceStarted)
     h.ssrc = 6;
     h.sequenceNumber = 1;
     uint8_t clear[40] = {};
-    h.serialize(clear, 12);
+    EXPECT_TRUE(h.serialize(clear, 12));
     uint8_t wire[1520];
     uint32_t n = 0;
     ASSERT_TRUE(peerSide.encrypt(clear, sizeof(clear), wire, sizeof(wire), n, false));

@@ -188,7 +188,7 @@ TEST(RTFilterTest, TheServerSidesLinesMoveTwoStreamsOffTheBridge)
         h.sequenceNumber = seq++;
         h.ssrc = 3;
         uint8_t packet[12 + 20] = {};
-        h.serialize(packet, 12);
+        EXPECT_TRUE(h.serialize(packet, 12));
         t[0]->adapter().SendRtp(packet, sizeof(packet), {});
         return peerAgent[1].rtpCount() >= 3;
     }));

@@ -14,6 +14,7 @@
 #include "SSE/DPTransportStat.h"
 #include "SSL/SSLTransport.h"
 #include "TestSupport/ChildProcess.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 #include "TestSupport/ScopedEnv.h"
 #include "TestSupport/Tinyproxy.h"
@@ -160,9 +161,13 @@ TEST_F(DPConnectorTest, TheWinnerIsOnProbationUntilTheProgramClosesIt)
 
 TEST_F(DPConnectorTest, ATryWithNoCertificateToCheckGoesPlainOnlyWhenAllowed)
 {
+    TestSupport::LogCapture log;
     start(server("", ""));
     ASSERT_TRUE(settled());
     EXPECT_EQ(heard->error, "All transports failed to connect");
+    EXPECT_GE(log.countContaining("] Can't start channel. DPConnector::Channel::connect() - a direct DP connection "
+                                  "needs a certificate to check"),
+              1u);
 
     heard = std::make_shared<Heard>();
     DPConnector::Target t = server("", "");

@@ -18,12 +18,8 @@ namespace {
 std::string initError(uint32_t inRate, uint32_t inCh, uint32_t outRate, uint32_t outCh)
 {
     WebRTCResampler r;
-    try {
-        r.init(inRate, inCh, outRate, outCh);
-    } catch (const qv::VoIPException& e) {
-        return e.what();
-    }
-    return {};
+    auto ready = r.init(inRate, inCh, outRate, outCh);
+    return ready ? std::string() : WebRTCResampler::failureText(ready.error(), inRate, inCh, outRate, outCh);
 }
 
 TEST(VoEResamplerTest, RatesChannelsAndTheirTexts)
@@ -39,7 +35,7 @@ TEST(VoEResamplerTest, RatesChannelsAndTheirTexts)
         EXPECT_EQ(initError(inRate, inCh, outRate, outCh), text) << inRate << "/" << inCh;
 
     WebRTCResampler r;
-    r.init(44100, 1, 48000, 1);
+    ASSERT_TRUE(r.init(44100, 1, 48000, 1));
     EXPECT_EQ(r.inputFrameLength(), 441u);
     EXPECT_EQ(r.ringCapacity(), 1024u);
     EXPECT_EQ(r.writeLimit(), 882);
@@ -49,7 +45,7 @@ TEST(VoEResamplerTest, FramesOfTenMillisecondsAndTheWriteLimit)
 {
     TestSupport::LogCapture log;
     WebRTCResampler r;
-    r.init(16000, 1, 48000, 1);
+    ASSERT_TRUE(r.init(16000, 1, 48000, 1));
     const auto in = MediaTest::tone(1000, 16000, 160);
     r.write(in.data(), 100);
     EXPECT_FALSE(r.process()); // fewer than one input frame: kept

@@ -4,7 +4,9 @@
 // the other side's. Each context has its own lock, so one packet can be protected while another
 // is unprotected. libsrtp must be initialised (initSRTP) before the first object is built.
 #include "CryptoParams.h"
+#include "MTE/Error.h"
 #include "Utils/Mutex.h"
+#include "Utils/Result.h"
 
 #include <srtp2/srtp.h>
 
@@ -54,7 +56,8 @@ private:
         bool hasSession TK_GUARDED_BY(lock) = false;
     };
 
-    static void build(Context& ctx, const CryptoList& list, bool inbound) TK_REQUIRES(ctx.lock);
+    static Utils::Result<void, MTE::Error> build(Context& ctx, const CryptoList& list, bool inbound)
+        TK_REQUIRES(ctx.lock);
     static void release(Context& ctx) noexcept TK_REQUIRES(ctx.lock);
 
     Context m_send, m_recv;

@@ -28,13 +28,12 @@ MediaEncryption::MediaEncryption(const CryptoList& local, const CryptoList& remo
 {
     initSRTP();
     Utils::MutexLock recv(m_recv.lock), send(m_send.lock);
-    try {
-        build(m_recv, remote, true);
-        build(m_send, local, false);
-    } catch (...) {
+    auto built = build(m_recv, remote, true);
+    if (built) built = build(m_send, local, false);
+    if (!built) {
         release(m_recv);
         release(m_send);
-        throw;
+        throw VoIPException(MTE::toString(built.error()));
     }
 }
 
@@ -55,12 +54,12 @@ void MediaEncryption::release(Context& ctx) noexcept
     explicit_bzero(ctx.key, sizeof(ctx.key));
 }
 
-void MediaEncryption::build(Context& ctx, const CryptoList& list, bool inbound)
+Utils::Result<void, MTE::Error> MediaEncryption::build(Context& ctx, const CryptoList& list, bool inbound)
 {
     std::string key = SDES::firstKey(list);
     if (key.empty() || key.size() > sizeof(ctx.key)) {
         wipeSecret(key);
-        throw VoIPException("wrong crypto key length");
+        return Utils::Failure(MTE::Error::BadKeyLength);
     }
     explicit_bzero(ctx.key, sizeof(ctx.key));
     std::memcpy(ctx.key, key.data(), key.size());
@@ -89,9 +88,10 @@ void MediaEncryption::build(Context& ctx, const CryptoList& list, bool inbound)
     }
     if (srtp_create(&ctx.session, &ctx.policy) != srtp_err_status_ok) {
         ctx.session = nullptr;
-        throw VoIPException("Failed to init srtp session");
+        return Utils::Failure(MTE::Error::SrtpSessionFailed);
     }
     ctx.hasSession = true;
+    return {};
 }
 
 bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* out, uint32_t capacity,

@@ -651,9 +651,7 @@ public:
             return;
         }
         qv::MTE::RTPHeader header;
-        try {
-            header.parse(clear, size);
-        } catch (const std::exception&) {
+        if (!header.parse(clear, size)) {
             ++f.recvFail;
             return;
         }
@@ -731,7 +729,7 @@ public:
         h.payloadType = in.payloadType | marker;
         h.csrcs.assign(1, (from.speakerId << 4) | static_cast<uint32_t>(from.level & 0x0F));
         uint8_t packet[kWork];
-        uint32_t head = h.serialize(packet, kWork);
+        uint32_t head = h.serialize(packet, kWork).value();
         if (head + in.payloadSize > kWork) return;
         std::copy(in.payload, in.payload + in.payloadSize, packet + head);
         to.view.lastCsrcs = h.csrcs;
@@ -825,7 +823,7 @@ public:
                 h.ssrc = r.ssrc;
                 h.csrcs = csrcs;
                 uint8_t packet[kWork];
-                uint32_t head = h.serialize(packet, kWork);
+                uint32_t head = h.serialize(packet, kWork).value();
                 if (head + payload.size() > kWork) continue;
                 std::copy(payload.begin(), payload.end(), packet + head);
                 r.view.lastCsrcs = csrcs;

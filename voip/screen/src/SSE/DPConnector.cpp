@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace qv::SSE {
 
@@ -171,12 +172,14 @@ void DPConnector::addChannel(bool viaProxy, const std::string& gatewayUrl)
         return;
     }
     if (!gatewayUrl.empty()) {
+        auto refuse = [&gatewayUrl](const char* why) {
+            LOG_PNC("Failed to add DPConnector channel with incorrect GW URL '%s'. %s", gatewayUrl.c_str(), why);
+        };
         try {
             const Protocols::HTTP::URL url(gatewayUrl);
-            if (url.host.empty()) throw Exception("no host");
+            if (url.host.empty()) return refuse(toString(Error::GatewayHasNoHost));
         } catch (const std::exception& e) {
-            LOG_PNC("Failed to add DPConnector channel with incorrect GW URL '%s'. %s", gatewayUrl.c_str(), e.what());
-            return;
+            return refuse(e.what());
         }
     }
     m_channels.push_back(std::move(ch));
@@ -191,7 +194,7 @@ std::list<std::string> DPConnector::tries() const
     return out;
 }
 
-void DPConnector::connect(Channel& ch)
+Utils::Result<void, Error> DPConnector::connect(Channel& ch)
 {
     const Target& t = m_target;
     LOG_DBG("DPConnector::Channel::connect(%s:%u => %s:%u) [proxy: %s, gw: %s]", t.host.c_str(), t.port,
@@ -219,8 +222,7 @@ void DPConnector::connect(Channel& ch)
         port = gwPort;
     } else {
         const bool secure = !t.fingerprint.empty() || !t.commonName.empty();
-        if (!secure && !t.allowPlain)
-            throw Exception("DPConnector::Channel::connect() - a direct DP connection needs a certificate to check");
+        if (!secure && !t.allowPlain) return Utils::Failure(Error::PlainNotAllowed);
         if (!t.ipv6Prefix.empty()) {
             const std::string mapped = mapToIPv6(t.ipv6Prefix, host);
             if (!mapped.empty()) {
@@ -245,6 +247,7 @@ void DPConnector::connect(Channel& ch)
         std::make_shared<DPConnection>(m_stat ? m_stat->tcpStats() : MTE::TCPStats::Ptr(), viaGateway, m_loop, upper);
     ch.connection->setIOTimeOut(t.timeoutSec, 4);
     ch.connection->connect(connectHost, static_cast<uint16_t>(connectPort), t.timeoutSec);
+    return {};
 }
 
 void DPConnector::startNextChannel()
@@ -252,10 +255,14 @@ void DPConnector::startNextChannel()
     m_timer.cancel();
     for (auto& ch : m_channels) {
         if (ch->started) continue;
+        std::optional<std::string> why;
         try {
-            connect(*ch);
+            if (auto started = connect(*ch); !started) why = toString(started.error());
         } catch (const std::exception& e) {
-            LOG_FLT("DPConnector[%p] Can't start channel. %s", static_cast<void*>(this), e.what());
+            why = e.what();
+        }
+        if (why) {
+            LOG_FLT("DPConnector[%p] Can't start channel. %s", static_cast<void*>(this), why->c_str());
             ch->failed = true;
             continue;
         }

@@ -13,6 +13,8 @@
 #include "RefObj.h"
 #include "SSE/DPConnection.h"
 #include "SSE/DPTransportStat.h"
+#include "SSE/Error.h"
+#include "Utils/Result.h"
 
 #include <boost/asio/steady_timer.hpp>
 
@@ -96,7 +98,7 @@ private:
     };
 
     void addChannel(bool viaProxy, const std::string& gatewayUrl);
-    void connect(Channel& channel);
+    Utils::Result<void, Error> connect(Channel& channel);
     void startNextChannel();
     void checkAllFailed();
     Channel* channelOf(ASIO::IOStream* stream);

@@ -6,8 +6,10 @@
 // on the first entry of their set and post their calls to the transport's own loop, where the
 // transport is looked up again before it is used; listings read atomics and the snapshot text a
 // direct transport refreshes on its loop, never another loop's lists. Keys are never listed.
+#include "MTE/Error.h"
 #include "Protocols/AppDebug.h"
 #include "Utils/Mutex.h"
+#include "Utils/Result.h"
 
 #include <memory>
 #include <mutex>
@@ -42,15 +44,15 @@ public:
     void registerDualTransport(DualRTPTransport* transport);
     void unregisterDualTransport(DualRTPTransport* transport);
 
-    // The console's commands; the texts it writes, or throws Exception with the error text.
+    // The console's commands: the texts it writes, or why a command found no transport to act on.
     std::string rtpList() const;
     std::string p2pList() const;
     std::string dtList() const;
-    void p2pSetInfo(const std::string& text);
-    void p2pAddICE(const std::string& text);
-    void dtStart();
-    void dtStop();
-    void dtUse(bool on);
+    Utils::Result<void, Error> p2pSetInfo(const std::string& text);
+    Utils::Result<void, Error> p2pAddICE(const std::string& text);
+    Utils::Result<void, Error> dtStart();
+    Utils::Result<void, Error> dtStop();
+    Utils::Result<void, Error> dtUse(bool on);
 
     bool hasDual(const DualRTPTransport* transport) const;
     bool hasP2P(const P2P::DirectRTPTransport* transport) const;

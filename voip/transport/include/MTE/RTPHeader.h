@@ -1,6 +1,9 @@
 #pragma once
 // qv::MTE::RTPHeader: reader and writer of the RTP fixed header and its CSRC list. Padding and
 // extension bits are not interpreted: an extension is part of the payload.
+#include "MTE/Error.h"
+#include "Utils/Result.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +18,10 @@ struct RTPHeader {
     const uint8_t* payload = nullptr;
     uint32_t payloadSize = 0;
 
-    // Throws VoIPException "wrong RTP header size", "wrong RTP header version" or "wrong RTP
-    // packet size".
-    void parse(const uint8_t* data, uint32_t size);
-    // The bytes written; throws VoIPException "wrong buffer size to seraialize RTP header" (and
-    // "too many CSRCs" beyond 15).
-    uint32_t serialize(uint8_t* buffer, uint32_t size) const;
+    // Fails HeaderTooShort, BadVersion or CsrcPastEnd.
+    Utils::Result<void, Error> parse(const uint8_t* data, uint32_t size);
+    // The bytes written; fails BufferTooSmall (and TooManyCsrcs beyond 15).
+    Utils::Result<uint32_t, Error> serialize(uint8_t* buffer, uint32_t size) const;
 };
 
 } // namespace qv::MTE

@@ -138,56 +138,59 @@ std::string MTEDebugPlugin::dtList() const
     return out;
 }
 
-void MTEDebugPlugin::p2pSetInfo(const std::string& text)
+Utils::Result<void, Error> MTEDebugPlugin::p2pSetInfo(const std::string& text)
 {
     Utils::MutexLock guard(m_lock);
-    if (m_p2p.empty()) throw Exception("P2P transport not found");
+    if (m_p2p.empty()) return Utils::Failure(Error::NoP2PTransport);
     P2P::DirectRTPTransport* t = *m_p2p.begin();
     t->loop().post([t, text] {
         if (instance().hasP2P(t)) t->setPeerInfo(text);
     });
+    return {};
 }
 
-void MTEDebugPlugin::p2pAddICE(const std::string& text)
+Utils::Result<void, Error> MTEDebugPlugin::p2pAddICE(const std::string& text)
 {
     Utils::MutexLock guard(m_lock);
-    if (m_p2p.empty()) throw Exception("P2P transport not found");
+    if (m_p2p.empty()) return Utils::Failure(Error::NoP2PTransport);
     P2P::DirectRTPTransport* t = *m_p2p.begin();
     t->loop().post([t, text] {
         if (instance().hasP2P(t)) t->addPeerICE(text);
     });
+    return {};
 }
 
 namespace {
 
 template <class F>
-void onFirstDual(const std::set<DualRTPTransport*>& set, F&& call) // the plug-in's lock held
+Utils::Result<void, Error> onFirstDual(const std::set<DualRTPTransport*>& set, F&& call) // the plug-in's lock held
 {
-    if (set.empty()) throw Exception("Dual Transport transport not found");
+    if (set.empty()) return Utils::Failure(Error::NoDualTransport);
     DualRTPTransport* t = *set.begin();
     t->bridge().loop().post([t, call = std::forward<F>(call)] {
         if (MTEDebugPlugin::instance().hasDual(t)) call(*t);
     });
+    return {};
 }
 
 } // namespace
 
-void MTEDebugPlugin::dtStart()
+Utils::Result<void, Error> MTEDebugPlugin::dtStart()
 {
     Utils::MutexLock guard(m_lock);
-    onFirstDual(m_dual, [](DualRTPTransport& t) { t.startP2P(); });
+    return onFirstDual(m_dual, [](DualRTPTransport& t) { t.startP2P(); });
 }
 
-void MTEDebugPlugin::dtStop()
+Utils::Result<void, Error> MTEDebugPlugin::dtStop()
 {
     Utils::MutexLock guard(m_lock);
-    onFirstDual(m_dual, [](DualRTPTransport& t) { t.stopP2P(); });
+    return onFirstDual(m_dual, [](DualRTPTransport& t) { t.stopP2P(); });
 }
 
-void MTEDebugPlugin::dtUse(bool on)
+Utils::Result<void, Error> MTEDebugPlugin::dtUse(bool on)
 {
     Utils::MutexLock guard(m_lock);
-    onFirstDual(m_dual, [on](DualRTPTransport& t) { t.selectP2P(on); });
+    return onFirstDual(m_dual, [on](DualRTPTransport& t) { t.selectP2P(on); });
 }
 
 void MTEDebugPlugin::Console::help(ASIO::IOStream* stream)
@@ -202,33 +205,37 @@ bool MTEDebugPlugin::Console::onCommand(ASIO::IOStream* stream, const Utils::Str
     for (int32_t i = 0; i < args.size(); ++i) words.push_back(args[i].str());
     const std::string word = command.str();
     MTEDebugPlugin& p = instance();
+    Utils::Result<void, Error> done;
     if (word == "rtplist") {
         ASIO::IOStream::sendString(stream, p.rtpList());
     } else if (word == "p2p_list") {
         ASIO::IOStream::sendString(stream, p.p2pList());
     } else if (word == "dt_list") {
         ASIO::IOStream::sendString(stream, p.dtList());
-    } else if (word == "p2p_set_info") {
-        Utils::MutexLock guard(p.m_lock);
-        if (p.m_p2p.empty()) throw Exception("P2P transport not found");
-    } else if (word == "p2p_add_ice") {
-        Utils::MutexLock guard(p.m_lock);
-        if (p.m_p2p.empty()) throw Exception("P2P transport not found");
+    } else if (word == "p2p_set_info" || word == "p2p_add_ice") {
+        {
+            Utils::MutexLock guard(p.m_lock);
+            if (p.m_p2p.empty()) done = Utils::Failure(Error::NoP2PTransport);
+        }
+        if (done) {
+            const std::string& text = argument(words, 0);
+            done = word == "p2p_set_info" ? p.p2pSetInfo(text) : p.p2pAddICE(text);
+        }
     } else if (word == "dt_p2p_start") {
-        p.dtStart();
+        done = p.dtStart();
     } else if (word == "dt_p2p_stop") {
-        p.dtStop();
+        done = p.dtStop();
     } else if (word == "dt_p2p_use") {
         {
             Utils::MutexLock guard(p.m_lock);
-            if (p.m_dual.empty()) throw Exception("Dual Transport transport not found");
+            if (p.m_dual.empty()) done = Utils::Failure(Error::NoDualTransport);
         }
-        p.dtUse(sdpUInt(argument(words, 0)) != 0);
+        if (done) done = p.dtUse(sdpUInt(argument(words, 0)) != 0);
     } else {
         return false;
     }
-    if (word == "p2p_set_info") p.p2pSetInfo(argument(words, 0));
-    if (word == "p2p_add_ice") p.p2pAddICE(argument(words, 0));
+    // The console answers a failed command with the text of the exception it catches.
+    if (!done) throw Exception(toString(done.error()));
     return true;
 }
 

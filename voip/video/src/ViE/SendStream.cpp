@@ -814,11 +814,7 @@ bool SendStream::SendRtp(const uint8_t* packet, size_t length, const Media::Stre
     Utils::MutexLock lock(m_sendMutex);
     if (!m_sendTransport) return true;
     MTE::RTPHeader header;
-    try {
-        header.parse(packet, uint32_t(length));
-    } catch (const std::exception&) {
-        return true;
-    }
+    if (!header.parse(packet, uint32_t(length))) return true;
     if ((__builtin_bswap32(header.ssrc) & 0x0FFFFFFFu) == (m_sendOwnerId & 0x0FFFFFFFu))
         m_sendTransport->SendRtp(packet, length, options);
     else

@@ -8,6 +8,8 @@
 // levels, noise state) wait for their body at most the engine's wait limit, then log and give the
 // default; the others post and return. Sounds (tones, line sounds) play through the mixer.
 #include "MediaEngine.h"
+#include "Utils/Result.h"
+#include "VoE/Error.h"
 #include "VoE/KrispAudio.h"
 #include "VoE/Types.h"
 #include "VoiceControl.h"
@@ -116,7 +118,7 @@ private:
     bool buildCall();
     void updateDestination(const Endpoint& endpoint);
     void applyDevices(const Settings& settings, bool force);
-    void startStreams(const Settings& settings);
+    Utils::Result<void, Error> startStreams(const Settings& settings);
     void switchPlayout(bool enabled);
     void switchRecording(bool enabled);
     void serverMuteBody(bool on);

@@ -146,7 +146,8 @@ void Channel::setupBody(const Settings& next, std::weak_ptr<VoIPSession> session
         m_settings.endpoint = next.endpoint;
         if (m_call) {
             applyDevices(next, created);
-            startStreams(next);
+            if (auto started = startStreams(next); !started)
+                LOG_FLT("Channel(id=%u) setup failure: Codec(id=%d) %s", m_id, next.codec, toString(started.error()));
         }
     } catch (const std::exception& e) {
         LOG_FLT("Channel(id=%u) setup failure: %s", m_id, e.what());
@@ -251,7 +252,7 @@ void Channel::setRecordingDevice(const std::string& guid, bool force)
     LOG_EVT("Channel(id=%u) [*] refreshed playout device [%s]", m_id, m_playoutGuid.c_str());
 }
 
-void Channel::startStreams(const Settings& settings)
+Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
 {
     m_started = true;
     removeFileSource();
@@ -259,7 +260,7 @@ void Channel::startStreams(const Settings& settings)
     if (settings.codec != -1 && settings.codec != m_codec) {
         auto codecs = m_engine->getCodecs();
         if (settings.codec < 0 || settings.codec >= static_cast<int32_t>(codecs.size()))
-            throw VoIPException("Codec(id=" + std::to_string(settings.codec) + ") is out of range");
+            return Utils::Failure(Error::CodecOutOfRange);
         const bool reconfigure = m_sendStream != nullptr;
         m_codec = settings.codec;
         m_settings.codec = settings.codec;
@@ -280,6 +281,7 @@ void Channel::startStreams(const Settings& settings)
     m_othersPresent = true;
     evaluateSessions();
     LOG_EVT("Channel(id=%u): started", m_id);
+    return {};
 }
 
 void Channel::switchPlayout(bool enabled)
@@ -390,10 +392,8 @@ void Channel::onRTPPacket(const uint8_t* data, uint32_t size)
 {
     if (!m_started) return;
     MTE::RTPHeader header;
-    try {
-        header.parse(data, size);
-    } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u): RTP processing error: %s", m_id, e.what());
+    if (auto parsed = header.parse(data, size); !parsed) {
+        LOG_FLT("Channel(id=%u): RTP processing error: %s", m_id, MTE::toString(parsed.error()));
         return;
     }
     if (header.ssrc != m_remoteSsrc && m_settings.playoutEnabled) {

@@ -66,18 +66,18 @@ Media::Audio::Mixer::AudioMixer::Source::FrameKind FileSource::getAudioFrame(int
         m_resampler.reset();
         m_resamplerRate = -1;
     } else if (rate != m_resamplerRate) {
-        try {
-            auto resampler = std::make_unique<WebRTCResampler>();
-            resampler->init(static_cast<uint32_t>(m_fileRate), static_cast<uint32_t>(m_channels),
-                            static_cast<uint32_t>(rate), 1);
-            m_resampler = std::move(resampler);
-            m_resamplerRate = rate;
-        } catch (const std::exception& e) {
-            LOG_FLT("FileSource(%p) can't play file(%s): %s", static_cast<void*>(this), m_path.c_str(), e.what());
+        auto resampler = std::make_unique<WebRTCResampler>();
+        const auto inRate = static_cast<uint32_t>(m_fileRate), inChannels = static_cast<uint32_t>(m_channels);
+        const auto outRate = static_cast<uint32_t>(rate);
+        if (auto ready = resampler->init(inRate, inChannels, outRate, 1); !ready) {
+            LOG_FLT("FileSource(%p) can't play file(%s): %s", static_cast<void*>(this), m_path.c_str(),
+                    WebRTCResampler::failureText(ready.error(), inRate, inChannels, outRate, 1).c_str());
             m_reader.reset();
             reachedEnd();
             return muted(frame, rate);
         }
+        m_resampler = std::move(resampler);
+        m_resamplerRate = rate;
     }
     std::vector<int16_t> samples(size_t(m_samplesPer10ms) * m_channels, 0);
     const size_t n = m_reader->readSamples(samples);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace qv::VoE {
@@ -39,19 +40,22 @@ void KrispAudio::initialize(const std::string& modelFolder)
     LOG_DBG("[krisp] Initializing...");
     if (isInitialized()) destroy();
     auto k = kit();
+    auto fail = [&k](const std::string& why) {
+        LOG_FLT("[krisp] Failed to initialize: %s", why.c_str());
+        if (k) k->globalDestroy();
+        Utils::MutexLock guard(g_kitLock);
+        g_initialized = false;
+    };
     try {
         int code = k ? k->globalInit() : -1;
-        if (code != 0) throw std::runtime_error("krispAudioGlobalInit() failed with code=" + std::to_string(code));
+        if (code != 0) return fail("krispAudioGlobalInit() failed with code=" + std::to_string(code));
         code = k->setModel(modelFolder + kModelFile, kModelName);
-        if (code != 0) throw std::runtime_error("krispAudioSetModel() failed with code=" + std::to_string(code));
+        if (code != 0) return fail("krispAudioSetModel() failed with code=" + std::to_string(code));
         Utils::MutexLock guard(g_kitLock);
         g_initialized = true;
         LOG_DBG("[krisp] Initialized");
     } catch (const std::exception& e) {
-        LOG_FLT("[krisp] Failed to initialize: %s", e.what());
-        if (k) k->globalDestroy();
-        Utils::MutexLock guard(g_kitLock);
-        g_initialized = false;
+        fail(e.what());
     }
 }
 

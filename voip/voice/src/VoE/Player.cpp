@@ -139,8 +139,10 @@ void Player::start(const std::string& path, bool loop, float volumeScaling, std:
 {
     try {
         std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::u8path(path), ec))
-            throw VoIPException("File(" + path + ") doesn't exist");
+        if (!std::filesystem::exists(std::filesystem::u8path(path), ec)) {
+            error = "File(" + path + ") doesn't exist";
+            return;
+        }
         LOG_DBG("Player(%p) starts playing file(%s): device=%s, loop=%d, volume_scaling=%g", static_cast<void*>(this),
                 path.c_str(), m_playoutDevice.c_str(), loop ? 1 : 0, static_cast<double>(volumeScaling));
         createPipeline();

@@ -1,13 +1,13 @@
 #include "VoE/WebRTCResampler.h"
 
 #include "Log/Log.h"
-#include "VoIPException.h"
 
 #include <speex/speex_resampler.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace qv::VoE {
 
@@ -32,15 +32,28 @@ WebRTCResampler::~WebRTCResampler()
     if (m_speex) speex_resampler_destroy(m_speex);
 }
 
-void WebRTCResampler::init(uint32_t inputRate, uint32_t inputChannels, uint32_t outputRate, uint32_t outputChannels)
+std::string WebRTCResampler::failureText(Error error, uint32_t inputRate, uint32_t inputChannels, uint32_t outputRate,
+                                         uint32_t outputChannels)
+{
+    uint32_t value = 0;
+    switch (error) {
+    case Error::UnsupportedInputRate: value = inputRate; break;
+    case Error::UnsupportedOutputRate: value = outputRate; break;
+    case Error::UnsupportedInputChannels: value = inputChannels; break;
+    case Error::UnsupportedOutputChannels: value = outputChannels; break;
+    default: return toString(error);
+    }
+    return std::string(toString(error)) + " " + std::to_string(value);
+}
+
+Utils::Result<void, Error> WebRTCResampler::init(uint32_t inputRate, uint32_t inputChannels, uint32_t outputRate,
+                                                 uint32_t outputChannels)
 {
     m_initialized = false;
-    if (!supportedRate(inputRate)) throw VoIPException("unsupported input frame rate " + std::to_string(inputRate));
-    if (!supportedRate(outputRate)) throw VoIPException("unsopported output frame rate " + std::to_string(outputRate));
-    if (!supportedChannels(inputChannels))
-        throw VoIPException("unsupported input channels " + std::to_string(inputChannels));
-    if (!supportedChannels(outputChannels))
-        throw VoIPException("unsupported output channels " + std::to_string(outputChannels));
+    if (!supportedRate(inputRate)) return Utils::Failure(Error::UnsupportedInputRate);
+    if (!supportedRate(outputRate)) return Utils::Failure(Error::UnsupportedOutputRate);
+    if (!supportedChannels(inputChannels)) return Utils::Failure(Error::UnsupportedInputChannels);
+    if (!supportedChannels(outputChannels)) return Utils::Failure(Error::UnsupportedOutputChannels);
     m_output.assign(size_t(outputRate) / 100 * outputChannels, 0);
     const uint32_t frame = inputRate * 10 / 1000;
     uint32_t capacity = 1;
@@ -70,6 +83,7 @@ void WebRTCResampler::init(uint32_t inputRate, uint32_t inputChannels, uint32_t 
     m_outputFrame = outputRate * 10 / 1000;
     m_outputChannels = outputChannels;
     m_initialized = true;
+    return {};
 }
 
 void WebRTCResampler::write(const int16_t* samples, int32_t count)

@@ -4,9 +4,12 @@
 // samples wait in a ring; each process() takes one input frame out, remixes it and resamples it
 // (speexdsp, filter state kept between frames). Rates 8, 16, 32, 44.1, 48 and 96 kHz, 1, 2 or 4
 // channels. One thread at a time.
+#include "Utils/Result.h"
 #include "VoE/AudioRingBuffer.h"
+#include "VoE/Error.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SpeexResamplerState_;
@@ -31,8 +34,12 @@ public:
     WebRTCResampler(const WebRTCResampler&) = delete;
     WebRTCResampler& operator=(const WebRTCResampler&) = delete;
 
-    // Throws VoIPException for a rate or channel count it does not serve.
-    void init(uint32_t inputRate, uint32_t inputChannels, uint32_t outputRate, uint32_t outputChannels);
+    // Fails for a rate or channel count it does not serve.
+    Utils::Result<void, Error> init(uint32_t inputRate, uint32_t inputChannels, uint32_t outputRate,
+                                    uint32_t outputChannels);
+    // The failure's text with the refused value, e.g. "unsupported input channels 3".
+    static std::string failureText(Error error, uint32_t inputRate, uint32_t inputChannels, uint32_t outputRate,
+                                   uint32_t outputChannels);
     void write(const int16_t* samples, int32_t count) override;
     bool process() override;
     const int16_t* data() const override { return m_output.data(); }

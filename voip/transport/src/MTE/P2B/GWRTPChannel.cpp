@@ -100,6 +100,14 @@ void GWRTPChannel::connect()
                 static_cast<void*>(this));
         return;
     }
+    auto retryLater = [this](const std::string& why) {
+        m_connecting = nullptr;
+        m_connection.reset();
+        setStatus(Down);
+        m_countdown = 80;
+        LOG_PNC("MTE::GWRTPChannel[%p] fail start channel with error [%s], retry in 20 seconds ...",
+                static_cast<void*>(this), why.c_str());
+    };
     try {
         std::string base;
         uint32_t ses = 0, key = 0;
@@ -117,7 +125,7 @@ void GWRTPChannel::connect()
         std::string hostPort;
         url.hostPort(hostPort);
         std::string host = url.connectHost();
-        if (host.empty()) throw std::runtime_error("no gateway host");
+        if (host.empty()) return retryLater("no gateway host");
         uint16_t port = static_cast<uint16_t>(url.getPort());
         std::string path = url.pathAndQuery.str().empty() ? "/" : url.pathAndQuery.str();
         std::string connectHost = host;
@@ -126,7 +134,7 @@ void GWRTPChannel::connect()
             // The proxy is read before the protocol chain is made, so a bad text leaves nothing to free.
             size_t colon = proxy.find(':');
             if (colon == std::string::npos || colon == 0 || colon + 1 >= proxy.size())
-                throw std::runtime_error("proxy text has no host and port [" + proxy + "]");
+                return retryLater("proxy text has no host and port [" + proxy + "]");
             connectHost = proxy.substr(0, colon);
             connectPort = static_cast<uint16_t>(std::stoul(proxy.substr(colon + 1)));
         }
@@ -145,12 +153,7 @@ void GWRTPChannel::connect()
         m_connection->connectWithFlag8(connectHost, connectPort, 15);
         setStatus(Pending);
     } catch (const std::exception& e) {
-        m_connecting = nullptr;
-        m_connection.reset();
-        setStatus(Down);
-        m_countdown = 80;
-        LOG_PNC("MTE::GWRTPChannel[%p] fail start channel with error [%s], retry in 20 seconds ...",
-                static_cast<void*>(this), e.what());
+        retryLater(e.what());
     }
 }
 

@@ -1,0 +1,21 @@
+#include "MTE/Error.h"
+
+namespace qv::MTE {
+
+const char* toString(Error error)
+{
+    switch (error) {
+    case Error::HeaderTooShort: return "wrong RTP header size";
+    case Error::BadVersion: return "wrong RTP header version";
+    case Error::CsrcPastEnd: return "wrong RTP packet size";
+    case Error::TooManyCsrcs: return "too many CSRCs";
+    case Error::BufferTooSmall: return "wrong buffer size to seraialize RTP header";
+    case Error::BadKeyLength: return "wrong crypto key length";
+    case Error::SrtpSessionFailed: return "Failed to init srtp session";
+    case Error::NoP2PTransport: return "P2P transport not found";
+    case Error::NoDualTransport: return "Dual Transport transport not found";
+    }
+    return "unknown media transport error";
+}
+
+} // namespace qv::MTE
