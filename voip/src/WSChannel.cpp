@@ -333,7 +333,7 @@ void WSChannel::onResponse(int32_t status, const std::string& body)
     if (status == 200) {
         onAnswer(m_media->parseSDP(body, currentParams()));
     } else if (status == 180) {
-        setCallState(2);
+        setCallState(CallState::Ringing);
     } else if (status == 491) {
         LOG_EVT("Receive 491 on invite response, repeat last notice in 1-2 seconds");
         releaseBusy();
@@ -366,14 +366,14 @@ void WSChannel::onChatMsg(const ::WS2SIP::ChatMsg& msg)
 void WSChannel::onStoped(const std::string& reason)
 {
     LOG_INF("Receive STOPED with reason '%s'", redactSignalling(reason, 100).c_str());
-    setCallState(6);
+    setCallState(CallState::Ending);
     close();
 }
 
 void WSChannel::onReplaced()
 {
     LOG_INF("Receive REPLACED ");
-    setCallState(6);
+    setCallState(CallState::Ending);
     close();
 }
 
@@ -498,7 +498,7 @@ void WSChannel::terminate()
         LOG_FLT("Exception on terminate WSChannel: %s", e.what());
     }
     m_connState = Terminated;
-    setCallState(6);
+    setCallState(CallState::Ending);
     m_retryTimer->stop();
     m_reconnectTimer->stop();
     m_noticeTimer->stop();

@@ -8,6 +8,12 @@
 
 namespace qv {
 
+// The other side's direction of a media, as the description's a= line names it.
+enum class MediaDirection : int32_t { SendRecv = 0, SendOnly = 1, RecvOnly = 2, Inactive = 3 };
+
+constexpr int32_t toWire(MediaDirection d) noexcept { return static_cast<int32_t>(d); }
+constexpr bool operator==(int32_t wire, MediaDirection d) noexcept { return wire == toWire(d); }
+
 class Notice;
 class VoIPSession;
 
