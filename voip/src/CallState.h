@@ -2,6 +2,8 @@
 // qv::CallState: the call state a signalling channel reports ("call_state") and the client,
 // the session controller and the media dispatcher act on. The wire carries the number; an
 // int32_t compares with the named state directly.
+#include "Utils/WireEnum.h"
+
 #include <cstdint>
 
 namespace qv {
@@ -16,7 +18,6 @@ enum class CallState : int32_t {
     Closed = 7,    // the engine removed the channel
 };
 
-constexpr int32_t toWire(CallState s) noexcept { return static_cast<int32_t>(s); }
-constexpr bool operator==(int32_t wire, CallState s) noexcept { return wire == toWire(s); }
+TK_WIRE_ENUM(CallState)
 
 } // namespace qv
