@@ -450,8 +450,8 @@ std::string MediaParams::writeSDP() const
                 const MediaCodec& c = m_engineCodecs[static_cast<size_t>(idx)];
                 out += std::to_string(c.payloadType) + " ";
                 rtpmaps += "a=rtpmap:" + std::to_string(c.payloadType) + " " + c.name + "/" +
-                           std::to_string(c.payloadType == kG722Payload ? 8000 : c.clockRate) + "/" + std::to_string(c.channels) +
-                           "\n";
+                           std::to_string(c.payloadType == kG722Payload ? 8000 : c.clockRate) + "/" +
+                           std::to_string(c.channels) + "\n";
             }
             out += std::to_string(kTelephoneEvent) + "\n" + rtpmaps;
             out += "a=rtpmap:101 telephone-event/8000\na=fmtp:101 0-11\n";

@@ -245,7 +245,8 @@ void VoIPClient::removeMedia(const MediaStateMap& media)
 
 void VoIPClient::enableBroadcasting(int32_t type, bool enable, bool presenter, bool force)
 {
-    if (type != MediaKind::ScreenSharing && type != MediaKind::Video) throw VoIPException("Wrong media type to enable broadcasting");
+    if (type != MediaKind::ScreenSharing && type != MediaKind::Video)
+        throw VoIPException("Wrong media type to enable broadcasting");
     LOG_EVT("Enabling broadcasting: media=%d, enable=%d, presenter=%d, force=%d", type, enable ? 1 : 0,
             presenter ? 1 : 0, force ? 1 : 0);
     Notice n(Notice::Update, m_impl->m_session);
@@ -293,7 +294,8 @@ void VoIPClient::onMediaStateNotice(const NoticeAttrs& report)
     auto& d = *m_impl;
     if (d.m_audio && strictInt(attrOr(report, "media_type")) == MediaKind::Audio) {
         const int32_t state = strictInt(attrOr(report, "media_state"));
-        if (state == MediaLineState::Active && report.count("audio_codec")) d.m_audio->setAudioCodec(strictInt(report.at("audio_codec")));
+        if (state == MediaLineState::Active && report.count("audio_codec"))
+            d.m_audio->setAudioCodec(strictInt(report.at("audio_codec")));
         if (state == MediaLineState::Removed) d.m_audio->resetAudioCodec();
     }
     d.applyMediaState(report);
@@ -463,7 +465,8 @@ void VoIPClientImpl::playLineMuteSound(bool mute)
 
 void VoIPClientImpl::reapplyHeld()
 {
-    for (auto& [type, e] : std::map<int32_t, MediaEntry>(m_media)) updateMediaState(type, e.mode, toWire(m_held ? MediaLineState::Inactive : MediaLineState::Active));
+    for (auto& [type, e] : std::map<int32_t, MediaEntry>(m_media))
+        updateMediaState(type, e.mode, toWire(m_held ? MediaLineState::Inactive : MediaLineState::Active));
 }
 
 void VoIPClientImpl::onMessage(const Fields& f)

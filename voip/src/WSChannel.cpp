@@ -131,7 +131,9 @@ void WSChannel::start(const Notice& notice)
     hello.address = m_line.userEmail;
     hello.userNumber = m_line.userNumber;
     hello.userToken = m_line.userToken;
-    hello.chat = m_line.chatMode == 1 ? 1 : m_line.chatMode == 2 ? 2 : 0;
+    using ::WS2SIP::ChatMode;
+    const bool chat = m_line.chatMode == ChatMode::On || m_line.chatMode == ChatMode::Off;
+    hello.chat = chat ? m_line.chatMode : toWire(ChatMode::NotSent);
     hello.rtp = true;
     const VoIPService& s = VoIPService::instance();
     hello.ua = s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform();

@@ -4,6 +4,8 @@
 // number compares with a named value directly (`state == CallState::Connected`).
 #include <type_traits>
 
+// clang-format off
 #define TK_WIRE_ENUM(E)                                                                                          \
     constexpr std::underlying_type_t<E> toWire(E e) noexcept { return static_cast<std::underlying_type_t<E>>(e); } \
     constexpr bool operator==(std::underlying_type_t<E> wire, E e) noexcept { return wire == toWire(e); }
+// clang-format on

@@ -14,8 +14,8 @@ TEST(ReportValues, CallStatesKeepTheirNumbers)
 {
     using qv::CallState;
     const std::pair<CallState, int32_t> table[] = {
-        {CallState::Idle, 0},     {CallState::SettingUp, 1}, {CallState::Ringing, 2}, {CallState::Inactive, 3},
-        {CallState::Connected, 4}, {CallState::Ending, 6},   {CallState::Closed, 7},
+        {CallState::Idle, 0},      {CallState::SettingUp, 1}, {CallState::Ringing, 2}, {CallState::Inactive, 3},
+        {CallState::Connected, 4}, {CallState::Ending, 6},    {CallState::Closed, 7},
     };
     for (const auto& [named, wire] : table) {
         EXPECT_EQ(qv::toWire(named), wire);
