@@ -510,7 +510,8 @@ void VoIPClientImpl::onResponse(const Fields& f)
         if (it->id != id) continue;
         if (!it->text.empty()) {
             const auto q = splitFields(it->text);
-            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" && code == 0) {
+            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" &&
+                code == kResponseOk) {
                 if (std::getenv("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT")) playLineMuteSound(q[2] != "False");
                 setServerMute(q[2] != "False");
             }
