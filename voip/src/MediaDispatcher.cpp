@@ -3,7 +3,9 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
 #include "AudioFacade.h"
+#include "CallState.h"
 #include "Log/Log.h"
+#include "MediaParams.h"
 #include "ViE/Channel.h"
 #include "ViE/Engine.h"
 #include "ViE/PresentersRelay.h"
@@ -91,8 +93,8 @@ void MediaDispatcher::addEngine(int32_t type, MediaEngine::Ptr engine)
             }
             d.m_engines.emplace(type, engine);
         }
-        if (type == 1 && !d.m_timer && !d.m_stopped) d.startLevelTimer();
-        if (type == 8) {
+        if (type == MediaParams::Audio && !d.m_timer && !d.m_stopped) d.startLevelTimer();
+        if (type == MediaParams::Video) {
             VideoEngine::Settings settings;
             {
                 Utils::MutexLock guard(d.m_lock);
@@ -112,14 +114,14 @@ void MediaDispatcher::removeEngine(int32_t type)
         {
             Utils::MutexLock guard(d.m_lock);
             auto it = d.m_engines.find(type);
-            if (it != d.m_engines.end() && !(type == 8 && d.m_callState == 4)) {
+            if (it != d.m_engines.end() && !(type == MediaParams::Video && d.m_callState == CallState::Connected)) {
                 it->second->stop();
                 d.m_engines.erase(it);
             }
-            voiceLeft = d.m_engines.count(1) != 0;
+            voiceLeft = d.m_engines.count(MediaParams::Audio) != 0;
         }
         if (!voiceLeft) d.stopLevelTimer();
-        if (type == 8) {
+        if (type == MediaParams::Video) {
             VideoEngine::Settings settings;
             {
                 Utils::MutexLock guard(d.m_lock);
@@ -284,7 +286,7 @@ void MediaDispatcher::onCallState(int32_t state)
     {
         Utils::MutexLock guard(m_lock);
         changeCallState(state);
-        if (m_callState == 4 && m_videoSettingsPending) {
+        if (m_callState == CallState::Connected && m_videoSettingsPending) {
             m_videoSettingsPending = false;
             pending = m_videoSettings;
         }
@@ -317,7 +319,7 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
         m_videoSettings = settings;
         m_videoSettings.dispatcherOwned = negotiated;
         const bool camera = settings.captureDevice != ViE::Device();
-        auto it = m_engines.find(8);
+        auto it = m_engines.find(MediaParams::Video);
         auto channel = it == m_engines.end() ? nullptr : std::dynamic_pointer_cast<ViE::Channel>(it->second);
         bool toApply = true;
         if (!channel) {
@@ -325,10 +327,10 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
                 if (auto made = makeVideoChannel()) {
                     LOG_EVT("MediaDispatcher(%p,%p): adding video engine", static_cast<void*>(this),
                             static_cast<void*>(m_session.get()));
-                    m_engines.emplace(8, made);
+                    m_engines.emplace(MediaParams::Video, made);
                     channel = std::dynamic_pointer_cast<ViE::Channel>(made);
                 }
-        } else if (!camera && m_callState != 4 && !negotiated) {
+        } else if (!camera && m_callState != CallState::Connected && !negotiated) {
             removed = it->second;
             m_engines.erase(it);
             channel.reset();
@@ -376,14 +378,14 @@ void MediaDispatcher::changeCallState(int32_t state)
     LOG_EVT("MediaDispatcher(%p,%p): call state is %i", static_cast<void*>(this), static_cast<void*>(m_session.get()),
             state);
     m_callState = state;
-    if (state == 4 && !m_engines.count(8))
+    if (state == CallState::Connected && !m_engines.count(MediaParams::Video))
         if (auto made = makeVideoChannel()) {
             LOG_EVT("MediaDispatcher(%p,%p): adding video engine", static_cast<void*>(this),
                     static_cast<void*>(m_session.get()));
-            m_engines.emplace(8, made);
+            m_engines.emplace(MediaParams::Video, made);
         }
-    if (state == 7) {
-        auto it = m_engines.find(8);
+    if (state == CallState::Closed) {
+        auto it = m_engines.find(MediaParams::Video);
         if (it != m_engines.end()) {
             LOG_EVT("MediaDispatcher(%p,%p): removing video engine", static_cast<void*>(this),
                     static_cast<void*>(m_session.get()));

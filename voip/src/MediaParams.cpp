@@ -63,10 +63,10 @@ void stopDetached(std::vector<MediaEngine::Ptr> engines)
 const char* directionWord(int32_t d)
 {
     switch (d) {
-    case 0: return "sendrecv";
-    case 1: return "sendonly";
-    case 2: return "recvonly";
-    case 3: return "inactive";
+    case toWire(MediaDirection::SendRecv): return "sendrecv";
+    case toWire(MediaDirection::SendOnly): return "sendonly";
+    case toWire(MediaDirection::RecvOnly): return "recvonly";
+    case toWire(MediaDirection::Inactive): return "inactive";
     default: return nullptr;
     }
 }
@@ -149,10 +149,10 @@ std::shared_ptr<MediaDispatcher> MediaParams::dispatcher() const
 int32_t MediaParams::typeOfKind(int32_t kind)
 {
     switch (kind) {
-    case 1: return Audio;
-    case 2: return ScreenSharing;
-    case 4: return Video;
-    default: return 0;
+    case toWire(MediaKind::Audio): return Audio;
+    case toWire(MediaKind::ScreenSharing): return ScreenSharing;
+    case toWire(MediaKind::Video): return Video;
+    default: return NoMedia;
     }
 }
 
@@ -168,8 +168,8 @@ void MediaParams::setDefaultCodecs()
     for (size_t i = 0; i < m_engineCodecs.size(); ++i) {
         const MediaCodec& c = m_engineCodecs[i];
         int32_t idx = static_cast<int32_t>(i);
-        if (c.payloadType == 0) pcmu = idx;
-        if (c.payloadType == 9) g722 = idx;
+        if (c.payloadType == kPCMUPayload) pcmu = idx;
+        if (c.payloadType == kG722Payload) g722 = idx;
         if (c.name == "ISAC" && c.clockRate == 16000) isac16 = idx;
         if (c.name == "ISAC" && c.clockRate == 32000) isac32 = idx;
         if (c.name == "opus") opus = idx;
@@ -209,9 +209,9 @@ bool MediaParams::hasMedia(int32_t type) const
 int32_t MediaParams::mediaState(int32_t type) const
 {
     auto it = m_endpoints.find(type);
-    if (it == m_endpoints.end()) return 0;
+    if (it == m_endpoints.end()) return toWire(MediaLineState::Unknown);
     std::string a = it->second.address().to_string();
-    return (a == "0.0.0.0" || a == "1.1.1.1") ? 3 : 4;
+    return toWire((a == "0.0.0.0" || a == "1.1.1.1") ? MediaLineState::Inactive : MediaLineState::Active);
 }
 
 int32_t MediaParams::direction(int32_t type) const
@@ -332,14 +332,14 @@ void MediaParams::addMedia(int32_t type)
 void MediaParams::addMediaFromNotice(int32_t kind, int32_t mode)
 {
     int32_t type = typeOfKind(kind);
-    if (type == 0) return;
+    if (type == NoMedia) return;
     addMedia(type);
     m_directions[type] = mode;
 }
 
 bool MediaParams::removeMediaFromNoticeType(int32_t type)
 {
-    if (type == 0 || !(m_mask & type)) return false;
+    if (type == NoMedia || !(m_mask & type)) return false;
     m_mask &= ~type;
     if (m_mask == 0 || !(m_mask & Audio)) m_mask |= NoVoice;
     if (type == Audio) setDefaultCodecs();
@@ -450,8 +450,8 @@ std::string MediaParams::writeSDP() const
                 const MediaCodec& c = m_engineCodecs[static_cast<size_t>(idx)];
                 out += std::to_string(c.payloadType) + " ";
                 rtpmaps += "a=rtpmap:" + std::to_string(c.payloadType) + " " + c.name + "/" +
-                           std::to_string(c.payloadType == 9 ? 8000 : c.clockRate) + "/" + std::to_string(c.channels) +
-                           "\n";
+                           std::to_string(c.payloadType == kG722Payload ? 8000 : c.clockRate) + "/" +
+                           std::to_string(c.channels) + "\n";
             }
             out += std::to_string(kTelephoneEvent) + "\n" + rtpmaps;
             out += "a=rtpmap:101 telephone-event/8000\na=fmtp:101 0-11\n";
@@ -485,7 +485,7 @@ MediaParams::Ptr MediaParams::paramsFromSDPOffer(const std::string& sdp, const M
     set->m_connectionId = parser.global().connectionId;
     for (const auto& section : parser.media()) {
         if (section->port == 0 || section->transport == SDPParser::Media::UnknownTransport) continue;
-        int32_t type = 0;
+        int32_t type = NoMedia;
         switch (section->kind) {
         case SDPParser::Media::Audio: {
             if (section->payloads.empty()) break;
@@ -502,7 +502,7 @@ MediaParams::Ptr MediaParams::paramsFromSDPOffer(const std::string& sdp, const M
                     if (idx < 0 || static_cast<size_t>(idx) >= set->m_engineCodecs.size()) continue;
                     const MediaCodec& c = set->m_engineCodecs[static_cast<size_t>(idx)];
                     // G722's RTP clock is 8000 as written, its codec rate 16000.
-                    uint32_t codecRate = static_cast<uint32_t>(c.payloadType == 9 ? 8000 : c.clockRate);
+                    uint32_t codecRate = static_cast<uint32_t>(c.payloadType == kG722Payload ? 8000 : c.clockRate);
                     bool fits =
                         p.type <= 96 ? p.type == static_cast<uint32_t>(c.payloadType) : p.encodingName == c.name;
                     if (fits && rate == codecRate) {
@@ -522,7 +522,7 @@ MediaParams::Ptr MediaParams::paramsFromSDPOffer(const std::string& sdp, const M
         case SDPParser::Media::ScreenSharing: type = ScreenSharing; break;
         default: break;
         }
-        if (type == 0) continue;
+        if (type == NoMedia) continue;
         Endpoint remote = parseEndpoint(section->connectionAddress, section->port);
         Endpoint internal = (!section->internalAddress.empty() && section->internalPort)
                                 ? parseEndpoint(section->internalAddress, section->internalPort)

@@ -33,7 +33,9 @@ public:
     // Finds a session's media dispatcher (the registry's, in the product).
     using DispatcherLookup = std::function<std::shared_ptr<MediaDispatcher>(const std::shared_ptr<VoIPSession>&)>;
 
-    enum Type : int32_t { Audio = 1, NoVoice = 2, ScreenSharing = 4, Video = 8 };
+    enum Type : int32_t { NoMedia = 0, Audio = 1, NoVoice = 2, ScreenSharing = 4, Video = 8 };
+    static constexpr int32_t kPCMUPayload = 0;
+    static constexpr int32_t kG722Payload = 9;
     static constexpr int32_t kTelephoneEvent = 101;
     static constexpr int32_t kNoVoicePayload = 22;
     static constexpr int32_t kQorvanePayload = 125;

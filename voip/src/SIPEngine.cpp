@@ -85,7 +85,7 @@ void SIPEngine::doNotify(const Notice& notice)
             created->start(notice);
             m_channels[key] = created;
             notice.reply(1);
-            created->setCallState(1);
+            created->setCallState(CallState::SettingUp);
             return;
         }
         case 3:

@@ -1,7 +1,10 @@
 #include "SessionController.h"
 
+#include "CallState.h"
 #include "Log/Log.h"
 #include "Log/Redact.h"
+#include "MediaSet.h"
+#include "MediaState.h"
 #include "MediaControl.h"
 #include "OLCManager.h"
 #include "SessionControllerImpl.h"
@@ -64,14 +67,14 @@ void SessionController::setCallState(int32_t state)
     auto& d = *m_impl;
     if (state == d.m_callState) return;
     d.m_callState = state;
-    if (state == 4) {
+    if (state == CallState::Connected) {
         VoIPClient* client = d.m_owner.getVoIPClient();
         if (client) d.m_ownSessionId = client->getSessionId();
         if (!d.m_rtSession) {
             d.m_rtSession = std::make_shared<SessionControllerImpl::RTSession>();
             d.m_rtSession->id = d.m_ownSessionId;
         }
-    } else if (state == 7) {
+    } else if (state == CallState::Closed) {
         d.reset();
     }
 }
@@ -79,7 +82,7 @@ void SessionController::setCallState(int32_t state)
 void SessionController::setMediaState(int32_t type, int32_t mode, int32_t state)
 {
     m_impl->m_localMedia.erase(type);
-    if (state != 7) m_impl->m_localMedia[type] = {mode, state};
+    if (state != MediaLineState::Removed) m_impl->m_localMedia[type] = {mode, state};
     m_impl->reportOwnMedia();
 }
 
@@ -372,17 +375,17 @@ void SessionControllerImpl::reportOwnMedia()
     for (auto& [type, report] : m_ownMediaReport) {
         auto l = m_localMedia.find(type);
         auto r = m_rtSession->media.find(type);
-        const bool localGone = l == m_localMedia.end() || l->second.state == 7;
+        const bool localGone = l == m_localMedia.end() || l->second.state == MediaLineState::Removed;
         const bool published = m_rtSession->published.count(type) != 0;
         bool has = false;
         OwnReport candidate;
         if (localGone) {
             if (r == m_rtSession->media.end() && !published) has = true;
         } else if (r != m_rtSession->media.end()) {
-            if (l->second.mode != 0 && !r->second) {
+            if (l->second.mode != MediaDirection::SendRecv && !r->second) {
                 candidate = {true, false};
                 has = true;
-            } else if (l->second.mode == 0 && r->second) {
+            } else if (l->second.mode == MediaDirection::SendRecv && r->second) {
                 candidate = {true, true};
                 has = true;
             }

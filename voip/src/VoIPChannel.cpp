@@ -1,6 +1,7 @@
 #include "VoIPChannel.h"
 
 #include "Log/Log.h"
+#include "MediaState.h"
 #include "Log/Redact.h"
 #include "MediaControl.h"
 #include "OLCManager.h"
@@ -59,7 +60,7 @@ void VoIPChannel::setReady(bool ready)
 
 void VoIPChannel::doNotify(const Notice& notice)
 {
-    if (m_callState >= 6) {
+    if (m_callState >= CallState::Ending) {
         LOG_WRN("SIPChannel(%p): skipping notice with type=%d", static_cast<void*>(this), notice.type());
         notice.reply(4);
         return;
@@ -130,7 +131,7 @@ void VoIPChannel::onNoticeTimeout(uint64_t generation)
 void VoIPChannel::onOfferRefused()
 {
     if (m_queue.empty()) return;
-    if (m_queue.front().type() != Notice::Start || m_callState >= 4) {
+    if (m_queue.front().type() != Notice::Start || m_callState >= CallState::Connected) {
         failNotice(10);
         return;
     }
@@ -193,7 +194,7 @@ void VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>& answer)
         throw VoIPException("Failed to establish call with media type " + std::to_string(m_local->mediaMask()));
     if (!m_remote) {
         m_sessionId = answer->connectionId();
-        setCallState(4);
+        setCallState(CallState::Connected);
     }
     updateRemoteMedia(answer, force);
     finishNotice();
@@ -225,17 +226,17 @@ void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint3
         const int32_t oldMode = m_remote ? m_remote->direction(m) : 0;
         const int32_t newMode = next->direction(m);
         if (oldState == newState && oldMode == newMode && !(force & static_cast<uint32_t>(m))) continue;
-        if (m == 1 && newState == 4) m_local->setAudioCodec(next->firstCodec());
+        if (m == 1 && newState == MediaLineState::Active) m_local->setAudioCodec(next->firstCodec());
         NoticeAttrs r;
-        const int32_t reported = newState == 0 ? 7 : newState;
+        const int32_t reported = newState == MediaLineState::Unknown ? toWire(MediaLineState::Removed) : newState;
         r["media_type"] = std::to_string(v);
         r["media_state"] = std::to_string(reported);
         r["media_mode"] = std::to_string(newMode);
-        if (newState == 4) {
+        if (newState == MediaLineState::Active) {
             const MediaEndpoint ep = next->endpoint(m);
             r["endpoint_address"] = ep.address;
             r["endpoint_port"] = std::to_string(ep.port);
-            if (v == 1) r["audio_codec"] = std::to_string(next->firstCodec());
+            if (v == MediaKind::Audio) r["audio_codec"] = std::to_string(next->firstCodec());
         }
         LOG_EVT("SIPChannel(%p): media(%d) has state [%d] and mode [%d]", static_cast<void*>(this), v, reported,
                 newMode);
@@ -325,7 +326,7 @@ void VoIPChannel::sendDTMF(const std::string& digits)
     // The digits stay out of the log: they carry PINs and card numbers.
     LOG_EVT("Sending DTMF %s to channel [%p] ...", Log::textSize(digits).c_str(), static_cast<void*>(this));
     if (!(m_local->mediaMask() & 1u)) return m_session->onDTMFResult(9);
-    if (m_callState != 4) return m_session->onDTMFResult(4);
+    if (m_callState != CallState::Connected) return m_session->onDTMFResult(4);
     for (char c : digits) {
         if ((c >= '0' && c <= '9') || c == '*' || c == '#') continue;
         LOG_FLT(" * ERROR: found invalid code in DTMF sequence: %s", redactSignalling(std::string(1, c), 8).c_str());
@@ -337,21 +338,21 @@ void VoIPChannel::sendDTMF(const std::string& digits)
 
 void VoIPChannel::hangUp()
 {
-    setCallState(6);
+    setCallState(CallState::Ending);
     close();
 }
 
 void VoIPChannel::setClosed()
 {
-    setCallState(7);
+    setCallState(CallState::Closed);
 }
 
-void VoIPChannel::setCallState(int32_t state)
+void VoIPChannel::setCallState(CallState state)
 {
-    LOG_EVT("VoIPChannel(%p): set call state [%d]", static_cast<void*>(this), state);
+    LOG_EVT("VoIPChannel(%p): set call state [%d]", static_cast<void*>(this), toWire(state));
     m_callState = state;
     if (m_session)
-        m_session->onChannelNotice({{"call_state", std::to_string(state)},
+        m_session->onChannelNotice({{"call_state", std::to_string(toWire(state))},
                                     {"session_id", std::to_string(m_sessionId)}});
 }
 

@@ -7,6 +7,7 @@
 // A notice in progress does not stall the queue for ever: an RT line whose RESPONSE never comes,
 // or an offer whose answer never comes, fails after noticeTimeoutMs (result 10 to the client);
 // "RESPONSE <id> 6" resends the line at most maxResends times, then fails the same way.
+#include "CallState.h"
 #include "MediaSet.h"
 #include "Notice.h"
 
@@ -39,7 +40,7 @@ public:
     void sendDTMF(const std::string& digits);
     void hangUp();
     void setClosed();
-    void setCallState(int32_t state);
+    void setCallState(CallState state);
 
     // From the transport.
     void onAnswer(const std::shared_ptr<MediaSet>& answer);
@@ -55,7 +56,7 @@ public:
     // A notice in progress that waited too long: fails it (result 10) and goes on.
     void onNoticeTimeout(uint64_t generation);
 
-    int32_t callState() const noexcept { return m_callState; }
+    int32_t callState() const noexcept { return toWire(m_callState); }
     uint32_t sessionId() const noexcept { return m_sessionId; }
     bool busy() const noexcept { return m_busy; }
     size_t queued() const noexcept { return m_queue.size(); }
@@ -86,7 +87,7 @@ private:
 
     bool m_ready = false;
     uint32_t m_sessionId = 0;
-    int32_t m_callState = 0;
+    CallState m_callState = CallState::Idle;
     std::shared_ptr<VoIPSession> m_session;
     bool m_busy = false;
     std::shared_ptr<MediaSet> m_local, m_remote, m_pendingOffer;

@@ -1,6 +1,7 @@
 #include "VoIPClient.h"
 
 #include "ASIO/EventLoop.h"
+#include "CallState.h"
 #include "DevKnobs.h"
 #include "FacadeFactory.h"
 #include "JSON/Object.h"
@@ -244,7 +245,8 @@ void VoIPClient::removeMedia(const MediaStateMap& media)
 
 void VoIPClient::enableBroadcasting(int32_t type, bool enable, bool presenter, bool force)
 {
-    if (type != 2 && type != 4) throw VoIPException("Wrong media type to enable broadcasting");
+    if (type != MediaKind::ScreenSharing && type != MediaKind::Video)
+        throw VoIPException("Wrong media type to enable broadcasting");
     LOG_EVT("Enabling broadcasting: media=%d, enable=%d, presenter=%d, force=%d", type, enable ? 1 : 0,
             presenter ? 1 : 0, force ? 1 : 0);
     Notice n(Notice::Update, m_impl->m_session);
@@ -290,10 +292,11 @@ void VoIPClient::onCallStateNotice(const NoticeAttrs& report, VoIPSession* from)
 void VoIPClient::onMediaStateNotice(const NoticeAttrs& report)
 {
     auto& d = *m_impl;
-    if (d.m_audio && strictInt(attrOr(report, "media_type")) == 1) {
+    if (d.m_audio && strictInt(attrOr(report, "media_type")) == MediaKind::Audio) {
         const int32_t state = strictInt(attrOr(report, "media_state"));
-        if (state == 4 && report.count("audio_codec")) d.m_audio->setAudioCodec(strictInt(report.at("audio_codec")));
-        if (state == 7) d.m_audio->resetAudioCodec();
+        if (state == MediaLineState::Active && report.count("audio_codec"))
+            d.m_audio->setAudioCodec(strictInt(report.at("audio_codec")));
+        if (state == MediaLineState::Removed) d.m_audio->resetAudioCodec();
     }
     d.applyMediaState(report);
 }
@@ -412,7 +415,7 @@ void VoIPClientImpl::sendNotice(Notice notice)
             m_timer->start(100, [this, t] { onNoticeTimer(t); });
         }
     }
-    if ((m_callState != 3 && m_callState != 4) || m_timer) {
+    if ((m_callState != CallState::Inactive && m_callState != CallState::Connected) || m_timer) {
         m_pending.push_back(std::move(notice));
         return;
     }
@@ -423,7 +426,7 @@ void VoIPClientImpl::onNoticeTimer(ASIO::Timer* timer)
 {
     if (timer != m_timer.get()) return;
     m_timer.reset();
-    if (m_callState == 3 || m_callState == 4) flushPending();
+    if (m_callState == CallState::Inactive || m_callState == CallState::Connected) flushPending();
 }
 
 void VoIPClientImpl::flushPending()
@@ -462,7 +465,8 @@ void VoIPClientImpl::playLineMuteSound(bool mute)
 
 void VoIPClientImpl::reapplyHeld()
 {
-    for (auto& [type, e] : std::map<int32_t, MediaEntry>(m_media)) updateMediaState(type, e.mode, m_held ? 3 : 4);
+    for (auto& [type, e] : std::map<int32_t, MediaEntry>(m_media))
+        updateMediaState(type, e.mode, toWire(m_held ? MediaLineState::Inactive : MediaLineState::Active));
 }
 
 void VoIPClientImpl::onMessage(const Fields& f)
@@ -506,7 +510,8 @@ void VoIPClientImpl::onResponse(const Fields& f)
         if (it->id != id) continue;
         if (!it->text.empty()) {
             const auto q = splitFields(it->text);
-            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" && code == 0) {
+            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" &&
+                code == kResponseOk) {
                 if (std::getenv("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT")) playLineMuteSound(q[2] != "False");
                 setServerMute(q[2] != "False");
             }
@@ -524,8 +529,8 @@ void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
         m_sessionId = RTParser::toU32(sid->second);
         m_session->setAttr("SESSION_ID", m_sessionId);
     }
-    if (m_callState == 4) flushPending();
-    if (m_callState == 7) {
+    if (m_callState == CallState::Connected) flushPending();
+    if (m_callState == CallState::Closed) {
         m_media.clear();
         m_forcedAudioCodec = -1;
         reset();
@@ -542,17 +547,17 @@ void VoIPClientImpl::applyMediaState(const NoticeAttrs& report)
     int32_t state = strictInt(attrOr(report, "media_state"));
     if (!m_media.count(type)) {
         m_media[type] = MediaEntry{type, 0, 0};
-        if (type == 2) m_screenStartPending = true;
+        if (type == MediaKind::ScreenSharing) m_screenStartPending = true;
         if (m_held) {
             updateMediaState(type, mode, state);
-            state = 3;
+            state = toWire(MediaLineState::Inactive);
         }
     }
-    if (state == 3 && !m_held) return;
-    if (type == 2 && state == 4)
+    if (state == MediaLineState::Inactive && !m_held) return;
+    if (type == MediaKind::ScreenSharing && state == MediaLineState::Active)
         m_screenServer = MediaEndpoint{valueOr(report, "endpoint_address"), portOr(report, "endpoint_port")};
     updateMediaState(type, mode, state);
-    if (type == 1 && state == 4 && report.count("audio_codec"))
+    if (type == MediaKind::Audio && state == MediaLineState::Active && report.count("audio_codec"))
         m_forcedAudioCodec = strictInt(report.at("audio_codec"));
 }
 
@@ -562,11 +567,11 @@ bool VoIPClientImpl::updateMediaState(int32_t type, int32_t mode, int32_t state)
     if (it == m_media.end()) return false;
     if (it->second.state == state && it->second.mode == mode) return false;
     const bool changed = it->second.state != state;
-    if (changed && type == 2) {
-        if (state == 3 || state == 7) {
+    if (changed && type == MediaKind::ScreenSharing) {
+        if (state == MediaLineState::Inactive || state == MediaLineState::Removed) {
             if (m_screen) m_screen->stop();
             m_screenStartPending = true;
-        } else if (state == 4 && m_screenStartPending) {
+        } else if (state == MediaLineState::Active && m_screenStartPending) {
             m_screenStartPending = false;
             if (m_screen) m_screen->onStart(m_sessionId, m_screenServer, m_screenInternal, m_crtFingerprint, m_crtName);
         }
@@ -574,7 +579,7 @@ bool VoIPClientImpl::updateMediaState(int32_t type, int32_t mode, int32_t state)
     it->second.state = state;
     it->second.mode = mode;
     m_session->onMediaState(type, mode, state, !changed);
-    if (state == 7) m_media.erase(type);
+    if (state == MediaLineState::Removed) m_media.erase(type);
     return changed;
 }
 

@@ -40,6 +40,8 @@ public:
     void reset();
     void flushPending();
     void onMessage(const Fields& f) override;
+    // A RESPONSE line: request id, code (kResponseOk when the server accepted the request).
+    static constexpr int32_t kResponseOk = 0;
     void onResponse(const Fields& f);
     void applyCallState(const NoticeAttrs& report);
     void applyMediaState(const NoticeAttrs& report);

@@ -131,7 +131,9 @@ void WSChannel::start(const Notice& notice)
     hello.address = m_line.userEmail;
     hello.userNumber = m_line.userNumber;
     hello.userToken = m_line.userToken;
-    hello.chat = m_line.chatMode == 1 ? 1 : m_line.chatMode == 2 ? 2 : 0;
+    using ::WS2SIP::ChatMode;
+    const bool chat = m_line.chatMode == ChatMode::On || m_line.chatMode == ChatMode::Off;
+    hello.chat = chat ? m_line.chatMode : toWire(ChatMode::NotSent);
     hello.rtp = true;
     const VoIPService& s = VoIPService::instance();
     hello.ua = s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform();
@@ -333,7 +335,7 @@ void WSChannel::onResponse(int32_t status, const std::string& body)
     if (status == 200) {
         onAnswer(m_media->parseSDP(body, currentParams()));
     } else if (status == 180) {
-        setCallState(2);
+        setCallState(CallState::Ringing);
     } else if (status == 491) {
         LOG_EVT("Receive 491 on invite response, repeat last notice in 1-2 seconds");
         releaseBusy();
@@ -366,14 +368,14 @@ void WSChannel::onChatMsg(const ::WS2SIP::ChatMsg& msg)
 void WSChannel::onStoped(const std::string& reason)
 {
     LOG_INF("Receive STOPED with reason '%s'", redactSignalling(reason, 100).c_str());
-    setCallState(6);
+    setCallState(CallState::Ending);
     close();
 }
 
 void WSChannel::onReplaced()
 {
     LOG_INF("Receive REPLACED ");
-    setCallState(6);
+    setCallState(CallState::Ending);
     close();
 }
 
@@ -498,7 +500,7 @@ void WSChannel::terminate()
         LOG_FLT("Exception on terminate WSChannel: %s", e.what());
     }
     m_connState = Terminated;
-    setCallState(6);
+    setCallState(CallState::Ending);
     m_retryTimer->stop();
     m_reconnectTimer->stop();
     m_noticeTimer->stop();

@@ -43,7 +43,7 @@ void AClient::releaseSession()
 void AClient::connect(const std::string& host, uint32_t port, const std::string& conference)
 {
     releaseSession();
-    m_connState = 4;
+    m_connState = Lost;
     m_joinedCnf = 0;
     m_pending = None;
     m_active = true;
@@ -140,7 +140,7 @@ void AClient::nextOperation(uint32_t op)
 {
     if (op != None) completeOperation(op);
     if (!m_session || m_pending != None) return;
-    if (m_connState == 4) {
+    if (m_connState == Lost) {
         m_pending = Connect;
         m_session->connectToServer(m_host, m_port, m_nodeName.c_str(), kConnectTimeoutSec);
         return;
@@ -185,11 +185,11 @@ void AClient::onSrvConnectionChanged(uint32_t state)
 {
     LOG_EVT("Qorvane::AClient::onSrvConnectionChanged(%u)", state);
     m_connState = state;
-    if (state == 3) {
+    if (state == Ready) {
         postNextOperation(Connect);
         return;
     }
-    if (state != 4) return;
+    if (state != Lost) return;
     m_nodeToSession.clear();
     m_sessionToNode.clear();
     detachAll();
@@ -197,7 +197,7 @@ void AClient::onSrvConnectionChanged(uint32_t state)
     if (m_active) onError(1, -1, "Fail connect to server");
     onServerDisconnected();
     if (m_active) {
-        m_connState = 4;
+        m_connState = Lost;
         m_joinedCnf = 0;
         m_pending = None;
     } else {

@@ -107,7 +107,7 @@ private:
     uint32_t m_port = 0;
     std::string m_conference;
     uint32_t m_pending = None;
-    uint32_t m_connState = 4;
+    uint32_t m_connState = Lost;
     uint32_t m_joinedCnf = 0;
     std::map<uint32_t, uint32_t> m_nodeToSession, m_sessionToNode;
     std::map<uint32_t, ADPStream*> m_activeStreams;

@@ -61,7 +61,7 @@ XML::Listener* FrameParser::onFrameTag(const std::string& name, const XML::Attri
         h.userToken = a.getOr(Names::userToken, {});
         h.rtp = a.getChoiceOr(Names::rtp, Names::on, Names::off, true);
         std::string chat = a.getOr(Names::chat, Names::rt);
-        h.chat = chat == Names::on ? 1 : chat == Names::off ? 2 : 3;
+        h.chat = toWire(chat == Names::on ? ChatMode::On : chat == Names::off ? ChatMode::Off : ChatMode::Other);
         m_ws2sip.peerVersion = h.version;
         listener.onHello(h, m_ws2sip);
         return ignoreContent(m_ignore);

@@ -49,9 +49,9 @@ void FrameWriter::writeHello(const Hello& h)
         attr(out, Names::fromNumber, h.address);
     }
     if (!h.userToken.empty()) attr(out, Names::userToken, h.userToken);
-    if (h.chat == 1)
+    if (h.chat == ChatMode::On)
         attr(out, Names::chat, Names::on);
-    else if (h.chat == 2)
+    else if (h.chat == ChatMode::Off)
         attr(out, Names::chat, Names::off);
     if (!h.rtp) attr(out, Names::rtp, Names::off);
     attr(out, Names::version, std::to_string(newForm ? h.version : kOldHelloVersion));

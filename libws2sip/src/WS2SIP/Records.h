@@ -2,6 +2,8 @@
 // WS2SIP::Hello, WS2SIP::Welcome, WS2SIP::ChatMsg: the plain records exchanged between the
 // signalling engine and the WS2SIP writer and parser. Records handed to a listener belong to
 // the parser and are valid only during the call.
+#include "Utils/WireEnum.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,11 @@ inline constexpr uint32_t kResponseVersion = 0x10001;
 // Version assumed when a hello or welcome carries none.
 inline constexpr uint32_t kDefaultVersion = 65536;
 
+// A hello's chat attribute: "on", "off", another value or none when read, not written.
+enum class ChatMode : uint32_t { NotSent = 0, On = 1, Off = 2, Other = 3 };
+
+TK_WIRE_ENUM(ChatMode)
+
 struct Hello {
     uint32_t version = 0;
     std::string to;         // "toNumber" (new form) or "to" (old form)
@@ -23,7 +30,7 @@ struct Hello {
     std::string userToken;  // empty = not sent
     std::string ua;
     bool rtp = true;
-    uint32_t chat = 0; // 1 "on", 2 "off", 3 other/absent when read, 0 not sent
+    uint32_t chat = toWire(ChatMode::NotSent);
 };
 
 struct Welcome {

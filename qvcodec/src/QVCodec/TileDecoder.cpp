@@ -1,6 +1,7 @@
 #include "QVCodec/TileDecoder.h"
 
 #include "Log/Log.h"
+#include "QVCodec/AlphaCode.h"
 #include "QVCodec/PictureTools.h"
 
 #include <bit>
@@ -113,16 +114,16 @@ void TileDecoder::decodeAlpha(RMBitStream& in, int32_t w, int32_t h, uint32_t* o
 {
     const uint32_t n = static_cast<uint32_t>(w * h);
     const uint32_t code = in.getBits(2);
-    anyOpaque = code != 0;
-    if (code == 0) {
+    anyOpaque = code != AlphaCode::Transparent;
+    if (code == AlphaCode::Transparent) {
         for (uint32_t i = 0; i < n; ++i) out[i] = 0;
         return;
     }
-    if (code == 1) {
+    if (code == AlphaCode::Opaque) {
         for (uint32_t i = 0; i < n; ++i) out[i] = 0xFF000000u;
         return;
     }
-    if (code == 3) {
+    if (code == AlphaCode::Mask) {
         for (uint32_t i = 0; i < n; ++i) out[i] = in.getBits(1) ? 0xFF000000u : 0;
         return;
     }

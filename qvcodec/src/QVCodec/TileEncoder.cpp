@@ -1,5 +1,6 @@
 #include "QVCodec/TileEncoder.h"
 
+#include "QVCodec/AlphaCode.h"
 #include "QVCodec/PictureTools.h"
 #include "QVCodec/TileDecoder.h"
 
@@ -150,14 +151,14 @@ void TileEncoder::writeAlpha(WMBitStream& out, int32_t w, int32_t h) const
     if (d || s) records.emplace_back(d, s);
     const size_t limit = std::min<size_t>(1024, ((n + 7) & ~7u) / 13);
     if (records.size() >= limit) {
-        out.putBits(3, 2);
+        out.putBits(toWire(AlphaCode::Mask), 2);
         for (uint32_t i = 0; i < n; ++i) out.putBits(opaque(i) ? 1 : 0, 1);
     } else if (m_opaque == 0) {
-        out.putBits(0, 2);
+        out.putBits(toWire(AlphaCode::Transparent), 2);
     } else if (m_opaque == n) {
-        out.putBits(1, 2);
+        out.putBits(toWire(AlphaCode::Opaque), 2);
     } else {
-        out.putBits(2, 2);
+        out.putBits(toWire(AlphaCode::Runs), 2);
         out.putBits(r ? 1 : 0, 1);
         for (const auto& [rd, rs] : records) {
             out.putBits(rd, 5);

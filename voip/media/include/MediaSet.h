@@ -2,11 +2,18 @@
 // qv::MediaSet: what the signalling channel needs of one media parameter set (local, remote or a
 // pending offer). Media types here: 1 audio, 2 no-voice audio, 4 screen sharing, 8 video. The
 // media half's parameter sets implement it; MediaSetFactory builds them.
+#include "Utils/WireEnum.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace qv {
+
+// The other side's direction of a media, as the description's a= line names it.
+enum class MediaDirection : int32_t { SendRecv = 0, SendOnly = 1, RecvOnly = 2, Inactive = 3 };
+
+TK_WIRE_ENUM(MediaDirection)
 
 class Notice;
 class VoIPSession;

@@ -20,7 +20,10 @@ struct SessionRecord {
     bool lobby = false;
     std::map<int32_t, bool> media; // 1 audio, 2 screen sharing, 4 video → p flag
 
-    // The type is listed and state is 0 or equals its p flag.
+    // The state asked of a listed media: kListed (any p flag) or kPublished (p flag set).
+    static constexpr int32_t kListed = 0;
+    static constexpr int32_t kPublished = 1;
+    // The type is listed and state is kListed or equals its p flag.
     bool hasMedia(int32_t type, int32_t state) const;
 };
 

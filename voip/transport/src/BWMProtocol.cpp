@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Protocols/WEBSocket.h"
 #include "SDPParser.h"
 #include "Utils/Clock.h"
 
@@ -24,7 +25,7 @@ BWMProtocol::BWMProtocol(Stream stream, uint32_t tests, int32_t pings, uint32_t 
 
 void BWMProtocol::onFrame(uint32_t opcode, const uint8_t* data, uint32_t size)
 {
-    if (opcode == 1) {
+    if (opcode == Protocols::WEBSocket::Text) {
         onCommand(std::string(reinterpret_cast<const char*>(data), size));
         return;
     }

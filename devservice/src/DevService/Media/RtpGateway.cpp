@@ -21,6 +21,10 @@ namespace DevService::Media {
 namespace {
 
 using tcp = boost::asio::ip::tcp;
+using WS = Protocols::WEBSocket;
+// The gateway's media frames: RTP (and the bridge pings) in opcode 3, RTCP in opcode 4.
+constexpr uint32_t kRtpOpcode = 3;
+constexpr uint32_t kRtcpOpcode = 4;
 
 std::string queryValue(const std::string& target, const std::string& name)
 {
@@ -177,11 +181,11 @@ public:
                 onBandwidth(opcode, payload);
                 return;
             }
-            if (tunnel && (opcode == 1 || opcode == 2)) {
+            if (tunnel && (opcode == WS::Text || opcode == WS::Binary)) {
                 onTunnel(opcode, payload);
                 return;
             }
-            if (opcode == 1) {
+            if (opcode == WS::Text) {
                 std::string text(payload.begin(), payload.end());
                 const bool setdst = text.rfind("SETDST ", 0) == 0;
                 if (setdst) {
@@ -196,7 +200,7 @@ public:
                 if (setdst) {
                     owner.stats.setdst.push_back(text.substr(7));
                     ++owner.stats.ready;
-                    post(frame(1, reinterpret_cast<const uint8_t*>("READY"), 5));
+                    post(frame(WS::Text, reinterpret_cast<const uint8_t*>("READY"), 5));
                 } else if (text == "ACTIVATE") {
                     ++owner.stats.activates;
                 } else if (text == "DEACTIVATE") {
@@ -204,14 +208,14 @@ public:
                 }
                 return;
             }
-            if (opcode == 3 || opcode == 4) {
-                bool rtcp = opcode == 4;
+            if (opcode == kRtpOpcode || opcode == kRtcpOpcode) {
+                bool rtcp = opcode == kRtcpOpcode;
                 bool ping =
                     payload.size() >= 4 && payload[0] == 0 && payload[1] == 0 && payload[2] == 0 && payload[3] == 0;
                 if (ping && !rtcp) rtcp = (pingCount++ % 2) == 1;
                 std::weak_ptr<Link> weak = shared_from_this();
                 auto reply = [weak](bool isRtcp, const uint8_t* data, size_t size) {
-                    if (auto link = weak.lock()) link->post(frame(isRtcp ? 4 : 3, data, size));
+                    if (auto link = weak.lock()) link->post(frame(isRtcp ? kRtcpOpcode : kRtpOpcode, data, size));
                 };
                 if (video)
                     owner.bridge.onGatewayVideoPacket(sid, rtcp, payload.data(), payload.size(), reply);
@@ -219,12 +223,12 @@ public:
                     owner.bridge.onGatewayPacket(sid, rtcp, payload.data(), payload.size(), reply);
                 return;
             }
-            if (opcode == 9) {
-                post(frame(10, payload.data(), payload.size()));
+            if (opcode == WS::Ping) {
+                post(frame(WS::Pong, payload.data(), payload.size()));
                 return;
             }
-            if (opcode == 8) {
-                post(frame(8, payload.data(), payload.size()));
+            if (opcode == WS::Close) {
+                post(frame(WS::Close, payload.data(), payload.size()));
                 closing = true;
             }
         }
@@ -234,20 +238,20 @@ public:
         // upgrade and the milliseconds since (at least 1).
         void onBandwidth(uint32_t opcode, const std::vector<uint8_t>& payload)
         {
-            if (opcode != 1) {
+            if (opcode != WS::Text) {
                 uploaded += payload.size();
                 return;
             }
             std::string text(payload.begin(), payload.end());
             auto textFrame = [](const std::string& t) {
-                return frame(1, reinterpret_cast<const uint8_t*>(t.data()), t.size());
+                return frame(WS::Text, reinterpret_cast<const uint8_t*>(t.data()), t.size());
             };
             if (text.rfind("PING ", 0) == 0) {
                 post(textFrame("PONG " + text.substr(5)));
             } else if (text == "START_SEND") {
                 post(textFrame("START_SEND"));
                 std::vector<uint8_t> data(16384, 0x5A);
-                for (int i = 0; i < owner.bandwidthFrames; ++i) post(frame(2, data.data(), data.size()));
+                for (int i = 0; i < owner.bandwidthFrames; ++i) post(frame(WS::Binary, data.data(), data.size()));
                 post(textFrame("STOP_SEND"));
             } else if (text == "UPLOAD_REQUEST") {
                 auto ms =
@@ -261,7 +265,7 @@ public:
         // stands; binary frames are the stream's bytes both ways.
         void onTunnel(uint32_t opcode, const std::vector<uint8_t>& payload)
         {
-            if (opcode == 2) {
+            if (opcode == WS::Binary) {
                 if (!target) return;
                 {
                     std::lock_guard<std::mutex> guard(owner.lock);
@@ -305,7 +309,7 @@ public:
                                           ++self->owner.stats.tunnelsConnected;
                                           reply = self->owner.tunnelReply;
                                       }
-                                      self->write(frame(1, reinterpret_cast<const uint8_t*>(reply.data()),
+                                      self->write(frame(WS::Text, reinterpret_cast<const uint8_t*>(reply.data()),
                                                         reply.size()));
                                       self->readTarget();
                                   });
@@ -318,7 +322,7 @@ public:
                 ++owner.stats.tunnelsRefused;
             }
             const uint8_t policy[2] = {0x03, 0xF0}; // 1008
-            write(frame(8, policy, sizeof policy));
+            write(frame(WS::Close, policy, sizeof policy));
             closing = true;
         }
 
@@ -330,7 +334,7 @@ public:
                 if (ec) {
                     // The far end closed: so does the tunnel.
                     static const uint8_t none = 0;
-                    self->write(frame(8, &none, 0));
+                    self->write(frame(WS::Close, &none, 0));
                     self->closing = true;
                     return;
                 }
@@ -338,7 +342,7 @@ public:
                     std::lock_guard<std::mutex> guard(self->owner.lock);
                     self->owner.stats.tunnelBytesOut += n;
                 }
-                self->write(frame(2, self->targetIn.data(), n));
+                self->write(frame(WS::Binary, self->targetIn.data(), n));
                 self->readTarget();
             });
         }

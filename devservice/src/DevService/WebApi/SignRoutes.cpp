@@ -2,6 +2,7 @@
 
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/JsonReply.h"
+#include "Utils/WireEnum.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,11 @@ CREATE TABLE IF NOT EXISTS webapi_sign_templates(
   id TEXT PRIMARY KEY, subscription_id INTEGER NOT NULL, title TEXT NOT NULL, roles TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS webapi_sign_seeded(subscription_id INTEGER PRIMARY KEY);
 )SQL";
+
+// A request's stored state; the seeded requests take them in turn.
+enum class SignState : int64_t { Awaiting = 0, Complete = 1, Declined = 2, Failed = 3 };
+
+TK_WIRE_ENUM(SignState)
 
 constexpr int64_t kPageSizeMax = 100;
 constexpr int64_t kFirstCreated = 1767225600; // 2026-01-01
@@ -138,20 +144,20 @@ void SignRoutes::listRequests(int64_t account, const HttpRequest& req, Storage::
         const std::string id = Store::text(r[0]);
         Json signers = Json::array({{{"signer_name", "Signer One"},
                                      {"signer_email_address", "one@devservice.invalid"},
-                                     {"status_code", state == 1   ? "signed"
-                                                     : state == 2 ? "declined"
-                                                                  : "awaiting_signature"}},
+                                     {"status_code", state == SignState::Complete   ? "signed"
+                                                     : state == SignState::Declined ? "declined"
+                                                                                    : "awaiting_signature"}},
                                     {{"signer_name", "Signer Two"},
                                      {"signer_email_address", "two@devservice.invalid"},
-                                     {"status_code", state == 1 ? "signed" : "awaiting_signature"}}});
+                                     {"status_code", state == SignState::Complete ? "signed" : "awaiting_signature"}}});
         list.push_back({{"signature_request_id", id},
                         {"title", Store::text(r[1])},
                         {"requester_email_address", "user" + std::to_string(account) + "@devservice.invalid"},
                         {"created_at", Store::integer(r[2])},
-                        {"is_complete", state == 1},
-                        {"is_declined", state == 2},
-                        {"has_error", state == 3},
-                        {"details_url", state == 0 ? Json(nullptr) : Json(m_webUrl + "/" + id)},
+                        {"is_complete", state == SignState::Complete},
+                        {"is_declined", state == SignState::Declined},
+                        {"has_error", state == SignState::Failed},
+                        {"details_url", state == SignState::Awaiting ? Json(nullptr) : Json(m_webUrl + "/" + id)},
                         {"signatures", signers}});
     }
     reply(res, 200, {{"signature_requests", list}, {"list_info", listInfo(*page, *size, total)}});

@@ -5,7 +5,7 @@ namespace UCP::PKT {
 SessionAttr::SessionAttr(Utils::StrSlice text)
     : KVPacket(kType, kFixedSize, 8 + static_cast<uint32_t>(text.len > 0 ? text.len : 0))
 {
-    addString(37, text);
+    addString(kTextKey, text);
 }
 
 SessionAttr::SessionAttr(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}

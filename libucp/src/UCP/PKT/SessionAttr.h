@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::SessionAttr (type 9): session attribute text (entry 37).
+// UCP::PKT::SessionAttr (type 9): session attribute text (entry kTextKey).
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -9,6 +9,8 @@ public:
     static constexpr uint32_t kType = 9;
     static constexpr uint32_t kFixedSize = 32;
     static constexpr uint32_t kMinLength = 48;
+    // The text's entry; 37 carries a call id elsewhere (Key::CallId), a text only here.
+    static constexpr uint32_t kTextKey = 37;
 
     explicit SessionAttr(Utils::StrSlice text);
     // Received: the header of a packet whose length is at least kMinLength.

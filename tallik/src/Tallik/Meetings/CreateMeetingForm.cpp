@@ -137,7 +137,7 @@ QWidget* CreateMeetingForm::repeatBlock()
         },
         "Repeat this event"));
     const int code = m_repeat.code(m_start.date());
-    if (code != 0) {
+    if (code != MeetingRepeat::NoRepeat) {
         auto* modes = new ComboBox(
             m_ctx, MeetingRepeat::modeTexts()[size_t(m_repeat.mode)],
             [this] {
@@ -158,22 +158,24 @@ QWidget* CreateMeetingForm::repeatBlock()
     }
     row->addStretch();
     col->addLayout(row);
-    if (code == 1) {
+    if (code == MeetingRepeat::OnDays) {
         col->addWidget(DatePicker::dayOfWeekSelector(m_repeat.days, [self](int mask) {
             if (self) self->m_repeat.days = mask;
         }));
-    } else if (code == 2 || code == 6) {
+    } else if (code == MeetingRepeat::Weekly || code == MeetingRepeat::BiWeekly) {
         auto* occurs = KitLabel::make(MeetingRepeat::occursText(code, m_start, timeText(m_start.time())),
                                       KitFont::regular(14), QColor::fromRgba(KitColors::accent));
         occurs->setObjectName("meetingOccurs");
         col->addWidget(occurs);
-    } else if (code >= 3) {
+    } else if (code >= MeetingRepeat::MonthlyByDay) {
         auto* options = new QHBoxLayout;
         const auto texts = MeetingRepeat::monthlyOptions(m_start.date());
         for (const QString& text : texts) {
             const bool day = text.startsWith("On day ");
             const bool last = text.startsWith("Last ");
-            const bool checked = day ? code == 3 : last ? code == 5 : code == 4;
+            const bool checked = day    ? code == MeetingRepeat::MonthlyByDay
+                                 : last ? code == MeetingRepeat::MonthlyLastWeekday
+                                        : code == MeetingRepeat::MonthlyByWeekday;
             auto choose = [self, day, last](bool) {
                 if (!self) return;
                 self->m_repeat.monthByWeekday = !day;

@@ -12,6 +12,7 @@
 #include "Tallik/Meetings/CreateMeetingDialog.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
+#include "Tallik/Meetings/MeetingRepeat.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Button.h"
@@ -106,7 +107,7 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
         auto* when = text(dateAndTime(*meeting), KitFont::semibold(14), dark);
         when->setObjectName("meetingInfoDate");
         column->addWidget(when);
-        if (meeting->repeatKind() != 0) {
+        if (int(meeting->repeatKind()) != MeetingRepeat::NoRepeat) {
             const QString occurs =
                 MeetingInfoText::occursText(int(meeting->repeatKind()), meeting->startDateTime().date(),
                                             meeting->repeatDays(), DTU::isWeekStartFromMonday());

@@ -12,7 +12,7 @@ QString MeetingInfoText::occursText(int code, const QDate& start, uint32_t dayMa
     static const char* names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     const QString day = MeetingRepeat::dayName(start);
     switch (code) {
-    case 1: {
+    case MeetingRepeat::OnDays: {
         QStringList days;
         for (int i = 0; i < 7; ++i) {
             const int d = mondayFirst ? (i + 1) % 7 : i;
@@ -20,16 +20,17 @@ QString MeetingInfoText::occursText(int code, const QDate& start, uint32_t dayMa
         }
         return days.isEmpty() ? QString() : "Occurs every " + days.join(", ");
     }
-    case 2: return "Occurs every " + day;
-    case 3: return "Occurs every month on day " + TallikUtils::TextUtils::ordinal(start.day());
-    case 4: {
+    case MeetingRepeat::Weekly: return "Occurs every " + day;
+    case MeetingRepeat::MonthlyByDay:
+        return "Occurs every month on day " + TallikUtils::TextUtils::ordinal(start.day());
+    case MeetingRepeat::MonthlyByWeekday: {
         static const char* nth[] = {"first", "second", "third", "fourth"};
         const int week = (start.day() + 6) / 7;
         // The fifth occurrence has no word of its own; it reads as the last one.
         return "Occurs every month on " + QString(week <= 4 ? nth[week - 1] : "last") + " " + day;
     }
-    case 5: return "Occurs every month on last " + day;
-    case 6: return "Occurs bi-weekly on " + day;
+    case MeetingRepeat::MonthlyLastWeekday: return "Occurs every month on last " + day;
+    case MeetingRepeat::BiWeekly: return "Occurs bi-weekly on " + day;
     default: return "Occurs";
     }
 }

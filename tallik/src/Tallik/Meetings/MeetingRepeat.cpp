@@ -37,32 +37,32 @@ QString MeetingRepeat::dayName(const QDate& date)
 
 int MeetingRepeat::code(const QDate& start) const
 {
-    if (!enabled) return 0;
+    if (!enabled) return NoRepeat;
     switch (mode) {
-    case everyDay: return 1;
-    case everyWeek: return 2;
-    case biWeekly: return 6;
+    case everyDay: return OnDays;
+    case everyWeek: return Weekly;
+    case biWeekly: return BiWeekly;
     default: break;
     }
-    if (!monthByWeekday) return 3;
-    return weekOfMonth(start) > 4 || (lastWeekday && isLastWeekday(start)) ? 5 : 4;
+    if (!monthByWeekday) return MonthlyByDay;
+    return weekOfMonth(start) > 4 || (lastWeekday && isLastWeekday(start)) ? MonthlyLastWeekday : MonthlyByWeekday;
 }
 
 MeetingRepeat MeetingRepeat::fromCode(int code, int days)
 {
     MeetingRepeat r;
     r.days = days;
-    r.enabled = code != 0;
+    r.enabled = code != NoRepeat;
     switch (code) {
-    case 1: r.mode = everyDay; break;
-    case 2: r.mode = everyWeek; break;
-    case 6: r.mode = biWeekly; break;
-    case 3:
+    case OnDays: r.mode = everyDay; break;
+    case Weekly: r.mode = everyWeek; break;
+    case BiWeekly: r.mode = biWeekly; break;
+    case MonthlyByDay:
         r.mode = everyMonth;
         r.monthByWeekday = false;
         break;
-    case 4: r.mode = everyMonth; break;
-    case 5:
+    case MonthlyByWeekday: r.mode = everyMonth; break;
+    case MonthlyLastWeekday:
         r.mode = everyMonth;
         r.lastWeekday = true;
         break;
@@ -73,8 +73,8 @@ MeetingRepeat MeetingRepeat::fromCode(int code, int days)
 
 QString MeetingRepeat::occursText(int code, const QDateTime& start, const QString& time)
 {
-    if (code == 2) return "Occurs every " + dayName(start.date()) + " at " + time;
-    if (code == 6) return "Occurs bi-weekly on " + dayName(start.date()) + " at " + time;
+    if (code == Weekly) return "Occurs every " + dayName(start.date()) + " at " + time;
+    if (code == BiWeekly) return "Occurs bi-weekly on " + dayName(start.date()) + " at " + time;
     return {};
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Tallik::Meetings::MeetingRepeat: the repeat rule of a scheduled meeting as the create dialog
-// edits it and the meeting screens read it. Codes: 0 none, 1 every day on the days of the mask,
-// 2 every week, 3 every month on the day number, 4 every month on the n-th weekday, 5 every month
-// on the last weekday, 6 every second week. Mask bit 0 is Sunday to bit 6 Saturday.
+// edits it and the meeting screens read it (stored as a Code). Mask bit 0 is Sunday to bit 6
+// Saturday.
 #include <QDateTime>
 #include <QString>
 
@@ -13,6 +12,18 @@ namespace Tallik::Meetings {
 
 struct MeetingRepeat {
     enum Mode { everyDay = 0, everyWeek = 1, biWeekly = 2, everyMonth = 3 };
+    // The stored repeat kind: none, every week on the days of the mask, every week on the start's
+    // weekday, every month on the day number, on the n-th weekday or on the last weekday, every
+    // second week.
+    enum Code {
+        NoRepeat = 0,
+        OnDays = 1,
+        Weekly = 2,
+        MonthlyByDay = 3,
+        MonthlyByWeekday = 4,
+        MonthlyLastWeekday = 5,
+        BiWeekly = 6,
+    };
     static constexpr int kWeekdays = 62; // Monday to Friday
 
     bool enabled = false;
@@ -32,7 +43,7 @@ struct MeetingRepeat {
     static QString dayName(const QDate& date);
 
     int code(const QDate& start) const;
-    // The dialog's fields for a stored code (0 keeps the defaults).
+    // The dialog's fields for a stored code (NoRepeat keeps the defaults).
     static MeetingRepeat fromCode(int code, int days);
     // The line under a weekly or bi-weekly rule; empty for the others.
     static QString occursText(int code, const QDateTime& start, const QString& time);

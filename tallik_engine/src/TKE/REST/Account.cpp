@@ -71,7 +71,7 @@ void SubscriptionListRequest::onResponse(Utils::StrSlice body)
     if (!(flags & OwnReplyCheck)) {
         ReplyStatus status;
         status.readBody(body);
-        if (status.retcode != 0) {
+        if (status.retcode != ReplyStatus::kSuccess) {
             reportFailure(ServiceRefused, status.retcode, status.errorDescription, status.errors);
             return;
         }
@@ -179,7 +179,7 @@ void SubscriptionPhoneNumberUpdateRequest::onResponse(Utils::StrSlice body)
 {
     LoginInfo login;
     login.readBody(body);
-    if (login.retcode != 0) {
+    if (login.retcode != ReplyStatus::kSuccess) {
         reportFailure(ServiceRefused, login.retcode, login.errorDescription, login.errors);
         return;
     }
@@ -223,7 +223,7 @@ void WidgetCreateRequest::onResponse(Utils::StrSlice body)
 {
     Subscription reply;
     reply.parseWidget(body);
-    if (reply.retcode != 0) {
+    if (reply.retcode != ReplyStatus::kSuccess) {
         reportFailure(ServiceRefused, reply.retcode, reply.errorDescription, reply.errors);
         return;
     }

@@ -15,7 +15,7 @@ public:
     void onResponse(Utils::StrSlice body) override
     {
         reply.readBody(body);
-        if (!(flags & OwnReplyCheck) && reply.retcode != 0) {
+        if (!(flags & OwnReplyCheck) && reply.retcode != ReplyStatus::kSuccess) {
             reportFailure(ServiceRefused, reply.retcode, reply.errorDescription, reply.errors);
             return;
         }

@@ -52,7 +52,7 @@ void DeviceSessionListRequest::onResponse(Utils::StrSlice reply)
     if (!(flags & OwnReplyCheck)) {
         ReplyStatus status;
         status.readBody(reply);
-        if (status.retcode != 0) {
+        if (status.retcode != ReplyStatus::kSuccess) {
             reportFailure(ServiceRefused, status.retcode, status.errorDescription, status.errors);
             return;
         }

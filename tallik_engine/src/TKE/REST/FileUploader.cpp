@@ -144,7 +144,7 @@ void FileUploader::onResponse(Utils::StrSlice reply)
     r.readBody(reply);
     file.fileId = r.fileId;
     file.fileUrl = r.fileUrl;
-    if (r.retcode != 0) {
+    if (r.retcode != ReplyStatus::kSuccess) {
         reportFailure(ServiceRefused, r.retcode, r.errorDescription, r.errors);
         return;
     }

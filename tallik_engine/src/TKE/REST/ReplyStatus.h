@@ -1,5 +1,5 @@
 #pragma once
-// TKE::REST::ReplyStatus: the common part of every web-API reply ("retcode" 0 = success,
+// TKE::REST::ReplyStatus: the common part of every web-API reply ("retcode" kSuccess,
 // "error_description", "errors"), TKE::REST::FailureType, what kind of failure ended a request,
 // and TKE::REST::ErrorInfo, a failure outcome as one record.
 #include "Utils/StrSlice.h"
@@ -20,7 +20,9 @@ struct ReplyStatus {
     // Parses body (a JSON object, else Exception) and read()s it.
     void readBody(Utils::StrSlice body);
 
-    int32_t retcode = 0;
+    static constexpr int32_t kSuccess = 0;
+
+    int32_t retcode = kSuccess;
     std::string errorDescription;
     std::string errors;
 };

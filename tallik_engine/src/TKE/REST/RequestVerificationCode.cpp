@@ -97,16 +97,16 @@ void RequestVerificationCode::start(int32_t type, const std::string& country, co
 
 void RequestVerificationCode::onResponse(Utils::StrSlice reply)
 {
-    if (step1.retcode != 0) {
+    if (step1.retcode != ReplyStatus::kSuccess) {
         step2.readBody(reply);
-        if (step2.retcode == 0)
+        if (step2.retcode == ReplyStatus::kSuccess)
             reportSuccess();
         else
             reportFailure(ServiceRefused, step2.retcode, step2.errorDescription, step2.errors);
         return;
     }
     step1.readBody(reply);
-    if (step1.retcode != 10) {
+    if (step1.retcode != NumberAuthStep1::kChallenge) {
         reportFailure(LocalFailure, step1.retcode, "Bad retcode for step1 number auth", std::string());
         return;
     }

@@ -11,6 +11,9 @@
 namespace TKE::REST {
 
 struct NumberAuthStep1 : ReplyStatus {
+    // The retcode of a challenge: nonce and difficulty follow.
+    static constexpr int32_t kChallenge = 10;
+
     void read(const JSON::Object& root) override;
     std::string nonce;
     uint32_t hashDifficulty = 0;

@@ -21,9 +21,10 @@ struct EngineSetup {
     // Direct DP connections with no certificate to check may go unencrypted (a development
     // setting; besides, ZN_SECURE_MEDIA=NO in a development build allows it).
     bool allowPlain = false;
-    // 1: this participant shares its desktop; any other value: a whiteboard only (nothing in the
-    // program asks for that; tests do), of this size.
-    uint32_t hostMode = 1;
+    // kDesktopHost: this participant shares its desktop; any other value: a whiteboard only
+    // (nothing in the program asks for that; tests do), of this size.
+    static constexpr uint32_t kDesktopHost = 1;
+    uint32_t hostMode = kDesktopHost;
     uint32_t whiteBoardWidth = 1024, whiteBoardHeight = 1024;
 };
 

@@ -200,7 +200,9 @@ void Engine::sync()
     } else {
         connect(m_rxAddress, m_rxPort, name);
     }
-    const uint32_t wanted = m_broadcaster != m_nodeId ? Participant : m_hostMode == 1 ? DesktopHost : WhiteBoardHost;
+    const uint32_t wanted = m_broadcaster != m_nodeId                 ? Participant
+                            : m_hostMode == EngineSetup::kDesktopHost ? DesktopHost
+                                                                      : WhiteBoardHost;
     bool reset = false;
     if (m_current && m_currentType != wanted) {
         LOG_DBG("SSE:: need change current stream type from %i to %i", static_cast<int32_t>(m_currentType),

@@ -2,9 +2,15 @@
 // qv::MTE::RTPAgent: the receiver of one media stream's transports. Packets arrive after SRTP
 // unprotection. Transport types: 1 bridge, 2 direct; channel types are the channels' priority
 // numbers (0 none).
+#include "Utils/WireEnum.h"
+
 #include <cstdint>
 
 namespace qv::MTE {
+
+enum class TransportType : int32_t { Bridge = 1, Direct = 2 };
+
+TK_WIRE_ENUM(TransportType)
 
 class RTPAgent {
 public:

@@ -69,7 +69,7 @@ private:
         bool update(int32_t src, int32_t pre, int32_t post);
     };
     struct RenderDetector {
-        int32_t state = 2;
+        OveruseState state = OveruseState::Rearmed;
         bool reported = false;
         std::array<OveruseWindow, 3> windows{OveruseWindow{20, 50, 10, 10}, OveruseWindow{20, 50, 10, 10},
                                              OveruseWindow{20, 50, 10, 10}};

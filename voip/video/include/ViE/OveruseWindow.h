@@ -1,13 +1,19 @@
 #pragma once
 // qv::ViE::OveruseWindow: one decision window of the overuse observer: the average of the newest
-// high-length samples above the high threshold declares overuse (state 1), the average of the
-// newest low-length samples below the low threshold declares normal (state 0); after a change a
-// full length of new samples is needed before the next. State 2 is re-armed (either way next).
+// high-length samples above the high threshold declares overuse, the average of the newest
+// low-length samples below the low threshold declares normal; after a change a full length of new
+// samples is needed before the next. Re-armed: either way next.
+
+#include "Utils/WireEnum.h"
 
 #include <cstdint>
 #include <deque>
 
 namespace qv::ViE {
+
+enum class OveruseState : int32_t { Normal = 0, Overused = 1, Rearmed = 2 };
+
+TK_WIRE_ENUM(OveruseState)
 
 class OveruseWindow {
 public:
@@ -19,7 +25,7 @@ public:
     void mark();
 
     int32_t value = 0;
-    int32_t state = 0;
+    OveruseState state = OveruseState::Normal;
     int32_t lowThreshold;
     int32_t highThreshold;
     uint32_t lowLength;

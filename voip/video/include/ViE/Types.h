@@ -38,8 +38,11 @@ enum MediaCodecType : int32_t { kMediaCodecNone = -1, kMediaCodecVP8 = 0, kMedia
 
 // A lower code is a higher quality.
 enum QualityType : int32_t { QT_720P = 0, QT_360P = 1, QT_180P = 2 };
+// The flow code of a quality in the top four bits of its SSRC and in the RTCP flow words.
+enum FlowCode : int32_t { FLOW_720P = 3, FLOW_360P = 9, FLOW_180P = 12 };
 
 constexpr uint32_t kSourceTypeCount = 25;
+constexpr uint32_t kMainSourceType = 0; // the main slot
 constexpr uint32_t kNoSourceType = 256;
 
 const char* pixelFormatName(uint32_t format);

@@ -430,7 +430,7 @@ void Channel::openReceiveStream(const StreamSource& source)
         Utils::MutexLock lock(m_lock);
         conference = m_videoSettings.conferenceMode;
     }
-    if (conference && (source.type == 0 || p2p)) setPrimaryPresenter(source.owner);
+    if (conference && (source.type == kMainSourceType || p2p)) setPrimaryPresenter(source.owner);
     announceClientConfig();
 }
 
@@ -531,7 +531,7 @@ void Channel::dropTransport()
 
 void Channel::onTransportSelected(int32_t transportType, bool selected)
 {
-    if (transportType != 2) return;
+    if (transportType != MTE::TransportType::Direct) return;
     Engine* engine = Engine::instance();
     if (!engine) return;
     std::weak_ptr<MediaEngine> weak = weak_from_this();

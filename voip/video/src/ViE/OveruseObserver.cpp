@@ -46,19 +46,19 @@ bool OveruseObserver::CaptureDetector::update(int32_t src, int32_t preRate, int3
                                            : int32_t(std::trunc(double(float(postRate) / float(preRate)) * 100.0));
     bool preChanged = false, postChanged = false;
     if (prePct >= 0 && (preChanged = pre.add(100 - prePct))) {
-        if (pre.state == 1)
+        if (pre.state == OveruseState::Overused)
             LOG_EVT("Capture pre-encoding overuse detected: %d%%", pre.value);
         else
             LOG_EVT("Capture pre-encoding returned to normal state: %d%%", pre.value);
     }
     if (postPct >= 0 && (postChanged = post.add(100 - postPct))) {
-        if (post.state == 1)
+        if (post.state == OveruseState::Overused)
             LOG_EVT("Capture post-encoding overuse detected: %d%%", post.value);
         else
             LOG_EVT("Capture post-encoding returned to normal state: %d%%", post.value);
     }
     if (!preChanged && !postChanged) return false;
-    const int32_t now = (pre.state == 1 || post.state == 1) ? 1 : 0;
+    const int32_t now = (pre.state == OveruseState::Overused || post.state == OveruseState::Overused) ? 1 : 0;
     if (now == overused) {
         if (level <= 0) return false;
         if (limit >= 0 && level >= limit) return false;
@@ -72,8 +72,8 @@ bool OveruseObserver::CaptureDetector::update(int32_t src, int32_t preRate, int3
         level += now == 1 ? 1 : -1;
     }
     overused = now;
-    if (preChanged) pre.state = 2;
-    if (postChanged) post.state = 2;
+    if (preChanged) pre.state = OveruseState::Rearmed;
+    if (postChanged) post.state = OveruseState::Rearmed;
     pre.mark();
     post.mark();
     return true;
@@ -100,8 +100,8 @@ void OveruseObserver::onCaptureStats(const CaptureStats& stats)
     float next = m_capture.overused ? current - captureScaleStep : current + captureScaleStep;
     next = std::min(next, fullCaptureScale);
     if (next * float(minSide) < float(kMinScaledSide) || next == 0.0f) {
-        m_capture.pre.state = 1;
-        m_capture.post.state = 1;
+        m_capture.pre.state = OveruseState::Overused;
+        m_capture.post.state = OveruseState::Overused;
         m_capture.pre.mark();
         m_capture.post.mark();
         if (m_capture.level > 0) {
@@ -124,15 +124,18 @@ bool OveruseObserver::RenderDetector::update(const QualityStats& stats)
         OveruseWindow& w = windows[size_t(q)];
         if (!w.add(sample)) continue;
         changed = true;
-        if (w.state == 1)
+        if (w.state == OveruseState::Overused)
             LOG_EVT("Rendering %s overuse detected: %d%%", qualityTypeName(q), w.value);
         else
             LOG_EVT("Rendering %s returned to normal state: %d%%", qualityTypeName(q), w.value);
     }
     if (!changed) return false;
-    state = std::any_of(windows.begin(), windows.end(), [](const OveruseWindow& w) { return w.state == 1; }) ? 1 : 0;
+    state = std::any_of(windows.begin(), windows.end(),
+                        [](const OveruseWindow& w) { return w.state == OveruseState::Overused; })
+                ? OveruseState::Overused
+                : OveruseState::Normal;
     for (OveruseWindow& w : windows) {
-        w.state = 2;
+        w.state = OveruseState::Rearmed;
         w.mark();
     }
     return true;
@@ -177,7 +180,7 @@ void OveruseObserver::onRenderStats(const QualityStats& given)
         m_renderStats = stats;
     }
     if (!m_render.update(m_renderStats)) return;
-    if (m_render.state == 1) {
+    if (m_render.state == OveruseState::Overused) {
         const int32_t quality = m_renderStats.quality;
         const uint32_t limit = m_renderStats.streamLimit;
         if (reduceRenderSettings()) {
@@ -191,7 +194,7 @@ void OveruseObserver::onRenderStats(const QualityStats& given)
         if (m_render.reported) return;
         m_render.reported = true;
         setOveruse(OS_RENDERER, true);
-    } else if (m_render.state == 0 && m_render.reported) {
+    } else if (m_render.state == OveruseState::Normal && m_render.reported) {
         m_render.reported = false;
         setOveruse(OS_RENDERER, false);
     }
@@ -203,7 +206,7 @@ void OveruseObserver::onNetworkStats(const std::optional<NetworkTotals>& stats)
     const NetworkTotals& n = *stats;
     const bool pingChanged = m_ping.add(int32_t(n.ping));
     if (pingChanged) {
-        if (m_ping.state == 1)
+        if (m_ping.state == OveruseState::Overused)
             LOG_EVT("Network ping overuse detected: %dms", m_ping.value);
         else
             LOG_EVT("Network ping returned to normal state: %dms", m_ping.value);
@@ -214,25 +217,25 @@ void OveruseObserver::onNetworkStats(const std::optional<NetworkTotals>& stats)
     };
     const bool rxChanged = m_rxLoss.add(loss(n.lostReceived, m_previous.lostReceived, n.received, m_previous.received));
     if (rxChanged) {
-        if (m_rxLoss.state == 1)
+        if (m_rxLoss.state == OveruseState::Overused)
             LOG_EVT("Network RX lost rate overuse detected: %d%%", m_rxLoss.value);
         else
             LOG_EVT("Network RX lost rate returned to normal state with value=%d%%", m_rxLoss.value);
     }
     const bool txChanged = m_txLoss.add(loss(n.lostSent, m_previous.lostSent, n.sent, m_previous.sent));
     if (txChanged) {
-        if (m_txLoss.state == 1)
+        if (m_txLoss.state == OveruseState::Overused)
             LOG_EVT("Network TX lost rate overuse detected: %d%%", m_txLoss.value);
         else
             LOG_EVT("Network TX lost rate returned to normal state: %d%%", m_txLoss.value);
     }
     m_previous = n;
-    if (m_ping.state == 1) {
+    if (m_ping.state == OveruseState::Overused) {
         if (pingChanged) setOveruse(OS_RX_NETWORK | OS_TX_NETWORK, true);
         return;
     }
-    if (rxChanged || pingChanged) setOveruse(OS_RX_NETWORK, m_rxLoss.state == 1);
-    if (txChanged || pingChanged) setOveruse(OS_TX_NETWORK, m_txLoss.state == 1);
+    if (rxChanged || pingChanged) setOveruse(OS_RX_NETWORK, m_rxLoss.state == OveruseState::Overused);
+    if (txChanged || pingChanged) setOveruse(OS_TX_NETWORK, m_txLoss.state == OveruseState::Overused);
 }
 
 bool OveruseObserver::isRenderDegraded() const

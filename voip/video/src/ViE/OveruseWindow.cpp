@@ -17,22 +17,22 @@ int32_t OveruseWindow::average(uint32_t length) const
 
 bool OveruseWindow::add(int32_t sample)
 {
-    const int32_t before = state;
+    const OveruseState before = state;
     m_samples.push_back(sample);
     ++m_counterA;
     ++m_counterB;
     while (m_samples.size() > lowLength && m_samples.size() > highLength) m_samples.pop_front();
     if (highLength > 0 && m_samples.size() >= highLength && m_counterB - m_markB >= highLength) {
         const int32_t avg = average(highLength);
-        if (avg > highThreshold && state != 1) {
-            state = 1;
+        if (avg > highThreshold && state != OveruseState::Overused) {
+            state = OveruseState::Overused;
             value = avg;
         }
     }
     if (state == before && lowLength > 0 && m_samples.size() >= lowLength && m_counterA - m_markA >= lowLength) {
         const int32_t avg = average(lowLength);
-        if (avg < lowThreshold && state != 0) {
-            state = 0;
+        if (avg < lowThreshold && state != OveruseState::Normal) {
+            state = OveruseState::Normal;
             value = avg;
         }
     }

@@ -45,23 +45,25 @@ uint32_t readOverride(const char* name)
 
 bool isLowerLayer(int32_t type, int32_t layer)
 {
-    return (type == 1 && layer == 2) || ((type == 2 || type == 3) && (layer == 1 || layer == 2));
+    return (type == Profile::Type360p && layer == Profile::Layer180p) ||
+           ((type == Profile::Type720p || type == Profile::Type1080p) &&
+            (layer == Profile::Layer360p || layer == Profile::Layer180p));
 }
 
 // The entry of a layer: its range and the variable that overrides it.
 Range entry(int32_t type, int32_t layer, bool p2p, const char** variable)
 {
-    if (layer != 1 && layer != 2) layer = 0;
+    if (layer != Profile::Layer360p && layer != Profile::Layer180p) layer = Profile::TopLayer;
     if (!isLowerLayer(type, layer)) {
         *variable = kTopVariable[type];
         return p2p ? kTopP2P[type] : kTopConference[type];
     }
-    if (layer == 2) {
+    if (layer == Profile::Layer180p) {
         *variable = "ZN_BITRATE_180P";
-        return type == 3 ? Range{150, 180} : Range{120, 240};
+        return type == Profile::Type1080p ? Range{150, 180} : Range{120, 240};
     }
     *variable = "ZN_BITRATE_360P";
-    return type == 3 ? Range{240, 460} : Range{250, 400};
+    return type == Profile::Type1080p ? Range{240, 460} : Range{250, 400};
 }
 
 Range withOverride(int32_t type, int32_t layer, bool p2p)
@@ -77,8 +79,8 @@ Range withOverride(int32_t type, int32_t layer, bool p2p)
 Profile Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p)
 {
     static constexpr uint32_t kNominal[4] = {240, 360, 720, 1080};
-    int32_t type = 3;
-    for (int32_t t = 0; t < 3; ++t) {
+    int32_t type = Type1080p;
+    for (int32_t t = Type240p; t < Type1080p; ++t) {
         if (height < ((kNominal[t] + kNominal[t + 1]) >> 1)) {
             type = t;
             break;
@@ -90,35 +92,35 @@ Profile Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRa
 Profile::Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p)
     : m_type(type), m_width(width), m_height(height), m_frameRate(frameRate)
 {
-    if (type < 0 || type > 3)
+    if (type < Type240p || type > Type1080p)
         throw VoIPException("Can't init ViE::Profile with unknown type [" + std::to_string(type) + "]");
-    if (layer != 1 && layer != 2) layer = 0;
+    if (layer != Layer360p && layer != Layer180p) layer = TopLayer;
     const Range r = withOverride(type, layer, p2p);
     m_minBitrate = r.min;
     m_maxBitrate = r.max;
     if (!isLowerLayer(type, layer)) return;
-    if (type == 1) {
+    if (type == Type360p) {
         const bool square = width != 0 && float(height) / float(width) == 1.0f;
         m_width = width >> 1;
         m_height = height / 2;
         if (square && m_width < 180) m_width = m_height = 180;
-    } else if (type == 2) {
-        m_width = layer == 1 ? width >> 1 : width >> 2;
-        m_height = layer == 1 ? height / 2 : height / 4;
+    } else if (type == Type720p) {
+        m_width = layer == Layer360p ? width >> 1 : width >> 2;
+        m_height = layer == Layer360p ? height / 2 : height / 4;
     } else {
-        m_width = layer == 1 ? width / 3 : width / 6;
-        m_height = layer == 1 ? height / 3 : height / 6;
+        m_width = layer == Layer360p ? width / 3 : width / 6;
+        m_height = layer == Layer360p ? height / 3 : height / 6;
     }
 }
 
 uint32_t Profile::minBitrate(int32_t type, int32_t layer, bool p2p)
 {
-    return type < 0 || type > 3 ? 0 : withOverride(type, layer, p2p).min;
+    return type < Type240p || type > Type1080p ? 0 : withOverride(type, layer, p2p).min;
 }
 
 uint32_t Profile::maxBitrate(int32_t type, int32_t layer, bool p2p)
 {
-    return type < 0 || type > 3 ? 0 : withOverride(type, layer, p2p).max;
+    return type < Type240p || type > Type1080p ? 0 : withOverride(type, layer, p2p).max;
 }
 
 } // namespace qv::ViE

@@ -11,6 +11,11 @@ namespace qv::ViE {
 
 class Profile {
 public:
+    // The class by picture height; it indexes the bitrate tables.
+    enum Type : int32_t { Type240p = 0, Type360p = 1, Type720p = 2, Type1080p = 3 };
+    // The simulcast layer: the full picture, or the layer scaled to about 360 or 180 lines.
+    enum Layer : int32_t { TopLayer = 0, Layer360p = 1, Layer180p = 2 };
+
     static Profile forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p);
     // Throws qv::VoIPException "Can't init ViE::Profile with unknown type [N]" outside 0 to 3.
     Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p);

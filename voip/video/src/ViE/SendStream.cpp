@@ -100,12 +100,12 @@ uint32_t SendStream::framesSkipped()
 EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool sizeFromCapability) const
 {
     EncoderParams e;
-    Profile p = Profile::forResolution(c.width, c.height, c.rate, 0, m_settings.p2p);
+    Profile p = Profile::forResolution(c.width, c.height, c.rate, Profile::TopLayer, m_settings.p2p);
     uint32_t codec, w, h;
     if (m_settings.p2p) {
         if (readP2PCodecOverride(codec, w, h)) e.codec = codec;
     } else if (uint64_t(c.width) * c.height > 921600) {
-        p = Profile::forResolution(1280, 720, c.rate, 0, false);
+        p = Profile::forResolution(1280, 720, c.rate, Profile::TopLayer, false);
     }
     e.width = sizeFromCapability ? c.width : p.width();
     e.height = sizeFromCapability ? c.height : p.height();
@@ -629,7 +629,7 @@ void SendStream::captureStats(std::array<StreamStats, 3>& send, CaptureStats& ca
         capture.postEncodingRate = m_postEncodeRate.rate();
         for (const auto& s : stats->substreams) {
             const uint32_t code = __builtin_bswap32(s.ssrc) >> 28;
-            const size_t index = code == 9 ? 1 : code == 12 ? 2 : 0;
+            const size_t index = code == FLOW_360P ? QT_360P : code == FLOW_180P ? QT_180P : QT_720P;
             StreamStats& r = send[index];
             r.ssrc = s.ssrc;
             r.bitrateBps = uint32_t((s.payload_bytes_sent - std::min(s.payload_bytes_sent, m_lastBytes[index])) * 8);
@@ -661,8 +661,8 @@ void SendStream::updateSendQuality(uint32_t width, uint32_t height, uint32_t fra
 {
     int32_t quality = -1;
     if (width && height) {
-        const int32_t type = Profile::forResolution(width, height, frameRate, 0, false).type();
-        quality = type >= 2 ? QT_720P : type == 1 ? QT_360P : QT_180P;
+        const int32_t type = Profile::forResolution(width, height, frameRate, Profile::TopLayer, false).type();
+        quality = type >= Profile::Type720p ? QT_720P : type == Profile::Type360p ? QT_360P : QT_180P;
     }
     if (quality == m_sendQuality) return;
     m_sendQuality = quality;

@@ -111,16 +111,16 @@ const char* qualityTypeName(int32_t quality)
 int flowCodeForQualityType(int32_t quality)
 {
     switch (quality) {
-    case QT_720P: return 3;
-    case QT_360P: return 9;
-    case QT_180P: return 12;
+    case QT_720P: return FLOW_720P;
+    case QT_360P: return FLOW_360P;
+    case QT_180P: return FLOW_180P;
     default: return 0;
     }
 }
 
 int32_t qualityTypeFromFlowCode(int flowCode)
 {
-    return flowCode == 3 ? QT_720P : flowCode == 9 ? QT_360P : QT_180P;
+    return flowCode == FLOW_720P ? QT_720P : flowCode == FLOW_360P ? QT_360P : QT_180P;
 }
 
 int layerCountForQuality(int32_t quality)

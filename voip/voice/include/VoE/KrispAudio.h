@@ -25,9 +25,10 @@ struct NoiseState {
 
 class KrispAudio {
 public:
-    // The kit's C functions. Codes: 0 success.
+    // The kit's C functions; they return kSuccess or a failure code.
     class Kit {
     public:
+        static constexpr int kSuccess = 0;
         struct Stats {
             uint32_t voice = 0;
             uint32_t noise[4] = {0, 0, 0, 0};

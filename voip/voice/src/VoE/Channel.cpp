@@ -504,7 +504,7 @@ void Channel::refreshDevices()
 
 void Channel::onTransportSelected(int32_t transportType, bool selected)
 {
-    if (transportType != 2) return;
+    if (transportType != MTE::TransportType::Direct) return;
     postBody([selected](Channel& c) {
         if (!c.m_transport) return;
         c.m_transport->selectP2P(selected);

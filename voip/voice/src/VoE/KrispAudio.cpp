@@ -48,9 +48,9 @@ void KrispAudio::initialize(const std::string& modelFolder)
     };
     try {
         int code = k ? k->globalInit() : -1;
-        if (code != 0) return fail("krispAudioGlobalInit() failed with code=" + std::to_string(code));
+        if (code != Kit::kSuccess) return fail("krispAudioGlobalInit() failed with code=" + std::to_string(code));
         code = k->setModel(modelFolder + kModelFile, kModelName);
-        if (code != 0) return fail("krispAudioSetModel() failed with code=" + std::to_string(code));
+        if (code != Kit::kSuccess) return fail("krispAudioSetModel() failed with code=" + std::to_string(code));
         Utils::MutexLock guard(g_kitLock);
         g_initialized = true;
         LOG_DBG("[krisp] Initialized");
@@ -65,7 +65,7 @@ void KrispAudio::destroy()
     LOG_DBG("[krisp] Destroying...");
     if (auto k = kit()) {
         int code = k->globalDestroy();
-        if (code != 0) LOG_FLT("[krisp] krispAudioGlobalDestroy() failed with code=%d", code);
+        if (code != Kit::kSuccess) LOG_FLT("[krisp] krispAudioGlobalDestroy() failed with code=%d", code);
     }
     LOG_DBG("[krisp] Destroyed");
     Utils::MutexLock guard(g_kitLock);
@@ -162,7 +162,7 @@ void KrispAudio::Processor::closeSessionLocked()
     if (!m_session) return;
     LOG_DBG("[krisp] Destroying audio NC session=%p", m_session);
     int code = m_kit->closeSession(m_session);
-    if (code != 0)
+    if (code != Kit::kSuccess)
         LOG_FLT("[krisp] Failed to destroy audio NC session: krispAudioNcCloseSession() failed with code=%d", code);
     else
         LOG_DBG("[krisp] Destroyed audio NC session");

@@ -22,6 +22,9 @@ class DirectRTPChannel : public ARTPChannel {
 public:
     static constexpr uint32_t kPingSize = 96;
     static constexpr uint32_t kStunSize = 36;
+    // Word 1 of a control packet (its word 0 is zero): a ping or pong, or a STUN-like command.
+    static constexpr uint32_t kPingType = 1;
+    static constexpr uint32_t kCommandType = 2;
 
     class UDPSocket : public AUDPSocket {
     public:

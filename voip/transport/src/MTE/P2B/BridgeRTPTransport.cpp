@@ -6,6 +6,7 @@
 #include "MTE/P2B/GWRTPChannel.h"
 #include "MTE/P2B/UDPRTPChannel.h"
 #include "MTE/NetworkSetting.h"
+#include "MTE/RTPAgent.h"
 #include "MTE/Wire.h"
 #include "SBCInfo.h"
 #include "Utils/Clock.h"
@@ -34,7 +35,7 @@ bool BridgeRTPTransport::isPing(const uint8_t* data, uint32_t length)
 
 BridgeRTPTransport::BridgeRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInfo> sbc, RTPAgent* agent,
                                        int32_t media)
-    : ARTPTransport(loop, std::move(sbc), agent, media, 1)
+    : ARTPTransport(loop, std::move(sbc), agent, media, toWire(TransportType::Bridge))
 {
     LOG_DBG("MTE::BridgeRTPTransport[%p] create transport for media %i", static_cast<void*>(this), media);
     m_stats->selected = true;

@@ -19,15 +19,15 @@ void UDPRTPChannel::UDPSocket::close()
 void UDPRTPChannel::UDPSocket::onReceived(const boost::system::error_code& error, size_t n)
 {
     if (!isOpen()) return;
-    if (checkReceive(error) && m_channel) m_channel->onPacket(buffer(), static_cast<uint32_t>(n), m_kind == 1);
+    if (checkReceive(error) && m_channel) m_channel->onPacket(buffer(), static_cast<uint32_t>(n), m_kind == RtcpSocket);
     if (isOpen()) startReceive();
 }
 
 UDPRTPChannel::UDPRTPChannel(BridgeRTPTransport& transport) : BridgeRTPChannel(transport, kType, "UDP")
 {
     LOG_MA1("MTE::UDPRTPChannel[%p]::UDPRTPChannel()", static_cast<void*>(this));
-    m_rtp = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(transport.loop(), 0, this));
-    m_rtcp = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(transport.loop(), 1, this));
+    m_rtp = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(transport.loop(), RtpSocket, this));
+    m_rtcp = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(transport.loop(), RtcpSocket, this));
 }
 
 UDPRTPChannel::~UDPRTPChannel()
@@ -44,26 +44,26 @@ bool UDPRTPChannel::isBetterThan(const ARTPChannel* best) const
 RefObj::Ptr<UDPRTPChannel::UDPSocket> UDPRTPChannel::socket(int32_t kind) const
 {
     Utils::MutexLock guard(m_lock);
-    return kind == 0 ? m_rtp : m_rtcp;
+    return kind == RtpSocket ? m_rtp : m_rtcp;
 }
 
 RefObj::Ptr<UDPRTPChannel::UDPSocket> UDPRTPChannel::rtpSocket() const
 {
-    return socket(0);
+    return socket(RtpSocket);
 }
 
 void UDPRTPChannel::restart()
 {
     if (!m_transport) return;
-    for (int32_t kind = 0; kind < 2; ++kind) {
+    for (int32_t kind = RtpSocket; kind <= RtcpSocket; ++kind) {
         auto fresh = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(m_transport->loop(), kind, this));
         uint16_t port = static_cast<uint16_t>(m_transport->dstPort() + kind);
         fresh->connect(m_transport->dstHost(), port, m_transport->sbc(), m_transport->media() == 1, true);
         RefObj::Ptr<UDPSocket> old;
         {
             Utils::MutexLock guard(m_lock);
-            old = kind == 0 ? m_rtp : m_rtcp;
-            (kind == 0 ? m_rtp : m_rtcp) = fresh;
+            old = kind == RtpSocket ? m_rtp : m_rtcp;
+            (kind == RtpSocket ? m_rtp : m_rtcp) = fresh;
         }
         if (old) old->close();
         fresh->startReceive();
@@ -95,13 +95,13 @@ void UDPRTPChannel::onTimer()
 
 bool UDPRTPChannel::sendRTP(const uint8_t* data, uint32_t length)
 {
-    auto s = socket(0);
+    auto s = socket(RtpSocket);
     return s ? s->send(data, length) : false;
 }
 
 bool UDPRTPChannel::sendRTCP(const uint8_t* data, uint32_t length)
 {
-    auto s = socket(1);
+    auto s = socket(RtcpSocket);
     return s ? s->send(data, length) : false;
 }
 

@@ -13,6 +13,8 @@ namespace qv::MTE::P2B {
 class UDPRTPChannel : public BridgeRTPChannel {
 public:
     static constexpr int32_t kType = 80000;
+    // The socket pair by kind; the RTCP socket sends to the RTP port + 1.
+    enum SocketKind : int32_t { RtpSocket = 0, RtcpSocket = 1 };
 
     class UDPSocket : public AUDPSocket {
     public:
@@ -23,7 +25,7 @@ public:
         void onReceived(const boost::system::error_code& error, size_t n) override;
 
     private:
-        const int32_t m_kind; // 0 RTP, 1 RTCP
+        const int32_t m_kind; // SocketKind
         RefObj::Ptr<UDPRTPChannel> m_channel;
     };
 

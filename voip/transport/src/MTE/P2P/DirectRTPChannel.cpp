@@ -249,7 +249,7 @@ void DirectRTPChannel::sendPing()
     const auto& my = m_transport->my();
     const auto& peer = m_transport->peer();
     uint8_t p[kPingSize] = {};
-    putLE32(p + 4, 1);
+    putLE32(p + 4, kPingType);
     putLE32(p + 8, 1);
     putLE32(p + 12, 1);
     putLE32(p + 16, active ? 2 : 0);
@@ -275,7 +275,7 @@ void DirectRTPChannel::onPacket(const uint8_t* data, uint32_t size, const udp::e
     // Only the peer candidate's endpoint is heard (and the STUN responder's answers); anything
     // else is dropped and counted.
     if (m_peer.port() == 0 || from != m_peer) {
-        if (size == kStunSize && getLE32(data) == 0 && getLE32(data + 4) == 2 && isCommandSource(from))
+        if (size == kStunSize && getLE32(data) == 0 && getLE32(data + 4) == kCommandType && isCommandSource(from))
             onCommandPacket(data);
         else
             m_transport->stats().rtpRecvFail.fetch_add(1);
@@ -294,7 +294,7 @@ void DirectRTPChannel::onPacket(const uint8_t* data, uint32_t size, const udp::e
         return;
     }
     uint32_t type = getLE32(data + 4);
-    if (type == 1 && size == kPingSize) {
+    if (type == kPingType && size == kPingSize) {
         uint8_t packet[kPingSize];
         std::memcpy(packet, data, kPingSize);
         uint32_t flags = getLE32(packet + 16);
@@ -312,7 +312,7 @@ void DirectRTPChannel::onPacket(const uint8_t* data, uint32_t size, const udp::e
         if (activeOnPeer && !started && m_transport) m_transport->selectActiveChannel(false);
         return;
     }
-    if (type == 2 && size == kStunSize) {
+    if (type == kCommandType && size == kStunSize) {
         onCommandPacket(data);
         return;
     }
@@ -515,7 +515,7 @@ void STUNRTPChannel::sendRequest()
 {
     if (m_stun.port() == 0 || !m_transport || !m_socket) return;
     uint8_t r[kStunSize] = {};
-    putLE32(r + 4, 2);
+    putLE32(r + 4, kCommandType);
     putLE32(r + 8, 1);
     putLE32(r + 20, m_transport->my().id);
     putLE32(r + 24, m_transport->my().key);

@@ -83,7 +83,7 @@ void DirectRTPTransport::PeerInfo::clear()
 
 DirectRTPTransport::DirectRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInfo> sbc, RTPAgent* agent,
                                        int32_t media)
-    : ARTPTransport(loop, std::move(sbc), agent, media, 2)
+    : ARTPTransport(loop, std::move(sbc), agent, media, toWire(TransportType::Direct))
 {
     LOG_DBG("MTE::P2P:: DirectRTPTransport[%p] create transport for media %i", static_cast<void*>(this), media);
     setRequireEncryption(true);
