@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr double kAmplitude = 9000.0; // per frequency; two together stay below full scale
 
 void put16(std::string& out, uint32_t v)
 {
@@ -41,7 +40,7 @@ std::string wav(const CallSounds::Sound& sound)
             if (step.hz1 > 0) v += std::sin(2 * M_PI * step.hz1 * t);
             if (step.hz2 > 0) v += std::sin(2 * M_PI * step.hz2 * t);
             const double ramp = std::min({1.0, double(i) / fade, double(n - 1 - i) / fade});
-            put16(pcm, uint16_t(int16_t(std::lround(v * ramp * kAmplitude))));
+            put16(pcm, uint16_t(int16_t(std::lround(v * ramp * sound.amplitude))));
         }
     }
     std::string out = "RIFF";

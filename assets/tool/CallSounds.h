@@ -15,9 +15,17 @@ struct Step {
     int ms;
 };
 
+// Peak amplitude of each frequency of a step (16-bit samples). The alerting sounds are played on
+// their own and sit at about -11 dBFS. The talk cues mix into the call's own audio: at that level
+// they drowned the other side's first words (a voice after its sender's noise suppression and gain
+// control reaches the speaker at about -30 dBFS), so they sit at about -24 dBFS.
+inline constexpr double kAlertAmplitude = 9000.0;
+inline constexpr double kCueAmplitude = 2000.0;
+
 struct Sound {
     std::string_view file;
     std::vector<Step> steps;
+    double amplitude = kAlertAmplitude;
 };
 
 // Key tones: rows 697, 770, 852, 941 Hz; columns 1209, 1336, 1477 Hz.
@@ -39,8 +47,8 @@ inline std::vector<Sound> all()
         {"connection.wav", {{425, 0, 200}, {0, 0, 800}}},
         // The far end rings: two seconds on, four off.
         {"ringback.wav", {{440, 480, 2000}, {0, 0, 4000}}},
-        {"start_talk.wav", {{660, 0, 120}, {880, 0, 160}}},
-        {"end_talk.wav", {{880, 0, 120}, {660, 0, 160}}},
+        {"start_talk.wav", {{660, 0, 120}, {880, 0, 160}}, kCueAmplitude},
+        {"end_talk.wav", {{880, 0, 120}, {660, 0, 160}}, kCueAmplitude},
         // Alone in a conference: one second on, four off; left alone: half a second on and off.
         {"ringing_tone.wav", {{425, 0, 1000}, {0, 0, 4000}}},
         {"busy_tone.wav", {{480, 620, 500}, {0, 0, 500}}},

@@ -1,7 +1,9 @@
 // The call sounds the build makes (<build>/sounds), each played by the voice engine from its sounds folder to a null
 // sink of a PulseAudio server of the test's own, and heard on that sink's monitor: every frequency of
-// the sound's steps is there, and no frequency of the other sounds that this one lacks.
+// the sound's steps is there, and no frequency of the other sounds that this one lacks. The
+// start-of-talk cue, mixed into the other side's first words, leaves them heard.
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
+#include "Media/Audio/Mixer/WavReader.h"
 #include "VoE/AudioCheckChannel.h"
 #include "VoE/DeviceManager.h"
 #include "VoE/Engine.h"
@@ -14,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -160,6 +164,27 @@ TEST(CallSoundsPlaybackTest, EachSoundIsHeardOnTheSpeakerWithItsOwnTones)
     adm->registerAudioCallback(nullptr);
     qv::VoE::Engine::destroyInstance();
     qv::VoE::DeviceManager::setModuleFactory({});
+}
+
+// The cue that plays as the talk starts is mixed into the other side's first words: a 1 kHz voice
+// at about -30 dBFS (how the two-program runs' far-end tone reaches the speaker after its sender's
+// noise suppression) keeps its share of every 100 ms of the mix above the runs' ear threshold.
+TEST(CallSoundsPlaybackTest, TheStartOfTalkCueLeavesTheOtherSideHeard)
+{
+    Media::Audio::Mixer::WavReader wav;
+    ASSERT_TRUE(wav.open((std::filesystem::path(TK_BINARY_DIR) / "sounds" / "start_talk.wav").string()));
+    ASSERT_EQ(wav.channels(), 1);
+    const int rate = wav.sampleRate();
+    std::vector<int16_t> mix(size_t(wav.totalSamples()));
+    ASSERT_EQ(wav.readSamples(mix), mix.size());
+    for (size_t i = 0; i < mix.size(); ++i)
+        mix[i] =
+            int16_t(std::clamp(mix[i] + 1414.0 * std::sin(2 * M_PI * 1000.0 * double(i) / rate), -32768.0, 32767.0));
+    const size_t window = size_t(rate / 10);
+    ASSERT_GE(mix.size(), window);
+    for (size_t at = 0; at + window <= mix.size(); at += window / 10)
+        EXPECT_GT(MediaTest::toneShare(mix.data() + at, window, rate, 1000.0), 0.3)
+            << "at " << at * 1000 / rate << " ms";
 }
 
 } // namespace
