@@ -32,24 +32,7 @@ bool sameSign(int x, int y)
 
 } // namespace
 
-int G722Band::takeLow(int ilow)
-{
-    const int ril = ilow >> 2;
-    const int dx = (m_det * kQm4[ril]) >> 15;
-    scale(kWl[kRl42[ril]], 18432, 8);
-    adapt(dx);
-    return dx;
-}
-
-int G722Band::takeHigh(int ihigh)
-{
-    const int dx = (m_det * kQm2[ihigh]) >> 15;
-    scale(kWh[kRh2[ihigh]], 22528, 10);
-    adapt(dx);
-    return dx;
-}
-
-void G722Band::scale(int weight, int maxNb, int shift)
+inline void G722Band::scale(int weight, int maxNb, int shift)
 {
     m_nb = std::clamp(((m_nb * 127) >> 7) + weight, 0, maxNb);
     const int wd1 = (m_nb >> 6) & 31;
@@ -58,7 +41,7 @@ void G722Band::scale(int weight, int maxNb, int shift)
     m_det = wd3 << 2;
 }
 
-void G722Band::adapt(int dx)
+inline void G722Band::adapt(int dx)
 {
     // RECONS, PARREC
     const int r0 = saturate(m_s + dx);
@@ -97,6 +80,23 @@ void G722Band::adapt(int dx)
     m_a1 = a1;
     m_a2 = a2;
     m_s = saturate(sp + m_sz);
+}
+
+int G722Band::takeLow(int ilow)
+{
+    const int ril = ilow >> 2;
+    const int dx = (m_det * kQm4[ril]) >> 15;
+    scale(kWl[kRl42[ril]], 18432, 8);
+    adapt(dx);
+    return dx;
+}
+
+int G722Band::takeHigh(int ihigh)
+{
+    const int dx = (m_det * kQm2[ihigh]) >> 15;
+    scale(kWh[kRh2[ihigh]], 22528, 10);
+    adapt(dx);
+    return dx;
 }
 
 } // namespace Media::Codecs

@@ -21,8 +21,9 @@ public:
     int takeHigh(int ihigh);
 
 private:
-    void scale(int weight, int maxNb, int shift);
-    void adapt(int dx);
+    // Inlined into takeLow() and takeHigh(): the calls cost a tenth of the band's work.
+    [[gnu::always_inline]] inline void scale(int weight, int maxNb, int shift);
+    [[gnu::always_inline]] inline void adapt(int dx);
 
     // Signal estimate and its zero part; the last reconstructed signal, the last two partial
     // signals, the pole coefficients; the last six difference signals (doubled and saturated) and
