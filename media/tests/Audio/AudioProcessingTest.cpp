@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -222,6 +223,33 @@ TEST(AudioBufferTest, SamplesRoundToTheNearestEvenAndSaturate)
     }
     buffer.copyTo(frame);
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(frame.samples()[i * 2 + 1], cases[i].out) << cases[i].in;
+}
+
+// A block converts four or eight samples at a time and the rest one by one: every value gives what
+// toSample gives it wherever it lies in the block, NaN and the infinities included; a mono block's
+// copyTo goes the same way.
+TEST(AudioBufferTest, BlocksConvertAsEachSampleDoes)
+{
+    const float values[] = {2.5f,      3.5f,     -2.5f,  -1.51f, 32767.5f, 40000,    -32768.5f, -40000,
+                            -0.4f,     0.0f,     1e10f,  -1e10f, NAN,      INFINITY, -INFINITY, 123.5f,
+                            -32767.6f, 32766.5f, 0.5f};
+    std::vector<float> in;
+    for (int round = 0; round < 8; ++round)
+        for (float v : values) in.push_back(v);
+    for (const size_t n : {size_t(0), size_t(7), size_t(8), size_t(19), in.size()}) {
+        std::vector<int16_t> out(n, 7);
+        AudioBuffer::toSamples(in.data(), n, out.data());
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(out[i], AudioBuffer::toSample(in[i])) << n << " " << i << " " << in[i];
+    }
+    Media::Audio::Frame frame;
+    ASSERT_TRUE(frame.reset(16000, 1));
+    AudioBuffer buffer(16000, 1);
+    for (size_t i = 0; i < buffer.frames(); ++i) buffer.channel(0)[i] = in[i % in.size()];
+    buffer.copyTo(frame);
+    for (size_t i = 0; i < buffer.frames(); ++i) EXPECT_EQ(frame.samples()[i], AudioBuffer::toSample(in[i % in.size()])) << i;
+    AudioBuffer back(16000, 1);
+    back.copyFrom(frame);
+    for (size_t i = 0; i < buffer.frames(); ++i) EXPECT_EQ(back.channel(0)[i], float(frame.samples()[i])) << i;
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Media::Codecs {
 
 namespace {
@@ -32,24 +36,7 @@ bool sameSign(int x, int y)
 
 } // namespace
 
-int G722Band::takeLow(int ilow)
-{
-    const int ril = ilow >> 2;
-    const int dx = (m_det * kQm4[ril]) >> 15;
-    scale(kWl[kRl42[ril]], 18432, 8);
-    adapt(dx);
-    return dx;
-}
-
-int G722Band::takeHigh(int ihigh)
-{
-    const int dx = (m_det * kQm2[ihigh]) >> 15;
-    scale(kWh[kRh2[ihigh]], 22528, 10);
-    adapt(dx);
-    return dx;
-}
-
-void G722Band::scale(int weight, int maxNb, int shift)
+inline void G722Band::scale(int weight, int maxNb, int shift)
 {
     m_nb = std::clamp(((m_nb * 127) >> 7) + weight, 0, maxNb);
     const int wd1 = (m_nb >> 6) & 31;
@@ -58,7 +45,7 @@ void G722Band::scale(int weight, int maxNb, int shift)
     m_det = wd3 << 2;
 }
 
-void G722Band::adapt(int dx)
+inline void G722Band::adapt(int dx)
 {
     // RECONS, PARREC
     const int r0 = saturate(m_s + dx);
@@ -77,17 +64,36 @@ void G722Band::adapt(int dx)
     // coefficient leaks by 1/256 of itself before its step of 128, so it stays within 16 bits and
     // needs no saturation.
     const int step = dx == 0 ? 0 : 128;
-    for (int i = 0; i < 6; ++i) m_b[i] = (sameSign(m_d2[i], dx) ? step : -step) + ((m_b[i] * 32640) >> 15);
-    // Spelt out: a loop here becomes a call of memmove.
-    m_d2[5] = m_d2[4];
-    m_d2[4] = m_d2[3];
-    m_d2[3] = m_d2[2];
-    m_d2[2] = m_d2[1];
-    m_d2[1] = m_d2[0];
-    m_d2[0] = saturate(dx + dx);
+#if defined(__SSE2__)
+    // Eight 16-bit lanes, the last two zero coefficients. (b * 32640) >> 15 and (b * d) >> 15 are
+    // rebuilt from the products' high and low halves.
+    const __m128i dxv = _mm_set1_epi16(int16_t(dx)), stepv = _mm_set1_epi16(int16_t(step));
+    const __m128i leakv = _mm_set1_epi16(32640);
+    __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(m_b));
+    __m128i d2 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_d2));
+    const __m128i differ = _mm_srai_epi16(_mm_xor_si128(d2, dxv), 15);
+    const __m128i inc = _mm_sub_epi16(_mm_xor_si128(stepv, differ), differ);
+    const __m128i leaked = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(b, leakv), 1),
+                                        _mm_srli_epi16(_mm_mullo_epi16(b, leakv), 15));
+    b = _mm_and_si128(_mm_add_epi16(leaked, inc), _mm_set_epi16(0, 0, -1, -1, -1, -1, -1, -1));
+    d2 = _mm_insert_epi16(_mm_slli_si128(d2, 2), saturate(dx + dx), 0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(m_b), b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(m_d2), d2);
+    const __m128i terms = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(b, d2), 1),
+                                       _mm_srli_epi16(_mm_mullo_epi16(b, d2), 15));
+    __m128i sum = _mm_madd_epi16(terms, _mm_set1_epi16(1));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    m_sz = saturate(_mm_cvtsi128_si32(sum));
+#else
+    for (int i = 0; i < 6; ++i)
+        m_b[i] = int16_t((sameSign(m_d2[i], dx) ? step : -step) + ((m_b[i] * 32640) >> 15));
+    for (int i = 5; i > 0; --i) m_d2[i] = m_d2[i - 1];
+    m_d2[0] = int16_t(saturate(dx + dx));
     int sz = 0;
     for (int i = 0; i < 6; ++i) sz += (m_b[i] * m_d2[i]) >> 15;
     m_sz = saturate(sz);
+#endif
 
     // FILTEP with the new coefficients over the new reconstructed signals, PREDIC.
     const int sp = saturate(((a1 * saturate(r0 + r0)) >> 15) + ((a2 * saturate(m_r1 + m_r1)) >> 15));
@@ -97,6 +103,23 @@ void G722Band::adapt(int dx)
     m_a1 = a1;
     m_a2 = a2;
     m_s = saturate(sp + m_sz);
+}
+
+int G722Band::takeLow(int ilow)
+{
+    const int ril = ilow >> 2;
+    const int dx = (m_det * kQm4[ril]) >> 15;
+    scale(kWl[kRl42[ril]], 18432, 8);
+    adapt(dx);
+    return dx;
+}
+
+int G722Band::takeHigh(int ihigh)
+{
+    const int dx = (m_det * kQm2[ihigh]) >> 15;
+    scale(kWh[kRh2[ihigh]], 22528, 10);
+    adapt(dx);
+    return dx;
 }
 
 } // namespace Media::Codecs

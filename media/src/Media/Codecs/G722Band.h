@@ -4,6 +4,8 @@
 // the quantiser (encoder) or the reconstruction (decoder) works against. Plain integer arithmetic,
 // the same in the encoder and the decoder, so both track each other bit for bit.
 
+#include <cstdint>
+
 namespace Media::Codecs {
 
 class G722Band {
@@ -21,15 +23,17 @@ public:
     int takeHigh(int ihigh);
 
 private:
-    void scale(int weight, int maxNb, int shift);
-    void adapt(int dx);
+    // Inlined into takeLow() and takeHigh(): the calls cost a tenth of the band's work.
+    [[gnu::always_inline]] inline void scale(int weight, int maxNb, int shift);
+    [[gnu::always_inline]] inline void adapt(int dx);
 
     // Signal estimate and its zero part; the last reconstructed signal, the last two partial
     // signals, the pole coefficients; the last six difference signals (doubled and saturated) and
-    // zero coefficients (newest first).
+    // zero coefficients (newest first), both 16 bits, in eight lanes of which the last two are
+    // unused (their coefficients stay 0).
     int m_s = 0, m_sz = 0;
     int m_r1 = 0, m_p1 = 0, m_p2 = 0, m_a1 = 0, m_a2 = 0;
-    int m_d2[6] = {}, m_b[6] = {};
+    alignas(16) int16_t m_d2[8] = {}, m_b[8] = {};
     int m_nb = 0, m_det;
 };
 

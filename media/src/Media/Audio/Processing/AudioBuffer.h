@@ -44,6 +44,8 @@ public:
         return int16_t(std::nearbyint(v));
 #endif
     }
+    // toSample() over a run of samples, four at a time where the processor can.
+    static void toSamples(const float* in, size_t n, int16_t* out);
 
 private:
     int m_sampleRate;

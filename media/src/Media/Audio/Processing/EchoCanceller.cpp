@@ -66,6 +66,7 @@ EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frame
     m_notchRadius = sampleRate < 24000 ? 0.982f : 0.992f;
     m_notchDen = m_notchRadius * m_notchRadius + 0.7f * (1 - m_notchRadius) * (1 - m_notchRadius);
     for (auto* v : {&m_capture, &m_in, &m_out, &m_notched, &m_far, &m_silent}) v->assign(block, 0);
+    m_notchOut.assign(m_frames, 0.0f);
 }
 
 EchoCanceller::~EchoCanceller()
@@ -86,8 +87,7 @@ void EchoCanceller::analyzeRender(AudioBuffer& render)
     }
     block.resize(m_frames);
     if (render.channels() == 1) {
-        const float* ch = render.channel(0);
-        for (size_t i = 0; i < m_frames; ++i) block[i] = toSample(ch[i]);
+        AudioBuffer::toSamples(render.channel(0), m_frames, block.data());
     } else {
         for (size_t i = 0; i < m_frames; ++i) {
             float sum = 0;
@@ -165,17 +165,19 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     m_farEnergy[m_filled] = energy(far, m_frames);
     float* ch = capture.channel(0);
     int16_t* in = m_capture.data() + at;
-    for (size_t i = 0; i < m_frames; ++i) in[i] = toSample(ch[i]);
+    AudioBuffer::toSamples(ch, m_frames, in);
     m_captureEnergy[m_filled] = energy(in, m_frames);
     // The filter's own DC notch runs on every block: the block the filter would give with nothing
     // to subtract. It goes on whenever the filter's output does not, so the switches make no click.
     int16_t* notched = m_notched.data() + at;
+    float* notchOut = m_notchOut.data();
     for (size_t i = 0; i < m_frames; ++i) {
         const float v = in[i], out = m_notch[0] + v;
         m_notch[0] = m_notch[1] + 2 * (-v + m_notchRadius * out);
         m_notch[1] = v - m_notchDen * out;
-        notched[i] = toSample(m_notchRadius * out);
+        notchOut[i] = m_notchRadius * out;
     }
+    AudioBuffer::toSamples(notchOut, m_frames, notched);
     m_notchedEnergy[m_filled] = energy(notched, m_frames);
     if (++m_filled < kBlocksPerFilterBlock) {
         // The filter block is not complete: the next 10 ms of the last one go out.

@@ -101,6 +101,7 @@ private:
     size_t m_quietBlocks = 0, m_bypassAfter = 0;
     bool m_bypassing = false;
     float m_notch[2] = {0, 0}, m_notchRadius = 0, m_notchDen = 0;
+    std::vector<float> m_notchOut; // the notch's 10 ms block before rounding
     size_t m_filtered = 0, m_bypassed = 0;
     double m_renderEnergy = 0, m_inEnergy = 0, m_outEnergy = 0;
     int m_windowBlocks = 0;
