@@ -84,7 +84,7 @@ protected:
     }
     std::shared_ptr<ReceiveStream> make(bool bss = false)
     {
-        const StreamSource s = StreamSource::fromCsrc(kRemote, {0x654321u | (bss ? 0x80000000u : 0)});
+        const StreamSource s = StreamSource::fromCsrc(kRemote, {0x654321u | (bss ? 0x80000000u : 0)}).value();
         return std::make_shared<ReceiveStream>(4, &host, s, kOwn, &pool);
     }
     ReceiveStream::Parameters parameters()
