@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <sstream>
 
 namespace qv {
 
@@ -125,10 +126,11 @@ VoIPClient::VoIPClient()
 
 VoIPClient::~VoIPClient()
 {
-    try {
-        OLCManager::instance().unregisterSession(this, nullptr);
-    } catch (const std::exception& e) {
-        LOG_FLT("%s", e.what());
+    if (!OLCManager::instance().unregisterSession(this, nullptr)) {
+        std::ostringstream text;
+        text << "VoIPClient(" << static_cast<const void*>(this) << ") can't unregister session("
+             << static_cast<const void*>(nullptr) << "): not found";
+        LOG_FLT("%s", text.str().c_str());
     }
     m_impl.reset();
     LOG_EVT(" VoIPClient::~VoIPClient - %p", static_cast<void*>(this));
