@@ -39,8 +39,8 @@ public:
     void onNoticeTimer(ASIO::Timer* timer);
     void reset();
     void flushPending();
-    void onMessage(const Fields& f) override;
-    void onResponse(const Fields& f);
+    Utils::Result<void, Error> onMessage(const Fields& f) override;
+    Utils::Result<void, Error> onResponse(const Fields& f);
     void applyCallState(const NoticeAttrs& report);
     void applyMediaState(const NoticeAttrs& report);
     bool updateMediaState(int32_t type, int32_t mode, int32_t state);

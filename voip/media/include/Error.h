@@ -8,6 +8,8 @@ enum class Error {
     NoTransport,      // an engine asked to send before it has an RTP transport
     UnknownClient,    // a VoIP client the session registry does not hold
     SipEngineDown,    // the SIP engine did not start
+    BadNumber,        // an RT field that is no decimal number of its width
+    MalformedRequest, // an RT request line of fewer than two fields
 };
 
 [[nodiscard]] const char* toString(Error error);
