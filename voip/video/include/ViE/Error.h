@@ -13,6 +13,7 @@ enum class Error {
     RtcpTooShort,      // an RTCP header shorter than 8 bytes
     RtcpBadVersion,    // an RTCP version other than 2
     RtcpBadBlockSize,  // an RTCP length running past the end
+    NoReceiveStream,   // no call to receive on, or the call made no receive stream
 };
 
 [[nodiscard]] const char* toString(Error error);

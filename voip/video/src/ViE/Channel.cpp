@@ -423,10 +423,15 @@ void Channel::openReceiveStream(const StreamSource& source)
         Utils::MutexLock lock(m_slotsLock);
         m_places[source.type] = stream;
     }
+    std::string failure;
     try {
-        stream->start(parameters);
+        if (const auto started = stream->start(parameters); !started) failure = toString(started.error());
     } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u) failed to open receive stream %s: %s", m_id, source.toString().c_str(), e.what());
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        LOG_FLT("Channel(id=%u) failed to open receive stream %s: %s", m_id, source.toString().c_str(),
+                failure.c_str());
         Utils::MutexLock lock(m_slotsLock);
         if (m_places[source.type] == stream) m_places[source.type].reset();
         return;

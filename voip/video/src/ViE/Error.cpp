@@ -13,6 +13,7 @@ const char* toString(Error error)
     case Error::RtcpTooShort: return "malformed header size";
     case Error::RtcpBadVersion: return "unsupported version";
     case Error::RtcpBadBlockSize: return "malformed block size";
+    case Error::NoReceiveStream: return "Failed to create video receive stream";
     }
     return "unknown";
 }
