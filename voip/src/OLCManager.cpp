@@ -1,11 +1,9 @@
 #include "OLCManager.h"
 
 #include "MediaEngineDetachedWorker.h"
-#include "VoIPException.h"
 #include "VoIPSession.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace qv {
 
@@ -37,28 +35,20 @@ std::shared_ptr<VoIPSession> OLCManager::createSession(VoIPClient* client)
     return session;
 }
 
-OLCManager::SessionSet OLCManager::getSessions(VoIPClient* client)
+Utils::Result<OLCManager::SessionSet, Error> OLCManager::getSessions(VoIPClient* client)
 {
     Utils::MutexLock guard(m_registryLock);
     auto it = m_clients.find(client);
-    if (it == m_clients.end()) {
-        std::ostringstream text;
-        text << "VoIPSessions haven't been found: VoIPClient(" << static_cast<const void*>(client) << ") doesn't exist";
-        throw VoIPException(text.str());
-    }
+    if (it == m_clients.end()) return Utils::Failure(Error::UnknownClient);
     return it->second;
 }
 
-void OLCManager::unregisterSession(VoIPClient* client, const std::shared_ptr<VoIPSession>& session)
+Utils::Result<void, Error> OLCManager::unregisterSession(VoIPClient* client,
+                                                         const std::shared_ptr<VoIPSession>& session)
 {
     Utils::MutexLock guard(m_registryLock);
     auto it = m_clients.find(client);
-    if (it == m_clients.end()) {
-        std::ostringstream text;
-        text << "VoIPClient(" << static_cast<const void*>(client) << ") can't unregister session("
-             << static_cast<const void*>(session.get()) << "): not found";
-        throw VoIPException(text.str());
-    }
+    if (it == m_clients.end()) return Utils::Failure(Error::UnknownClient);
     SessionSet& set = it->second;
     for (auto s = set.begin(); s != set.end();) {
         if (session && *s != session) {
@@ -74,6 +64,7 @@ void OLCManager::unregisterSession(VoIPClient* client, const std::shared_ptr<VoI
         s = set.erase(s);
     }
     if (set.empty()) m_clients.erase(it);
+    return {};
 }
 
 std::shared_ptr<MediaControl> OLCManager::getMediaDispatcher(const std::shared_ptr<VoIPSession>& session)

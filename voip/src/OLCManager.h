@@ -3,7 +3,9 @@
 // media dispatcher. Every operation takes registryLock, so any thread may call it. A session's
 // controller lock may be held while the registry's lock is taken, never the reverse. It also keeps
 // the detached media workers (under a lock of their own) until their threads are joined.
+#include "Error.h"
 #include "MediaControl.h"
+#include "Utils/Result.h"
 #include "Utils/Mutex.h"
 
 #include <map>
@@ -30,9 +32,10 @@ public:
     MediaControl::Factory dispatcherFactory();
 
     std::shared_ptr<VoIPSession> createSession(VoIPClient* client);
-    SessionSet getSessions(VoIPClient* client);
-    // An empty session unregisters every session of the client.
-    void unregisterSession(VoIPClient* client, const std::shared_ptr<VoIPSession>& session);
+    // Error::UnknownClient for a client that has no sessions here.
+    Utils::Result<SessionSet, Error> getSessions(VoIPClient* client);
+    // An empty session unregisters every session of the client; Error::UnknownClient as above.
+    Utils::Result<void, Error> unregisterSession(VoIPClient* client, const std::shared_ptr<VoIPSession>& session);
     std::shared_ptr<MediaControl> getMediaDispatcher(const std::shared_ptr<VoIPSession>& session);
     VoIPClient* getClient(const std::shared_ptr<VoIPSession>& session);
 

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <exception>
-#include <stdexcept>
 
 namespace qv {
 
@@ -14,7 +13,8 @@ void RTParser::parse(std::string_view text)
         Fields fields = splitFields(line);
         if (fields.empty()) continue;
         try {
-            onMessage(fields);
+            if (const auto handled = onMessage(fields); !handled)
+                LOG_FLT("RT processing error: %s", toString(handled.error()));
         } catch (const std::exception& e) {
             LOG_FLT("RT processing error: %s", e.what());
         }
@@ -81,41 +81,38 @@ std::vector<std::string_view> splitRuns(std::string_view text, char sep)
     return items;
 }
 
-uint64_t digits(std::string_view field, bool& negative, uint64_t limit)
+Utils::Result<uint64_t, Error> digits(std::string_view field, bool& negative, uint64_t limit)
 {
     size_t i = 0;
     negative = false;
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-    if (i == field.size())
-        throw std::invalid_argument("bad lexical cast: source type value could not be interpreted as target");
+    if (i == field.size()) return Utils::Failure(Error::BadNumber);
     uint64_t value = 0;
     for (; i < field.size(); ++i) {
         const char c = field[i];
-        if (c < '0' || c > '9')
-            throw std::invalid_argument("bad lexical cast: source type value could not be interpreted as target");
+        if (c < '0' || c > '9') return Utils::Failure(Error::BadNumber);
         value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > limit)
-            throw std::invalid_argument("bad lexical cast: source type value could not be interpreted as target");
+        if (value > limit) return Utils::Failure(Error::BadNumber);
     }
     return value;
 }
 
 } // namespace
 
-uint32_t RTParser::toU32(std::string_view field)
+Utils::Result<uint32_t, Error> RTParser::toU32(std::string_view field)
 {
     bool negative = false;
-    const uint64_t v = digits(field, negative, 0xFFFFFFFFull);
-    return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(v)) : static_cast<uint32_t>(v);
+    const auto v = digits(field, negative, 0xFFFFFFFFull);
+    if (!v) return Utils::Failure(v.error());
+    return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(*v)) : static_cast<uint32_t>(*v);
 }
 
-int64_t RTParser::toI64(std::string_view field)
+Utils::Result<int64_t, Error> RTParser::toI64(std::string_view field)
 {
     bool negative = false;
-    const uint64_t v = digits(field, negative, 9223372036854775808ull);
-    if (!negative && v > 9223372036854775807ull)
-        throw std::invalid_argument("bad lexical cast: source type value could not be interpreted as target");
-    return negative ? static_cast<int64_t>(0ull - v) : static_cast<int64_t>(v);
+    const auto v = digits(field, negative, 9223372036854775808ull);
+    if (!v || (!negative && *v > 9223372036854775807ull)) return Utils::Failure(Error::BadNumber);
+    return negative ? static_cast<int64_t>(0ull - *v) : static_cast<int64_t>(*v);
 }
 
 RTParser::MediaList RTParser::parseMediaList(std::string_view text)

@@ -230,12 +230,18 @@ SessionController::Sessions SessionControllerImpl::copyOut(bool signalling)
     return copy;
 }
 
-void SessionControllerImpl::onMessage(const Fields& f)
+Utils::Result<void, Error> SessionControllerImpl::onMessage(const Fields& f)
 {
-    applyNotify(f);
+    if (const auto applied = applyNotify(f); !applied) return applied;
     const std::string& kind = f[0];
+    bool own = false;
     if ((kind == "NOTIFY-JOIN" || kind == "NOTIFY-SET_MEDIA" || kind == "NOTIFY-BROADCAST-REJECT") && f.size() >= 3 &&
-        m_rtSession && toU32(f[1]) == m_ownSessionId) {
+        m_rtSession) {
+        const auto id = toU32(f[1]);
+        if (!id) return Utils::Failure(id.error());
+        own = *id == m_ownSessionId;
+    }
+    if (own) {
         const MediaList list = parseMediaList(f[2]);
         if (kind == "NOTIFY-BROADCAST-REJECT") {
             for (const auto& [type, flag] : list) m_rtSession->published.erase(type);
@@ -261,9 +267,10 @@ void SessionControllerImpl::onMessage(const Fields& f)
         }
         if (any && !m_fromSignalling) push(first);
     }
+    return {};
 }
 
-void SessionControllerImpl::applyNotify(const Fields& f)
+Utils::Result<void, Error> SessionControllerImpl::applyNotify(const Fields& f)
 {
     using Info = SessionController::SessionInfo;
     const std::string& kind = f[0];
@@ -274,14 +281,18 @@ void SessionControllerImpl::applyNotify(const Fields& f)
         const bool join = kind == "NOTIFY-JOIN";
         if ((join && f.size() >= 9) || (kind == "NOTIFY-SET_MEDIA" && f.size() >= 3)) {
             Info info;
-            info.id = toU32(f[1]);
-            if (!m_fromSignalling && m_forbidden.count(info.id)) return;
+            const auto id = toU32(f[1]);
+            if (!id) return Utils::Failure(id.error());
+            info.id = *id;
+            if (!m_fromSignalling && m_forbidden.count(info.id)) return {};
             if (join) {
                 const std::string& kindOf = f[3];
                 if (kindOf == "Private" || kindOf == "Foreign" || kindOf == "Private-ASD") {
                     info.isPrivate = kindOf != "Foreign";
                     info.asd = kindOf == "Private-ASD";
-                    info.groupId = toU32(f[4]);
+                    const auto group = toU32(f[4]);
+                    if (!group) return Utils::Failure(group.error());
+                    info.groupId = *group;
                 }
                 if (f.size() >= 22) info.lobby = f[21] == "True";
                 info.role = roleOf(f[5]);
@@ -300,7 +311,9 @@ void SessionControllerImpl::applyNotify(const Fields& f)
                 pushes.emplace_back(it->second, false);
             }
         } else if (kind == "NOTIFY-DROP" && f.size() >= 2) {
-            const uint32_t id = toU32(f[1]);
+            const auto parsed = toU32(f[1]);
+            if (!parsed) return Utils::Failure(parsed.error());
+            const uint32_t id = *parsed;
             auto it = table.find(id);
             if (it != table.end()) {
                 Info copy = it->second;
@@ -311,39 +324,55 @@ void SessionControllerImpl::applyNotify(const Fields& f)
             }
             m_forbidden.erase(id);
         } else if (kind == "NOTIFY-ASSOCIATE" && f.size() >= 3) {
-            auto it = table.find(toU32(f[1]));
-            const uint32_t group = toU32(f[2]);
+            const auto id = toU32(f[1]);
+            if (!id) return Utils::Failure(id.error());
+            auto it = table.find(*id);
+            const auto parsed = toU32(f[2]);
+            if (!parsed) return Utils::Failure(parsed.error());
+            const uint32_t group = *parsed;
             if (it != table.end() && it->second.groupId != group) {
                 it->second.groupId = group;
                 rebuildGroups();
                 pushes.emplace_back(it->second, true);
             }
         } else if (kind == "NOTIFY-SUBCONFERENCE-ENTER" && f.size() >= 4) {
-            auto it = table.find(toU32(f[1]));
+            const auto id = toU32(f[1]);
+            if (!id) return Utils::Failure(id.error());
+            auto it = table.find(*id);
             if (it != table.end()) {
-                it->second.subconference = toI64(f[3]);
+                const auto subconference = toI64(f[3]);
+                if (!subconference) return Utils::Failure(subconference.error());
+                it->second.subconference = *subconference;
                 pushes.emplace_back(it->second, false);
             }
         } else if (kind == "NOTIFY-SUBCONFERENCE-LEAVE" && f.size() >= 2) {
-            auto it = table.find(toU32(f[1]));
+            const auto id = toU32(f[1]);
+            if (!id) return Utils::Failure(id.error());
+            auto it = table.find(*id);
             if (it != table.end()) {
                 it->second.subconference = 0;
                 pushes.emplace_back(it->second, false);
             }
         } else if (kind == "NOTIFY-MUTE" && f.size() >= 6) {
-            auto it = table.find(toU32(f[5]));
+            const auto id = toU32(f[5]);
+            if (!id) return Utils::Failure(id.error());
+            auto it = table.find(*id);
             if (it != table.end()) {
                 for (int i = 0; i < 3; ++i) it->second.muteStates[i] = muteOf(f[1 + i]);
                 pushes.emplace_back(it->second, false);
             }
         } else if (kind == "NOTIFY-LOBBY-ADMIT" && f.size() >= 2) {
-            auto it = table.find(toU32(f[1]));
+            const auto id = toU32(f[1]);
+            if (!id) return Utils::Failure(id.error());
+            auto it = table.find(*id);
             if (it != table.end()) {
                 it->second.lobby = false;
                 pushes.emplace_back(it->second, false);
             }
         } else if (kind == "NOTIFY-SET_ROLE" && f.size() >= 3) {
-            auto it = table.find(toU32(f[1]));
+            const auto id = toU32(f[1]);
+            if (!id) return Utils::Failure(id.error());
+            auto it = table.find(*id);
             if (it != table.end()) {
                 it->second.role = roleOf(f[2]);
                 pushes.emplace_back(it->second, false);
@@ -352,6 +381,7 @@ void SessionControllerImpl::applyNotify(const Fields& f)
         if (!m_endOfJoining || m_fromSignalling) pushes.clear();
     }
     for (const auto& [info, association] : pushes) push(info, association);
+    return {};
 }
 
 void SessionControllerImpl::push(const SessionController::SessionInfo& info, bool association)

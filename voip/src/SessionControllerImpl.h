@@ -45,7 +45,7 @@ public:
 
     explicit SessionControllerImpl(VoIPSession& owner) : m_owner(owner) { reset(); }
 
-    void onMessage(const Fields& f) override;
+    Utils::Result<void, Error> onMessage(const Fields& f) override;
     void reset();
     void reportOwnMedia();
     SessionController::Sessions copyOut(bool signalling);
@@ -76,7 +76,7 @@ public:
     mutable Utils::Mutex m_lock;
 
 private:
-    void applyNotify(const Fields& f);
+    Utils::Result<void, Error> applyNotify(const Fields& f);
     void push(const SessionController::SessionInfo& info, bool association = false);
     void rebuildGroups() TK_REQUIRES(m_lock);
 };

@@ -22,6 +22,8 @@
 
 #include <cstdlib>
 #include <exception>
+#include <sstream>
+#include <stdexcept>
 
 namespace qv {
 
@@ -126,10 +128,11 @@ VoIPClient::VoIPClient()
 
 VoIPClient::~VoIPClient()
 {
-    try {
-        OLCManager::instance().unregisterSession(this, nullptr);
-    } catch (const std::exception& e) {
-        LOG_FLT("%s", e.what());
+    if (!OLCManager::instance().unregisterSession(this, nullptr)) {
+        std::ostringstream text;
+        text << "VoIPClient(" << static_cast<const void*>(this) << ") can't unregister session("
+             << static_cast<const void*>(nullptr) << "): not found";
+        LOG_FLT("%s", text.str().c_str());
     }
     m_impl.reset();
     LOG_EVT(" VoIPClient::~VoIPClient - %p", static_cast<void*>(this));
@@ -269,9 +272,8 @@ void VoIPClient::sendMessage(const std::string& text)
     for (const std::string& line : RTParser::splitLines(text)) {
         const auto f = RTParser::splitFields(line);
         if (f.size() == 4 && f[0] == "MUTE-SELF") {
-            try {
-                if (RTParser::toU32(f[3]) == d.m_sessionId) d.setServerMute(f[2] != "False");
-            } catch (const std::exception&) {}
+            const auto sid = RTParser::toU32(f[3]);
+            if (sid && *sid == d.m_sessionId) d.setServerMute(f[2] != "False");
         }
     }
     Notice n(Notice::Message, d.m_session);
@@ -440,14 +442,18 @@ void VoIPClientImpl::flushPending()
 
 void VoIPClientImpl::recordRequests(const std::string& text)
 {
-    try {
-        for (const std::string& line : splitLines(text)) {
-            const auto f = splitFields(line);
-            if (f.size() < 2) throw VoIPException("malformed RT request format (" + redactSignalling(line, 200) + ")");
-            m_requests.push_back({static_cast<int32_t>(toU32(f[1])), f[0] == "MUTE-SELF" ? line : std::string()});
+    for (const std::string& line : splitLines(text)) {
+        const auto f = splitFields(line);
+        if (f.size() < 2) {
+            LOG_FLT("RT parsing error: %s (%s)", toString(Error::MalformedRequest), redactSignalling(line, 200).c_str());
+            return;
         }
-    } catch (const std::exception& e) {
-        LOG_FLT("RT parsing error: %s", e.what());
+        const auto id = toU32(f[1]);
+        if (!id) {
+            LOG_FLT("RT parsing error: %s", toString(id.error()));
+            return;
+        }
+        m_requests.push_back({static_cast<int32_t>(*id), f[0] == "MUTE-SELF" ? line : std::string()});
     }
 }
 
@@ -469,11 +475,13 @@ void VoIPClientImpl::reapplyHeld()
         updateMediaState(type, e.mode, toWire(m_held ? MediaLineState::Inactive : MediaLineState::Active));
 }
 
-void VoIPClientImpl::onMessage(const Fields& f)
+Utils::Result<void, Error> VoIPClientImpl::onMessage(const Fields& f)
 {
     const std::string& k = f[0];
     if (k == "NOTIFY-JOIN" && f.size() >= 13) {
-        const uint32_t p = toU32(f[1]);
+        const auto parsed = toU32(f[1]);
+        if (!parsed) return Utils::Failure(parsed.error());
+        const uint32_t p = *parsed;
         m_joined.push_back(p);
         if (p == m_sessionId) {
             setServerMute(f[9] == "True");
@@ -484,41 +492,61 @@ void VoIPClientImpl::onMessage(const Fields& f)
         if (screen != media.end() && screen->second) broadcasterIfHere(p);
         if (p == m_sessionId) reapplyHeld();
     } else if (k == "NOTIFY-BROADCAST-START" && f.size() == 3) {
-        broadcasterIfHere(toU32(f[1]));
+        const auto p = toU32(f[1]);
+        if (!p) return Utils::Failure(p.error());
+        broadcasterIfHere(*p);
     } else if (k == "NOTIFY-SUBCONFERENCE-ENTER" && f.size() >= 4) {
-        const int64_t s = toI64(f[3]);
-        if (toU32(f[1]) == m_sessionId && s != m_subconference) onSubconferenceChanged(s);
+        const auto s = toI64(f[3]);
+        if (!s) return Utils::Failure(s.error());
+        const auto p = toU32(f[1]);
+        if (!p) return Utils::Failure(p.error());
+        if (*p == m_sessionId && *s != m_subconference) onSubconferenceChanged(*s);
     } else if (k == "NOTIFY-SUBCONFERENCE-LEAVE" && f.size() >= 2) {
-        if (toU32(f[1]) == m_sessionId && m_subconference != 0) onSubconferenceChanged(0);
+        const auto p = toU32(f[1]);
+        if (!p) return Utils::Failure(p.error());
+        if (*p == m_sessionId && m_subconference != 0) onSubconferenceChanged(0);
     } else if (k == "NOTIFY-HOLD" && f.size() == 5) {
-        if (toU32(f[4]) == m_sessionId) {
+        const auto p = toU32(f[4]);
+        if (!p) return Utils::Failure(p.error());
+        if (*p == m_sessionId) {
             m_held = f[3] == "True";
             reapplyHeld();
         }
     } else if (k == "NOTIFY-MUTE" && f.size() == 6) {
-        if (toU32(f[5]) == m_sessionId) setServerMute(f[4] != "False");
+        const auto p = toU32(f[5]);
+        if (!p) return Utils::Failure(p.error());
+        if (*p == m_sessionId) setServerMute(f[4] != "False");
     } else if (k == "RESPONSE" && f.size() >= 3) {
-        onResponse(f);
+        return onResponse(f);
     }
+    return {};
 }
 
-void VoIPClientImpl::onResponse(const Fields& f)
+Utils::Result<void, Error> VoIPClientImpl::onResponse(const Fields& f)
 {
-    const int32_t id = static_cast<int32_t>(toU32(f[1]));
-    const int32_t code = static_cast<int32_t>(toU32(f[2]));
+    const auto requestId = toU32(f[1]);
+    if (!requestId) return Utils::Failure(requestId.error());
+    const auto result = toU32(f[2]);
+    if (!result) return Utils::Failure(result.error());
+    const int32_t id = static_cast<int32_t>(*requestId);
+    const int32_t code = static_cast<int32_t>(*result);
     for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
         if (it->id != id) continue;
         if (!it->text.empty()) {
             const auto q = splitFields(it->text);
-            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" &&
-                code == kResponseOk) {
-                if (std::getenv("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT")) playLineMuteSound(q[2] != "False");
-                setServerMute(q[2] != "False");
+            if (q.size() == 5 && q[0] == "MUTE-SELF") {
+                const auto p = toU32(q[3]);
+                if (!p) return Utils::Failure(p.error());
+                if (*p == m_sessionId && q[4] == "novoice" && code == kResponseOk) {
+                    if (std::getenv("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT")) playLineMuteSound(q[2] != "False");
+                    setServerMute(q[2] != "False");
+                }
             }
         }
         m_requests.erase(it);
-        return;
+        return {};
     }
+    return {};
 }
 
 void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
@@ -526,7 +554,10 @@ void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
     m_callState = strictInt(attrOr(report, "call_state"));
     auto sid = report.find("session_id");
     if (sid != report.end()) {
-        m_sessionId = RTParser::toU32(sid->second);
+        // A report's failure leaves through the session loop's handler, as a bad call state does.
+        const auto id = RTParser::toU32(sid->second);
+        if (!id) throw std::invalid_argument(toString(id.error()));
+        m_sessionId = *id;
         m_session->setAttr("SESSION_ID", m_sessionId);
     }
     if (m_callState == CallState::Connected) flushPending();

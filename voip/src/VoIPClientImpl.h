@@ -39,10 +39,10 @@ public:
     void onNoticeTimer(ASIO::Timer* timer);
     void reset();
     void flushPending();
-    void onMessage(const Fields& f) override;
+    Utils::Result<void, Error> onMessage(const Fields& f) override;
     // A RESPONSE line: request id, code (kResponseOk when the server accepted the request).
     static constexpr int32_t kResponseOk = 0;
-    void onResponse(const Fields& f);
+    Utils::Result<void, Error> onResponse(const Fields& f);
     void applyCallState(const NoticeAttrs& report);
     void applyMediaState(const NoticeAttrs& report);
     bool updateMediaState(int32_t type, int32_t mode, int32_t state);

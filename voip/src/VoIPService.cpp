@@ -14,7 +14,6 @@
 #include "SIPEngine.h"
 #include "ViE/Engine.h"
 #include "ViE/VideoFacadeFactory.h"
-#include "VoIPException.h"
 #include "VoE/VoiceEngineFactory.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -69,10 +68,10 @@ void VoIPService::runOnce(ASIO::EventLoop& loop)
     }
 }
 
-void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
+Utils::Result<void, Error> VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
 {
     WorkRef work(*loop);
-    if (m_state.load() != Idle) return;
+    if (m_state.load() != Idle) return {};
     LOG_EVT("Starting VoIPService (version: %s) ...", kVersion.toString().c_str());
     m_resources.setRoot(root);
     // libsrtp (its self-tests and NSS, ~70 ms) starts with the first encrypted media: MediaEncryption
@@ -97,12 +96,13 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
     engine->onStopped = [] { VoIPService::instance().onSIPEngineStopped(); };
     engine->start();
     while (m_state.load() == Idle) runOnce(*loop);
-    if (m_state.load() == Down) throw VoIPException("Failed to start SIP engine");
+    if (m_state.load() == Down) return Utils::Failure(Error::SipEngineDown);
     if (startMediaEngines) startMediaEngines();
     ViE::Engine::startup({});
     ViE::VideoFacadeFactory::install();
     m_started.store(true);
     LOG_EVT("VoIPService has been started");
+    return {};
 }
 
 void VoIPService::stop()

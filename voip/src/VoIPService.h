@@ -7,9 +7,11 @@
 // parameter-set or dispatcher factory of its own before; it runs on a short-lived start thread
 // and pumps the service loop until the SIP engine has reported; stop runs as a handler on the
 // engine thread.
+#include "Error.h"
 #include "MTE/NetworkSetting.h"
 #include "ResourcesManager.h"
 #include "ServiceContext.h"
+#include "Utils/Result.h"
 #include "Utils/Version.h"
 
 #include <atomic>
@@ -38,8 +40,8 @@ public:
     static bool isStarted();
     static Utils::Version version();
 
-    // Throws VoIPException "Failed to start SIP engine" when the SIP engine did not start.
-    void start(ASIO::EventLoop* loop, const std::string& root = {});
+    // Error::SipEngineDown when the SIP engine did not start.
+    Utils::Result<void, Error> start(ASIO::EventLoop* loop, const std::string& root = {});
     void stop();
 
     ASIO::EventLoop* getIOService() const { return ServiceContext::process().loop.load(); }

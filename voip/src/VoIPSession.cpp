@@ -14,6 +14,8 @@
 #include "VideoFacade.h"
 #include "VoIPService.h"
 
+#include <stdexcept>
+
 namespace qv {
 
 namespace {
@@ -54,7 +56,9 @@ std::string VoIPSession::attr(const std::string& name) const
 
 uint32_t VoIPSession::attrInt(const std::string& name) const
 {
-    return RTParser::toU32(attr(name));
+    const auto value = RTParser::toU32(attr(name));
+    if (!value) throw std::invalid_argument(toString(value.error()));
+    return *value;
 }
 
 void VoIPSession::setAttr(const std::string& name, const std::string& value)

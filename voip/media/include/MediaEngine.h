@@ -5,9 +5,11 @@
 // timer, and turns the CSRC list of received RTP into the conference's speaker levels. Runs on
 // the service loop given at construction; stop() may be called from any thread, and the transport
 // pair closes on that loop.
+#include "Error.h"
 #include "MTE/RTPAgent.h"
 #include "MediaEncryption.h"
 #include "RefObj.h"
+#include "Utils/Result.h"
 
 #include <boost/asio/ip/udp.hpp>
 
@@ -49,9 +51,8 @@ public:
     void setSession(std::shared_ptr<VoIPSession> session, std::shared_ptr<SBCInfo> sbc = {}, LevelsSink levels = {});
     void setMediaEncryption(MediaEncryption::Ptr encryption);
     void resetEncryptionFlag() noexcept { m_encryptionSet = false; }
-    // Hands destinationHost:destinationPort to the bridge transport; throws VoIPException
-    // "Failed to setup RTP transport: RTPTransport=<pointer>" without a transport.
-    void applyDestination();
+    // Hands destinationHost:destinationPort to the bridge transport; Error::NoTransport without one.
+    Utils::Result<void, Error> applyDestination();
     void startTimer(uint32_t ms);
     void onCSRCList(const MTE::RTPHeader& header);
 

@@ -5,9 +5,7 @@
 #include "Log/Log.h"
 #include "MTE/DualRTPTransport.h"
 #include "MTE/RTPHeader.h"
-#include "VoIPException.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace qv {
@@ -55,14 +53,11 @@ void MediaEngine::onEncryptionChanged(bool)
     if (m_transport) m_transport->bridge().setMediaEncryption(m_encryption);
 }
 
-void MediaEngine::applyDestination()
+Utils::Result<void, Error> MediaEngine::applyDestination()
 {
-    if (!m_transport) {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%p", static_cast<void*>(m_transport.get()));
-        throw VoIPException(std::string("Failed to setup RTP transport: RTPTransport=") + text);
-    }
+    if (!m_transport) return Utils::Failure(Error::NoTransport);
     m_transport->bridge().setDST(m_destinationHost, static_cast<uint16_t>(m_destinationPort));
+    return {};
 }
 
 void MediaEngine::setDestination(const Endpoint& endpoint)

@@ -168,7 +168,9 @@ TEST_F(LevelsEngineTest, CsrcListBecomesSpeakerLevels)
     n = h.serialize(packet, sizeof(packet)).value();
     engine->onRTPPacket(packet, n);
     EXPECT_EQ(reports.size(), 1u);
-    EXPECT_THROW(engine->applyDestination(), qv::VoIPException);
+    const auto applied = engine->applyDestination();
+    ASSERT_FALSE(applied.ok());
+    EXPECT_EQ(applied.error(), qv::Error::NoTransport);
 }
 
 TEST_F(LevelsEngineTest, FirstDestinationCreatesTheTransportAndRepeatsAreIgnored)

@@ -1,5 +1,6 @@
 // Lines, fields, numbers and media lists of RT text.
 #include "RTParser.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,18 @@ INSTANTIATE_TEST_SUITE_P(Table, RTParserFields,
                                            FieldCase{"a \"\" b", {"a", "", "b"}},
                                            FieldCase{"tab\tis text", {"tab\tis", "text"}}));
 
-TEST(RTParserNumbers, SignsWrapAndEverythingElseThrows)
+TEST(RTParserNumbers, SignsWrapAndEverythingElseIsRefused)
 {
-    EXPECT_EQ(qv::RTParser::toU32("+12"), 12u);
-    EXPECT_EQ(qv::RTParser::toU32("-1"), 4294967295u);
-    EXPECT_EQ(qv::RTParser::toU32("4294967295"), 4294967295u);
-    for (const char* bad : {"12a", "", "+", "-", "4294967296", "1 2", "0x1"})
-        EXPECT_THROW(qv::RTParser::toU32(bad), std::invalid_argument) << bad;
-    EXPECT_EQ(qv::RTParser::toI64("-9223372036854775808"), INT64_MIN);
-    EXPECT_THROW(qv::RTParser::toI64("9223372036854775808"), std::invalid_argument);
+    EXPECT_EQ(qv::RTParser::toU32("+12").value(), 12u);
+    EXPECT_EQ(qv::RTParser::toU32("-1").value(), 4294967295u);
+    EXPECT_EQ(qv::RTParser::toU32("4294967295").value(), 4294967295u);
+    for (const char* bad : {"12a", "", "+", "-", "4294967296", "1 2", "0x1"}) {
+        const auto refused = qv::RTParser::toU32(bad);
+        ASSERT_FALSE(refused.ok()) << bad;
+        EXPECT_EQ(refused.error(), qv::Error::BadNumber) << bad;
+    }
+    EXPECT_EQ(qv::RTParser::toI64("-9223372036854775808").value(), INT64_MIN);
+    EXPECT_FALSE(qv::RTParser::toI64("9223372036854775808").ok());
 }
 
 TEST(RTParserMedia, FirstItemWinsFlagIsCaseSensitive)
@@ -62,10 +66,15 @@ TEST(RTParserMedia, FirstItemWinsFlagIsCaseSensitive)
 
 class Recorder : public qv::RTParser {
 public:
-    void onMessage(const Fields& f) override
+    Utils::Result<void, qv::Error> onMessage(const Fields& f) override
     {
         if (f[0] == "BOOM") throw std::runtime_error("boom");
+        if (f[0] == "N") {
+            const auto n = toU32(f.at(1));
+            if (!n) return Utils::Failure(n.error());
+        }
         seen.push_back(f[0]);
+        return {};
     }
     Fields seen;
 };
@@ -75,6 +84,16 @@ TEST(RTParserParse, AThrowingLineDoesNotStopTheOthers)
     Recorder r;
     r.parse("A 1\nBOOM\n C\nD");
     EXPECT_EQ(r.seen, (Fields{"A", "", "D"}));
+}
+
+TEST(RTParserParse, ARefusedLineIsLoggedAndTheOthersRun)
+{
+    TestSupport::LogCapture log;
+    Recorder r;
+    r.parse("N 1x\nN 7\nD");
+    EXPECT_EQ(r.seen, (Fields{"N", "D"}));
+    EXPECT_TRUE(log.has(Log::FLT,
+                        "RT processing error: bad lexical cast: source type value could not be interpreted as target"));
 }
 
 } // namespace

@@ -84,7 +84,7 @@ protected:
     }
     std::shared_ptr<ReceiveStream> make(bool bss = false)
     {
-        const StreamSource s = StreamSource::fromCsrc(kRemote, {0x654321u | (bss ? 0x80000000u : 0)});
+        const StreamSource s = StreamSource::fromCsrc(kRemote, {0x654321u | (bss ? 0x80000000u : 0)}).value();
         return std::make_shared<ReceiveStream>(4, &host, s, kOwn, &pool);
     }
     ReceiveStream::Parameters parameters()
@@ -134,7 +134,7 @@ protected:
 TEST_F(ReceiveStreamTest, LostPacketsAreAskedForAgainAndTheBitrateIsReportedByRemb)
 {
     auto stream = make();
-    stream->start(parameters());
+    EXPECT_TRUE(stream->start(parameters()).ok());
     startSending();
     for (uint32_t n = 1; n <= 10; ++n) sendFrame(n);
     // Three packets of the next frames are lost once (the sequence numbers start anywhere).
@@ -180,10 +180,10 @@ TEST_F(ReceiveStreamTest, LostPacketsAreAskedForAgainAndTheBitrateIsReportedByRe
 TEST_F(ReceiveStreamTest, StartingAStartedStreamDestroysTheOldMediaStreamFirst)
 {
     auto stream = make();
-    stream->start(parameters());
+    EXPECT_TRUE(stream->start(parameters()).ok());
     auto* first = stream->mediaStream();
     ASSERT_TRUE(first);
-    stream->start(parameters());
+    EXPECT_TRUE(stream->start(parameters()).ok());
     EXPECT_NE(stream->mediaStream(), nullptr);
     EXPECT_EQ(log.countContaining(" Stopping receive stream((type=3, ssrc=0x3560000, owner=6636321, bss=0)) for "
                                   "channel(id=4) ..."),
@@ -201,7 +201,7 @@ TEST_F(ReceiveStreamTest, APlaceholderShowsBlackWithoutAMediaStream)
     auto stream = make(true);
     auto p = parameters();
     p.placeholder = true;
-    stream->start(p);
+    EXPECT_TRUE(stream->start(p).ok());
     EXPECT_EQ(stream->mediaStream(), nullptr);
     auto frame = stream->lockFrame();
     ASSERT_TRUE(frame);
@@ -230,7 +230,7 @@ TEST_F(ReceiveStreamTest, ThePeerToPeerCodecOverrideOnlyCountsWithPeerToPeer)
         auto stream = make();
         auto p = parameters();
         p.p2p = c.p2p;
-        stream->start(p);
+        EXPECT_TRUE(stream->start(p).ok());
         EXPECT_EQ(stream->codec(), c.codec);
         ASSERT_TRUE(stream->mediaStream());
         EXPECT_EQ(stream->mediaStream()->GetConfig().rtp.payload_type, c.codec == CODEC_VP9 ? 121 : 120);
@@ -245,7 +245,7 @@ TEST_F(ReceiveStreamTest, PeerToPeerH264IsReceivedAsH264)
     auto stream = make();
     auto p = parameters();
     p.p2p = true;
-    stream->start(p);
+    EXPECT_TRUE(stream->start(p).ok());
     EXPECT_EQ(stream->codec(), uint32_t(CODEC_H264));
     ASSERT_TRUE(stream->mediaStream());
     EXPECT_EQ(stream->mediaStream()->GetConfig().rtp.payload_type, 122);
@@ -253,12 +253,14 @@ TEST_F(ReceiveStreamTest, PeerToPeerH264IsReceivedAsH264)
     stream->stop();
 }
 
-TEST_F(ReceiveStreamTest, AFailedStartLeavesTheStreamStoppedAndThrows)
+TEST_F(ReceiveStreamTest, AFailedStartLeavesTheStreamStoppedAndSaysWhy)
 {
     auto stream = make();
     auto p = parameters();
     p.call = nullptr;
-    EXPECT_THROW(stream->start(p), std::runtime_error);
+    const auto started = stream->start(p);
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.error(), qv::ViE::Error::NoReceiveStream);
     EXPECT_FALSE(stream->started());
     EXPECT_EQ(host.unregistered, 1);
 }

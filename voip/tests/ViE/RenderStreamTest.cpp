@@ -38,7 +38,7 @@ uint16_t counterOf(const Frame& frame)
 
 StreamSource source(uint32_t owner, uint32_t type = 3, bool bss = false)
 {
-    return StreamSource::fromSsrc(type << 24, owner | (bss ? 0x80000000u : 0), int32_t(type));
+    return StreamSource::fromSsrc(type << 24, owner | (bss ? 0x80000000u : 0), int32_t(type)).value();
 }
 
 class RenderStreamTest : public ::testing::Test {

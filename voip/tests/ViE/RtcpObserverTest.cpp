@@ -194,30 +194,25 @@ TEST(ViESourcesQuality, HoldOffAndRequestedQualities)
 TEST(ViEVp8PayloadDescriptor, KeyFramesAndShortContinuations)
 {
     const auto key = hex("10 | 50 01 00 | 9d 01 2a | 80 02 e0 01");
-    const Vp8PayloadDescriptor d(key.data(), key.size());
-    EXPECT_TRUE(d.isKeyFrame());
-    EXPECT_EQ(d.width(), 640u);
-    EXPECT_EQ(d.height(), 480u);
+    const auto d = Vp8PayloadDescriptor::create(key.data(), key.size());
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(d->isKeyFrame());
+    EXPECT_EQ(d->width(), 640u);
+    EXPECT_EQ(d->height(), 480u);
     // A one-byte continuation is kept and is no key frame, whatever its first byte.
     const auto cont = hex("00 | 00");
-    EXPECT_FALSE(Vp8PayloadDescriptor(cont.data(), cont.size()).isKeyFrame());
+    EXPECT_FALSE(Vp8PayloadDescriptor::create(cont.data(), cont.size())->isKeyFrame());
     // A continuation whose bytes happen to look like a key-frame header is not one either.
     const auto lookalike = hex("00 | 50 01 00 9d 01 2a 80 02 e0 01");
-    EXPECT_FALSE(Vp8PayloadDescriptor(lookalike.data(), lookalike.size()).isKeyFrame());
+    EXPECT_FALSE(Vp8PayloadDescriptor::create(lookalike.data(), lookalike.size())->isKeyFrame());
     // A frame start with P = 1 is a delta frame.
     const auto delta = hex("10 | 51 01 00 9d 01 2a 80 02 e0 01");
-    EXPECT_FALSE(Vp8PayloadDescriptor(delta.data(), delta.size()).isKeyFrame());
-    try {
-        const auto x = hex("80");
-        Vp8PayloadDescriptor bad(x.data(), x.size());
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Malformed VP8 packet");
-    }
-    try {
-        Vp8PayloadDescriptor bad(key.data(), 0);
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Malformed payload size: empty");
-    }
+    EXPECT_FALSE(Vp8PayloadDescriptor::create(delta.data(), delta.size())->isKeyFrame());
+    const auto x = hex("80");
+    const auto bad = Vp8PayloadDescriptor::create(x.data(), x.size());
+    ASSERT_FALSE(bad.ok());
+    EXPECT_STREQ(toString(bad.error()), "Malformed VP8 packet");
+    const auto empty = Vp8PayloadDescriptor::create(key.data(), 0);
+    ASSERT_FALSE(empty.ok());
+    EXPECT_STREQ(toString(empty.error()), "Malformed payload size: empty");
 }

@@ -123,29 +123,26 @@ TEST(ViETypes, P2PCodecOverride)
 
 TEST(ViEStreamSource, FromCsrcAndItsRefusals)
 {
-    const StreamSource s = StreamSource::fromCsrc(0x03aabbccu, {0x80000000u | 291});
+    const StreamSource s = StreamSource::fromCsrc(0x03aabbccu, {0x80000000u | 291}).value();
     EXPECT_EQ(s.owner, 291u);
     EXPECT_TRUE(s.bss);
     EXPECT_EQ(s.type, 3u);
     EXPECT_EQ(s.spare, -1);
     EXPECT_EQ(s.toString(), "(type=3, ssrc=0x3aabbcc, owner=291, bss=1)");
-    try {
-        (void)StreamSource::fromCsrc(0x19000001u, {1});
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Unknown stream's source type [25]");
-    }
+    const auto unknown = StreamSource::fromCsrc(0x19000001u, {1});
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error(), qv::ViE::Error::UnknownSourceType);
+    EXPECT_STREQ(toString(unknown.error()), "Unknown stream's source type");
     for (const std::vector<uint32_t>& list : {std::vector<uint32_t>{}, std::vector<uint32_t>{1, 2, 3}}) {
-        try {
-            (void)StreamSource::fromCsrc(0x01000001u, list);
-            FAIL();
-        } catch (const qv::VoIPException& e) {
-            EXPECT_STREQ(e.what(), "Empty CSRC list");
-        }
+        const auto refused = StreamSource::fromCsrc(0x01000001u, list);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_STREQ(toString(refused.error()), "Empty CSRC list");
     }
-    EXPECT_EQ(StreamSource::fromSsrc(0x05000001u, 7, -1).type, 5u);
-    EXPECT_EQ(StreamSource::fromSsrc(0x05000001u, 7, 2).type, 2u);
-    EXPECT_THROW((void)StreamSource::fromSsrc(1, 7, 30), qv::VoIPException);
+    EXPECT_EQ(StreamSource::fromSsrc(0x05000001u, 7, -1)->type, 5u);
+    EXPECT_EQ(StreamSource::fromSsrc(0x05000001u, 7, 2)->type, 2u);
+    const auto outOfRange = StreamSource::fromSsrc(1, 7, 30);
+    ASSERT_FALSE(outOfRange.ok());
+    EXPECT_EQ(outOfRange.error(), qv::ViE::Error::UnknownSourceType);
     // The spare value is not compared.
     StreamSource a = s, b = s;
     b.spare = 5;

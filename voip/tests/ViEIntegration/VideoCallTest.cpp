@@ -233,7 +233,7 @@ protected:
     {
         if (auto d = dispatcher()) d->stop();
         loop.run([] {});
-        qv::OLCManager::instance().unregisterSession(nullptr, session);
+        EXPECT_TRUE(qv::OLCManager::instance().unregisterSession(nullptr, session).ok());
         qv::OLCManager::instance().setDispatcherFactory(nullptr);
         session.reset();
         qv::ViE::Engine::shutdown();
@@ -612,7 +612,7 @@ protected:
             loop.run([] {});
             members[i].facade.reset();
             members[i].channel.reset();
-            qv::OLCManager::instance().unregisterSession(nullptr, members[i].session);
+            EXPECT_TRUE(qv::OLCManager::instance().unregisterSession(nullptr, members[i].session).ok());
         }
         members.clear();
     }

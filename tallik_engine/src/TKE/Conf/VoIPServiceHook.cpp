@@ -22,7 +22,10 @@ void VoIPServiceHook::setAudioCodec(int code)
 void VoIPServiceHook::start(ASIO::EventLoop& loop, const std::string& resourceRoot)
 {
     try {
-        qv::VoIPService::instance().start(&loop, resourceRoot);
+        if (const auto started = qv::VoIPService::instance().start(&loop, resourceRoot); !started) {
+            LOG_FLT("TKE:: VoIP service did not start: %s", qv::toString(started.error()));
+            return;
+        }
         // Standalone camera previews open cameras of the video engine the service started.
         VPClient::install();
         // Each call's session gets a screen-sharing engine, which the leg's agent sits on.

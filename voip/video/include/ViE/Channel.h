@@ -169,7 +169,8 @@ private:
     void readNetworkTotals(); // the service loop
     // The engine's loop.
     void onSlotPacket(const std::vector<uint8_t>& packet);
-    void handleSlotPacket(const std::vector<uint8_t>& packet); // throws for a packet of no known source
+    void handleSlotPacket(const std::vector<uint8_t>& packet);
+    void refuseSlotPacket(const std::string& reason); // one log line per kind of refusal
     void openReceiveStream(const StreamSource& source);
     void trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out) TK_REQUIRES(m_slotsLock);
     void deliverPacket(const uint8_t* data, size_t length);

@@ -4,10 +4,13 @@
 // with a 5 s history, REMB on, its RTCP through the channel's transport) whose decoded pictures it
 // takes as the renderer and hands to its render stream. A placeholder has no media-layer stream
 // and shows black (a presenter whose video is not attached). start() stops a started stream
-// first; a failing start leaves it stopped and detached and throws on. start and stop come from
+// first; a failing start leaves it stopped and detached and says why (Error::NoReceiveStream, or
+// the media layer's exception passed on). start and stop come from
 // the channel outside its lock; OnFrame from the decoding thread; stats under the channel lock.
 
 #include "Media/Video/VideoSinkInterface.h"
+#include "Utils/Result.h"
+#include "ViE/Error.h"
 #include "ViE/RenderStream.h"
 #include "ViE/Stats.h"
 #include "Utils/Mutex.h"
@@ -48,7 +51,7 @@ public:
     // renderFrame copies the picture into the stream's back frame.
     bool ReadsOnlyInOnFrame() const override { return true; }
     // Throws std::runtime_error with the failure's text.
-    void start(const Parameters& parameters);
+    Utils::Result<void, Error> start(const Parameters& parameters);
     void stop();
     bool started() const;
     // Fills the entry when started with a media-layer stream; a placeholder fills nothing.

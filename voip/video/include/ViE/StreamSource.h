@@ -3,6 +3,9 @@
 // bits of the first CSRC), its conference slot (the SSRC's most significant byte) and the bss bit
 // (the first CSRC's top bit). The spare value is always -1 and never compared or printed.
 
+#include "Utils/Result.h"
+#include "ViE/Error.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,11 +26,11 @@ struct StreamSource {
     bool operator==(const StreamSource& o) const { return !(*this != o); }
     std::string toString() const;
 
-    // Throw qv::VoIPException: "Empty CSRC list" for none or more than two CSRCs, and
-    // "Unknown stream's source type [N]" for a slot of 25 or more.
-    static StreamSource fromCsrc(uint32_t ssrc, const std::vector<uint32_t>& csrcs);
-    // A negative type takes the type from the SSRC.
-    static StreamSource fromSsrc(uint32_t ssrc, uint32_t ownerWord, int32_t type);
+    // Error::BadCsrcList for none or more than two CSRCs, Error::UnknownSourceType for a slot of
+    // 25 or more (the SSRC's top byte).
+    static Utils::Result<StreamSource, Error> fromCsrc(uint32_t ssrc, const std::vector<uint32_t>& csrcs);
+    // A negative type takes the type from the SSRC; Error::UnknownSourceType for a slot of 25 or more.
+    static Utils::Result<StreamSource, Error> fromSsrc(uint32_t ssrc, uint32_t ownerWord, int32_t type);
 };
 
 } // namespace qv::ViE

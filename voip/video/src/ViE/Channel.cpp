@@ -6,7 +6,6 @@
 #include "MTE/RTPHeader.h"
 #include "SBCInfo.h"
 #include "SessionSeam.h"
-#include "VoIPException.h"
 #include "ViE/StreamsRouter.h"
 #include "ViE/Vp8PayloadDescriptor.h"
 #include "ViE/VideoDispatch.h"
@@ -271,10 +270,15 @@ void Channel::onSlotPacket(const std::vector<uint8_t>& packet)
     try {
         handleSlotPacket(packet);
     } catch (const std::exception& e) {
-        // Outside input: one line per kind of refusal, not one per packet.
-        if (m_refusalsLogged.size() < 16 && m_refusalsLogged.insert(e.what()).second)
-            LOG_WRN("Channel(id=%u): dropping RTP: %s", m_id, e.what());
+        refuseSlotPacket(e.what());
     }
+}
+
+void Channel::refuseSlotPacket(const std::string& reason)
+{
+    // Outside input: one line per kind of refusal, not one per packet.
+    if (m_refusalsLogged.size() < 16 && m_refusalsLogged.insert(reason).second)
+        LOG_WRN("Channel(id=%u): dropping RTP: %s", m_id, reason.c_str());
 }
 
 void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
@@ -298,7 +302,7 @@ void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
     if (p2p) {
         // The peer's own SSRC: its session id and bss bit, least significant byte first.
         const uint32_t word = __builtin_bswap32(header.ssrc);
-        source = StreamSource::fromSsrc(header.ssrc, word, 0);
+        source = StreamSource::fromSsrc(header.ssrc, word, 0).value(); // slot 0 is always known
         Utils::MutexLock lock(m_slotsLock);
         const auto& items = m_router.slotOrderedChain().items;
         for (size_t i = 0; i + 1 < items.size(); ++i)
@@ -307,10 +311,18 @@ void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
                 break;
             }
     } else {
-        if (header.csrcs.empty()) throw VoIPException("Unindentified source");
-        source = StreamSource::fromCsrc(header.ssrc, header.csrcs);
+        if (header.csrcs.empty()) return refuseSlotPacket(toString(Error::UnidentifiedSource));
+        const auto known = StreamSource::fromCsrc(header.ssrc, header.csrcs);
+        if (!known) {
+            std::string reason = toString(known.error());
+            if (known.error() == Error::UnknownSourceType) reason += " [" + std::to_string(header.ssrc >> 24) + "]";
+            return refuseSlotPacket(reason);
+        }
+        source = known.value();
     }
-    const Vp8PayloadDescriptor descriptor(header.payload, header.payloadSize);
+    const auto parsed = Vp8PayloadDescriptor::create(header.payload, header.payloadSize);
+    if (!parsed) return refuseSlotPacket(toString(parsed.error()));
+    const Vp8PayloadDescriptor& descriptor = parsed.value();
     bool open = false, deliver = false, pli = false;
     {
         Utils::MutexLock lock(m_slotsLock);
@@ -416,10 +428,15 @@ void Channel::openReceiveStream(const StreamSource& source)
         Utils::MutexLock lock(m_slotsLock);
         m_places[source.type] = stream;
     }
+    std::string failure;
     try {
-        stream->start(parameters);
+        if (const auto started = stream->start(parameters); !started) failure = toString(started.error());
     } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u) failed to open receive stream %s: %s", m_id, source.toString().c_str(), e.what());
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        LOG_FLT("Channel(id=%u) failed to open receive stream %s: %s", m_id, source.toString().c_str(),
+                failure.c_str());
         Utils::MutexLock lock(m_slotsLock);
         if (m_places[source.type] == stream) m_places[source.type].reset();
         return;

@@ -3,9 +3,7 @@
 #include "Log/Log.h"
 #include "Media/Streams/Call.h"
 #include "ViE/Types.h"
-#include "VoIPException.h"
 
-#include <stdexcept>
 
 namespace qv::ViE {
 
@@ -19,7 +17,7 @@ ReceiveStream::~ReceiveStream()
     stop();
 }
 
-void ReceiveStream::start(const Parameters& parameters)
+Utils::Result<void, Error> ReceiveStream::start(const Parameters& parameters)
 {
     if (started()) stop();
     {
@@ -36,7 +34,10 @@ void ReceiveStream::start(const Parameters& parameters)
             uint32_t codec = CODEC_VP8, width = 0, height = 0;
             if (parameters.p2p && !readP2PCodecOverride(codec, width, height)) codec = CODEC_VP8;
             codec = availableCodec(codec); // as the send side falls back
-            if (!parameters.call) throw VoIPException("Failed to create video receive stream");
+            if (!parameters.call) {
+                stop();
+                return Utils::Failure(Error::NoReceiveStream);
+            }
             Media::Video::VideoReceiveStream::Config config;
             config.codec = videoCodecType(codec);
             config.rtp.payload_type = codecPayloadType(codec);
@@ -47,7 +48,10 @@ void ReceiveStream::start(const Parameters& parameters)
             config.rtcp_send_transport = parameters.rtcpTransport;
             config.renderer = this;
             Media::Video::VideoReceiveStream* stream = parameters.call->CreateVideoReceiveStream(config);
-            if (!stream) throw VoIPException("Failed to create video receive stream");
+            if (!stream) {
+                stop();
+                return Utils::Failure(Error::NoReceiveStream);
+            }
             {
                 Utils::MutexLock lock(m_startLock);
                 m_stream = stream;
@@ -57,11 +61,11 @@ void ReceiveStream::start(const Parameters& parameters)
             stream->Start();
         }
         LOG_INF(" Receive stream for channel(id=%u) has been started", m_channelId);
-    } catch (const std::exception& e) {
-        const std::string text = e.what();
+    } catch (...) {
         stop();
-        throw std::runtime_error(text);
+        throw;
     }
+    return {};
 }
 
 void ReceiveStream::stop()

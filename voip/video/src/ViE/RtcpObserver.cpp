@@ -2,7 +2,8 @@
 
 #include "Log/Log.h"
 #include "ViE/Types.h"
-#include "VoIPException.h"
+#include "Utils/Result.h"
+#include "ViE/Error.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,12 +34,12 @@ void putLe32(std::vector<uint8_t>& out, uint32_t v)
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-Header parseHeader(const uint8_t* p, size_t left)
+Utils::Result<Header, Error> parseHeader(const uint8_t* p, size_t left)
 {
-    if (left < 8) throw VoIPException("malformed header size");
-    if ((p[0] >> 6) != 2) throw VoIPException("unsupported version(" + std::to_string(p[0] >> 6) + ")");
+    if (left < 8) return Utils::Failure(Error::RtcpTooShort);
+    if ((p[0] >> 6) != 2) return Utils::Failure(Error::RtcpBadVersion);
     Header h{uint8_t(p[0] & 0x1f), p[1], uint16_t((p[2] << 8) | p[3]), be32(p + 4)};
-    if (left < size_t(4) * h.length + 4) throw VoIPException("malformed block size");
+    if (left < size_t(4) * h.length + 4) return Utils::Failure(Error::RtcpBadBlockSize);
     if ((h.type == kAPP || h.type == kPSFB) && h.length >= 1) {
         h.payload = p + 8;
         h.payloadSize = size_t(4) * h.length - 4;
@@ -52,13 +53,15 @@ void RtcpObserver::handleRtcp(const uint8_t* data, size_t length)
 {
     size_t offset = 0;
     while (offset < length) {
-        Header h;
-        try {
-            h = parseHeader(data + offset, length - offset);
-        } catch (const VoIPException& e) {
-            LOG_FLT("RTCP packet parsing error: %s", e.what());
+        const auto parsed = parseHeader(data + offset, length - offset);
+        if (!parsed) {
+            if (parsed.error() == Error::RtcpBadVersion)
+                LOG_FLT("RTCP packet parsing error: %s(%d)", toString(parsed.error()), data[offset] >> 6);
+            else
+                LOG_FLT("RTCP packet parsing error: %s", toString(parsed.error()));
             return;
         }
+        const Header& h = parsed.value();
         if (h.type == kAPP && h.payloadSize >= 4 && std::memcmp(h.payload, "VEXA", 4) == 0) {
             if (!m_p2p && h.count == 2) {
                 uint32_t flows = 0;

@@ -201,7 +201,7 @@ void Channel::updateDestination(const Endpoint& endpoint)
             MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, this, 1, signals));
         if (m_channelEncryption) m_transport->bridge().setMediaEncryption(m_channelEncryption);
     }
-    applyDestination();
+    (void)applyDestination(); // the transport exists here
 }
 
 void Channel::applyDevices(const Settings& settings, bool force)
