@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/Slider2.h"
 #include "Tallik/Widgets/TallikSwitch.h"
+#include "TestSupport/FileSizeLimit.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QApplication>
@@ -30,9 +31,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -526,16 +525,12 @@ TEST_F(SettingsTest, AnAddedPictureThatCannotBeWrittenIsTold)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(64 * 1024, 'p'));
         }
-        rlimit before{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-        auto* const previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before;
-        limited.rlim_cur = c.limit;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
         vb.filesPicker = [&](std::function<void(QStringList)> done) { done({source}); };
-        vb.addFile();
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previous);
+        {
+            TestSupport::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.ok());
+            vb.addFile();
+        }
         const QString target = vb.userDir() + "/" + c.name;
         EXPECT_EQ(QFileInfo(target).size() == 64 * 1024, c.saved);
         const QString told = QString("Tallik could not save the picture (%1):").arg(target);

@@ -1,5 +1,7 @@
 #include "TallikUtils/SavedFile.h"
 
+#include "TestSupport/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +10,6 @@
 #include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 namespace {
@@ -59,16 +60,13 @@ TEST(SavedFile, AWriteThatFailsKeepsTheTargetAndSaysWhy)
             QFile old(c.target);
             if (old.open(QIODevice::WriteOnly)) old.write("older");
         }
-        rlimit before{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-        auto* const previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before;
-        limited.rlim_cur = c.limit;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
         QString why;
-        const bool ok = c.copy ? SavedFile::copy(c.from, c.target, why) : SavedFile::write(c.target, bytes, why);
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previous);
+        bool ok = false;
+        {
+            TestSupport::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.ok());
+            ok = c.copy ? SavedFile::copy(c.from, c.target, why) : SavedFile::write(c.target, bytes, why);
+        }
         EXPECT_EQ(ok, c.written);
         if (c.written) {
             EXPECT_EQ(contentOf(c.target), bytes);
