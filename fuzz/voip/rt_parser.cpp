@@ -29,18 +29,17 @@ namespace {
 
 class Reader : public qv::RTParser {
 public:
-    void onMessage(const Fields& f) override
+    Utils::Result<void, qv::Error> onMessage(const Fields& f) override
     {
         if (f.empty()) std::abort();
         for (const std::string& field : f) {
             if (field.find_first_of("\r\n") != std::string::npos) std::abort();
             (void)parseMediaList(field);
-            try {
-                (void)toU32(field);
-                (void)toI64(field);
-            } catch (const std::exception&) {}
+            (void)toU32(field);
+            (void)toI64(field);
         }
         ++lines;
+        return {};
     }
     size_t lines = 0;
 };
@@ -127,11 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string rt = nul == std::string::npos ? rest : rest.substr(nul + 1);
     const auto f = qv::RTParser::splitFields(head);
     const auto number = [&](size_t i) -> int64_t {
-        try {
-            return f.size() > i ? qv::RTParser::toI64(f[i]) : -1;
-        } catch (const std::exception&) {
-            return -1;
-        }
+        if (f.size() <= i) return -1;
+        const auto n = qv::RTParser::toI64(f[i]);
+        return n ? *n : -1;
     };
     const int64_t state = number(0), sid = number(1);
     {
@@ -141,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::shared_ptr<Channel> channel = engine.channel;
         // The state the channel reports before the answer: requests wait in the client until the
         // call is connected (3, 4), then go to the channel.
-        if (channel && state >= 0 && state <= 7) channel->setCallState(static_cast<int32_t>(state));
+        if (channel && state >= 0 && state <= 7) channel->setCallState(static_cast<qv::CallState>(state));
         engine.drain();
         try {
             client.sendMessage(requests);

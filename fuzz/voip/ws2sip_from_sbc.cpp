@@ -34,12 +34,12 @@ public:
     void onResponse(int32_t status, const std::string& sdp) override
     {
         if (status == 200) onAnswer(m_media->parseSDP(sdp, currentParams()));
-        if (status == 180) setCallState(2);
+        if (status == 180) setCallState(qv::CallState::Ringing);
     }
     void onMessage(const std::string& text) override { onRTMessage(text); }
     void onChatMsg(const WS2SIP::ChatMsg& m) override { onChatMessage(m.fromSID, m.toSID, m.text, m.meta); }
-    void onStoped(const std::string&) override { setCallState(6); }
-    void onReplaced() override { setCallState(6); }
+    void onStoped(const std::string&) override { setCallState(qv::CallState::Ending); }
+    void onReplaced() override { setCallState(qv::CallState::Ending); }
     void onDtmf(const std::string&) override {}
     void onAsn(bool) override {}
 };
