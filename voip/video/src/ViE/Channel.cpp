@@ -286,12 +286,8 @@ void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
     const uint32_t sid = ownSessionId();
     if (sid == 0) return;
     MTE::RTPHeader header;
-    if (auto parsed = header.parse(packet.data(), uint32_t(packet.size())); !parsed) {
-        const char* why = MTE::toString(parsed.error());
-        if (m_refusalsLogged.size() < 16 && m_refusalsLogged.insert(why).second)
-            LOG_WRN("Channel(id=%u): dropping RTP: %s", m_id, why);
-        return;
-    }
+    if (auto parsed = header.parse(packet.data(), uint32_t(packet.size())); !parsed)
+        return refuseSlotPacket(MTE::toString(parsed.error()));
     const bool p2p = m_p2p.load();
     StreamSource source;
     if (((header.ssrc >> 16) & 0xFF) != ((sid >> 8) & 0xFF) && !p2p) {
