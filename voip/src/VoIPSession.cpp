@@ -194,6 +194,11 @@ void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
     if (!m_levelsEnabled.load()) return;
     ASIO::EventLoop* loop = VoIPService::instance().getIOService();
     if (!loop) return;
+    {
+        Utils::MutexLock lock(m_levelsLock);
+        if (levels == m_postedLevels) return;
+        m_postedLevels = levels;
+    }
     auto self = shared_from_this();
     loop->post([self, levels] {
         if (levels == self->m_lastLevels) return;

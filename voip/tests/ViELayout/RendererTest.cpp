@@ -121,23 +121,33 @@ TEST_F(RendererTest, ThePacingTimerFollowsTheFastestStream)
     EXPECT_EQ(timer->intervals.back(), 25);
     ASSERT_TRUE(timer->fire());
     EXPECT_EQ(owner.notices, 0); // no frame since the last tick
+    EXPECT_FALSE(timer->fire()); // and the timer rests until the next frame
     renderer->setFrameReady();
+    renderer->setFrameReady(); // a pending wait is not armed again
+    EXPECT_EQ(timer->intervals.size(), 2u);
     FakeStream c(3, 13, 50);
     renderer->registerStream(&c);
     ASSERT_TRUE(timer->fire());
     EXPECT_EQ(owner.notices, 1);
-    EXPECT_EQ(timer->intervals.back(), 20);
+    EXPECT_EQ(timer->intervals.back(), 20); // ticking on while frames come
     ASSERT_TRUE(timer->fire());
     EXPECT_EQ(owner.notices, 1); // the flag was taken
+    EXPECT_FALSE(timer->fire());
     renderer->setFrameReady();
     ASSERT_TRUE(timer->fire(false)); // a cancelled wait does nothing and does not re-arm
     EXPECT_EQ(owner.notices, 1);
     EXPECT_FALSE(timer->fire());
+    renderer->setFrameReady(); // the cancelled wait left the timer free to be armed
+    ASSERT_TRUE(timer->fire());
+    EXPECT_EQ(owner.notices, 2);
+    ASSERT_TRUE(timer->fire());
     renderer->start();
     renderer->stop();
     const size_t armed = timer->intervals.size();
     ASSERT_TRUE(timer->fire()); // the wait ran after stop
-    EXPECT_EQ(owner.notices, 1);
+    EXPECT_EQ(owner.notices, 2);
+    EXPECT_EQ(timer->intervals.size(), armed);
+    renderer->setFrameReady(); // stopped: no frame arms it
     EXPECT_EQ(timer->intervals.size(), armed);
     renderer->unregisterStream(&a);
     renderer->unregisterStream(&b);
@@ -328,22 +338,27 @@ TEST_F(RendererTest, AShownTileWithoutAStreamAndTheOwnPlaceholderAreBlackWithThe
     renderer->unregisterStream(&s1);
 }
 
-TEST(RendererLoopTimer, TicksOnTheLoopUntilStopped)
+TEST(RendererLoopTimer, TicksOnTheLoopWhileFramesComeAndRestsBetween)
 {
     TestSupport::LogCapture log;
     boost::asio::io_context loop;
     Owner owner;
-    std::weak_ptr<Renderer> weak;
-    {
-        auto renderer = Renderer::create(owner, Renderer::loopTimer(loop), std::make_shared<FakeStream>(256));
-        weak = renderer;
-        renderer->setFrameReady();
-        renderer->start();
-    }
-    EXPECT_FALSE(weak.expired()); // the pending wait holds the renderer
+    auto renderer = Renderer::create(owner, Renderer::loopTimer(loop), std::make_shared<FakeStream>(256));
+    std::weak_ptr<Renderer> weak = renderer;
+    renderer->setFrameReady();
+    renderer->start();
     for (int i = 0; i < 100 && owner.notices == 0; ++i) loop.run_one_for(std::chrono::seconds(2));
     EXPECT_EQ(owner.notices, 1);
-    weak.lock()->stop();
+    loop.run_for(std::chrono::seconds(5)); // one more tick finds no frame and arms nothing
+    EXPECT_TRUE(loop.stopped());
+    EXPECT_EQ(owner.notices, 1);
+    loop.restart();
+    renderer->setFrameReady();
+    for (int i = 0; i < 100 && owner.notices == 1; ++i) loop.run_one_for(std::chrono::seconds(2));
+    EXPECT_EQ(owner.notices, 2);
+    renderer->stop();
+    renderer.reset();
+    EXPECT_FALSE(weak.expired()); // the pending wait holds the renderer
     loop.run_for(std::chrono::seconds(5)); // the cancelled wait runs and re-arms nothing
     EXPECT_TRUE(loop.stopped());
     EXPECT_TRUE(weak.expired());

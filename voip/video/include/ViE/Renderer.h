@@ -2,7 +2,8 @@
 // qv::ViE::Renderer: between a channel's render streams and the UI's textures. Streams register
 // under their source type (0–24 receive slots, 256 the own camera); a pacing timer fires at the
 // fastest stream's frame interval (at most 25 ms) and tells the channel when some stream had a new
-// frame. The UI locks frames by tile index, mapped through the router state to the stream of that
+// frame. A tick that finds no new frame leaves the timer idle until the next one (no ticks in a
+// call without video). The UI locks frames by tile index, mapped through the router state to the stream of that
 // tile's session, and releases them; pictures are shared, never copied. Always held by a
 // shared_ptr (create). Lock order: channel lock, renderer lock, a stream's lock; the channel and
 // the timer are called without the renderer lock.
@@ -83,8 +84,8 @@ private:
     Renderer(Owner& owner, std::unique_ptr<Timer> timer, std::shared_ptr<RenderSource> selfStream);
     void registerLocked(RenderSource* stream) TK_REQUIRES(m_lock);
     void unregisterLocked(RenderSource* stream) TK_REQUIRES(m_lock);
-    void scheduleTimer();
-    void onTimer(bool ok);
+    void scheduleTimer() TK_EXCLUDES(m_lock);
+    void onTimer(uint64_t generation, bool ok) TK_EXCLUDES(m_lock);
 
     struct Locked {
         RenderSource* stream = nullptr;
@@ -100,7 +101,11 @@ private:
     int32_t m_selfSlot = -1;
     bool m_selfViewStream = true;
     bool m_selfMirroring = true;
-    bool m_frameReady = false;
+    bool m_frameReady TK_GUARDED_BY(m_lock) = false;
+    // A wait is pending; only the latest arming's handler counts (an arming cancels the wait before).
+    bool m_armed TK_GUARDED_BY(m_lock) = false;
+    uint64_t m_armGeneration TK_GUARDED_BY(m_lock) = 0;
+    Utils::Mutex m_armLock; // keeps the generations in the order the timer is armed
     std::atomic<bool> m_running{false};
 };
 

@@ -105,8 +105,13 @@ void Renderer::unregisterStream(RenderSource* stream)
 
 void Renderer::setFrameReady()
 {
-    Utils::MutexLock lock(m_lock);
-    m_frameReady = true;
+    {
+        Utils::MutexLock lock(m_lock);
+        m_frameReady = true;
+        if (!m_running || m_armed) return;
+        m_armed = true;
+    }
+    scheduleTimer();
 }
 
 void Renderer::start()
@@ -123,27 +128,35 @@ void Renderer::stop()
 
 void Renderer::scheduleTimer()
 {
+    std::shared_ptr<Renderer> self = shared_from_this(); // throws std::bad_weak_ptr when not shared
+    Utils::MutexLock armLock(m_armLock);
     int64_t interval = kMaxIntervalMs;
+    uint64_t generation = 0;
     {
         Utils::MutexLock lock(m_lock);
         for (const auto& [type, stream] : m_streams) {
             const int32_t rate = stream->receivedFrameRate();
             if (rate > 0) interval = std::min<int64_t>(interval, 1000 / rate);
         }
+        m_armed = true;
+        generation = ++m_armGeneration;
     }
-    std::shared_ptr<Renderer> self = shared_from_this(); // throws std::bad_weak_ptr when not shared
-    m_timer->arm(std::chrono::milliseconds(interval), [self](bool ok) { self->onTimer(ok); });
+    m_timer->arm(std::chrono::milliseconds(interval),
+                 [self, generation](bool ok) { self->onTimer(generation, ok); });
 }
 
-void Renderer::onTimer(bool ok)
+void Renderer::onTimer(uint64_t generation, bool ok)
 {
-    if (!ok || !m_running) return;
     bool ready = false;
     {
         Utils::MutexLock lock(m_lock);
+        if (generation != m_armGeneration) return; // a later arming replaced this wait
+        m_armed = false;
+        if (!ok || !m_running) return;
         std::swap(ready, m_frameReady);
     }
-    if (ready) m_owner.notifyStreamsChanged();
+    if (!ready) return; // idle until setFrameReady()
+    m_owner.notifyStreamsChanged();
     scheduleTimer();
 }
 

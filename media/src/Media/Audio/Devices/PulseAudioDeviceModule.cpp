@@ -15,6 +15,9 @@ namespace {
 
 constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
 constexpr size_t kBlockBytes = kBlockSamples * 2;
+// The server hands the capture over and asks for playout two blocks at a time: one wake-up per
+// 20 ms packet instead of two.
+constexpr size_t kFragmentBytes = kBlockBytes * 2;
 
 void signalLoop(pa_threaded_mainloop* loop)
 {
@@ -292,14 +295,18 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     if (!s) return nullptr;
     pa_stream_set_state_callback(
         s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
-    auto wake = [](pa_stream*, size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
+    // The capture thread is woken once a whole fragment is there.
+    auto wake = [](pa_stream* s, size_t, void* loop) {
+        const size_t readable = pa_stream_readable_size(s);
+        if (readable == size_t(-1) || readable >= kFragmentBytes) signalLoop(static_cast<pa_threaded_mainloop*>(loop));
+    };
     auto fill = [](pa_stream* s, size_t, void* self) { static_cast<PulseAudioDeviceModule*>(self)->fillPlayout(s); };
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(kBlockBytes);
+    attr.minreq = uint32_t(kFragmentBytes);
     attr.tlength = uint32_t(kBlockBytes * 4);
-    attr.fragsize = uint32_t(kBlockBytes);
+    attr.fragsize = uint32_t(kFragmentBytes);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
     int rc;
     if (playback) {
@@ -403,13 +410,19 @@ void PulseAudioDeviceModule::captureLoop()
         {
             LoopLock lock(m_loop);
             while (m_recording && PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream)) &&
-                   pa_stream_readable_size(m_recordStream) == 0)
+                   pa_stream_readable_size(m_recordStream) < kFragmentBytes)
                 pa_threaded_mainloop_wait(m_loop);
             if (!m_recording || pa_stream_get_state(m_recordStream) != PA_STREAM_READY) break;
-            const void* data = nullptr;
-            size_t bytes = 0;
-            if (pa_stream_peek(m_recordStream, &data, &bytes) < 0) break;
-            if (bytes > 0) {
+            // All that is there: the server may hand a fragment over in several pieces.
+            bool failed = false;
+            while (pa_stream_readable_size(m_recordStream) > 0) {
+                const void* data = nullptr;
+                size_t bytes = 0;
+                if (pa_stream_peek(m_recordStream, &data, &bytes) < 0) {
+                    failed = true;
+                    break;
+                }
+                if (bytes == 0) break;
                 const size_t samples = bytes / 2;
                 if (data) {
                     const auto* s = static_cast<const int16_t*>(data);
@@ -419,6 +432,7 @@ void PulseAudioDeviceModule::captureLoop()
                 }
                 pa_stream_drop(m_recordStream);
             }
+            if (failed) break;
         }
         // Bounded: more than a second behind drops the oldest audio.
         if (pending.size() > size_t(kRate)) pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));
