@@ -25,7 +25,9 @@ namespace TestSupport {
 
 class PulseServer {
 public:
-    explicit PulseServer(const std::string& prefix = "tk-pulse") : m_dir(prefix)
+    // sharedMemory: audio between the server and its clients in shared memory, as a desktop's
+    // server has it (otherwise every block crosses the socket).
+    explicit PulseServer(const std::string& prefix = "tk-pulse", bool sharedMemory = false) : m_dir(prefix)
     {
         const std::string socket = m_dir.path + "/native";
         std::vector<std::string> argv{"/usr/bin/pulseaudio",
@@ -33,7 +35,7 @@ public:
                                       "--daemonize=no",
                                       "--exit-idle-time=-1",
                                       "--use-pid-file=no",
-                                      "--disable-shm=yes",
+                                      sharedMemory ? "--disable-shm=no" : "--disable-shm=yes",
                                       "--log-target=stderr",
                                       "-L",
                                       "module-null-sink",

@@ -231,6 +231,24 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
     EXPECT_EQ(loop.late, 0);
 }
 
+// The server sizes the device's period from the playout stream's buffer: a request as large as
+// half the buffer would leave the device none and wake the server and the loop thousands of
+// times a second.
+TEST_F(PulseAudioDeviceModuleTest, PlayoutLeavesTheSinkAPeriodOfSomeMilliseconds)
+{
+    ToneLoop loop;
+    adm->registerAudioCallback(&loop);
+    ASSERT_EQ(adm->initPlayout(), 0);
+    ASSERT_EQ(adm->startPlayout(), 0);
+    // "Latency: 9986 usec, configured 10000 usec"
+    const std::string line = server.pactl("list sinks | grep -m1 'Latency:'");
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    const size_t at = line.find("configured ");
+    ASSERT_NE(at, std::string::npos) << line;
+    const long configuredUs = std::stol(line.substr(at + 11));
+    EXPECT_GE(configuredUs, 5000) << line;
+}
+
 TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)
 {
     ToneLoop loop;

@@ -40,7 +40,7 @@ inline constexpr auto kCallWait = std::chrono::seconds(60);
 // The sound of one program: its PulseAudio server, the tone in its microphone, its speaker's ear.
 class Sound {
 public:
-    Sound(const std::string& prefix, double toneHz) : pulse(prefix), tone(toneHz)
+    Sound(const std::string& prefix, double toneHz) : pulse(prefix, true), tone(toneHz)
     {
         if (!pulse.ready()) return;
         for (const char* sink : {"mic", "spk"})

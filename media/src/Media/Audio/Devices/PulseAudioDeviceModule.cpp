@@ -15,8 +15,9 @@ namespace {
 
 constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
 constexpr size_t kBlockBytes = kBlockSamples * 2;
-// The server hands the capture over and asks for playout two blocks at a time: one wake-up per
-// 20 ms packet instead of two.
+// The server hands the capture over two blocks at a time: one wake-up per 20 ms packet instead of
+// two. The playout is asked for a block at a time: the server gives the device (tlength - 2 minreq)
+// / 2 of latency, so a larger request would drive the device at its shortest period.
 constexpr size_t kFragmentBytes = kBlockBytes * 2;
 
 void signalLoop(pa_threaded_mainloop* loop)
@@ -304,7 +305,7 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(kFragmentBytes);
+    attr.minreq = uint32_t(kBlockBytes);
     attr.tlength = uint32_t(kBlockBytes * 4);
     attr.fragsize = uint32_t(kFragmentBytes);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
