@@ -159,6 +159,7 @@ private:
     void runOnEngine(const char* what, std::function<void()> task);
     void configure(); // the engine's loop
     void applySettings();
+    bool makeCall(); // false without an engine or when the engine made no call (logged)
     void onPictureLossRequest(uint32_t mediaSsrc) override;
     void onFlowsRequested(uint32_t flows) override { onFlowsChanged(flows); }
     void onSlotMaskChanged(uint32_t mask) override { onSlotMask(mask); }

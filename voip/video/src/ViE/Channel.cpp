@@ -398,11 +398,7 @@ void Channel::openReceiveStream(const StreamSource& source)
         LOG_EVT("Skipping receive stream(%u)", source.type);
         return;
     }
-    if (!m_call) {
-        Engine* engine = Engine::instance();
-        if (!engine) return;
-        m_call = engine->createCall();
-    }
+    if (!m_call && !makeCall()) return;
     ReceiveStream::Parameters parameters;
     uint32_t format;
     RateMeter::Clock clock;
@@ -768,8 +764,14 @@ void Channel::onStatsTimer()
             StreamStats& entry = stats.receive[size_t(p)];
             stream->stats(entry);
             if (stream->source().owner == own) continue;
-            if (entry.width && entry.height && entry.frameRate)
-                stats.render.add(entry.frameRate, entry.renderedRate, m_sourcesQuality.quality(slot));
+            if (entry.width && entry.height && entry.frameRate) {
+                const int32_t quality = m_sourcesQuality.quality(slot).value(); // slot < kSourceTypeCount
+                if (!stats.render.add(entry.frameRate, entry.renderedRate, quality)) {
+                    // A quality the settings asked for outside the three types ends the tick.
+                    LOG_FLT("Channel's(id=%u) timer event failure: Quality type(%d) is out of range", m_id, quality);
+                    return;
+                }
+            }
         }
     }
     if (!m_mediaAttached) choosePrimaryBySpeakerRank();
@@ -850,6 +852,19 @@ void Channel::configure()
     }
 }
 
+bool Channel::makeCall()
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return false;
+    auto call = engine->createCall();
+    if (!call) {
+        LOG_FLT("%s", toString(call.error()));
+        return false;
+    }
+    m_call = std::move(call).value();
+    return true;
+}
+
 void Channel::applySettings()
 {
     VideoEngine::Settings settings;
@@ -862,11 +877,7 @@ void Channel::applySettings()
         transport = m_sendTransport;
         owner = m_ownerId;
     }
-    if (!m_call) {
-        Engine* engine = Engine::instance();
-        if (!engine) return;
-        m_call = engine->createCall();
-    }
+    if (!m_call && !makeCall()) return;
     const bool first = !m_rendererStarted;
     if (first) {
         m_rendererStarted = true;
@@ -950,10 +961,9 @@ void Channel::applySettings()
     next.captureScale = m_captureScale;
     next.p2p = p2p;
     if (!(next != m_sendStream->settings())) return;
-    try {
-        m_sendStream->configure(next);
-    } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id, e.what());
+    if (const auto configured = m_sendStream->configure(next); !configured) {
+        LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id,
+                m_sendStream->failureText(configured.error()).c_str());
         notifyCaptureDevice(settings.captureDevice, settings.captureCapability, 0);
     }
     // A camera that stopped gives the own tile back to the renderer's placeholder: its last
@@ -1227,11 +1237,9 @@ void Channel::onFlowsChanged(uint32_t mask)
         LOG_EVT("Channel(id=%u): flow is %s", m_id, on ? "enabled" : "disabled");
         if (auto d = dispatcherOf(owner())) d->onVideoStreamingStatusChanged(on);
     }
-    try {
-        m_sendStream->setEnabledFlows(enabled);
-    } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u) failed to enable flows 0x%x: %s", m_id, uint32_t(enabled), e.what());
-    }
+    if (const auto enabledFlows = m_sendStream->setEnabledFlows(enabled); !enabledFlows)
+        LOG_FLT("Channel(id=%u) failed to enable flows 0x%x: %s", m_id, uint32_t(enabled),
+                m_sendStream->failureText(enabledFlows.error()).c_str());
 }
 
 void Channel::onRenderStreamLimitChanged()
