@@ -88,7 +88,8 @@ Utils::Result<Range, Error> withOverride(int32_t type, int32_t layer, bool p2p)
 
 } // namespace
 
-Utils::Result<Profile, Error> Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p)
+Utils::Result<Profile, Error> Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer,
+                                                     bool p2p)
 {
     static constexpr uint32_t kNominal[4] = {240, 360, 720, 1080};
     int32_t type = Type1080p;
@@ -113,7 +114,11 @@ Utils::Result<Profile, Error> Profile::create(int32_t type, uint32_t width, uint
 
 Profile::Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, uint32_t minBitrate,
                  uint32_t maxBitrate)
-    : m_type(type), m_width(width), m_height(height), m_minBitrate(minBitrate), m_maxBitrate(maxBitrate),
+    : m_type(type),
+      m_width(width),
+      m_height(height),
+      m_minBitrate(minBitrate),
+      m_maxBitrate(maxBitrate),
       m_frameRate(frameRate)
 {
     if (!isLowerLayer(type, layer)) return;

@@ -20,10 +20,10 @@ public:
     enum Layer : int32_t { TopLayer = 0, Layer360p = 1, Layer180p = 2 };
 
     static Utils::Result<Profile, Error> forResolution(uint32_t width, uint32_t height, uint32_t frameRate,
-                                                      int32_t layer, bool p2p);
+                                                       int32_t layer, bool p2p);
     // Error::UnknownProfileType outside 0 to 3.
     static Utils::Result<Profile, Error> create(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate,
-                                               int32_t layer, bool p2p);
+                                                int32_t layer, bool p2p);
 
     // 0 for a type outside 0 to 3.
     static Utils::Result<uint32_t, Error> minBitrate(int32_t type, int32_t layer, bool p2p);

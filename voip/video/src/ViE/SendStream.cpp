@@ -230,8 +230,8 @@ Utils::Result<void, Error> SendStream::apply(const SendStreamSettings& next)
             m_callback = next.captureCallback;
             m_scale = next.captureScale;
             // At a quarter or less the capturer takes a quarter more; the rest is halved here.
-            const float scale = next.captureScale <= OveruseObserver::captureScaleStep ? next.captureScale + 0.25f
-                                                                                       : next.captureScale;
+            const float scale =
+                next.captureScale <= OveruseObserver::captureScaleStep ? next.captureScale + 0.25f : next.captureScale;
             m_capturer.setScale(scale);
         }
         LOG_DBG("qv::ViE::SendStream[%p] capture callback replaced %p => %p", static_cast<void*>(this),
@@ -242,8 +242,7 @@ Utils::Result<void, Error> SendStream::apply(const SendStreamSettings& next)
     bool restartSending = false;
     const SendStreamSettings& s = m_settings;
     if (next.device != s.device || next.capability != s.capability || next.external != s.external ||
-        next.externalCapability != s.externalCapability || !(next.stillFrame == s.stillFrame) ||
-        next.p2p != s.p2p) {
+        next.externalCapability != s.externalCapability || !(next.stillFrame == s.stillFrame) || next.p2p != s.p2p) {
         restartSending = true;
         if (next.device == s.device && next.external == s.external &&
             (next.capability != s.capability || next.externalCapability != s.externalCapability)) {
@@ -446,8 +445,8 @@ Utils::Result<void, Error> SendStream::startCapture()
             raw->interlaced ? 1 : 0);
     if (m_module->StartCapture(*raw) != 0) {
         stopCapture(false);
-        return refuse(Error::CaptureNotStarted, std::string(toString(Error::CaptureNotStarted)) + " [" +
-                                                    listed.name() + "," + listed.uniqueId() + "]");
+        return refuse(Error::CaptureNotStarted, std::string(toString(Error::CaptureNotStarted)) + " [" + listed.name() +
+                                                    "," + listed.uniqueId() + "]");
     }
     LOG_INF(" Capture module for channel(id=%u) has been started", m_channelId);
     if (const auto started = m_capturer.start(); !started) return started;
