@@ -147,7 +147,7 @@ TEST(ViECapturer, ScalesAndDeliversUnscaledWhenTheScaleLeavesNothing)
     EXPECT_EQ(log.countContaining("gives no picture, frames go unscaled"), 1u);
 }
 
-TEST(ViECapturer, StartTwiceThrowsAndStopIsSafeAnytime)
+TEST(ViECapturer, StartTwiceIsRefusedAndStopIsSafeAnytime)
 {
     Owner owner;
     Capturer capturer(&owner);

@@ -55,7 +55,7 @@ TEST_F(VideoFacade, WhichSettersMarkTheSettingsDirty)
     }
 }
 
-TEST_F(VideoFacade, RefusedValuesThrowAndChangeNothing)
+TEST_F(VideoFacade, RefusedValuesChangeNothing)
 {
     for (uint32_t streams : {0u, 26u}) {
         const auto refused = facade.setViewLayout(1, streams, false, false);
