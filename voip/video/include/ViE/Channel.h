@@ -172,7 +172,7 @@ private:
     void onSlotPacket(const std::vector<uint8_t>& packet);
     void handleSlotPacket(const std::vector<uint8_t>& packet);
     void refuseSlotPacket(const std::string& reason); // one log line per kind of refusal
-    void openReceiveStream(const StreamSource& source);
+    bool openReceiveStream(const StreamSource& source); // false when no call could be made (logged)
     void trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out) TK_REQUIRES(m_slotsLock);
     void deliverPacket(const uint8_t* data, size_t length);
     void stopReceiving();

@@ -380,7 +380,7 @@ bool Channel::slotWanted(uint32_t slot) const
     return slot < items.size() && items[slot] != 0;
 }
 
-void Channel::openReceiveStream(const StreamSource& source)
+bool Channel::openReceiveStream(const StreamSource& source)
 {
     const bool p2p = m_p2p.load();
     std::vector<std::shared_ptr<ReceiveStream>> out;
@@ -396,9 +396,9 @@ void Channel::openReceiveStream(const StreamSource& source)
     for (auto& stream : out) stream->stop();
     if (!wanted) {
         LOG_EVT("Skipping receive stream(%u)", source.type);
-        return;
+        return true;
     }
-    if (!m_call && !makeCall()) return;
+    if (!m_call && !makeCall()) return false;
     ReceiveStream::Parameters parameters;
     uint32_t format;
     RateMeter::Clock clock;
@@ -431,7 +431,7 @@ void Channel::openReceiveStream(const StreamSource& source)
                 failure.c_str());
         Utils::MutexLock lock(m_slotsLock);
         if (m_places[source.type] == stream) m_places[source.type].reset();
-        return;
+        return true;
     }
     // The main slot's sender (or the peer) is the primary presenter of a conference's layout.
     bool conference;
@@ -441,6 +441,7 @@ void Channel::openReceiveStream(const StreamSource& source)
     }
     if (conference && (source.type == kMainSourceType || p2p)) setPrimaryPresenter(source.owner);
     announceClientConfig();
+    return true;
 }
 
 void Channel::trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out)
@@ -516,7 +517,8 @@ void Channel::resetReceiving()
     m_p2p = false;
     m_dropTransport = true;
     if (isStopped()) return;
-    for (const auto& [owner, slot] : owners) openReceiveStream(placeholderSource(slot, owner));
+    for (const auto& [owner, slot] : owners)
+        if (!openReceiveStream(placeholderSource(slot, owner))) return;
 }
 
 void Channel::dropTransport()
@@ -1165,7 +1167,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
             const auto& place = m_places[source.type];
             if (place && place->source() == source) continue;
         }
-        openReceiveStream(source);
+        if (!openReceiveStream(source)) return;
     }
 }
 
