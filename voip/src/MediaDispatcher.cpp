@@ -41,8 +41,7 @@ bool videoEngineCaughtUp()
 
 } // namespace
 
-MediaDispatcher::MediaDispatcher(std::shared_ptr<VoIPSession> session, ASIO::EventLoop& loop,
-                                 std::function<uint32_t()> sessionId)
+MediaDispatcher::MediaDispatcher(std::shared_ptr<VoIPSession> session, ASIO::EventLoop& loop, SessionIdSource sessionId)
     : m_loop(loop), m_session(std::move(session)), m_sessionId(std::move(sessionId))
 {}
 
@@ -195,7 +194,12 @@ void MediaDispatcher::setupVoice(const MediaEndpoint& remote, int32_t codec)
             if (!voice) return;
             VoiceControl::Settings settings;
             settings.remote = toEndpoint(remote);
-            settings.sessionId = d.m_sessionId ? d.m_sessionId() : 0;
+            const auto sessionId = d.m_sessionId ? d.m_sessionId() : Utils::Result<uint32_t, Error>(0u);
+            if (!sessionId) {
+                LOG_FLT("MediaDispatcher voice setup failed: %s", toString(sessionId.error()));
+                return;
+            }
+            settings.sessionId = sessionId.value();
             settings.codec = codec;
             settings.serverMute = d.m_serverMute;
             voice->setup(settings);
@@ -231,8 +235,12 @@ void MediaDispatcher::setupVideo(const MediaEndpoint& remote)
             // which the bridge knows the media by); while it is 0 the channel keeps the SBC record's.
             if (auto channel = std::dynamic_pointer_cast<ViE::Channel>(engine)) {
                 const auto settings = d.videoSettings();
-                const uint32_t sessionId = d.m_sessionId ? d.m_sessionId() : 0;
-                channel->setup(ViE::ChannelSettings::from(settings, toEndpoint(remote), sessionId,
+                const auto sessionId = d.m_sessionId ? d.m_sessionId() : Utils::Result<uint32_t, Error>(0u);
+                if (!sessionId) {
+                    LOG_FLT("MediaDispatcher video setup failed: %s", toString(sessionId.error()));
+                    return;
+                }
+                channel->setup(ViE::ChannelSettings::from(settings, toEndpoint(remote), sessionId.value(),
                                                           settings.dispatcherOwned));
             } else {
                 engine->setDestination(toEndpoint(remote));
@@ -348,10 +356,12 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
     }
     if (!apply) return;
     uint32_t sessionId = 0;
-    try {
-        sessionId = m_sessionId ? m_sessionId() : 0;
-    } catch (const std::exception& e) {
-        LOG_FLT("MediaDispatcher video settings without a session id: %s", e.what());
+    if (m_sessionId) {
+        const auto read = m_sessionId();
+        if (read)
+            sessionId = read.value();
+        else
+            LOG_FLT("MediaDispatcher video settings without a session id: %s", toString(read.error()));
     }
     apply->setVideoSettings(applied, sessionId);
     // Applied once the engine's loop has run the configuration just posted.

@@ -17,7 +17,9 @@
 #include "ViE/Types.h"
 #include "ViE/VideoDispatch.h"
 #include "ViE/VideoEngine.h"
+#include "Error.h"
 #include "Utils/Mutex.h"
+#include "Utils/Result.h"
 
 #include <boost/asio/ip/udp.hpp>
 
@@ -44,9 +46,10 @@ public:
     // Input level, output level (0..9) of the voice channel, every 250 ms.
     using LevelsReport = std::function<void(int32_t input, int32_t output)>;
 
-    // sessionId: the session's "SESSION_ID" attribute as read at setup (0 when absent).
-    MediaDispatcher(std::shared_ptr<VoIPSession> session, ASIO::EventLoop& loop,
-                    std::function<uint32_t()> sessionId = {});
+    // The session's "SESSION_ID" attribute as read at setup (0 when absent; Error::BadNumber when
+    // it is no number).
+    using SessionIdSource = std::function<Utils::Result<uint32_t, Error>()>;
+    MediaDispatcher(std::shared_ptr<VoIPSession> session, ASIO::EventLoop& loop, SessionIdSource sessionId = {});
     ~MediaDispatcher() override;
 
     void addEngine(int32_t type, MediaEngine::Ptr engine);
@@ -101,7 +104,7 @@ private:
 
     ASIO::EventLoop& m_loop;
     std::shared_ptr<VoIPSession> m_session;
-    std::function<uint32_t()> m_sessionId;
+    SessionIdSource m_sessionId;
     std::map<int32_t, MediaEngine::Ptr> m_engines TK_GUARDED_BY(m_lock);
     RefObj::Ptr<ASIO::Timer> m_timer;
     LevelsReport m_levels;

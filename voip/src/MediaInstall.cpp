@@ -13,7 +13,7 @@ MediaControl::Factory mediaDispatcherFactory(ASIO::EventLoop& serviceLoop)
         std::weak_ptr<VoIPSession> weak = session;
         auto d = std::make_shared<MediaDispatcher>(session, serviceLoop, [weak] {
             auto s = weak.lock();
-            return s ? s->attrInt("SESSION_ID") : 0u;
+            return s ? s->attrInt("SESSION_ID") : Utils::Result<uint32_t, Error>(0u);
         });
         // The level timer's readings go to the client's audio facade.
         d->setLevelsReport([weak](int32_t input, int32_t output) {

@@ -54,11 +54,9 @@ std::string VoIPSession::attr(const std::string& name) const
     return it->second;
 }
 
-uint32_t VoIPSession::attrInt(const std::string& name) const
+Utils::Result<uint32_t, Error> VoIPSession::attrInt(const std::string& name) const
 {
-    const auto value = RTParser::toU32(attr(name));
-    if (!value) throw std::invalid_argument(toString(value.error()));
-    return *value;
+    return RTParser::toU32(attr(name));
 }
 
 void VoIPSession::setAttr(const std::string& name, const std::string& value)

@@ -6,7 +6,9 @@
 // report to the client there (nothing when the client is gone).
 #include "Notice.h"
 #include "SBCInfo.h"
+#include "Error.h"
 #include "Utils/Mutex.h"
+#include "Utils/Result.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,7 +32,8 @@ public:
     virtual ~VoIPSession();
 
     std::string attr(const std::string& name) const;
-    uint32_t attrInt(const std::string& name) const;
+    // Error::BadNumber for a value that is no 32-bit number.
+    Utils::Result<uint32_t, Error> attrInt(const std::string& name) const;
     void setAttr(const std::string& name, const std::string& value);
     void setAttr(const std::string& name, int32_t value) { setAttr(name, std::to_string(value)); }
     void setAttr(const std::string& name, uint32_t value) { setAttr(name, std::to_string(value)); }

@@ -4,6 +4,7 @@
 #include "MTE/AUDPSocket.h"
 #include "MTE/DualRTPTransport.h"
 #include "SBCInfo.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,11 @@ TEST(UDPSocketTest, MappedConnectUsesAnIPv6Socket)
     ASSERT_TRUE(s->connect("127.0.0.1", 9, sbc, true, true));
     EXPECT_TRUE(s->socket().local_endpoint().address().is_v6());
     EXPECT_EQ(option(s->socket().native_handle(), IPPROTO_IPV6, IPV6_TCLASS), 0xB8);
+    // A host the prefix cannot map is refused as the address parser refuses it.
+    TestSupport::LogCapture log;
+    auto unmapped = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+    EXPECT_FALSE(unmapped->connect("not-an-address", 9, sbc, true, false));
+    EXPECT_TRUE(log.has(Log::FLT, "MTE:: can't connect UDP socket: make_address: Invalid argument"));
 }
 
 TEST(BridgePingTest, FirstPingsAreTheRecordsOfTheTable)

@@ -9,6 +9,7 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/WaitFor.h"
 #include "VoIPException.h"
+#include "VoIPSession.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,30 @@ TEST_F(MediaDispatcherTest, ReplacingTheVoiceEngineStopsTheOldOneAndStopEndsSetu
     EXPECT_EQ(second->settings.size(), 1u);
     EXPECT_EQ(second->stops.load(), 1);
     EXPECT_FALSE(d->levelTimerRunning());
+}
+
+// A session id that is no number sets up no voice; the log says why.
+TEST_F(MediaDispatcherTest, ASessionIdThatIsNoNumberSetsUpNoVoice)
+{
+    TestSupport::LogCapture log;
+    auto session = std::make_shared<qv::VoIPSession>();
+    session->setAttr("SESSION_ID", "abc");
+    auto d =
+        std::make_shared<qv::MediaDispatcher>(nullptr, loop.loop, [session] { return session->attrInt("SESSION_ID"); });
+    auto voice = std::make_shared<FakeVoiceChannel>(loop.loop);
+    d->addEngine(1, voice);
+    d->setupVoice({"127.0.0.1", 4000}, 3);
+    drain();
+    EXPECT_TRUE(voice->settings.empty());
+    EXPECT_TRUE(log.has(Log::FLT,
+                        std::string("MediaDispatcher voice setup failed: ") + toString(qv::Error::BadNumber)));
+    session->setAttr("SESSION_ID", "77");
+    d->setupVoice({"127.0.0.1", 4000}, 3);
+    drain();
+    ASSERT_EQ(voice->settings.size(), 1u);
+    EXPECT_EQ(voice->settings[0].sessionId, 77u);
+    d->stop();
+    drain();
 }
 
 TEST_F(MediaDispatcherTest, CallStateIsLoggedOnceAndSessionChangesSkipAssociations)

@@ -99,6 +99,22 @@ TEST(RTFilterTest, PeerCandidatesAreKeptPerIdAndOnlyFromTheAnnouncedPeer)
     EXPECT_EQ(log.countContaining("sec:s"), 0u);
 }
 
+TEST(RTFilterTest, ALineThatLacksAWordIsLoggedAsRefusedAndPassesOn)
+{
+    MediaTest::LoopThread loop;
+    Outbox out;
+    qv::RTFilter filter(loop.loop, out.sink());
+    TestSupport::LogCapture log;
+    // Without its media word both plugins refuse it; with it only the audio plugin reads on.
+    std::string m = "NOTIFY-P2P-INFO 77\nNOTIFY-P2P-INFO 77 audio\n";
+    EXPECT_TRUE(filter.onRTMessage(m));
+    EXPECT_EQ(m, "NOTIFY-P2P-INFO 77\nNOTIFY-P2P-INFO 77 audio\n");
+    EXPECT_EQ(log.countContaining("RTFilter fail process line ["), 3u);
+    EXPECT_EQ(log.countContaining("]: Requested vector element 2 but size is 2"), 2u);
+    EXPECT_EQ(log.countContaining("]: Requested vector element 3 but size is 3"), 1u);
+    EXPECT_TRUE(filter.audioPlugin().peerInfo().empty());
+}
+
 // The server side of two members: relays info and candidates, probes both, starts the direct
 // path once both report ESTABLISHED.
 class Orchestrator {

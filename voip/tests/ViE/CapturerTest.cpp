@@ -1,5 +1,4 @@
 #include "ViE/Capturer.h"
-#include "VoIPException.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/WaitFor.h"
@@ -75,7 +74,7 @@ VideoFrame frameAt(int64_t us, int w = 64, int h = 48)
 
 void startRunning(Capturer& c)
 {
-    c.start();
+    ASSERT_TRUE(c.start().ok());
     ASSERT_TRUE(TestSupport::waitFor([&] { return c.running(); }));
 }
 
@@ -148,7 +147,7 @@ TEST(ViECapturer, ScalesAndDeliversUnscaledWhenTheScaleLeavesNothing)
     EXPECT_EQ(log.countContaining("gives no picture, frames go unscaled"), 1u);
 }
 
-TEST(ViECapturer, StartTwiceThrowsAndStopIsSafeAnytime)
+TEST(ViECapturer, StartTwiceIsRefusedAndStopIsSafeAnytime)
 {
     Owner owner;
     Capturer capturer(&owner);
@@ -156,16 +155,14 @@ TEST(ViECapturer, StartTwiceThrowsAndStopIsSafeAnytime)
     capturer.OnFrame(frameAt(1)); // not running: dropped
     EXPECT_TRUE(owner.counted.empty());
     startRunning(capturer);
-    try {
-        capturer.start();
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Capturer is already started");
-    }
+    const auto again = capturer.start();
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error(), qv::ViE::Error::CapturerStarted);
+    EXPECT_STREQ(toString(again.error()), "Capturer is already started");
     capturer.stop(); // the worker waits on an empty queue: ends at once
     // A stop right after start, before the worker began, does not leave it waiting.
     for (int i = 0; i < 50; ++i) {
-        capturer.start();
+        ASSERT_TRUE(capturer.start().ok());
         capturer.stop();
     }
     EXPECT_FALSE(capturer.running());

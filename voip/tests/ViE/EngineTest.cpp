@@ -248,7 +248,7 @@ TEST_F(ViEEngine, ChannelsAreNumberedOnceAndCallsGetTheThreeLayersLimits)
     EXPECT_TRUE(log.has(Log::FLT, "Channel with ID=7 doesn't exist"));
     EXPECT_FALSE(log.has(Log::FLT, "Channel with ID=2 doesn't exist"));
     // 720p layers of 1340 kbps together: 1.1 and 1.2 times that, in bps.
-    auto call = engine->createCall();
+    auto call = engine->createCall().value();
     EXPECT_EQ(call->GetBitrateConfig().min_bitrate_bps, 1474000);
     EXPECT_EQ(call->GetBitrateConfig().start_bitrate_bps, 1608000);
     EXPECT_EQ(call->GetBitrateConfig().max_bitrate_bps, 1608000);

@@ -95,7 +95,7 @@ TEST(ViEOveruseObserver, UnrenderedFramesLowerQualityThenStreamLimitThenReport)
         s.requestedQuality = QT_720P;
         s.requestedStreams = 25;
         const uint32_t streams = std::min<uint32_t>(12, o.renderStats().streamLimit);
-        for (uint32_t i = 0; i < streams; ++i) s.add(30, 12, o.renderStats().quality);
+        for (uint32_t i = 0; i < streams; ++i) EXPECT_TRUE(s.add(30, 12, o.renderStats().quality).ok());
         o.onRenderStats(s);
     };
     struct Step {

@@ -1,6 +1,5 @@
 #include "ViE/Profile.h"
 #include "ViE/RenderFrameRegistry.h"
-#include "VoIPException.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
@@ -28,7 +27,7 @@ void check(const Row& r)
 {
     SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h) + " layer " + std::to_string(r.layer) +
                  (r.p2p ? " p2p" : ""));
-    const Profile p = Profile::forResolution(r.w, r.h, 30, r.layer, r.p2p);
+    const Profile p = Profile::forResolution(r.w, r.h, 30, r.layer, r.p2p).value();
     EXPECT_EQ(p.type(), r.type);
     EXPECT_EQ(p.width(), r.lw);
     EXPECT_EQ(p.height(), r.lh);
@@ -55,18 +54,19 @@ TEST(ViEProfile, LayersAndBitrates)
     };
     for (const Row& r : rows) check(r);
     for (auto [h, type] : {std::pair{299u, 0}, {300u, 1}, {539u, 1}, {540u, 2}, {899u, 2}, {900u, 3}})
-        EXPECT_EQ(Profile::forResolution(1000, h, 30, 0, false).type(), type) << h;
+        EXPECT_EQ(Profile::forResolution(1000, h, 30, 0, false)->type(), type) << h;
     // The three 720p layers sum to 1340 kbps: 1 340 000 bps for an encoder that counts in bps.
     uint32_t sum = 0;
     for (int32_t layer = 0; layer < 3; ++layer)
-        sum += Profile::forResolution(1280, 720, 30, layer, false).maxBitrateKbps();
+        sum += Profile::forResolution(1280, 720, 30, layer, false)->maxBitrateKbps();
     EXPECT_EQ(sum, 1340u);
-    try {
-        Profile(4, 640, 480, 30, 0, false);
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Can't init ViE::Profile with unknown type [4]");
+    for (int32_t type : {-1, 4}) {
+        const auto unknown = Profile::create(type, 640, 480, 30, 0, false);
+        ASSERT_FALSE(unknown.ok()) << type;
+        EXPECT_EQ(unknown.error(), qv::ViE::Error::UnknownProfileType);
+        EXPECT_STREQ(toString(unknown.error()), "Can't init ViE::Profile with unknown type");
     }
+    EXPECT_EQ(Profile::create(3, 1920, 1080, 30, 0, false)->maxBitrateKbps(), 1200u);
 }
 
 TEST(ViEProfile, EnvironmentOverrides)
@@ -94,9 +94,23 @@ TEST(ViEProfile, EnvironmentOverrides)
     for (const char* bad : {"abc", "", " 500", "+", "99999999999"}) {
         SCOPED_TRACE(bad);
         ScopedEnv env("ZN_BITRATE_360P", bad);
-        EXPECT_THROW((void)Profile::forResolution(640, 480, 30, 0, false), std::invalid_argument);
+        const auto refused = Profile::forResolution(640, 480, 30, 0, false);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), qv::ViE::Error::BadBitrate360p);
+        EXPECT_STREQ(toString(refused.error()), "bad conversion of ZN_BITRATE_360P");
     }
-    EXPECT_EQ(Profile::forResolution(640, 480, 30, 0, false).maxBitrateKbps(), 400u);
+    // Each variable names itself in its refusal, also for a lower layer that reads it.
+    {
+        ScopedEnv env("ZN_BITRATE_180P", "x");
+        EXPECT_EQ(Profile::forResolution(1280, 720, 30, 2, false).error(), qv::ViE::Error::BadBitrate180p);
+        EXPECT_TRUE(Profile::forResolution(1280, 720, 30, 0, false).ok());
+    }
+    {
+        ScopedEnv env("ZN_BITRATE_1080P", "-");
+        EXPECT_STREQ(toString(Profile::forResolution(1920, 1080, 30, 0, true).error()),
+                     "bad conversion of ZN_BITRATE_1080P");
+    }
+    EXPECT_EQ(Profile::forResolution(640, 480, 30, 0, false)->maxBitrateKbps(), 400u);
 }
 
 TEST(ViERenderFrames, AllocatedFramesAreFreedOnlyByTheirRegistry)

@@ -1,7 +1,6 @@
 #include "ViE/RtcpObserver.h"
 #include "ViE/SourcesQuality.h"
 #include "ViE/Vp8PayloadDescriptor.h"
-#include "VoIPException.h"
 
 #include "TestSupport/Hex.h"
 #include "TestSupport/LogCapture.h"
@@ -188,7 +187,7 @@ TEST(ViESourcesQuality, HoldOffAndRequestedQualities)
     q.update(0, 0, 0, 0b11, {});
     EXPECT_EQ(q.quality(0), 0);
     EXPECT_EQ(q.quality(1), 1);
-    EXPECT_THROW((void)q.quality(25), qv::VoIPException);
+    EXPECT_FALSE(q.quality(25).has_value());
 }
 
 TEST(ViEVp8PayloadDescriptor, KeyFramesAndShortContinuations)

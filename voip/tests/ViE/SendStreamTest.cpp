@@ -103,7 +103,7 @@ TEST_F(ViESendStream, TheFirstFrameConfirmsTheCaptureSettings)
         stream = std::make_shared<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
             failures.push_back(flag);
         });
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
     });
     ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 3; }));
     EXPECT_EQ(sink.width, 1280);
@@ -114,7 +114,7 @@ TEST_F(ViESendStream, TheFirstFrameConfirmsTheCaptureSettings)
                                   "videoType=I420, interlaced=0"));
     EXPECT_EQ(log.countContaining("Updating confimed capture settings"), 1u);
     onLoop([&] {
-        stream->configure(settings); // the same settings: nothing at all
+        EXPECT_TRUE(stream->configure(settings).ok()); // the same settings: nothing at all
         stream->stopAndReset();
     });
     EXPECT_EQ(log.countContaining(" Starting capture module (device="), 1u);
@@ -128,7 +128,7 @@ TEST_F(ViEStalledSendStream, AStalledCameraTriesAnotherCapabilityThenTheOtherEng
         stream = std::make_shared<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
             failures.push_back(flag);
         });
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
         EXPECT_TRUE(stream->capturing());
         // The no-picture alarm's three calls.
         stream->captureFailback();
@@ -186,7 +186,7 @@ public:
 
 protected:
     void onPictureLossRequest(uint32_t) override {}
-    void onFlowsRequested(uint32_t flows) override { stream->setEnabledFlows(int32_t(flows)); }
+    void onFlowsRequested(uint32_t flows) override { EXPECT_TRUE(stream->setEnabledFlows(int32_t(flows)).ok()); }
     void onSlotMaskChanged(uint32_t) override {}
 };
 
@@ -216,7 +216,7 @@ TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
     onLoop([&] {
         stream = std::make_shared<SendStream>(1, nullptr, nullptr);
         channel.stream = stream.get();
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
         EXPECT_FALSE(stream->sending()); // no flow asked for yet
         // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
         const uint8_t vexa[] = {0x82, 0xcc, 0x00, 0x03, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
@@ -242,7 +242,7 @@ TEST_F(ViEStalledSendStream, TheFifthSilentTickRaisesTheNoPictureAlarm)
 {
     onLoop([&] {
         stream = std::make_shared<SendStream>(1, &sink, nullptr);
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
         for (int tick = 0; tick < 4; ++tick) stream->checkNoPicture();
     });
     EXPECT_EQ(log.countContaining("No picture alarm"), 0u);
@@ -258,12 +258,12 @@ TEST_F(ViEStalledSendStream, TheFifthSilentTickRaisesTheNoPictureAlarm)
 TEST_F(ViESendStream, EncoderParametersFollowTheProfiles)
 {
     onLoop([&] { stream = std::make_shared<SendStream>(1, nullptr, nullptr); });
-    EncoderParams p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, false);
+    EncoderParams p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, false).value();
     EXPECT_EQ(p.width, 1280u); // the 720p profile in a conference
     EXPECT_EQ(p.maxBitrate, 700u);
-    p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, true);
+    p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, true).value();
     EXPECT_EQ(p.width, 1920u);
-    p = stream->computeEncoderParams({1280, 720, 30, PF_I420, 90}, false);
+    p = stream->computeEncoderParams({1280, 720, 30, PF_I420, 90}, false).value();
     EXPECT_EQ(p.width, 720u);
     EXPECT_EQ(p.height, 1280u);
 }
@@ -336,8 +336,8 @@ protected:
         settings.transport = &wire;
         onLoop([&] {
             stream = std::make_shared<SendStream>(1, nullptr, nullptr);
-            stream->configure(settings);
-            stream->setEnabledFlows(flows);
+            EXPECT_TRUE(stream->configure(settings).ok());
+            EXPECT_TRUE(stream->setEnabledFlows(flows).ok());
         });
     }
 };
@@ -352,7 +352,7 @@ TEST_F(ViESendStream, OnlyPacketsCarryingTheOwnerIdLeave)
     settings.transport = &wire;
     onLoop([&] {
         stream = std::make_shared<SendStream>(1, nullptr, nullptr);
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
     });
     const uint32_t own = SendStream::layerSsrc(0, 5);
     EXPECT_EQ(own, 0x05000030u); // the byte 5 first, 0x30 last
@@ -397,7 +397,7 @@ TEST_F(ViESendStream, AScaledCameraReconfiguresTheEncoderOnceToWhatArrives)
         settings.captureScale = c.scale;
         onLoop([&] {
             stream = std::make_shared<SendStream>(1, &sink, nullptr);
-            stream->configure(settings);
+            EXPECT_TRUE(stream->configure(settings).ok());
         });
         ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 3; }));
         EXPECT_EQ(log.countContaining("Found capturing mismatch"), 1u);
@@ -419,7 +419,7 @@ TEST_F(ViESendStream, SwallowedFramesCountAndRaiseNoAlarm)
     settings.captureCallback = CaptureCallback::Ptr(swallow.get());
     onLoop([&] {
         stream = std::make_shared<SendStream>(1, &sink, nullptr);
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
     });
     ASSERT_TRUE(TestSupport::waitFor([&] { return stream->framesSkipped() >= 3; }));
     onLoop([&] {
@@ -440,14 +440,14 @@ TEST_F(ViESendStream, SendQualityFollowsTheEncodedSizeAndIsToldOnChangesOnly)
         int32_t quality;
     } cases[] = {{1280, 720, 0}, {1920, 1080, 0}, {640, 480, 1}, {640, 360, 1}, {320, 240, 2}, {0, 0, -1}};
     for (const auto& c : cases) {
-        onLoop([&] { stream->reconfigureEncoder(c.width, c.height, 0); });
+        onLoop([&] { EXPECT_TRUE(stream->reconfigureEncoder(c.width, c.height, 0).ok()); });
         EXPECT_EQ(stream->sendQuality(), c.quality) << c.width << "x" << c.height;
     }
     EXPECT_EQ(told, (std::vector<int32_t>{0, 1, 2, -1}));
     // After stop-and-reset a late reconfiguration changes nothing.
     onLoop([&] {
         stream->stopAndReset();
-        stream->reconfigureEncoder(640, 360, 0);
+        EXPECT_TRUE(stream->reconfigureEncoder(640, 360, 0).ok());
     });
     EXPECT_TRUE(log.has(Log::WRN, "Skipping encoder reconfigure"));
     EXPECT_EQ(stream->sendQuality(), -1);
@@ -493,7 +493,7 @@ TEST_F(ViESendStream, AnExternalStillPictureIsShownAndPushedAgainEveryTick)
     settings.stillFrame = still;
     onLoop([&] {
         stream = std::make_shared<SendStream>(1, &sink, nullptr);
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
     });
     ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 1; }));
     onLoop([&] { stream->checkNoPicture(); });
@@ -538,8 +538,8 @@ TEST_F(ViESendStream, PeerToPeerCodecFromTheOverrideIsSentInThatCodec)
         settings.p2p = true;
         onLoop([&] {
             stream = std::make_shared<SendStream>(1, nullptr, nullptr);
-            stream->configure(settings);
-            stream->setEnabledFlows(1);
+            EXPECT_TRUE(stream->configure(settings).ok());
+            EXPECT_TRUE(stream->setEnabledFlows(1).ok());
         });
         EXPECT_EQ(stream->encoderParams().codec, c.codec);
         ASSERT_TRUE(TestSupport::waitFor([&] { return top.count() >= 10; }));
@@ -572,7 +572,7 @@ TEST_F(ViESendStream, PeerToPeerTakesTheOverrideSizeOrTheLargestOfferedBelowIt)
         settings.p2p = true;
         onLoop([&] {
             stream = std::make_shared<SendStream>(1, nullptr, nullptr);
-            stream->configure(settings);
+            EXPECT_TRUE(stream->configure(settings).ok());
         });
         EXPECT_EQ(stream->captureCapability().width, c.width);
         EXPECT_EQ(stream->captureCapability().height, c.height);
@@ -596,7 +596,7 @@ TEST_F(ViESendingStream, OnlyARotationRestartsCaptureButNotSending)
     sendTestCamera(*call, wire, 1);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !wire.seen().empty(); }));
     settings.capability.rotation = 90;
-    onLoop([&] { stream->configure(settings); });
+    onLoop([&] { EXPECT_TRUE(stream->configure(settings).ok()); });
     EXPECT_TRUE(stream->sending());
     EXPECT_EQ(stream->encoderParams().width, 720u); // turned
     EXPECT_EQ(log.countContaining(" Starting capture module (device="), 2u);
@@ -615,13 +615,13 @@ TEST_F(ViESendingStream, AReconfigurationPostedBeforeAConfigurationIsVoided)
         // Half the size: the next frame posts a reconfiguration for 640x360, which runs only after
         // this task, when the camera has been configured anew at full scale and turned.
         settings.captureScale = 0.5f;
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
         EXPECT_TRUE(TestSupport::waitFor([&] {
             return log.has(Log::FLT, "Found capturing mismatch: got(640,360) instead of (1280,720)");
         }));
         settings.captureScale = 1.0f;
         settings.capability.rotation = 90;
-        stream->configure(settings);
+        EXPECT_TRUE(stream->configure(settings).ok());
     });
     onLoop([] {});
     EXPECT_EQ(log.countContaining("Reconfiguring encoder"), 0u);

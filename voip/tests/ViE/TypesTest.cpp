@@ -4,7 +4,6 @@
 #include "ViE/Stats.h"
 #include "ViE/StreamSource.h"
 #include "ViE/Types.h"
-#include "VoIPException.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -153,18 +152,16 @@ TEST(ViEStreamSource, FromCsrcAndItsRefusals)
 TEST(ViEStats, QualityStatsAddReduceAndText)
 {
     QualityStats q;
-    q.add(30, 29, 0);
+    EXPECT_TRUE(q.add(30, 29, 0).ok());
     EXPECT_FLOAT_EQ(q.entries[0].ratio, 0.97f);
-    q.add(0, 0, 1);
+    EXPECT_TRUE(q.add(0, 0, 1).ok());
     EXPECT_EQ(q.entries[1].ratio, 0.0f);
-    q.add(5, 5, -1); // nothing
+    EXPECT_TRUE(q.add(5, 5, -1).ok()); // nothing
     EXPECT_EQ(q.entries[2].samples, 0u);
-    try {
-        q.add(1, 1, 3);
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Quality type(3) is out of range");
-    }
+    const auto refused = q.add(1, 1, 3);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), qv::ViE::Error::QualityOutOfRange);
+    EXPECT_STREQ(toString(refused.error()), "Quality type is out of range");
     EXPECT_EQ(q.toString(), "q=[720p/720p], s=[25/25], 720p=30/29/0.97:1, 360p=0/0/0:1");
     QualityStats other = q;
     other.quality = 2;

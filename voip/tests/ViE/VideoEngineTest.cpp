@@ -2,7 +2,6 @@
 // link between facade and agent. No dispatcher is registered for these sessions.
 #include "../ViETestSupport/QuietAgent.h"
 #include "ViE/VideoEngine.h"
-#include "VoIPException.h"
 #include "VoIPSession.h"
 
 #include "TestSupport/LogCapture.h"
@@ -40,13 +39,13 @@ TEST_F(VideoFacade, WhichSettersMarkTheSettingsDirty)
         {"render overuse handling unchanged", [](VideoEngine& f) { f.setRenderOveruseHandling(true); }, false},
         {"capture device unchanged", [](VideoEngine& f) { f.setCaptureDevice({}, {}); }, true},
         {"capture callback none again", [](VideoEngine& f) { f.setCaptureCallback(nullptr); }, true},
-        {"tile sizes unchanged", [](VideoEngine& f) { f.setTileSizes({}, {}); }, false},
+        {"tile sizes unchanged", [](VideoEngine& f) { EXPECT_TRUE(f.setTileSizes({}, {}).ok()); }, false},
         {"tile sizes, heights in order",
          [](VideoEngine& f) {
-             f.setTileSizes({1280, 180}, {320, 360});
+             EXPECT_TRUE(f.setTileSizes({1280, 180}, {320, 360}).ok());
          },
          true},
-        {"same layout again", [](VideoEngine& f) { f.setViewLayout(0, 25, false, false); }, true},
+        {"same layout again", [](VideoEngine& f) { EXPECT_TRUE(f.setViewLayout(0, 25, false, false).ok()); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,20 +55,21 @@ TEST_F(VideoFacade, WhichSettersMarkTheSettingsDirty)
     }
 }
 
-TEST_F(VideoFacade, RefusedValuesThrowAndChangeNothing)
+TEST_F(VideoFacade, RefusedValuesChangeNothing)
 {
-    EXPECT_THROW(facade.setViewLayout(1, 0, false, false), qv::VoIPException);
-    EXPECT_THROW(facade.setViewLayout(1, 26, false, false), qv::VoIPException);
-    try {
-        facade.setTileSizes({640, 360}, {320, 180});
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Wrong tile sizes order");
+    for (uint32_t streams : {0u, 26u}) {
+        const auto refused = facade.setViewLayout(1, streams, false, false);
+        ASSERT_FALSE(refused.ok()) << streams;
+        EXPECT_EQ(refused.error(), qv::ViE::Error::StreamCountOutOfRange);
+        EXPECT_STREQ(toString(refused.error()), "Number of video streams is out of borders");
     }
+    const auto order = facade.setTileSizes({640, 360}, {320, 180});
+    ASSERT_FALSE(order.ok());
+    EXPECT_STREQ(toString(order.error()), "Wrong tile sizes order");
     EXPECT_FALSE(facade.dirty());
     EXPECT_EQ(facade.viewLayout(), 0u);
     EXPECT_FALSE(facade.pendingSettings().conferenceMode);
-    facade.setViewLayout(1, 25, false, false);
+    EXPECT_TRUE(facade.setViewLayout(1, 25, false, false).ok());
     EXPECT_EQ(facade.viewLayout(), 1u);
     EXPECT_TRUE(facade.pendingSettings().conferenceMode);
 }
@@ -77,8 +77,8 @@ TEST_F(VideoFacade, RefusedValuesThrowAndChangeNothing)
 TEST_F(VideoFacade, ApplyLogsWhatChangedOnceAndClearsForceRefresh)
 {
     facade.setCaptureDevice(Device("test-pattern-camera", "Test Pattern Camera"), {1280, 720, 30, qv::ViE::PF_I420, 0});
-    facade.setViewLayout(1, 9, false, true);
-    facade.setTileSizes({320, 180}, {1280, 720});
+    EXPECT_TRUE(facade.setViewLayout(1, 9, false, true).ok());
+    EXPECT_TRUE(facade.setTileSizes({320, 180}, {1280, 720}).ok());
     facade.applySettings();
     const std::vector<std::string> expected = {
         "Updating video settings:",

@@ -594,7 +594,7 @@ protected:
             static const uint8_t colours[3][2] = {{60, 200}, {200, 60}, {200, 200}};
             m.tint = RefObj::Ptr<Tint>::adopt(new Tint(colours[i][0], colours[i][1]));
             m.facade->setCaptureCallback(qv::ViE::CaptureCallback::Ptr(m.tint.get()));
-            if (layout) m.facade->setViewLayout(*layout, 25, false, false);
+            if (layout) EXPECT_TRUE(m.facade->setViewLayout(*layout, 25, false, false).ok());
             m.facade->applySettings();
             dispatcherOf()->setupVideo({"127.0.0.1", port});
         }
@@ -1063,7 +1063,7 @@ TEST_F(SlotStreams, ThreeParticipantsSeeEachOtherInTheTilesOfTheGalleryAndOfTheS
     // The same call in the sidebar: a primary tile (the bridge's main stream, which the channel
     // makes the primary presenter) and side tiles.
     for (Member& m : members) {
-        m.facade->setViewLayout(0, 25, false, false);
+        EXPECT_TRUE(m.facade->setViewLayout(0, 25, false, false).ok());
         m.facade->applySettings();
     }
     ASSERT_TRUE(waitFor([&] { return log.countContaining(" got Sidebar view layout: streams=25") >= 3; }));
@@ -1248,7 +1248,7 @@ TEST_F(SlotStreams, WithoutTheVideoMediaThePresentersTilesHoldBlackPlaceholders)
     qv::VideoEngine facade(session);
     facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
                             {640, 360, 30, qv::ViE::PF_I420, 0});
-    facade.setViewLayout(1, 25, false, false); // Gallery
+    EXPECT_TRUE(facade.setViewLayout(1, 25, false, false).ok()); // Gallery
     facade.applySettings();
     channel = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
     ASSERT_TRUE(channel);
@@ -1326,7 +1326,7 @@ TEST_F(SlotStreams, WithoutTheVideoMediaTheLoudestOtherSpeakerBecomesTheSidebars
     qv::VideoEngine facade(session);
     facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
                             {640, 360, 30, qv::ViE::PF_I420, 0});
-    facade.setViewLayout(0, 25, false, false); // Sidebar
+    EXPECT_TRUE(facade.setViewLayout(0, 25, false, false).ok()); // Sidebar
     facade.applySettings();
     channel = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
     ASSERT_TRUE(channel);

@@ -6,7 +6,6 @@
 #include "VoE/FileSource.h"
 #include "VoE/Player.h"
 #include "VoE/WebRTCResampler.h"
-#include "VoIPException.h"
 
 #include "TestSupport/WaitFor.h"
 
@@ -146,7 +145,7 @@ TEST_F(VoEPlayerTest, APlayerThatReachesTheEndStopsAndALoopingOneKeepsPlaying)
     auto engine = start();
     auto once = std::make_shared<Player>();
     once->setPlayoutDevice("fake-speaker");
-    once->play(shortWav, false, 2.0f);
+    EXPECT_FALSE(once->play(shortWav, false, 2.0f).has_value());
     ASSERT_TRUE(waitFor([&] { return log.countContaining(") has stopped playing") == 1; }));
     EXPECT_FALSE(once->isPlaying());
     EXPECT_EQ(once->getOutputLevel(), 0);
@@ -156,7 +155,7 @@ TEST_F(VoEPlayerTest, APlayerThatReachesTheEndStopsAndALoopingOneKeepsPlaying)
     modules.push(fake);
     auto looping = std::make_shared<Player>();
     looping->setPlayoutDevice("fake-speaker");
-    looping->play(shortWav, true, 1.0f);
+    EXPECT_FALSE(looping->play(shortWav, true, 1.0f).has_value());
     // Three times the file's length played out, still playing.
     ASSERT_TRUE(waitFor([&] { return fake->playedAvailable() > 3 * 48000 * 300 / 1000; }));
     EXPECT_TRUE(looping->isPlaying());
@@ -167,10 +166,10 @@ TEST_F(VoEPlayerTest, APlayerThatReachesTheEndStopsAndALoopingOneKeepsPlaying)
 
     auto wrong = std::make_shared<Player>();
     wrong->setPlayoutDevice("nope");
-    wrong->play(shortWav, false, 1.0f);
+    EXPECT_FALSE(wrong->play(shortWav, false, 1.0f).has_value()); // logged, not failed
     EXPECT_EQ(log.countContaining(") can't start playout: device(nope) is out of range"), 1u);
     EXPECT_FALSE(wrong->isPlaying());
-    EXPECT_THROW(wrong->play(dir.file("none.wav"), false, 1.0f), qv::VoIPException);
+    EXPECT_EQ(wrong->play(dir.file("none.wav"), false, 1.0f), "File(" + dir.file("none.wav") + ") doesn't exist");
 }
 
 TEST_F(VoEPlayerTest, RecordingReportsTheMicrophoneLevel)
@@ -179,8 +178,8 @@ TEST_F(VoEPlayerTest, RecordingReportsTheMicrophoneLevel)
     auto p = std::make_shared<Player>();
     EXPECT_EQ(p->getInputLevel(), 0);
     p->setRecordingDevice("fake-microphone");
-    p->record();
-    p->record();
+    EXPECT_FALSE(p->record().has_value());
+    EXPECT_FALSE(p->record().has_value());
     EXPECT_TRUE(waitFor([&] { return p->getInputLevel() > 0; }));
     p->stop();
     EXPECT_EQ(p->getInputLevel(), 0);

@@ -25,8 +25,9 @@ public:
     class IPlugin : public RefObj {
     public:
         using Ptr = RefObj::Ptr<IPlugin>;
-        // True when the plugin consumed the line.
-        virtual bool processLine(const std::vector<Utils::StrSlice>& words) = 0;
+        // True when the plugin consumed the line (words: the line split); a refusal is logged
+        // by the plugin and leaves the line to the others.
+        virtual bool processLine(Utils::StrSlice line, const std::vector<Utils::StrSlice>& words) = 0;
         virtual void reset() {}
     };
 

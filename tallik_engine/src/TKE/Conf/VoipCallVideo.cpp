@@ -190,12 +190,15 @@ bool VoipCall::applySlotsConfig(const VideoSlotsConfig& slots, bool apply)
     const qv::ViE::VideoSize minimum{slots.slotResolution * 16u / 9u, slots.slotResolution};
     const qv::ViE::VideoSize maximum{slots.activeSpeakerResolution * 16u / 9u, slots.activeSpeakerResolution};
     const bool gallery = !slots.sideBarMode && !slots.showActiveSpeaker;
-    return guarded("applySlotsConfig", [&] {
-        engine->setTileSizes(minimum, maximum);
-        engine->setViewLayout(gallery ? qv::VideoEngine::Gallery : qv::VideoEngine::Sidebar, slots.maxSlots,
-                              !slots.showActiveSpeaker, true);
-        if (apply) engine->applySettings();
-    });
+    auto set = engine->setTileSizes(minimum, maximum);
+    if (set)
+        set = engine->setViewLayout(gallery ? qv::VideoEngine::Gallery : qv::VideoEngine::Sidebar, slots.maxSlots,
+                                    !slots.showActiveSpeaker, true);
+    if (!set) {
+        LOG_FLT("TKE::Conf::VoipCall[%p] applySlotsConfig failed: %s", static_cast<void*>(this), toString(set.error()));
+        return false;
+    }
+    return !apply || guarded("applySlotsConfig", [&] { engine->applySettings(); });
 }
 
 void VoipCall::applyRenderSettings()

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace qv::MTE {
 
@@ -24,7 +26,8 @@ public:
 
     RTFilterPlugin(ASIO::EventLoop& serviceLoop, int32_t media, RTFilter::Sink sink);
 
-    bool processLine(const std::vector<Utils::StrSlice>& words) override;
+    // A line of its kinds that lacks a word, or a candidate for another peer, is logged as refused.
+    bool processLine(Utils::StrSlice line, const std::vector<Utils::StrSlice>& words) override;
     void reset() override;
     // P2PSignals (any thread; posted to the service loop).
     void sendInfo(const std::string& text) override;
@@ -48,6 +51,9 @@ public:
     const std::string& peerInfo() const noexcept { return m_peerInfo; }
 
 private:
+    static bool refuse(Utils::StrSlice line, const char* reason); // logs; false
+    static std::optional<std::string_view> word(Utils::StrSlice line, const std::vector<Utils::StrSlice>& words,
+                                                size_t i);
     void send(const char* kind, const std::string& text, const char* dropped);
     void applyProbe();
     void applySelection();

@@ -111,7 +111,12 @@ bool AUDPSocket::connect(const std::string& host, uint16_t port, const std::shar
             m_socket.connect(udp::endpoint(address, port));
         } else {
             std::string mapped = mapIPv4(prefix, host);
-            if (mapped.empty()) throw boost::system::system_error(boost::asio::error::invalid_argument, "make_address");
+            if (mapped.empty()) {
+                // Worded as the address parser words a text it refuses.
+                LOG_FLT("MTE:: can't connect UDP socket: make_address: %s",
+                        boost::system::error_code(boost::asio::error::invalid_argument).message().c_str());
+                return false;
+            }
             auto address = boost::asio::ip::make_address_v6(mapped);
             LOG_INF("MTE:: map IPv4 address [%s:%u] to IPv6 address [%s] for RTP endpoint", host.c_str(),
                     static_cast<unsigned>(port), address.to_string().c_str());

@@ -1,7 +1,6 @@
 #include "MTE/RTFilterPlugin.h"
 
 #include "ASIO/EventLoop.h"
-#include "Exception.h"
 #include "Log/Log.h"
 #include "MTE/DualRTPTransport.h"
 #include "SDPParser.h"
@@ -10,21 +9,6 @@
 #include <cstdio>
 
 namespace qv::MTE {
-
-namespace {
-
-std::string_view word(const std::vector<Utils::StrSlice>& words, size_t i)
-{
-    if (i >= words.size()) {
-        char text[96];
-        std::snprintf(text, sizeof(text), "Requested vector element %u but size is %u", static_cast<unsigned>(i),
-                      static_cast<unsigned>(words.size()));
-        throw Exception(text);
-    }
-    return words[i].view();
-}
-
-} // namespace
 
 RTFilterPlugin::RTFilterPlugin(ASIO::EventLoop& serviceLoop, int32_t media, RTFilter::Sink sink)
     : m_loop(serviceLoop), m_media(media), m_sink(std::move(sink))
@@ -91,23 +75,45 @@ void RTFilterPlugin::sendStatus(int32_t state)
     send("P2P-STATUS", stateName(state), "MTE:: drop P2P state, client not found for session");
 }
 
-bool RTFilterPlugin::processLine(const std::vector<Utils::StrSlice>& words)
+bool RTFilterPlugin::refuse(Utils::StrSlice line, const char* reason)
 {
-    std::string_view kind = word(words, 0);
-    if (kind == "RESPONSE") {
-        uint32_t n = sdpUInt(word(words, 1));
+    LOG_PNC("RTFilter fail process line [%s]: %s", rtLineNames(line.view()).c_str(), reason);
+    return false;
+}
+
+std::optional<std::string_view> RTFilterPlugin::word(Utils::StrSlice line, const std::vector<Utils::StrSlice>& words,
+                                                     size_t i)
+{
+    if (i < words.size()) return words[i].view();
+    char text[96];
+    std::snprintf(text, sizeof(text), "Requested vector element %u but size is %u", static_cast<unsigned>(i),
+                  static_cast<unsigned>(words.size()));
+    refuse(line, text);
+    return std::nullopt;
+}
+
+bool RTFilterPlugin::processLine(Utils::StrSlice line, const std::vector<Utils::StrSlice>& words)
+{
+    const auto kind = word(line, words, 0);
+    if (!kind) return false;
+    if (*kind == "RESPONSE") {
+        const auto number = word(line, words, 1);
+        if (!number) return false;
+        uint32_t n = sdpUInt(*number);
         if (!m_pending.erase(n)) return false;
         // A missing status word is taken as 0 at every log level.
         uint32_t status = words.size() > 2 ? sdpUInt(words[2].view()) : 0;
         LOG_EVT("MTE:: receive response on RT command %u, status %u", n, status);
         return true;
     }
-    if (kind == "P2P-PROBE" || kind == "P2P-START" || kind == "P2P-STOP" || kind == "P2P-CLOSE") {
-        if (mediaFromWord(word(words, 1)) != m_media) return false;
-        if (kind == "P2P-PROBE") {
+    if (*kind == "P2P-PROBE" || *kind == "P2P-START" || *kind == "P2P-STOP" || *kind == "P2P-CLOSE") {
+        const auto media = word(line, words, 1);
+        if (!media) return false;
+        if (mediaFromWord(*media) != m_media) return false;
+        if (*kind == "P2P-PROBE") {
             m_allowed = true;
             applyProbe();
-        } else if (kind == "P2P-CLOSE") {
+        } else if (*kind == "P2P-CLOSE") {
             m_allowed = m_selected = false;
             m_peerId = 0;
             m_peerInfo.clear();
@@ -115,27 +121,39 @@ bool RTFilterPlugin::processLine(const std::vector<Utils::StrSlice>& words)
             applySelection();
             applyProbe();
         } else {
-            m_selected = kind == "P2P-START";
+            m_selected = *kind == "P2P-START";
             applySelection();
         }
         return true;
     }
-    if (kind == "NOTIFY-P2P-INFO") {
-        if (mediaFromWord(word(words, 2)) != m_media) return false;
-        m_peerId = sdpUInt(word(words, 1));
-        m_peerInfo = std::string(word(words, 3));
+    if (*kind == "NOTIFY-P2P-INFO") {
+        const auto media = word(line, words, 2);
+        if (!media) return false;
+        if (mediaFromWord(*media) != m_media) return false;
+        const auto peer = word(line, words, 1);
+        if (!peer) return false;
+        m_peerId = sdpUInt(*peer);
+        const auto info = word(line, words, 3);
+        if (!info) return false;
+        m_peerInfo = std::string(*info);
         applyPeerInfo();
         return true;
     }
-    if (kind == "NOTIFY-P2P-ICE") {
-        if (mediaFromWord(word(words, 2)) != m_media) return false;
-        uint32_t peer = sdpUInt(word(words, 1));
+    if (*kind == "NOTIFY-P2P-ICE") {
+        const auto media = word(line, words, 2);
+        if (!media) return false;
+        if (mediaFromWord(*media) != m_media) return false;
+        const auto peerWord = word(line, words, 1);
+        if (!peerWord) return false;
+        uint32_t peer = sdpUInt(*peerWord);
         if (peer != m_peerId) {
             char text[96];
             std::snprintf(text, sizeof(text), "MTE:: receive ICE for peer %u, expected %u", peer, m_peerId);
-            throw Exception(text);
+            return refuse(line, text);
         }
-        std::string candidate(word(words, 3));
+        const auto text = word(line, words, 3);
+        if (!text) return false;
+        std::string candidate(*text);
         size_t at = candidate.find("id:");
         m_candidates[at == std::string::npos ? 0 : sdpUInt(std::string_view(candidate).substr(at + 3))] = candidate;
         applyPeerICE(candidate);

@@ -10,6 +10,8 @@
 
 #include "Media/Video/VideoSinkInterface.h"
 #include "Utils/Mutex.h"
+#include "Utils/Result.h"
+#include "ViE/Error.h"
 #include "ViE/Types.h"
 
 #include <atomic>
@@ -37,8 +39,8 @@ public:
     Capturer(const Capturer&) = delete;
     Capturer& operator=(const Capturer&) = delete;
 
-    // Throws qv::VoIPException "Capturer is already started" while a worker exists.
-    void start();
+    // Error::CapturerStarted while a worker exists.
+    Utils::Result<void, Error> start();
     void stop();
     void setScale(float scale);
     bool running() const { return m_running; }

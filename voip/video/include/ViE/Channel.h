@@ -159,6 +159,7 @@ private:
     void runOnEngine(const char* what, std::function<void()> task);
     void configure(); // the engine's loop
     void applySettings();
+    bool makeCall(); // false without an engine or when the engine made no call (logged)
     void onPictureLossRequest(uint32_t mediaSsrc) override;
     void onFlowsRequested(uint32_t flows) override { onFlowsChanged(flows); }
     void onSlotMaskChanged(uint32_t mask) override { onSlotMask(mask); }
@@ -171,7 +172,7 @@ private:
     void onSlotPacket(const std::vector<uint8_t>& packet);
     void handleSlotPacket(const std::vector<uint8_t>& packet);
     void refuseSlotPacket(const std::string& reason); // one log line per kind of refusal
-    void openReceiveStream(const StreamSource& source);
+    bool openReceiveStream(const StreamSource& source); // false when no call could be made (logged)
     void trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out) TK_REQUIRES(m_slotsLock);
     void deliverPacket(const uint8_t* data, size_t length);
     void stopReceiving();

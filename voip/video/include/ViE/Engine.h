@@ -10,7 +10,9 @@
 
 #include "EngineLoop.h"
 #include "Media/Video/VideoFrame.h"
+#include "Utils/Result.h"
 #include "ViE/Device.h"
+#include "ViE/Error.h"
 #include "ViE/RenderFrameRegistry.h"
 #include "ViE/Types.h"
 
@@ -85,7 +87,8 @@ public:
     uint32_t registerChannel(ChannelTicker* channel);
     void destroyChannel(uint32_t number);
     // A media-layer call for a channel, its bitrate limits from the three 720p layers.
-    std::unique_ptr<Media::Streams::Call> createCall();
+    // A bitrate override that does not parse is its Error::BadBitrate*.
+    Utils::Result<std::unique_ptr<Media::Streams::Call>, Error> createCall();
 
     Media::Video::VideoFrame* allocRenderFrame(int32_t width, int32_t height)
     {

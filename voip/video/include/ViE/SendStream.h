@@ -21,9 +21,11 @@
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "Media/Video/VideoSinkInterface.h"
 #include "Utils/Mutex.h"
+#include "Utils/Result.h"
 #include "ViE/CaptureCallback.h"
 #include "ViE/Capturer.h"
 #include "ViE/Device.h"
+#include "ViE/Error.h"
 #include "ViE/ExternalCaptureModule.h"
 #include "ViE/Frame.h"
 #include "ViE/RateMeter.h"
@@ -35,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace qv::ViE {
 
@@ -89,10 +92,11 @@ public:
     ~SendStream() override;
 
     const SendStreamSettings& settings() const { return m_settings; }
-    // Throws what a step throws (qv::VoIPException), after stopping and resetting the stream.
-    void configure(const SendStreamSettings& settings);
+    // A step's refusal comes back after the stream was stopped and reset; failureText() words it.
+    Utils::Result<void, Error> configure(const SendStreamSettings& settings);
     // For good: later reconfigurations are skipped.
     void stopAndReset();
+    // A failback that cannot start is logged and ends in captureFailed().
     void captureFailback();
     void captureFailed();
     // Once a statistics tick: the fifth tick after a camera started without a frame raises the
@@ -103,13 +107,16 @@ public:
     void captureStats(std::array<StreamStats, 3>& send, CaptureStats& capture);
 
     // Bit L enables simulcast layer L (quality type L: 720p, 360p, 180p); 0 sends nothing.
-    void setEnabledFlows(int32_t mask);
+    Utils::Result<void, Error> setEnabledFlows(int32_t mask);
     // No preview frames from now on (a call in progress has ended when this returns).
     void clearPreviewSink();
     void setSendPaused(bool paused);
-    EncoderParams computeEncoderParams(const DevCapability& capability, bool sizeFromCapability) const;
+    Utils::Result<EncoderParams, Error> computeEncoderParams(const DevCapability& capability,
+                                                             bool sizeFromCapability) const;
     // On the engine's loop: new encoder size after a capture size mismatch.
-    void reconfigureEncoder(uint32_t width, uint32_t height, int32_t rotation);
+    Utils::Result<void, Error> reconfigureEncoder(uint32_t width, uint32_t height, int32_t rotation);
+    // The log text of a refusal: with the device and capability it concerns where the step named them.
+    std::string failureText(Error error) const;
     // True when the external module took the picture.
     bool pushExternalFrame(const uint8_t* data, uint32_t size, uint32_t pixelFormat, uint32_t width, uint32_t height);
     // The SSRC of a layer as the RTP header carries it: the bytes of flow code << 28 | owner id,
@@ -133,15 +140,19 @@ public:
     uint32_t framesSkipped();
 
 private:
-    void configureCapture(const SendStreamSettings& next);
-    void chooseP2PCapability();
-    void startSending();
+    Utils::Result<void, Error> apply(const SendStreamSettings& next);
+    Utils::Result<void, Error> configureCapture(const SendStreamSettings& next);
+    Utils::Result<void, Error> chooseP2PCapability();
+    Utils::Result<void, Error> startSending();
     void stopSending();
-    void startCapture();
-    void startExternalCapture();
+    Utils::Result<void, Error> startCapture();
+    Utils::Result<void, Error> startExternalCapture();
     void stopCapture(bool announce);
     void resetStats();
-    void updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate);
+    Utils::Result<void, Error> updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate);
+    Utils::Result<void, Error> tryFailback();
+    // Keeps the text of a refusal that names its device or capability for failureText.
+    Utils::Failure<Error> refuse(Error error, std::string text);
     void postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation, uint32_t generation);
     void deliverToEncoder(Media::Video::VideoFrame frame, float scale, const VideoSize& capturerScaled)
         TK_REQUIRES(m_stateMutex);
@@ -193,6 +204,8 @@ private:
     RateMeter m_postEncodeRate{10};
     uint32_t m_lastFramesEncoded = 0;
     std::array<uint64_t, 3> m_lastBytes{};
+    std::optional<Error> m_failure; // the last refusal kept by refuse(), and its text
+    std::string m_failureText;
 };
 
 } // namespace qv::ViE

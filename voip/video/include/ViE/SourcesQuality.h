@@ -26,8 +26,8 @@ public:
     explicit SourcesQuality(Clock clock = {});
     void update(int32_t layout, int32_t quality, int32_t primaryQuality, uint32_t mask,
                 const std::map<uint32_t, int32_t>& requested);
-    // Throws qv::VoIPException "Source type(N) is out of range" for 25 or more; -1 when inactive.
-    int32_t quality(uint32_t slot) const;
+    // None for a slot of 25 or more; -1 when inactive.
+    [[nodiscard]] std::optional<int32_t> quality(uint32_t slot) const;
     std::map<uint32_t, int32_t> activeSlots() const;
 
 private:

@@ -3,6 +3,8 @@
 // (QualityStats), per-stream counters (StreamStats) and the snapshot a channel builds at every
 // statistics tick (ChannelStats).
 
+#include "Utils/Result.h"
+#include "ViE/Error.h"
 #include "ViE/Types.h"
 
 #include <array>
@@ -43,9 +45,8 @@ struct QualityStats {
     std::array<Entry, 3> entries{};
     bool degraded = false;
 
-    // Throws qv::VoIPException "Quality type(N) is out of range" for a type above 2; a negative
-    // type does nothing.
-    void add(uint32_t receivedRate, uint32_t renderedRate, int32_t qualityType);
+    // Error::QualityOutOfRange for a type above 2; a negative type does nothing.
+    Utils::Result<void, Error> add(uint32_t receivedRate, uint32_t renderedRate, int32_t qualityType);
     // Forced overuse: every entry with samples renders 49 % of what it received.
     void reduce();
     bool operator!=(const QualityStats& o) const;

@@ -18,7 +18,9 @@
 
 #include "VideoFacade.h"
 #include "ViE/CaptureCallback.h"
+#include "Utils/Result.h"
 #include "ViE/Device.h"
+#include "ViE/Error.h"
 #include "ViE/Frame.h"
 #include "ViE/Types.h"
 
@@ -113,10 +115,11 @@ public:
     // Pending settings; nothing reaches the channel before applySettings.
     void setCaptureDevice(const ViE::Device& device, const ViE::DevCapability& capability);
     void setCaptureCallback(ViE::CaptureCallback::Ptr callback);
-    // Throws VoIPException for a number of streams outside 1..25.
-    void setViewLayout(uint32_t layout, uint32_t receiveStreams, bool discardPrimary, bool forceRefresh);
-    // Throws VoIPException when the maximum is lower than the minimum (heights only).
-    void setTileSizes(const ViE::VideoSize& minimum, const ViE::VideoSize& maximum);
+    // ViE::Error::StreamCountOutOfRange for a number of streams outside 1..25 (nothing changes).
+    Utils::Result<void, ViE::Error> setViewLayout(uint32_t layout, uint32_t receiveStreams, bool discardPrimary,
+                                                  bool forceRefresh);
+    // ViE::Error::TileSizesOrder when the maximum is lower than the minimum (heights only; nothing changes).
+    Utils::Result<void, ViE::Error> setTileSizes(const ViE::VideoSize& minimum, const ViE::VideoSize& maximum);
     void setRenderFormat(uint32_t format);
     void setRenderOveruseHandling(bool on);
     uint32_t viewLayout() const;

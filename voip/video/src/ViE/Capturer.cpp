@@ -2,7 +2,6 @@
 
 #include "Log/Log.h"
 #include "Log/Logger.h"
-#include "VoIPException.h"
 
 #include <libyuv/scale.h>
 
@@ -18,9 +17,9 @@ Capturer::~Capturer()
     stop();
 }
 
-void Capturer::start()
+Utils::Result<void, Error> Capturer::start()
 {
-    if (m_worker.joinable()) throw VoIPException("Capturer is already started");
+    if (m_worker.joinable()) return Utils::Failure(Error::CapturerStarted);
     {
         // Running from here on: a frame that arrives before the worker begins its loop is queued,
         // not dropped (an external source pushes its still picture right after the start).
@@ -29,6 +28,7 @@ void Capturer::start()
         m_running = true;
     }
     m_worker = std::thread([this] { run(); });
+    return {};
 }
 
 void Capturer::stop()

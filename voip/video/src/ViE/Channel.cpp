@@ -380,7 +380,7 @@ bool Channel::slotWanted(uint32_t slot) const
     return slot < items.size() && items[slot] != 0;
 }
 
-void Channel::openReceiveStream(const StreamSource& source)
+bool Channel::openReceiveStream(const StreamSource& source)
 {
     const bool p2p = m_p2p.load();
     std::vector<std::shared_ptr<ReceiveStream>> out;
@@ -396,13 +396,9 @@ void Channel::openReceiveStream(const StreamSource& source)
     for (auto& stream : out) stream->stop();
     if (!wanted) {
         LOG_EVT("Skipping receive stream(%u)", source.type);
-        return;
+        return true;
     }
-    if (!m_call) {
-        Engine* engine = Engine::instance();
-        if (!engine) return;
-        m_call = engine->createCall();
-    }
+    if (!m_call && !makeCall()) return false;
     ReceiveStream::Parameters parameters;
     uint32_t format;
     RateMeter::Clock clock;
@@ -435,7 +431,7 @@ void Channel::openReceiveStream(const StreamSource& source)
                 failure.c_str());
         Utils::MutexLock lock(m_slotsLock);
         if (m_places[source.type] == stream) m_places[source.type].reset();
-        return;
+        return true;
     }
     // The main slot's sender (or the peer) is the primary presenter of a conference's layout.
     bool conference;
@@ -445,6 +441,7 @@ void Channel::openReceiveStream(const StreamSource& source)
     }
     if (conference && (source.type == kMainSourceType || p2p)) setPrimaryPresenter(source.owner);
     announceClientConfig();
+    return true;
 }
 
 void Channel::trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out)
@@ -520,7 +517,8 @@ void Channel::resetReceiving()
     m_p2p = false;
     m_dropTransport = true;
     if (isStopped()) return;
-    for (const auto& [owner, slot] : owners) openReceiveStream(placeholderSource(slot, owner));
+    for (const auto& [owner, slot] : owners)
+        if (!openReceiveStream(placeholderSource(slot, owner))) return;
 }
 
 void Channel::dropTransport()
@@ -768,8 +766,14 @@ void Channel::onStatsTimer()
             StreamStats& entry = stats.receive[size_t(p)];
             stream->stats(entry);
             if (stream->source().owner == own) continue;
-            if (entry.width && entry.height && entry.frameRate)
-                stats.render.add(entry.frameRate, entry.renderedRate, m_sourcesQuality.quality(slot));
+            if (entry.width && entry.height && entry.frameRate) {
+                const int32_t quality = m_sourcesQuality.quality(slot).value(); // slot < kSourceTypeCount
+                if (!stats.render.add(entry.frameRate, entry.renderedRate, quality)) {
+                    // A quality the settings asked for outside the three types ends the tick.
+                    LOG_FLT("Channel's(id=%u) timer event failure: Quality type(%d) is out of range", m_id, quality);
+                    return;
+                }
+            }
         }
     }
     if (!m_mediaAttached) choosePrimaryBySpeakerRank();
@@ -850,6 +854,19 @@ void Channel::configure()
     }
 }
 
+bool Channel::makeCall()
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return false;
+    auto call = engine->createCall();
+    if (!call) {
+        LOG_FLT("%s", toString(call.error()));
+        return false;
+    }
+    m_call = std::move(call).value();
+    return true;
+}
+
 void Channel::applySettings()
 {
     VideoEngine::Settings settings;
@@ -862,11 +879,7 @@ void Channel::applySettings()
         transport = m_sendTransport;
         owner = m_ownerId;
     }
-    if (!m_call) {
-        Engine* engine = Engine::instance();
-        if (!engine) return;
-        m_call = engine->createCall();
-    }
+    if (!m_call && !makeCall()) return;
     const bool first = !m_rendererStarted;
     if (first) {
         m_rendererStarted = true;
@@ -950,10 +963,9 @@ void Channel::applySettings()
     next.captureScale = m_captureScale;
     next.p2p = p2p;
     if (!(next != m_sendStream->settings())) return;
-    try {
-        m_sendStream->configure(next);
-    } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id, e.what());
+    if (const auto configured = m_sendStream->configure(next); !configured) {
+        LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id,
+                m_sendStream->failureText(configured.error()).c_str());
         notifyCaptureDevice(settings.captureDevice, settings.captureCapability, 0);
     }
     // A camera that stopped gives the own tile back to the renderer's placeholder: its last
@@ -1155,7 +1167,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
             const auto& place = m_places[source.type];
             if (place && place->source() == source) continue;
         }
-        openReceiveStream(source);
+        if (!openReceiveStream(source)) return;
     }
 }
 
@@ -1227,11 +1239,9 @@ void Channel::onFlowsChanged(uint32_t mask)
         LOG_EVT("Channel(id=%u): flow is %s", m_id, on ? "enabled" : "disabled");
         if (auto d = dispatcherOf(owner())) d->onVideoStreamingStatusChanged(on);
     }
-    try {
-        m_sendStream->setEnabledFlows(enabled);
-    } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u) failed to enable flows 0x%x: %s", m_id, uint32_t(enabled), e.what());
-    }
+    if (const auto enabledFlows = m_sendStream->setEnabledFlows(enabled); !enabledFlows)
+        LOG_FLT("Channel(id=%u) failed to enable flows 0x%x: %s", m_id, uint32_t(enabled),
+                m_sendStream->failureText(enabledFlows.error()).c_str());
 }
 
 void Channel::onRenderStreamLimitChanged()

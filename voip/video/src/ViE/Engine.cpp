@@ -279,11 +279,14 @@ void Engine::destroyChannel(uint32_t number)
     if (m_channels.erase(number) == 0) LOG_FLT("Channel with ID=%u doesn't exist", number);
 }
 
-std::unique_ptr<Media::Streams::Call> Engine::createCall()
+Utils::Result<std::unique_ptr<Media::Streams::Call>, Error> Engine::createCall()
 {
     double sum = 0; // kbps
-    for (int32_t layer = 2; layer >= 0; --layer)
-        sum += Profile::forResolution(1280, 720, 30, layer, false).maxBitrateKbps();
+    for (int32_t layer = 2; layer >= 0; --layer) {
+        const auto profile = Profile::forResolution(1280, 720, 30, layer, false);
+        if (!profile) return Utils::Failure(profile.error());
+        sum += profile->maxBitrateKbps();
+    }
     Media::Streams::Call::Config config;
     config.bitrate_config.min_bitrate_bps = int32_t(sum * 1.1 * 1000);
     config.bitrate_config.start_bitrate_bps = int32_t(sum * 1.2 * 1000);

@@ -1,9 +1,7 @@
 #include "ViE/Profile.h"
 
-#include "VoIPException.h"
-
 #include <cstdlib>
-#include <stdexcept>
+#include <cstring>
 #include <string>
 
 namespace qv::ViE {
@@ -19,10 +17,22 @@ constexpr Range kTopConference[4] = {{120, 240}, {250, 400}, {500, 700}, {950, 1
 constexpr Range kTopP2P[4] = {{350, 600}, {700, 950}, {1200, 1600}, {2000, 3000}};
 constexpr const char* kTopVariable[4] = {"ZN_BITRATE_180P", "ZN_BITRATE_360P", "ZN_BITRATE_720P", "ZN_BITRATE_1080P"};
 
-uint32_t readOverride(const char* name)
+// The refusal of each override variable, in the order of kTopVariable.
+constexpr Error kBadVariable[4] = {Error::BadBitrate180p, Error::BadBitrate360p, Error::BadBitrate720p,
+                                   Error::BadBitrate1080p};
+
+Error badOverride(const char* name)
+{
+    for (size_t i = 0; i < 4; ++i)
+        if (std::strcmp(kTopVariable[i], name) == 0) return kBadVariable[i];
+    return Error::BadBitrate180p; // every variable entry() names is in kTopVariable
+}
+
+// 0 without the variable; a malformed value is the variable's BadBitrate error.
+Utils::Result<uint32_t, Error> readOverride(const char* name)
 {
     const char* value = std::getenv(name);
-    if (!value) return 0;
+    if (!value) return 0u;
     std::string text(value);
     bool negate = false;
     size_t pos = 0;
@@ -32,13 +42,13 @@ uint32_t readOverride(const char* name)
         negate = true;
         ++pos;
     }
-    if (pos >= text.size()) throw std::invalid_argument(std::string("bad conversion of ") + name);
+    if (pos >= text.size()) return Utils::Failure(badOverride(name));
     uint64_t n = 0;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
-        if (c < '0' || c > '9') throw std::invalid_argument(std::string("bad conversion of ") + name);
+        if (c < '0' || c > '9') return Utils::Failure(badOverride(name));
         n = n * 10 + uint64_t(c - '0');
-        if (n > 0xffffffffull) throw std::invalid_argument(std::string("bad conversion of ") + name);
+        if (n > 0xffffffffull) return Utils::Failure(badOverride(name));
     }
     return negate ? uint32_t(0u - uint32_t(n)) : uint32_t(n);
 }
@@ -66,17 +76,20 @@ Range entry(int32_t type, int32_t layer, bool p2p, const char** variable)
     return type == Profile::Type1080p ? Range{240, 460} : Range{250, 400};
 }
 
-Range withOverride(int32_t type, int32_t layer, bool p2p)
+Utils::Result<Range, Error> withOverride(int32_t type, int32_t layer, bool p2p)
 {
     const char* variable = nullptr;
     Range r = entry(type, layer, p2p, &variable);
-    if (const uint32_t o = readOverride(variable)) r = {o, o};
+    const auto o = readOverride(variable);
+    if (!o) return Utils::Failure(o.error());
+    if (o.value()) r = {o.value(), o.value()};
     return r;
 }
 
 } // namespace
 
-Profile Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p)
+Utils::Result<Profile, Error> Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer,
+                                                     bool p2p)
 {
     static constexpr uint32_t kNominal[4] = {240, 360, 720, 1080};
     int32_t type = Type1080p;
@@ -86,18 +99,28 @@ Profile Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRa
             break;
         }
     }
-    return Profile(type, width, height, frameRate, layer, p2p);
+    return create(type, width, height, frameRate, layer, p2p);
 }
 
-Profile::Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p)
-    : m_type(type), m_width(width), m_height(height), m_frameRate(frameRate)
+Utils::Result<Profile, Error> Profile::create(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate,
+                                              int32_t layer, bool p2p)
 {
-    if (type < Type240p || type > Type1080p)
-        throw VoIPException("Can't init ViE::Profile with unknown type [" + std::to_string(type) + "]");
+    if (type < Type240p || type > Type1080p) return Utils::Failure(Error::UnknownProfileType);
     if (layer != Layer360p && layer != Layer180p) layer = TopLayer;
-    const Range r = withOverride(type, layer, p2p);
-    m_minBitrate = r.min;
-    m_maxBitrate = r.max;
+    const auto r = withOverride(type, layer, p2p);
+    if (!r) return Utils::Failure(r.error());
+    return Profile(type, width, height, frameRate, layer, r->min, r->max);
+}
+
+Profile::Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, uint32_t minBitrate,
+                 uint32_t maxBitrate)
+    : m_type(type),
+      m_width(width),
+      m_height(height),
+      m_minBitrate(minBitrate),
+      m_maxBitrate(maxBitrate),
+      m_frameRate(frameRate)
+{
     if (!isLowerLayer(type, layer)) return;
     if (type == Type360p) {
         const bool square = width != 0 && float(height) / float(width) == 1.0f;
@@ -113,14 +136,20 @@ Profile::Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRa
     }
 }
 
-uint32_t Profile::minBitrate(int32_t type, int32_t layer, bool p2p)
+Utils::Result<uint32_t, Error> Profile::minBitrate(int32_t type, int32_t layer, bool p2p)
 {
-    return type < Type240p || type > Type1080p ? 0 : withOverride(type, layer, p2p).min;
+    if (type < Type240p || type > Type1080p) return 0u;
+    const auto r = withOverride(type, layer, p2p);
+    if (!r) return Utils::Failure(r.error());
+    return r->min;
 }
 
-uint32_t Profile::maxBitrate(int32_t type, int32_t layer, bool p2p)
+Utils::Result<uint32_t, Error> Profile::maxBitrate(int32_t type, int32_t layer, bool p2p)
 {
-    return type < Type240p || type > Type1080p ? 0 : withOverride(type, layer, p2p).max;
+    if (type < Type240p || type > Type1080p) return 0u;
+    const auto r = withOverride(type, layer, p2p);
+    if (!r) return Utils::Failure(r.error());
+    return r->max;
 }
 
 } // namespace qv::ViE

@@ -8,7 +8,6 @@
 #include "ViE/Factory.h"
 #include "ViE/OveruseObserver.h"
 #include "ViE/Profile.h"
-#include "VoIPException.h"
 
 #include <boost/asio/post.hpp>
 
@@ -19,11 +18,11 @@ namespace qv::ViE {
 
 namespace {
 
-std::shared_ptr<DeviceManager> currentManager()
+Utils::Result<std::shared_ptr<DeviceManager>, Error> currentManager()
 {
     Engine* engine = Engine::instance();
     auto manager = engine ? engine->deviceManager() : nullptr;
-    if (!manager) throw VoIPException("Video engine is not running");
+    if (!manager) return Utils::Failure(Error::EngineNotRunning);
     return manager;
 }
 
@@ -97,22 +96,38 @@ uint32_t SendStream::framesSkipped()
     return m_framesSkipped;
 }
 
-EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool sizeFromCapability) const
+Utils::Failure<Error> SendStream::refuse(Error error, std::string text)
+{
+    m_failure = error;
+    m_failureText = std::move(text);
+    return Utils::Failure(error);
+}
+
+std::string SendStream::failureText(Error error) const
+{
+    if (m_failure == error && !m_failureText.empty()) return m_failureText;
+    return toString(error);
+}
+
+Utils::Result<EncoderParams, Error> SendStream::computeEncoderParams(const DevCapability& c,
+                                                                     bool sizeFromCapability) const
 {
     EncoderParams e;
-    Profile p = Profile::forResolution(c.width, c.height, c.rate, Profile::TopLayer, m_settings.p2p);
+    auto p = Profile::forResolution(c.width, c.height, c.rate, Profile::TopLayer, m_settings.p2p);
+    if (!p) return Utils::Failure(p.error());
     uint32_t codec, w, h;
     if (m_settings.p2p) {
         if (readP2PCodecOverride(codec, w, h)) e.codec = codec;
     } else if (uint64_t(c.width) * c.height > 921600) {
         p = Profile::forResolution(1280, 720, c.rate, Profile::TopLayer, false);
+        if (!p) return Utils::Failure(p.error());
     }
-    e.width = sizeFromCapability ? c.width : p.width();
-    e.height = sizeFromCapability ? c.height : p.height();
+    e.width = sizeFromCapability ? c.width : p->width();
+    e.height = sizeFromCapability ? c.height : p->height();
     if (rotated(c.rotation)) std::swap(e.width, e.height);
-    e.minBitrate = p.minBitrateKbps();
-    e.maxBitrate = p.maxBitrateKbps();
-    e.frameRate = p.frameRate();
+    e.minBitrate = p->minBitrateKbps();
+    e.maxBitrate = p->maxBitrateKbps();
+    e.frameRate = p->frameRate();
     e.pixelFormat = c.format;
     e.rotation = c.rotation;
     if (!m_settings.external) {
@@ -126,11 +141,11 @@ EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool size
     return e;
 }
 
-void SendStream::startSending()
+Utils::Result<void, Error> SendStream::startSending()
 {
     Utils::MutexLock lock(m_stateMutex);
     LOG_INF(" Starting send stream for channel(id=%u): flows_mask=%d ...", m_channelId, m_flowsMask);
-    if (m_encoderStream) throw VoIPException("Video send stream already exists");
+    if (m_encoderStream) return Utils::Failure(Error::SendStreamExists);
     Media::Video::VideoSendStream::Config config;
     uint32_t codec = availableCodec(m_encoderParams.codec);
     if (codec != m_encoderParams.codec) {
@@ -150,22 +165,24 @@ void SendStream::startSending()
             s = {int(e.width), int(e.height), int(e.frameRate), int(e.maxBitrate * 1000), true};
         } else {
             uint32_t w = rotated(e.rotation) ? e.height : e.width, h = rotated(e.rotation) ? e.width : e.height;
-            const Profile p = Profile::forResolution(w, h, e.frameRate, layer, false);
-            if (uint64_t(e.width) * e.height >= uint64_t(p.width()) * p.height()) {
-                w = p.width();
-                h = p.height();
+            const auto p = Profile::forResolution(w, h, e.frameRate, layer, false);
+            if (!p) return Utils::Failure(p.error());
+            if (uint64_t(e.width) * e.height >= uint64_t(p->width()) * p->height()) {
+                w = p->width();
+                h = p->height();
             }
             if (rotated(e.rotation)) std::swap(w, h);
-            s = {int(w), int(h), int(p.frameRate()), int(p.maxBitrateKbps() * 1000), true};
+            s = {int(w), int(h), int(p->frameRate()), int(p->maxBitrateKbps() * 1000), true};
         }
         encoder.streams.push_back(s);
         config.rtp.ssrcs.push_back(layerSsrc(layer, m_settings.ownerId));
     }
     m_encoderStream = m_settings.call->CreateVideoSendStream(config, encoder);
-    if (!m_encoderStream) throw VoIPException("Failed to create send stream");
+    if (!m_encoderStream) return Utils::Failure(Error::NoSendStream);
     m_encoderStream->Start();
     LOG_INF(" Send stream for channel(id=%u) has been started", m_channelId);
     m_reconfigurePending = false;
+    return {};
 }
 
 void SendStream::stopSending()
@@ -179,12 +196,13 @@ void SendStream::stopSending()
     LOG_INF(" Send stream for channel(id=%u) has been stopped", m_channelId);
 }
 
-void SendStream::setEnabledFlows(int32_t mask)
+Utils::Result<void, Error> SendStream::setEnabledFlows(int32_t mask)
 {
-    if (mask == m_flowsMask) return;
+    if (mask == m_flowsMask) return {};
     m_flowsMask = mask;
     stopSending();
-    if (m_module && m_settings.call && m_settings.transport && mask > 0) startSending();
+    if (m_module && m_settings.call && m_settings.transport && mask > 0) return startSending();
+    return {};
 }
 
 void SendStream::setSendPaused(bool paused)
@@ -193,69 +211,73 @@ void SendStream::setSendPaused(bool paused)
     m_sendPaused = paused;
 }
 
-void SendStream::configure(const SendStreamSettings& next)
+Utils::Result<void, Error> SendStream::configure(const SendStreamSettings& next)
 {
-    if (!(next != m_settings)) return;
-    try {
-        if (next.captureCallback.get() != m_settings.captureCallback.get() ||
-            !(next.captureScale == m_settings.captureScale)) {
-            CaptureCallback::Ptr old;
-            {
-                Utils::MutexLock lock(m_callbackMutex);
-                old = std::move(m_callback);
-                m_callback = next.captureCallback;
-                m_scale = next.captureScale;
-                // At a quarter or less the capturer takes a quarter more; the rest is halved here.
-                const float scale = next.captureScale <= OveruseObserver::captureScaleStep ? next.captureScale + 0.25f
-                                                                                           : next.captureScale;
-                m_capturer.setScale(scale);
-            }
-            LOG_DBG("qv::ViE::SendStream[%p] capture callback replaced %p => %p", static_cast<void*>(this),
-                    static_cast<void*>(old.get()), static_cast<void*>(next.captureCallback.get()));
-            m_settings.captureCallback = next.captureCallback;
-            m_settings.captureScale = next.captureScale;
-        }
-        bool restartSending = false;
-        const SendStreamSettings& s = m_settings;
-        if (next.device != s.device || next.capability != s.capability || next.external != s.external ||
-            next.externalCapability != s.externalCapability || !(next.stillFrame == s.stillFrame) ||
-            next.p2p != s.p2p) {
-            restartSending = true;
-            if (next.device == s.device && next.external == s.external &&
-                (next.capability != s.capability || next.externalCapability != s.externalCapability)) {
-                const DevCapability& a = next.external ? next.externalCapability : next.capability;
-                const DevCapability& b = s.external ? s.externalCapability : s.capability;
-                if (sameCapture(a, b)) restartSending = false; // only the rotation changed
-            }
-            configureCapture(next);
-        }
-        bool sendChanged;
-        {
-            Utils::MutexLock lock(m_sendMutex);
-            sendChanged = next.call != m_settings.call || next.transport != m_settings.transport ||
-                          next.ownerId != m_settings.ownerId || next.p2p != m_settings.p2p;
-        }
-        if (restartSending || sendChanged) {
-            stopSending();
-            {
-                Utils::MutexLock lock(m_sendMutex);
-                m_settings.call = next.call;
-                m_settings.transport = next.transport;
-                m_settings.ownerId = next.ownerId;
-                m_settings.p2p = next.p2p;
-                m_sendTransport = next.transport;
-                m_sendOwnerId = next.ownerId;
-            }
-            if (m_module && m_settings.call && m_settings.transport && m_flowsMask > 0) startSending();
-        }
-        m_settings = next;
-    } catch (const std::exception&) {
-        stopAndReset();
-        throw;
-    }
+    if (!(next != m_settings)) return {};
+    const auto applied = apply(next);
+    if (!applied) stopAndReset();
+    return applied;
 }
 
-void SendStream::configureCapture(const SendStreamSettings& next)
+Utils::Result<void, Error> SendStream::apply(const SendStreamSettings& next)
+{
+    if (next.captureCallback.get() != m_settings.captureCallback.get() ||
+        !(next.captureScale == m_settings.captureScale)) {
+        CaptureCallback::Ptr old;
+        {
+            Utils::MutexLock lock(m_callbackMutex);
+            old = std::move(m_callback);
+            m_callback = next.captureCallback;
+            m_scale = next.captureScale;
+            // At a quarter or less the capturer takes a quarter more; the rest is halved here.
+            const float scale =
+                next.captureScale <= OveruseObserver::captureScaleStep ? next.captureScale + 0.25f : next.captureScale;
+            m_capturer.setScale(scale);
+        }
+        LOG_DBG("qv::ViE::SendStream[%p] capture callback replaced %p => %p", static_cast<void*>(this),
+                static_cast<void*>(old.get()), static_cast<void*>(next.captureCallback.get()));
+        m_settings.captureCallback = next.captureCallback;
+        m_settings.captureScale = next.captureScale;
+    }
+    bool restartSending = false;
+    const SendStreamSettings& s = m_settings;
+    if (next.device != s.device || next.capability != s.capability || next.external != s.external ||
+        next.externalCapability != s.externalCapability || !(next.stillFrame == s.stillFrame) || next.p2p != s.p2p) {
+        restartSending = true;
+        if (next.device == s.device && next.external == s.external &&
+            (next.capability != s.capability || next.externalCapability != s.externalCapability)) {
+            const DevCapability& a = next.external ? next.externalCapability : next.capability;
+            const DevCapability& b = s.external ? s.externalCapability : s.capability;
+            if (sameCapture(a, b)) restartSending = false; // only the rotation changed
+        }
+        if (const auto configured = configureCapture(next); !configured) return configured;
+    }
+    bool sendChanged;
+    {
+        Utils::MutexLock lock(m_sendMutex);
+        sendChanged = next.call != m_settings.call || next.transport != m_settings.transport ||
+                      next.ownerId != m_settings.ownerId || next.p2p != m_settings.p2p;
+    }
+    if (restartSending || sendChanged) {
+        stopSending();
+        {
+            Utils::MutexLock lock(m_sendMutex);
+            m_settings.call = next.call;
+            m_settings.transport = next.transport;
+            m_settings.ownerId = next.ownerId;
+            m_settings.p2p = next.p2p;
+            m_sendTransport = next.transport;
+            m_sendOwnerId = next.ownerId;
+        }
+        if (m_module && m_settings.call && m_settings.transport && m_flowsMask > 0) {
+            if (const auto started = startSending(); !started) return started;
+        }
+    }
+    m_settings = next;
+    return {};
+}
+
+Utils::Result<void, Error> SendStream::configureCapture(const SendStreamSettings& next)
 {
     const Device oldDevice = m_settings.device;
     const DevCapability oldCapability = m_captureCapability;
@@ -268,43 +290,44 @@ void SendStream::configureCapture(const SendStreamSettings& next)
     const bool wanted = (next.device != Device{} && next.capability != DevCapability{}) || next.external;
     if (wanted) {
         m_captureCapability = next.capability;
-        if (next.p2p) chooseP2PCapability();
+        if (next.p2p) {
+            if (const auto chosen = chooseP2PCapability(); !chosen) return chosen;
+        }
         const bool restart = oldDevice != next.device || oldCapability != m_captureCapability || next.external;
         // The old capture ends before the new encoder size applies, so a frame of the old size still
         // on its way is no capture mismatch; a reconfiguration posted for the old size is skipped.
         if (restart) stopCapture(true);
         {
-            const EncoderParams params =
+            const auto params =
                 computeEncoderParams(next.external ? next.externalCapability : m_captureCapability, false);
+            if (!params) return Utils::Failure(params.error());
             Utils::MutexLock lock(m_stateMutex);
-            m_encoderParams = params;
+            m_encoderParams = params.value();
             ++m_encoderGeneration;
             m_reconfigurePending = false;
         }
         m_capabilityFailbackTried = false;
         m_engineFailbackTried = false;
         m_previousEngine = -1;
-        if (restart) {
-            if (next.external)
-                startExternalCapture();
-            else
-                startCapture();
-        }
+        if (restart) return next.external ? startExternalCapture() : startCapture();
     } else if (next.device == Device{}) {
         stopCapture(true);
     }
+    return {};
 }
 
-void SendStream::chooseP2PCapability()
+Utils::Result<void, Error> SendStream::chooseP2PCapability()
 {
     uint32_t codec, w, h;
-    if (!readP2PCodecOverride(codec, w, h)) return;
-    const auto caps = currentManager()->capabilities(m_settings.device);
+    if (!readP2PCodecOverride(codec, w, h)) return {};
+    const auto manager = currentManager();
+    if (!manager) return Utils::Failure(manager.error());
+    const auto caps = manager.value()->capabilities(m_settings.device);
     for (const DevCapability& c : caps) {
         if (c.width == w && c.height == h) {
             m_captureCapability.width = w;
             m_captureCapability.height = h;
-            return;
+            return {};
         }
     }
     // The largest offered picture below the override's area; the first of equal areas.
@@ -321,6 +344,7 @@ void SendStream::chooseP2PCapability()
     LOG_WRN("Can't find exact capability(%ux%u) for P2P, closest found is %ux%u", w, h, bw, bh);
     m_captureCapability.width = bw;
     m_captureCapability.height = bh;
+    return {};
 }
 
 void SendStream::clearPreviewSink()
@@ -354,19 +378,21 @@ void SendStream::stopAndReset()
     m_settings = SendStreamSettings{};
 }
 
-void SendStream::startCapture()
+Utils::Result<void, Error> SendStream::startCapture()
 {
     const Device& device = m_settings.device;
     LOG_INF(" Starting capture module (device=%s, caps=%s) for channel(id=%u) ...", device.name().c_str(),
             m_captureCapability.toString().c_str(), m_channelId);
-    if (m_module) throw VoIPException("Video capture module already exists");
+    if (m_module) return Utils::Failure(Error::CaptureModuleExists);
     {
         Utils::MutexLock lock(m_stateMutex);
         m_capturePixelFormat = PF_NONE;
         m_captureEngine = -1;
     }
     resetStats();
-    auto manager = currentManager();
+    auto current = currentManager();
+    if (!current) return Utils::Failure(current.error());
+    std::shared_ptr<DeviceManager> manager = current.value();
     std::unique_ptr<VideoCaptureCapability> raw;
     if (m_engineFailbackTried) {
         for (const DevCapability& c : manager->capabilities(device)) {
@@ -379,17 +405,19 @@ void SendStream::startCapture()
     } else {
         if (manager->capabilities(device).empty()) {
             Engine::instance()->onDevicesChanged();
-            manager = currentManager();
+            current = currentManager();
+            if (!current) return Utils::Failure(current.error());
+            manager = current.value();
             m_captureCapability = manager->raiseFrameRate(device, m_captureCapability);
         }
         raw = manager->findCapability(device, m_captureCapability, !m_capabilityFailbackTried);
     }
     if (!raw) {
-        VoIPException e("Video device (" + device.name() + ") has no capability" + m_captureCapability.toString());
-        if (!m_capabilityFailbackTried && !m_engineFailbackTried) throw e;
-        LOG_FLT("%s", e.what());
+        std::string text = "Video device (" + device.name() + ") has no capability" + m_captureCapability.toString();
+        if (!m_capabilityFailbackTried && !m_engineFailbackTried) return refuse(Error::NoCapability, std::move(text));
+        LOG_FLT("%s", text.c_str());
         captureFailed();
-        return;
+        return {};
     }
     if (!m_capabilityFailbackTried) m_captureCapability.format = pixelFormatFromVideoType(raw->videoType);
     if (raw->maxFPS == 0) raw->maxFPS = int32_t(encoderParams().frameRate);
@@ -408,8 +436,8 @@ void SendStream::startCapture()
     }
     m_module = manager->createCaptureModule(listed);
     if (!m_module)
-        throw VoIPException("Failed to create capture module for device [" + listed.name() + "," + listed.uniqueId() +
-                            "]");
+        return refuse(Error::NoCaptureModule, std::string(toString(Error::NoCaptureModule)) + " [" + listed.name() +
+                                                  "," + listed.uniqueId() + "]");
     m_module->SetCaptureRotation(Media::Video::VideoRotation(normalizeRotation(int(encoderParams().rotation))));
     m_module->RegisterCaptureDataCallback(&m_capturer);
     LOG_INF(" Starting capture module with native capability: w=%d, h=%d, fps=%d, videoType=%s, interlaced=%d",
@@ -417,30 +445,33 @@ void SendStream::startCapture()
             raw->interlaced ? 1 : 0);
     if (m_module->StartCapture(*raw) != 0) {
         stopCapture(false);
-        throw VoIPException("Failed to start capture module for device [" + listed.name() + "," + listed.uniqueId() +
-                            "]");
+        return refuse(Error::CaptureNotStarted, std::string(toString(Error::CaptureNotStarted)) + " [" + listed.name() +
+                                                    "," + listed.uniqueId() + "]");
     }
     LOG_INF(" Capture module for channel(id=%u) has been started", m_channelId);
-    m_capturer.start();
-    updateSendQuality(uint32_t(raw->width), uint32_t(raw->height), uint32_t(raw->maxFPS));
+    if (const auto started = m_capturer.start(); !started) return started;
+    if (const auto quality = updateSendQuality(uint32_t(raw->width), uint32_t(raw->height), uint32_t(raw->maxFPS));
+        !quality)
+        return quality;
     broadcastCaptureState(true);
+    return {};
 }
 
-void SendStream::startExternalCapture()
+Utils::Result<void, Error> SendStream::startExternalCapture()
 {
     m_external = Factory::createExternalCaptureModule();
-    if (!m_external) throw VoIPException("Failed to create external capture module");
+    if (!m_external) return Utils::Failure(Error::NoExternalCapture);
     m_module = m_external;
     m_module->SetCaptureRotation(Media::Video::VideoRotation(normalizeRotation(int(encoderParams().rotation))));
     m_module->RegisterCaptureDataCallback(&m_capturer);
     // The capturer first: a picture pushed before its worker runs would be dropped.
-    m_capturer.start();
+    if (const auto started = m_capturer.start(); !started) return started;
     const FrameBuffer& still = m_settings.stillFrame;
     if (still.data())
         pushExternalFrame(still.data(), uint32_t(still.size()), still.pixelFormat(), still.width(), still.height());
     LOG_INF(" External capture module for channel(id=%u) has been created", m_channelId);
     const DevCapability& c = m_settings.externalCapability;
-    updateSendQuality(c.width, c.height, c.rate);
+    return updateSendQuality(c.width, c.height, c.rate);
 }
 
 bool SendStream::pushExternalFrame(const uint8_t* data, uint32_t size, uint32_t pixelFormat, uint32_t width,
@@ -513,43 +544,47 @@ void SendStream::resetStats()
 
 void SendStream::captureFailback()
 {
-    try {
-        if (!m_capabilityFailbackTried) {
-            LOG_EVT("Trying to find alternative capability to check");
-            m_capabilityFailbackTried = true;
-            stopCapture(true);
-            startCapture();
-            return;
-        }
-        Engine* engine = Engine::instance();
-        if (m_engineFailbackTried || (engine && engine->hasConfirmedCaptureSettings())) {
-            LOG_EVT("All capture failbacks have been done");
-            captureFailed();
-            return;
-        }
-        LOG_EVT("Trying to find alternative capture engine to check");
-        m_engineFailbackTried = true;
-        m_previousEngine = Factory::currentEngine();
-        const auto next = Factory::fallbackEngine();
-        if (!next) {
-            LOG_EVT("Alternative capture engine wasn't found");
-            captureFailed();
-            return;
-        }
-        LOG_EVT("Found the next platform capture engine to check");
-        Factory::setCurrentEngine(*next);
-        if (engine) engine->onDevicesChanged();
-        if (currentManager()->hasDevice(m_settings.device)) {
-            stopCapture(true);
-            startCapture();
-        } else {
-            LOG_FLT("Failed to failback to next capture engine: no corresponding device has been found.");
-            captureFailed();
-        }
-    } catch (const std::exception& e) {
-        LOG_FLT("Capture failback failure: %s", e.what());
+    if (const auto tried = tryFailback(); !tried) {
+        LOG_FLT("Capture failback failure: %s", failureText(tried.error()).c_str());
         captureFailed();
     }
+}
+
+Utils::Result<void, Error> SendStream::tryFailback()
+{
+    if (!m_capabilityFailbackTried) {
+        LOG_EVT("Trying to find alternative capability to check");
+        m_capabilityFailbackTried = true;
+        stopCapture(true);
+        return startCapture();
+    }
+    Engine* engine = Engine::instance();
+    if (m_engineFailbackTried || (engine && engine->hasConfirmedCaptureSettings())) {
+        LOG_EVT("All capture failbacks have been done");
+        captureFailed();
+        return {};
+    }
+    LOG_EVT("Trying to find alternative capture engine to check");
+    m_engineFailbackTried = true;
+    m_previousEngine = Factory::currentEngine();
+    const auto next = Factory::fallbackEngine();
+    if (!next) {
+        LOG_EVT("Alternative capture engine wasn't found");
+        captureFailed();
+        return {};
+    }
+    LOG_EVT("Found the next platform capture engine to check");
+    Factory::setCurrentEngine(*next);
+    if (engine) engine->onDevicesChanged();
+    const auto manager = currentManager();
+    if (!manager) return Utils::Failure(manager.error());
+    if (manager.value()->hasDevice(m_settings.device)) {
+        stopCapture(true);
+        return startCapture();
+    }
+    LOG_FLT("Failed to failback to next capture engine: no corresponding device has been found.");
+    captureFailed();
+    return {};
 }
 
 void SendStream::captureFailed()
@@ -657,16 +692,19 @@ void SendStream::captureStats(std::array<StreamStats, 3>& send, CaptureStats& ca
     if (capture.postEncodingRate > capture.preEncodingRate) capture.postEncodingRate = capture.preEncodingRate;
 }
 
-void SendStream::updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate)
+Utils::Result<void, Error> SendStream::updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate)
 {
     int32_t quality = -1;
     if (width && height) {
-        const int32_t type = Profile::forResolution(width, height, frameRate, Profile::TopLayer, false).type();
+        const auto profile = Profile::forResolution(width, height, frameRate, Profile::TopLayer, false);
+        if (!profile) return Utils::Failure(profile.error());
+        const int32_t type = profile->type();
         quality = type >= Profile::Type720p ? QT_720P : type == Profile::Type360p ? QT_360P : QT_180P;
     }
-    if (quality == m_sendQuality) return;
+    if (quality == m_sendQuality) return {};
     m_sendQuality = quality;
     if (m_onQualityChange) m_onQualityChange(quality);
+    return {};
 }
 
 void SendStream::postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation, uint32_t generation)
@@ -675,19 +713,16 @@ void SendStream::postEncoderReconfigure(uint32_t width, uint32_t height, int32_t
     auto self = weak_from_this().lock();
     if (!engine || !self) return; // the stream is going: nothing to reconfigure
     boost::asio::post(engine->eventLoop(), [self, width, height, rotation, generation] {
-        try {
-            {
-                Utils::MutexLock lock(self->m_stateMutex);
-                if (generation != self->m_encoderGeneration) return; // configured anew since the frame
-            }
-            self->reconfigureEncoder(width, height, rotation);
-        } catch (const std::exception& e) {
-            LOG_FLT("Encoder reconfigure failure: %s", e.what());
+        {
+            Utils::MutexLock lock(self->m_stateMutex);
+            if (generation != self->m_encoderGeneration) return; // configured anew since the frame
         }
+        if (const auto done = self->reconfigureEncoder(width, height, rotation); !done)
+            LOG_FLT("Encoder reconfigure failure: %s", self->failureText(done.error()).c_str());
     });
 }
 
-void SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rotation)
+Utils::Result<void, Error> SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rotation)
 {
     bool running, shutDown;
     {
@@ -697,7 +732,7 @@ void SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rot
     }
     if (shutDown) {
         LOG_WRN("Skipping encoder reconfigure");
-        return;
+        return {};
     }
     LOG_EVT("Reconfiguring encoder with resolution(%i,%i)", int(width), int(height));
     if (running) stopSending();
@@ -708,13 +743,16 @@ void SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rot
         c.height = height;
         c.rotation = uint32_t(normalizeRotation(rotation));
         frameRate = c.rate;
-        const EncoderParams params = computeEncoderParams(c, true);
+        const auto params = computeEncoderParams(c, true);
+        if (!params) return Utils::Failure(params.error());
         Utils::MutexLock lock(m_stateMutex);
-        m_encoderParams = params;
+        m_encoderParams = params.value();
         m_reconfigurePending = false;
     }
-    if (running) startSending();
-    updateSendQuality(width, height, frameRate);
+    if (running) {
+        if (const auto started = startSending(); !started) return started;
+    }
+    return updateSendQuality(width, height, frameRate);
 }
 
 void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSize& capturerScaled)

@@ -1,6 +1,5 @@
 #include "ViE/SourcesQuality.h"
 
-#include "VoIPException.h"
 
 #include <bitset>
 #include <chrono>
@@ -59,9 +58,9 @@ void SourcesQuality::update(int32_t layout, int32_t q, int32_t p, uint32_t mask,
     m_layout = layout;
 }
 
-int32_t SourcesQuality::quality(uint32_t slot) const
+std::optional<int32_t> SourcesQuality::quality(uint32_t slot) const
 {
-    if (slot >= 25) throw VoIPException("Source type(" + std::to_string(slot) + ") is out of range");
+    if (slot >= 25) return std::nullopt;
     return m_slots[slot].active ? m_slots[slot].quality : -1;
 }
 

@@ -1,6 +1,5 @@
 #include "ViE/Stats.h"
 
-#include "VoIPException.h"
 
 #include <cmath>
 #include <sstream>
@@ -13,15 +12,16 @@ void CaptureStats::reduce()
     if (postEncodingRate >= 0) postEncodingRate = postEncodingRate * 49 / 100;
 }
 
-void QualityStats::add(uint32_t receivedRate, uint32_t renderedRate, int32_t qualityType)
+Utils::Result<void, Error> QualityStats::add(uint32_t receivedRate, uint32_t renderedRate, int32_t qualityType)
 {
-    if (qualityType < 0) return;
-    if (qualityType > QT_180P) throw VoIPException("Quality type(" + std::to_string(qualityType) + ") is out of range");
+    if (qualityType < 0) return {};
+    if (qualityType > QT_180P) return Utils::Failure(Error::QualityOutOfRange);
     Entry& e = entries[size_t(qualityType)];
     e.received += receivedRate;
     e.rendered += renderedRate;
     ++e.samples;
     if (e.received != 0) e.ratio = std::trunc(float(e.rendered) / float(e.received) * 100.0f + 0.5f) / 100.0f;
+    return {};
 }
 
 void QualityStats::reduce()

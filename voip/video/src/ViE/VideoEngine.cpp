@@ -6,7 +6,6 @@
 #include "ViE/LocalCapture.h"
 #include "ViE/VideoDispatch.h"
 #include "Utils/Mutex.h"
-#include "VoIPException.h"
 
 #include <cstdio>
 #include <string>
@@ -217,9 +216,10 @@ void VideoEngine::setCaptureCallback(ViE::CaptureCallback::Ptr callback)
     m_state->dirty = true;
 }
 
-void VideoEngine::setViewLayout(uint32_t layout, uint32_t receiveStreams, bool discardPrimary, bool forceRefresh)
+Utils::Result<void, ViE::Error> VideoEngine::setViewLayout(uint32_t layout, uint32_t receiveStreams,
+                                                           bool discardPrimary, bool forceRefresh)
 {
-    if (receiveStreams < 1 || receiveStreams > 25) throw VoIPException("Number of video streams is out of borders");
+    if (receiveStreams < 1 || receiveStreams > 25) return Utils::Failure(ViE::Error::StreamCountOutOfRange);
     Settings& p = m_state->pending;
     if (layout != p.viewLayout || receiveStreams != p.receiveStreams || discardPrimary != p.discardPrimary ||
         forceRefresh) {
@@ -230,17 +230,19 @@ void VideoEngine::setViewLayout(uint32_t layout, uint32_t receiveStreams, bool d
     }
     p.conferenceMode = true;
     m_state->dirty = true;
+    return {};
 }
 
-void VideoEngine::setTileSizes(const ViE::VideoSize& minimum, const ViE::VideoSize& maximum)
+Utils::Result<void, ViE::Error> VideoEngine::setTileSizes(const ViE::VideoSize& minimum, const ViE::VideoSize& maximum)
 {
-    if (maximum.height < minimum.height) throw VoIPException("Wrong tile sizes order");
+    if (maximum.height < minimum.height) return Utils::Failure(ViE::Error::TileSizesOrder);
     Settings& p = m_state->pending;
     if (minimum != p.minTileSize || maximum != p.maxTileSize) {
         p.minTileSize = minimum;
         p.maxTileSize = maximum;
         m_state->dirty = true;
     }
+    return {};
 }
 
 void VideoEngine::setRenderFormat(uint32_t format)

@@ -4,6 +4,7 @@
 #include "VoE/Engine.h"
 #include "VoE/Player.h"
 #include "ServiceContext.h"
+#include "VoIPException.h"
 
 namespace qv {
 
@@ -33,15 +34,14 @@ void AudioCheckChannel::checkPlayout(const std::string& device)
     m_listener = listener;
     m_playoutDevice = device;
     m_stopped = false;
-    try {
-        m_player = std::make_shared<VoE::Player>();
-        m_player->setPlayoutDevice(device);
-        m_player->play(path, false, 1.0f);
-        scheduleCheck();
-    } catch (const std::exception& e) {
-        LOG_FLT("Failed to check playout device: %s", e.what());
+    m_player = std::make_shared<VoE::Player>();
+    m_player->setPlayoutDevice(device);
+    if (const auto failure = m_player->play(path, false, 1.0f)) {
+        LOG_FLT("Failed to check playout device: %s", failure->c_str());
         stopLocked();
+        return;
     }
+    scheduleCheck();
 }
 
 void AudioCheckChannel::checkRecording(const std::string& device)
@@ -54,7 +54,8 @@ void AudioCheckChannel::checkRecording(const std::string& device)
     m_stopped = false;
     m_player = std::make_shared<VoE::Player>();
     m_player->setRecordingDevice(device);
-    m_player->record();
+    // Only a library's exception on the worker fails a recording start: it goes on to the caller.
+    if (const auto failure = m_player->record()) throw VoIPException(*failure);
     scheduleCheck();
 }
 

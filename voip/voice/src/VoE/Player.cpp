@@ -6,7 +6,6 @@
 #include "VoE/Engine.h"
 #include "VoE/Types.h"
 #include "VoE/FileSource.h"
-#include "VoIPException.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -65,7 +64,7 @@ R Player::awaited(const char* what, std::function<R(Player&)> step, R fallback)
     return state->result;
 }
 
-void Player::play(const std::string& path, bool loop, float volumeScaling)
+std::optional<std::string> Player::play(const std::string& path, bool loop, float volumeScaling)
 {
     std::string error = awaited<std::string>(
         "play",
@@ -75,10 +74,11 @@ void Player::play(const std::string& path, bool loop, float volumeScaling)
             return e;
         },
         std::string());
-    if (!error.empty()) throw VoIPException(error);
+    if (!error.empty()) return error;
+    return std::nullopt;
 }
 
-void Player::record()
+std::optional<std::string> Player::record()
 {
     std::string error = awaited<std::string>(
         "record",
@@ -88,7 +88,8 @@ void Player::record()
             return e;
         },
         std::string());
-    if (!error.empty()) throw VoIPException(error);
+    if (!error.empty()) return error;
+    return std::nullopt;
 }
 
 void Player::stop()

@@ -12,6 +12,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qv::VoE {
@@ -29,9 +30,9 @@ public:
 
     void setPlayoutDevice(const std::string& guid) { m_playoutDevice = guid; }
     void setRecordingDevice(const std::string& guid) { m_recordingDevice = guid; }
-    // Throws VoIPException with the step's error text.
-    void play(const std::string& path, bool loop, float volumeScaling);
-    void record();
+    // The step's error text when it failed (a file that is not there, a stream the call refused).
+    [[nodiscard]] std::optional<std::string> play(const std::string& path, bool loop, float volumeScaling);
+    [[nodiscard]] std::optional<std::string> record();
     void stop();
     bool isPlaying();
     int32_t getInputLevel();
