@@ -8,6 +8,7 @@
 #include "../../../voip/tests/MediaTestSupport/FakeEngines.h"
 #include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "../VideoViews/SyntheticCamera.h"
+#include "Conf/QuietLegOwner.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Server.h"
 #include "TKE/Conf/ParticipantsList.h"
@@ -29,33 +30,8 @@ using namespace TKE::Conf;
 using voiptest::pumpUntil;
 
 // The session as the leg sees it: camera on, a viewer attached.
-struct Owner final : LegOwner, ParticipantsListener {
-    Owner() : participants(*this) {}
-    void participantAdded(const ParticipantCopy&) override {}
-    void participantChanged(const ParticipantCopy&) override {}
-    void participantStateChanged(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-    void participantRemoved(uint32_t) override {}
-    void remoteVideoChanged(bool) override {}
-    uint32_t legSessionFlags() const override
-    {
-        return SessionFlags::cameraOn | SessionFlags::hasViewer | SessionFlags::audioOn;
-    }
-    uint64_t legConferenceOwner() const override { return 0; }
-    uint32_t legNumber() const override { return 1; }
-    ParticipantsList& legParticipants() override { return participants; }
-    void setChatId(const ZAZ::ChatID&) override {}
-    void setConferenceOwner(uint64_t) override {}
-    bool refreshStatus(bool) override { return false; }
-    bool syncVoipLeg(bool) override { return false; }
-    bool stopVoipLeg() override { return false; }
-    void hungup() override {}
-    void setRecordingState(bool) override {}
-    void onScreenSharingLost() override {}
-    void setRemotePresenter(bool) override {}
-    void updateSounds() override {}
-    void cameraUnavailable() override { ++noCamera; }
-    ParticipantsList participants;
-    int noCamera = 0;
+struct Owner final : ConfTest::QuietLegOwner {
+    Owner() : QuietLegOwner(SessionFlags::cameraOn | SessionFlags::hasViewer | SessionFlags::audioOn, false) {}
 };
 
 struct Camera final : TKE::UI::VideoViewer::PreviewSink {

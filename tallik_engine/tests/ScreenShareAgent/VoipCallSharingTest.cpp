@@ -3,6 +3,7 @@
 // presents (stopped by the leg's stop too).
 #include "ASIO/Processor.h"
 #include "Conf/ConfFixture.h"
+#include "Conf/QuietLegOwner.h"
 #include "DP/Net/SessionMgr.h"
 #include "SBCInfo.h"
 #include "SSE/EngineSetup.h"
@@ -20,34 +21,7 @@ namespace {
 using namespace TKE::Conf;
 namespace SF = SessionFlags;
 
-struct NoParticipants : ParticipantsListener {
-    void participantAdded(const ParticipantCopy&) override {}
-    void participantChanged(const ParticipantCopy&) override {}
-    void participantStateChanged(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-    void participantRemoved(uint32_t) override {}
-    void remoteVideoChanged(bool) override {}
-};
-
-struct Owner : LegOwner {
-    uint32_t legSessionFlags() const override { return flags; }
-    uint64_t legConferenceOwner() const override { return 0; }
-    uint32_t legNumber() const override { return 1; }
-    ParticipantsList& legParticipants() override { return participants; }
-    void setChatId(const ZAZ::ChatID&) override {}
-    void setConferenceOwner(uint64_t) override {}
-    bool refreshStatus(bool) override { return true; }
-    bool syncVoipLeg(bool) override { return true; }
-    bool stopVoipLeg() override { return true; }
-    void hungup() override {}
-    void setRecordingState(bool) override {}
-    void onScreenSharingLost() override {}
-    void setRemotePresenter(bool) override {}
-    void updateSounds() override {}
-    void cameraUnavailable() override {}
-    uint32_t flags = SF::audioOn;
-    NoParticipants listener;
-    ParticipantsList participants{listener};
-};
+using Owner = ConfTest::QuietLegOwner;
 
 struct SharingPort : ConfTest::FakeLegPort {
     SharingPort(ConfTest::PortLog& log, qv::ScreenSharingEngine* sse) : FakeLegPort(log), sse(sse) {}

@@ -9,6 +9,7 @@
 
 #include "../../../voip/tests/SSEIntegration/DataNetHost.h"
 #include "ASIO/Processor.h"
+#include "Conf/QuietLegOwner.h"
 #include "ConferenceView.h"
 #include "DP/Net/SessionImpl.h"
 #include "DP/Net/SessionMgr.h"
@@ -44,35 +45,7 @@ namespace SF = SessionFlags;
 
 constexpr int32_t kW = 640, kH = 360;
 
-struct NoParticipants : ParticipantsListener {
-    void participantAdded(const ParticipantCopy&) override {}
-    void participantChanged(const ParticipantCopy&) override {}
-    void participantStateChanged(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-    void participantRemoved(uint32_t) override {}
-    void remoteVideoChanged(bool) override {}
-};
-
-struct Owner : LegOwner {
-    uint32_t legSessionFlags() const override { return flags; }
-    uint64_t legConferenceOwner() const override { return 0; }
-    uint32_t legNumber() const override { return 1; }
-    ParticipantsList& legParticipants() override { return participants; }
-    void setChatId(const ZAZ::ChatID&) override {}
-    void setConferenceOwner(uint64_t) override {}
-    bool refreshStatus(bool) override { return true; }
-    bool syncVoipLeg(bool) override { return true; }
-    bool stopVoipLeg() override { return true; }
-    void hungup() override {}
-    void setRecordingState(bool) override {}
-    void onScreenSharingLost() override {}
-    void setRemotePresenter(bool on) override { remotePresenter = on; }
-    void updateSounds() override {}
-    void cameraUnavailable() override {}
-    uint32_t flags = SF::audioOn;
-    bool remotePresenter = false;
-    NoParticipants listener;
-    ParticipantsList participants{listener};
-};
+using Owner = ConfTest::QuietLegOwner;
 
 // The facade factory in place for one test; the one before comes back.
 struct ScopedScreenFactory {
