@@ -31,7 +31,7 @@ std::string hex(const std::string& bytes)
 std::shared_ptr<MediaSetFactory> factoryOrThrow()
 {
     auto f = MediaSetFactory::current();
-    if (!f) throw VoIPException("No media parameter factory installed");
+    if (!f) throw VoIPException(toString(Error::NoMediaFactory));
     return f;
 }
 
@@ -92,12 +92,18 @@ void VoIPChannel::processNextNotice()
     const Notice& head = m_queue.front();
     LOG_EVT("VoIPChannel(%p): processing notice with type=%d", static_cast<void*>(this), head.type());
     m_busy = true;
+    // A notice that cannot be worked off fails; the transport and the queue go on.
+    const auto fail = [this](const std::string& why) {
+        LOG_FLT("VoIPChannel(%p): notice with type=%d failed: %s", static_cast<void*>(this), m_queue.front().type(),
+                why.c_str());
+        failNotice(m_queue.front().type() == Notice::Start ? 5 : 10);
+    };
     try {
         switch (head.type()) {
         case Notice::Start:
         case Notice::Update:
             startNoticeTimer();
-            setMedia(head);
+            if (const auto set = setMedia(head); !set) fail(set.message());
             break;
         case Notice::Message:
             startNoticeTimer();
@@ -106,10 +112,8 @@ void VoIPChannel::processNextNotice()
         default: LOG_PNC("VoIPChannel::processNextNotice() - unknown notice %i", head.type()); break;
         }
     } catch (const std::exception& e) {
-        // A notice that cannot be worked off fails; the transport and the queue go on.
-        LOG_FLT("VoIPChannel(%p): notice with type=%d failed: %s", static_cast<void*>(this), m_queue.front().type(),
-                e.what());
-        failNotice(m_queue.front().type() == Notice::Start ? 5 : 10);
+        // The engines' and the transport's own exceptions.
+        fail(e.what());
     }
 }
 
@@ -153,15 +157,20 @@ void VoIPChannel::failNotice(int32_t code)
     finishNotice();
 }
 
-void VoIPChannel::setMedia(const Notice& notice)
+Utils::Result<void, Error> VoIPChannel::setMedia(const Notice& notice)
 {
-    m_pendingOffer = m_media->createOffer(*m_local, notice);
+    auto offer = m_media->createOffer(*m_local, notice);
+    if (!offer) return offer.failure();
+    m_pendingOffer = std::move(offer).value();
     if (m_remote && m_pendingOffer->sameMedia(*m_remote, true)) {
         LOG_EVT("Skipping set media request: no changes have been found");
         finishNotice();
-        return;
+        return {};
     }
-    sendOffer(*m_pendingOffer);
+    const auto sdp = m_pendingOffer->writeSDP();
+    if (!sdp) return sdp.failure();
+    sendOffer(*sdp);
+    return {};
 }
 
 void VoIPChannel::finishNotice()
@@ -181,7 +190,7 @@ const MediaSet& VoIPChannel::currentParams() const
     return m_pendingOffer ? *m_pendingOffer : *m_local;
 }
 
-void VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>& answer)
+Utils::Result<void, Error> VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>& answer)
 {
     uint32_t force = 0;
     if (m_pendingOffer && m_pendingOffer->mediaMask() != answer->mediaMask()) {
@@ -189,18 +198,21 @@ void VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>& answer)
         for (int32_t m : {1, 4, 8})
             if (force & static_cast<uint32_t>(m)) m_pendingOffer->removeMediaFromNotice(m);
     }
-    if (m_pendingOffer) m_media->apply(m_local, *m_pendingOffer, *answer);
+    if (m_pendingOffer)
+        if (const auto applied = m_media->apply(m_local, *m_pendingOffer, *answer); !applied) return applied;
     if (m_local->mediaMask() != answer->mediaMask())
-        throw VoIPException("Failed to establish call with media type " + std::to_string(m_local->mediaMask()));
+        return Utils::Failure(Error::MediaNotAnswered,
+                              "Failed to establish call with media type " + std::to_string(m_local->mediaMask()));
     if (!m_remote) {
         m_sessionId = answer->connectionId();
         setCallState(CallState::Connected);
     }
     updateRemoteMedia(answer, force);
     finishNotice();
+    return {};
 }
 
-void VoIPChannel::onOffer(const std::shared_ptr<MediaSet>& offer)
+Utils::Result<void, Error> VoIPChannel::onOffer(const std::shared_ptr<MediaSet>& offer)
 {
     for (int32_t m : {1, 4, 8}) {
         if (offer->hasMedia(m)) {
@@ -210,9 +222,12 @@ void VoIPChannel::onOffer(const std::shared_ptr<MediaSet>& offer)
             m_local->removeMediaFromNotice(m);
         }
     }
-    if (m_local->noEndpoints()) throw VoIPException("Remote party rejects all media types");
+    if (m_local->noEndpoints()) return Utils::Failure(Error::AllMediaRejected);
     updateRemoteMedia(offer, 0);
-    sendAnswer(*m_local);
+    const auto sdp = m_local->writeSDP();
+    if (!sdp) return sdp.failure();
+    sendAnswer(*sdp);
+    return {};
 }
 
 void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force)

@@ -137,6 +137,8 @@ public:
     }
     // The failure's own text; empty when its reason has no variable part.
     const std::string& detail() const noexcept { return m_detail.text(); }
+    // The failure as it stands, to hand up as another Result of the same layer.
+    Failure<E> failure() const { return detail().empty() ? Failure<E>(error()) : Failure<E>(error(), detail()); }
     std::string message() const
     {
         const std::string& own = detail();
@@ -177,6 +179,7 @@ public:
         return m_error;
     }
     const std::string& detail() const noexcept { return m_detail.text(); }
+    Failure<E> failure() const { return detail().empty() ? Failure<E>(error()) : Failure<E>(error(), detail()); }
     std::string message() const
     {
         const std::string& own = detail();

@@ -89,6 +89,8 @@ TEST(Result, AFailureKeepsItsOwnTextThroughCopiesAndMoves)
     copy = digit("");
     EXPECT_EQ(copy.detail(), "");
     EXPECT_EQ(copy.message(), "missing");
+    const Utils::Result<void, WhyNot> handedUp = moved.failure();
+    EXPECT_EQ(handedUp.message(), "bad text [x7]");
     moved = digit("4");
     EXPECT_EQ(*moved, 4);
 

@@ -20,8 +20,8 @@ using voiptest::RecordingClient;
 class TestChannel : public qv::VoIPChannel {
 public:
     using VoIPChannel::VoIPChannel;
-    void sendOffer(const qv::MediaSet& offer) override { offers.push_back(offer.writeSDP()); }
-    void sendAnswer(const qv::MediaSet& answer) override { answers.push_back(answer.writeSDP()); }
+    void sendOffer(const std::string& sdp) override { offers.push_back(sdp); }
+    void sendAnswer(const std::string& sdp) override { answers.push_back(sdp); }
     void sendMessage(const std::string& text) override
     {
         if (text.rfind("THROW", 0) == 0) throw std::runtime_error("transport refused");
@@ -59,7 +59,7 @@ protected:
             "c=IN IP4 127.0.0.1\ni=connectionId:77\nm=audio 4000 RTP/SAVP 9 101\n"
             "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJC\n",
             channel->currentParams());
-        channel->onAnswer(answer);
+        ASSERT_TRUE(channel->onAnswer(answer.value()).ok());
     }
     qv::Notice rt(const std::string& text)
     {
