@@ -28,6 +28,8 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
+// A channel that cannot be made throws from its constructor: the SIP engine fails the start
+// notice with the text.
 std::shared_ptr<MediaSetFactory> factoryOrThrow()
 {
     auto f = MediaSetFactory::current();
@@ -35,12 +37,18 @@ std::shared_ptr<MediaSetFactory> factoryOrThrow()
     return f;
 }
 
+bool secureOrThrow(const Notice& start)
+{
+    const auto secure = start.getIntAttr("secure_media");
+    if (!secure) throw VoIPException(secure.message());
+    return *secure != 0;
+}
+
 } // namespace
 
 VoIPChannel::VoIPChannel(const Notice& start) : m_media(factoryOrThrow()), m_session(start.session())
 {
-    const bool secure = start.getIntAttr("secure_media") != 0;
-    m_local = m_media->createLocal(m_session, secure);
+    m_local = m_media->createLocal(m_session, secureOrThrow(start));
 }
 
 VoIPChannel::~VoIPChannel() = default;
@@ -69,7 +77,14 @@ void VoIPChannel::doNotify(const Notice& notice)
     if (notice.type() == Notice::Update) {
         m_queue.push_back(notice);
     } else if (notice.type() == Notice::Message) {
-        for (const std::string& line : RTParser::splitLines(notice.getAttr("msg"))) {
+        const auto text = notice.getAttr("msg");
+        if (!text) {
+            // As the SIP engine fails a notice it cannot work off.
+            LOG_FLT("Failed to process notice[%i]: %s", notice.type(), text.message().c_str());
+            notice.reply(10);
+            return;
+        }
+        for (const std::string& line : RTParser::splitLines(*text)) {
             const auto f = RTParser::splitFields(line);
             if (f.size() < 2) {
                 LOG_FLT("Skipping malformed RT request: %s", redactSignalling(line).c_str());
@@ -107,7 +122,10 @@ void VoIPChannel::processNextNotice()
             break;
         case Notice::Message:
             startNoticeTimer();
-            sendMessage(head.getAttr("msg"));
+            if (const auto text = head.getAttr("msg"); !text)
+                fail(text.message());
+            else
+                sendMessage(*text);
             break;
         default: LOG_PNC("VoIPChannel::processNextNotice() - unknown notice %i", head.type()); break;
         }
@@ -295,13 +313,14 @@ void VoIPChannel::onRTMessage(const std::string& text)
         bool consumed = false;
         if (!m_queue.empty() && m_queue.front().type() == Notice::Message && m_busy && f.size() >= 3 &&
             f[0] == "RESPONSE") {
-            if (f[1] == m_queue.front().getAttr("request_id")) {
+            // Every queued message notice carries its text and request id (doNotify sets them).
+            if (f[1] == m_queue.front().getAttr("request_id").valueOr(std::string())) {
                 if (f[2] == "6") {
                     consumed = true;
                     if (m_resends < maxResends) {
                         ++m_resends;
                         LOG_EVT("SIPChannel(%p): have to retransmit the last message", static_cast<void*>(this));
-                        sendMessage(m_queue.front().getAttr("msg"));
+                        sendMessage(m_queue.front().getAttr("msg").valueOr(std::string()));
                     } else {
                         LOG_FLT("SIPChannel(%p): request %s still refused after %u resends", static_cast<void*>(this),
                                 redactSignalling(f[1], 40).c_str(), maxResends);

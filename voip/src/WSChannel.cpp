@@ -65,7 +65,10 @@ std::shared_ptr<WSChannel> WSChannel::create(const Notice& start, ASIO::EventLoo
 WSChannel::WSChannel(const Notice& start, ASIO::EventLoop& loop)
     : VoIPChannel(start), m_loop(loop), m_ws2sip(true, *this)
 {
-    m_line = VoIPClient::LineInfo::fromJSON(start.getAttr("info"));
+    const auto info = start.getAttr("info");
+    // A channel without its line cannot be made: the SIP engine fails the start notice.
+    if (!info) throw VoIPException(info.message());
+    m_line = VoIPClient::LineInfo::fromJSON(*info);
     LOG_MA1("WSChannel::WSChannel(%p)", static_cast<void*>(this));
     m_sbcInfo = start.session() ? start.session()->sbcInfo() : std::make_shared<SBCInfo>();
     Utils::MutexLock guard(m_sbcInfo->lock);

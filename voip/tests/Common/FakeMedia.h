@@ -127,7 +127,7 @@ public:
     {
         auto set = std::make_shared<FakeMediaSet>(dynamic_cast<const FakeMediaSet&>(local));
         if (!n.hasAttr("set_media")) return std::shared_ptr<qv::MediaSet>(set);
-        const bool add = n.getAttr("set_media") != "0";
+        const bool add = n.getAttr("set_media").value() != "0";
         for (const auto& [type, m] : n.mediaStates()) {
             const int32_t t = type == 1 ? 1 : type == 2 ? 4 : 8;
             if (!add) {

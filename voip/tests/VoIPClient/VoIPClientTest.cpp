@@ -76,7 +76,7 @@ protected:
             auto c = std::make_shared<RecordingChannel>(n);
             std::lock_guard<std::mutex> g(lock);
             channel = c;
-            startPrompts = n.getAttr("welcome_prompt") + n.getAttr("all_prompts");
+            startPrompts = n.getAttr("welcome_prompt").value() + n.getAttr("all_prompts").value();
             return c;
         });
     }
