@@ -24,6 +24,7 @@
 #include <exception>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace qv {
 
@@ -49,18 +50,24 @@ void parseObject(const std::string& json, JSON::Object& root)
 // A report's field. Reports come from the call's own channel and reach the client on the session
 // loop, whose handler is their only error channel: a field that is missing or does not read
 // leaves there.
-const std::string& reportField(const NoticeAttrs& a, const char* name)
+template <class T>
+T readOrLeave(Utils::Result<T, Error> read)
+{
+    if (!read) throw VoIPException(read.message());
+    return std::move(read).value();
+}
+
+std::string reportField(const NoticeAttrs& a, const char* name)
 {
     auto it = a.find(name);
-    if (it == a.end()) throw VoIPException(std::string("Failed to find attribute '") + name + "' in notice");
-    return it->second;
+    if (it != a.end()) return it->second;
+    return readOrLeave<std::string>(
+        Utils::Failure(Error::MissingAttribute, std::string("Failed to find attribute '") + name + "' in notice"));
 }
 
 int32_t reportNumber(const std::string& text)
 {
-    const auto value = strictInt(text);
-    if (!value) throw VoIPException(value.message());
-    return *value;
+    return readOrLeave(strictInt(text));
 }
 
 int32_t reportInt(const NoticeAttrs& a, const char* name)

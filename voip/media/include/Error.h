@@ -25,7 +25,6 @@ enum class Error {
     NoMediaFactory,   // no media parameter factory installed
     MediaNotAnswered, // the answer's media differ from the committed set's
     AllMediaRejected, // the other side's offer leaves no media
-    BadBroadcastType, // broadcasting asked for a media type other than audio or video
 };
 
 [[nodiscard]] const char* toString(Error error);

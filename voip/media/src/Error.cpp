@@ -24,7 +24,6 @@ const char* toString(Error error)
     case Error::NoMediaFactory: return "No media parameter factory installed";
     case Error::MediaNotAnswered: return "Failed to establish call with media type";
     case Error::AllMediaRejected: return "Remote party rejects all media types";
-    case Error::BadBroadcastType: return "Wrong media type to enable broadcasting";
     }
     return "unknown";
 }
