@@ -256,23 +256,19 @@ int32_t MediaParams::flags(int32_t type) const
     return it == m_flags.end() ? 0 : it->second;
 }
 
-const MediaParams::Endpoint& MediaParams::endpointOf(int32_t type) const
+MediaSet::EndpointResult MediaParams::endpoint(int32_t type) const
 {
     auto it = m_endpoints.find(type);
-    if (it == m_endpoints.end()) throw VoIPException("No endpoint for type=" + std::to_string(type));
-    return it->second;
+    if (it == m_endpoints.end())
+        return Utils::Failure(Error::NoEndpoint, "No endpoint for type=" + std::to_string(type));
+    return MediaEndpoint{it->second.address().to_string(), it->second.port()};
 }
 
-MediaEndpoint MediaParams::endpoint(int32_t type) const
-{
-    const Endpoint& e = endpointOf(type);
-    return MediaEndpoint{e.address().to_string(), e.port()};
-}
-
-MediaEndpoint MediaParams::internalEndpoint(int32_t type) const
+MediaSet::EndpointResult MediaParams::internalEndpoint(int32_t type) const
 {
     auto it = m_internal.find(type);
-    if (it == m_internal.end()) throw VoIPException("No internall address for type=" + std::to_string(type));
+    if (it == m_internal.end())
+        return Utils::Failure(Error::NoInternalEndpoint, "No internall address for type=" + std::to_string(type));
     return MediaEndpoint{it->second.address().to_string(), it->second.port()};
 }
 

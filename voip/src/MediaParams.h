@@ -74,8 +74,8 @@ public:
     int32_t mediaState(int32_t type) const override;
     int32_t direction(int32_t type) const override;
     void setDirection(int32_t type, int32_t direction) override { m_directions[type] = direction; }
-    MediaEndpoint endpoint(int32_t type) const override;
-    MediaEndpoint internalEndpoint(int32_t type) const override;
+    EndpointResult endpoint(int32_t type) const override;
+    EndpointResult internalEndpoint(int32_t type) const override;
     int32_t firstCodec() const override { return m_codecs.empty() ? -1 : m_codecs.front(); }
     void setAudioCodec(int32_t codec) override { setAudioCodec(codec, false); }
     uint32_t connectionId() const override { return m_connectionId; }
@@ -88,7 +88,6 @@ public:
     // Notice kind (1 audio, 2 screen sharing, 4 video) → media type; 0 for others.
     static int32_t typeOfKind(int32_t kind);
 
-    const Endpoint& endpointOf(int32_t type) const;
     CryptoList localCrypto(int32_t type) const;
     void setSecure(bool on) { m_secure = on; }
     void setAddress(std::string address) { m_address = std::move(address); }

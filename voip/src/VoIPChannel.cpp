@@ -225,7 +225,7 @@ Utils::Result<void, Error> VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>
         m_sessionId = answer->connectionId();
         setCallState(CallState::Connected);
     }
-    updateRemoteMedia(answer, force);
+    if (const auto updated = updateRemoteMedia(answer, force); !updated) return updated;
     finishNotice();
     return {};
 }
@@ -241,14 +241,14 @@ Utils::Result<void, Error> VoIPChannel::onOffer(const std::shared_ptr<MediaSet>&
         }
     }
     if (m_local->noEndpoints()) return Utils::Failure(Error::AllMediaRejected);
-    updateRemoteMedia(offer, 0);
+    if (const auto updated = updateRemoteMedia(offer, 0); !updated) return updated;
     const auto sdp = m_local->writeSDP();
     if (!sdp) return sdp.failure();
     sendAnswer(*sdp);
     return {};
 }
 
-void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force)
+Utils::Result<void, Error> VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force)
 {
     std::vector<NoticeAttrs> reports;
     const int32_t types[3][2] = {{1, 1}, {4, 2}, {8, 4}};
@@ -266,9 +266,10 @@ void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint3
         r["media_state"] = std::to_string(reported);
         r["media_mode"] = std::to_string(newMode);
         if (newState == MediaLineState::Active) {
-            const MediaEndpoint ep = next->endpoint(m);
-            r["endpoint_address"] = ep.address;
-            r["endpoint_port"] = std::to_string(ep.port);
+            const auto ep = next->endpoint(m);
+            if (!ep) return ep.failure();
+            r["endpoint_address"] = ep->address;
+            r["endpoint_port"] = std::to_string(ep->port);
             if (v == MediaKind::Audio) r["audio_codec"] = std::to_string(next->firstCodec());
         }
         LOG_EVT("SIPChannel(%p): media(%d) has state [%d] and mode [%d]", static_cast<void*>(this), v, reported,
@@ -276,33 +277,47 @@ void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint3
         reports.push_back(std::move(r));
     }
     m_remote = next;
-    applyRemoteMedia();
+    if (const auto applied = applyRemoteMedia(); !applied) return applied;
     if (m_session)
         for (const auto& r : reports) m_session->onMediaStateNotice(r);
+    return {};
 }
 
-void VoIPChannel::applyRemoteMedia()
+Utils::Result<void, Error> VoIPChannel::applyRemoteMedia()
 {
-    if (!m_remote || !m_session) return;
+    if (!m_remote || !m_session) return {};
     auto d = OLCManager::instance().getMediaDispatcher(m_session);
-    if (!d) return;
-    if (m_local->hasMedia(1))
-        d->setupVoice(m_remote->endpoint(1), m_remote->firstCodec());
-    else if (m_local->hasMedia(2))
-        d->setupNoVoice(m_remote->endpoint(2));
+    if (!d) return {};
+    if (m_local->hasMedia(1) || m_local->hasMedia(2)) {
+        const int32_t voice = m_local->hasMedia(1) ? 1 : 2;
+        const auto ep = m_remote->endpoint(voice);
+        if (!ep) return ep.failure();
+        if (voice == 1)
+            d->setupVoice(*ep, m_remote->firstCodec());
+        else
+            d->setupNoVoice(*ep);
+    }
     if (m_local->hasMedia(4) && m_remote->mediaState(4) == 4) {
         NoticeAttrs r;
-        const MediaEndpoint ep = m_remote->endpoint(4), in = m_remote->internalEndpoint(4);
+        const auto ep = m_remote->endpoint(4);
+        if (!ep) return ep.failure();
+        const auto in = m_remote->internalEndpoint(4);
+        if (!in) return in.failure();
         r["media_type"] = "2";
-        r["endpoint_address"] = ep.address;
-        r["endpoint_port"] = std::to_string(ep.port);
-        r["internal_address"] = in.address;
-        r["internal_port"] = std::to_string(in.port);
+        r["endpoint_address"] = ep->address;
+        r["endpoint_port"] = std::to_string(ep->port);
+        r["internal_address"] = in->address;
+        r["internal_port"] = std::to_string(in->port);
         r["crt_fingerprint"] = hex(m_remote->cryptoKey(4, 3));
         r["crt_cname"] = m_remote->cryptoKey(4, 4);
         m_session->onMediaNotice(r);
     }
-    if (m_local->hasMedia(8)) d->setupVideo(m_remote->endpoint(8));
+    if (m_local->hasMedia(8)) {
+        const auto ep = m_remote->endpoint(8);
+        if (!ep) return ep.failure();
+        d->setupVideo(*ep);
+    }
+    return {};
 }
 
 void VoIPChannel::onRTMessage(const std::string& text)

@@ -84,8 +84,8 @@ protected:
 private:
     Utils::Result<void, Error> setMedia(const Notice& notice);
     void finishNotice();
-    void updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force);
-    void applyRemoteMedia();
+    Utils::Result<void, Error> updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force);
+    Utils::Result<void, Error> applyRemoteMedia();
     void startNoticeTimer();
 
     bool m_ready = false;

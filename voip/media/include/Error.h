@@ -25,6 +25,8 @@ enum class Error {
     NoMediaFactory,   // no media parameter factory installed
     MediaNotAnswered, // the answer's media differ from the committed set's
     AllMediaRejected, // the other side's offer leaves no media
+    NoEndpoint,       // a media set asked for the endpoint of a media it does not have
+    NoInternalEndpoint, // a media set asked for the internal address of a media it does not have
 };
 
 [[nodiscard]] const char* toString(Error error);

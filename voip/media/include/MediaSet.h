@@ -35,10 +35,11 @@ public:
     virtual int32_t mediaState(int32_t type) const = 0;
     virtual int32_t direction(int32_t type) const = 0;
     virtual void setDirection(int32_t type, int32_t direction) = 0;
-    // Throws VoIPException "No endpoint for type=<type>" when the media has none: ask after
-    // hasMedia or an active mediaState.
-    virtual MediaEndpoint endpoint(int32_t type) const = 0;
-    virtual MediaEndpoint internalEndpoint(int32_t type) const = 0;
+    using EndpointResult = Utils::Result<MediaEndpoint, Error>;
+
+    // NoEndpoint ("No endpoint for type=<type>") or NoInternalEndpoint when the media has none.
+    virtual EndpointResult endpoint(int32_t type) const = 0;
+    virtual EndpointResult internalEndpoint(int32_t type) const = 0;
     virtual int32_t firstCodec() const = 0;
     virtual void setAudioCodec(int32_t codec) = 0;
     // The conference session id the answer carries.

@@ -24,6 +24,8 @@ const char* toString(Error error)
     case Error::NoMediaFactory: return "No media parameter factory installed";
     case Error::MediaNotAnswered: return "Failed to establish call with media type";
     case Error::AllMediaRejected: return "Remote party rejects all media types";
+    case Error::NoEndpoint: return "No endpoint for type";
+    case Error::NoInternalEndpoint: return "No internall address for type";
     }
     return "unknown";
 }

@@ -47,13 +47,13 @@ public:
         return it == media.end() ? 0 : it->second.direction;
     }
     void setDirection(int32_t t, int32_t d) override { media[t].direction = d; }
-    qv::MediaEndpoint endpoint(int32_t t) const override
+    EndpointResult endpoint(int32_t t) const override
     {
         auto it = media.find(t);
-        if (it == media.end()) throw qv::VoIPException("No endpoint for type=" + std::to_string(t));
+        if (it == media.end()) return Utils::Failure(qv::Error::NoEndpoint, "No endpoint for type=" + std::to_string(t));
         return it->second.endpoint;
     }
-    qv::MediaEndpoint internalEndpoint(int32_t) const override { return {}; }
+    EndpointResult internalEndpoint(int32_t) const override { return qv::MediaEndpoint{}; }
     int32_t firstCodec() const override
     {
         auto it = media.find(1);

@@ -42,7 +42,7 @@ TEST(MediaInstallTest, SessionsGetDispatchersAndAnsweredOffersReachThem)
     loop.run([] {});
     ASSERT_EQ(engines.factory->voices.size(), 1u);
     EXPECT_EQ(dispatcher->getEngine(1), engines.factory->voices[0]);
-    dispatcher->setupVoice(answer->endpoint(1), answer->firstCodec());
+    dispatcher->setupVoice(answer->endpoint(1).value(), answer->firstCodec());
     loop.run([] {});
     ASSERT_EQ(engines.factory->voices[0]->settings.size(), 1u);
     EXPECT_EQ(engines.factory->voices[0]->settings[0].sessionId, 4242u);

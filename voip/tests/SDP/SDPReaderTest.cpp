@@ -106,9 +106,10 @@ TEST_F(ParamsFromSDPTest, AnswerGivesEndpointCodecDirectionAndKeys)
                       kKey + "\na=sendonly\na=intaddr:10.0.0.5:40002\n");
     EXPECT_EQ(set->mediaMask(), 1u);
     EXPECT_EQ(set->connectionId(), 77u);
-    EXPECT_EQ(set->endpoint(1).address, "127.0.0.1");
-    EXPECT_EQ(set->endpoint(1).port, 40000);
-    EXPECT_EQ(set->internalEndpoint(1).address, "10.0.0.5");
+    EXPECT_EQ(set->endpoint(1)->address, "127.0.0.1");
+    EXPECT_EQ(set->endpoint(1)->port, 40000);
+    EXPECT_EQ(set->internalEndpoint(1)->address, "10.0.0.5");
+    EXPECT_EQ(set->endpoint(2).message(), "No endpoint for type=2");
     EXPECT_EQ(set->codecs(), (std::vector<int32_t>{5}));
     EXPECT_EQ(set->direction(1), 1);
     EXPECT_EQ(set->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");
