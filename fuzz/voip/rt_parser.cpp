@@ -58,8 +58,8 @@ public:
 class Channel final : public qv::VoIPChannel {
 public:
     explicit Channel(const qv::Notice& start) : VoIPChannel(start) { setReady(true); }
-    void sendOffer(const qv::MediaSet&) override { ++offers; }
-    void sendAnswer(const qv::MediaSet&) override {}
+    void sendOffer(const std::string&) override { ++offers; }
+    void sendAnswer(const std::string&) override {}
     void sendMessage(const std::string&) override {}
     void sendChatMessage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void close() override { qv::SIPEngine::instance()->onWSChannelClosed(session().get(), this); }
@@ -145,9 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const std::exception&) {}
         engine.drain();
         if (channel && channel->offers > 0 && sid >= 0 && sid <= 0xFFFFFFFF) {
-            channel->onAnswer(voiptest::installFakeMedia()->parseSDP(
-                "c=IN IP4 127.0.0.1\ni=connectionId:" + std::to_string(sid) + "\nm=screen 5000 TCP 22\n"
-                "a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\n", channel->currentParams()));
+            if (auto answer = voiptest::installFakeMedia()->parseSDP(
+                    "c=IN IP4 127.0.0.1\ni=connectionId:" + std::to_string(sid) + "\nm=screen 5000 TCP 22\n"
+                    "a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\n", channel->currentParams()))
+                (void)channel->onAnswer(*answer);
             engine.drain();
         }
         if (channel) channel->onRTMessage(rt);

@@ -1,5 +1,6 @@
 // Arbitrary text as the other side's session description: the line parser and the parameter set
-// built from it must never crash, whatever the lines; refusals are exceptions.
+// built from it must never crash, whatever the lines; refusals are failures (an address that
+// does not parse, boost's exception).
 #include "ASIO/EventLoop.h"
 #include "FuzzLog.h"
 #include "MediaParams.h"
@@ -19,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parser.parse(text.data(), text.size());
     for (const auto& m : parser.media()) (void)m->payloads.size();
     try {
-        auto remote = qv::MediaParams::paramsFromSDPOffer(text, *local);
-        (void)remote->mediaMask();
+        if (auto remote = qv::MediaParams::paramsFromSDPOffer(text, *local)) (void)(*remote)->mediaMask();
     } catch (const std::exception&) {}
     return 0;
 }

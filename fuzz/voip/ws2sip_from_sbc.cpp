@@ -21,8 +21,8 @@ namespace {
 class Channel : public qv::VoIPChannel, public WS2SIP::FrameParserListener {
 public:
     using VoIPChannel::VoIPChannel;
-    void sendOffer(const qv::MediaSet& offer) override { (void)offer.writeSDP(); }
-    void sendAnswer(const qv::MediaSet& answer) override { (void)answer.writeSDP(); }
+    void sendOffer(const std::string&) override {}
+    void sendAnswer(const std::string&) override {}
     void sendMessage(const std::string&) override {}
     void sendChatMessage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void close() override {}
@@ -30,10 +30,14 @@ public:
 
     void onHello(const WS2SIP::Hello&, WS2SIP::Session&) override {}
     void onWelcome(const WS2SIP::Welcome&) override {}
-    void onInvite(const std::string& sdp) override { onOffer(m_media->parseSDP(sdp, currentParams())); }
+    void onInvite(const std::string& sdp) override
+    {
+        if (auto offer = m_media->parseSDP(sdp, currentParams())) (void)onOffer(*offer);
+    }
     void onResponse(int32_t status, const std::string& sdp) override
     {
-        if (status == 200) onAnswer(m_media->parseSDP(sdp, currentParams()));
+        if (status == 200)
+            if (auto answer = m_media->parseSDP(sdp, currentParams())) (void)onAnswer(*answer);
         if (status == 180) setCallState(qv::CallState::Ringing);
     }
     void onMessage(const std::string& text) override { onRTMessage(text); }

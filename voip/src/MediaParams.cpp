@@ -23,34 +23,45 @@ namespace qv {
 
 namespace {
 
-const std::string& requiredAttr(const Notice& notice, const std::string& name)
+Utils::Result<std::string, Error> requiredAttr(const Notice& notice, const std::string& name)
 {
     auto it = notice.attrs().find(name);
-    if (it == notice.attrs().end()) throw VoIPException("Failed to find attribute '" + name + "' in notice");
+    if (it == notice.attrs().end())
+        return Utils::Failure(Error::MissingAttribute, "Failed to find attribute '" + name + "' in notice");
     return it->second;
 }
 
 // An optional sign, optional leading zeros, then 0 or 1; a minus sign only before 0.
-bool toBool(const std::string& text)
+Utils::Result<bool, Error> toBool(const std::string& text)
 {
     size_t i = 0;
     bool minus = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) minus = text[i++] == '-';
     while (i + 1 < text.size() && text[i] == '0') ++i;
     if (i + 1 == text.size() && (text[i] == '0' || (text[i] == '1' && !minus))) return text[i] == '1';
-    throw VoIPException("bad boolean value [" + text + "]");
+    return Utils::Failure(Error::BadBoolean, "bad boolean value [" + text + "]");
 }
 
-int32_t toInt(const std::string& text)
+Utils::Result<int32_t, Error> toInt(const std::string& text)
 {
+    const auto refuse = [&text] { return Utils::Failure(Error::BadInteger, "bad integer value [" + text + "]"); };
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (i == text.size() || text.size() - i > 10) throw VoIPException("bad integer value [" + text + "]");
+    if (i == text.size() || text.size() - i > 10) return refuse();
     for (size_t j = i; j < text.size(); ++j)
-        if (text[j] < '0' || text[j] > '9') throw VoIPException("bad integer value [" + text + "]");
+        if (text[j] < '0' || text[j] > '9') return refuse();
     long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (v < INT32_MIN || v > INT32_MAX) throw VoIPException("bad integer value [" + text + "]");
+    if (v < INT32_MIN || v > INT32_MAX) return refuse();
     return static_cast<int32_t>(v);
+}
+
+// A transport refusal of the SDES lines, as the call layer names it; the line keeps the
+// transport's text.
+Utils::Failure<Error> keyingFailure(const Utils::Result<CryptoList, MTE::Error>& keys)
+{
+    const MTE::Error e = keys.error();
+    const bool malformed = e == MTE::Error::MalformedCrypto || e == MTE::Error::MalformedCryptoKey;
+    return Utils::Failure(malformed ? Error::MalformedCrypto : Error::Keying, keys.message());
 }
 
 // Both candidates' engines other than video are stopped off the calling thread (a voice channel's
@@ -85,7 +96,7 @@ MediaParams::MediaParams(std::shared_ptr<VoIPSession> owner, ASIO::EventLoop* lo
     setDefaultCodecs();
 }
 
-MediaParams::MediaParams(const MediaParams& previous, const Notice& notice)
+MediaParams::MediaParams(const MediaParams& previous, bool candidate)
     : m_mask(previous.m_mask),
       m_connectionId(previous.m_connectionId),
       m_owner(previous.m_owner),
@@ -102,30 +113,49 @@ MediaParams::MediaParams(const MediaParams& previous, const Notice& notice)
       m_order(previous.m_order),
       m_welcomePrompt(previous.m_welcomePrompt),
       m_allPrompts(previous.m_allPrompts),
-      m_candidate(true),
+      m_candidate(candidate),
       m_secure(previous.m_secure)
+{}
+
+Utils::Result<MediaParams::Ptr, Error> MediaParams::fromNotice(const MediaParams& previous, const Notice& notice)
 {
-    if (!notice.hasAttr("set_media")) return;
+    Ptr set(new MediaParams(previous, true));
+    if (auto taken = set->takeNotice(notice); !taken) return taken.failure();
+    return set;
+}
+
+Utils::Result<void, Error> MediaParams::takeNotice(const Notice& notice)
+{
+    if (!notice.hasAttr("set_media")) return {};
     const MediaStateMap& media = notice.mediaStates();
-    if (requiredAttr(notice, "set_media") == "0") {
+    if (*requiredAttr(notice, "set_media") == "0") {
         for (const auto& [kind, entry] : media)
             removeMediaFromNoticeType(typeOfKind(entry.mediaType ? entry.mediaType : kind));
-        return;
+        return {};
     }
-    if (notice.hasAttr("welcome_prompt")) m_welcomePrompt = requiredAttr(notice, "welcome_prompt") != "0";
-    if (notice.hasAttr("all_prompts")) m_allPrompts = requiredAttr(notice, "all_prompts") != "0";
+    if (notice.hasAttr("welcome_prompt")) m_welcomePrompt = *requiredAttr(notice, "welcome_prompt") != "0";
+    if (notice.hasAttr("all_prompts")) m_allPrompts = *requiredAttr(notice, "all_prompts") != "0";
     for (const auto& [key, entry] : media) {
         int32_t kind = entry.mediaType ? entry.mediaType : key;
         int32_t type = typeOfKind(kind);
         addMediaFromNotice(kind, entry.state);
         if (notice.hasAttr("br_force")) {
-            if (toBool(requiredAttr(notice, "br_force")))
+            const auto force = toBool(*requiredAttr(notice, "br_force"));
+            if (!force) return force.failure();
+            if (*force)
                 m_flags[type] |= 1;
             else
                 m_flags[type] &= ~1;
         }
-        if (type == Audio) setAudioCodec(toInt(requiredAttr(notice, "audio_codec")), false);
+        if (type == Audio) {
+            const auto text = requiredAttr(notice, "audio_codec");
+            if (!text) return text.failure();
+            const auto codec = toInt(*text);
+            if (!codec) return codec.failure();
+            setAudioCodec(*codec, false);
+        }
     }
+    return {};
 }
 
 MediaParams::~MediaParams()
@@ -156,9 +186,9 @@ int32_t MediaParams::typeOfKind(int32_t kind)
     }
 }
 
-MediaParams::Endpoint MediaParams::parseEndpoint(const std::string& address, uint32_t port)
+Utils::Result<MediaParams::Endpoint, Error> MediaParams::parseEndpoint(const std::string& address, uint32_t port)
 {
-    if (port > 65535) throw VoIPException("wrong media port [" + std::to_string(port) + "]");
+    if (port > 65535) return Utils::Failure(Error::BadMediaPort, "wrong media port [" + std::to_string(port) + "]");
     return Endpoint(boost::asio::ip::make_address(address), static_cast<uint16_t>(port));
 }
 
@@ -226,23 +256,19 @@ int32_t MediaParams::flags(int32_t type) const
     return it == m_flags.end() ? 0 : it->second;
 }
 
-const MediaParams::Endpoint& MediaParams::endpointOf(int32_t type) const
+MediaSet::EndpointResult MediaParams::endpoint(int32_t type) const
 {
     auto it = m_endpoints.find(type);
-    if (it == m_endpoints.end()) throw VoIPException("No endpoint for type=" + std::to_string(type));
-    return it->second;
+    if (it == m_endpoints.end())
+        return Utils::Failure(Error::NoEndpoint, "No endpoint for type=" + std::to_string(type));
+    return MediaEndpoint{it->second.address().to_string(), it->second.port()};
 }
 
-MediaEndpoint MediaParams::endpoint(int32_t type) const
-{
-    const Endpoint& e = endpointOf(type);
-    return MediaEndpoint{e.address().to_string(), e.port()};
-}
-
-MediaEndpoint MediaParams::internalEndpoint(int32_t type) const
+MediaSet::EndpointResult MediaParams::internalEndpoint(int32_t type) const
 {
     auto it = m_internal.find(type);
-    if (it == m_internal.end()) throw VoIPException("No internall address for type=" + std::to_string(type));
+    if (it == m_internal.end())
+        return Utils::Failure(Error::NoInternalEndpoint, "No internall address for type=" + std::to_string(type));
     return MediaEndpoint{it->second.address().to_string(), it->second.port()};
 }
 
@@ -296,11 +322,16 @@ void MediaParams::createMedia(int32_t type)
             if (auto session = weak.lock()) session->onCSRCLevels(levels);
         });
     }
-    int32_t port = engine->localPort();
+    const int32_t port = engine->localPort();
     if (!m_endpoints.count(type))
-        m_endpoints.emplace(type, parseEndpoint(m_address.empty() ? "0.0.0.0" : m_address,
-                                                port < 0 ? 65535u : static_cast<uint32_t>(port)));
-    if (m_secure && type != ScreenSharing && !m_crypto.count(type)) m_crypto.emplace(type, SDES::generate(true));
+        m_endpoints.emplace(type, Endpoint(boost::asio::ip::make_address(m_address.empty() ? "0.0.0.0" : m_address),
+                                           port < 0 ? uint16_t(65535) : static_cast<uint16_t>(port)));
+    if (m_secure && type != ScreenSharing && !m_crypto.count(type)) {
+        auto keys = SDES::generate(true);
+        // A system without a random source cannot key a call.
+        if (!keys) throw VoIPException(keys.message());
+        m_crypto.emplace(type, std::move(keys).value());
+    }
     if (m_candidate) {
         m_engines.emplace(type, engine);
     } else if (auto d = dispatcher()) {
@@ -371,7 +402,7 @@ void MediaParams::removeMedia(int32_t type)
     }
 }
 
-void MediaParams::apply(MediaParams& candidate, const MediaParams& answer)
+Utils::Result<void, Error> MediaParams::apply(MediaParams& candidate, const MediaParams& answer)
 {
     m_mask = candidate.m_mask;
     m_connectionId = candidate.m_connectionId;
@@ -387,8 +418,9 @@ void MediaParams::apply(MediaParams& candidate, const MediaParams& answer)
         if (local != candidate.m_crypto.end() && !local->second.empty()) {
             auto remote = answer.m_crypto.find(type);
             if (remote == answer.m_crypto.end() || remote->second.empty())
-                throw VoIPException("Remote crypto details have been missed");
-            SDES::negotiate(local->second, remote->second);
+                return Utils::Failure(Error::NoRemoteCrypto);
+            if (auto chosen = SDES::negotiate(local->second, remote->second); !chosen)
+                return Utils::Failure(Error::Keying, chosen.message());
             engine->setMediaEncryption(std::make_shared<MediaEncryption>(local->second, remote->second));
         }
         if (m_candidate) {
@@ -417,9 +449,10 @@ void MediaParams::apply(MediaParams& candidate, const MediaParams& answer)
     m_crypto = candidate.m_crypto;
     m_order = candidate.m_order;
     candidate.m_engines.clear();
+    return {};
 }
 
-std::string MediaParams::writeSDP() const
+Utils::Result<std::string, Error> MediaParams::writeSDP() const
 {
     std::string out = "i=userAgentCapabilities: 1,Private,AS,RT";
     if (!m_allPrompts)
@@ -446,7 +479,7 @@ std::string MediaParams::writeSDP() const
             out += "m=audio " + port + " " + transport + " ";
             for (int32_t idx : m_codecs) {
                 if (idx < 0 || static_cast<size_t>(idx) >= m_engineCodecs.size())
-                    throw VoIPException("Couldn't find codec: " + std::to_string(idx));
+                    return Utils::Failure(Error::UnknownCodec, "Couldn't find codec: " + std::to_string(idx));
                 const MediaCodec& c = m_engineCodecs[static_cast<size_t>(idx)];
                 out += std::to_string(c.payloadType) + " ";
                 rtpmaps += "a=rtpmap:" + std::to_string(c.payloadType) + " " + c.name + "/" +
@@ -474,7 +507,7 @@ std::string MediaParams::writeSDP() const
     return out;
 }
 
-MediaParams::Ptr MediaParams::paramsFromSDPOffer(const std::string& sdp, const MediaParams& local)
+Utils::Result<MediaParams::Ptr, Error> MediaParams::paramsFromSDPOffer(const std::string& sdp, const MediaParams& local)
 {
     LOG_DBG("MediaParams::paramsFromSDPOffer: SDP of %u bytes", static_cast<unsigned>(sdp.size()));
     Ptr set(new MediaParams());
@@ -523,25 +556,31 @@ MediaParams::Ptr MediaParams::paramsFromSDPOffer(const std::string& sdp, const M
         default: break;
         }
         if (type == NoMedia) continue;
-        Endpoint remote = parseEndpoint(section->connectionAddress, section->port);
-        Endpoint internal = (!section->internalAddress.empty() && section->internalPort)
-                                ? parseEndpoint(section->internalAddress, section->internalPort)
-                                : Endpoint(boost::asio::ip::address_v4::any(), 0);
+        const auto remote = parseEndpoint(section->connectionAddress, section->port);
+        if (!remote) return remote.failure();
+        Endpoint internal(boost::asio::ip::address_v4::any(), 0);
+        if (!section->internalAddress.empty() && section->internalPort) {
+            const auto given = parseEndpoint(section->internalAddress, section->internalPort);
+            if (!given) return given.failure();
+            internal = *given;
+        }
         set->m_mask |= type;
         if (!set->m_endpoints.count(type)) {
-            set->m_endpoints.emplace(type, remote);
+            set->m_endpoints.emplace(type, *remote);
             set->m_internal.emplace(type, internal);
             int32_t d = section->direction;
             set->m_directions[type] = d == 1 ? 2 : d == 2 ? 1 : d == 0 ? 3 : 0;
         }
         if (section->transport == SDPParser::Media::RTP_SAVP || type == ScreenSharing) {
-            CryptoList list = SDES::parse(section->attributes);
+            auto parsed = SDES::parse(section->attributes);
+            if (!parsed) return keyingFailure(parsed);
+            CryptoList list = std::move(parsed).value();
             if (section->transport == SDPParser::Media::RTP_SAVP && list.empty())
-                throw VoIPException("Failed to init crypto suites from SDP offer");
+                return Utils::Failure(Error::NoOfferedCrypto);
             if (!list.empty() && !set->m_crypto.count(type)) set->m_crypto.emplace(type, std::move(list));
         }
     }
-    if (set->m_endpoints.empty()) throw VoIPException("Couldn't init Media Params from SDP offer");
+    if (set->m_endpoints.empty()) return Utils::Failure(Error::NoOfferedMedia);
     return set;
 }
 
@@ -558,21 +597,26 @@ std::shared_ptr<MediaSet> MediaParamsFactory::createLocal(const std::shared_ptr<
     return set;
 }
 
-std::shared_ptr<MediaSet> MediaParamsFactory::createOffer(const MediaSet& local, const Notice& notice)
+MediaSetFactory::SetResult MediaParamsFactory::createOffer(const MediaSet& local, const Notice& notice)
 {
-    return std::make_shared<MediaParams>(dynamic_cast<const MediaParams&>(local), notice);
+    auto set = MediaParams::fromNotice(dynamic_cast<const MediaParams&>(local), notice);
+    if (!set) return set.failure();
+    return std::shared_ptr<MediaSet>(std::move(set).value());
 }
 
-std::shared_ptr<MediaSet> MediaParamsFactory::parseSDP(const std::string& sdp, const MediaSet& current)
+MediaSetFactory::SetResult MediaParamsFactory::parseSDP(const std::string& sdp, const MediaSet& current)
 {
-    return MediaParams::paramsFromSDPOffer(sdp, dynamic_cast<const MediaParams&>(current));
+    auto set = MediaParams::paramsFromSDPOffer(sdp, dynamic_cast<const MediaParams&>(current));
+    if (!set) return set.failure();
+    return std::shared_ptr<MediaSet>(std::move(set).value());
 }
 
-void MediaParamsFactory::apply(std::shared_ptr<MediaSet>& local, const MediaSet& offer, const MediaSet& answer)
+Utils::Result<void, Error> MediaParamsFactory::apply(std::shared_ptr<MediaSet>& local, const MediaSet& offer,
+                                                     const MediaSet& answer)
 {
     auto& committed = dynamic_cast<MediaParams&>(*local);
-    committed.apply(const_cast<MediaParams&>(dynamic_cast<const MediaParams&>(offer)),
-                    dynamic_cast<const MediaParams&>(answer));
+    return committed.apply(const_cast<MediaParams&>(dynamic_cast<const MediaParams&>(offer)),
+                           dynamic_cast<const MediaParams&>(answer));
 }
 
 } // namespace qv

@@ -44,23 +44,27 @@ public:
 
     // A fresh set: default codec order, both prompts on, media order no-voice then audio.
     MediaParams(std::shared_ptr<VoIPSession> owner, ASIO::EventLoop* loop, DispatcherLookup lookup = {});
-    // A candidate from a media notice (start or update); throws when a required attribute is
-    // missing or does not convert.
-    MediaParams(const MediaParams& previous, const Notice& notice);
     MediaParams& operator=(const MediaParams&) = delete;
     ~MediaParams() override;
 
-    // The other side's set from its description, against the local set's codec list.
-    static Ptr paramsFromSDPOffer(const std::string& sdp, const MediaParams& local);
-    std::string writeSDP() const override;
+    // A candidate from a media notice (start or update); MissingAttribute, BadBoolean or
+    // BadInteger (with the attribute's text) when a required attribute is missing or does not
+    // convert.
+    static Utils::Result<Ptr, Error> fromNotice(const MediaParams& previous, const Notice& notice);
+    // The other side's set from its description, against the local set's codec list:
+    // NoOfferedMedia, NoOfferedCrypto, BadMediaPort, or the SDES refusal (MalformedCrypto,
+    // Keying); an address that does not parse throws boost's error.
+    static Utils::Result<Ptr, Error> paramsFromSDPOffer(const std::string& sdp, const MediaParams& local);
+    Utils::Result<std::string, Error> writeSDP() const override;
 
     void addMedia(int32_t type);
     void addMediaFromNotice(int32_t kind, int32_t mode);
     bool removeMediaFromNoticeType(int32_t type);
     void removeMedia(int32_t type);
     void createMedia(int32_t type);
-    // The committed set takes over an answered candidate.
-    void apply(MediaParams& candidate, const MediaParams& answer);
+    // The committed set takes over an answered candidate; NoRemoteCrypto or Keying when a secure
+    // media of the candidate finds no suite in the answer.
+    [[nodiscard]] Utils::Result<void, Error> apply(MediaParams& candidate, const MediaParams& answer);
     void setDefaultCodecs();
     void setAudioCodec(int32_t index, bool only);
 
@@ -70,8 +74,8 @@ public:
     int32_t mediaState(int32_t type) const override;
     int32_t direction(int32_t type) const override;
     void setDirection(int32_t type, int32_t direction) override { m_directions[type] = direction; }
-    MediaEndpoint endpoint(int32_t type) const override;
-    MediaEndpoint internalEndpoint(int32_t type) const override;
+    EndpointResult endpoint(int32_t type) const override;
+    EndpointResult internalEndpoint(int32_t type) const override;
     int32_t firstCodec() const override { return m_codecs.empty() ? -1 : m_codecs.front(); }
     void setAudioCodec(int32_t codec) override { setAudioCodec(codec, false); }
     uint32_t connectionId() const override { return m_connectionId; }
@@ -84,7 +88,6 @@ public:
     // Notice kind (1 audio, 2 screen sharing, 4 video) → media type; 0 for others.
     static int32_t typeOfKind(int32_t kind);
 
-    const Endpoint& endpointOf(int32_t type) const;
     CryptoList localCrypto(int32_t type) const;
     void setSecure(bool on) { m_secure = on; }
     void setAddress(std::string address) { m_address = std::move(address); }
@@ -98,9 +101,11 @@ public:
 
 private:
     MediaParams();
+    MediaParams(const MediaParams& previous, bool candidate);
+    Utils::Result<void, Error> takeNotice(const Notice& notice);
     std::shared_ptr<MediaDispatcher> dispatcher() const;
     void fixNoVoice();
-    static Endpoint parseEndpoint(const std::string& address, uint32_t port);
+    static Utils::Result<Endpoint, Error> parseEndpoint(const std::string& address, uint32_t port);
 
     int32_t m_mask = 0;
     uint32_t m_connectionId = 0;
@@ -129,9 +134,10 @@ public:
     MediaParamsFactory(ASIO::EventLoop& loop, MediaParams::DispatcherLookup lookup);
 
     std::shared_ptr<MediaSet> createLocal(const std::shared_ptr<VoIPSession>& session, bool secure) override;
-    std::shared_ptr<MediaSet> createOffer(const MediaSet& local, const Notice& notice) override;
-    std::shared_ptr<MediaSet> parseSDP(const std::string& sdp, const MediaSet& current) override;
-    void apply(std::shared_ptr<MediaSet>& local, const MediaSet& offer, const MediaSet& answer) override;
+    SetResult createOffer(const MediaSet& local, const Notice& notice) override;
+    SetResult parseSDP(const std::string& sdp, const MediaSet& current) override;
+    Utils::Result<void, Error> apply(std::shared_ptr<MediaSet>& local, const MediaSet& offer,
+                                     const MediaSet& answer) override;
     int32_t mirrorDirection(int32_t direction) const override { return MediaParams::mirrorDirection(direction); }
 
 private:

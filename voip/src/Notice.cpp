@@ -1,6 +1,5 @@
 #include "Notice.h"
 
-#include "VoIPException.h"
 #include "VoIPSession.h"
 
 #include <cerrno>
@@ -10,16 +9,19 @@ namespace qv {
 
 Notice::Notice(int32_t type, std::shared_ptr<VoIPSession> session) : m_type(type), m_session(std::move(session)) {}
 
-const std::string& Notice::getAttr(const std::string& name) const
+Utils::Result<std::string, Error> Notice::getAttr(const std::string& name) const
 {
     auto it = m_attrs.find(name);
-    if (it == m_attrs.end()) throw VoIPException("Failed to find attribute '" + name + "' in notice");
+    if (it == m_attrs.end())
+        return Utils::Failure(Error::MissingAttribute, "Failed to find attribute '" + name + "' in notice");
     return it->second;
 }
 
-int32_t Notice::getIntAttr(const std::string& name) const
+Utils::Result<int32_t, Error> Notice::getIntAttr(const std::string& name) const
 {
-    return strictInt(getAttr(name));
+    const auto text = getAttr(name);
+    if (!text) return text.failure();
+    return strictInt(*text);
 }
 
 void Notice::reply(int32_t code) const
@@ -34,20 +36,21 @@ void Notice::reply(int32_t code) const
     }
 }
 
-int32_t strictInt(const std::string& text)
+Utils::Result<int32_t, Error> strictInt(const std::string& text)
 {
+    const auto refuse = [&text] { return Utils::Failure(Error::BadNoticeNumber, "bad number '" + text + "'"); };
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i == text.size()) throw VoIPException("bad number '" + text + "'");
+    if (i == text.size()) return refuse();
     int64_t value = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') throw VoIPException("bad number '" + text + "'");
+        if (text[i] < '0' || text[i] > '9') return refuse();
         value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL) throw VoIPException("bad number '" + text + "'");
+        if (value > 2147483648LL) return refuse();
     }
     if (negative) value = -value;
-    if (value > 2147483647LL) throw VoIPException("bad number '" + text + "'");
+    if (value > 2147483647LL) return refuse();
     return static_cast<int32_t>(value);
 }
 

@@ -2,7 +2,9 @@
 // qv::Notice: one signalling request of a call (type, session, text attributes, media map). A
 // plain value: copies share the session and nothing else. Report maps (channel → session →
 // client) are bare attribute maps of the same form.
+#include "Error.h"
 #include "MediaState.h"
+#include "Utils/Result.h"
 
 #include <cstdint>
 #include <map>
@@ -21,14 +23,15 @@ public:
 
     Notice(int32_t type, std::shared_ptr<VoIPSession> session);
 
-    // Throws VoIPException "Failed to find attribute '<name>' in notice" when absent.
-    const std::string& getAttr(const std::string& name) const;
+    // MissingAttribute ("Failed to find attribute '<name>' in notice") when absent.
+    Utils::Result<std::string, Error> getAttr(const std::string& name) const;
     bool hasAttr(const std::string& name) const { return m_attrs.count(name) != 0; }
     void setAttr(const std::string& name, std::string value) { m_attrs[name] = std::move(value); }
     void setIntAttr(const std::string& name, int32_t value) { m_attrs[name] = std::to_string(value); }
     void removeAttr(const std::string& name) { m_attrs.erase(name); }
-    // The attribute read strictly as a signed 32-bit decimal (optional sign, digits only).
-    int32_t getIntAttr(const std::string& name) const;
+    // The attribute read strictly as a signed 32-bit decimal (optional sign, digits only):
+    // MissingAttribute or BadNoticeNumber otherwise.
+    Utils::Result<int32_t, Error> getIntAttr(const std::string& name) const;
 
     int32_t type() const noexcept { return m_type; }
     std::shared_ptr<VoIPSession> session() const { return m_session; }
@@ -48,7 +51,8 @@ private:
     MediaStateMap m_media;
 };
 
-// Strict decimal: an optional sign and digits that fit 32 signed bits; throws VoIPException.
-int32_t strictInt(const std::string& text);
+// Strict decimal: an optional sign and digits that fit 32 signed bits; BadNoticeNumber ("bad
+// number '<text>'") otherwise.
+Utils::Result<int32_t, Error> strictInt(const std::string& text);
 
 } // namespace qv

@@ -93,7 +93,12 @@ void SIPEngine::doNotify(const Notice& notice)
         case 13: return;
         case Notice::Dtmf:
             if (!channel) return notice.reply(3);
-            channel->sendDTMF(notice.getAttr("dtmf"));
+            if (const auto digits = notice.getAttr("dtmf"); !digits) {
+                LOG_FLT("Failed to process notice[%i]: %s", notice.type(), digits.message().c_str());
+                notice.reply(10);
+            } else {
+                channel->sendDTMF(*digits);
+            }
             return;
         case Notice::Terminate:
             if (!channel) return notice.reply(3);

@@ -28,19 +28,27 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
+// A channel that cannot be made throws from its constructor: the SIP engine fails the start
+// notice with the text.
 std::shared_ptr<MediaSetFactory> factoryOrThrow()
 {
     auto f = MediaSetFactory::current();
-    if (!f) throw VoIPException("No media parameter factory installed");
+    if (!f) throw VoIPException(toString(Error::NoMediaFactory));
     return f;
+}
+
+bool secureOrThrow(const Notice& start)
+{
+    const auto secure = start.getIntAttr("secure_media");
+    if (!secure) throw VoIPException(secure.message());
+    return *secure != 0;
 }
 
 } // namespace
 
 VoIPChannel::VoIPChannel(const Notice& start) : m_media(factoryOrThrow()), m_session(start.session())
 {
-    const bool secure = start.getIntAttr("secure_media") != 0;
-    m_local = m_media->createLocal(m_session, secure);
+    m_local = m_media->createLocal(m_session, secureOrThrow(start));
 }
 
 VoIPChannel::~VoIPChannel() = default;
@@ -69,7 +77,14 @@ void VoIPChannel::doNotify(const Notice& notice)
     if (notice.type() == Notice::Update) {
         m_queue.push_back(notice);
     } else if (notice.type() == Notice::Message) {
-        for (const std::string& line : RTParser::splitLines(notice.getAttr("msg"))) {
+        const auto text = notice.getAttr("msg");
+        if (!text) {
+            // As the SIP engine fails a notice it cannot work off.
+            LOG_FLT("Failed to process notice[%i]: %s", notice.type(), text.message().c_str());
+            notice.reply(10);
+            return;
+        }
+        for (const std::string& line : RTParser::splitLines(*text)) {
             const auto f = RTParser::splitFields(line);
             if (f.size() < 2) {
                 LOG_FLT("Skipping malformed RT request: %s", redactSignalling(line).c_str());
@@ -92,24 +107,31 @@ void VoIPChannel::processNextNotice()
     const Notice& head = m_queue.front();
     LOG_EVT("VoIPChannel(%p): processing notice with type=%d", static_cast<void*>(this), head.type());
     m_busy = true;
+    // A notice that cannot be worked off fails; the transport and the queue go on.
+    const auto fail = [this](const std::string& why) {
+        LOG_FLT("VoIPChannel(%p): notice with type=%d failed: %s", static_cast<void*>(this), m_queue.front().type(),
+                why.c_str());
+        failNotice(m_queue.front().type() == Notice::Start ? 5 : 10);
+    };
     try {
         switch (head.type()) {
         case Notice::Start:
         case Notice::Update:
             startNoticeTimer();
-            setMedia(head);
+            if (const auto set = setMedia(head); !set) fail(set.message());
             break;
         case Notice::Message:
             startNoticeTimer();
-            sendMessage(head.getAttr("msg"));
+            if (const auto text = head.getAttr("msg"); !text)
+                fail(text.message());
+            else
+                sendMessage(*text);
             break;
         default: LOG_PNC("VoIPChannel::processNextNotice() - unknown notice %i", head.type()); break;
         }
     } catch (const std::exception& e) {
-        // A notice that cannot be worked off fails; the transport and the queue go on.
-        LOG_FLT("VoIPChannel(%p): notice with type=%d failed: %s", static_cast<void*>(this), m_queue.front().type(),
-                e.what());
-        failNotice(m_queue.front().type() == Notice::Start ? 5 : 10);
+        // The engines' and the transport's own exceptions.
+        fail(e.what());
     }
 }
 
@@ -153,15 +175,20 @@ void VoIPChannel::failNotice(int32_t code)
     finishNotice();
 }
 
-void VoIPChannel::setMedia(const Notice& notice)
+Utils::Result<void, Error> VoIPChannel::setMedia(const Notice& notice)
 {
-    m_pendingOffer = m_media->createOffer(*m_local, notice);
+    auto offer = m_media->createOffer(*m_local, notice);
+    if (!offer) return offer.failure();
+    m_pendingOffer = std::move(offer).value();
     if (m_remote && m_pendingOffer->sameMedia(*m_remote, true)) {
         LOG_EVT("Skipping set media request: no changes have been found");
         finishNotice();
-        return;
+        return {};
     }
-    sendOffer(*m_pendingOffer);
+    const auto sdp = m_pendingOffer->writeSDP();
+    if (!sdp) return sdp.failure();
+    sendOffer(*sdp);
+    return {};
 }
 
 void VoIPChannel::finishNotice()
@@ -181,7 +208,7 @@ const MediaSet& VoIPChannel::currentParams() const
     return m_pendingOffer ? *m_pendingOffer : *m_local;
 }
 
-void VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>& answer)
+Utils::Result<void, Error> VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>& answer)
 {
     uint32_t force = 0;
     if (m_pendingOffer && m_pendingOffer->mediaMask() != answer->mediaMask()) {
@@ -189,18 +216,21 @@ void VoIPChannel::onAnswer(const std::shared_ptr<MediaSet>& answer)
         for (int32_t m : {1, 4, 8})
             if (force & static_cast<uint32_t>(m)) m_pendingOffer->removeMediaFromNotice(m);
     }
-    if (m_pendingOffer) m_media->apply(m_local, *m_pendingOffer, *answer);
+    if (m_pendingOffer)
+        if (const auto applied = m_media->apply(m_local, *m_pendingOffer, *answer); !applied) return applied;
     if (m_local->mediaMask() != answer->mediaMask())
-        throw VoIPException("Failed to establish call with media type " + std::to_string(m_local->mediaMask()));
+        return Utils::Failure(Error::MediaNotAnswered,
+                              "Failed to establish call with media type " + std::to_string(m_local->mediaMask()));
     if (!m_remote) {
         m_sessionId = answer->connectionId();
         setCallState(CallState::Connected);
     }
-    updateRemoteMedia(answer, force);
+    if (const auto updated = updateRemoteMedia(answer, force); !updated) return updated;
     finishNotice();
+    return {};
 }
 
-void VoIPChannel::onOffer(const std::shared_ptr<MediaSet>& offer)
+Utils::Result<void, Error> VoIPChannel::onOffer(const std::shared_ptr<MediaSet>& offer)
 {
     for (int32_t m : {1, 4, 8}) {
         if (offer->hasMedia(m)) {
@@ -210,12 +240,15 @@ void VoIPChannel::onOffer(const std::shared_ptr<MediaSet>& offer)
             m_local->removeMediaFromNotice(m);
         }
     }
-    if (m_local->noEndpoints()) throw VoIPException("Remote party rejects all media types");
-    updateRemoteMedia(offer, 0);
-    sendAnswer(*m_local);
+    if (m_local->noEndpoints()) return Utils::Failure(Error::AllMediaRejected);
+    if (const auto updated = updateRemoteMedia(offer, 0); !updated) return updated;
+    const auto sdp = m_local->writeSDP();
+    if (!sdp) return sdp.failure();
+    sendAnswer(*sdp);
+    return {};
 }
 
-void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force)
+Utils::Result<void, Error> VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force)
 {
     std::vector<NoticeAttrs> reports;
     const int32_t types[3][2] = {{1, 1}, {4, 2}, {8, 4}};
@@ -233,9 +266,10 @@ void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint3
         r["media_state"] = std::to_string(reported);
         r["media_mode"] = std::to_string(newMode);
         if (newState == MediaLineState::Active) {
-            const MediaEndpoint ep = next->endpoint(m);
-            r["endpoint_address"] = ep.address;
-            r["endpoint_port"] = std::to_string(ep.port);
+            const auto ep = next->endpoint(m);
+            if (!ep) return ep.failure();
+            r["endpoint_address"] = ep->address;
+            r["endpoint_port"] = std::to_string(ep->port);
             if (v == MediaKind::Audio) r["audio_codec"] = std::to_string(next->firstCodec());
         }
         LOG_EVT("SIPChannel(%p): media(%d) has state [%d] and mode [%d]", static_cast<void*>(this), v, reported,
@@ -243,33 +277,47 @@ void VoIPChannel::updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint3
         reports.push_back(std::move(r));
     }
     m_remote = next;
-    applyRemoteMedia();
+    if (const auto applied = applyRemoteMedia(); !applied) return applied;
     if (m_session)
         for (const auto& r : reports) m_session->onMediaStateNotice(r);
+    return {};
 }
 
-void VoIPChannel::applyRemoteMedia()
+Utils::Result<void, Error> VoIPChannel::applyRemoteMedia()
 {
-    if (!m_remote || !m_session) return;
+    if (!m_remote || !m_session) return {};
     auto d = OLCManager::instance().getMediaDispatcher(m_session);
-    if (!d) return;
-    if (m_local->hasMedia(1))
-        d->setupVoice(m_remote->endpoint(1), m_remote->firstCodec());
-    else if (m_local->hasMedia(2))
-        d->setupNoVoice(m_remote->endpoint(2));
+    if (!d) return {};
+    if (m_local->hasMedia(1) || m_local->hasMedia(2)) {
+        const int32_t voice = m_local->hasMedia(1) ? 1 : 2;
+        const auto ep = m_remote->endpoint(voice);
+        if (!ep) return ep.failure();
+        if (voice == 1)
+            d->setupVoice(*ep, m_remote->firstCodec());
+        else
+            d->setupNoVoice(*ep);
+    }
     if (m_local->hasMedia(4) && m_remote->mediaState(4) == 4) {
         NoticeAttrs r;
-        const MediaEndpoint ep = m_remote->endpoint(4), in = m_remote->internalEndpoint(4);
+        const auto ep = m_remote->endpoint(4);
+        if (!ep) return ep.failure();
+        const auto in = m_remote->internalEndpoint(4);
+        if (!in) return in.failure();
         r["media_type"] = "2";
-        r["endpoint_address"] = ep.address;
-        r["endpoint_port"] = std::to_string(ep.port);
-        r["internal_address"] = in.address;
-        r["internal_port"] = std::to_string(in.port);
+        r["endpoint_address"] = ep->address;
+        r["endpoint_port"] = std::to_string(ep->port);
+        r["internal_address"] = in->address;
+        r["internal_port"] = std::to_string(in->port);
         r["crt_fingerprint"] = hex(m_remote->cryptoKey(4, 3));
         r["crt_cname"] = m_remote->cryptoKey(4, 4);
         m_session->onMediaNotice(r);
     }
-    if (m_local->hasMedia(8)) d->setupVideo(m_remote->endpoint(8));
+    if (m_local->hasMedia(8)) {
+        const auto ep = m_remote->endpoint(8);
+        if (!ep) return ep.failure();
+        d->setupVideo(*ep);
+    }
+    return {};
 }
 
 void VoIPChannel::onRTMessage(const std::string& text)
@@ -280,13 +328,14 @@ void VoIPChannel::onRTMessage(const std::string& text)
         bool consumed = false;
         if (!m_queue.empty() && m_queue.front().type() == Notice::Message && m_busy && f.size() >= 3 &&
             f[0] == "RESPONSE") {
-            if (f[1] == m_queue.front().getAttr("request_id")) {
+            // Every queued message notice carries its text and request id (doNotify sets them).
+            if (f[1] == m_queue.front().getAttr("request_id").valueOr(std::string())) {
                 if (f[2] == "6") {
                     consumed = true;
                     if (m_resends < maxResends) {
                         ++m_resends;
                         LOG_EVT("SIPChannel(%p): have to retransmit the last message", static_cast<void*>(this));
-                        sendMessage(m_queue.front().getAttr("msg"));
+                        sendMessage(m_queue.front().getAttr("msg").valueOr(std::string()));
                     } else {
                         LOG_FLT("SIPChannel(%p): request %s still refused after %u resends", static_cast<void*>(this),
                                 redactSignalling(f[1], 40).c_str(), maxResends);

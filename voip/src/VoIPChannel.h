@@ -22,13 +22,14 @@ class VoIPSession;
 
 class VoIPChannel {
 public:
-    // From the start notice (type 1): local set, secure flag from "secure_media".
+    // From the start notice (type 1): local set, secure flag from "secure_media". Throws
+    // VoIPException when no media factory is installed or the notice has no such number.
     explicit VoIPChannel(const Notice& start);
     virtual ~VoIPChannel();
 
-    // The transport's side.
-    virtual void sendOffer(const MediaSet& offer) = 0;
-    virtual void sendAnswer(const MediaSet& answer) = 0;
+    // The transport's side: the description of an offer or an answer, written.
+    virtual void sendOffer(const std::string& sdp) = 0;
+    virtual void sendAnswer(const std::string& sdp) = 0;
     virtual void sendMessage(const std::string& text) = 0;
     virtual void sendChatMessage(const std::string& from, const std::string& to, const std::string& text,
                                  const std::string& meta) = 0;
@@ -42,12 +43,14 @@ public:
     void setClosed();
     void setCallState(CallState state);
 
-    // From the transport.
-    void onAnswer(const std::shared_ptr<MediaSet>& answer);
+    // From the transport. A failure of an answer or an offer (the SDES keying, media the answer
+    // does not carry, an offer that leaves no media, a description that cannot be written) is the
+    // transport's to end: the call's notice queue is left as it stood.
+    [[nodiscard]] Utils::Result<void, Error> onAnswer(const std::shared_ptr<MediaSet>& answer);
     // A final refusal of the offer in progress: its notice fails (10); a refused first offer fails
     // the start (5) and ends the call, as no call can follow it.
     void onOfferRefused();
-    void onOffer(const std::shared_ptr<MediaSet>& offer);
+    [[nodiscard]] Utils::Result<void, Error> onOffer(const std::shared_ptr<MediaSet>& offer);
     void onRTMessage(const std::string& text);
     void onChatMessage(const std::string& from, const std::string& to, const std::string& text,
                        const std::string& meta);
@@ -79,10 +82,10 @@ protected:
     std::shared_ptr<MediaSetFactory> m_media;
 
 private:
-    void setMedia(const Notice& notice);
+    Utils::Result<void, Error> setMedia(const Notice& notice);
     void finishNotice();
-    void updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force);
-    void applyRemoteMedia();
+    Utils::Result<void, Error> updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force);
+    Utils::Result<void, Error> applyRemoteMedia();
     void startNoticeTimer();
 
     bool m_ready = false;

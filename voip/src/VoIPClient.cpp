@@ -24,6 +24,7 @@
 #include <exception>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace qv {
 
@@ -46,11 +47,32 @@ void parseObject(const std::string& json, JSON::Object& root)
     JSON::parseInto(&root, Utils::StrSlice(json.data(), static_cast<int32_t>(json.size())));
 }
 
-std::string attrOr(const NoticeAttrs& a, const char* name)
+// A report's field. Reports come from the call's own channel and reach the client on the session
+// loop, whose handler is their only error channel: a field that is missing or does not read
+// leaves there.
+template <class T>
+T readOrLeave(Utils::Result<T, Error> read)
+{
+    if (!read) throw VoIPException(read.message());
+    return std::move(read).value();
+}
+
+std::string reportField(const NoticeAttrs& a, const char* name)
 {
     auto it = a.find(name);
-    if (it == a.end()) throw VoIPException(std::string("Failed to find attribute '") + name + "' in notice");
-    return it->second;
+    if (it != a.end()) return it->second;
+    return readOrLeave<std::string>(
+        Utils::Failure(Error::MissingAttribute, std::string("Failed to find attribute '") + name + "' in notice"));
+}
+
+int32_t reportNumber(const std::string& text)
+{
+    return readOrLeave(strictInt(text));
+}
+
+int32_t reportInt(const NoticeAttrs& a, const char* name)
+{
+    return reportNumber(reportField(a, name));
 }
 
 std::string valueOr(const NoticeAttrs& a, const char* name)
@@ -62,7 +84,7 @@ std::string valueOr(const NoticeAttrs& a, const char* name)
 uint16_t portOr(const NoticeAttrs& a, const char* name)
 {
     auto it = a.find(name);
-    return it == a.end() ? uint16_t(0) : static_cast<uint16_t>(strictInt(it->second));
+    return it == a.end() ? uint16_t(0) : static_cast<uint16_t>(reportNumber(it->second));
 }
 
 } // namespace
@@ -172,15 +194,16 @@ int32_t VoIPClient::startCall(const LineInfo& line, const std::string& tag)
             ++it;
             continue;
         }
-        const bool add = !it->hasAttr("set_media") || it->getAttr("set_media") != "0";
+        // The pending notices' attributes are the client's own (setIntAttr), present where asked.
+        const bool add = !it->hasAttr("set_media") || *it->getAttr("set_media") != "0";
         if (add) {
             if (it->mediaStates().count(1) && it->hasAttr("audio_codec"))
-                start.setIntAttr("audio_codec", it->getIntAttr("audio_codec"));
+                start.setAttr("audio_codec", *it->getAttr("audio_codec"));
             for (const auto& [type, m] : it->mediaStates()) start.mediaStates().emplace(type, m);
         } else {
             for (const auto& [type, m] : it->mediaStates()) start.mediaStates().erase(type);
         }
-        if (it->hasAttr("br_force")) start.setAttr("br_force", it->getAttr("br_force"));
+        if (it->hasAttr("br_force")) start.setAttr("br_force", *it->getAttr("br_force"));
         it = d.m_pending.erase(it);
     }
     start.setIntAttr("secure_media", d.m_secureMedia ? 1 : 0);
@@ -294,10 +317,10 @@ void VoIPClient::onCallStateNotice(const NoticeAttrs& report, VoIPSession* from)
 void VoIPClient::onMediaStateNotice(const NoticeAttrs& report)
 {
     auto& d = *m_impl;
-    if (d.m_audio && strictInt(attrOr(report, "media_type")) == MediaKind::Audio) {
-        const int32_t state = strictInt(attrOr(report, "media_state"));
+    if (d.m_audio && reportInt(report, "media_type") == MediaKind::Audio) {
+        const int32_t state = reportInt(report, "media_state");
         if (state == MediaLineState::Active && report.count("audio_codec"))
-            d.m_audio->setAudioCodec(strictInt(report.at("audio_codec")));
+            d.m_audio->setAudioCodec(reportInt(report, "audio_codec"));
         if (state == MediaLineState::Removed) d.m_audio->resetAudioCodec();
     }
     d.applyMediaState(report);
@@ -306,7 +329,7 @@ void VoIPClient::onMediaStateNotice(const NoticeAttrs& report)
 void VoIPClient::onEndpointNotice(const NoticeAttrs& report)
 {
     auto& d = *m_impl;
-    if (attrOr(report, "media_type") != "2") return;
+    if (reportField(report, "media_type") != "2") return;
     const MediaEndpoint server{valueOr(report, "endpoint_address"), portOr(report, "endpoint_port")};
     const MediaEndpoint internal{valueOr(report, "internal_address"), portOr(report, "internal_port")};
     if (server.address == d.m_screenServer.address && server.port == d.m_screenServer.port &&
@@ -394,7 +417,7 @@ void VoIPClientImpl::sendNotice(Notice notice)
 {
     bool addition = false;
     if (notice.type() == Notice::Update && notice.hasAttr("set_media")) {
-        const std::string& v = notice.getAttr("set_media");
+        const std::string v = *notice.getAttr("set_media");
         size_t i = v[0] == '+' ? 1 : 0;
         while (i + 1 < v.size() && v[i] == '0') ++i;
         if (v.substr(i) != "0" && v.substr(i) != "1") throw VoIPException("bad lexical cast: set_media");
@@ -402,11 +425,11 @@ void VoIPClientImpl::sendNotice(Notice notice)
     }
     if (addition) {
         for (Notice& p : m_pending) {
-            if (p.type() != Notice::Update || !p.hasAttr("set_media") || p.getAttr("set_media") != "1") continue;
+            if (p.type() != Notice::Update || !p.hasAttr("set_media") || *p.getAttr("set_media") != "1") continue;
             for (const auto& [type, m] : notice.mediaStates()) p.mediaStates()[type] = m;
             if (!notice.mediaStates().empty()) {
-                if (notice.hasAttr("audio_codec")) p.setAttr("audio_codec", notice.getAttr("audio_codec"));
-                if (notice.hasAttr("br_force")) p.setAttr("br_force", notice.getAttr("br_force"));
+                if (notice.hasAttr("audio_codec")) p.setAttr("audio_codec", *notice.getAttr("audio_codec"));
+                if (notice.hasAttr("br_force")) p.setAttr("br_force", *notice.getAttr("br_force"));
             }
             return;
         }
@@ -551,7 +574,7 @@ Utils::Result<void, Error> VoIPClientImpl::onResponse(const Fields& f)
 
 void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
 {
-    m_callState = strictInt(attrOr(report, "call_state"));
+    m_callState = reportInt(report, "call_state");
     auto sid = report.find("session_id");
     if (sid != report.end()) {
         // A report's failure leaves through the session loop's handler, as a bad call state does.
@@ -573,9 +596,9 @@ void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
 
 void VoIPClientImpl::applyMediaState(const NoticeAttrs& report)
 {
-    const int32_t type = strictInt(attrOr(report, "media_type"));
-    const int32_t mode = report.count("media_mode") ? strictInt(report.at("media_mode")) : 0;
-    int32_t state = strictInt(attrOr(report, "media_state"));
+    const int32_t type = reportInt(report, "media_type");
+    const int32_t mode = report.count("media_mode") ? reportInt(report, "media_mode") : 0;
+    int32_t state = reportInt(report, "media_state");
     if (!m_media.count(type)) {
         m_media[type] = MediaEntry{type, 0, 0};
         if (type == MediaKind::ScreenSharing) m_screenStartPending = true;
@@ -589,7 +612,7 @@ void VoIPClientImpl::applyMediaState(const NoticeAttrs& report)
         m_screenServer = MediaEndpoint{valueOr(report, "endpoint_address"), portOr(report, "endpoint_port")};
     updateMediaState(type, mode, state);
     if (type == MediaKind::Audio && state == MediaLineState::Active && report.count("audio_codec"))
-        m_forcedAudioCodec = strictInt(report.at("audio_codec"));
+        m_forcedAudioCodec = reportInt(report, "audio_codec");
 }
 
 bool VoIPClientImpl::updateMediaState(int32_t type, int32_t mode, int32_t state)

@@ -14,6 +14,7 @@
 #include "SignalRedact.h"
 #include "Utils/Clock.h"
 #include "VoIPService.h"
+#include "VoIPException.h"
 #include "VoIPSession.h"
 #include "WS2SIP/FrameWriter.h"
 #include "WS2SIPProtocol.h"
@@ -44,6 +45,16 @@ bool secureScheme(const std::string& url)
     return scheme == "HTTPS" || scheme == "WSS";
 }
 
+// The frame parser's listener has no error channel but an exception: the connection that reads
+// the frame logs it and closes. A malformed crypto line goes as the core's Exception, other
+// refusals as VoIPException, as the log has named them.
+template <class R>
+[[noreturn]] void refuseFrame(const R& refused)
+{
+    if (refused.error() == Error::MalformedCrypto) throw Exception(refused.message());
+    throw VoIPException(refused.message());
+}
+
 } // namespace
 
 std::shared_ptr<WSChannel> WSChannel::create(const Notice& start, ASIO::EventLoop* loop)
@@ -54,7 +65,10 @@ std::shared_ptr<WSChannel> WSChannel::create(const Notice& start, ASIO::EventLoo
 WSChannel::WSChannel(const Notice& start, ASIO::EventLoop& loop)
     : VoIPChannel(start), m_loop(loop), m_ws2sip(true, *this)
 {
-    m_line = VoIPClient::LineInfo::fromJSON(start.getAttr("info"));
+    const auto info = start.getAttr("info");
+    // A channel without its line cannot be made: the SIP engine fails the start notice.
+    if (!info) throw VoIPException(info.message());
+    m_line = VoIPClient::LineInfo::fromJSON(*info);
     LOG_MA1("WSChannel::WSChannel(%p)", static_cast<void*>(this));
     m_sbcInfo = start.session() ? start.session()->sbcInfo() : std::make_shared<SBCInfo>();
     Utils::MutexLock guard(m_sbcInfo->lock);
@@ -186,9 +200,9 @@ void WSChannel::flushWriter()
     m_ws2sip.frameWriter().flush();
 }
 
-void WSChannel::sendOffer(const MediaSet& offer)
+void WSChannel::sendOffer(const std::string& sdp)
 {
-    m_ws2sip.frameWriter().writeInvite(offer.writeSDP());
+    m_ws2sip.frameWriter().writeInvite(sdp);
     if (m_replacePending) {
         m_ws2sip.frameWriter().writeMessage("REFRESH 0");
         m_replacePending = false;
@@ -196,9 +210,9 @@ void WSChannel::sendOffer(const MediaSet& offer)
     flushWriter();
 }
 
-void WSChannel::sendAnswer(const MediaSet& answer)
+void WSChannel::sendAnswer(const std::string& sdp)
 {
-    m_ws2sip.frameWriter().writeResponse(200, answer.writeSDP());
+    m_ws2sip.frameWriter().writeResponse(200, sdp);
     flushWriter();
 }
 
@@ -333,7 +347,9 @@ void WSChannel::tryReconnect()
 void WSChannel::onResponse(int32_t status, const std::string& body)
 {
     if (status == 200) {
-        onAnswer(m_media->parseSDP(body, currentParams()));
+        auto answer = m_media->parseSDP(body, currentParams());
+        if (!answer) refuseFrame(answer);
+        if (const auto taken = onAnswer(*answer); !taken) refuseFrame(taken);
     } else if (status == 180) {
         setCallState(CallState::Ringing);
     } else if (status == 491) {
@@ -352,7 +368,9 @@ void WSChannel::onResponse(int32_t status, const std::string& body)
 
 void WSChannel::onInvite(const std::string& sdp)
 {
-    onOffer(m_media->parseSDP(sdp, currentParams()));
+    auto offer = m_media->parseSDP(sdp, currentParams());
+    if (!offer) refuseFrame(offer);
+    if (const auto taken = onOffer(*offer); !taken) refuseFrame(taken);
 }
 
 void WSChannel::onMessage(const std::string& text)

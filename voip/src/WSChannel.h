@@ -47,8 +47,8 @@ public:
     ~WSChannel() override;
 
     void start(const Notice& notice) override;
-    void sendOffer(const MediaSet& offer) override;
-    void sendAnswer(const MediaSet& answer) override;
+    void sendOffer(const std::string& sdp) override;
+    void sendAnswer(const std::string& sdp) override;
     void sendMessage(const std::string& text) override;
     void sendChatMessage(const std::string& from, const std::string& to, const std::string& text,
                          const std::string& meta) override;

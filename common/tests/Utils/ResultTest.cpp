@@ -62,6 +62,47 @@ TEST(Result, OwnsAMoveOnlyValueAndReleasesItOnce)
     EXPECT_EQ(counted.use_count(), 1);
 }
 
+enum class WhyNot { Missing, BadText };
+
+const char* toString(WhyNot why)
+{
+    return why == WhyNot::Missing ? "missing" : "bad text";
+}
+
+Utils::Result<int, WhyNot> digit(const std::string& text)
+{
+    if (text.empty()) return Utils::Failure(WhyNot::Missing);
+    if (text.size() != 1 || text[0] < '0' || text[0] > '9')
+        return Utils::Failure(WhyNot::BadText, "bad text [" + text + "]");
+    return text[0] - '0';
+}
+
+TEST(Result, AFailureKeepsItsOwnTextThroughCopiesAndMoves)
+{
+    auto bad = digit("x7");
+    EXPECT_EQ(bad.detail(), "bad text [x7]");
+    EXPECT_EQ(bad.message(), "bad text [x7]");
+    auto copy = bad;
+    auto moved = std::move(bad);
+    EXPECT_EQ(copy.message(), "bad text [x7]");
+    EXPECT_EQ(moved.message(), "bad text [x7]");
+    copy = digit("");
+    EXPECT_EQ(copy.detail(), "");
+    EXPECT_EQ(copy.message(), "missing");
+    const Utils::Result<void, WhyNot> handedUp = moved.failure();
+    EXPECT_EQ(handedUp.message(), "bad text [x7]");
+    moved = digit("4");
+    EXPECT_EQ(*moved, 4);
+
+    Utils::Result<void, WhyNot> none = Utils::Failure(WhyNot::BadText, "bad text [y]");
+    Utils::Result<void, WhyNot> kept = none;
+    EXPECT_EQ(kept.message(), "bad text [y]");
+    kept = Utils::Result<void, WhyNot>();
+    EXPECT_TRUE(kept.ok());
+    const Utils::Result<void, WhyNot> plain = Utils::Failure(WhyNot::Missing);
+    EXPECT_EQ(plain.message(), "missing");
+}
+
 TEST(ResultDeathTest, ReadingTheWrongHalfAborts)
 {
     EXPECT_DEATH((void)version("v").value(), "value\\(\\) of a failed result");

@@ -2,6 +2,8 @@
 // qv::MediaSet: what the signalling channel needs of one media parameter set (local, remote or a
 // pending offer). Media types here: 1 audio, 2 no-voice audio, 4 screen sharing, 8 video. The
 // media half's parameter sets implement it; MediaSetFactory builds them.
+#include "Error.h"
+#include "Utils/Result.h"
 #include "Utils/WireEnum.h"
 
 #include <cstdint>
@@ -33,9 +35,11 @@ public:
     virtual int32_t mediaState(int32_t type) const = 0;
     virtual int32_t direction(int32_t type) const = 0;
     virtual void setDirection(int32_t type, int32_t direction) = 0;
-    // Throws VoIPException "No endpoint for type=<type>" when the media has none.
-    virtual MediaEndpoint endpoint(int32_t type) const = 0;
-    virtual MediaEndpoint internalEndpoint(int32_t type) const = 0;
+    using EndpointResult = Utils::Result<MediaEndpoint, Error>;
+
+    // NoEndpoint ("No endpoint for type=<type>") or NoInternalEndpoint when the media has none.
+    virtual EndpointResult endpoint(int32_t type) const = 0;
+    virtual EndpointResult internalEndpoint(int32_t type) const = 0;
     virtual int32_t firstCodec() const = 0;
     virtual void setAudioCodec(int32_t codec) = 0;
     // The conference session id the answer carries.
@@ -46,22 +50,28 @@ public:
     virtual bool sameMedia(const MediaSet& other, bool mirrored) const = 0;
     // The key bytes of the crypto entry with that suite for the media type, empty when none.
     virtual std::string cryptoKey(int32_t type, int32_t suite) const = 0;
-    virtual std::string writeSDP() const = 0;
+    // UnknownCodec ("Couldn't find codec: <index>") for an audio codec the engine lacks.
+    virtual Utils::Result<std::string, Error> writeSDP() const = 0;
 };
 
 // Builds parameter sets; the media half installs the real one, tests a fake.
 class MediaSetFactory {
 public:
+    using SetResult = Utils::Result<std::shared_ptr<MediaSet>, Error>;
+
     virtual ~MediaSetFactory() = default;
     // The channel's first local set: connection address "127.0.0.2", the secure flag, no-voice
     // audio added.
     virtual std::shared_ptr<MediaSet> createLocal(const std::shared_ptr<VoIPSession>& session, bool secure) = 0;
-    // A new offer from the committed set and a start or update notice.
-    virtual std::shared_ptr<MediaSet> createOffer(const MediaSet& local, const Notice& notice) = 0;
-    // The other side's SDP, read against the current set; throws on malformed text.
-    virtual std::shared_ptr<MediaSet> parseSDP(const std::string& sdp, const MediaSet& current) = 0;
-    // local takes over the pending offer against the answer (SDES, encryption, engines).
-    virtual void apply(std::shared_ptr<MediaSet>& local, const MediaSet& offer, const MediaSet& answer) = 0;
+    // A new offer from the committed set and a start or update notice; a failure names the
+    // notice's attribute that is missing or does not convert.
+    virtual SetResult createOffer(const MediaSet& local, const Notice& notice) = 0;
+    // The other side's SDP, read against the current set; a failure for malformed text.
+    virtual SetResult parseSDP(const std::string& sdp, const MediaSet& current) = 0;
+    // local takes over the pending offer against the answer (SDES, encryption, engines); a
+    // failure when the SDES keying finds no common suite.
+    virtual Utils::Result<void, Error> apply(std::shared_ptr<MediaSet>& local, const MediaSet& offer,
+                                             const MediaSet& answer) = 0;
     virtual int32_t mirrorDirection(int32_t direction) const = 0;
 
     static void install(std::shared_ptr<MediaSetFactory> factory);

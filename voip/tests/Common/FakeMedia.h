@@ -47,13 +47,13 @@ public:
         return it == media.end() ? 0 : it->second.direction;
     }
     void setDirection(int32_t t, int32_t d) override { media[t].direction = d; }
-    qv::MediaEndpoint endpoint(int32_t t) const override
+    EndpointResult endpoint(int32_t t) const override
     {
         auto it = media.find(t);
-        if (it == media.end()) throw qv::VoIPException("No endpoint for type=" + std::to_string(t));
+        if (it == media.end()) return Utils::Failure(qv::Error::NoEndpoint, "No endpoint for type=" + std::to_string(t));
         return it->second.endpoint;
     }
-    qv::MediaEndpoint internalEndpoint(int32_t) const override { return {}; }
+    EndpointResult internalEndpoint(int32_t) const override { return qv::MediaEndpoint{}; }
     int32_t firstCodec() const override
     {
         auto it = media.find(1);
@@ -77,7 +77,7 @@ public:
         return true;
     }
     std::string cryptoKey(int32_t, int32_t) const override { return {}; }
-    std::string writeSDP() const override
+    Utils::Result<std::string, qv::Error> writeSDP() const override
     {
         std::ostringstream s;
         s << "i=userAgentCapabilities: 1,Private,AS,RT\nc=IN IP4 127.0.0.2\na=x-ActiveSpeaker=on\n";
@@ -123,11 +123,11 @@ public:
         set->media[2] = make(secure);
         return set;
     }
-    std::shared_ptr<qv::MediaSet> createOffer(const qv::MediaSet& local, const qv::Notice& n) override
+    SetResult createOffer(const qv::MediaSet& local, const qv::Notice& n) override
     {
         auto set = std::make_shared<FakeMediaSet>(dynamic_cast<const FakeMediaSet&>(local));
-        if (!n.hasAttr("set_media")) return set;
-        const bool add = n.getAttr("set_media") != "0";
+        if (!n.hasAttr("set_media")) return std::shared_ptr<qv::MediaSet>(set);
+        const bool add = n.getAttr("set_media").value() != "0";
         for (const auto& [type, m] : n.mediaStates()) {
             const int32_t t = type == 1 ? 1 : type == 2 ? 4 : 8;
             if (!add) {
@@ -141,9 +141,9 @@ public:
                 set->media[1].codecs = {9, 0};
             }
         }
-        return set;
+        return std::shared_ptr<qv::MediaSet>(set);
     }
-    std::shared_ptr<qv::MediaSet> parseSDP(const std::string& sdp, const qv::MediaSet&) override
+    SetResult parseSDP(const std::string& sdp, const qv::MediaSet&) override
     {
         ++parsed;
         auto set = std::make_shared<FakeMediaSet>();
@@ -182,9 +182,10 @@ public:
                 cur->direction = 3;
             }
         }
-        return set;
+        return std::shared_ptr<qv::MediaSet>(set);
     }
-    void apply(std::shared_ptr<qv::MediaSet>& local, const qv::MediaSet& offer, const qv::MediaSet& answer) override
+    Utils::Result<void, qv::Error> apply(std::shared_ptr<qv::MediaSet>& local, const qv::MediaSet& offer,
+                                         const qv::MediaSet& answer) override
     {
         auto next = std::make_shared<FakeMediaSet>(dynamic_cast<const FakeMediaSet&>(offer));
         const auto& remote = dynamic_cast<const FakeMediaSet&>(answer);
@@ -195,11 +196,12 @@ public:
             for (const auto& rc : r->second.crypto)
                 for (const auto& lc : m.crypto)
                     if (chosen.empty() && lc.first == rc.first) chosen.push_back(lc);
-            if (chosen.empty()) throw qv::VoIPException("Crypto suites negotiation failure");
+            if (chosen.empty()) return Utils::Failure(qv::Error::Keying, "Crypto suites negotiation failure");
             m.crypto = chosen;
         }
         local = next;
         ++applied;
+        return {};
     }
     int32_t mirrorDirection(int32_t d) const override { return d == 1 ? 2 : d == 2 ? 1 : d; }
 

@@ -132,20 +132,25 @@ TEST_F(MediaDispatcherTest, CandidateEnginesGoToTheDispatcherOnApplyWithEncrypti
     notice.setAttr("audio_codec", "5");
     notice.setAttr("br_force", "-00");
     notice.mediaStates()[1] = qv::MediaState{1, 0, 5};
-    auto candidate = std::make_shared<qv::MediaParams>(*committed, notice);
+    auto candidate = qv::MediaParams::fromNotice(*committed, notice).value();
     ASSERT_EQ(engines.factory->voices.size(), 1u);
     EXPECT_EQ(candidate->firstCodec(), 5);
     EXPECT_EQ(candidate->mediaMask(), 1u);
-    EXPECT_EQ(candidate->writeSDP().find("a=force"), std::string::npos);
+    EXPECT_EQ(candidate->writeSDP()->find("a=force"), std::string::npos);
     notice.setAttr("br_force", "+1");
-    EXPECT_NE(qv::MediaParams(*committed, notice).writeSDP().find("a=force\n"), std::string::npos);
+    EXPECT_NE(qv::MediaParams::fromNotice(*committed, notice).value()->writeSDP()->find("a=force\n"),
+              std::string::npos);
     notice.setAttr("br_force", "-1");
-    EXPECT_THROW(qv::MediaParams(*committed, notice), qv::VoIPException);
+    const auto refused = qv::MediaParams::fromNotice(*committed, notice);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), qv::Error::BadBoolean);
+    EXPECT_EQ(refused.message(), "bad boolean value [-1]");
     auto answer = qv::MediaParams::paramsFromSDPOffer(
-        "c=IN IP4 127.0.0.1\nm=audio 40000 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n"
-        "a=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNk\n",
-        *candidate);
-    committed->apply(*candidate, *answer);
+                      "c=IN IP4 127.0.0.1\nm=audio 40000 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n"
+                      "a=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNk\n",
+                      *candidate)
+                      .value();
+    ASSERT_TRUE(committed->apply(*candidate, *answer).ok());
     EXPECT_TRUE(candidate->engines().empty());
     EXPECT_EQ(committed->localCrypto(1).size(), 1u);
     EXPECT_EQ(committed->localCrypto(1)[0].suite, qv::CS_AES_CM_128_HMAC_SHA1_32);
@@ -161,11 +166,14 @@ TEST_F(MediaDispatcherTest, MissingRemoteKeysRefuseTheApply)
     committed->setAddress("127.0.0.2");
     committed->setSecure(true);
     qv::Notice notice(qv::Notice::Start, nullptr);
-    auto candidate = std::make_shared<qv::MediaParams>(*committed, notice);
+    auto candidate = qv::MediaParams::fromNotice(*committed, notice).value();
     candidate->addMediaFromNotice(1, 0);
     auto answer = qv::MediaParams::paramsFromSDPOffer("c=IN IP4 127.0.0.1\nm=audio 4 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n",
-                                                      *candidate);
-    EXPECT_THROW(committed->apply(*candidate, *answer), qv::VoIPException);
+                                                      *candidate)
+                      .value();
+    const auto refused = committed->apply(*candidate, *answer);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.message(), "Remote crypto details have been missed");
 }
 
 class LevelsEngineTest : public ::testing::Test {

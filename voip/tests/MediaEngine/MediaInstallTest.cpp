@@ -31,17 +31,18 @@ TEST(MediaInstallTest, SessionsGetDispatchersAndAnsweredOffersReachThem)
     notice.setAttr("set_media", "1");
     notice.setAttr("audio_codec", "5");
     notice.mediaStates()[1] = qv::MediaState{1, 0, 5};
-    auto offer = factory->createOffer(*local, notice);
-    EXPECT_NE(offer->writeSDP().find("RTP/SAVP"), std::string::npos);
+    auto offer = factory->createOffer(*local, notice).value();
+    EXPECT_NE(offer->writeSDP()->find("RTP/SAVP"), std::string::npos);
     auto answer =
         factory->parseSDP("c=IN IP4 127.0.0.1\nm=audio 4000 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n"
                           "a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNk\n",
-                          *offer);
-    factory->apply(local, *offer, *answer);
+                          *offer)
+            .value();
+    ASSERT_TRUE(factory->apply(local, *offer, *answer).ok());
     loop.run([] {});
     ASSERT_EQ(engines.factory->voices.size(), 1u);
     EXPECT_EQ(dispatcher->getEngine(1), engines.factory->voices[0]);
-    dispatcher->setupVoice(answer->endpoint(1), answer->firstCodec());
+    dispatcher->setupVoice(answer->endpoint(1).value(), answer->firstCodec());
     loop.run([] {});
     ASSERT_EQ(engines.factory->voices[0]->settings.size(), 1u);
     EXPECT_EQ(engines.factory->voices[0]->settings[0].sessionId, 4242u);

@@ -1,7 +1,6 @@
 // The notice record and the line information's JSON form.
 #include "Notice.h"
 #include "VoIPClient.h"
-#include "VoIPException.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +8,14 @@
 
 namespace {
 
-TEST(Notice, AbsentAttributeThrowsWithItsName)
+TEST(Notice, AbsentAttributeIsRefusedWithItsName)
 {
     qv::Notice n(qv::Notice::Update, nullptr);
-    try {
-        n.getAttr("set_media");
-        FAIL();
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Failed to find attribute 'set_media' in notice");
-    }
+    const auto absent = n.getAttr("set_media");
+    ASSERT_FALSE(absent.ok());
+    EXPECT_EQ(absent.error(), qv::Error::MissingAttribute);
+    EXPECT_EQ(absent.message(), "Failed to find attribute 'set_media' in notice");
+    EXPECT_EQ(n.getIntAttr("set_media").error(), qv::Error::MissingAttribute);
 }
 
 TEST(Notice, CopiesAreIndependentAndNumbersStrict)
@@ -27,16 +25,19 @@ TEST(Notice, CopiesAreIndependentAndNumbersStrict)
     n.setAttr("msg", "B 2");
     qv::Notice copy = n;
     copy.setAttr("msg", "C 3");
-    EXPECT_EQ(n.getAttr("msg"), "B 2");
+    EXPECT_EQ(n.getAttr("msg").value(), "B 2");
     n.setIntAttr("x", -5);
-    EXPECT_EQ(n.getAttr("x"), "-5");
-    EXPECT_EQ(n.getIntAttr("x"), -5);
+    EXPECT_EQ(n.getAttr("x").value(), "-5");
+    EXPECT_EQ(n.getIntAttr("x").value(), -5);
     for (const char* bad : {"", "+", "1e3", " 1", "2147483648", "-2147483649"}) {
         n.setAttr("x", bad);
-        EXPECT_THROW(n.getIntAttr("x"), qv::VoIPException) << bad;
+        const auto refused = n.getIntAttr("x");
+        ASSERT_FALSE(refused.ok()) << bad;
+        EXPECT_EQ(refused.error(), qv::Error::BadNoticeNumber) << bad;
+        EXPECT_EQ(refused.message(), std::string("bad number '") + bad + "'");
     }
     n.setAttr("x", "-2147483648");
-    EXPECT_EQ(n.getIntAttr("x"), INT32_MIN);
+    EXPECT_EQ(n.getIntAttr("x").value(), INT32_MIN);
     n.reply(1); // no session: nothing to report to
 }
 

@@ -266,8 +266,8 @@ TEST(DirectPathTest, OnlyThePeerEndpointIsHeardAndOnlyOnceEncryptionIsSet)
     loop.run([&] { t->setPeerInfo("id:52,key:520,strm:9,sec:" + peerSec); });
     std::string mySec = loop.run([&] { return t->my().sec; });
     // The peer protects with the key this end announced.
-    qv::MediaEncryption peerSide(qv::SDES::fromBase64Key(mySec, qv::CS_AES_CM_128_HMAC_SHA1_80),
-                                 qv::SDES::fromBase64Key(peerSec, qv::CS_AES_CM_128_HMAC_SHA1_80));
+    qv::MediaEncryption peerSide(qv::SDES::fromBase64Key(mySec, qv::CS_AES_CM_128_HMAC_SHA1_80).value(),
+                                 qv::SDES::fromBase64Key(peerSec, qv::CS_AES_CM_128_HMAC_SHA1_80).value());
     uint8_t wire[1520];
     uint32_t n = 0;
     for (uint16_t seq = 2; seq < 4; ++seq) {
@@ -308,8 +308,8 @@ TEST(DirectPathTest, PeerInfoTakenBeforeTheStartKeysThePathOnceStarted)
     uint16_t ownPort = loop.run([&] { return lan->socket()->localPort(); });
     ASSERT_NE(ownPort, 0);
     std::string mySec = loop.run([&] { return t->my().sec; });
-    qv::MediaEncryption peerSide(qv::SDES::fromBase64Key(mySec, qv::CS_AES_CM_128_HMAC_SHA1_80),
-                                 qv::SDES::fromBase64Key(peerSec, qv::CS_AES_CM_128_HMAC_SHA1_80));
+    qv::MediaEncryption peerSide(qv::SDES::fromBase64Key(mySec, qv::CS_AES_CM_128_HMAC_SHA1_80).value(),
+                                 qv::SDES::fromBase64Key(peerSec, qv::CS_AES_CM_128_HMAC_SHA1_80).value());
     qv::MTE::RTPHeader h;
     h.ssrc = 6;
     h.sequenceNumber = 1;

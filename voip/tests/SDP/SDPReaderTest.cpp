@@ -79,15 +79,19 @@ TEST(SDPParserTest, BadLinesAreLoggedAndSkipped)
 
 class ParamsFromSDPTest : public ::testing::Test {
 protected:
-    qv::MediaParams::Ptr remote(const std::string& sdp) { return qv::MediaParams::paramsFromSDPOffer(sdp, *local); }
-    std::string thrown(const std::string& sdp)
+    qv::MediaParams::Ptr remote(const std::string& sdp)
+    {
+        return qv::MediaParams::paramsFromSDPOffer(sdp, *local).value();
+    }
+    // Why the description is refused: the failure's text, or the address parser's exception.
+    std::string refused(const std::string& sdp)
     {
         try {
-            remote(sdp);
+            const auto set = qv::MediaParams::paramsFromSDPOffer(sdp, *local);
+            return set ? "" : set.message();
         } catch (const std::exception& e) {
             return e.what();
         }
-        return "";
     }
 
     MediaTest::ScopedFakeEngines engines;
@@ -102,9 +106,10 @@ TEST_F(ParamsFromSDPTest, AnswerGivesEndpointCodecDirectionAndKeys)
                       kKey + "\na=sendonly\na=intaddr:10.0.0.5:40002\n");
     EXPECT_EQ(set->mediaMask(), 1u);
     EXPECT_EQ(set->connectionId(), 77u);
-    EXPECT_EQ(set->endpoint(1).address, "127.0.0.1");
-    EXPECT_EQ(set->endpoint(1).port, 40000);
-    EXPECT_EQ(set->internalEndpoint(1).address, "10.0.0.5");
+    EXPECT_EQ(set->endpoint(1)->address, "127.0.0.1");
+    EXPECT_EQ(set->endpoint(1)->port, 40000);
+    EXPECT_EQ(set->internalEndpoint(1)->address, "10.0.0.5");
+    EXPECT_EQ(set->endpoint(2).message(), "No endpoint for type=2");
     EXPECT_EQ(set->codecs(), (std::vector<int32_t>{5}));
     EXPECT_EQ(set->direction(1), 1);
     EXPECT_EQ(set->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");
@@ -132,7 +137,7 @@ TEST_F(ParamsFromSDPTest, AudioSelectionTable)
     for (const auto& c : cases) {
         std::string sdp = std::string("c=IN IP4 127.0.0.1\n") + c.media;
         if (c.mask == 0) {
-            EXPECT_EQ(thrown(sdp), "Couldn't init Media Params from SDP offer") << c.media;
+            EXPECT_EQ(refused(sdp), "Couldn't init Media Params from SDP offer") << c.media;
             continue;
         }
         auto set = remote(sdp);
@@ -143,9 +148,9 @@ TEST_F(ParamsFromSDPTest, AudioSelectionTable)
 
 TEST_F(ParamsFromSDPTest, CryptoFailures)
 {
-    EXPECT_EQ(thrown("c=IN IP4 127.0.0.1\nm=audio 5 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n"),
+    EXPECT_EQ(refused("c=IN IP4 127.0.0.1\nm=audio 5 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n"),
               "Failed to init crypto suites from SDP offer");
-    EXPECT_EQ(thrown("c=IN IP4 127.0.0.1\nm=audio 5 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\na=crypto:1 "
+    EXPECT_EQ(refused("c=IN IP4 127.0.0.1\nm=audio 5 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\na=crypto:1 "
                      "aes_cm_128_hmac_sha1_80 inline:" +
                      std::string(kKey) + "\n"),
               "unsupported crypto suite [aes_cm_128_hmac_sha1_80]");
@@ -153,7 +158,7 @@ TEST_F(ParamsFromSDPTest, CryptoFailures)
                         "AES_CM_128_HMAC_SHA1_80 inline:" +
                         std::string(kKey) + "\n");
     EXPECT_EQ(plain->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_80), "");
-    EXPECT_EQ(thrown("c=IN IP4 not-an-address\nm=audio 5 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n").empty(), false);
+    EXPECT_EQ(refused("c=IN IP4 not-an-address\nm=audio 5 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n").empty(), false);
 }
 
 // A port past 65535 is refused, not cut to 16 bits (65541 would become 5, 2^32 + 5 too).
@@ -161,13 +166,13 @@ TEST_F(ParamsFromSDPTest, MediaPortsOutsideTheirRangeAreRefused)
 {
     for (const char* port : {"65536", "65541", "4294967301", "99999999999"}) {
         const std::string sdp = std::string("c=IN IP4 127.0.0.1\nm=audio ") + port + " RTP/AVP 0\na=rtpmap:0 PCMU/8000\n";
-        EXPECT_FALSE(thrown(sdp).empty()) << port;
+        EXPECT_FALSE(refused(sdp).empty()) << port;
         const std::string internal =
             "c=IN IP4 127.0.0.1\nm=audio 5 RTP/AVP 0\na=rtpmap:0 PCMU/8000\na=intaddr:192.168.0.9:" + std::string(port) +
             "\n";
-        EXPECT_FALSE(thrown(internal).empty()) << "internal " << port;
+        EXPECT_FALSE(refused(internal).empty()) << "internal " << port;
     }
-    EXPECT_EQ(thrown("c=IN IP4 127.0.0.1\nm=audio 65535 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n"), "");
+    EXPECT_EQ(refused("c=IN IP4 127.0.0.1\nm=audio 65535 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n"), "");
 }
 
 TEST_F(ParamsFromSDPTest, ScreenSharingCarriesCertificateDetails)

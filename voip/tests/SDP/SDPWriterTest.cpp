@@ -43,7 +43,7 @@ TEST_F(SDPWriterTest, SecureAudioOfferReadsLineByLine)
     auto set = fresh(true);
     set->addMedia(qv::MediaParams::Audio);
     set->setDirection(qv::MediaParams::Audio, 0);
-    std::string sdp = set->writeSDP();
+    std::string sdp = set->writeSDP().value();
     EXPECT_EQ(sdp.find('\r'), std::string::npos);
     auto l = lines(sdp);
     ASSERT_EQ(l.size(), 14u) << sdp;
@@ -63,7 +63,7 @@ TEST_F(SDPWriterTest, SecureAudioOfferReadsLineByLine)
     EXPECT_TRUE(std::regex_match(l[11], crypto80)) << l[11];
     EXPECT_TRUE(std::regex_match(l[12], crypto32)) << l[12];
     EXPECT_EQ(l[13], "a=sendrecv");
-    EXPECT_EQ(qv::base64Decode(l[11].substr(l[11].find("inline:") + 7)).size(), 30u);
+    EXPECT_EQ(qv::base64Decode(l[11].substr(l[11].find("inline:") + 7)).value().size(), 30u);
 }
 
 TEST_F(SDPWriterTest, NoVoiceThenVideoAndScreenSharingLines)
@@ -72,7 +72,7 @@ TEST_F(SDPWriterTest, NoVoiceThenVideoAndScreenSharingLines)
     set->addMedia(qv::MediaParams::Video);
     EXPECT_EQ(set->mediaMask(), 10u);
     set->addMedia(qv::MediaParams::ScreenSharing);
-    std::string sdp = set->writeSDP();
+    std::string sdp = set->writeSDP().value();
     EXPECT_EQ(sdp, "i=userAgentCapabilities: 1,Private,AS,RT\n"
                    "c=IN IP4 127.0.0.2\n"
                    "a=x-ActiveSpeaker=on\n"
@@ -90,7 +90,7 @@ TEST_F(SDPWriterTest, DisabledVideoLineAndPromptFlags)
     auto set = fresh(false);
     set->addMedia(qv::MediaParams::Video);
     set->removeMediaFromNoticeType(qv::MediaParams::Video);
-    std::string sdp = set->writeSDP();
+    std::string sdp = set->writeSDP().value();
     EXPECT_NE(sdp.find("m=video 0 RTP/AVP 19\n"), std::string::npos) << sdp;
     EXPECT_EQ(sdp.find("VP8"), std::string::npos);
 }
@@ -122,17 +122,15 @@ TEST_F(SDPWriterTest, CodecOrderFollowsPreferenceSwitches)
     EXPECT_EQ(set->codecs(), (std::vector<int32_t>{0, 2, 1, 3, 5}));
 }
 
-TEST_F(SDPWriterTest, UnknownCodecIndexThrows)
+TEST_F(SDPWriterTest, UnknownCodecIndexIsRefused)
 {
     auto set = fresh(false);
     set->addMedia(qv::MediaParams::Audio);
     set->setAudioCodec(17, true);
-    try {
-        set->writeSDP();
-        FAIL() << "no exception";
-    } catch (const qv::VoIPException& e) {
-        EXPECT_STREQ(e.what(), "Couldn't find codec: 17");
-    }
+    const auto sdp = set->writeSDP();
+    ASSERT_FALSE(sdp.ok());
+    EXPECT_EQ(sdp.error(), qv::Error::UnknownCodec);
+    EXPECT_EQ(sdp.message(), "Couldn't find codec: 17");
 }
 
 } // namespace

@@ -11,18 +11,15 @@ const std::string kKey = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNk"; // "ABCD...
 
 std::string parseError(const std::string& attribute)
 {
-    try {
-        qv::SDES::parse({attribute});
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
+    const auto list = qv::SDES::parse({attribute});
+    return list ? "" : list.message();
 }
 
 TEST(SDESTest, ReadsEachSuiteAndSkipsOtherAttributes)
 {
     auto list = qv::SDES::parse({"rtpmap:0 PCMU/8000", "crypto:2  AES_CM_128_HMAC_SHA1_80   inline:" + kKey,
-                                 "crypto:7 SSL_CRT_SHA1 inline:00ff", "crypto:9 SSL_CRT_CNAME inline:a b"});
+                                 "crypto:7 SSL_CRT_SHA1 inline:00ff", "crypto:9 SSL_CRT_CNAME inline:a b"})
+                    .value();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].tag, 2u);
     EXPECT_EQ(list[0].suite, qv::CS_AES_CM_128_HMAC_SHA1_80);
@@ -33,35 +30,45 @@ TEST(SDESTest, ReadsEachSuiteAndSkipsOtherAttributes)
 
 TEST(SDESTest, MalformedLinesTable)
 {
+    using qv::MTE::Error;
     struct Case {
         std::string attribute, error;
+        Error reason;
     } cases[] = {
-        {"crypto:1 AES_CM_128_HMAC_SHA1_80", "malformed crypto format [1 AES_CM_128_HMAC_SHA1_80]"},
-        {"crypto:1 AES_CM_128_HMAC_SHA1_80 key:" + kKey, "malformed crypto key format [key:" + kKey + "]"},
-        {"crypto:1 aes_cm_128_hmac_sha1_80 inline:" + kKey, "unsupported crypto suite [aes_cm_128_hmac_sha1_80]"},
-        {"crypto:1 AES_CM_128_HMAC_SHA1_80 inline:" + kKey + " 2^20", "bad base64 text"},
+        {"crypto:1 AES_CM_128_HMAC_SHA1_80", "malformed crypto format [1 AES_CM_128_HMAC_SHA1_80]",
+         Error::MalformedCrypto},
+        {"crypto:1 AES_CM_128_HMAC_SHA1_80 key:" + kKey, "malformed crypto key format [key:" + kKey + "]",
+         Error::MalformedCryptoKey},
+        {"crypto:1 aes_cm_128_hmac_sha1_80 inline:" + kKey, "unsupported crypto suite [aes_cm_128_hmac_sha1_80]",
+         Error::UnsupportedSuite},
+        {"crypto:1 AES_CM_128_HMAC_SHA1_80 inline:" + kKey + " 2^20", "bad base64 text", Error::BadBase64},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseError(c.attribute), c.error) << c.attribute;
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseError(c.attribute), c.error) << c.attribute;
+        EXPECT_EQ(qv::SDES::parse({c.attribute}).error(), c.reason) << c.attribute;
+    }
 }
 
 TEST(SDESTest, NegotiationFollowsTheRemoteOrder)
 {
-    auto local = qv::SDES::generate(true);
+    auto local = qv::SDES::generate(true).value();
     ASSERT_EQ(local.size(), 2u);
     EXPECT_EQ(local[0].key.size(), 30u);
     EXPECT_NE(local[0].key, local[1].key);
     qv::CryptoList remote{{1, qv::CS_AES_CM_128_HMAC_SHA1_32, "k"}, {2, qv::CS_AES_CM_128_HMAC_SHA1_80, "k"}};
     std::string tag3Key = local[1].key;
-    qv::SDES::negotiate(local, remote);
+    ASSERT_TRUE(qv::SDES::negotiate(local, remote).ok());
     ASSERT_EQ(local.size(), 1u);
     EXPECT_EQ(local[0].tag, 3u);
     EXPECT_EQ(local[0].key, tag3Key);
 
-    auto again = qv::SDES::generate(true);
+    auto again = qv::SDES::generate(true).value();
     qv::CryptoList certificates{{4, qv::CS_SSL_CRT_SHA1, "x"}, {5, qv::CS_SSL_CRT_CNAME, "y"}};
-    EXPECT_THROW(qv::SDES::negotiate(again, certificates), qv::VoIPException);
+    const auto refused = qv::SDES::negotiate(again, certificates);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.message(), "Crypto suites negotiation failure");
     EXPECT_EQ(again.size(), 2u);
-    EXPECT_TRUE(qv::SDES::generate(false).empty());
+    EXPECT_TRUE(qv::SDES::generate(false).value().empty());
 }
 
 TEST(SDESTest, WrittenKeysHaveNoPaddingAndReadBack)
@@ -74,7 +81,7 @@ TEST(SDESTest, WrittenKeysHaveNoPaddingAndReadBack)
     std::vector<std::string> attributes;
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         attributes.push_back(text.substr(start + 2, end - start - 2));
-    auto back = qv::SDES::parse(attributes);
+    auto back = qv::SDES::parse(attributes).value();
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].key, list[0].key);
     EXPECT_EQ(back[1].key, std::string(20, '\x01'));
@@ -85,11 +92,13 @@ TEST(SDESTest, Base64Table)
     EXPECT_EQ(qv::base64Encode("f"), "Zg==");
     EXPECT_EQ(qv::base64Encode("fo"), "Zm8=");
     EXPECT_EQ(qv::base64Encode("foo"), "Zm9v");
-    EXPECT_EQ(qv::base64Decode("Zg"), "f");
-    EXPECT_EQ(qv::base64Decode("Zm8="), "fo");
-    EXPECT_EQ(qv::base64Decode("==="), "");
-    EXPECT_EQ(qv::base64Decode(""), "");
-    EXPECT_THROW(qv::base64Decode("Zm-v"), qv::VoIPException);
+    EXPECT_EQ(qv::base64Decode("Zg").value(), "f");
+    EXPECT_EQ(qv::base64Decode("Zm8=").value(), "fo");
+    EXPECT_EQ(qv::base64Decode("===").value(), "");
+    EXPECT_EQ(qv::base64Decode("").value(), "");
+    const auto bad = qv::base64Decode("Zm-v");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(), qv::MTE::Error::BadBase64);
 }
 
 } // namespace

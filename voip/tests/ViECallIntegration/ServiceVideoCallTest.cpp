@@ -57,7 +57,7 @@ qv::CryptoParams videoCrypto(const std::string& answer)
     const size_t key = inlineKey + 8;
     const std::string text = answer.substr(key, answer.find('\n', key) - key);
     return {1, name == "AES_CM_128_HMAC_SHA1_80" ? qv::CS_AES_CM_128_HMAC_SHA1_80 : qv::CS_AES_CM_128_HMAC_SHA1_32,
-            qv::base64Decode(text)};
+            qv::base64Decode(text).value()};
 }
 
 TEST(ServiceVideoCall, ACallThroughTheClientSendsTheFacadesCameraThroughItsVideoChannelToTheBridge)

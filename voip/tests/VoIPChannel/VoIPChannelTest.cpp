@@ -2,6 +2,8 @@
 // bounded resends, time-outs that fail a notice instead of stalling the queue, DTMF codes, a refused
 // first offer that ends the call.
 #include "../Common/ServiceFixture.h"
+#include "Log/Log.h"
+#include "TestSupport/LogCapture.h"
 #include "VoIPChannel.h"
 #include "VoIPSession.h"
 
@@ -20,8 +22,8 @@ using voiptest::RecordingClient;
 class TestChannel : public qv::VoIPChannel {
 public:
     using VoIPChannel::VoIPChannel;
-    void sendOffer(const qv::MediaSet& offer) override { offers.push_back(offer.writeSDP()); }
-    void sendAnswer(const qv::MediaSet& answer) override { answers.push_back(answer.writeSDP()); }
+    void sendOffer(const std::string& sdp) override { offers.push_back(sdp); }
+    void sendAnswer(const std::string& sdp) override { answers.push_back(sdp); }
     void sendMessage(const std::string& text) override
     {
         if (text.rfind("THROW", 0) == 0) throw std::runtime_error("transport refused");
@@ -59,7 +61,7 @@ protected:
             "c=IN IP4 127.0.0.1\ni=connectionId:77\nm=audio 4000 RTP/SAVP 9 101\n"
             "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJC\n",
             channel->currentParams());
-        channel->onAnswer(answer);
+        ASSERT_TRUE(channel->onAnswer(answer.value()).ok());
     }
     qv::Notice rt(const std::string& text)
     {
@@ -134,6 +136,32 @@ TEST_F(VoIPChannelQueue, ANoticeThatCannotBeSentFailsAndTheNextGoes)
     EXPECT_EQ(channel->sent[0], "NEXT 2");
     ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
     EXPECT_EQ(client->messageResults[0], 10);
+}
+
+// A start whose notice the media set refuses (an attribute that does not read) fails with the
+// refusal's text and the start's code; nothing is offered.
+TEST_F(VoIPChannelQueue, AStartTheMediaSetRefusesFailsWithTheRefusalsText)
+{
+    struct Refusing : voiptest::FakeMediaFactory {
+        SetResult createOffer(const qv::MediaSet&, const qv::Notice&) override
+        {
+            return Utils::Failure(qv::Error::BadInteger, "bad integer value [x]");
+        }
+    };
+    TestSupport::LogCapture log;
+    qv::MediaSetFactory::install(std::make_shared<Refusing>());
+    RecordingClient other;
+    qv::Notice start(qv::Notice::Start, other.session());
+    start.setIntAttr("secure_media", 1);
+    TestChannel refused(start);
+    qv::MediaSetFactory::install(voiptest::installFakeMedia());
+    refused.start(start);
+    refused.makeReady();
+    EXPECT_TRUE(refused.offers.empty());
+    EXPECT_EQ(refused.queued(), 0u);
+    EXPECT_EQ(log.count(Log::FLT, "notice with type=1 failed: bad integer value [x]"), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return !other.startResults.empty(); }));
+    EXPECT_EQ(other.startResults[0], 5);
 }
 
 TEST_F(VoIPChannelQueue, PingQueuesPongAndIsNotReported)

@@ -31,12 +31,12 @@ using voiptest::pumpUntil;
 class RecordingChannel : public qv::VoIPChannel {
 public:
     explicit RecordingChannel(const qv::Notice& n) : VoIPChannel(n) { setReady(true); }
-    void sendOffer(const qv::MediaSet& offer) override
+    void sendOffer(const std::string& sdp) override
     {
         std::lock_guard<std::mutex> g(lock);
-        offers.push_back(offer.writeSDP());
+        offers.push_back(sdp);
     }
-    void sendAnswer(const qv::MediaSet&) override {}
+    void sendAnswer(const std::string&) override {}
     void sendMessage(const std::string& text) override
     {
         std::lock_guard<std::mutex> g(lock);
@@ -76,7 +76,7 @@ protected:
             auto c = std::make_shared<RecordingChannel>(n);
             std::lock_guard<std::mutex> g(lock);
             channel = c;
-            startPrompts = n.getAttr("welcome_prompt") + n.getAttr("all_prompts");
+            startPrompts = n.getAttr("welcome_prompt").value() + n.getAttr("all_prompts").value();
             return c;
         });
     }
@@ -103,10 +103,13 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return ch() && ch()->offerCount() == 1; }));
         auto c = ch();
         qv::SIPEngine::instance()->post([c] {
-            c->onAnswer(voiptest::installFakeMedia()->parseSDP(
-                "c=IN IP4 127.0.0.1\ni=connectionId:77\nm=audio 4000 RTP/SAVP 9 101\n"
-                "a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\n",
-                c->currentParams()));
+            const auto taken = c->onAnswer(voiptest::installFakeMedia()
+                                               ->parseSDP("c=IN IP4 127.0.0.1\ni=connectionId:77\nm=audio 4000 RTP/SAVP 9 101\n"
+                                                          "a=crypto:2 AES_CM_128_HMAC_SHA1_80 "
+                                                          "inline:QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\n",
+                                                          c->currentParams())
+                                               .value());
+            EXPECT_TRUE(taken.ok());
         });
         ASSERT_TRUE(pumpUntil([&] { return client->reached(4); }));
     }

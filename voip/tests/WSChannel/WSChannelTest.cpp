@@ -1,9 +1,12 @@
 // The WebSocket channel's own rules, without a connection: the URL it asks for and logs, the
 // welcome's session id and key, redirects, and the SBC's IPv6 prefix.
 #include "../Common/ServiceFixture.h"
+#include "../MediaTestSupport/FakeEngines.h"
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
+#include "MediaParams.h"
 #include "SBCInfo.h"
+#include "VoIPException.h"
 #include "WSChannel.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +64,55 @@ TEST(WSChannelRules, WelcomeKeepsTheFirstIdAndKeyAndNeverLeavesTls)
     EXPECT_THROW(c->onRedirect("wss://localhost:3/"), Exception);
     c->onRedirect("ws://127.0.0.1:4/"); // refused, logged
     EXPECT_EQ(c->baseUrl(), "wss://localhost:3/");
+}
+
+// The frame parser's listener has no other error channel: a description the media set refuses
+// leaves as the exception the reading connection logs ("Exception in ..." for a malformed crypto
+// line, "STD::EXCEPTION in ..." for the others), with the refusal's text.
+TEST(WSChannelRules, ARefusedDescriptionLeavesTheFrameAsTheConnectionLogsIt)
+{
+    MediaTest::ScopedFakeEngines engines;
+    ASIO::EventLoop loop(false);
+    const auto before = qv::MediaSetFactory::current();
+    qv::MediaSetFactory::install(std::make_shared<qv::MediaParamsFactory>(loop, qv::MediaParams::DispatcherLookup()));
+    auto fresh = qv::WSChannel::create([] {
+        qv::Notice start(qv::Notice::Start, nullptr);
+        start.setAttr("info", qv::VoIPClient::LineInfo().toJSON());
+        start.setIntAttr("secure_media", 1);
+        return start;
+    }(), &loop);
+    const std::string audio = "c=IN IP4 127.0.0.1\nm=audio 5 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n";
+    struct Case {
+        std::string sdp, kind, text;
+    } cases[] = {
+        {audio + "a=crypto:1 AES_CM_128_HMAC_SHA1_80\n", "Exception",
+         "malformed crypto format [1 AES_CM_128_HMAC_SHA1_80]"},
+        {audio + "a=crypto:1 aes_cm_128_hmac_sha1_80 inline:QUJD\n", "VoIPException",
+         "unsupported crypto suite [aes_cm_128_hmac_sha1_80]"},
+        {audio, "VoIPException", "Failed to init crypto suites from SDP offer"},
+        {"c=IN IP4 127.0.0.1\n", "VoIPException", "Couldn't init Media Params from SDP offer"},
+    };
+    for (const auto& c : cases) {
+        for (const bool answer : {false, true}) {
+            std::string kind, text;
+            try {
+                if (answer)
+                    fresh->onResponse(200, c.sdp);
+                else
+                    fresh->onInvite(c.sdp);
+            } catch (const Exception& e) {
+                kind = "Exception";
+                text = e.what();
+            } catch (const qv::VoIPException& e) {
+                kind = "VoIPException";
+                text = e.what();
+            }
+            EXPECT_EQ(kind, c.kind) << c.sdp << (answer ? " as answer" : " as offer");
+            EXPECT_EQ(text, c.text) << c.sdp << (answer ? " as answer" : " as offer");
+        }
+    }
+    fresh.reset();
+    qv::MediaSetFactory::install(before);
 }
 
 TEST(WSChannelRules, Ipv6PrefixIsTheFirst96Bits)

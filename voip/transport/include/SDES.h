@@ -3,6 +3,8 @@
 // and the narrowing of the offered list to the suite the answer carries.
 //   "a=crypto:<tag> <suite> inline:<key>" (nothing after the key)
 #include "CryptoParams.h"
+#include "MTE/Error.h"
+#include "Utils/Result.h"
 
 #include <optional>
 #include <string>
@@ -13,17 +15,21 @@ namespace qv {
 
 class SDES {
 public:
-    // Empty when not enabled; else tag 2 suite 1 and tag 3 suite 2, 30 random bytes each.
-    static CryptoList generate(bool enabled);
-    // One entry: tag suite + 1, the key decoded from base64.
-    static CryptoList fromBase64Key(std::string_view keyText, CryptoSuite suite);
-    // The crypto lines of one media section's attribute texts (after "a=", trimmed). Throws
-    // Exception "malformed crypto format [..]" / "malformed crypto key format [..]",
-    // VoIPException "unsupported crypto suite [..]", or a base64 error.
-    static CryptoList parse(const std::vector<std::string>& attributes);
+    using Result = Utils::Result<CryptoList, MTE::Error>;
+
+    // Empty when not enabled; else tag 2 suite 1 and tag 3 suite 2, 30 random bytes each;
+    // NoRandomSource when the system has none.
+    static Result generate(bool enabled);
+    // One entry: tag suite + 1, the key decoded from base64; BadBase64 otherwise.
+    static Result fromBase64Key(std::string_view keyText, CryptoSuite suite);
+    // The crypto lines of one media section's attribute texts (after "a=", trimmed).
+    // MalformedCrypto, MalformedCryptoKey or UnsupportedSuite with the line's text as detail
+    // ("malformed crypto format [..]", "malformed crypto key format [..]", "unsupported crypto
+    // suite [..]"), or BadBase64.
+    static Result parse(const std::vector<std::string>& attributes);
     // Local narrowed to the first local entry whose suite the remote list names (remote order
-    // wins); throws VoIPException "Crypto suites negotiation failure" and leaves local as it was.
-    static void negotiate(CryptoList& local, const CryptoList& remote);
+    // wins); NoCommonSuite leaves local as it was.
+    [[nodiscard]] static Utils::Result<void, MTE::Error> negotiate(CryptoList& local, const CryptoList& remote);
     // "a=crypto:" lines, each ending in LF, keys in base64 without '='.
     static std::string write(const CryptoList& list);
 
@@ -34,9 +40,9 @@ public:
     static const char* suiteName(CryptoSuite suite);
 };
 
-// Standard alphabet; encoding pads with '='. Decoding drops trailing '=' and throws
-// VoIPException "bad base64 text" on a character outside the alphabet.
+// Standard alphabet; encoding pads with '='. Decoding drops trailing '=' and refuses a character
+// outside the alphabet with BadBase64.
 std::string base64Encode(std::string_view bytes);
-std::string base64Decode(std::string_view text);
+Utils::Result<std::string, MTE::Error> base64Decode(std::string_view text);
 
 } // namespace qv

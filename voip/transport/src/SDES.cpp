@@ -1,13 +1,12 @@
 #include "SDES.h"
 
-#include "Exception.h"
 #include "SDPParser.h"
 #include "Utils/functions.h"
-#include "VoIPException.h"
 
 #include <sys/random.h>
 
 #include <cstring>
+#include <utility>
 
 namespace qv {
 
@@ -16,13 +15,13 @@ namespace {
 constexpr size_t kSrtpKeyLength = 30;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string randomKey()
+Utils::Result<std::string, MTE::Error> randomKey()
 {
     std::string key(kSrtpKeyLength, '\0');
     size_t got = 0;
     while (got < key.size()) {
         ssize_t n = getrandom(key.data() + got, key.size() - got, 0);
-        if (n <= 0) throw VoIPException("no secure random source for media keys");
+        if (n <= 0) return Utils::Failure(MTE::Error::NoRandomSource);
         got += static_cast<size_t>(n);
     }
     return key;
@@ -42,23 +41,29 @@ const char* SDES::suiteName(CryptoSuite suite)
     }
 }
 
-CryptoList SDES::generate(bool enabled)
+SDES::Result SDES::generate(bool enabled)
 {
     CryptoList list;
     if (!enabled) return list;
-    list.emplace_back(2, CS_AES_CM_128_HMAC_SHA1_80, randomKey());
-    list.emplace_back(3, CS_AES_CM_128_HMAC_SHA1_32, randomKey());
+    const std::pair<uint32_t, CryptoSuite> entries[] = {{2, CS_AES_CM_128_HMAC_SHA1_80}, {3, CS_AES_CM_128_HMAC_SHA1_32}};
+    for (const auto& [tag, suite] : entries) {
+        auto key = randomKey();
+        if (!key) return Utils::Failure(key.error());
+        list.emplace_back(tag, suite, std::move(key).value());
+    }
     return list;
 }
 
-CryptoList SDES::fromBase64Key(std::string_view keyText, CryptoSuite suite)
+SDES::Result SDES::fromBase64Key(std::string_view keyText, CryptoSuite suite)
 {
+    auto key = base64Decode(keyText);
+    if (!key) return Utils::Failure(key.error());
     CryptoList list;
-    list.emplace_back(static_cast<uint32_t>(suite) + 1, suite, base64Decode(keyText));
+    list.emplace_back(static_cast<uint32_t>(suite) + 1, suite, std::move(key).value());
     return list;
 }
 
-CryptoList SDES::parse(const std::vector<std::string>& attributes)
+SDES::Result SDES::parse(const std::vector<std::string>& attributes)
 {
     CryptoList list;
     for (const std::string& attribute : attributes) {
@@ -82,18 +87,24 @@ CryptoList SDES::parse(const std::vector<std::string>& attributes)
             scan.remove_prefix(space);
             while (!scan.empty() && scan.front() == ' ') scan.remove_prefix(1);
         }
-        if (count != 3) throw Exception("malformed crypto format [" + std::string(rest) + "]");
+        if (count != 3)
+            return Utils::Failure(MTE::Error::MalformedCrypto, "malformed crypto format [" + std::string(rest) + "]");
         if (fields[2].substr(0, 7) != "inline:")
-            throw Exception("malformed crypto key format [" + std::string(fields[2]) + "]");
+            return Utils::Failure(MTE::Error::MalformedCryptoKey,
+                                  "malformed crypto key format [" + std::string(fields[2]) + "]");
         std::string_view keyText = fields[2].substr(7);
         CryptoSuite suite = CS_NONE;
         for (CryptoSuite s :
              {CS_AES_CM_128_HMAC_SHA1_80, CS_AES_CM_128_HMAC_SHA1_32, CS_SSL_CRT_SHA1, CS_SSL_CRT_CNAME})
             if (fields[1] == suiteName(s)) suite = s;
-        if (suite == CS_NONE) throw VoIPException("unsupported crypto suite [" + std::string(fields[1]) + "]");
+        if (suite == CS_NONE)
+            return Utils::Failure(MTE::Error::UnsupportedSuite,
+                                  "unsupported crypto suite [" + std::string(fields[1]) + "]");
         std::string key;
         if (suite == CS_AES_CM_128_HMAC_SHA1_80 || suite == CS_AES_CM_128_HMAC_SHA1_32) {
-            key = base64Decode(keyText);
+            auto decoded = base64Decode(keyText);
+            if (!decoded) return Utils::Failure(decoded.error());
+            key = std::move(decoded).value();
         } else if (suite == CS_SSL_CRT_SHA1) {
             key.assign(keyText.size() / 2, '\0');
             uint32_t n =
@@ -107,16 +118,16 @@ CryptoList SDES::parse(const std::vector<std::string>& attributes)
     return list;
 }
 
-void SDES::negotiate(CryptoList& local, const CryptoList& remote)
+Utils::Result<void, MTE::Error> SDES::negotiate(CryptoList& local, const CryptoList& remote)
 {
     for (const CryptoParams& r : remote)
         for (const CryptoParams& l : local)
             if (l.suite == r.suite) {
                 CryptoParams chosen = l;
                 local.assign(1, chosen);
-                return;
+                return {};
             }
-    throw VoIPException("Crypto suites negotiation failure");
+    return Utils::Failure(MTE::Error::NoCommonSuite);
 }
 
 std::string SDES::write(const CryptoList& list)
@@ -167,7 +178,7 @@ std::string base64Encode(std::string_view bytes)
     return out;
 }
 
-std::string base64Decode(std::string_view text)
+Utils::Result<std::string, MTE::Error> base64Decode(std::string_view text)
 {
     while (!text.empty() && text.back() == '=') text.remove_suffix(1);
     std::string out;
@@ -176,7 +187,7 @@ std::string base64Decode(std::string_view text)
     int bits = 0;
     for (char c : text) {
         const char* p = c ? std::strchr(kAlphabet, c) : nullptr;
-        if (!p) throw VoIPException("bad base64 text");
+        if (!p) return Utils::Failure(MTE::Error::BadBase64);
         acc = (acc << 6) | static_cast<uint32_t>(p - kAlphabet);
         bits += 6;
         if (bits >= 8) {

@@ -532,6 +532,14 @@ void Server::announceMedia(Session& s)
 
 namespace {
 
+// A key text of a crypto line; a text that is no base64 ends the placement in the bridge.
+std::string decodedKey(const std::string& text)
+{
+    auto key = qv::base64Decode(text);
+    if (!key) throw std::runtime_error(toString(key.error()));
+    return std::move(key).value();
+}
+
 // The bridge's keys of a media line: its kept crypto line's key and the SBC's own of that suite;
 // plain when it has none. keyText: the offer's key as written.
 Media::ConferenceBridge::Keys bridgeKeys(const Sdp::Media& m, const Sdp::AnswerSettings& as, std::string& keyText)
@@ -541,8 +549,8 @@ Media::ConferenceBridge::Keys bridgeKeys(const Sdp::Media& m, const Sdp::AnswerS
     if (const Sdp::Crypto* c = Sdp::chosenCrypto(m, as)) {
         const bool suite80 = c->suite == "AES_CM_128_HMAC_SHA1_80";
         keys.suite = suite80 ? qv::CS_AES_CM_128_HMAC_SHA1_80 : qv::CS_AES_CM_128_HMAC_SHA1_32;
-        keys.clientKey = qv::base64Decode(c->key);
-        keys.bridgeKey = qv::base64Decode(suite80 ? as.key80 : as.key32);
+        keys.clientKey = decodedKey(c->key);
+        keys.bridgeKey = decodedKey(suite80 ? as.key80 : as.key32);
         keyText = c->key;
     }
     return keys;

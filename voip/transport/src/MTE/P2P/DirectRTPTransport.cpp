@@ -257,13 +257,20 @@ void DirectRTPTransport::buildEncryption()
 {
     if (!m_peer.sec.empty() && !m_my.sec.empty()) {
         LOG_EVT("MTE::P2P::DirectRTPTransport[%p] create media encription", static_cast<void*>(this));
-        try {
-            auto peerKey = SDES::fromBase64Key(m_peer.sec, CS_AES_CM_128_HMAC_SHA1_80);
-            auto myKey = SDES::fromBase64Key(m_my.sec, CS_AES_CM_128_HMAC_SHA1_80);
-            setMediaEncryption(std::make_shared<MediaEncryption>(peerKey, myKey));
-        } catch (const std::exception& e) {
+        auto refuse = [this](const char* why) {
             LOG_FLT("MTE::P2P::DirectRTPTransport[%p] can't create media encryption: %s", static_cast<void*>(this),
-                    e.what());
+                    why);
+        };
+        auto peerKey = SDES::fromBase64Key(m_peer.sec, CS_AES_CM_128_HMAC_SHA1_80);
+        auto myKey = SDES::fromBase64Key(m_my.sec, CS_AES_CM_128_HMAC_SHA1_80);
+        if (!peerKey || !myKey) {
+            refuse(toString(!peerKey ? peerKey.error() : myKey.error()));
+        } else {
+            try {
+                setMediaEncryption(std::make_shared<MediaEncryption>(*peerKey, *myKey));
+            } catch (const std::exception& e) {
+                refuse(e.what());
+            }
         }
     }
     for (auto& channel : m_channels)
