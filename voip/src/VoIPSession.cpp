@@ -14,8 +14,6 @@
 #include "VideoFacade.h"
 #include "VoIPService.h"
 
-#include <stdexcept>
-
 namespace qv {
 
 namespace {
@@ -199,11 +197,9 @@ void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
     }
     auto self = shared_from_this();
     loop->post([self, levels] {
-        if (levels == self->m_lastLevels) return;
         if (VoIPClient* client = self->getVoIPClient())
             if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
         self->m_controller->updateLevels(levels);
-        self->m_lastLevels = levels;
     });
 }
 

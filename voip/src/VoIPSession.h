@@ -88,8 +88,8 @@ private:
     mutable Utils::Mutex m_lock;
     std::atomic<uint32_t> m_requestCounter{0};
     std::atomic<bool> m_levelsEnabled{false};
-    std::map<uint32_t, int32_t> m_lastLevels; // service loop only
-    // The last map posted: one equal to it is not posted again (a packet's levels mostly repeat).
+    // The last map posted: one equal to it is not posted again (a packet's levels mostly repeat);
+    // the service loop takes the maps in the order posted.
     std::map<uint32_t, int32_t> m_postedLevels TK_GUARDED_BY(m_levelsLock);
     Utils::Mutex m_levelsLock;
 };
