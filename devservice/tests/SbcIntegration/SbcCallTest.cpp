@@ -364,8 +364,9 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
 TEST_F(SbcCall, MutesReachTheRoomAsNotifyMuteAndLaterJoinsSeeThem)
 {
     auto a = call("511");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); })); // a joins first: the room's host
     auto b = call("511");
-    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(4); }));
     const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
     // Only oneself with MUTE-SELF: a line naming b changes nothing.
     a->sendMessage("MUTE-SELF 1 Strict " + idb + " novoice");
