@@ -138,11 +138,12 @@ TEST_F(UsersDevService, OwnAndPeerNumbersShowWithAndWithoutASharedRosterGroup)
             const auto self = std::get<1>(side), peer = std::get<2>(side);
             const std::string own = std::get<3>(side), number = std::get<4>(side);
             ASSERT_TRUE(s->until([&] { return s->client->saw("ready"); }));
-            if (grouped)
+            if (grouped) {
                 ASSERT_TRUE(s->until([&] {
                     ZAZ::UI::Group* g = s->users() ? s->users()->findGroup(7) : nullptr;
                     return g && g->infoLoaded && s->users()->findUser(peer, ZAZ::UI::AUsersList::RosterOnly);
                 })) << "the group and its member arrived";
+            }
             s->w.ui.run([&] { s->users()->findUser(peer, ZAZ::UI::AUsersList::Create); });
             EXPECT_TRUE(s->until([&] { return numbersOf(*s, peer) == number; })) << numbersOf(*s, peer);
             EXPECT_TRUE(s->until([&] { return ownNumbersOf(*s, self) == own; })) << "own: " << ownNumbersOf(*s, self);

@@ -419,7 +419,9 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
         if (((bye || gst.exited()) && now - quietSince > std::chrono::milliseconds(300)) || now > limit) break;
     }
     ASSERT_TRUE(bye || (gst.exited() && gst.exitCode() == 0)) << gst.output();
-    if (gst.exited()) EXPECT_EQ(gst.exitCode(), 0) << gst.output();
+    if (gst.exited()) {
+        EXPECT_EQ(gst.exitCode(), 0) << gst.output();
+    }
     EXPECT_GT(dropped, 5) << receive->GetStats().packets_received;
     const auto stats = receive->GetStats();
     EXPECT_GE(stats.pli_sent, 1u);

@@ -35,7 +35,7 @@ inline ASIO::EventLoop& serviceLoop()
     if (service.state() == qv::VoIPService::Running) service.stop();
     qv::MediaSetFactory::install(installFakeMedia());
     installFakeDispatchers();
-    service.start(loop, "");
+    EXPECT_TRUE(service.start(loop, "").ok());
     startedLoop() = loop;
     return *loop;
 }

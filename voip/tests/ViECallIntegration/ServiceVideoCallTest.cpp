@@ -161,7 +161,7 @@ TEST(ServiceVideoCall, TheServiceStopsTheVideoEngineAndStartsItAgainWithItsFacad
         voiptest::RecordingClient client;
         EXPECT_EQ(client.getVideoEngine(), nullptr);
     }
-    service.start(&loop, "");
+    ASSERT_TRUE(service.start(&loop, "").ok());
     ASSERT_NE(qv::ViE::Engine::instance(), nullptr);
     EXPECT_TRUE(qv::ViE::Engine::instance()->ready());
     voiptest::RecordingClient client;

@@ -594,7 +594,9 @@ protected:
             static const uint8_t colours[3][2] = {{60, 200}, {200, 60}, {200, 200}};
             m.tint = RefObj::Ptr<Tint>::adopt(new Tint(colours[i][0], colours[i][1]));
             m.facade->setCaptureCallback(qv::ViE::CaptureCallback::Ptr(m.tint.get()));
-            if (layout) EXPECT_TRUE(m.facade->setViewLayout(*layout, 25, false, false).ok());
+            if (layout) {
+                EXPECT_TRUE(m.facade->setViewLayout(*layout, 25, false, false).ok());
+            }
             m.facade->applySettings();
             dispatcherOf()->setupVideo({"127.0.0.1", port});
         }

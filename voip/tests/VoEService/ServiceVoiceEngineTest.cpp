@@ -36,7 +36,7 @@ TEST_F(VoEServiceTest, AStartedServicesAudioEngineIsTheVoiceEngineUntilItStops)
         return TestSupport::pumpUntil(loop, [&] { return stopped; });
     };
     for (int round = 0; round < 2; ++round) {
-        service.start(&loop, "");
+        ASSERT_TRUE(service.start(&loop, "").ok());
         ASSERT_TRUE(qv::VoIPService::isStarted());
         auto engine = Engine::sharedInstance();
         ASSERT_NE(engine, nullptr);

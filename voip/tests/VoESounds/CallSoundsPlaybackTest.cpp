@@ -153,7 +153,9 @@ TEST(CallSoundsPlaybackTest, EachSoundIsHeardOnTheSpeakerWithItsOwnTones)
         for (double hz : everyTone) {
             bool near = false;
             for (double o : own) near = near || std::abs(o - hz) < 30;
-            if (!near) EXPECT_LT(ear->loudest(hz), 0.1) << sound.file << " has no " << hz << " Hz";
+            if (!near) {
+                EXPECT_LT(ear->loudest(hz), 0.1) << sound.file << " has no " << hz << " Hz";
+            }
         }
         // The next sound is heard from silence: on a busy machine the sink plays out what it held of
         // this one after the stop, which would read as a tone of the next.

@@ -30,7 +30,7 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     auto& service = qv::VoIPService::instance();
     EXPECT_TRUE(qv::VoIPService::isStarted());
     EXPECT_EQ(service.state(), qv::VoIPService::Running);
-    service.start(&loop, "/elsewhere"); // running: nothing happens
+    EXPECT_TRUE(service.start(&loop, "/elsewhere").ok()); // running: nothing happens
     EXPECT_EQ(service.getResourcesManager().root(), "");
     EXPECT_EQ(qv::DevKnobs::develop(), qv::DevKnobs::built());
     EXPECT_EQ(qv::DevKnobs::insecureMedia(), qv::DevKnobs::built());
@@ -70,7 +70,7 @@ TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)
     EXPECT_EQ(service.state(), qv::VoIPService::Idle);
     EXPECT_FALSE(qv::VoIPService::isStarted());
     service.stop(); // idle: nothing
-    service.start(&loop, "");
+    EXPECT_TRUE(service.start(&loop, "").ok());
     EXPECT_TRUE(qv::VoIPService::isStarted());
     EXPECT_NE(qv::SIPEngine::instance(), before); // a new engine
 }
@@ -97,7 +97,7 @@ TEST(VoIPService, StopDropsTheDataNetworksParkedSessions)
     ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
     EXPECT_EQ(sessions->parkedCount(), 0u);
     EXPECT_TRUE(voiptest::pumpUntil([] { return DP::Net::SessionImpl::liveCount() == 0; }));
-    service.start(&loop, "");
+    EXPECT_TRUE(service.start(&loop, "").ok());
     EXPECT_TRUE(qv::VoIPService::isStarted());
 }
 
@@ -119,7 +119,7 @@ TEST(VoIPService, StartPutsTheMediaHalfInPlaceUnlessTheOwnerDid)
     qv::OLCManager::instance().setDispatcherFactory(nullptr);
     TestSupport::LogCapture& log = TestSupport::LogCapture::get();
     const size_t failedInits = log.countContaining("srtp_init failed");
-    service.start(&loop, "");
+    EXPECT_TRUE(service.start(&loop, "").ok());
     EXPECT_NE(std::dynamic_pointer_cast<qv::MediaParamsFactory>(qv::MediaSetFactory::current()), nullptr);
     // libsrtp was started by the first start: the media half's own start leaves it be.
     EXPECT_EQ(log.countContaining("srtp_init failed"), failedInits);
