@@ -58,7 +58,8 @@ double median(std::vector<double> v)
 struct Figures {
     std::vector<double> cpu, ui, rest, rss, anon, file, shmem, faults;
     std::vector<double> camera, program; // the synthetic camera's thread, and the process without it
-    std::map<std::string, std::vector<double>> threads;
+    std::map<std::string, std::vector<double>> threads, threadWakeups;
+    std::vector<double> wakeups, uiWakeups; // a second, the whole process's and the UI thread's
 };
 
 // The CPU of both programs over one span of g_seconds, and their resident memory at its end.
@@ -81,6 +82,8 @@ void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures
         f->ui.push_back(s.mainThreadPercent);
         f->rest.push_back(s.processPercent - s.mainThreadPercent);
         f->faults.push_back(s.minorFaultsPerSecond);
+        f->wakeups.push_back(s.wakeupsPerSecond);
+        f->uiWakeups.push_back(s.mainThreadWakeupsPerSecond);
         const ProcessCpu::Resident r = cpu->resident();
         f->rss.push_back(r.total);
         f->anon.push_back(r.anon);
@@ -89,6 +92,7 @@ void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures
         double camera = 0;
         for (const auto& share : s.byName) {
             f->threads[share.name].push_back(share.percent);
+            f->threadWakeups[share.name].push_back(share.wakeupsPerSecond);
             if (share.name == kCameraThread) camera += share.percent;
         }
         f->camera.push_back(camera);
@@ -112,6 +116,8 @@ void report(const std::string& key, const Figures& f, bool threads)
         std::printf("%s_camera_pct=%.2f\n%s_program_cpu_pct=%.2f\n", key.c_str(), median(f.camera), key.c_str(),
                     median(f.program));
     if (!threads) return;
+    std::printf("%s_wakeups_per_s=%.0f\n%s_ui_thread_wakeups_per_s=%.0f\n", key.c_str(), median(f.wakeups), key.c_str(),
+                median(f.uiWakeups));
     // The busiest other threads by name (at least 0.2 % of a core).
     std::vector<std::pair<double, std::string>> busy;
     for (const auto& [name, values] : f.threads) busy.push_back({median(values), name});
@@ -121,7 +127,8 @@ void report(const std::string& key, const Figures& f, bool threads)
         std::string safe = name;
         for (char& c : safe)
             if (c == ' ' || c == '=') c = '_';
-        std::printf("%s_thread[%s]_pct=%.2f\n", key.c_str(), safe.c_str(), percent);
+        std::printf("%s_thread[%s]_pct=%.2f\n%s_thread[%s]_wakeups_per_s=%.0f\n", key.c_str(), safe.c_str(), percent,
+                    key.c_str(), safe.c_str(), median(f.threadWakeups.at(name)));
     }
 }
 

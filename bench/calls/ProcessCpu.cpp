@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,13 @@ std::string trimmed(std::string s)
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
+double voluntarySwitches(const std::string& status)
+{
+    static constexpr char kKey[] = "voluntary_ctxt_switches:";
+    const size_t at = status.find(kKey);
+    return at == std::string::npos ? 0 : std::strtod(status.c_str() + at + sizeof(kKey) - 1, nullptr);
+}
+
 } // namespace
 
 ProcessCpu::Sample ProcessCpu::sample() const
@@ -64,6 +72,7 @@ ProcessCpu::Sample ProcessCpu::sample() const
         Thread t;
         t.name = trimmed(readFile(dir + "/comm"));
         t.seconds = double(ns) / 1e9;
+        t.wakeups = voluntarySwitches(readFile(dir + "/status"));
         s.threads[pid_t(std::stol(entry.path().filename().string()))] = t;
     }
     return s;
@@ -76,16 +85,24 @@ ProcessCpu::Span ProcessCpu::span(const Sample& from, const Sample& to) const
     if (wall <= 0) return out;
     out.processPercent = 100.0 * (to.processSeconds - from.processSeconds) / wall;
     out.minorFaultsPerSecond = (to.minorFaults - from.minorFaults) / wall;
-    std::map<std::string, double> byName;
+    std::map<std::string, Share> byName;
     for (const auto& [tid, t] : to.threads) {
         const auto before = from.threads.find(tid);
-        const double spent = t.seconds - (before == from.threads.end() ? 0.0 : before->second.seconds);
-        if (tid == m_pid)
+        const bool old = before != from.threads.end();
+        const double spent = t.seconds - (old ? before->second.seconds : 0.0);
+        const double woken = (t.wakeups - (old ? before->second.wakeups : 0.0)) / wall;
+        out.wakeupsPerSecond += woken;
+        if (tid == m_pid) {
             out.mainThreadPercent = 100.0 * spent / wall;
-        else
-            byName[t.name] += 100.0 * spent / wall;
+            out.mainThreadWakeupsPerSecond = woken;
+            continue;
+        }
+        Share& share = byName[t.name];
+        share.name = t.name;
+        share.percent += 100.0 * spent / wall;
+        share.wakeupsPerSecond += woken;
     }
-    for (const auto& [name, percent] : byName) out.byName.push_back({name, percent});
+    for (const auto& [name, share] : byName) out.byName.push_back(share);
     std::sort(out.byName.begin(), out.byName.end(), [](const Share& a, const Share& b) { return a.percent > b.percent; });
     return out;
 }

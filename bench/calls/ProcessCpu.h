@@ -16,6 +16,7 @@ public:
     struct Thread {
         std::string name;
         double seconds = 0;
+        double wakeups = 0; // voluntary context switches: each sleep ends in a wake-up
     };
     struct Sample {
         std::chrono::steady_clock::time_point at;
@@ -27,10 +28,13 @@ public:
     struct Share {
         std::string name;
         double percent = 0;
+        double wakeupsPerSecond = 0;
     };
     struct Span {
         double processPercent = 0;
         double mainThreadPercent = 0; // the thread whose id is the process's: the UI thread
+        double mainThreadWakeupsPerSecond = 0;
+        double wakeupsPerSecond = 0;  // of the live threads, the UI thread among them
         double minorFaultsPerSecond = 0;
         std::vector<Share> byName;    // the other threads, grouped by name
     };
