@@ -184,6 +184,45 @@ TEST_F(VideoAreaTest, TheVideoIsScaledIntoItsRectangleOnBothPaths)
     }
 }
 
+TEST_F(VideoAreaTest, WhatTheFramesLeaveOfTheirPictureStaysBlackFrameAfterFrame)
+{
+    // A 200.5x150.5 video centred in 400x300 starts at (99.75, 74.75): its picture covers 99..300 and
+    // 74..225, and the frames cover it from its second column and row. Sized 401 wide, the video
+    // starts at 100.25 and covers the picture from its first column.
+    VideoArea area(*two, 100, QSizeF(200.5, 150.5), false);
+    area.resize(400, 300);
+    area.show();
+    struct Step {
+        int width;
+        QSize picture;
+        bool firstColumnBlack;
+    };
+    int frame = 0;
+    for (const Step& step : {Step{400, {202, 152}, true}, Step{401, {201, 152}, false}}) {
+        area.resize(step.width, 300);
+        for (int i = 0; i < 6; ++i, ++frame) {
+            colour = frame % 2 ? 0x20D060 : 0x3040E0;
+            ConfTextures::of(*two).tellFrame(100);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == frame + 1; }, 10000));
+            const QImage& picture = area.picture();
+            ASSERT_EQ(picture.size(), step.picture);
+            const QRgb want = colour.load();
+            const QRgb inside = picture.pixel(50, 50) & 0xFFFFFF;
+            EXPECT_TRUE(std::abs(qRed(inside) - qRed(want)) < 8 && std::abs(qGreen(inside) - qGreen(want)) < 8 &&
+                        std::abs(qBlue(inside) - qBlue(want)) < 8)
+                << std::hex << inside << " for " << want << std::dec << " frame " << frame;
+            for (int x : {0, 50, picture.width() - 1})
+                EXPECT_EQ(picture.pixel(x, 0), 0xFF000000u) << "the first row at " << x << ", frame " << frame;
+            if (step.firstColumnBlack) {
+                for (int y : {0, 70, picture.height() - 1})
+                    EXPECT_EQ(picture.pixel(0, y), 0xFF000000u) << "the first column at " << y << ", frame " << frame;
+            } else {
+                EXPECT_NE(picture.pixel(0, 70), 0xFF000000u) << "covered, frame " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(VideoAreaTest, FramesOfOneSizeAreDrawnIntoTheAreasOwnTwoPictures)
 {
     // Each frame a new colour: the worker draws into the picture not shown, the two then swap.

@@ -185,9 +185,17 @@ void VideoArea::prepareFrame()
         bool drawn = false;
         const QImage frame = source(id);
         if (!frame.isNull()) {
+            // Black where the frame leaves the picture uncovered (its rounded edges): filled once per
+            // layout, as the frames of one layout draw over the same pixels.
+            const Scratch::Layout layout{pixels, ratio, area, at, size, backdrop};
+            const bool fresh = scratch.picture.isNull() || scratch.picture.size() != pixels ||
+                               scratch.picture.format() != QImage::Format_RGB32;
             reuse(scratch.picture, pixels, QImage::Format_RGB32);
             scratch.picture.setDevicePixelRatio(ratio);
-            scratch.picture.fill(Qt::black);
+            if (fresh || scratch.pictureLayout != layout) {
+                scratch.picture.fill(Qt::black);
+                scratch.pictureLayout = layout;
+            }
             QPainter p(&scratch.picture);
             p.translate(-at);
             drawVideo(p, frame, area, size, backdrop, scratch);
@@ -205,6 +213,7 @@ void VideoArea::takeFrame(bool drawn, Scratch scratch)
     if (drawn) {
         ++m_pictures;
         std::swap(m_picture, scratch.picture); // the shown picture is the next one's pixels
+        std::swap(m_pictureLayout, scratch.pictureLayout);
         update();
     }
     // A hidden area keeps no pixels.
@@ -219,6 +228,7 @@ void VideoArea::hideEvent(QHideEvent*)
 {
     // A hidden window's tiles may stay for its next call: their last pictures need not.
     m_picture = QImage();
+    m_pictureLayout = {};
     m_scratch = Scratch();
 }
 

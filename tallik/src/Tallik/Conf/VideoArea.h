@@ -39,7 +39,18 @@ public:
 
     // The pixels a worker draws a frame into: the picture and the scaled frame and backdrop images.
     struct Scratch {
+        // Where a picture's frames are drawn: frames of one layout cover the same pixels.
+        struct Layout {
+            QSize pixels;
+            qreal ratio = 0;
+            QRectF area;
+            QPoint at;
+            QSizeF size;
+            bool backdrop = false;
+            bool operator==(const Layout&) const = default;
+        };
         QImage picture, small, backdrop, video;
+        Layout pictureLayout; // the layout picture was last drawn in
     };
 
 protected:
@@ -60,6 +71,7 @@ private:
     int m_pictures = 0;
     TKD::TkdListenerPtr m_listener;
     QImage m_picture;         // the latest frame drawn opaque over pictureRect, in device pixels
+    Scratch::Layout m_pictureLayout;
     Scratch m_scratch;        // kept for the next frame while no worker has it
     bool m_preparing = false; // a worker draws a frame
     bool m_again = false;     // a newer frame came meanwhile
