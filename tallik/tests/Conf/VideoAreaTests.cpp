@@ -146,16 +146,17 @@ TEST_F(VideoAreaTest, TheVideoIsScaledIntoItsRectangleOnBothPaths)
 {
     // A 200x112.5 video centred in 400x300: rows 94..206, columns 100..300; each quadrant of the
     // frame lands in its quadrant of that rectangle, and nothing of it outside.
-    // The area alone, or inside a window at (30, 20) and grabbed from the window.
+    // The area alone, or inside a window at (30, 20) and grabbed from the window; with a backdrop
+    // the worker's picture is the whole area and the video lands inside it.
     struct Case {
-        bool worker, rgba, child;
+        bool worker, rgba, child, backdrop = false;
     };
     for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{true, true, false},
-                          Case{false, false, true}, Case{true, false, true}}) {
+                          Case{false, false, true}, Case{true, false, true}, Case{true, false, false, true}}) {
         rgbaFrames = c.rgba;
         QWidget window;
         window.resize(460, 340);
-        VideoArea area(*two, 101, QSizeF(200, 112.5), false, c.child ? &window : nullptr);
+        VideoArea area(*two, 101, QSizeF(200, 112.5), c.backdrop, c.child ? &window : nullptr);
         area.move(c.child ? QPoint(30, 20) : QPoint(0, 0));
         area.resize(400, 300);
         (c.child ? static_cast<QWidget&>(window) : area).show();
@@ -171,7 +172,8 @@ TEST_F(VideoAreaTest, TheVideoIsScaledIntoItsRectangleOnBothPaths)
                    std::abs(qBlue(p) - qBlue(want)) < 8;
         };
         const std::string where =
-            std::string(c.worker ? "worker" : "paint") + (c.rgba ? ", RGBA" : "") + (c.child ? ", in a window" : "");
+            std::string(c.worker ? "worker" : "paint") + (c.rgba ? ", RGBA" : "") + (c.child ? ", in a window" : "") +
+            (c.backdrop ? ", over a backdrop" : "");
         EXPECT_TRUE(is(105, 100, 0xFF0000)) << where;
         EXPECT_TRUE(is(295, 100, 0x00FF00)) << where;
         EXPECT_TRUE(is(105, 200, 0x0000FF)) << where;
