@@ -185,8 +185,8 @@ void VideoArea::prepareFrame()
         bool drawn = false;
         const QImage frame = source(id);
         if (!frame.isNull()) {
-            // Black where the frame leaves the picture uncovered (its rounded edges): filled once per
-            // layout, as the frames of one layout draw over the same pixels.
+            // Black where the frame leaves the picture uncovered (part-pixels at its edges): filled
+            // once per layout, as the frames of one layout draw over the same pixels.
             const Scratch::Layout layout{pixels, ratio, area, at, size, backdrop};
             const bool fresh = scratch.picture.isNull() || scratch.picture.size() != pixels ||
                                scratch.picture.format() != QImage::Format_RGB32;
