@@ -45,9 +45,12 @@ QImage fourBytes(const QImage& frame)
 }
 
 // out an image of pixels in format: its own pixels kept when it has that size and format already.
-void reuse(QImage& out, QSize pixels, QImage::Format format)
+// True when out's pixels are new.
+bool reuse(QImage& out, QSize pixels, QImage::Format format)
 {
-    if (out.size() != pixels || out.format() != format || out.isNull()) out = QImage(pixels, format);
+    if (out.size() == pixels && out.format() == format && !out.isNull()) return false;
+    out = QImage(pixels, format);
+    return true;
 }
 
 // frame (four bytes a pixel) scaled to pixels on this thread into out (Qt's smooth scaling of a
@@ -188,9 +191,7 @@ void VideoArea::prepareFrame()
             // Black where the frame leaves the picture uncovered (part-pixels at its edges): filled
             // once per layout, as the frames of one layout draw over the same pixels.
             const Scratch::Layout layout{pixels, ratio, area, at, size, backdrop};
-            const bool fresh = scratch.picture.isNull() || scratch.picture.size() != pixels ||
-                               scratch.picture.format() != QImage::Format_RGB32;
-            reuse(scratch.picture, pixels, QImage::Format_RGB32);
+            const bool fresh = reuse(scratch.picture, pixels, QImage::Format_RGB32);
             scratch.picture.setDevicePixelRatio(ratio);
             if (fresh || scratch.pictureLayout != layout) {
                 scratch.picture.fill(Qt::black);
