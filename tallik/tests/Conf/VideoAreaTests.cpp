@@ -1,8 +1,12 @@
 #include "ConfFixture.h"
 #include "Tallik/Conf/VideoArea.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -35,6 +39,7 @@ protected:
                 held.wait_for(lock, std::chrono::seconds(10), [this] { return !hold; });
             }
             if (id == 101) return quadrants(rgbaFrames);
+            if (id == 102 || id == 103) return pattern(id == 103);
             if (id != 100) return QImage();
             QImage frame(640, 360, QImage::Format_RGBA8888);
             frame.fill(QColor::fromRgb(colour.load()));
@@ -70,6 +75,16 @@ protected:
             }
         if (rgba) return QImage(bytes->data(), 640, 360, 640 * 4, QImage::Format_RGBA8888).copy();
         return ConfTextures::lentFrame(bytes->data(), 640, 360, 640 * 4, [bytes] {});
+    }
+    // A 640x360 frame of quadrants over a gradient: opaque RGB32, or (withAlpha) the same pixels in a
+    // format with alpha, which only the painter draws.
+    static QImage pattern(bool withAlpha)
+    {
+        QImage frame(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x)
+                frame.setPixel(x, y, qRgb((x < 320 ? 200 : 40) + x / 16, (y < 180 ? 30 : 180) + y / 8, (x * 255) / 639));
+        return withAlpha ? frame.convertToFormat(QImage::Format_ARGB32_Premultiplied) : frame;
     }
     static QRgb centre(QWidget& w)
     {
@@ -263,6 +278,124 @@ TEST_F(VideoAreaTest, FramesOfOneSizeAreDrawnIntoTheAreasOwnTwoPictures)
         // Hidden, the area lets its pixels go.
         area.hide();
         EXPECT_TRUE(area.picture().isNull());
+    }
+}
+
+// A window that paints itself one colour and keeps the region of each paint.
+class Beneath : public QWidget {
+public:
+    static constexpr QRgb kColour = 0xFF2C2F36;
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        painted += e->region();
+        QPainter(this).fillRect(e->rect(), QColor::fromRgba(kColour));
+    }
+};
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    std::atomic<int> paints{0};
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(VideoAreaTest, AFrameRepaintsWhatLiesBeneathOnlyInTheTilesCornersAndLeavesThePixelsOfAWholePaint)
+{
+    // The area at (30, 20) in a window: once its picture fits, a frame's paint reaches the window
+    // only in the four corner squares outside the bands, and the window's pixels are those of a
+    // paint of everything, frame after frame (no edge pixel blended twice).
+    for (const bool backdrop : {true, false}) {
+        Beneath window;
+        window.resize(460, 340);
+        VideoArea area(*two, 100, backdrop ? QSizeF(200, 300) : QSizeF(400, 225), backdrop, &window);
+        area.move(30, 20);
+        area.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QList<QWidget*> bands = area.findChildren<QWidget*>("confVideoBand");
+        ASSERT_EQ(bands.size(), 3);
+        PaintCounter counter;
+        for (QWidget* band : bands) band->installEventFilter(&counter);
+        const QRect picture = backdrop ? QRect(30, 20, 400, 300) : QRect(30, 57, 400, 226);
+        const int k = Tallik::Conf::TileShape::kRadius;
+        const QRegion corners = QRegion(QRect(30, 20, k, k)) + QRect(430 - k, 20, k, k) + QRect(30, 320 - k, k, k) +
+                                QRect(430 - k, 320 - k, k, k);
+        for (int i = 0; i < 5; ++i) {
+            colour = i < 2 ? 0x3040E0 : 0x20D060;
+            window.painted = QRegion();
+            const int paints = counter.paints.load();
+            ConfTextures::of(*two).tellFrame(100);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == i + 1 && counter.paints > paints; }, 10000))
+                << "frame " << i << " backdrop " << backdrop << " pictures " << area.picturesTaken() << " paints "
+                << counter.paints.load() << " frames " << area.framesSeen();
+            // Without a backdrop the picture lies inside the middle band.
+            EXPECT_EQ(int(std::count_if(bands.begin(), bands.end(), [](QWidget* b) { return b->isVisible(); })),
+                      backdrop ? 3 : 1)
+                << "frame " << i;
+            if (i == 0) continue; // the first picture replaces the area's own paint of the frame
+            // Without a backdrop the strips beside the video keep the window's paint.
+            EXPECT_TRUE((window.painted - corners - (QRegion(area.geometry()) - picture)).isEmpty())
+                << "frame " << i << " backdrop " << backdrop << ": " << window.painted.boundingRect().width() << "x"
+                << window.painted.boundingRect().height();
+            const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shown.size(), whole.size());
+            EXPECT_TRUE(shown == whole) << "frame " << i << " backdrop " << backdrop;
+            EXPECT_EQ(shown.pixel(30, 20), Beneath::kColour) << "outside the rounded corner";
+            const QRgb got = shown.pixel(230, 170) & 0xFFFFFF, want = colour.load();
+            EXPECT_TRUE(std::abs(qRed(got) - qRed(want)) < 8 && std::abs(qGreen(got) - qGreen(want)) < 8 &&
+                        std::abs(qBlue(got) - qBlue(want)) < 8)
+                << std::hex << got << " for " << want << std::dec << " frame " << i;
+        }
+        // Resized, the area draws the frame itself until a picture of its size comes.
+        area.resize(380, 300);
+        for (QWidget* band : bands) EXPECT_FALSE(band->isVisible());
+    }
+}
+
+TEST_F(VideoAreaTest, AnOpaqueFrameScaledStraightIntoThePictureGivesThePaintersPixels)
+{
+    // An opaque frame is scaled into the picture's rows without a painter; the same pixels with an
+    // alpha channel go through the painter. Both pictures agree pixel by pixel (a channel may round
+    // by a step or two: the backdrop's tint goes on before its stretch).
+    struct Case {
+        QSizeF video;
+        bool backdrop;
+    };
+    for (const Case& c : {Case{{632, 356}, true}, Case{{200, 300}, true}, Case{{320, 180}, false}, Case{{640, 360}, true},
+                          Case{{200.5, 150.5}, false}, Case{{480, 270}, true}, Case{{520, 400}, true}}) {
+        VideoArea direct(*two, 102, c.video, c.backdrop), painted(*two, 103, c.video, c.backdrop);
+        for (VideoArea* area : {&direct, &painted}) {
+            area->resize(506, 372);
+            area->show();
+            ConfTextures::of(*two).tellFrame(area->textureId());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area->picturesTaken() == 1; }, 10000));
+        }
+        const QImage a = direct.picture(), b = painted.picture();
+        ASSERT_EQ(a.size(), b.size()) << c.video.width();
+        int worst = 0;
+        QPoint at;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+                if (d > worst) {
+                    worst = d;
+                    at = QPoint(x, y);
+                }
+            }
+        EXPECT_LE(worst, 2) << c.video.width() << "x" << c.video.height() << " backdrop " << c.backdrop << " at "
+                            << at.x() << "," << at.y();
     }
 }
 

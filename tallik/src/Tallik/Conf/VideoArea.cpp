@@ -7,9 +7,13 @@
 #include <QPainterPath>
 #include <QRegion>
 
+#include <libyuv/planar_functions.h>
 #include <libyuv/scale_argb.h>
 
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <utility>
 
 namespace Tallik::Conf {
 
@@ -133,6 +137,97 @@ void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size
     drawScaled(p, frame, video, scratch.video);
 }
 
+// What the backdrop's grey tint makes of a channel: the painter's blend of QColor(128, 128, 128, 26)
+// over it (13 + c * 229 / 255).
+uint8_t tinted(uint8_t c)
+{
+    const unsigned t = unsigned(c) * 229 + 128;
+    return uint8_t(13 + ((t + (t >> 8)) >> 8));
+}
+
+// What drawVideo draws, straight into picture (device pixels of ratio 1, its top-left at at in
+// the area) with libyuv and no painter: the backdrop's parts and the video are scaled into the
+// picture's rows, the tint goes onto the small frame before it is stretched. False, nothing drawn,
+// where only the painter draws it: a frame with alpha, a video of no pixels, a video whose first
+// row would start before the picture's pixels.
+bool drawVideoDirect(QImage& picture, QPoint at, const QImage& image, const QRectF& area, QSizeF size, bool backdrop,
+                     VideoArea::Scratch& scratch)
+{
+    const QImage frame = fourBytes(image);
+    if (frame.format() != QImage::Format_RGB32 || picture.format() != QImage::Format_RGB32 ||
+        picture.devicePixelRatio() != 1.0)
+        return false;
+    const QRectF video = videoRect(area, size);
+    const QRect pixels(int(std::lround(video.left())), int(std::lround(video.top())), int(std::lround(video.width())),
+                       int(std::lround(video.height())));
+    const QRect shown = QRect(at, picture.size());
+    const QRect visible = pixels & shown;
+    if (pixels.isEmpty() || visible.isEmpty()) return false;
+    // The scaled video's first pixel, in the picture's rows: it must lie inside them.
+    const QPoint origin = pixels.topLeft() - at;
+    const ptrdiff_t start = ptrdiff_t(origin.y()) * picture.bytesPerLine() + ptrdiff_t(origin.x()) * 4;
+    if (start < 0) return false;
+    uint8_t* bits = picture.bits();
+    const int stride = int(picture.bytesPerLine());
+    const bool stretched = backdrop && !video.contains(area);
+    if (stretched && area.toAlignedRect().translated(-at) != picture.rect()) return false;
+    if (stretched) {
+        QImage& small = scratch.small;
+        scaledFrame(frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)), libyuv::kFilterBox,
+                    small);
+        if (small.isNull()) return false;
+        for (int y = 0; y < small.height(); ++y) {
+            uint8_t* row = small.scanLine(y);
+            for (int x = 0; x < small.width() * 4; x += 4) {
+                row[x] = tinted(row[x]);
+                row[x + 1] = tinted(row[x + 1]);
+                row[x + 2] = tinted(row[x + 2]);
+            }
+        }
+        // Stretched over the area (the picture with a backdrop) but for the pixels the video covers whole.
+        const QRect inner(QPoint(int(std::ceil(video.left())), int(std::ceil(video.top()))),
+                          QPoint(int(std::floor(video.right())) - 1, int(std::floor(video.bottom())) - 1));
+        scaledFrame(small, picture.size(), libyuv::kFilterBilinear, picture, inner.translated(-at));
+    }
+    const QRect clip = visible.translated(-pixels.topLeft());
+    if (pixels.size() == frame.size()) {
+        libyuv::ARGBCopy(frame.constBits() + ptrdiff_t(clip.y()) * frame.bytesPerLine() + ptrdiff_t(clip.x()) * 4,
+                         int(frame.bytesPerLine()), bits + start + ptrdiff_t(clip.y()) * stride + ptrdiff_t(clip.x()) * 4,
+                         stride, clip.width(), clip.height());
+    } else {
+        libyuv::ARGBScaleClip(frame.constBits(), int(frame.bytesPerLine()), frame.width(), frame.height(), bits + start,
+                              stride, pixels.width(), pixels.height(), clip.x(), clip.y(), clip.width(), clip.height(),
+                              libyuv::kFilterBilinear);
+    }
+    return true;
+}
+
+// A part of the area's picture inside its rounded corners, blitted as it is. Opaque: what lies
+// beneath is not painted where a band covers it.
+class Band : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&, const QRect&)>;
+
+    Band(QWidget* area, Paint paint) : QWidget(area), m_paint(std::move(paint))
+    {
+        setObjectName("confVideoBand");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        m_paint(p, geometry());
+    }
+
+private:
+    Paint m_paint;
+};
+
 } // namespace
 
 VideoArea::VideoArea(TKD::UiContext& ctx, int64_t textureId, QSizeF videoSize, bool backdrop, QWidget* parent)
@@ -140,11 +235,15 @@ VideoArea::VideoArea(TKD::UiContext& ctx, int64_t textureId, QSizeF videoSize, b
 {
     setObjectName("confVideoArea");
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget*& band : m_bands)
+        band = new Band(this, [this](QPainter& p, const QRect& part) {
+            p.drawImage(QPoint(0, 0), m_picture, part.translated(-pictureRect().topLeft()));
+        });
     m_listener = ConfTextures::of(ctx).addListener([this] {
         if (ConfTextures::of(m_ctx).lastFrameId() != m_texture) return;
         ++m_frames;
         // Only an area a paint would reach draws on a worker (not one covered or scrolled away).
-        if (!visibleRegion().isEmpty())
+        if (reached())
             prepareFrame();
         else
             update();
@@ -160,6 +259,31 @@ VideoArea::~VideoArea()
 QRect VideoArea::pictureRect() const
 {
     return m_backdrop ? rect() : videoRect(QRectF(rect()), m_size).toAlignedRect() & rect();
+}
+
+bool VideoArea::reached() const
+{
+    if (!visibleRegion().isEmpty()) return true;
+    for (const QWidget* band : m_bands)
+        if (band->isVisible() && !band->visibleRegion().isEmpty()) return true;
+    return false;
+}
+
+void VideoArea::placeBands()
+{
+    // Only a picture of the area's size in device pixels of ratio 1 is blitted as it is.
+    const bool fits = !m_picture.isNull() && m_picture.devicePixelRatio() == 1.0 && m_picture.size() == pixelSize();
+    if (!m_shape || m_shape->rect() != rect()) m_shape.emplace(rect());
+    const QRect picture = pictureRect();
+    for (size_t i = 0; i < m_bands.size(); ++i) {
+        const QRect part = m_shape->splits() ? m_shape->inside()[i] & picture : QRect();
+        if (!fits || part.isEmpty()) {
+            m_bands[i]->hide();
+            continue;
+        }
+        m_bands[i]->setGeometry(part);
+        m_bands[i]->show();
+    }
 }
 
 QSize VideoArea::pixelSize() const
@@ -197,9 +321,11 @@ void VideoArea::prepareFrame()
                 scratch.picture.fill(Qt::black);
                 scratch.pictureLayout = layout;
             }
-            QPainter p(&scratch.picture);
-            p.translate(-at);
-            drawVideo(p, frame, area, size, backdrop, scratch);
+            if (!scratch.picture.isNull() && !drawVideoDirect(scratch.picture, at, frame, area, size, backdrop, scratch)) {
+                QPainter p(&scratch.picture);
+                p.translate(-at);
+                drawVideo(p, frame, area, size, backdrop, scratch);
+            }
             drawn = !scratch.picture.isNull();
         }
         textures.toUi([this, alive, drawn, scratch = std::move(scratch)]() mutable {
@@ -215,13 +341,17 @@ void VideoArea::takeFrame(bool drawn, Scratch scratch)
         ++m_pictures;
         std::swap(m_picture, scratch.picture); // the shown picture is the next one's pixels
         std::swap(m_pictureLayout, scratch.pictureLayout);
+        placeBands();
+        // The bands too: an update of the area leaves its opaque children out.
         update();
+        for (QWidget* band : m_bands)
+            if (band->isVisible()) band->update();
     }
     // A hidden area keeps no pixels.
     if (isVisible()) m_scratch = std::move(scratch);
     if (m_again) {
         m_again = false;
-        if (!visibleRegion().isEmpty()) prepareFrame();
+        if (reached()) prepareFrame();
     }
 }
 
@@ -231,6 +361,13 @@ void VideoArea::hideEvent(QHideEvent*)
     m_picture = QImage();
     m_pictureLayout = {};
     m_scratch = Scratch();
+    placeBands();
+}
+
+void VideoArea::resizeEvent(QResizeEvent*)
+{
+    // Until a picture of the new size comes, the paint draws the frame itself over what lies beneath.
+    placeBands();
 }
 
 void VideoArea::paintEvent(QPaintEvent*)

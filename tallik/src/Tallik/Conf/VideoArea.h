@@ -3,10 +3,12 @@
 // drawn at a given size centred in the widget (clipped), over a blurred copy of the frame
 // stretched to the widget where the video leaves it uncovered. When the shell says the texture has
 // a new frame, a shown area has the frame read, scaled and drawn into a picture of its size off the
-// GUI thread and repaints with that picture; a paint without a picture of its size (the first, one
-// after a resize) draws the latest frame itself; a hidden area keeps no picture. The worker draws
-// into the area's own pixels (the picture not shown and the scaled images), kept while their size
-// stays, so frames allocate none. GUI thread.
+// GUI thread (an opaque frame by libyuv straight into the picture's rows) and repaints with that
+// picture; a paint without a picture of its size (the first, one after a resize) draws the latest
+// frame itself; a hidden area keeps no picture. The worker draws into the area's own pixels (the
+// picture not shown and the scaled images), kept while their size stays, so frames allocate none.
+// While its picture fits, three opaque children blit the parts of it inside the tile's rounded
+// corners, so a frame repaints what lies beneath only in the corners. GUI thread.
 #include "TKD/Lifetime.h"
 #include "TKD/TkdListener.h"
 #include "Tallik/Conf/TileShape.h"
@@ -15,6 +17,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -56,12 +59,17 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void prepareFrame();
     void takeFrame(bool drawn, Scratch scratch);
     QRect pictureRect() const; // what a picture covers: the area with a backdrop, else the video
     QSize pixelSize() const;
+    // Whether a paint would reach the area or its bands (not covered or scrolled away).
+    bool reached() const;
+    // The bands shown over the picture's parts inside the corners while it fits, else hidden.
+    void placeBands();
 
     TKD::UiContext& m_ctx;
     int64_t m_texture;
@@ -76,6 +84,7 @@ private:
     bool m_preparing = false; // a worker draws a frame
     bool m_again = false;     // a newer frame came meanwhile
     std::optional<TileShape> m_shape; // of the last paint's size
+    std::array<QWidget*, 3> m_bands{}; // children, shown while the picture fits
     TKD::Lifetime m_lifetime;
 };
 
