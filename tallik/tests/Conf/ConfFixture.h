@@ -18,9 +18,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ConfTest {
@@ -28,6 +31,20 @@ namespace ConfTest {
 class ConfFixture : public FakeFixture {
 public:
     static tkd_EString view(const std::string& s) { return tkd_EString{s.data(), static_cast<int32_t>(s.size()), 0}; }
+
+    // The largest difference of a colour channel between two images of one size, and where.
+    static std::pair<int, QPoint> worstDifference(const QImage& a, const QImage& b)
+    {
+        std::pair<int, QPoint> worst{0, QPoint()};
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+                if (d > worst.first) worst = {d, QPoint(x, y)};
+            }
+        return worst;
+    }
 
 protected:
     static constexpr uint32_t kActive = 0x80;

@@ -5,6 +5,8 @@
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Conf/VideoSlot.h"
 
+#include <QPainter>
+
 using Tallik::Conf::ConfState;
 using Tallik::Conf::ConfWidget;
 using Tallik::Conf::ParticipantLobby;
@@ -204,6 +206,8 @@ TEST_F(ConfStateTest, TheSideBarAsksForSideBarVideoAndShowsTheSlotsAfterTheFirst
 
 TEST_F(ConfStateTest, TheSpeakingBorderFollowsTheLevel)
 {
+    // The border's line comes from pictures of its band's strips: over the same tile it gives the
+    // pixels of the rounded line stroked straight onto it (a channel may round by a step).
     TKDFake::CallBridge::FakeCall& call = conference();
     addParticipant(call, 2, 8, "Bo");
     world->fireNewCall(call);
@@ -220,9 +224,27 @@ TEST_F(ConfStateTest, TheSpeakingBorderFollowsTheLevel)
     Tallik::Conf::VideoSlot tile(*two, in);
     tile.show();
     EXPECT_EQ(tile.speakingLevel(), 0u);
-    tick();
-    EXPECT_EQ(tile.speakingLevel(), 5u);
-    grab(tile, "conf-tile-speaking");
+    const QImage before = tile.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const uint32_t level : {5u, 12u, 2u}) {
+        sample[0] = uint64_t(8) | (uint64_t(level) << 32);
+        tick();
+        ASSERT_EQ(tile.speakingLevel(), level);
+        if (level == 5) grab(tile, "conf-tile-speaking");
+        auto* border = tile.findChild<QWidget*>("confSpeakingBorder");
+        ASSERT_NE(border, nullptr);
+        const QImage drawn = tile.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage want = before.copy();
+        {
+            QPainter p(&want);
+            p.translate(border->mapTo(&tile, QPoint(0, 0)));
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor::fromRgba(Tallik::Conf::VideoSlot::speakingColor(level)), 3));
+            p.drawRoundedRect(QRectF(2, 2, border->width() - 4, border->height() - 4).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+        }
+        ASSERT_EQ(drawn.size(), want.size());
+        const auto [worst, at] = worstDifference(drawn, want);
+        EXPECT_LE(worst, 2) << "level " << level << " at " << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(ConfStateTest, TheOwnTileOffersNoiseReductionAndBackgroundOnHoverAndPulsesOnNoise)

@@ -382,18 +382,7 @@ TEST_F(VideoAreaTest, AnOpaqueFrameScaledStraightIntoThePictureGivesThePaintersP
         }
         const QImage a = direct.picture(), b = painted.picture();
         ASSERT_EQ(a.size(), b.size()) << c.video.width();
-        int worst = 0;
-        QPoint at;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                        std::abs(qBlue(p) - qBlue(q))});
-                if (d > worst) {
-                    worst = d;
-                    at = QPoint(x, y);
-                }
-            }
+        const auto [worst, at] = worstDifference(a, b);
         EXPECT_LE(worst, 2) << c.video.width() << "x" << c.video.height() << " backdrop " << c.backdrop << " at "
                             << at.x() << "," << at.y();
     }

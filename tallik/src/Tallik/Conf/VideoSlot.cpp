@@ -20,6 +20,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 
 namespace Tallik::Conf {
@@ -70,32 +72,39 @@ QLabel* text(const QString& s, int px, QRgb color = 0xFFFFFFFF)
 
 } // namespace
 
-// The speaking border above the tile's contents.
+// The speaking border above the tile's contents. Its line is blitted from pictures of the band's
+// four strips, drawn again only for another size, colour or pixel ratio: each frame of the video
+// beneath repaints the border, thirty times a second, and stroking the whole rounded line each time
+// cost more than the video's own blit.
 class SpeakingBorder : public QWidget {
 public:
-    explicit SpeakingBorder(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    static constexpr int kBand = 10;
+
+    explicit SpeakingBorder(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName("confSpeakingBorder");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     // Where the border's line and its antialiasing fall: a band along the edges, wide enough for
     // the rounded corners' arcs.
-    QRegion band() const
-    {
-        constexpr int kBand = 10;
-        return QRegion(rect()) - QRegion(rect().adjusted(kBand, kBand, -kBand, -kBand));
-    }
+    QRegion band() const { return QRegion(rect()) - QRegion(rect().adjusted(kBand, kBand, -kBand, -kBand)); }
     QRgb color = 0;
     double ring = 0; // the noise ring's progress, 0 for none
     QRectF ringBox;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         const bool drawsRing = ring > 0 && ring < 1;
         if (qAlpha(color) == 0 && !drawsRing) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (qAlpha(color) != 0) {
-            p.setPen(QPen(QColor::fromRgba(color), 3));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(2, 2, width() - 4, height() - 4).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+            const qreal ratio = devicePixelRatioF();
+            if (width() > 2 * kBand && height() > 2 * kBand && ratio == std::round(ratio))
+                drawStrips(p, e->region());
+            else
+                drawLine(p);
         }
         if (drawsRing) {
             const double side = ringBox.width() * ring;
@@ -104,6 +113,52 @@ protected:
             p.drawRect(QRectF(c.x() - side / 2, c.y() - side / 2, side, side));
         }
     }
+
+private:
+    void drawLine(QPainter& p) const
+    {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(color), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(2, 2, width() - 4, height() - 4).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+        p.restore();
+    }
+
+    void drawStrips(QPainter& p, const QRegion& region)
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_stripsSize != size() || m_stripsColor != color || m_stripsRatio != ratio) {
+            const int w = width(), h = height();
+            const QRect parts[] = {QRect(0, 0, w, kBand), QRect(0, h - kBand, w, kBand),
+                                   QRect(0, kBand, kBand, h - 2 * kBand), QRect(w - kBand, kBand, kBand, h - 2 * kBand)};
+            for (size_t i = 0; i < m_strips.size(); ++i) {
+                Strip& strip = m_strips[i];
+                strip.rect = parts[i];
+                strip.image = QImage(QSize(int(std::ceil(parts[i].width() * ratio)), int(std::ceil(parts[i].height() * ratio))),
+                                     QImage::Format_ARGB32_Premultiplied);
+                strip.image.setDevicePixelRatio(ratio);
+                strip.image.fill(Qt::transparent);
+                QPainter q(&strip.image);
+                q.translate(-parts[i].topLeft());
+                drawLine(q);
+            }
+            m_stripsSize = size();
+            m_stripsColor = color;
+            m_stripsRatio = ratio;
+        }
+        for (const Strip& strip : m_strips)
+            if (region.intersects(strip.rect)) p.drawImage(strip.rect.topLeft(), strip.image);
+    }
+
+    struct Strip {
+        QRect rect;
+        QImage image;
+    };
+    std::array<Strip, 4> m_strips; // top, bottom, left, right
+    QSize m_stripsSize;
+    QRgb m_stripsColor = 0;
+    qreal m_stripsRatio = 0;
 };
 
 QSizeF VideoSlot::calcTextureSize(double w, double h, double vw, double vh)
