@@ -34,6 +34,24 @@ QRectF videoRect(const QRectF& area, QSizeF size)
                   size.height());
 }
 
+// The device pixels a rectangle is drawn onto one to one: its edges rounded.
+QRect roundedPixels(const QRectF& r)
+{
+    return QRect(int(std::lround(r.left())), int(std::lround(r.top())), int(std::lround(r.width())),
+                 int(std::lround(r.height())));
+}
+
+// The pixels a rectangle covers whole.
+QRect wholePixels(const QRectF& r)
+{
+    return QRect(QPoint(int(std::ceil(r.left())), int(std::ceil(r.top()))),
+                 QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
+}
+
+// The backdrop's cheap blur is the frame at an eighth of its size, stretched back under this grey.
+constexpr int kTintGrey = 128;
+constexpr int kTintAlpha = 26;
+
 // frame in one of the four-byte formats libyuv scales (an opaque frame as it is).
 QImage fourBytes(const QImage& frame)
 {
@@ -89,9 +107,7 @@ const QImage& scaledFrame(const QImage& frame, QSize pixels, libyuv::FilterMode 
 void drawScaled(QPainter& p, const QImage& image, const QRectF& target, QImage& scaled,
                 const QRectF& covered = QRectF())
 {
-    const QRectF mapped = p.deviceTransform().mapRect(target);
-    const QRect pixels(int(std::lround(mapped.left())), int(std::lround(mapped.top())),
-                       int(std::lround(mapped.width())), int(std::lround(mapped.height())));
+    const QRect pixels = roundedPixels(p.deviceTransform().mapRect(target));
     if (pixels.isEmpty() || p.deviceTransform().type() > QTransform::TxScale) {
         p.drawImage(target, image);
         return;
@@ -111,6 +127,13 @@ void drawScaled(QPainter& p, const QImage& image, const QRectF& target, QImage& 
     p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), drawn);
 }
 
+// frame at an eighth of its size (the backdrop's blur before its stretch) into out.
+const QImage& smallFrame(const QImage& frame, QImage& out)
+{
+    return scaledFrame(frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)),
+                       libyuv::kFilterBox, out);
+}
+
 // The frame at size centred in area over (backdrop) a blur of the frame stretched to area, drawn
 // only where the video leaves the area uncovered. The video is scaled to its device pixels and
 // drawn unscaled. The scaled images are drawn into scratch's.
@@ -123,26 +146,21 @@ void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size
     if (backdrop && !video.contains(area)) {
         p.save();
         // Pixels the video covers in part keep the backdrop beneath.
-        const QRect inner(QPoint(int(std::ceil(video.left())), int(std::ceil(video.top()))),
-                          QPoint(int(std::floor(video.right())) - 1, int(std::floor(video.bottom())) - 1));
-        p.setClipRegion(QRegion(area.toAlignedRect()) - QRegion(inner), Qt::IntersectClip);
-        // A cheap blur: the frame at an eighth of its size, stretched back, under a grey tint.
-        const QImage& small =
-            scaledFrame(frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)),
-                        libyuv::kFilterBox, scratch.small);
-        drawScaled(p, small, area, scratch.backdrop, video);
-        p.fillRect(area, QColor(128, 128, 128, 26));
+        p.setClipRegion(QRegion(area.toAlignedRect()) - QRegion(wholePixels(video)), Qt::IntersectClip);
+        drawScaled(p, smallFrame(frame, scratch.small), area, scratch.backdrop, video);
+        p.fillRect(area, QColor(kTintGrey, kTintGrey, kTintGrey, kTintAlpha));
         p.restore();
     }
     drawScaled(p, frame, video, scratch.video);
 }
 
-// What the backdrop's grey tint makes of a channel: the painter's blend of QColor(128, 128, 128, 26)
+// What the backdrop's grey tint makes of a channel: the painter's blend of the premultiplied grey
 // over it (13 + c * 229 / 255).
 uint8_t tinted(uint8_t c)
 {
-    const unsigned t = unsigned(c) * 229 + 128;
-    return uint8_t(13 + ((t + (t >> 8)) >> 8));
+    constexpr unsigned grey = kTintGrey * kTintAlpha / 255, keep = 255 - kTintAlpha;
+    const unsigned t = unsigned(c) * keep + 128;
+    return uint8_t(grey + ((t + (t >> 8)) >> 8));
 }
 
 // What drawVideo draws, straight into picture (device pixels of ratio 1, its top-left at at in
@@ -158,11 +176,9 @@ bool drawVideoDirect(QImage& picture, QPoint at, const QImage& image, const QRec
         picture.devicePixelRatio() != 1.0)
         return false;
     const QRectF video = videoRect(area, size);
-    const QRect pixels(int(std::lround(video.left())), int(std::lround(video.top())), int(std::lround(video.width())),
-                       int(std::lround(video.height())));
-    const QRect shown = QRect(at, picture.size());
-    const QRect visible = pixels & shown;
-    if (pixels.isEmpty() || visible.isEmpty()) return false;
+    const QRect pixels = roundedPixels(video);
+    const QRect visible = pixels & QRect(at, picture.size());
+    if (visible.isEmpty()) return false;
     // The scaled video's first pixel, in the picture's rows: it must lie inside them.
     const QPoint origin = pixels.topLeft() - at;
     const ptrdiff_t start = ptrdiff_t(origin.y()) * picture.bytesPerLine() + ptrdiff_t(origin.x()) * 4;
@@ -173,9 +189,7 @@ bool drawVideoDirect(QImage& picture, QPoint at, const QImage& image, const QRec
     if (stretched && area.toAlignedRect().translated(-at) != picture.rect()) return false;
     if (stretched) {
         QImage& small = scratch.small;
-        scaledFrame(frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)), libyuv::kFilterBox,
-                    small);
-        if (small.isNull()) return false;
+        if (smallFrame(frame, small).isNull()) return false;
         for (int y = 0; y < small.height(); ++y) {
             uint8_t* row = small.scanLine(y);
             for (int x = 0; x < small.width() * 4; x += 4) {
@@ -185,9 +199,7 @@ bool drawVideoDirect(QImage& picture, QPoint at, const QImage& image, const QRec
             }
         }
         // Stretched over the area (the picture with a backdrop) but for the pixels the video covers whole.
-        const QRect inner(QPoint(int(std::ceil(video.left())), int(std::ceil(video.top()))),
-                          QPoint(int(std::floor(video.right())) - 1, int(std::floor(video.bottom())) - 1));
-        scaledFrame(small, picture.size(), libyuv::kFilterBilinear, picture, inner.translated(-at));
+        scaledFrame(small, picture.size(), libyuv::kFilterBilinear, picture, wholePixels(video).translated(-at));
     }
     const QRect clip = visible.translated(-pixels.topLeft());
     if (pixels.size() == frame.size()) {

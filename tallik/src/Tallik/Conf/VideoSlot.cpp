@@ -102,7 +102,7 @@ protected:
         if (qAlpha(color) != 0) {
             const qreal ratio = devicePixelRatioF();
             if (width() > 2 * kBand && height() > 2 * kBand && ratio == std::round(ratio))
-                drawStrips(p, e->region());
+                drawStrips(p, e->region(), ratio);
             else
                 drawLine(p);
         }
@@ -125,9 +125,8 @@ private:
         p.restore();
     }
 
-    void drawStrips(QPainter& p, const QRegion& region)
+    void drawStrips(QPainter& p, const QRegion& region, qreal ratio)
     {
-        const qreal ratio = devicePixelRatioF();
         if (m_stripsSize != size() || m_stripsColor != color || m_stripsRatio != ratio) {
             const int w = width(), h = height();
             const QRect parts[] = {QRect(0, 0, w, kBand), QRect(0, h - kBand, w, kBand),
