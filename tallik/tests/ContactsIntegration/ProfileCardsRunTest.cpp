@@ -247,7 +247,9 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     EXPECT_TRUE(sent(run, "POST", "/storage/"));
 
     // A long press on the documents card's caption picks it up; dragged onto the link card's top
-    // it takes the first place.
+    // it takes the first place. Both cards are in full view first: an image reaching past the
+    // editor's edge scrolls it under the held pointer, and the drop would land elsewhere.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
     const auto caption = withText(run, "ugcCaption", "Price list");
     const auto links = run.waitFor("ugc.links");
     ASSERT_TRUE(caption && links) << DesktopTest::readFile(run.probeFile());
