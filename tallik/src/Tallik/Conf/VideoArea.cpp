@@ -281,14 +281,25 @@ bool VideoArea::reached() const
     return false;
 }
 
+bool VideoArea::pictureFits() const
+{
+    return !m_picture.isNull() && m_picture.size() == pixelSize();
+}
+
+const TileShape& VideoArea::shape()
+{
+    if (!m_shape || m_shape->rect() != rect()) m_shape.emplace(rect());
+    return *m_shape;
+}
+
 void VideoArea::placeBands()
 {
     // Only a picture of the area's size in device pixels of ratio 1 is blitted as it is.
-    const bool fits = !m_picture.isNull() && m_picture.devicePixelRatio() == 1.0 && m_picture.size() == pixelSize();
-    if (!m_shape || m_shape->rect() != rect()) m_shape.emplace(rect());
+    const bool fits = pictureFits() && m_picture.devicePixelRatio() == 1.0;
+    const TileShape& tile = shape();
     const QRect picture = pictureRect();
     for (size_t i = 0; i < m_bands.size(); ++i) {
-        const QRect part = m_shape->splits() ? m_shape->inside()[i] & picture : QRect();
+        const QRect part = tile.splits() ? tile.inside()[i] & picture : QRect();
         if (!fits || part.isEmpty()) {
             m_bands[i]->hide();
             continue;
@@ -385,11 +396,10 @@ void VideoArea::resizeEvent(QResizeEvent*)
 void VideoArea::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (!m_picture.isNull() && m_picture.size() == pixelSize()) {
+    if (pictureFits()) {
         if (m_picture.devicePixelRatio() == 1.0) {
             // The blit of what lies wholly inside the frame needs no clip.
-            if (!m_shape || m_shape->rect() != rect()) m_shape.emplace(rect());
-            m_shape->draw(p, pictureRect().topLeft(), m_picture);
+            shape().draw(p, pictureRect().topLeft(), m_picture);
             return;
         }
         clipToFrame(p, QRectF(rect()));

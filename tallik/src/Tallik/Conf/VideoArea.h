@@ -66,6 +66,8 @@ private:
     void takeFrame(bool drawn, Scratch scratch);
     QRect pictureRect() const; // what a picture covers: the area with a backdrop, else the video
     QSize pixelSize() const;
+    bool pictureFits() const;  // the picture has the area's size in device pixels
+    const TileShape& shape();  // the tile's shape at the area's size
     // Whether a paint would reach the area or its bands (not covered or scrolled away).
     bool reached() const;
     // The bands shown over the picture's parts inside the corners while it fits, else hidden.
