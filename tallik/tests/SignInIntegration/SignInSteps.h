@@ -66,18 +66,6 @@ inline void clickSpaced(AppSide& run, const std::string& name)
     run.click(*found);
 }
 
-// Turns the wheel over the control until it lies inside the 800-pixel screen.
-inline void scrollIntoView(AppSide& run, const std::string& name)
-{
-    for (int i = 0; i < 20; ++i) {
-        auto c = run.waitFor(name);
-        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
-        if (c->y + c->h < 760) return;
-        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
-        run.waitForChange(std::chrono::milliseconds(500));
-    }
-}
-
 // The lines of a probe the program wrote after this call (nullopt when none came within the
 // limit): the pointer moves by a pixel, and the first probe that reports it there shows the
 // window as it is since then (a read before may show a tree the program has already left).
@@ -99,6 +87,20 @@ inline std::optional<std::vector<Control>> freshControls(const AppSide& side,
         limit, std::chrono::milliseconds(100));
     if (!reported) return std::nullopt;
     return seen;
+}
+
+// Turns the wheel over the control until it lies inside the 800-pixel screen. Each turn is waited
+// for whole: xdotool spaces its clicks, and a probe written after the first would show the
+// control in place while the others still scroll it.
+inline void scrollIntoView(AppSide& run, const std::string& name)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto c = run.waitFor(name);
+        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
+        if (c->y + c->h < 760) return;
+        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
+        ASSERT_TRUE(freshControls(run)) << DesktopTest::readFile(run.probeFile());
+    }
 }
 
 // Waits until requested holds (the service has seen what the screen asked for) and a probe written
