@@ -3,7 +3,9 @@
 #include "DevApplication.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QMouseEvent>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -52,6 +54,33 @@ TEST_F(UiProbeQuiet, WritesNothingWhileQuietAndCatchesUpAfter)
     std::filesystem::remove(dir.file("quiet"));
     probe->writeNow();
     EXPECT_TRUE(readAll(dir.file("window1.txt")).contains(" second")) << "the change is not written after the quiet";
+}
+
+// The pointer line gives where the program's last mouse event put the pointer, not where the screen's
+// pointer has run ahead to past the events still queued; out of the windows, the screen's again.
+TEST_F(UiProbeQuiet, ThePointerIsWhereTheHandledMouseEventsPutIt)
+{
+    auto pointerLine = [this] {
+        probe->writeNow();
+        for (const QString& line : readAll(dir.file("window1.txt")).split('\n'))
+            if (line.startsWith("pointer ")) return line.section(' ', 1, 2).toStdString();
+        return std::string("none");
+    };
+    const auto at = [](QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
+    const QPoint moved(123, 45), wheeled(201, 67);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), QPointF(moved), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &move);
+    EXPECT_EQ(pointerLine(), at(moved)) << "a move the label does not track";
+    QWheelEvent wheel(QPointF(5, 6), QPointF(wheeled), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(label, &wheel);
+    EXPECT_EQ(pointerLine(), at(wheeled));
+    QEvent leftLabel(QEvent::Leave);
+    QApplication::sendEvent(label, &leftLabel);
+    EXPECT_EQ(pointerLine(), at(wheeled)) << "still inside the window";
+    QEvent left(QEvent::Leave);
+    QApplication::sendEvent(&window, &left);
+    EXPECT_EQ(pointerLine(), at(QCursor::pos()));
 }
 
 } // namespace

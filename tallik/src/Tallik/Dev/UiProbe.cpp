@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -77,9 +78,8 @@ QString textOf(const QWidget* w)
 
 // "pointer <x> <y> 0 0 <row>": where the pointer is on the screen and the name of the history row
 // under it as the row lines name it (empty over anything else).
-QString pointerLine(const QWidget* window)
+QString pointerLine(const QWidget* window, QPoint at)
 {
-    const QPoint at = QCursor::pos();
     QString row;
     for (QWidget* w = QApplication::widgetAt(at); w && w->window() == window; w = w->parentWidget()) {
         auto* history = dynamic_cast<const Chat::History::HistoryView*>(w);
@@ -130,6 +130,34 @@ UiProbe::UiProbe(QWidget* root, QString path)
 {
     connect(m_timer, &QTimer::timeout, this, &UiProbe::writeNow);
     m_timer->start(kIntervalMs);
+    // The screen's pointer runs ahead of the events still queued: the probe reports the pointer as
+    // the program's input has reached it.
+    qApp->installEventFilter(this);
+}
+
+bool UiProbe::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Enter:
+        m_pointer = static_cast<QSinglePointEvent*>(e)->globalPosition().toPoint();
+        break;
+    case QEvent::Leave:
+        // Out of the windows no events come: the screen's pointer again.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) m_pointer.reset();
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+QPoint UiProbe::pointer() const
+{
+    return m_pointer ? *m_pointer : QCursor::pos();
 }
 
 QString UiProbe::describe(const QWidget* root)
@@ -150,7 +178,7 @@ void UiProbe::writeNow()
     m_timer->setInterval(kIntervalMs);
     // The first line names the process, so that a driver can follow a restart.
     const QString now = QStringLiteral("process %1 0 0 0 0\n").arg(QCoreApplication::applicationPid()) +
-                        pointerLine(m_root->window()) + describe(m_root->window());
+                        pointerLine(m_root->window(), pointer()) + describe(m_root->window());
     if (now == m_last) return;
     m_last = now;
     // Written aside and renamed over the old file: a reader sees the old lines or the new, never none.
