@@ -21,7 +21,10 @@ fi
 run="$root/build/run"
 mkdir -p "$run"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+# The programs of this run, by a mark in their environment: one that restarts itself (after a
+# logout, say) goes on in a new process that keeps it.
+marked() { grep -slzx "TK_RUN_MARK=$$.$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+cleanup() { for p in "${pids[@]}" $(marked 1) $(marked 2); do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -93,7 +96,7 @@ echo "devservice: web API on port $web, its log in $run/devservice.out"
 # The verification codes devservice issues, here as it issues them.
 tail -n +1 -F --pid=$$ "$run/devservice.out" 2>/dev/null | grep --line-buffered "^devservice: verification code" &
 pids+=($!)
-"$layout/tallik" "$@" &
+TK_RUN_MARK=$$.1 "$layout/tallik" "$@" &
 pids+=($!)
 first=$!
 case "${TK_SECOND_PROGRAM:-}" in
@@ -102,9 +105,13 @@ case "${TK_SECOND_PROGRAM:-}" in
     second="$run/second"
     mkdir -p "$second/home" "$second/xdg"
     chmod 700 "$second/xdg"
-    HOME="$second/home" XDG_RUNTIME_DIR="$second/xdg" "$layout/tallik" "$@" &
+    HOME="$second/home" XDG_RUNTIME_DIR="$second/xdg" TK_RUN_MARK=$$.2 "$layout/tallik" "$@" &
     pids+=($!)
     echo "tallik: a second program with its data in $second/home/.tk (it ends with the first)"
     ;;
 esac
-wait "$first"
+status=0
+wait "$first" || status=$?
+# The run lasts while the first program runs, restarted or not.
+while [ -n "$(marked 1)" ]; do sleep 1; done
+exit "$status"
