@@ -68,10 +68,10 @@ void giveTheAccountANumber(AppRun& run)
                              R"("local":"(212) 555-0111","name":"Main"}]})");
 }
 
-// The last Friday of the month after today's.
-QDate lastFridayOfNextMonth()
+// The last Friday of the month after from's.
+QDate lastFridayOfTheMonthAfter(QDate from)
 {
-    const QDate next = QDate::currentDate().addMonths(1);
+    const QDate next = from.addMonths(1);
     QDate d(next.year(), next.month(), next.daysInMonth());
     while (d.dayOfWeek() != Qt::Friday) d = d.addDays(-1);
     return d;
@@ -97,8 +97,13 @@ TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvi
     run.type("Retro");
     ASSERT_TRUE(run.waitForText("meetingTitle", "Retro")) << probe(run);
 
-    // The date: the last Friday of next month.
-    const QDate day = lastFridayOfNextMonth();
+    // The date: the last Friday of the month after the one the form opens on (its start is the next
+    // whole hour, tomorrow late in the evening: the picker opens on that month).
+    const auto opened = run.waitFor("meetingDate");
+    ASSERT_TRUE(opened) << probe(run);
+    const QDate opensOn = QLocale(QLocale::English).toDate(QString::fromStdString(opened->text), "MMMM d, yyyy");
+    ASSERT_TRUE(opensOn.isValid()) << opened->text;
+    const QDate day = lastFridayOfTheMonthAfter(opensOn);
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingDate"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "nextMonth"));
     const std::string cell = "datePickerDay." + day.toString(Qt::ISODate).toStdString();
