@@ -6,6 +6,8 @@
 #include "DevService/WebApi/OutsideHost.h"
 #include "ServerTestSupport.h"
 
+#include <boost/asio/error.hpp>
+#include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -302,29 +304,41 @@ TEST_F(SideListenersTest, AcceptingGoesOnAfterTheProcessRanOutOfDescriptors)
 } // namespace
 
 // A fixed port for the outside services: a second run on the same data keeps the address the first
-// one handed out (here the first run's free port), so links the accounts hold still reach it.
+// one handed out (here the first run's free port), so links the accounts hold still reach it. The
+// free port is free only until another process on the machine takes it: a pair of runs whose second
+// finds it taken is tried again.
 TEST(OutsideHostPort, ARunGivenThePortOfAnEarlierRunServesAtTheSameAddress)
 {
     TempDir dir;
     DevService::WebApi::Settings quiet;
     quiet.printCodes = false;
-    std::string first;
-    {
+    bool served = false;
+    for (int attempt = 0; attempt < 5 && !served; ++attempt) {
+        std::string first;
+        {
+            DevService::Server server(smallLimits(dir.path));
+            auto api = DevService::WebApi::install(server, quiet);
+            DevService::WebApi::OutsideHost outside(server, *api, {});
+            server.start();
+            first = outside.baseUrl();
+            server.stop();
+        }
+        const uint16_t port = static_cast<uint16_t>(std::stoi(first.substr(first.rfind(':') + 1)));
+        ASSERT_NE(port, 0);
         DevService::Server server(smallLimits(dir.path));
         auto api = DevService::WebApi::install(server, quiet);
-        DevService::WebApi::OutsideHost outside(server, *api, {});
-        server.start();
-        first = outside.baseUrl();
+        DevService::WebApi::OutsideHost::Settings settings;
+        settings.port = port;
+        DevService::WebApi::OutsideHost outside(server, *api, settings);
+        try {
+            server.start();
+        } catch (const boost::system::system_error& e) {
+            if (e.code() != boost::asio::error::address_in_use) throw;
+            continue;
+        }
+        served = true;
+        EXPECT_EQ(outside.baseUrl(), first);
         server.stop();
     }
-    const uint16_t port = static_cast<uint16_t>(std::stoi(first.substr(first.rfind(':') + 1)));
-    ASSERT_NE(port, 0);
-    DevService::Server server(smallLimits(dir.path));
-    auto api = DevService::WebApi::install(server, quiet);
-    DevService::WebApi::OutsideHost::Settings settings;
-    settings.port = port;
-    DevService::WebApi::OutsideHost outside(server, *api, settings);
-    server.start();
-    EXPECT_EQ(outside.baseUrl(), first);
-    server.stop();
+    EXPECT_TRUE(served) << "the port was taken in every attempt";
 }
