@@ -23,7 +23,8 @@ pkgs=(
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav espeak-ng sox
 )
 if [ "${1:-}" = "--bench" ]; then
-  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev ffmpeg)
+  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev ffmpeg
+    baresip-core libasound2-plugins iproute2 util-linux)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -9,8 +9,13 @@
 // probe rests over each span (it would cost the UI thread a scan of each window every 100 ms). Rounds
 // interleave floor and calls; medians are printed beside the machine's load, with the synthetic
 // camera's thread apart from the program's own share and the resident set's anonymous,
-// file-backed and shared parts.
-// Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S]   prints key=value lines
+// file-backed and shared parts. Each microphone's tone comes from its sound server's generator, so
+// the source runs at the period the program's capture asks for, as a hardware source does;
+// --rig-tone plays it through the harness's player instead (10 ms blocks drive the source at 10 ms).
+// Each round ends with the same audio call between two independent SIP agents (PeerCall), the
+// peer's figures and the programs' ratios to them printed beside.
+// Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S] [--rig-tone]   prints key=value lines
+#include "PeerCall.h"
 #include "ProcessCpu.h"
 #include "ShareRunIntegration/ShareRun.h"
 
@@ -35,6 +40,8 @@ using CallCost::ProcessCpu;
 int g_rounds = 3;
 int g_seconds = 15;
 int g_after = 60;
+// The microphones' tones from the harness's players (10 ms blocks) instead of the servers' generators.
+bool g_rigTone = false;
 
 // The synthetic camera's capture thread: the harness's cost, not the program's.
 constexpr const char* kCameraThread = "TESTCAM";
@@ -62,42 +69,53 @@ struct Figures {
     std::vector<double> wakeups, uiWakeups; // a second, the whole process's and the UI thread's
 };
 
-// The CPU of both programs over one span of g_seconds, and their resident memory at its end.
-void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+// One process's figures over a span, and its resident memory at the span's end.
+void record(const ProcessCpu& cpu, const ProcessCpu::Sample& from, const ProcessCpu::Sample& to, Figures& f)
 {
-    // The harness's UI probe rests over the span: the figures are the programs' own.
-    run.a.quietProbe(true);
-    run.b.quietProbe(true);
+    const ProcessCpu::Span s = cpu.span(from, to);
+    f.cpu.push_back(s.processPercent);
+    f.ui.push_back(s.mainThreadPercent);
+    f.rest.push_back(s.processPercent - s.mainThreadPercent);
+    f.faults.push_back(s.minorFaultsPerSecond);
+    f.wakeups.push_back(s.wakeupsPerSecond);
+    f.uiWakeups.push_back(s.mainThreadWakeupsPerSecond);
+    const ProcessCpu::Resident r = cpu.resident();
+    f.rss.push_back(r.total);
+    f.anon.push_back(r.anon);
+    f.file.push_back(r.file);
+    f.shmem.push_back(r.shmem);
+    double camera = 0;
+    for (const auto& share : s.byName) {
+        f.threads[share.name].push_back(share.percent);
+        f.threadWakeups[share.name].push_back(share.wakeupsPerSecond);
+        if (share.name == kCameraThread) camera += share.percent;
+    }
+    f.camera.push_back(camera);
+    f.program.push_back(s.processPercent - camera);
+}
+
+// Two processes over one span of g_seconds.
+void span(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+{
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto a0 = a.sample();
     const auto b0 = b.sample();
     std::this_thread::sleep_for(std::chrono::seconds(g_seconds));
     const auto a1 = a.sample();
     const auto b1 = b.sample();
+    record(a, a0, a1, fa);
+    record(b, b0, b1, fb);
+}
+
+// The CPU of both programs over one span of g_seconds, and their resident memory at its end.
+void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+{
+    // The harness's UI probe rests over the span: the figures are the programs' own.
+    run.a.quietProbe(true);
+    run.b.quietProbe(true);
+    span(a, b, fa, fb);
     run.a.quietProbe(false);
     run.b.quietProbe(false);
-    for (auto [cpu, from, to, f] : {std::tuple{&a, &a0, &a1, &fa}, std::tuple{&b, &b0, &b1, &fb}}) {
-        const ProcessCpu::Span s = cpu->span(*from, *to);
-        f->cpu.push_back(s.processPercent);
-        f->ui.push_back(s.mainThreadPercent);
-        f->rest.push_back(s.processPercent - s.mainThreadPercent);
-        f->faults.push_back(s.minorFaultsPerSecond);
-        f->wakeups.push_back(s.wakeupsPerSecond);
-        f->uiWakeups.push_back(s.mainThreadWakeupsPerSecond);
-        const ProcessCpu::Resident r = cpu->resident();
-        f->rss.push_back(r.total);
-        f->anon.push_back(r.anon);
-        f->file.push_back(r.file);
-        f->shmem.push_back(r.shmem);
-        double camera = 0;
-        for (const auto& share : s.byName) {
-            f->threads[share.name].push_back(share.percent);
-            f->threadWakeups[share.name].push_back(share.wakeupsPerSecond);
-            if (share.name == kCameraThread) camera += share.percent;
-        }
-        f->camera.push_back(camera);
-        f->program.push_back(s.processPercent - camera);
-    }
     std::fprintf(stderr,
                  "  span: A %.2f %% (UI %.2f %%, camera %.2f %%, %.0f faults/s), B %.2f %% (UI %.2f %%, camera %.2f %%, "
                  "%.0f faults/s), load %s\n",
@@ -176,6 +194,9 @@ void bTurnsCameraOn(TwoPrograms& run)
 TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
 {
     TwoPrograms run;
+    if (!g_rigTone) {
+        ASSERT_TRUE(run.soundA.toneFromServer() && run.soundB.toneFromServer()) << "no tone generator in the sound servers";
+    }
     ASSERT_NO_FATAL_FAILURE(run.signInBoth());
     auto& a = run.a;
     auto& b = run.b;
@@ -186,7 +207,8 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     // The sign-in's loads settle before the first floor.
     std::this_thread::sleep_for(std::chrono::seconds(g_seconds));
 
-    Figures idleA, idleB, audioA, audioB, videoA, videoB, afterA, afterB;
+    Figures idleA, idleB, audioA, audioB, videoA, videoB, afterA, afterB, peerA, peerB;
+    const std::string peerMissing = CallCost::PeerCall::unavailable();
     std::vector<double> bothAudio, bothVideo;
     for (int round = 0; round < g_rounds; ++round) {
         std::fprintf(stderr, "round %d: signed in, no call\n", round);
@@ -237,9 +259,19 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count(),
                      afterA.rss.back(), afterB.rss.back());
         if (round == 0) run.grabBoth("cost_04_after");
+
+        if (!peerMissing.empty()) continue;
+        std::fprintf(stderr, "round %d: the peer's audio call\n", round);
+        CallCost::PeerCall peer(!g_rigTone);
+        ASSERT_TRUE(peer.waitEstablished(std::chrono::seconds(30))) << peer.describe();
+        const ProcessCpu cpuPeerA(peer.pidA()), cpuPeerB(peer.pidB());
+        span(cpuPeerA, cpuPeerB, peerA, peerB);
+        std::fprintf(stderr, "  span: peer A %.2f %%, peer B %.2f %%, load %s\n", peerA.cpu.back(), peerB.cpu.back(),
+                     loadAverage().c_str());
     }
 
-    std::printf("rounds=%d\nspan_seconds=%d\nafter_seconds=%d\n", g_rounds, g_seconds, g_after);
+    std::printf("rounds=%d\nspan_seconds=%d\nafter_seconds=%d\nmicrophone_tone=%s\n", g_rounds, g_seconds, g_after,
+                g_rigTone ? "player" : "server");
     report("a_idle", idleA, true);
     report("b_idle", idleB, true);
     report("a_audio", audioA, true);
@@ -258,6 +290,15 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
                 median(afterB.rss) - idleB.rss.front());
     std::printf("a_rss_anon_growth_after_mib=%.1f\nb_rss_anon_growth_after_mib=%.1f\n",
                 median(afterA.anon) - idleA.anon.front(), median(afterB.anon) - idleB.anon.front());
+    if (peerMissing.empty()) {
+        report("peer_a_audio", peerA, true);
+        report("peer_b_audio", peerB, true);
+        // Above 1: the program costs more than the peer in the same call.
+        std::printf("audio_cpu_ratio_a_to_peer=%.2f\naudio_cpu_ratio_b_to_peer=%.2f\n",
+                    median(audioA.cpu) / median(peerA.cpu), median(audioB.cpu) / median(peerB.cpu));
+    } else {
+        std::printf("peer=absent (%s)\n", peerMissing.c_str());
+    }
     std::printf("load_average_end=%s\n", loadAverage().c_str());
 }
 
@@ -270,6 +311,7 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--rounds=", 9) == 0) g_rounds = std::max(1, std::atoi(argv[i] + 9));
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) g_seconds = std::max(1, std::atoi(argv[i] + 10));
         if (std::strncmp(argv[i], "--after=", 8) == 0) g_after = std::max(1, std::atoi(argv[i] + 8));
+        if (std::strcmp(argv[i], "--rig-tone") == 0) g_rigTone = true;
     }
     return RUN_ALL_TESTS();
 }

@@ -50,7 +50,23 @@ public:
         mic = std::make_unique<VoETest::PulseRig>(pulse.address(), true, "mic", toneHz);
         ear = std::make_unique<VoETest::PulseRig>(pulse.address(), false, "spk.monitor", 0);
     }
-    bool ready() const { return mic && ear; }
+    bool ready() const { return (mic || serverTone) && ear; }
+    // The tone from the server's own generator in place of the rig's player: the microphone's
+    // period then follows the program's capture request, as a hardware source's does (the rig's
+    // player asks for 10 ms blocks and drives the sink, and so its monitor, at that period).
+    bool toneFromServer()
+    {
+        if (!mic) return serverTone;
+        mic.reset();
+        if (pulse.pactl("load-module module-sine sink=mic frequency=" + std::to_string(int(tone))).empty())
+            return false;
+        // The generator plays at half scale; the rig's tone has an amplitude of 8000.
+        const std::string input = pulse.pactl("list short sink-inputs");
+        if (input.find("module-sine") == std::string::npos) return false;
+        pulse.pactl("set-sink-input-volume " + input.substr(0, input.find('\t')) + " " + std::to_string(8000.0 / 16384));
+        serverTone = true;
+        return true;
+    }
     // The share of hz in the last 100 ms the program played; -1 before 100 ms were recorded.
     double share(double hz) const { return ear ? ear->probe->share(hz) : -1; }
     bool hears(double hz) const { return share(hz) > 0.3; }
@@ -64,6 +80,7 @@ public:
     TestSupport::PulseServer pulse;
     double tone;
     std::unique_ptr<VoETest::PulseRig> mic, ear;
+    bool serverTone = false;
 };
 
 // ChatRun's two signed-in programs with the call stand-ins and a sound each (A 1 kHz, B 1.5 kHz).
