@@ -1,19 +1,14 @@
 #include "PeerCall.h"
 
-#include <sys/wait.h>
-#include <spawn.h>
+#include "TestSupport/ChildProcess.h"
+#include "TestSupport/ReadFile.h"
+#include "TestSupport/WaitFor.h"
+
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace CallCost {
 
@@ -46,24 +41,6 @@ std::string account(const std::string& user, int port)
            ">;regint=0;answermode=auto;audio_codecs=opus/48000/2;mediaenc=srtp\n";
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 std::string tail(const std::string& text, size_t n = 1500)
 {
     return text.size() > n ? text.substr(text.size() - n) : text;
@@ -90,51 +67,46 @@ PeerCall::PeerCall(bool serverTone) : soundA("tk-peer-pulse-a", 1000.0), soundB(
     m_dir.write("b/config", config(5081));
     m_dir.write("b/accounts", account("b", 5081));
     // A veth pair gives the namespace an address the agents put into their offers; B listens
-    // before A dials.
+    // before A dials. The shell prints each agent's process id.
     std::ostringstream script;
     script << "ip link set lo up && ip link add v0 type veth peer name v1 && ip addr add 10.77.0.1/24 dev v0 && "
               "ip link set v1 up && ip link set v0 up || exit 1\n"
            << "PULSE_SERVER='" << soundB.pulse.address() << "' HOME='" << d << "/b' " << kBaresip << " -f '" << d
-           << "/b' > '" << d << "/b.log' 2>&1 & echo $! > '" << d << "/b.pid'\n"
+           << "/b' > '" << d << "/b.log' 2>&1 & echo \"pid b $!\"\n"
            << "n=0; until grep -q 'is ready' '" << d << "/b.log' || [ $n -ge 100 ]; do sleep 0.1; n=$((n+1)); done\n"
            << "PULSE_SERVER='" << soundA.pulse.address() << "' HOME='" << d << "/a' " << kBaresip << " -f '" << d
-           << "/a' -e '/dial sip:b@127.0.0.1:5081' > '" << d << "/a.log' 2>&1 & echo $! > '" << d << "/a.pid'\n"
+           << "/a' -e '/dial sip:b@127.0.0.1:5081' > '" << d << "/a.log' 2>&1 & echo \"pid a $!\"\n"
            << "wait\n";
-    std::vector<std::string> argv{kUnshare, "-r", "-n", "/bin/sh", "-c", script.str()};
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    if (posix_spawn(&m_shell, kUnshare, nullptr, nullptr, args.data(), environ) != 0) {
-        m_shell = -1;
-        return;
-    }
-    auto pidIn = [&](const char* name) {
-        const std::string text = readFile(d + "/" + name);
-        return text.empty() || text.back() != '\n' ? pid_t(-1) : pid_t(std::atoi(text.c_str()));
+    m_shell = std::make_unique<TestUtil::ChildProcess>(
+        std::vector<std::string>{kUnshare, "-r", "-n", "/bin/sh", "-c", script.str()});
+    auto pidOf = [&](const std::string& prefix) {
+        const std::string line =
+            m_shell->waitForLine([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, std::chrono::seconds(20));
+        return line.empty() ? pid_t(-1) : pid_t(std::atoi(line.c_str() + prefix.size()));
     };
-    waitFor([&] { return (m_pidA = pidIn("a.pid")) > 0 && (m_pidB = pidIn("b.pid")) > 0; }, std::chrono::seconds(20));
+    m_pidB = pidOf("pid b ");
+    m_pidA = pidOf("pid a ");
 }
 
 PeerCall::~PeerCall()
 {
+    // The shell reaps the agents as they end; one that outlasts its stop is killed.
+    const auto gone = [&] { return (m_pidA <= 0 || ::kill(m_pidA, 0) != 0) && (m_pidB <= 0 || ::kill(m_pidB, 0) != 0); };
     for (pid_t p : {m_pidA, m_pidB})
         if (p > 0) ::kill(p, SIGTERM);
-    if (m_shell <= 0) return;
-    int status = 0;
-    const bool ended = waitFor([&] { return ::waitpid(m_shell, &status, WNOHANG) == m_shell; }, std::chrono::seconds(5));
-    if (ended) return;
-    for (pid_t p : {m_pidA, m_pidB})
-        if (p > 0) ::kill(p, SIGKILL);
-    ::waitpid(m_shell, &status, 0);
+    if (m_shell && !TestSupport::waitFor(gone, std::chrono::seconds(5))) {
+        for (pid_t p : {m_pidA, m_pidB})
+            if (p > 0) ::kill(p, SIGKILL);
+    }
 }
 
 bool PeerCall::waitEstablished(std::chrono::seconds limit)
 {
     if (m_pidA <= 0 || m_pidB <= 0) return false;
     const std::string logA = m_dir.path + "/a.log";
-    return waitFor(
+    return TestSupport::waitFor(
         [&] {
-            const std::string text = readFile(logA);
+            const std::string text = TestSupport::readFile(logA);
             return text.find("Call established") != std::string::npos &&
                    text.find("Set audio encoder: opus 48000Hz 1ch") != std::string::npos &&
                    soundB.hears(soundA.tone) && soundA.hears(soundB.tone);
@@ -146,8 +118,8 @@ std::string PeerCall::describe() const
 {
     std::ostringstream out;
     out << "B hears A " << soundB.share(soundA.tone) << ", A hears B " << soundA.share(soundB.tone) << "\n--- a.log\n"
-        << tail(readFile(m_dir.path + "/a.log")) << "\n--- b.log\n"
-        << tail(readFile(m_dir.path + "/b.log"));
+        << tail(TestSupport::readFile(m_dir.path + "/a.log")) << "\n--- b.log\n"
+        << tail(TestSupport::readFile(m_dir.path + "/b.log"));
     return out.str();
 }
 

@@ -13,7 +13,12 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+
+namespace TestUtil {
+class ChildProcess;
+}
 
 namespace CallCost {
 
@@ -40,7 +45,7 @@ public:
 
 private:
     TestSupport::TempDir m_dir{"tk-peer-call"};
-    pid_t m_shell = -1;
+    std::unique_ptr<TestUtil::ChildProcess> m_shell; // unshare's shell, the agents' parent
     pid_t m_pidA = -1, m_pidB = -1;
 };
 

@@ -60,10 +60,11 @@ public:
         mic.reset();
         if (pulse.pactl("load-module module-sine sink=mic frequency=" + std::to_string(int(tone))).empty())
             return false;
-        // The generator plays at half scale; the rig's tone has an amplitude of 8000.
+        // The generator plays at half scale; brought to the rig's amplitude.
         const std::string input = pulse.pactl("list short sink-inputs");
         if (input.find("module-sine") == std::string::npos) return false;
-        pulse.pactl("set-sink-input-volume " + input.substr(0, input.find('\t')) + " " + std::to_string(8000.0 / 16384));
+        pulse.pactl("set-sink-input-volume " + input.substr(0, input.find('\t')) + " " +
+                    std::to_string(VoETest::kToneAmplitude / 16384));
         serverTone = true;
         return true;
     }

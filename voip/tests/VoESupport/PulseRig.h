@@ -16,6 +16,9 @@
 
 namespace VoETest {
 
+// The amplitude of a probe's tone.
+inline constexpr double kToneAmplitude = 8000;
+
 class Probe final : public Media::Audio::AudioTransport {
 public:
     explicit Probe(double hz) : m_hz(hz) {}
@@ -33,7 +36,7 @@ public:
     {
         for (size_t i = 0; i < samplesPerChannel; ++i, ++m_n)
             for (size_t c = 0; c < channels; ++c)
-                out[i * channels + c] = int16_t(8000 * std::sin(2 * M_PI * m_hz * double(m_n) / rate));
+                out[i * channels + c] = int16_t(kToneAmplitude * std::sin(2 * M_PI * m_hz * double(m_n) / rate));
         samplesOut = samplesPerChannel;
         return 0;
     }
