@@ -30,8 +30,9 @@ trap 'exit 130' INT TERM
 
 # A crash-report token for this run only, shared with devservice.
 export TK_CRASH_TOKEN=${TK_CRASH_TOKEN:-$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')}
-export TK_CRASH_PORT=${TK_CRASH_PORT:-6098}
 port=${TK_DEV_PORT:-8443}
+# Crash reports on 6098, or on a free port too when TK_DEV_PORT is 0.
+if [ "$port" = 0 ]; then export TK_CRASH_PORT=${TK_CRASH_PORT:-0}; else export TK_CRASH_PORT=${TK_CRASH_PORT:-6098}; fi
 case "$port" in
   '' | *[!0-9]*) echo "TK_DEV_PORT=$port: not a port number" >&2; exit 2 ;;
 esac
@@ -60,7 +61,8 @@ tracker=$(sed -n 's|^devservice: issue tracker at https://[^:]*:\([0-9]*\).*|\1|
 export TK_EXTRA_CA_FILE="$ca"
 export TK_WEB_HOST="localhost:$web"
 export TK_TRACKER_URL="https://localhost:$tracker"
-export TK_CRASH_URL="https://localhost:$TK_CRASH_PORT"
+crash=$(sed -n 's|^devservice: crash reports on \(https://[^ ]*\).*|\1|p' "$run/devservice.out")
+export TK_CRASH_URL="${crash:-https://localhost:$TK_CRASH_PORT}"
 export TK_WEB_SITE_URL="https://localhost:$web"
 # The service's other origins (its listeners by address, the web pages, the outside services).
 export TK_SERVICE_ORIGINS="$(sed -n 's/^devservice: service origins //p' "$run/devservice.out")"
@@ -93,8 +95,10 @@ else
 fi
 sed -n 's/^devservice: web API demo account \([^ ]*\).*/devservice: demo account \1 (its code is printed here too)/p' "$run/devservice.out"
 echo "devservice: web API on port $web, its log in $run/devservice.out"
-# The verification codes devservice issues, here as it issues them.
-tail -n +1 -F --pid=$$ "$run/devservice.out" 2>/dev/null | grep --line-buffered "^devservice: verification code" &
+# The verification codes, call challenges and QR sessions (with their approve command) devservice
+# issues, here as it issues them.
+tail -n +1 -F --pid=$$ "$run/devservice.out" 2>/dev/null |
+  grep --line-buffered -E "^devservice: (verification code|call challenge|QR session)" &
 pids+=($!)
 TK_RUN_MARK=$$.1 "$layout/tallik" "$@" &
 pids+=($!)
