@@ -14,7 +14,7 @@ pkgs=(
   libphonenumber-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
   libffi-dev imagemagick
-  xdotool xclip
+  xdotool xclip x11-utils
   libqrencode-dev zbar-tools
   fonts-noto-color-emoji fonts-noto-cjk
   libspandsp-dev libspeexdsp-dev libopus-dev libwebrtc-audio-processing-dev libpulse-dev libasound2-dev

@@ -9,6 +9,8 @@ CrashConsentDialog::CrashConsentDialog(std::function<void(Answer)> answered)
     : DialogWnd("Tallik", QSize(420, 170)), m_answered(std::move(answered))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Until it is answered no crash handler runs: it stays above the program's other windows.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* label = add(new QLabel("Tallik closed unexpectedly last time. Send the crash report to help fix the "
                                  "problem? It holds the program's state at the crash and the last part of its "
                                  "log, without message texts, numbers or links. Your answer also applies to "

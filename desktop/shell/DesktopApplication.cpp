@@ -226,6 +226,15 @@ void DesktopApplication::setTrayIcon(std::unique_ptr<TallikTrayIcon> tray)
     m_tray = std::move(tray);
 }
 
+void DesktopApplication::mainWindowReady()
+{
+    createTrayIcon();
+    if (m_crashConsent) {
+        m_crashConsent->raise();
+        m_crashConsent->activateWindow();
+    }
+}
+
 void DesktopApplication::createTrayIcon()
 {
     if (!isRunning() || std::exchange(m_trayCreated, true)) return;
@@ -363,6 +372,8 @@ void DesktopApplication::startCrashReporter(const std::string& deviceId, const s
         });
         m_crashConsent->centre();
         m_crashConsent->show();
+        m_crashConsent->raise();
+        m_crashConsent->activateWindow();
         return;
     }
     launchCrashReporter(deviceId, subscriptionId, upload == CrashReportsSection::Upload::Send);

@@ -102,8 +102,9 @@ public:
     void setBadgeCount(int count);
     void reapplyBadge() override { setBadgeCount(m_badgeCount); }
     // The tray icon follows the main window's first paint (or kTrayLatestMs after the start, when
-    // the window is not painted): the first window does not wait for it.
-    void mainWindowReady() override { createTrayIcon(); }
+    // the window is not painted): the first window does not wait for it. A crash-report question
+    // asked before that paint comes to the front again, above the main window.
+    void mainWindowReady() override;
     static constexpr int kTrayLatestMs = 2000;
     int badgeCount() const { return m_badgeCount; }
     // Start with the desktop session (the XDG autostart entry naming this executable).

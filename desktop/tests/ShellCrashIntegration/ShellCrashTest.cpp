@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +148,46 @@ TEST_F(ShellCrash, AReportWaitsForTheAnswerAskedAtTheNextStart)
         EXPECT_EQ(log.find("[crashpad] Crash reports are turned off in the configuration") != std::string::npos,
                   c.sent == 0);
     }
+}
+
+// On a real display the question stays above the main window that comes up after it: until it is
+// answered no crash handler runs.
+TEST_F(ShellCrash, TheQuestionStandsAboveTheMainWindow)
+{
+    ASSERT_TRUE(WIFSIGNALED(run({{"1", {{{"crash", "null"}}}}})));
+    ASSERT_EQ(DesktopTest::countEntries(pending()), 1u);
+    Child xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    const std::string display = ":" + xvfb.readLine();
+    ASSERT_NE(display, ":");
+    // No steps: the program waits with its question open.
+    std::ofstream(dir + "/script.json") << json{{"1", json::array()}}.dump();
+    const std::string layout = std::string(TK_BINARY_DIR) + "/testlayout";
+    Child app({layout + "/tallik", "--separate-instance"},
+              {"HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run", "QT_QPA_PLATFORM=xcb", "DISPLAY=" + display,
+               "TK_TESTUI_SCRIPT=" + dir + "/script.json", "TK_CRASH_URL=" + crash->url(), "TK_CRASH_TOKEN=" + kToken,
+               "TK_EXTRA_CA_FILE=" + server->certs().caCertPath()});
+    // The root's children from the top of the stack down, until the question (420x170) is above
+    // the main window after the main window is ready.
+    std::vector<std::string> windows;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        windows.clear();
+        if (FILE* list = ::popen(("/usr/bin/xwininfo -display " + display + " -root -children").c_str(), "r")) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, list))
+                if (std::strstr(buf, "\"Tallik\": (")) windows.emplace_back(buf);
+            ::pclose(list);
+        }
+        const bool ready = readFile(data() + "/tallik-app.log").find("#1 is ready") != std::string::npos;
+        if (ready && windows.size() == 2 && windows[0].find(" 420x170+") != std::string::npos) break;
+        ::usleep(100 * 1000);
+    }
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(windows[0].find(" 420x170+"), std::string::npos) << windows[0] << "\n" << windows[1];
+    app.stop(SIGKILL);
+    xvfb.stop();
+    int st;
+    while (::waitpid(-1, &st, 0) > 0) {}
 }
 
 TEST_F(ShellCrash, ReportsOlderThanThirtyDaysAreDeleted)
