@@ -182,6 +182,19 @@ TEST_F(WebApi, QrPictureIsAPngOfTheSessionIdWithFailureKnobs)
     EXPECT_EQ(get("/api/v4/tallik/qr_auth_sessions/0123/image").status, 404);
 }
 
+TEST_F(WebApi, TheMobileAppsCodeIsAPngOfItsLinkFetchedWithoutCredentials)
+{
+    Reply picture = get(std::string("/api/v4") + QrRoutes::kMobileAppPath);
+    ASSERT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.headers[http::field::content_type], "image/png");
+    EXPECT_TRUE(wellFormedPng(picture.body));
+    if (auto read = zbar(picture.body, dir.path)) {
+        EXPECT_EQ(read->first, 0);
+        EXPECT_TRUE(read->second.rfind("https://", 0) == 0) << read->second;
+        EXPECT_NE(read->second.find("/mobile-app"), std::string::npos) << read->second;
+    }
+}
+
 TEST_F(WebApi, CodeRequestAndCheckKnobsAnswerTheirErrorsOnce)
 {
     struct Case {

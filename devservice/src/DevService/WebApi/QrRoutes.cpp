@@ -32,6 +32,19 @@ void QrRoutes::install()
     m_module.apiRoute("POST", "/tallik/qr_auth_sessions", bind(&QrRoutes::create));
     m_module.apiRoute("GET", "/tallik/qr_auth_sessions/*", bind(&QrRoutes::pull));
     m_module.apiRoute("GET", "/tallik/qr_auth_sessions/*/image", bind(&QrRoutes::image));
+    m_module.apiRoute("GET", kMobileAppPath, bind(&QrRoutes::mobileAppImage));
+}
+
+void QrRoutes::mobileAppImage(const HttpRequest& req, HttpResponse& res)
+{
+    res.status = 200;
+    res.contentType = "image/png";
+    res.body = qrPng(mobileAppLink(req.header("host")));
+}
+
+std::string QrRoutes::mobileAppLink(const std::string& host)
+{
+    return "https://" + host + "/mobile-app";
 }
 
 void QrRoutes::create(const HttpRequest& req, HttpResponse& res)

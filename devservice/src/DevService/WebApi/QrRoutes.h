@@ -3,7 +3,8 @@
 // pulling it is a long poll: held until a phone approves the session (the answer is the sign-in
 // result, once) or the hold runs out (retcode 0 naming the same session); unknown or expired
 // sessions answer retcode 1 at once. The session's code is drawn as a PNG picture, fetched without
-// credentials. Handlers run on the server's I/O thread; the knobs hop onto it.
+// credentials, and so is the code of the mobile app's link that the change-subscription page shows.
+// Handlers run on the server's I/O thread; the knobs hop onto it.
 #include "DevService/Http.h"
 
 #include <cstddef>
@@ -16,8 +17,13 @@ class Module;
 
 class QrRoutes {
 public:
+    // Below the API's base path.
+    static constexpr const char* kMobileAppPath = "/static/mobile-app-qr.png";
+
     explicit QrRoutes(Module& module) : m_module(module) {}
     void install();
+    // What the mobile app's code reads: the app's page on the host the request named.
+    static std::string mobileAppLink(const std::string& host);
 
     // Knobs for tests.
     // The session signs in as this subscription: a pull held on it answers now. False when the
@@ -38,6 +44,7 @@ private:
     void create(const HttpRequest&, HttpResponse&);
     void pull(const HttpRequest&, HttpResponse&);
     void image(const HttpRequest&, HttpResponse&);
+    void mobileAppImage(const HttpRequest&, HttpResponse&);
     // The pull's answer from the session's state now.
     void pullReply(const std::string& id, const Device& device, HttpResponse& res);
     bool live(const std::string& id);
