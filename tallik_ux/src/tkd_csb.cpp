@@ -17,6 +17,9 @@
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/SessionViewers.h"
 #include "TKE/DisplayCaptureService.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Session/APersona.h"
+#include "ZAZ/UxClient.h"
 #include "ZAZ/UxHandles.h"
 
 #include <functional>
@@ -499,12 +502,16 @@ void tkd_csb_ackStart(tkd_csb* h) noexcept
     guarded<void>(__func__, [&] { bridge(h).ackStart(); });
 }
 
-tkd_zaz_chat* tkd_csb_chat(tkd_csb* h, tkd_zaz_cli*) noexcept
+tkd_zaz_chat* tkd_csb_chat(tkd_csb* h, tkd_zaz_cli* client) noexcept
 {
-    // The call's chat is looked up by the chat model of the main window; not wired yet.
     return guarded<tkd_zaz_chat*>(__func__, [&]() -> tkd_zaz_chat* {
-        bridge(h);
-        return nullptr;
+        const TKE::Conf::CallInfo& info = bridge(h).info();
+        if (info.chatId.first == 0 && info.chatId.second == 0) return nullptr;
+        auto* zaz = TKD::objectOrNull<ZAZ::UxClient>(client);
+        ZAZ::UI::APersona* persona = zaz ? zaz->findPersona(info.local.uid) : nullptr;
+        ZAZ::UI::AChatsList* chats = persona ? persona->chatsList() : nullptr;
+        if (!chats) return nullptr;
+        return TKD::handleOf<tkd_zaz_chat>(chats->needChat(ZAZ::UserChatID(info.chatId, persona->uid()), true));
     });
 }
 
@@ -544,8 +551,8 @@ int32_t tkd_csb_micLevel(tkd_csb* h) noexcept
 void tkd_csb_openChat(tkd_csb* h) noexcept
 {
     guarded<void>(__func__, [&] {
-        bridge(h);
-        LOG_WRN("tkd_csb_openChat: the call's chat is not wired yet");
+        const TKE::Conf::CallInfo& info = bridge(h).info();
+        if (TKE::Application* app = TKE::Application::instance()) app->openCallChat(info.chatId, info.local.uid);
     });
 }
 

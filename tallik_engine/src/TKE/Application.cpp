@@ -336,23 +336,36 @@ void Application::runUserSessionTask(std::unique_ptr<UI::UserSessionTask> task)
         pendingSessionTasks.push_back(std::move(task));
 }
 
-void Application::openChatById(const std::string& ucid)
+void Application::postToMainSession(std::function<void(UI::UserSessionBase&)> step)
 {
     EngineThread* engine = EngineThread::instance();
     if (!engine) return;
-    engine->post([this, ucid] {
+    engine->post([this, step = std::move(step)] {
         if (!isRunning() || !userSession) return;
         UIQueue* queue = mainQueue();
         if (!queue) return;
         UI::UserSessionBase::Ptr session = userSession;
-        queue->post([session, ucid] {
-            if (!session->hasClient()) return;
-            if (!isChatId(ucid)) {
-                LOG_WRN("TKE:: bad chat identifier [%.*s]", int(std::min<size_t>(ucid.size(), 64)), ucid.c_str());
-                return;
-            }
-            session->openChatByUCID(ucid);
+        queue->post([session, step] {
+            if (session->hasClient()) step(*session);
         });
+    });
+}
+
+void Application::openChatById(const std::string& ucid)
+{
+    postToMainSession([ucid](UI::UserSessionBase& session) {
+        if (!isChatId(ucid)) {
+            LOG_WRN("TKE:: bad chat identifier [%.*s]", int(std::min<size_t>(ucid.size(), 64)), ucid.c_str());
+            return;
+        }
+        session.openChatByUCID(ucid);
+    });
+}
+
+void Application::openCallChat(const ZAZ::ChatID& chat, uint64_t personaUid)
+{
+    postToMainSession([chat, personaUid](UI::UserSessionBase& session) {
+        session.openChat(ZAZ::UserChatID(chat, personaUid), chat.first >= ZAZ::ChatID::kRoomLimit);
     });
 }
 

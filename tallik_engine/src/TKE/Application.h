@@ -14,6 +14,7 @@
 #include "TKE/UI/UserSessionTask.h"
 #include "Utils/Version.h"
 
+#include <functional>
 #include <future>
 #include <list>
 #include <memory>
@@ -83,6 +84,9 @@ public:
     void runUserSessionTask(std::unique_ptr<UI::UserSessionTask> task);
     // Opens the chat with a user chat identifier in the current session (any thread).
     void openChatById(const std::string& ucid);
+    // Opens a call's chat for the call's persona in the current session (any thread); a group chat
+    // is made on demand.
+    void openCallChat(const ZAZ::ChatID& chat, uint64_t personaUid);
 
     // Sets appDir and logDir to directory and creates it (mode 0700) with "tmp" and "var".
     // False when a folder cannot be made.
@@ -129,6 +133,10 @@ protected:
     // The folder below exeDir + "/data/" that holds the UI's "assets" folder; empty for
     // data/assets itself, where the UI module reads its assets and the build puts the sounds.
     virtual std::string uiAssetFolder() { return {}; }
+
+    // Any thread: on the engine thread, while running with a session, posts step with that session
+    // to the main UI queue, where it runs while the session's client exists.
+    void postToMainSession(std::function<void(UI::UserSessionBase&)> step);
 
     // Engine thread: the VoIP service's start.
     void startVoipService();

@@ -463,6 +463,10 @@ class FakeSession : public TKE::UI::UserSessionBase {
 public:
     bool hasClient() const override { return client; }
     void openChatByUCID(Utils::StrSlice ucid) override { opened.emplace_back(ucid.ptr, size_t(ucid.len)); }
+    void openChat(const ZAZ::UserChatID& chat, bool onDemand) override
+    {
+        opened.push_back(chat.toString() + (onDemand ? " on demand" : ""));
+    }
     std::string ownDisplayName() const override { return "Ann Lee"; }
     std::string ownEmail() const override { return "ann@example.test"; }
     bool client = true;
@@ -562,6 +566,44 @@ TEST_F(ApplicationTest, OpenChatByIdChecksTheIdAndTheRunningFlag)
     ASSERT_TRUE(TestUtil::drain(*TKE::EngineThread::instance()));
     app.queue->runAll();
     EXPECT_TRUE(session->opened.empty());
+    app.unsetUserSession(session.get());
+    app.stop();
+}
+
+// A call's chat opens for the call's persona; a group chat (first word from 0x1000000000000000) is
+// made on demand. Nothing opens once the session's client is gone or the application stopped.
+TEST_F(ApplicationTest, OpenCallChatOpensThePersonasChatAGroupOnDemand)
+{
+    RecApp app(dir.path, journal);
+    app.withVoip = false;
+    app.start();
+    auto session = makeRef<FakeSession>();
+    app.setUserSession(session);
+    auto open = [&](const ZAZ::ChatID& chat, uint64_t persona) {
+        session->opened.clear();
+        app.openCallChat(chat, persona);
+        EXPECT_TRUE(TestUtil::drain(*TKE::EngineThread::instance()));
+        app.queue->runAll();
+        return session->opened;
+    };
+    const struct {
+        ZAZ::ChatID chat;
+        bool onDemand;
+    } cases[] = {
+        {ZAZ::ChatID(7, 100), false},
+        {ZAZ::ChatID(0x0FFFFFFFFFFFFFFFull, 100), false},
+        {ZAZ::ChatID(0x1000000000000000ull, 5), true},
+        {ZAZ::ChatID(0x3000000000000001ull, 5), true},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = ZAZ::UserChatID(c.chat, 100).toString() + (c.onDemand ? " on demand" : "");
+        EXPECT_EQ(open(c.chat, 100), std::vector<std::string>{expected});
+    }
+    session->client = false;
+    EXPECT_TRUE(open(ZAZ::ChatID(7, 100), 100).empty()) << "the session's client is gone";
+    session->client = true;
+    TKE::Application::setRunningForTests(false);
+    EXPECT_TRUE(open(ZAZ::ChatID(7, 100), 100).empty()) << "the application stopped";
     app.unsetUserSession(session.get());
     app.stop();
 }

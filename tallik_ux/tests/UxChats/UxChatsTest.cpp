@@ -16,9 +16,11 @@
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/CallSession.h"
+#include "TKE/EngineThread.h"
 #include "TKE/UI/UserSession.h"
 
 #include <cstddef>
+#include <future>
 
 using namespace UxClientTest;
 
@@ -74,6 +76,10 @@ public:
     TKE::UI::SubscriptionList::Ptr createSubscriptionList() override { return {}; }
     ZAZ::UI::AClient* createClient() override { return m_given; }
     TKE::UI::DeviceSessionList::Ptr createDeviceSessionList() override { return {}; }
+    void selectChat(ZAZ::UI::AChat* chat) override { selected.push_back(chat); }
+
+    // The chats the session was asked to show, in order (UI thread).
+    std::vector<ZAZ::UI::AChat*> selected;
 
 private:
     ZAZ::UI::AClient* m_given;
@@ -139,9 +145,57 @@ protected:
         return chat;
     }
 
+    // A call of alice's to bob in window 1's call list, its bridge holding session; the call
+    // sessions' engine side runs on window 1's UI thread.
+    tkd_csb* startCall(TKE::UI::UserSession* session)
+    {
+        TKE::Conf::CallEnv& env = TKE::Conf::CallEnv::get();
+        env.postToEngine = [](TKE::Conf::CallEnv::Task t) { TKE::Application::mainQueue()->post(std::move(t)); };
+        env.voipStarted = [] { return false; };
+        tkd_csb* b = nullptr;
+        onUi([&] {
+            callList = tkd_csl_create(reinterpret_cast<tkd_queue*>(TKE::Application::mainQueue()));
+            tkd_cpi* from = callPeer(alice.id);
+            tkd_cpi* to = callPeer(bob.id);
+            b = tkd_csl_start(callList, from, to, 0, 0, 1, 0);
+            tkd_cpi_destroy(from);
+            tkd_cpi_destroy(to);
+            TKD::objectOrNull<TKD::Call::UxCSBridge>(b)->setUserSession(session);
+        });
+        return b;
+    }
+    void endCall(tkd_csb* b)
+    {
+        onUi([&] {
+            tkd_csb_destroy(b);
+            tkd_csl_destroy(callList);
+        });
+        settle();
+        TKE::Conf::CSMap::clear();
+        settle();
+        TKE::Conf::CallEnv::reset();
+    }
+    // The conference names chat as the call's chat.
+    void nameCallChat(tkd_csb* b, const ZAZ::ChatID& chat)
+    {
+        const uint32_t number = TKD::objectOrNull<TKD::Call::UxCSBridge>(b)->sessionNumber();
+        onUi([&] { TKE::Conf::CSMap::find(number)->setChatId(chat); });
+    }
+    // Runs fn on the engine thread and waits for it.
+    void onEngine(const std::function<void()>& fn)
+    {
+        std::promise<void> done;
+        TKE::EngineThread::instance()->post([&] {
+            fn();
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+
     ZAZ::UxChatsList* aliceList = nullptr;
     ZAZ::UxChatsList* bobList = nullptr;
     void* bobClient = nullptr;
+    tkd_csl* callList = nullptr;
 };
 
 TEST_F(UxChats, ListRefIdIsTheLinkContext)
@@ -475,31 +529,16 @@ TEST_F(UxChats, TheCallsChatTellsItsUnreadCountToTheCallSession)
     ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); }));
     tkd_zaz_chat* bobChat = TKD::handleOf<tkd_zaz_chat>(ofList(kBobList, "placed").front().object);
 
-    // The call sessions' engine side runs on window 1's UI thread here.
-    TKE::Conf::CallEnv& env = TKE::Conf::CallEnv::get();
-    env.postToEngine = [](TKE::Conf::CallEnv::Task t) { TKE::Application::mainQueue()->post(std::move(t)); };
-    env.voipStarted = [] { return false; };
     auto session = makeRef<ClientSession>(&ux());
     session->init();
-    tkd_csl* list = nullptr;
-    tkd_csb* b = nullptr;
-    onUi([&] {
-        list = tkd_csl_create(reinterpret_cast<tkd_queue*>(TKE::Application::mainQueue()));
-        tkd_cpi* from = callPeer(alice.id);
-        tkd_cpi* to = callPeer(bob.id);
-        b = tkd_csl_start(list, from, to, 0, 0, 1, 0);
-        tkd_cpi_destroy(from);
-        tkd_cpi_destroy(to);
-        TKD::objectOrNull<TKD::Call::UxCSBridge>(b)->setUserSession(session.get());
-    });
+    tkd_csb* b = startCall(session.get());
     ASSERT_NE(b, nullptr);
     auto* bridge = TKD::objectOrNull<TKD::Call::UxCSBridge>(b);
     auto* groupChat = TKD::objectOrNull<ZAZ::UxChat>(chat);
     settle();
     EXPECT_EQ(bridge->chat(), nullptr) << "no chat named yet";
 
-    // The conference names the group as the call's chat.
-    onUi([&] { TKE::Conf::CSMap::find(bridge->sessionNumber())->setChatId(groupChat->chatId().chatId); });
+    nameCallChat(b, groupChat->chatId().chatId);
     ASSERT_TRUE(until([&] { return bridge->chat() == groupChat; }));
     EXPECT_NE(groupChat->callBridge(), nullptr);
     uint32_t unread = 99;
@@ -512,13 +551,51 @@ TEST_F(UxChats, TheCallsChatTellsItsUnreadCountToTheCallSession)
     onUi([&] { tkd_zaz_chat_markAsReaded(chat); });
     ASSERT_TRUE(until([&] { return tkd_csb_sessionState(b).unreadCount == 0; })) << "read in the chat";
 
-    onUi([&] {
-        tkd_csb_destroy(b);
-        tkd_csl_destroy(list);
-    });
-    settle();
+    endCall(b);
     EXPECT_EQ(groupChat->callBridge(), nullptr) << "the destroyed bridge let go of the chat";
-    TKE::Conf::CSMap::clear();
+}
+
+// The call's chat through the exports: none until the conference names one, then alice's group,
+// the chat tkd_csb_testChat knows as the call's; tkd_csb_openChat shows it in the main window's
+// session.
+TEST_F(UxChats, TheCallsChatIsThePersonasChatAndOpensInTheMainSession)
+{
+    startBob();
+    tkd_zaz_chat* chat = startGroup(false);
+    auto* groupChat = TKD::objectOrNull<ZAZ::UxChat>(chat);
+    ASSERT_TRUE(until([&] { return groupChat->chatId().chatId.first != 0; }));
+    auto session = makeRef<ClientSession>(&ux());
+    session->init();
+    onEngine([&] { app->setUserSession(session); });
+    tkd_csb* b = startCall(session.get());
+    ASSERT_NE(b, nullptr);
     settle();
-    TKE::Conf::CallEnv::reset();
+    tkd_zaz_cli* cli = TKD::handleOf<tkd_zaz_cli>(&ux());
+    tkd_zaz_chat* found = chat;
+    int32_t same = 1;
+    onUi([&] {
+        found = tkd_csb_chat(b, cli);
+        same = tkd_csb_testChat(b, chat);
+    });
+    EXPECT_EQ(found, nullptr) << "no chat named yet";
+    EXPECT_EQ(same, 0);
+
+    nameCallChat(b, groupChat->chatId().chatId);
+    ASSERT_TRUE(until([&] { return tkd_csb_isHaveChat(b) == 1; }));
+    onUi([&] {
+        found = tkd_csb_chat(b, cli);
+        same = tkd_csb_testChat(b, chat);
+    });
+    EXPECT_EQ(found, chat) << "the group of alice's persona";
+    EXPECT_EQ(same, 1);
+    onUi([&] { found = tkd_csb_chat(b, nullptr); });
+    EXPECT_EQ(found, nullptr) << "without a client";
+
+    onUi([&] { tkd_csb_openChat(b); });
+    ASSERT_TRUE(until([&] { return !session->selected.empty(); }));
+    EXPECT_EQ(session->selected, std::vector<ZAZ::UI::AChat*>{groupChat});
+
+
+    onEngine([&] { app->unsetUserSession(session.get()); });
+    endCall(b);
 }

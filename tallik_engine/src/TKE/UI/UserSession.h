@@ -64,11 +64,11 @@ public:
     void replaceTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn);
     void setOnlineStatus(int32_t code);
     void setActiveCallStatus(bool active);
-    void openChat(const ZAZ::UserChatID& chat, bool onDemand);
 
     // UserSessionBase.
     bool hasClient() const override { return m_client != nullptr; }
     void openChatByUCID(Utils::StrSlice ucid) override;
+    void openChat(const ZAZ::UserChatID& chat, bool onDemand) override;
     void openPrivateChat(uint64_t peerId) override;
     std::string ownDisplayName() const override;
     std::string ownEmail() const override;

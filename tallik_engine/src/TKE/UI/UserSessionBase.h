@@ -2,6 +2,7 @@
 // TKE::UI::UserSessionBase: what the engine core needs of the signed-in user session. The user
 // session derives from it. Reference-counted; lives on the main window's UI thread.
 #include "RefObj.h"
+#include "ZAZ/ChatID.h"
 #include "Utils/StrSlice.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ public:
     virtual bool hasClient() const = 0;
     // Opens the chat with the given user chat identifier (48 hex digits), UI thread.
     virtual void openChatByUCID(Utils::StrSlice ucid) = 0;
+    // Opens a persona's chat, made on demand when onDemand is set (UI thread); the base does nothing.
+    virtual void openChat(const ZAZ::UserChatID& /*chat*/, bool /*onDemand*/) {}
     // Opens the private chat with a peer (UI thread); the base does nothing.
     virtual void openPrivateChat(uint64_t /*peerId*/) {}
     // The own user's display name and e-mail address (empty when unknown).
