@@ -39,6 +39,7 @@
 #include "WinDisplayCaptureService.h"
 #include "WindowPlacement.h"
 #include "WriteFaultNotice.h"
+#include "Utils/StopDeadline.h"
 #include "Utils/WriteFaults.h"
 
 #include <QCoreApplication>
@@ -295,6 +296,10 @@ void DesktopApplication::createSecondaryWindows()
 
 void DesktopApplication::stop()
 {
+    Utils::StopDeadline::instance().start(kStopBudgetMs);
+    // The calls end at the service (the other parties' calls with them) before the clients close
+    // and the media stops.
+    endCalls();
     if (m_guard) m_guard->stopListening();
     if (std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::instance()) {
         handler->setConfirm(nullptr);

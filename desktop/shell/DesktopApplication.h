@@ -62,7 +62,10 @@ public:
     // Engine start, the link handler (given this start's command line), the main window; the
     // secondary windows follow. False when the command object or the main window's engine fails.
     bool run();
+    // The stop's waits share one deadline, kStopBudgetMs from its start (Utils::StopDeadline): the
+    // program ends within 3 s of being told to quit, whatever the network does.
     void stop() override;
+    static constexpr uint64_t kStopBudgetMs = 2500;
 
     void postToMain(TKE::UIQueue::Task task) override;
     std::unique_ptr<TKE::AppConfig> createConfig() override;

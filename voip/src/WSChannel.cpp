@@ -13,6 +13,7 @@
 #include "SSL/WinSSLTransport.h"
 #include "SignalRedact.h"
 #include "Utils/Clock.h"
+#include "Utils/StopDeadline.h"
 #include "VoIPService.h"
 #include "VoIPException.h"
 #include "VoIPSession.h"
@@ -489,9 +490,10 @@ void WSChannel::close()
                 ws->close(m_ws2sip.connection());
             else
                 m_ws2sip.connection()->postClose(false);
-            // A peer that never completes the closing handshake does not keep the call alive.
+            // A peer that never completes the closing handshake does not keep the call alive, nor
+            // the program's stop beyond its deadline.
             auto self = shared_from_this();
-            m_retryTimer->start(closeWaitMs, [self] {
+            m_retryTimer->start(static_cast<uint32_t>(Utils::StopDeadline::instance().cap(closeWaitMs)), [self] {
                 if (self->m_connState == Closing) self->terminate();
             });
             return;

@@ -94,7 +94,8 @@ public:
     std::function<void(uint32_t ms, std::function<void()> expired)> armGuard;
     // The current connection to the SBC, or none (a test view).
     ASIO::ClientConnection* connection() const noexcept { return m_connection.get(); }
-    // How long close waits for the peer's end of the closing handshake.
+    // How long close waits for the peer's end of the closing handshake (no longer than what is left
+    // of the program's stop, Utils::StopDeadline).
     uint32_t closeWaitMs = 3000;
 
 protected:

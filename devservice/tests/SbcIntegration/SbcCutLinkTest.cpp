@@ -2,7 +2,8 @@
 // link its peer cut (the socket closed without a close frame, as a killed program's kernel closes
 // it) waits cutExpiryMs, then its party's call ends and the room hears NOTIFY-DROP; any other end
 // (here the SBC's own drop, as a link gone silent ends) waits the full detachedExpiryMs. A live
-// client that cuts its own link (its I/O timeout) resumes at once and keeps its call.
+// client that cuts its own link (its I/O timeout) resumes at once and keeps its call. A leg its
+// client stopped in a call waits cutExpiryMs too.
 #include "SbcDial.h"
 #include "ASIO/ClientConnection.h"
 #include "ASIO/Error.h"
@@ -149,6 +150,31 @@ INSTANTIATE_TEST_SUITE_P(Ends, SbcCutLink,
                                            Case{"CutTls", true, Ending::ClientTimesOut, kCutMs},
                                            Case{"DroppedBySbc", false, Ending::SbcDrops, kFullMs}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+class SbcStoppedLeg : public CallLegs {
+protected:
+    void SetUp() override { startLegs(false); }
+};
+
+// A program that quits stops its leg ("<stoped>") and closes the link: its party's call ends after
+// the short wait, as a killed program's does, not after the full one.
+TEST_F(SbcStoppedLeg, ALegItsClientStoppedInACallEndsItsPartysCallAfterTheShortWait)
+{
+    a->terminateCall(-1);
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(7) && !sbc->session(sidA).connected; }));
+    EXPECT_EQ(sbc->session(sidA).stopReason, "bye");
+
+    clock += kCutMs - 1;
+    sbc->expireDetached();
+    EXPECT_TRUE(expiredLegs().empty());
+
+    clock += 1;
+    sbc->expireDetached();
+    const auto legs = expiredLegs();
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].first.memberId, 0x5001u);
+    EXPECT_EQ(legs[0].second, kCutMs);
+}
 
 class SbcCutResume : public CallLegs, public ::testing::WithParamInterface<bool> {
 protected:

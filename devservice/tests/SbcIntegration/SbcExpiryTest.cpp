@@ -73,7 +73,7 @@ TEST(SbcExpiry, ADetachedSessionExpiresAfterItsTimeOnly)
 }
 
 // A call leg that expires is told with its party (as callMember named it) and the time it spent
-// without a link; its peer, which kept its link, is not.
+// without a link; its peer, which kept its link, is not until its client stops its leg.
 TEST(SbcExpiry, AnExpiredCallLegNamesItsPartyAndItsTimeWithoutALink)
 {
     TestSupport::TempDir dir("tk-sbc-expiry-leg");
@@ -135,7 +135,8 @@ TEST(SbcExpiry, AnExpiredCallLegNamesItsPartyAndItsTimeWithoutALink)
         EXPECT_EQ(expired.size(), 1u) << "told once";
     }
 
-    // B hangs up: its stopped session expires in its time but lost no leg.
+    // B's client stops its leg in the call: its session expires in its time, and its party is told
+    // as of a lost leg (the chat server ends the call, unless its hang-up ended it already).
     sbc->redirectUpgrades(403, "", 0);
     auto infoB = b->session()->sbcInfo();
     uint32_t sidB = 0;
@@ -150,7 +151,9 @@ TEST(SbcExpiry, AnExpiredCallLegNamesItsPartyAndItsTimeWithoutALink)
     EXPECT_EQ(sbc->expiredSessions(), 2u);
     {
         std::lock_guard<std::mutex> g(lock);
-        EXPECT_EQ(expired.size(), 1u) << "a stopped leg is no lost leg";
+        ASSERT_EQ(expired.size(), 2u) << "a leg stopped in a call ends its party's call";
+        EXPECT_EQ(expired[1].first.memberId, 0x5002u);
+        EXPECT_EQ(expired[1].second, 3000u);
     }
     a.reset();
     b.reset();

@@ -457,10 +457,51 @@ TEST(PhoneCallsRouted, APartyWhoseLegIsLostHangsUpAsOfTheMomentItsLinkWent)
     EXPECT_EQ(aCalls[0].status, 1u);
     EXPECT_EQ(aCalls[0].duration, 90u) << "from the answer to the moment the link went";
     EXPECT_EQ(bCalls[0].status, 1u);
+    EXPECT_EQ(bCalls[0].duration, 90u) << "the other party's call ends where the lost one's did";
     EXPECT_EQ(bCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag, 0u);
 
     calls.legLost(outgoing, answered->answeredAt + 95);
     calls.legLost(incoming, answered->answeredAt + 95);
     EXPECT_EQ(svc.chat->callHistory().calls(alice).size(), 1u);
     EXPECT_EQ(svc.chat->callHistory().calls(bob).size(), 1u);
+}
+
+// A party whose program quits or dies while its call rings (its only session ends, and no other
+// comes within the gone wait) leaves the call: the callee's absence ends it as the ring limit
+// does, the caller's as its giving up; the other side's call closes, and both records are unanswered
+// calls, the callee's a missed call with its alert.
+TEST(PhoneCallsRouted, APartyWhoseSessionsAllEndedLeavesItsRingingCall)
+{
+    for (const bool calleeGoes : {true, false}) {
+        SCOPED_TRACE(calleeGoes ? "the callee goes" : "the caller goes");
+        AliceAndBob run;
+        Service& svc = run.svc;
+        ChatClient &a = run.a, &b = run.b;
+        const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
+        PhoneCalls& calls = svc.chat->phoneCalls();
+        calls.setGoneWait(std::chrono::milliseconds(50));
+
+        a.write(phoneCall(2, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(134, "+1 555 0102")));
+        ASSERT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+        const uint64_t outgoing = next(a).callId;
+        const uint64_t incoming = next(b).callId;
+        ChatClient& gone = calleeGoes ? b : a;
+        ChatClient& left = calleeGoes ? a : b;
+        gone.stream.lowest_layer().close();
+
+        Cmd closed;
+        do closed = next(left);
+        while (closed.command != PhoneCalls::Close && !closed.bytes.empty());
+        EXPECT_EQ(closed.command, PhoneCalls::Close);
+        EXPECT_EQ(closed.callId, calleeGoes ? outgoing : incoming);
+        EXPECT_TRUE(calls.calls(alice).empty());
+        EXPECT_TRUE(calls.calls(bob).empty());
+        const auto aCalls = svc.chat->callHistory().calls(alice);
+        const auto bCalls = svc.chat->callHistory().calls(bob);
+        ASSERT_EQ(aCalls.size(), 1u);
+        ASSERT_EQ(bCalls.size(), 1u);
+        EXPECT_EQ(aCalls[0].status, 2u);
+        EXPECT_EQ(bCalls[0].status, 2u);
+        EXPECT_NE(bCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag, 0u);
+    }
 }

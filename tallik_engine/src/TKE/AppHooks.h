@@ -106,6 +106,9 @@ public:
     virtual void updateActiveCallState() = 0;
     // Whether any call session is active (engine thread).
     virtual bool isAnyCallActive() { return false; }
+    // Hangs up every call, a ringing one declined or cancelled (engine thread); ended runs once the
+    // service ended them (or cannot be told: the client is offline), at once when there is none.
+    virtual void hangUpAll(std::function<void()> ended) { ended(); }
 };
 
 // The data network's session manager.

@@ -11,6 +11,7 @@
 #include "TKE/Settings.h"
 #include "TKE/UpdateService.h"
 #include "Utils/SOM.h"
+#include "Utils/StopDeadline.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -204,6 +205,18 @@ void Application::applyHardwareOnStart()
         sessions->syncVoipLegs();
         sessions->updateActiveCallState();
     }
+}
+
+void Application::endCalls()
+{
+    Hooks::CallSessions* sessions = callSessions();
+    if (!sessions || !m_engine || !m_engine->isRunning()) return;
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> none = ended->get_future();
+    m_engine->post([sessions, ended] { sessions->hangUpAll([ended] { ended->set_value(); }); });
+    const uint64_t waitMs = Utils::StopDeadline::instance().cap(kEndCallsWaitMs);
+    if (none.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready)
+        LOG_WRN("Calls not ended by the service within %llu ms", static_cast<unsigned long long>(waitMs));
 }
 
 void Application::stop()

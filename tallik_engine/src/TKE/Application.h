@@ -48,6 +48,12 @@ public:
     virtual bool init(const std::vector<std::string>& commandLine);
     virtual void start();
     virtual void stop();
+    // Main thread, first step of the platform's stop while the clients still run: hangs up every
+    // call (declines or cancels a ringing one) on the engine thread and waits until the service
+    // ended them all (not for those whose client is offline), at most kEndCallsWaitMs and what is
+    // left of the stop's deadline.
+    void endCalls();
+    static constexpr uint64_t kEndCallsWaitMs = 1000;
     // Receives errors for the platform; the base drops them.
     virtual void onError(AppError::Ptr error);
     // AppError(1, -1, description, message) to onError.

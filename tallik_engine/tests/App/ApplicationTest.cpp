@@ -7,6 +7,7 @@
 #include "TKE/ReportProblem/Reporter.h"
 #include "TKE/Settings.h"
 #include "TKE/UI/AppCfgBridge.h"
+#include "Utils/StopDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,18 @@ public:
         m_j.add("calls.state");
         if (!signalled.exchange(true)) hardwareApplied.set_value();
     }
+    // Records where it ran; the calls end at once unless the service is gone (holdEnded).
+    void hangUpAll(std::function<void()> ended) override
+    {
+        auto* engine = TKE::EngineThread::instance();
+        m_j.add(std::string("calls.hangUp ") + (engine && engine->isLoopThread() ? "on engine" : "elsewhere"));
+        if (holdEnded)
+            held = std::move(ended);
+        else
+            ended();
+    }
+    bool holdEnded = false;
+    std::function<void()> held;
     // Set by the last step of applyHardwareOnStart.
     std::promise<void> hardwareApplied;
     std::atomic<bool> signalled{false};
@@ -699,6 +712,33 @@ TEST_F(ApplicationTest, PlainOperations)
 } // namespace
 
 namespace {
+
+// The calls are hung up on the engine thread while it runs; the wait ends with them.
+TEST_F(ApplicationTest, EndCallsHangsUpOnTheEngineThread)
+{
+    RecApp app(dir.path, journal);
+    app.start();
+    app.waitForVoipStart();
+    app.endCalls();
+    EXPECT_EQ(app.j.with("calls.hangUp"), std::vector<std::string>{"calls.hangUp on engine"});
+    EXPECT_FALSE(LogCapture::get().has(Log::WRN, "Calls not ended by the service"));
+    app.stop();
+}
+
+// A service that never ends the calls does not hold the stop past its deadline.
+TEST_F(ApplicationTest, EndCallsWaitsNoLongerThanTheStopDeadline)
+{
+    RecApp app(dir.path, journal);
+    app.calls.holdEnded = true;
+    app.start();
+    app.waitForVoipStart();
+    Utils::StopDeadline::instance().start(0);
+    app.endCalls();
+    Utils::StopDeadline::instance().reset();
+    EXPECT_TRUE(LogCapture::get().has(Log::WRN, "Calls not ended by the service within 0 ms"));
+    app.stop();
+    EXPECT_EQ(app.j.with("calls.hangUp"), std::vector<std::string>{"calls.hangUp on engine"});
+}
 
 TEST_F(ApplicationTest, DestroyWithoutStopEndsTheThreads)
 {

@@ -211,9 +211,11 @@ void Module::accept(std::shared_ptr<UpgradedStream> up)
 void Module::onClosed(Connection& c)
 {
     c.userId = c.ownId;
-    if (c.established) m_presence->onSessionEnded(c);
+    const bool established = c.established;
+    if (established) m_presence->onSessionEnded(c);
     // The connection may be running one of its own handlers: it leaves the registry after that.
     m_sessions.remove(c, [this](std::function<void()> fn) { m_server.post(std::move(fn)); });
+    if (established) m_phoneCalls->onSessionEnded(c.ownId);
 }
 
 void Module::record(const Connection& c, const std::string& bytes)

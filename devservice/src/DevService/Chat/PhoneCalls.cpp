@@ -92,6 +92,7 @@ PhoneCalls::~PhoneCalls()
     m.onIo([&] {
         *m_alive = false;
         m_ringTimers.clear();
+        m_goneTimers.clear();
     });
 }
 

@@ -37,7 +37,10 @@
 // the other party hears of it as of any hang-up.
 // A call that rings unanswered for the ring limit (setRingLimit, 60 s at first) ends as if its
 // caller gave up: a missed call for the callee, not answered for the caller; an invitation into a
-// running call ends alone.
+// running call ends alone. A party whose last session ended (a program that quit or died) and who
+// has none again after the gone wait (setGoneWait, 5 s at first) leaves its ringing calls
+// (PhoneCallsGone.cpp): a call that rings it ends as the ring limit ends it, a call it places ends
+// as its giving up.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
@@ -139,6 +142,9 @@ public:
     // How long a routed call rings before it ends unanswered; for the calls that ring after it.
     void setRingLimit(std::chrono::milliseconds limit);
     static constexpr std::chrono::milliseconds kRingLimit{60000};
+    // How long a party whose last session ended may take to come back before its ringing calls end.
+    void setGoneWait(std::chrono::milliseconds wait);
+    static constexpr std::chrono::milliseconds kGoneWait{5000};
     // Starts (true) or stops the recorded announcement in the room of a dial string; set before
     // calls, from any thread; none: numbers of no signed-in user stay scripted without media.
     using Announcer = std::function<void(const std::string& dialString, bool play)>;
@@ -160,6 +166,8 @@ public:
     static uint64_t nowSeconds();
     // A new session gets the record of each of its user's live calls.
     void onLogin(Connection& c);
+    // A session of user ended (I/O thread): with none left, its ringing calls end after the gone wait.
+    void onSessionEnded(uint64_t user);
 
 private:
     // Routing between signed-in users; false when the request is not for a routed call.
@@ -169,8 +177,9 @@ private:
     bool mergeInto(Connection& c, const std::string& request, Call& call, uint64_t keepId);
     // Closes the calls that inviter's call still rings into its room (missed for their owners).
     void endInvitations(const Call& inviter);
-    // Ends one party's call as the service ends it: out of its room, closed, recorded.
-    void endAlone(const Call& call);
+    // Ends one party's call as the service ends it at endedAt (seconds since 1970, when its other
+    // party left): out of its room, closed, recorded.
+    void endAlone(const Call& call, uint64_t endedAt);
     // The live calls of every owner in that room.
     std::vector<Call> liveInRoom(const std::string& room);
     // A start to a number of no signed-in user answered by the announcement; false without one.
@@ -201,6 +210,8 @@ private:
     // The ring limit of the incoming call ringing ends it unanswered (nothing once it was answered).
     void armRingLimit(uint64_t ringing);
     void ringTimedOut(uint64_t ringing);
+    // The ringing calls of a party that has no session: each ends as the other side expects.
+    void partyGone(uint64_t user);
     // The member line of memberCall's user to the owner of to.
     void memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status);
     std::map<uint64_t, Call> load(uint64_t owner);
@@ -224,6 +235,8 @@ private:
     std::set<uint64_t> m_openHosts;        // hosts whose meetings have no lobby, I/O thread
     std::chrono::milliseconds m_ringLimit = kRingLimit;                         // I/O thread
     std::map<uint64_t, std::unique_ptr<boost::asio::steady_timer>> m_ringTimers; // ringing call → limit, I/O thread
+    std::chrono::milliseconds m_goneWait = kGoneWait;                            // I/O thread
+    std::map<uint64_t, std::unique_ptr<boost::asio::steady_timer>> m_goneTimers; // party → gone wait, I/O thread
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;

@@ -195,7 +195,7 @@ void PhoneCalls::ringTimedOut(uint64_t ringing)
         return;
     }
     // An invitation into a running call: only the invited party's call ends.
-    endAlone(*in);
+    endAlone(*in, nowSeconds());
 }
 
 void PhoneCalls::memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status)
@@ -335,14 +335,14 @@ void PhoneCalls::hangUp(const Call& call, uint64_t endedAt)
     // last party left in the room has no one to talk to: its call ends too.
     const std::vector<Call> rest = liveInRoom(call.room);
     if (call.merged || rest.size() == 1)
-        for (const Call& other : rest) endAlone(other);
+        for (const Call& other : rest) endAlone(other, endedAt);
 }
 
-void PhoneCalls::endAlone(const Call& call)
+void PhoneCalls::endAlone(const Call& call, uint64_t endedAt)
 {
     drop(call);
     toOwner(call.owner, Close, call.id);
-    logEnded(call, false, nowSeconds());
+    logEnded(call, false, endedAt);
 }
 
 void PhoneCalls::legLost(uint64_t callId, uint64_t lostAt)
@@ -355,7 +355,7 @@ void PhoneCalls::legLost(uint64_t callId, uint64_t lostAt)
 void PhoneCalls::endInvitations(const Call& inviter)
 {
     for (const Call& invited : liveInRoom(inviter.room))
-        if (invited.linked == inviter.id && invited.direction == 1 && !invited.accepted) endAlone(invited);
+        if (invited.linked == inviter.id && invited.direction == 1 && !invited.accepted) endAlone(invited, nowSeconds());
 }
 
 std::vector<PhoneCalls::Call> PhoneCalls::liveInRoom(const std::string& room)

@@ -261,12 +261,12 @@ void Server::sweep()
     for (uint32_t sid : gone) {
         Session* s = find(sid);
         if (!s) continue;
-        // A leg its client stopped, or whose party has a live leg again, lost nothing.
-        bool lost = s->memberId && !s->ended;
+        // A leg its client stopped outside a call, or whose party has a live leg again, lost nothing.
+        bool lost = s->memberId && (!s->ended || s->stoppedInCall);
         for (const auto& [other, o] : m_sessions)
             lost = lost && !(other != sid && o.memberId == s->memberId && !o.ended && o.link);
         std::cerr << "sbc: session " << sid << " expired without a link ("
-                  << (s->ended ? "stopped by its client" : lost ? "its party's call ends" : "not a lost call leg")
+                  << (lost ? "its party's call ends" : s->ended ? "stopped by its client" : "not a lost call leg")
                   << ")\n";
         const Settings::LegMember leg{s->userId, s->memberId};
         const uint64_t detached = t - s->detachedSince;
@@ -279,7 +279,8 @@ void Server::sweep()
 
 uint64_t Server::expiryOf(const Session& s) const
 {
-    if (s.cut && s.inCall && !s.ended) return std::min(m_settings.cutExpiryMs, m_settings.detachedExpiryMs);
+    if ((s.cut && s.inCall && !s.ended) || s.stoppedInCall)
+        return std::min(m_settings.cutExpiryMs, m_settings.detachedExpiryMs);
     return m_settings.detachedExpiryMs;
 }
 
@@ -372,6 +373,7 @@ void Server::handle(Session& s, const std::string& name, const std::map<std::str
     if (name == "stoped") {
         auto r = attrs.find("reason");
         s.stopReason = r == attrs.end() ? std::string() : r->second;
+        s.stoppedInCall = s.inCall;
         leave(s);
         s.ended = true;
         return;

@@ -20,7 +20,9 @@
 // expires: it leaves its room and the bridge and can no longer be resumed, and a call leg's party
 // is told to legExpired; a sweep runs every second. A session in a call whose link was cut (its
 // peer's socket closed without a close frame, as a program that died leaves it) expires after
-// cutExpiryMs instead: a live client that ends its own link so is dialling its resume already. The records of the views (RT lines, responses,
+// cutExpiryMs instead: a live client that ends its own link so is dialling its resume already. So
+// does a leg its client stopped in a call: unless its party has a live leg again by then (a call
+// moved to another room), that party's call ends, as a program that quit leaves it. The records of the views (RT lines, responses,
 // upgrade targets, duplicates) keep the latest 256 entries of at most 1 KiB each. Knobs and views
 // may be called from any thread while the host runs (they hop onto its
 // I/O thread); destroy this before the host and the bridge.
@@ -217,6 +219,7 @@ private:
         std::string bridgeClientKey; // base64 text of the offer's key the bridge holds
         uint64_t detachedSince = 0;  // clock time the last link went; 0 while one is attached
         bool cut = false;            // the last link was cut by its peer (Link::End::Cut)
+        bool stoppedInCall = false;  // its client stopped it ("<stoped>") while it was in a call
 
         uint64_t joinSeq = 0; // order of joining the room's call; the lowest member hosts
 

@@ -7,6 +7,7 @@
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/UI/UserSession.h"
 #include "ZAZ/UI/Calls/PhoneCall.h"
+#include "ZAZ/UI/Session/NetClient.h"
 
 #include <malloc.h>
 
@@ -22,12 +23,34 @@ struct MapState {
     std::vector<CSList::Ptr> lists;
     bool active = false;
     std::function<void(bool)> listener;
+    // hangUpAll's, until the map is empty.
+    std::function<void()> whenEmpty;
 };
 
 MapState& state()
 {
     static MapState s;
     return s;
+}
+
+// Whether the service can still end the session's call: its phone call's client is online (a
+// hang-up made offline is dropped, and no close comes for it).
+bool heardFrom(const CallSession& s)
+{
+    const ZAZ::UI::PhoneCall* call = s.phoneCall();
+    const ZAZ::UI::NetClient* net = call ? call->client() : nullptr;
+    return net && net->isAlive() && net->ready();
+}
+
+// hangUpAll's ended, once no session is left that the service could still end.
+void tellEmpty()
+{
+    if (!state().whenEmpty) return;
+    for (const auto& [number, s] : state().sessions)
+        if (heardFrom(*s)) return;
+    std::function<void()> ended = std::move(state().whenEmpty);
+    state().whenEmpty = nullptr;
+    ended();
 }
 
 // A call's media frees much of what it took, but the allocator keeps the freed pages of its arenas
@@ -99,6 +122,7 @@ void CSMap::removeSession(CallSession* session)
         LOG_PNC("TKE:: failed remove CallSession[%p] %u from CSMap", static_cast<void*>(session), session->number());
     }
     updateActiveState();
+    tellEmpty();
 }
 
 CallSession* CSMap::find(uint32_t number)
@@ -161,6 +185,16 @@ void CSMap::syncAllVoipLegs()
     for (const CallSession::Ptr& s : all) s->syncVoipLeg(true);
 }
 
+void CSMap::hangUpAll(std::function<void()> ended)
+{
+    state().whenEmpty = std::move(ended);
+    std::vector<CallSession::Ptr> all;
+    for (const auto& [number, s] : state().sessions) all.push_back(s);
+    if (!all.empty()) LOG_INF("TKE:: hang up %zu call sessions", all.size());
+    for (const CallSession::Ptr& s : all) s->hungup();
+    tellEmpty();
+}
+
 size_t CSMap::size()
 {
     return state().sessions.size();
@@ -207,6 +241,7 @@ void CSMap::clear()
     state().sessions.clear();
     state().lists.clear();
     state().active = false;
+    state().whenEmpty = nullptr;
 }
 
 } // namespace TKE::Conf

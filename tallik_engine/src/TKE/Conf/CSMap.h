@@ -27,6 +27,9 @@ public:
     static void updateActiveState();
     static void forEachMediaSettingsChanged(const MediaChoice& media);
     static void syncAllVoipLegs();
+    // Hangs up every session (a ringing call is declined or cancelled); ended runs once the service
+    // has ended them all (none is left whose client is online), at once when there is none.
+    static void hangUpAll(std::function<void()> ended);
     static size_t size();
 
     static void onNewPhoneCall(ZAZ::UI::PhoneCall* call);

@@ -19,4 +19,9 @@ bool CallSessionsHook::isAnyCallActive()
     return CSMap::hasActiveCall();
 }
 
+void CallSessionsHook::hangUpAll(std::function<void()> ended)
+{
+    CSMap::hangUpAll(std::move(ended));
+}
+
 } // namespace TKE::Conf

@@ -9,6 +9,7 @@ public:
     void syncVoipLegs() override;
     void updateActiveCallState() override;
     bool isAnyCallActive() override;
+    void hangUpAll(std::function<void()> ended) override;
 };
 
 } // namespace TKE::Conf
