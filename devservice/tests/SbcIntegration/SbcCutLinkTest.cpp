@@ -3,7 +3,9 @@
 // it) waits cutExpiryMs, then its party's call ends and the room hears NOTIFY-DROP; any other end
 // (here the SBC's own drop, as a link gone silent ends) waits the full detachedExpiryMs. A live
 // client that cuts its own link (its I/O timeout) resumes at once and keeps its call. A leg its
-// client stopped in a call waits cutExpiryMs too.
+// client stopped in a call waits cutExpiryMs too. With silentMs, a leg heard of neither on its open
+// link nor in the bridge for that long is lost at once; the SBC's PING on a quiet link gets a live
+// client's PONG, which keeps its call.
 #include "SbcDial.h"
 #include "ASIO/ClientConnection.h"
 #include "ASIO/Error.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -52,6 +55,7 @@ protected:
         ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
         DevService::Sbc::Settings settings;
         settings.clock = [this] { return clock.load(); };
+        settings.silentMs = silentMs;
         settings.callLine = [](const std::string& d, const std::string& k) { return d == kDial && k == kKey; };
         settings.callMember = [](const std::string&, const std::string&, const std::string& number) {
             return number == "+15550101" ? LegMember{41, 0x5001} : LegMember{42, 0x5002};
@@ -112,6 +116,7 @@ protected:
     std::unique_ptr<DevService::Sbc::Server> sbc;
     std::unique_ptr<RecordingClient> a, b;
     uint32_t sidA = 0;
+    uint64_t silentMs = 0;
 };
 
 class SbcCutLink : public CallLegs, public ::testing::WithParamInterface<Case> {
@@ -204,5 +209,57 @@ TEST_P(SbcCutResume, AClientThatCutsItsOwnLinkResumesAtOnceAndKeepsItsCall)
 
 INSTANTIATE_TEST_SUITE_P(Links, SbcCutResume, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tls" : "Plain"; });
+
+class SbcSilentLeg : public CallLegs {
+protected:
+    static constexpr uint64_t kSilentMs = 6500;
+    void SetUp() override
+    {
+        silentMs = kSilentMs;
+        startLegs(false);
+    }
+    bool pongOf(uint32_t sid) const
+    {
+        const auto lines = sbc->session(sid).rtLines;
+        return std::find(lines.begin(), lines.end(), "PONG 1") != lines.end();
+    }
+};
+
+TEST_F(SbcSilentLeg, LegsThatAnswerThePingOfAQuietLinkKeepTheirCall)
+{
+    const uint32_t sidB = sidOf(*b);
+    // Quiet for just under the limit: nobody is lost, and both quiet links are pinged.
+    clock += kSilentMs - 1;
+    sbc->expireDetached();
+    ASSERT_TRUE(pumpUntil([&] { return pongOf(sidA) && pongOf(sidB); }));
+    // The answers count: as long again is no silence.
+    clock += kSilentMs - 1;
+    sbc->expireDetached();
+    EXPECT_TRUE(expiredLegs().empty());
+    for (uint32_t sid : {sidA, sidB}) {
+        EXPECT_TRUE(sbc->session(sid).connected) << sid;
+        EXPECT_TRUE(sbc->session(sid).inCall) << sid;
+    }
+    EXPECT_EQ(sbc->expiredSessions(), 0u);
+}
+
+TEST_F(SbcSilentLeg, ALegSilentForTheLimitIsLostAtOnceAsOfWhenItWasLastHeard)
+{
+    const uint32_t sidB = sidOf(*b);
+    // B speaks before any link is quiet enough to be pinged; A says nothing.
+    clock += 1999;
+    b->sendMessage("MARK 93");
+    ASSERT_TRUE(pumpUntil([&] { return b->rt.find("RESPONSE 93 0") != std::string::npos; })) << b->rt;
+    clock += kSilentMs - 1999;
+    sbc->expireDetached();
+    EXPECT_EQ(sbc->session(sidA).sid, 0u) << "A's session expired";
+    const auto legs = expiredLegs();
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].first.memberId, 0x5001u);
+    EXPECT_EQ(legs[0].second, kSilentMs);
+    ASSERT_TRUE(pumpUntil([&] { return b->rt.find(dropOfA()) != std::string::npos; })) << b->rt;
+    EXPECT_TRUE(sbc->session(sidB).connected);
+    EXPECT_TRUE(sbc->session(sidB).inCall);
+}
 
 } // namespace

@@ -85,12 +85,6 @@ public:
         return true;
     }
 
-    // What each side hears of the other, for failure messages.
-    std::string hearing() const
-    {
-        return "B hears A " + std::to_string(soundB.share(soundA.tone)) + "; A hears B " +
-               std::to_string(soundA.share(soundB.tone)) + "\n" + sbcState();
-    }
     // Both signed in with the switches; A calls B, B answers, and each hears the other.
     void talking()
     {
@@ -119,11 +113,7 @@ public:
     TestSupport::TempDir switches{"tk-call-outage"};
 };
 
-long msSince(std::chrono::steady_clock::time_point t)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
-}
+using CallRun::msSince;
 
 TEST(CallOutageQuitRun, AfterAnOutageBothProgramsToldToQuitExitWithStatusZeroInThreeSeconds)
 {

@@ -37,6 +37,13 @@ using ChatRun::Control;
 
 inline constexpr auto kCallWait = std::chrono::seconds(60);
 
+// Milliseconds from t to now, for the runs' reports.
+inline long msSince(std::chrono::steady_clock::time_point t)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+
 // The sound of one program: its PulseAudio server, the tone in its microphone, its speaker's ear.
 class Sound {
 public:
@@ -221,6 +228,12 @@ public:
     {
         return soundB.hears(soundA.tone) && soundB.silentAt(soundB.tone) && soundA.hears(soundB.tone) &&
                soundA.silentAt(soundA.tone);
+    }
+    // What each side hears of the other, for failure messages.
+    std::string hearing() const
+    {
+        return "B hears A " + std::to_string(soundB.share(soundA.tone)) + "; A hears B " +
+               std::to_string(soundA.share(soundB.tone)) + "\n" + sbcState();
     }
     // Waits (bounded) for a condition on the sounds, checking every 200 ms.
     bool waitSound(const std::function<bool()>& done, std::chrono::seconds limit = kCallWait) const

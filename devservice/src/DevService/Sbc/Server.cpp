@@ -24,6 +24,8 @@ namespace {
 
 // The RESPONSE code of a MUTE or DROP of another member from a member that does not host.
 constexpr int32_t kRefusedNotHost = 403;
+// A link of a session in a call quiet for this long gets an RT "PING" (Settings::silentMs).
+constexpr uint64_t kPingAfterMs = 2000;
 
 uint32_t random32()
 {
@@ -178,6 +180,7 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         link.sid = s.sid;
         s.link = m_links[&link];
         s.detachedSince = 0;
+        s.linkHeard = now();
         m_sessions[s.sid] = std::move(s);
         return {};
     }
@@ -222,6 +225,7 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
     link.sid = sid;
     s->link = m_links[&link];
     s->detachedSince = 0;
+    s->linkHeard = now();
     if (replace) {
         // Another client takes the session over: its frames are numbered from 1 and it has
         // nothing of the old client's to acknowledge.
@@ -255,6 +259,7 @@ void Server::sweep()
 {
     const uint64_t t = now();
     m_strikes.forgetOld(t);
+    if (m_settings.silentMs) checkSilence(t);
     std::vector<uint32_t> gone;
     for (auto& [sid, s] : m_sessions)
         if (!s.link && s.detachedSince && t - s.detachedSince >= expiryOf(s)) gone.push_back(sid);
@@ -277,8 +282,36 @@ void Server::sweep()
     }
 }
 
+void Server::checkSilence(uint64_t t)
+{
+    for (auto& [sid, s] : m_sessions) {
+        if (!s.link || !s.inCall || s.ended) continue;
+        if (m_settings.bridge && s.bridgePort) {
+            const auto v = m_settings.bridge->view(sid);
+            const uint64_t count = uint64_t(v.rtpRecv) + v.rtcpRecv + v.rtpPings + v.rtcpPings + v.gatewayPackets;
+            if (count != s.mediaCount) {
+                s.mediaCount = count;
+                s.mediaHeard = t;
+            }
+        }
+        const uint64_t heard = std::max(s.linkHeard, s.mediaHeard);
+        if (t > heard && t - heard >= m_settings.silentMs) {
+            std::cerr << "sbc: session " << sid << " went silent in a call (nothing heard for " << t - heard
+                      << " ms), its link is dropped\n";
+            s.silent = true;
+            s.detachedSince = std::max<uint64_t>(heard, 1);
+            const auto link = std::move(s.link);
+            link->drop();
+        } else if (t >= s.linkHeard + kPingAfterMs && t >= s.pinged + kPingAfterMs) {
+            s.pinged = t;
+            sendLines(s, {"PING"});
+        }
+    }
+}
+
 uint64_t Server::expiryOf(const Session& s) const
 {
+    if (s.silent && s.inCall && !s.ended) return m_settings.silentMs;
     if ((s.cut && s.inCall && !s.ended) || s.stoppedInCall)
         return std::min(m_settings.cutExpiryMs, m_settings.detachedExpiryMs);
     return m_settings.detachedExpiryMs;
@@ -325,6 +358,7 @@ void Server::onMessage(Link& link, const std::string& message)
 {
     Session* s = find(link.sid);
     if (!s || s->link.get() != &link) return;
+    s->linkHeard = now();
     if (auto ack = Xfl::parseAck(message)) {
         ++s->acks;
         while (!s->unacked.empty() && s->unacked.front().first <= *ack) s->unacked.pop_front();

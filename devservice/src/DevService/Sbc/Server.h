@@ -22,7 +22,8 @@
 // peer's socket closed without a close frame, as a program that died leaves it) expires after
 // cutExpiryMs instead: a live client that ends its own link so is dialling its resume already. So
 // does a leg its client stopped in a call: unless its party has a live leg again by then (a call
-// moved to another room), that party's call ends, as a program that quit leaves it. The records of the views (RT lines, responses,
+// moved to another room), that party's call ends, as a program that quit leaves it. One whose
+// client went silent with its link open expires after Settings::silentMs. The records of the views (RT lines, responses,
 // upgrade targets, duplicates) keep the latest 256 entries of at most 1 KiB each. Knobs and views
 // may be called from any thread while the host runs (they hop onto its
 // I/O thread); destroy this before the host and the bridge.
@@ -91,6 +92,11 @@ struct Settings {
     // How long a session in a call whose link was cut (Link::End::Cut) may stay without a link,
     // when shorter than detachedExpiryMs.
     uint64_t cutExpiryMs = 5000;
+    // Not 0: a session in a call whose client was heard neither on its link nor in the bridge (its
+    // media or pings) for silentMs went silent, as a client whose network vanished does (no FIN, no
+    // RST): its link is dropped and it expires at once, detached since it was last heard. A link
+    // quiet for 2 s gets an RT "PING", which a live client answers ("PONG 1").
+    uint64_t silentMs = 0;
     // A call leg whose party callMember named expired, after detachedMs without a link (the
     // service ends that party's call).
     std::function<void(const LegMember& leg, uint64_t detachedMs)> legExpired;
@@ -220,6 +226,10 @@ private:
         uint64_t detachedSince = 0;  // clock time the last link went; 0 while one is attached
         bool cut = false;            // the last link was cut by its peer (Link::End::Cut)
         bool stoppedInCall = false;  // its client stopped it ("<stoped>") while it was in a call
+        // Clock times its client was last heard on its link and in the bridge, and was pinged.
+        uint64_t linkHeard = 0, mediaHeard = 0, pinged = 0;
+        uint64_t mediaCount = 0; // the bridge's count of its packets when last read
+        bool silent = false;     // its link was dropped as silent (Settings::silentMs)
 
         uint64_t joinSeq = 0; // order of joining the room's call; the lowest member hosts
 
@@ -271,6 +281,8 @@ private:
     uint64_t now() const;
     // How long the session may stay without a link (detachedExpiryMs, or cutExpiryMs after a cut).
     uint64_t expiryOf(const Session& s) const;
+    // Pings the quiet links of sessions in a call and drops those silent for silentMs.
+    void checkSilence(uint64_t t);
     void sweep();
     void armSweep();
 

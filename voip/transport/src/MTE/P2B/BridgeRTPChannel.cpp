@@ -42,7 +42,7 @@ void BridgeRTPChannel::onPacket(const uint8_t* data, uint32_t length, bool rtcp)
                     rtcp ? "RTCP" : "RTP");
             m_pingBits |= bit;
         }
-        if (m_pingBits == 3 && status != Established) {
+        if (m_pingBits == 3 && status != Established && mayEstablish()) {
             LOG_EVT("MTE::BridgeRTPChannel[%p] channel established by PING packets", static_cast<void*>(this));
             setStatus(Established);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // qv::MTE::P2B::BridgeRTPChannel: base of the bridge's UDP and gateway channels: received pings
-// establish the channel (both an RTP and an RTCP ping since the last restart), everything else
-// goes to the transport.
+// establish the channel (both an RTP and an RTCP ping since the last restart, unless the channel
+// holds back), everything else goes to the transport.
 #include "MTE/ARTPChannel.h"
 
 #include <cstdint>
@@ -24,6 +24,9 @@ public:
     int32_t pingBits() const noexcept { return m_pingBits; }
 
 protected:
+    // Whether the pings may establish the channel now.
+    virtual bool mayEstablish() const { return true; }
+
     BridgeRTPTransport* m_transport;
     uint32_t m_lastPing = 0;
     uint32_t m_lastRecv = 0;

@@ -19,7 +19,7 @@ void UDPRTPChannel::UDPSocket::close()
 void UDPRTPChannel::UDPSocket::onReceived(const boost::system::error_code& error, size_t n)
 {
     if (!isOpen()) return;
-    if (checkReceive(error) && m_channel) m_channel->onPacket(buffer(), static_cast<uint32_t>(n), m_kind == RtcpSocket);
+    if (checkReceive(error) && m_channel) m_channel->onDatagram(buffer(), static_cast<uint32_t>(n), m_kind == RtcpSocket);
     if (isOpen()) startReceive();
 }
 
@@ -52,6 +52,12 @@ RefObj::Ptr<UDPRTPChannel::UDPSocket> UDPRTPChannel::rtpSocket() const
     return socket(RtpSocket);
 }
 
+void UDPRTPChannel::onDatagram(const uint8_t* data, uint32_t length, bool rtcp)
+{
+    if (BridgeRTPTransport::isPing(data, length)) m_loss.answered();
+    onPacket(data, length, rtcp);
+}
+
 void UDPRTPChannel::restart()
 {
     if (!m_transport) return;
@@ -69,6 +75,7 @@ void UDPRTPChannel::restart()
         fresh->startReceive();
     }
     m_pingBits = 0;
+    m_loss.reset();
     m_lastPing = m_lastRecv = static_cast<uint32_t>(Utils::monotonicMs());
     setStatus(Pending);
 }
@@ -76,6 +83,9 @@ void UDPRTPChannel::restart()
 void UDPRTPChannel::onTimer()
 {
     uint32_t now = static_cast<uint32_t>(Utils::monotonicMs());
+    if (m_loss.tick())
+        LOG_EVT("MTE::UDPRTPChannel[%p] %u%% of the pings lost, %s", static_cast<void*>(this), m_loss.lostPercent(),
+                m_loss.lossy() ? "the line is lossy" : "the line is good again");
     auto rtp = rtpSocket();
     if (rtp && rtp->errorBalance() <= -10) {
         LOG_FLT("MTE::UDPRTPChannel[%p] too much errors on UDP sockets, restart ...", static_cast<void*>(this));
@@ -90,7 +100,26 @@ void UDPRTPChannel::onTimer()
         m_pingBits = 0;
         m_lastPing = now;
         setStatus(Pending);
+    } else if (m_loss.lossy() && status == Established) {
+        LOG_FLT("MTE::UDPRTPChannel[%p] lost %u%% of the pings, set state to pending ...", static_cast<void*>(this),
+                m_loss.lostPercent());
+        m_pingBits = 0;
+        setStatus(Pending);
     }
+}
+
+bool UDPRTPChannel::sendRTPPing(const uint8_t* data, uint32_t length)
+{
+    if (!sendRTP(data, length)) return false;
+    m_loss.sent();
+    return true;
+}
+
+bool UDPRTPChannel::sendRTCPPing(const uint8_t* data, uint32_t length)
+{
+    if (!sendRTCP(data, length)) return false;
+    m_loss.sent();
+    return true;
 }
 
 bool UDPRTPChannel::sendRTP(const uint8_t* data, uint32_t length)
