@@ -29,6 +29,15 @@ public:
     virtual CaptureFrame* grab(SharedItemsList* list, SILConfig* config) = 0;
 
     OutputGeometry outputGeometry(const MonitorsList::Monitor& m) const;
+    // A failed grab of a back end that tolerates budget failed grabs in a row: spends one of them;
+    // with none left, the back end is no longer ready.
+    void spendFailure(int32_t& budget) noexcept
+    {
+        if (budget > 0)
+            --budget;
+        else
+            ready = false;
+    }
 
     uint32_t engineId;
     bool scaleTo96Dpi;

@@ -8,6 +8,7 @@
 #include "SDPParser.h"
 #include "SessionController.h"
 #include "VoIPException.h"
+#include "VoIPService.h"
 #include "VoIPSession.h"
 
 #include "ASIO/EventLoop.h"
@@ -204,8 +205,9 @@ void MediaParams::setDefaultCodecs()
         if (c.name == "ISAC" && c.clockRate == 32000) isac32 = idx;
         if (c.name == "opus") opus = idx;
     }
-    bool isac32First = std::getenv("ZN_AUDIO_CODEC_ISAC32") != nullptr;
-    bool opusFirst = std::getenv("ZN_AUDIO_CODEC_OPUS") != nullptr;
+    const int32_t preferred = VoIPService::instance().getAudioCodec();
+    const bool isac32First = preferred == 2 || std::getenv("ZN_AUDIO_CODEC_ISAC32") != nullptr;
+    const bool opusFirst = preferred == 3 || std::getenv("ZN_AUDIO_CODEC_OPUS") != nullptr;
     m_codecs.clear();
     auto add = [this](int32_t idx, bool when) {
         if (idx >= 0 && when) m_codecs.push_back(idx);

@@ -45,8 +45,10 @@ public:
     void stop();
 
     ASIO::EventLoop* getIOService() const { return ServiceContext::process().loop.load(); }
-    void setAudioCodec(int32_t codec) { m_audioCodec = codec; }
-    int32_t getAudioCodec() const { return m_audioCodec; }
+    // The preferred audio codec (2 iSAC 32 kHz, 3 opus, otherwise iSAC 16 kHz) that a fresh media
+    // set's codec order puts first.
+    void setAudioCodec(int32_t codec) { m_audioCodec.store(codec); }
+    int32_t getAudioCodec() const { return m_audioCodec.load(); }
     // The HTTP proxy ("host:port", empty for none) of the signalling and gateway connections, as the
     // application finds it in its network settings; set before calls start.
     void setProxy(const std::string& address, bool allowed)
@@ -86,7 +88,7 @@ private:
     ResourcesManager m_resources;
     std::unique_ptr<Protocols::DebugConsole> m_console;
     uint16_t m_consolePort = 0;
-    int32_t m_audioCodec = 1;
+    std::atomic<int32_t> m_audioCodec{1};
     std::atomic<State> m_state{Idle};
     std::atomic<bool> m_started{false};
 };

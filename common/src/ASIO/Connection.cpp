@@ -102,8 +102,9 @@ void Connection::requestData(uint8_t* data, uint32_t size)
                               [self, this, data, c] { onReadComplete(data, boost::system::error_code(), c); });
             return;
         }
-        // NOTE: an exact read completes with the whole requested area: the returned bytes are
-        // already at its start and the socket fills the rest.
+        // An exact read completes with the whole requested area: the returned bytes are already at
+        // its start and the socket fills the rest.
+        LOG_PNC("Connection::requestData() - untested CASE");
         data += c;
         size -= c;
     }

@@ -1,14 +1,14 @@
-// User data key 1 (the favourites): saves checked against the stored version; a load of an
-// established session (the u64 at offset 32 is 1) gets the stored record and changes nothing.
+// User data key 1 (the favourites): saves checked against the stored version; the record is sent
+// at login only, every UserData packet of a session is a save.
 #include "MessagesSupport.h"
 
 namespace {
 
 using namespace MessagesTest;
 
-std::string userData(uint32_t rid, uint32_t key, uint64_t version, const std::string& payload, uint64_t load = 0)
+std::string userData(uint32_t rid, uint32_t key, uint64_t version, const std::string& payload, uint64_t word32 = 0)
 {
-    return packet(27, 0, rid, le32(0) + le32(key) + le64(version) + le64(load) + payload);
+    return packet(27, 0, rid, le32(0) + le32(key) + le64(version) + le64(word32) + payload);
 }
 
 using Favourites = ChatFixture;
@@ -64,36 +64,32 @@ TEST_F(Favourites, CurrentSavesGetNewVersionsAndStaleOnesAreRefused)
     EXPECT_EQ(stored->substr(40), "two");
 }
 
-TEST_F(Favourites, LoadWhileEstablishedGetsTheStoredRecordAndSavesNothing)
+TEST_F(Favourites, AnEstablishedSessionCannotLoadEveryUserDataPacketIsASave)
 {
     a.get()->write(userData(++rid, 1, 0, "kept"));
     const Answer saved = answer(*a, rid);
     ASSERT_EQ(typeOf(saved.last), 1u);
-    const uint64_t version = saved.num(11);
+    uint64_t version = saved.num(11);
     ASSERT_TRUE(a2->take(27)) << "pushed to the other session";
 
-    struct Case {
-        const char* name;
-        uint64_t seen;
-        bool sent;
-    };
-    for (const Case& k : {Case{"an unseen version", 0, true}, Case{"the stored version", version, false}}) {
-        SCOPED_TRACE(k.name);
-        a2->write(userData(++rid, 1, k.seen, "", 1));
-        if (k.sent) {
-            auto record = a2->take(27);
-            ASSERT_TRUE(record);
-            EXPECT_EQ(get32(*record, 20), 1u);
-            EXPECT_EQ(get64(*record, 24), version);
-            EXPECT_EQ(record->substr(40), "kept");
-        }
-        const Answer reply = answer(*a2, rid);
-        EXPECT_EQ(typeOf(reply.last), 1u);
-        EXPECT_TRUE(nothingElse(*a)) << "a load is no save: nothing is pushed";
-    }
-    // The record is unchanged: a save on its version is still current.
-    a.get()->write(userData(++rid, 1, version, "next"));
-    EXPECT_EQ(typeOf(answer(*a, rid).last), 1u);
+    // Without a payload and whatever the u64 at offset 32 holds: checked and stored like any save.
+    a2->write(userData(++rid, 1, 0, "", 1));
+    Answer reply = answer(*a2, rid);
+    EXPECT_EQ(typeOf(reply.last), 2u) << "an unseen version is a stale save";
+    EXPECT_EQ(reply.num(1), 409u);
+    EXPECT_TRUE(reply.items.empty()) << "no record is sent back";
+    EXPECT_TRUE(nothingElse(*a2));
+    EXPECT_TRUE(nothingElse(*a));
+
+    a2->write(userData(++rid, 1, version, "", 1));
+    reply = answer(*a2, rid);
+    ASSERT_EQ(typeOf(reply.last), 1u) << "the current version: an empty record is saved";
+    EXPECT_GT(reply.num(11), version);
+    version = reply.num(11);
+    auto pushed = a.get()->take(27);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(get64(*pushed, 24), version);
+    EXPECT_EQ(pushed->substr(40), "");
 }
 
 } // namespace

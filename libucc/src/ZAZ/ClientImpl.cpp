@@ -4,7 +4,6 @@
 #include "Log/Log.h"
 #include "UCP/PKT/ClientStatus.h"
 #include "UCP/PKT/KVPacket.h"
-#include "UCP/PKT/UserData.h"
 #include "Utils/Format.h"
 #include "ZAZ/BaseChatImpl.h"
 #include "ZAZ/ChatManagerImpl.h"
@@ -135,13 +134,7 @@ void ClientImpl::unassignChannel(uint32_t channel, uint64_t user)
 void ClientImpl::requestUserData(uint32_t key)
 {
     m_userData[key] = 0;
-    if (m_state != Established) return;
-    // Established: ask for the record now. The answer is the key's UserData event, as after a
-    // login; nothing comes when the service holds no record of the key.
-    LOG_EVT("ZAZ:: request user data %u", key);
-    auto* p = new UCP::PKT::UserData(key, 0, 0, nullptr);
-    p->setU64At(kUserDataLoadOffset, kUserDataLoad);
-    m_transport.send(p);
+    if (m_state == Established) LOG_PNC("ZAZ:: ClientImpl::requestUserData() - not implemented for established state");
 }
 
 void ClientImpl::setUserDataStamp(uint32_t key, uint64_t stamp)

@@ -72,12 +72,9 @@ public:
     void assignChannel(uint32_t channel, uint64_t user, const std::string& token);
     void unassignChannel(uint32_t channel, uint64_t user);
 
-    // Enters the key with stamp 0 into the user-data table (sent with every login); while
-    // established, also asks the service for the key's record at once: a UserData packet of the
-    // key with kUserDataLoad at kUserDataLoadOffset and no payload (never a save).
+    // Enters the key with stamp 0 into the user-data table (sent with every login). The protocol
+    // has no load of an established session: the key takes effect at the next login.
     void requestUserData(uint32_t key);
-    static constexpr uint32_t kUserDataLoadOffset = 32;
-    static constexpr uint64_t kUserDataLoad = 1;
     // Inserts or updates a key of the user-data table (the stamp last received).
     void setUserDataStamp(uint32_t key, uint64_t stamp);
     const std::map<uint32_t, uint64_t>& userDataTable() const noexcept { return m_userData; }

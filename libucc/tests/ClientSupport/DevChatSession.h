@@ -5,6 +5,7 @@
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Roster.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,19 +19,28 @@ template <class Client = RecordingClient>
 struct DevChatSession {
     World w;
     std::unique_ptr<Client> client;
+    ZAZ::ClientConnectInfo settings;
 
     // Creates the client (network flags 3: users resolved, roster requested) and connects it.
     void start(const std::string& url, const DevService::Chat::Module::Demo& user)
     {
+        settings.url = url;
+        settings.login = user.login;
+        settings.token = user.token;
         w.ui.run([&] {
             client = std::make_unique<Client>(w.io.loop, w.ui, w.clock, 3);
             client->init(user.id);
-            ZAZ::ClientConnectInfo s;
-            s.url = url;
-            s.login = user.login;
-            s.token = user.token;
-            client->connect(s, false);
+            client->connect(settings, false);
         });
+    }
+    // Disconnects and, once the session is down, connects again with the same settings.
+    bool reconnect()
+    {
+        const size_t downs = count("state 0");
+        w.ui.run([&] { client->disconnect(); });
+        if (!until([&] { return count("state 0") > downs; })) return false;
+        w.ui.run([&] { client->connect(settings, false); });
+        return true;
     }
     // Settles until pred holds on the UI thread. Packets of other sessions arrive in real time:
     // the wait is bounded by kGuard, and the virtual clock moves at most 5 s meanwhile.
@@ -46,6 +56,11 @@ struct DevChatSession {
             std::this_thread::yield();
         }
         return false;
+    }
+    size_t count(const std::string& event) const
+    {
+        const auto e = client->events();
+        return static_cast<size_t>(std::count(e.begin(), e.end(), event));
     }
     void stop()
     {

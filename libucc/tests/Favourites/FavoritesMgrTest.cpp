@@ -1,5 +1,5 @@
-// Favourites: merging the server's list with local changes, saving, and a refused save that asks
-// for the list again instead of sending the same version at once.
+// Favourites: merging the server's list with local changes, saving, and a refused save that waits
+// for the server's list instead of sending the same version at once.
 #include "ZAZ/UI/Chats/FavoritesMgr.h"
 
 #include "ASIO/EventLoop.h"
@@ -21,14 +21,13 @@ const ChatID A(0x1000000000000000ull, 1);
 const ChatID B(0x1000000000000000ull, 2);
 const ChatID C(5, 10);
 
-// The session side replaced: saves and list requests are recorded, the chat infos' flags kept.
+// The session side replaced: saves are recorded, the chat infos' flags kept.
 class RecordingFavorites : public FavoritesMgr {
 public:
     explicit RecordingFavorites(LoopClock* clock) : FavoritesMgr(nullptr), m_testClock(clock) {}
 
     bool connected = true;
     std::vector<std::pair<uint64_t, std::vector<ChatID>>> saves;
-    int listRequests = 0;
     std::map<ChatID, bool> marks;
     uint32_t lastCookie = 0;
 
@@ -49,7 +48,6 @@ protected:
         saves.emplace_back(version, chats);
         return lastCookie = 100 + static_cast<uint32_t>(saves.size());
     }
-    void requestList() override { ++listRequests; }
     void markChat(const ChatID& chat, bool flag) override { marks[chat] = flag; }
     LoopClock* clock() const override { return m_testClock; }
 
@@ -119,13 +117,12 @@ TEST_F(FavoritesTest, StaleCookieIgnoredAndEmptyListSaved)
     EXPECT_EQ(FavoritesMgr::encode(fav.saves[1].second), "");
 }
 
-TEST_F(FavoritesTest, RefusedSaveAsksForTheListMergesThenSavesOnce)
+TEST_F(FavoritesTest, RefusedSaveWaitsForTheListMergesThenSavesOnce)
 {
     fav.onUserData(3, {B}, 16);
     fav.doAddChat(A);
     ASSERT_EQ(fav.saves.size(), 1u);
     fav.reply(ZAZ::ProgressStatus::Failed); // stale version
-    EXPECT_EQ(fav.listRequests, 1);
     EXPECT_EQ(fav.saves.size(), 1u); // not sent again with the same version
     fav.doAddChat(C);                // changes meanwhile wait too
     EXPECT_EQ(fav.saves.size(), 1u);
@@ -136,7 +133,6 @@ TEST_F(FavoritesTest, RefusedSaveAsksForTheListMergesThenSavesOnce)
     EXPECT_EQ(fav.saves[1].second, (std::vector<ChatID>{C, A, B}));
     fav.reply(ZAZ::ProgressStatus::Ok, 10);
     EXPECT_EQ(fav.saves.size(), 2u);
-    EXPECT_EQ(fav.listRequests, 1);
     EXPECT_TRUE(fav.added().empty());
     EXPECT_EQ(fav.retryDelayMs(), 0u);
     clock->advanceOnLoop(600000);
@@ -150,9 +146,7 @@ TEST_F(FavoritesTest, ListMergedWhileTheRefusedSaveWasInFlightIsSavedOnAtOnce)
     fav.reply(ZAZ::ProgressStatus::Failed);
     ASSERT_EQ(fav.saves.size(), 2u);
     EXPECT_EQ(fav.saves[1], (std::pair<uint64_t, std::vector<ChatID>>{7, {A, B}}));
-    EXPECT_EQ(fav.listRequests, 0);
     fav.reply(ZAZ::ProgressStatus::Failed); // refused again: now it waits
-    EXPECT_EQ(fav.listRequests, 1);
     EXPECT_EQ(fav.saves.size(), 2u);
 }
 
@@ -172,7 +166,6 @@ TEST_F(FavoritesTest, RepeatedRefusalsWaitAGrowingDelay)
         EXPECT_EQ(fav.saves.size(), before + 1) << i;
     }
     EXPECT_EQ(delays, (std::vector<uint32_t>{5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000}));
-    EXPECT_EQ(fav.listRequests, 8);
     fav.reply(ZAZ::ProgressStatus::Ok, 50);
     EXPECT_EQ(fav.retryDelayMs(), 0u);
 }

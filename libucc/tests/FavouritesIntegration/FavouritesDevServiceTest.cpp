@@ -1,7 +1,8 @@
 // Favourites of one account on two of its sessions against the local service over TLS: a chat
 // pinned on one session is merged on the other; two sessions saving on the same version end
 // with both chats on both and at most one refused save, retried once; a save on a version the
-// session never heard of is refused, the record loaded again, merged and saved once.
+// session never heard of is refused and retried only at the back-off's pace, never as a load,
+// until the next login brings the record, which is merged and saved once.
 #include "ClientSupport/DevChatSession.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 using namespace ClientTest;
 using ZAZ::ChatID;
@@ -67,20 +69,19 @@ protected:
         chat.reset();
         server.reset();
     }
-    // UserData packets of the sessions: saves, or loads (the u64 at offset 32 is 1).
-    size_t userDataPackets(bool loads) const
+    // UserData packets of the sessions, each checked to have the u64 at offset 32 zero.
+    size_t saves() const
     {
         size_t n = 0;
         for (const auto& r : chat->received()) {
-            if (r.type != UCP::PKT::UserData::kType || r.bytes.size() < 40) continue;
-            uint64_t kind = 0;
-            std::memcpy(&kind, r.bytes.data() + 32, 8);
-            if ((kind == 1) == loads) ++n;
+            if (r.type != UCP::PKT::UserData::kType) continue;
+            uint64_t word = 1;
+            if (r.bytes.size() >= 40) std::memcpy(&word, r.bytes.data() + 32, 8);
+            EXPECT_EQ(word, 0u) << "the u64 at offset 32 of a UserData packet";
+            ++n;
         }
         return n;
     }
-    size_t saves() const { return userDataPackets(false); }
-    size_t loads() const { return userDataPackets(true); }
 
     TestSupport::TempDir m_tmp{"tk-favourites"};
     std::string m_dir = m_tmp.path;
@@ -120,14 +121,40 @@ TEST_F(FavouritesDevService, SavesOnTheSameVersionConvergeWithoutALoop)
     EXPECT_GE(saves(), 2u);
 }
 
-TEST_F(FavouritesDevService, StaleSaveLoadsTheRecordMergesAndSavesOnce)
+TEST_F(FavouritesDevService, StaleSaveBacksOffAndTheNextLoginsRecordIsMergedAndSavedOnce)
 {
-    // A session since gone saved kTwo: neither of alice's sessions heard of that version.
-    const std::string record = ZAZ::UI::FavoritesMgr::encode({kTwo});
+    // Chats the service resolves: the session lives through the back-off's virtual minutes.
+    const ChatID withBob = DevService::Chat::Module::privateChatId(alice.id, 102);
+    const ChatID withCarol = DevService::Chat::Module::privateChatId(alice.id, 103);
+    // A session since gone saved withCarol: neither of alice's sessions heard of that version.
+    const std::string record = ZAZ::UI::FavoritesMgr::encode({withCarol});
     const uint64_t stored = chat->storeUserData(alice.id, 1, record);
-    a.pin(kOne);
-    const std::set<ChatID> both{kOne, kTwo};
-    ASSERT_TRUE(a.until([&] { return a.favorites() == both; })) << "merged with the stored record";
+    // The save in flight (0: none) and the delay the manager waits.
+    auto state = [&] {
+        std::pair<uint32_t, uint32_t> out;
+        a.w.io.run([&] {
+            const ZAZ::UI::FavoritesMgr* f = a.nc()->favorites();
+            out = {f->pendingCookie(), f->retryDelayMs()};
+        });
+        return out;
+    };
+    a.pin(withBob);
+    for (uint32_t delay : {5000u, 10000u, 20000u}) {
+        SCOPED_TRACE(delay);
+        ASSERT_TRUE(a.until([&] { return state() == std::make_pair(0u, delay); })) << "refused";
+        const size_t before = saves();
+        a.w.advance(delay - 1000, 1000);
+        EXPECT_EQ(state().first, 0u) << "no save before the delay";
+        a.w.advance(1000, 1000);
+        ASSERT_TRUE(a.until([&] { return saves() == before + 1; }))
+            << "saved again with the held version";
+    }
+    EXPECT_EQ(saves(), 4u);
+    EXPECT_EQ(a.favorites(), (std::set<ChatID>{withBob}));
+
+    ASSERT_TRUE(a.reconnect());
+    const std::set<ChatID> both{withBob, withCarol};
+    ASSERT_TRUE(a.until([&] { return a.favorites() == both; })) << "merged with the login's record";
     ASSERT_TRUE(a.until([&] {
         uint64_t v = 0;
         a.w.io.run([&] { v = a.nc()->favorites()->version(); });
@@ -136,6 +163,7 @@ TEST_F(FavouritesDevService, StaleSaveLoadsTheRecordMergesAndSavesOnce)
     ASSERT_TRUE(b.until([&] { return b.favorites() == both; })) << "the merged save reaches the other session";
     a.w.advance(400000, 5000);
     b.w.advance(400000, 5000);
-    EXPECT_EQ(loads(), 1u) << "one load after the refusal";
-    EXPECT_EQ(saves(), 2u) << "the refused save and the merged one, no loop";
+    // The login's own save can go out before the record is merged: refused, then saved at once.
+    EXPECT_GE(saves(), 5u);
+    EXPECT_LE(saves(), 6u);
 }

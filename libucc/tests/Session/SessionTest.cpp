@@ -551,17 +551,31 @@ TEST_F(SessionFixture, PacketForAUserWithoutChannelGoesOnTheMainChannel)
     EXPECT_EQ(log.countContaining("ZAZ:: channel for uid 999 not found"), 1u);
 }
 
-TEST_F(SessionFixture, UserDataAskedForWhileEstablishedIsLoadedAtOnceNeverSaved)
+TEST_F(SessionFixture, UserDataAskedForWhileEstablishedWaitsForTheNextLogin)
 {
     establish();
     client->requestUserData(9);
-    RxPacket p = nextPacket(*peer);
-    EXPECT_EQ(p.type(), 27u);
-    EXPECT_EQ(p.get32(16 + 4), 9u) << "the key";
-    EXPECT_EQ(p.get32(16 + 8) | p.get32(16 + 12), 0u) << "no version";
-    EXPECT_EQ(p.get32(16 + 16), 1u) << "a load, not a save";
-    EXPECT_EQ(p.bytes.size(), 40u) << "no payload";
-    EXPECT_EQ(impl->userDataTable().at(9), 0u) << "kept for the next login too";
+    // The next packet out is the lookup sent after it: nothing went out for the key.
+    client->lookupPhoneNumber("+15550100");
+    EXPECT_EQ(nextPacket(*peer).type(), 35u);
+    EXPECT_EQ(log.countContaining("ZAZ:: ClientImpl::requestUserData() - not implemented for established state"), 1u);
+    EXPECT_EQ(impl->userDataTable().at(9), 0u);
+
+    // The next login asks for it.
+    client->disconnect();
+    ASSERT_TRUE(pumpUntil(loop, [&] { return impl->state() == ZAZ::Disconnected; }));
+    peer = std::make_unique<Peer>(loop);
+    RxPacket login = upgradeAndLogin(*peer);
+    std::vector<std::pair<uint32_t, uint64_t>> keys;
+    for (UCP::PKT::KVCursor e = login.entries(8); e.hasEntry(); e.nextSibling()) {
+        if (e.id() != 42) continue;
+        uint32_t k;
+        uint64_t v;
+        std::memcpy(&k, e.position() + 4, 4);
+        std::memcpy(&v, e.position() + 8, 8);
+        keys.emplace_back(k, v);
+    }
+    EXPECT_EQ(keys, (std::vector<std::pair<uint32_t, uint64_t>>{{9, 0}}));
 }
 
 } // namespace

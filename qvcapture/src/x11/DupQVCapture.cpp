@@ -57,8 +57,7 @@ CaptureFrame* DupQVCapture::grab(SharedItemsList* list, SILConfig* config)
     items->collectVisibleWindows(config);
     const uint64_t t1 = Utils::monotonicNs();
     if (!m_mirror.refresh(m_display->root(), m.left, m.top, g)) {
-        if (m_failureBudget > 0) --m_failureBudget;
-        if (m_failureBudget == 0) ready = false;
+        spendFailure(m_failureBudget);
         LOG_FLT("Acquire Next Frame failed: 0x%08X", 0u);
         reset();
         return nullptr;

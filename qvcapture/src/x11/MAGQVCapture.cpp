@@ -116,8 +116,7 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
     native.width = g.srcWidth;
     native.height = g.srcHeight;
     if (!m_grabber.grab(m_display->root(), m.left, m.top, native, m_screen) || !repaintBeneath(*items, m)) {
-        if (m_failureBudget > 0) --m_failureBudget;
-        if (m_failureBudget == 0) ready = false;
+        spendFailure(m_failureBudget);
         LOG_FLT("MagCapture - image not transfered");
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "MediaParams.h"
 #include "SDES.h"
 #include "VoIPException.h"
+#include "VoIPService.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,9 @@ std::vector<std::string> lines(const std::string& text)
 
 class SDPWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("ZN_AUDIO_CODEC_ISAC32", "1", 1); }
-    void TearDown() override { unsetenv("ZN_AUDIO_CODEC_ISAC32"); }
+    // The service's preferred codec as the application sets it.
+    void SetUp() override { qv::VoIPService::instance().setAudioCodec(2); }
+    void TearDown() override { qv::VoIPService::instance().setAudioCodec(1); }
 
     qv::MediaParams::Ptr fresh(bool secure)
     {
@@ -110,16 +112,32 @@ TEST_F(SDPWriterTest, AddingAudioRemovesNoVoiceAndRemovingRestoresIt)
     EXPECT_EQ(set->codecs(), (std::vector<int32_t>{0, 1, 2, 3, 5}));
 }
 
-TEST_F(SDPWriterTest, CodecOrderFollowsPreferenceSwitches)
+TEST_F(SDPWriterTest, CodecOrderFollowsThePreferredCodecAndTheSwitches)
 {
-    unsetenv("ZN_AUDIO_CODEC_ISAC32");
-    auto set = fresh(false);
-    EXPECT_EQ(set->codecs(), (std::vector<int32_t>{1, 0, 2, 3, 5}));
-    setenv("ZN_AUDIO_CODEC_ISAC32", "", 1);
-    setenv("ZN_AUDIO_CODEC_OPUS", "x", 1);
-    set->setDefaultCodecs();
-    unsetenv("ZN_AUDIO_CODEC_OPUS");
-    EXPECT_EQ(set->codecs(), (std::vector<int32_t>{0, 2, 1, 3, 5}));
+    // The fake engine's codecs: 0 iSAC 32 kHz, 1 iSAC 16 kHz, 2 opus, 3 G722, 5 PCMU.
+    struct Case {
+        int32_t preferred;
+        const char* isac32;
+        const char* opus;
+        std::vector<int32_t> order;
+    };
+    const Case cases[] = {
+        {1, nullptr, nullptr, {1, 0, 2, 3, 5}},
+        {2, nullptr, nullptr, {0, 1, 2, 3, 5}},
+        {3, nullptr, nullptr, {2, 1, 0, 3, 5}},
+        {0, "", nullptr, {0, 1, 2, 3, 5}},
+        {1, "", "x", {0, 2, 1, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preferred);
+        qv::VoIPService::instance().setAudioCodec(c.preferred);
+        c.isac32 ? setenv("ZN_AUDIO_CODEC_ISAC32", c.isac32, 1) : unsetenv("ZN_AUDIO_CODEC_ISAC32");
+        c.opus ? setenv("ZN_AUDIO_CODEC_OPUS", c.opus, 1) : unsetenv("ZN_AUDIO_CODEC_OPUS");
+        auto set = fresh(false);
+        unsetenv("ZN_AUDIO_CODEC_ISAC32");
+        unsetenv("ZN_AUDIO_CODEC_OPUS");
+        EXPECT_EQ(set->codecs(), c.order);
+    }
 }
 
 TEST_F(SDPWriterTest, UnknownCodecIndexIsRefused)

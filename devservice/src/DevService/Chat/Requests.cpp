@@ -34,9 +34,6 @@ namespace {
 
 constexpr uint32_t kHistoryFlag = UCP::PKT::BasePacket::History;
 constexpr uint32_t kWipe = UCP::PKT::ChatMessage::kWipe;
-// A UserData packet with this u64 at this offset loads the key's record instead of saving.
-constexpr uint32_t kUserDataLoadOffset = 32;
-constexpr uint64_t kUserDataLoad = 1;
 constexpr uint32_t kPeer = UCP::ChatMessageInfo::kPeer;
 constexpr uint32_t kDefaultPage = 50;
 constexpr uint32_t kMaxPage = 500;
@@ -452,13 +449,8 @@ void Module::readStatus(Connection& c, const std::string& b)
 
 void Module::userData(Connection& c, const std::string& b)
 {
+    // Every UserData packet is a save: the record is read only at login.
     const uint32_t ref = Wire::u32At(b, 20);
-    if (Wire::u64At(b, kUserDataLoadOffset) == kUserDataLoad) {
-        // A load of an established session: the record as after a login, then Ok when asked.
-        sendUserDataRecord(c, ref, Wire::u64At(b, 24));
-        if (Wire::requestId(b)) replyOk(c, b);
-        return;
-    }
     if (VersionedUserData::isVersioned(ref)) return m_versioned->onSave(c, b);
     const uint64_t value = Wire::u64At(b, 24);
     const std::string payload = b.substr(UCP::PKT::UserData::kPayloadOffset);

@@ -157,7 +157,6 @@ void FavoritesMgr::onSaveFailed()
     // The list is merged again before the next save; without a list the delay ends the wait.
     m_waitList = true;
     m_waitDelay = true;
-    requestList();
     if (m_retryWait) m_retryWait->cancel();
     if (LoopClock* c = clock()) m_retryWait = c->wait(m_retryMs, [this] { onRetryDue(); });
 }
@@ -191,8 +190,8 @@ void FavoritesMgr::onUserData(uint64_t version, const std::vector<ZAZ::ChatID>& 
     for (const ZAZ::ChatID& c : m_deleted) m_favorites.erase(c);
 
     if (m_waitList) {
-        // The list asked for after a refused save: the first refusal saves at once, later ones wait
-        // for their delay.
+        // The list waited for after a refused save: the first refusal saves at once, later ones
+        // wait for their delay.
         m_waitList = false;
         if (m_failures <= 1) {
             if (m_retryWait) m_retryWait->cancel();
@@ -233,11 +232,6 @@ uint32_t FavoritesMgr::sendList(uint64_t version, const std::vector<ZAZ::ChatID>
     return session->sendUserData(kUserDataKey, version,
                                  bytes.empty() ? nullptr : reinterpret_cast<const uint8_t*>(bytes.data()),
                                  static_cast<uint32_t>(bytes.size()));
-}
-
-void FavoritesMgr::requestList()
-{
-    if (ZAZ::Client* session = m_client ? m_client->session() : nullptr) session->requestUserData(kUserDataKey);
 }
 
 void FavoritesMgr::markChat(const ZAZ::ChatID& chat, bool flag)

@@ -1,9 +1,10 @@
 #pragma once
 // ZAZ::UI::FavoritesMgr: the favourite chats of the account, kept by the network-side client and
 // stored as the account's user data key 1; changes made here are merged with the server's list and
-// saved under its version. A refused save does not go out again with the same version: the list is
-// asked for again and merged first; further refusals wait a growing delay. Not counted: the client
-// deletes it. The network loop, except setFavorite.
+// saved under its version. A refused save does not go out again at once with the same version: it
+// waits for the server's list (another session's save, or the next login's record) and is merged
+// first; further refusals, and a list that does not come, wait a growing delay. Not counted: the
+// client deletes it. The network loop, except setFavorite.
 #include "ZAZ/ChatID.h"
 #include "ZAZ/UI/Session/LoopClock.h"
 
@@ -71,12 +72,11 @@ protected:
     // The session side; overridden by tests.
     virtual bool isConnected() const;
     virtual uint32_t sendList(uint64_t version, const std::vector<ZAZ::ChatID>& chats);
-    virtual void requestList();
     // Sets or clears the favourite flag of the chat's info (through the main resolver).
     virtual void markChat(const ZAZ::ChatID& chat, bool flag);
     virtual LoopClock* clock() const;
 
-    // A refused or failed save: ask for the list again, save after the merge or the delay.
+    // A refused or failed save: save after the next merge or the delay.
     void onSaveFailed();
     void onRetryDue();
 

@@ -24,6 +24,8 @@
 #include "ZAZ/UI/Calls/NetPCM.h"
 #include "ZAZ/UI/Calls/PhoneCallPlugin.h"
 #include "ZAZ/UI/Session/Resolver.h"
+#include "Utils/SOM.h"
+#include "Utils/StdSOMHandler.h"
 
 #include <openssl/rand.h>
 
@@ -36,6 +38,14 @@ namespace ZAZ::UI {
 namespace {
 
 std::atomic<uint32_t> g_netClients{0};
+
+// The debug console's "zaz_" plug-in, made and destroyed with the process's singletons; every
+// network-side client joins it while the plug-in exists.
+[[maybe_unused]] const bool g_dbgPluginRegistered = [] {
+    Utils::SOM::instance().addHandler(
+        new Utils::StdSOMHandler<ZAZ::ZAZDbgPlugin>(10, 10, &ZAZ::ZAZDbgPlugin::instance));
+    return true;
+}();
 
 const char* yesNo(bool v)
 {
