@@ -118,6 +118,7 @@ int main(int argc, char** argv)
         // SBC's rooms' alone.
         DevService::DataNet::Settings dataNetSettings;
         dataNetSettings.openOnly = true;
+        dataNetSettings.ownNetworks = true;
         DevService::DataNet::Server dataNet(server, dataNetSettings);
         // The conference media bridge, its RTP gateway and the STUN responder, on free ports.
         DevService::Media::ConferenceBridge bridge(opt.host);
@@ -135,6 +136,9 @@ int main(int argc, char** argv)
         sbcSettings.dataNet.commonName = "localhost";
         sbcSettings.dataNetConference = [&dataNet](const std::string& name, bool open) {
             dataNet.openConference(name, open);
+        };
+        sbcSettings.dataNetLeft = [&dataNet](const std::string& name, uint32_t session) {
+            dataNet.sessionLeft(name, session);
         };
         // The phone calls' media legs.
         DevService::Chat::wireSbcLegs(sbcSettings, chat->phoneCalls());

@@ -1,4 +1,5 @@
 #include "DevService/HttpSession.h"
+#include "DevService/JsonDepth.h"
 
 #include "DevService/Server.h"
 
@@ -144,7 +145,7 @@ void HttpSession::received(Message msg)
     m_idle.stop();
     auto shared = std::make_shared<HttpRequest>(std::move(req));
     m_server.work([self = shared_from_this(), shared, keepAlive] {
-        shared->json = std::make_shared<nlohmann::json>(nlohmann::json::parse(shared->body, nullptr, false));
+        shared->json = std::make_shared<nlohmann::json>(parseClientJson<nlohmann::json>(shared->body));
         self->m_server.post([self, shared, keepAlive]() mutable {
             self->watch();
             self->respond(*shared, keepAlive);

@@ -407,3 +407,49 @@ TEST(DataNetServer, AMembersKeyReachesOnlyItselfAndTheMembersOfItsNetwork)
     }
     EXPECT_EQ(toA, (std::map<uint32_t, uint32_t>{{proxy.did, proxy.key}, {a.did, a.key}, {b.did, b.key}, {c.did, 0}}));
 }
+
+TEST(DataNetServer, WithNetworksOfTheirOwnAMembersKeyReachesOnlyItselfAndTheProxy)
+{
+    auto s = Fixture::plain();
+    s.ownNetworks = true;
+    Fixture f(s);
+    Node a(f, "1:a"), b(f, "2:b");
+    EXPECT_NE(a.net, b.net);
+    const auto proxy = f.net->proxyNode();
+    const uint32_t cid = a.join("VOIP_k");
+    ASSERT_EQ(b.join("VOIP_k"), cid);
+    std::map<uint32_t, uint32_t> toB;
+    for (int i = 0; i < 3; ++i) {
+        auto n = b.link.waitFor(T::NodeInfo);
+        ASSERT_TRUE(n);
+        toB[n->as<P::NodeInfo>().nodeId()] = n->as<P::NodeInfo>().getUInt32(3, 0);
+    }
+    EXPECT_EQ(toB, (std::map<uint32_t, uint32_t>{{proxy.did, proxy.key}, {a.did, 0}, {b.did, b.key}}));
+    auto toA = a.link.waitFor(T::NodeInfo);
+    while (toA && toA->as<P::NodeInfo>().nodeId() != b.did) toA = a.link.waitFor(T::NodeInfo);
+    ASSERT_TRUE(toA);
+    EXPECT_EQ(toA->as<P::NodeInfo>().getUInt32(3, 0), 0u);
+}
+
+TEST(DataNetServer, ACallSessionThatLeftItsRoomLeavesTheConference)
+{
+    Fixture f;
+    Node a(f, "1001:host"), b(f, "1002:viewer");
+    const uint32_t cid = a.join("VOIP_7");
+    ASSERT_EQ(b.join("VOIP_7"), cid);
+    f.net->sessionLeft("VOIP_7", 1002);
+    EXPECT_TRUE(b.link.waitFor(T::CnfKicked));
+    auto left = a.link.waitFor(T::CnfLeave);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->as<P::CnfLeave>().nodeId(), b.did);
+    for (const auto& cnf : f.net->conferences()) {
+        if (cnf.id == cid) EXPECT_EQ(cnf.members.count(b.did), 0u);
+    }
+    // Another session's number that merely starts alike stays.
+    Node c(f, "100:other");
+    ASSERT_EQ(c.join("VOIP_7"), cid);
+    f.net->sessionLeft("VOIP_7", 10);
+    for (const auto& cnf : f.net->conferences()) {
+        if (cnf.id == cid) EXPECT_EQ(cnf.members.count(c.did), 1u);
+    }
+}

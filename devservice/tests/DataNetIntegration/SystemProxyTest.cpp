@@ -369,3 +369,21 @@ TEST(DataNetSystemProxy, DataSentBeforeTheFreshSubscriptionIsConfirmedSkipsTheLa
     EXPECT_TRUE(indexes(late->proxy->link, 1, 3));
     EXPECT_TRUE(indexes(r.pb->link, 3, 3));
 }
+
+namespace {
+
+TEST(DataNetSystemProxy, AHelloInTheNameOfANodeWithALinkIsRefusedAndTheNodeKeepsItsLink)
+{
+    Relay r;
+    ASSERT_TRUE(r.proxyJoined());
+    ASSERT_TRUE(r.viewerSubscribed());
+    const auto proxy = r.f.net->proxyNode();
+    DpPeer forged(r.f.net->proxyPort(), &P::makeP2PPacket);
+    forged.send(P::P2PHello(proxy.did, proxy.key, r.a.did, r.a.key));
+    EXPECT_TRUE(forged.ended());
+    // The source's own link still carries its stream to the viewer; nothing comes from the forger.
+    r.pa->link.send(r.data(1, "own"));
+    EXPECT_TRUE(indexes(r.pb->link, 1, 1));
+}
+
+} // namespace

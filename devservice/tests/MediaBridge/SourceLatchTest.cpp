@@ -1,6 +1,7 @@
 // The bridge answers a new source only after a packet from it authenticated: a stranger's
-// datagrams (junk, a forged ping, a replayed SRTP packet) or gateway frames never divert a
-// participant's media, and the gateway upgrade needs the session's media key.
+// datagrams (junk, a ping with a wrong or even the right media key, a replayed SRTP packet) or
+// gateway frames never divert a participant's media, and the gateway upgrade needs the session's
+// media key.
 #include "BridgeClients.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/RtpGateway.h"
@@ -107,12 +108,17 @@ TEST_F(SourceLatch, AStrangersDatagramsToAParticipantsPortDivertNothing)
     std::vector<uint8_t> forgedPing(16, 0);
     qv::MTE::putLE32(forgedPing.data() + 4, a.sid);
     qv::MTE::putLE32(forgedPing.data() + 8, 0xBAD);
+    // The media key is no proof of the source: it travels in the clear.
+    std::vector<uint8_t> keyedPing(16, 0);
+    qv::MTE::putLE32(keyedPing.data() + 4, a.sid);
+    qv::MTE::putLE32(keyedPing.data() + 8, a.sid + 1000);
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"one byte", {0x80}},
         {"a ping with a wrong media key", forgedPing},
+        {"a ping with the participant's media key", keyedPing},
         {"a replay of the participant's own packet", replayed},
         {"its packet with the tag altered",
          [&] {

@@ -3,54 +3,21 @@
 // every frame, in order and without a gap, on the link that resumed.
 #include "../../testsupport/TestSupport/DevWebApi.h"
 #include "DevService/Sbc/Server.h"
+#include "RawLink.h"
 #include "TestSupport/TempDir.h"
-
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-
 #include <atomic>
 #include <cstdint>
-#include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
 namespace {
 
-namespace beast = boost::beast;
-using tcp = boost::asio::ip::tcp;
-using Socket = beast::websocket::stream<tcp::socket>;
-
-std::optional<uint32_t> attr(const std::string& text, const std::string& name)
-{
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex(name + "=\"([0-9]+)\""))) return std::nullopt;
-    return static_cast<uint32_t>(std::stoul(m[1].str()));
-}
-
-// A WebSocket to the SBC's target; the read timeout bounds every read.
-std::unique_ptr<Socket> open(boost::asio::io_context& io, uint16_t port, const std::string& target)
-{
-    auto ws = std::make_unique<Socket>(io);
-    beast::get_lowest_layer(*ws).connect({boost::asio::ip::make_address("127.0.0.1"), port});
-    timeval limit{30, 0};
-    ::setsockopt(beast::get_lowest_layer(*ws).native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ws->handshake("127.0.0.1", target);
-    ws->text(true);
-    return ws;
-}
-
-std::string read(Socket& ws)
-{
-    beast::flat_buffer b;
-    ws.read(b);
-    return beast::buffers_to_string(b.data());
-}
+using sbctest::attr;
+using sbctest::open;
+using sbctest::read;
 
 TEST(SbcResume, FramesSentWhileTheResumedLinkIsStillUpgradingArriveOnIt)
 {

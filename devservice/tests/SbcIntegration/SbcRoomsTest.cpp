@@ -1,6 +1,6 @@
 // A leg signed in with a user's chat token enters only a room its user is a party of: a room it
 // is no party of is refused like a room nobody dialled, and nobody in it hears of the try. Refused
-// hellos of one number beyond the free ones shut that number out for a while (manual clock).
+// hellos from one address beyond the free ones shut that address out for a while (manual clock).
 #include "SbcDial.h"
 #include "DevService/AccountStore.h"
 #include "DevService/Sbc/HelloStrikes.h"
@@ -111,7 +111,7 @@ TEST(SbcRooms, ASignedInLegEntersOnlyARoomItIsAPartyOfAndAForbiddenRoomAnswersLi
     r.hangUp(keyed);
 }
 
-TEST(SbcRooms, RefusalsBeyondTheFreeOnesShutTheNumberOutUntilItsTimeIsUp)
+TEST(SbcRooms, RefusalsBeyondTheFreeOnesShutTheSourceOutUntilItsTimeIsUp)
 {
     Rooms r;
     ASSERT_TRUE(r.start());

@@ -115,6 +115,25 @@ TEST(SbcAnswer, RefusesOffersItCannotAnswer)
     EXPECT_THROW(Sdp::answer(*unknown, settings()), std::runtime_error);
 }
 
+TEST(SbcAnswer, RefusesPortsPastSixteenBitsAndSrtpKeysOtherThanThirtyBytes)
+{
+    const std::string key = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB";
+    const struct {
+        std::string offer;
+        bool parsed;
+    } cases[] = {
+        {"m=audio 65535 RTP/AVP 0\n", true},
+        {"m=audio 65536 RTP/AVP 0\n", false},
+        {"m=audio 999999999 RTP/AVP 0\n", false},
+        {"m=audio 1 RTP/SAVP 0\na=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:" + key + "\n", true},
+        {"m=audio 1 RTP/SAVP 0\na=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:" + key + "\n", true},
+        {"m=audio 1 RTP/SAVP 0\na=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:QUJD\n", false},
+        {"m=audio 1 RTP/SAVP 0\na=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:" + key + "QUFB\n", false},
+        {"m=audio 1 RTP/SAVP 0\na=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:" + key.substr(0, 39) + "*\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Sdp::parse(c.offer).has_value(), c.parsed) << c.offer;
+}
+
 TEST(SbcAnswer, NewKeysAreFortyCharactersAndDiffer)
 {
     const std::string a = Sdp::newKey(), b = Sdp::newKey();

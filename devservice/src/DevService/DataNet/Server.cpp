@@ -24,6 +24,8 @@ namespace {
 
 // The stages of a client link, kept beside it.
 enum : uint32_t { AwaitingTls = 0, Ready = 1, Welcomed = 2 };
+// The first of the networks of one node each (Settings::ownNetworks): the node id is added.
+constexpr uint32_t kOwnNetworks = 0x0D000000;
 
 // The control packets, and Connect, which a client sends a server it reached directly.
 P::BasePacket* makeServerPacket(uint32_t type, uint32_t bodySize)
@@ -166,7 +168,7 @@ void Server::onHello(Link& link, const P::BasePacket& packet)
     node.localIPv4 = hello.localIPv4();
     node.inetIPv4 = link.peerIPv4();
     node.p2pPort = hello.p2pPort();
-    node.net = m_settings.defaultNet;
+    node.net = m_settings.ownNetworks ? kOwnNetworks + node.did : m_settings.defaultNet;
     for (const auto& [prefix, net] : m_networks)
         if (node.name.rfind(prefix, 0) == 0) node.net = net;
     node.link = link.shared_from_this();
@@ -388,6 +390,23 @@ void Server::kick(uint32_t conferenceId, uint32_t nodeId)
         if (!cnf || !cnf->members.count(nodeId)) return;
         if (auto l = linkOf(nodeId)) l->send(P::CnfKicked(cnf->id));
         removeMember(*cnf, nodeId);
+    });
+}
+
+void Server::sessionLeft(const std::string& name, uint32_t session)
+{
+    const std::string prefix = std::to_string(session) + ":";
+    m_host.call([&] {
+        for (auto& [id, cnf] : m_conferences) {
+            if (cnf.name != name) continue;
+            std::vector<uint32_t> gone;
+            for (uint32_t member : cnf.members)
+                if (const NodeRecord* n = findNode(member); n && n->name.rfind(prefix, 0) == 0) gone.push_back(member);
+            for (uint32_t did : gone) {
+                if (auto l = linkOf(did)) l->send(P::CnfKicked(cnf.id));
+                removeMember(cnf, did);
+            }
+        }
     });
 }
 

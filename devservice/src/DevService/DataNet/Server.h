@@ -46,6 +46,9 @@ struct Settings {
     uint32_t proxyNet = 0x0A0000FF;
     // On: CnfJoin takes only names openConference opened. Off: any name (the network alone).
     bool openOnly = false;
+    // On: each node no setNetwork() names is in a network of its own, so that no other node is
+    // given its key. Off: such nodes share defaultNet.
+    bool ownNetworks = false;
 };
 
 class Server {
@@ -67,6 +70,9 @@ public:
     void declineStreams(const std::string& reason, int count = 1);
     // Removes the node from the conference: CnfKicked to it, CnfLeave to the others.
     void kick(uint32_t conferenceId, uint32_t nodeId);
+    // A call session left the room of the conference name: its nodes (named "<session>:…") are
+    // removed from the conference as kick() removes one.
+    void sessionLeft(const std::string& name, uint32_t session);
     // Nodes whose name starts with prefix get this network id (nodes with one network link
     // directly; others reach each other through the system proxy).
     void setNetwork(const std::string& prefix, uint32_t net);

@@ -176,8 +176,10 @@ void SystemProxy::onHello(Link& link, const P::BasePacket& packet)
     if (!peer || peer->flags & 2 || peer->key != hello.srcKey())
         throw std::runtime_error("P2PHello from node " + std::to_string(hello.srcDid()) +
                                  " with a key it was not given");
+    // A node keeps the link it came with: another hello in its name is refused while that link lives.
+    if (linkOf(peer->did))
+        throw std::runtime_error("P2PHello from node " + std::to_string(peer->did) + ", which has a link already");
     link.node = peer->did;
-    if (auto old = linkOf(peer->did)) old->sendAndClose(*P::StaticPacket::bye());
     m_byNode[peer->did] = link.shared_from_this();
     link.send(P::P2PWelcome(peer->did, peer->key, m_node.did, m_node.key));
     linked(peer->did);

@@ -164,9 +164,9 @@ public:
     }
 
     // Where a packet came from: a UDP address, or else the gateway connection it arrived on.
-    // A flow answers a new source only once a packet from it authenticated (a ping naming the
-    // participant's session and media key, SRTP or SRTCP that decrypts and is no replay), so a
-    // stranger's datagrams never divert a participant's media.
+    // A flow moves to a new source only once a packet from it authenticated (SRTP or SRTCP that
+    // decrypts and is no replay), so a stranger's datagrams never divert a participant's media; a
+    // ping naming the participant's session and media key only sets a path not known yet.
     struct Source {
         const udp::endpoint* address = nullptr;
         GatewayReply* gateway = nullptr;
@@ -269,7 +269,10 @@ public:
     {
         Flow& f = rtcp ? p.rtcp : p.rtp;
         answerPing(
-            p, f, rtcp, data, n, [&] { latch(p, f, from, false); },
+            p, f, rtcp, data, n,
+            [&] {
+                if (!f.peerKnown && !p.gateway) latch(p, f, from, false);
+            },
             [&](const uint8_t* reply, size_t size) { sendTo(p, rtcp, reply, size, from.viaGateway()); });
     }
 
@@ -338,7 +341,10 @@ public:
         if (isPing(data, n)) {
             // Pings too set the path: a receiving-only line learns it from them.
             answerPing(
-                p, f, rtcp, data, n, [&] { latch(v, f, from); },
+                p, f, rtcp, data, n,
+                [&] {
+                    if (!f.peerKnown && !v.gateway) latch(v, f, from);
+                },
                 [&](const uint8_t* reply, size_t size) { sendOnLine(v, rtcp, reply, size, from.viaGateway()); });
             return;
         }

@@ -25,6 +25,11 @@ using WS = Protocols::WEBSocket;
 // The gateway's media frames: RTP (and the bridge pings) in opcode 3, RTCP in opcode 4.
 constexpr uint32_t kRtpOpcode = 3;
 constexpr uint32_t kRtcpOpcode = 4;
+// What a connection holds unread (the upgrade request's head, else a frame): a frame is at most
+// 64 KiB and its header.
+constexpr size_t kMaxBuffered = 80 * 1024;
+// What a connection holds unsent, either way: past it the connection is ended.
+constexpr size_t kMaxQueued = 4 * 1024 * 1024;
 
 std::string queryValue(const std::string& target, const std::string& name)
 {
@@ -166,7 +171,7 @@ public:
                 for (size_t i = 0; i < payload.size(); ++i) payload[i] ^= mask[i % 4];
                 in.consume(at + 4 + len);
                 onFrame(opcode, payload);
-                if (closing) return;
+                if (closing || ended) return;
             }
             readFrame();
         }
@@ -209,6 +214,7 @@ public:
                 return;
             }
             if (opcode == kRtpOpcode || opcode == kRtcpOpcode) {
+                if (payload.empty()) return;
                 bool rtcp = opcode == kRtcpOpcode;
                 bool ping =
                     payload.size() >= 4 && payload[0] == 0 && payload[1] == 0 && payload[2] == 0 && payload[3] == 0;
@@ -247,17 +253,17 @@ public:
                 return frame(WS::Text, reinterpret_cast<const uint8_t*>(t.data()), t.size());
             };
             if (text.rfind("PING ", 0) == 0) {
-                post(textFrame("PONG " + text.substr(5)));
+                write(textFrame("PONG " + text.substr(5)));
             } else if (text == "START_SEND") {
-                post(textFrame("START_SEND"));
+                write(textFrame("START_SEND"));
                 std::vector<uint8_t> data(16384, 0x5A);
-                for (int i = 0; i < owner.bandwidthFrames; ++i) post(frame(WS::Binary, data.data(), data.size()));
-                post(textFrame("STOP_SEND"));
+                for (int i = 0; i < owner.bandwidthFrames && !ended; ++i) write(frame(WS::Binary, data.data(), data.size()));
+                write(textFrame("STOP_SEND"));
             } else if (text == "UPLOAD_REQUEST") {
                 auto ms =
                     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened)
                         .count();
-                post(textFrame("UPLOAD_STAT " + std::to_string(uploaded) + " " + std::to_string(ms > 0 ? ms : 1)));
+                write(textFrame("UPLOAD_STAT " + std::to_string(uploaded) + " " + std::to_string(ms > 0 ? ms : 1)));
             }
         }
 
@@ -271,6 +277,8 @@ public:
                     std::lock_guard<std::mutex> guard(owner.lock);
                     owner.stats.tunnelBytesIn += payload.size();
                 }
+                if (targetOutBytes + payload.size() > kMaxQueued) return end();
+                targetOutBytes += payload.size();
                 targetOut.emplace_back(payload.begin(), payload.end());
                 if (targetOut.size() == 1) pumpTarget();
                 return;
@@ -353,6 +361,7 @@ public:
             boost::asio::async_write(*target, boost::asio::buffer(targetOut.front()),
                                      [self](boost::system::error_code ec, size_t) {
                                          if (ec || self->ended) return self->end();
+                                         self->targetOutBytes -= self->targetOut.front().size();
                                          self->targetOut.pop_front();
                                          if (!self->targetOut.empty()) self->pumpTarget();
                                      });
@@ -368,6 +377,10 @@ public:
 
         void write(std::string bytes)
         {
+            if (ended) return;
+            // A client that reads nothing (or asks for more than it reads) is not queued for.
+            if (outBytes + bytes.size() > kMaxQueued) return end();
+            outBytes += bytes.size();
             out.push_back(std::move(bytes));
             if (out.size() == 1) pump();
         }
@@ -378,6 +391,7 @@ public:
             boost::asio::async_write(socket, boost::asio::buffer(out.front()),
                                      [self](boost::system::error_code ec, size_t) {
                                          if (ec) return self->end();
+                                         self->outBytes -= self->out.front().size();
                                          self->out.pop_front();
                                          if (!self->out.empty())
                                              self->pump();
@@ -400,8 +414,9 @@ public:
 
         Impl& owner;
         tcp::socket socket;
-        boost::asio::streambuf in;
+        boost::asio::streambuf in{kMaxBuffered};
         std::deque<std::string> out;
+        size_t outBytes = 0;
         uint32_t sid = 0;
         uint32_t pingCount = 0;
         bool video = false; // SETDST named the participant's video port
@@ -410,6 +425,7 @@ public:
         std::unique_ptr<tcp::socket> target; // the tunnel's TCP connection
         std::array<uint8_t, 16384> targetIn{};
         std::deque<std::string> targetOut;
+        size_t targetOutBytes = 0;
         uint64_t uploaded = 0;
         std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
         bool closing = false;

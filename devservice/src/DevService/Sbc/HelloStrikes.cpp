@@ -4,21 +4,21 @@
 
 namespace DevService::Sbc {
 
-bool HelloStrikes::shutOut(const std::string& number, uint64_t now) const
+bool HelloStrikes::shutOut(const std::string& source, uint64_t now) const
 {
-    auto it = m_numbers.find(number);
-    return it != m_numbers.end() && now < it->second.until;
+    auto it = m_sources.find(source);
+    return it != m_sources.end() && now < it->second.until;
 }
 
-void HelloStrikes::refused(const std::string& number, uint64_t now)
+void HelloStrikes::refused(const std::string& source, uint64_t now)
 {
     forgetOld(now);
-    if (m_numbers.size() >= maxNumbers && !m_numbers.count(number)) {
-        auto oldest = std::min_element(m_numbers.begin(), m_numbers.end(),
+    if (m_sources.size() >= maxSources && !m_sources.count(source)) {
+        auto oldest = std::min_element(m_sources.begin(), m_sources.end(),
                                        [](const auto& a, const auto& b) { return a.second.last < b.second.last; });
-        m_numbers.erase(oldest);
+        m_sources.erase(oldest);
     }
-    Entry& e = m_numbers[number];
+    Entry& e = m_sources[source];
     ++e.count;
     e.last = now;
     if (e.count <= freeRefusals) return;
@@ -28,8 +28,8 @@ void HelloStrikes::refused(const std::string& number, uint64_t now)
 
 void HelloStrikes::forgetOld(uint64_t now)
 {
-    for (auto it = m_numbers.begin(); it != m_numbers.end();)
-        it = now - it->second.last >= memoryMs ? m_numbers.erase(it) : std::next(it);
+    for (auto it = m_sources.begin(); it != m_sources.end();)
+        it = now - it->second.last >= memoryMs ? m_sources.erase(it) : std::next(it);
 }
 
 } // namespace DevService::Sbc

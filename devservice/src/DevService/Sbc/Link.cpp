@@ -52,6 +52,9 @@ public:
     void send(std::string message) override
     {
         if (m_ended) return;
+        // A peer that reads nothing is dropped rather than queued for without end.
+        if (m_outBytes + message.size() > maxQueuedBytes) return drop();
+        m_outBytes += message.size();
         m_out.push_back(std::move(message));
         if (m_open && !m_writing) pump();
     }
@@ -121,6 +124,7 @@ private:
         auto self = this->shared_from_this();
         m_ws.text(true);
         m_ws.async_write(boost::asio::buffer(m_out.front()), [self](beast::error_code ec, std::size_t) {
+            self->m_outBytes -= self->m_out.front().size();
             self->m_out.pop_front();
             if (ec) {
                 self->m_writing = false;
@@ -148,6 +152,7 @@ private:
     websocket::stream<Next> m_ws;
     beast::flat_buffer m_buffer;
     std::deque<std::string> m_out;
+    size_t m_outBytes = 0;
     bool m_open = false, m_writing = false, m_closing = false;
 };
 
@@ -157,8 +162,14 @@ std::shared_ptr<Link> makeLink(tcp::socket socket, boost::asio::ssl::context* tl
 {
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
-    if (tls) return std::make_shared<LinkImpl<beast::ssl_stream<tcp::socket>>>(std::move(h), std::move(socket), *tls);
-    return std::make_shared<LinkImpl<tcp::socket>>(std::move(h), std::move(socket));
+    const auto peer = socket.remote_endpoint(ignored);
+    std::shared_ptr<Link> link;
+    if (tls)
+        link = std::make_shared<LinkImpl<beast::ssl_stream<tcp::socket>>>(std::move(h), std::move(socket), *tls);
+    else
+        link = std::make_shared<LinkImpl<tcp::socket>>(std::move(h), std::move(socket));
+    link->source = peer.address().to_string();
+    return link;
 }
 
 } // namespace DevService::Sbc

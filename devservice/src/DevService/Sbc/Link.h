@@ -2,7 +2,7 @@
 // DevService::Sbc::Link: one WebSocket connection of the session border controller, plain or
 // TLS. The upgrade request's target goes to the owner first, which accepts it, refuses it with a
 // status (403, 404) or answers it with a redirect (3xx with a Location). Text messages go to the
-// owner whole; sends are queued in order. A link's end says how it came (End): a closing handshake,
+// owner whole; sends are queued in order, up to maxQueuedBytes. A link's end says how it came (End): a closing handshake,
 // the peer's transport ending without one, or anything else. Thread: the host's I/O thread.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -17,6 +17,9 @@ namespace DevService::Sbc {
 
 class Link {
 public:
+    // Sends queued past this many bytes drop the link.
+    static constexpr size_t maxQueuedBytes = 4 * 1024 * 1024;
+
     struct Upgrade {
         int status = 101; // 101 accept; otherwise the HTTP status sent instead
         std::string location;
@@ -46,7 +49,8 @@ public:
 
     uint64_t id = 0;
     std::string target;
-    uint32_t sid = 0; // the WS2SIP session it serves, 0 before the upgrade is accepted
+    uint32_t sid = 0;   // the WS2SIP session it serves, 0 before the upgrade is accepted
+    std::string source; // the peer's address
 
 protected:
     // The link's end, once: the message handler goes, then the close handler runs.

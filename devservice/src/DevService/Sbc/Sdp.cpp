@@ -27,6 +27,14 @@ bool digitsOnly(const std::string& s)
     return true;
 }
 
+// An SRTP master key and salt of the AES suites: 30 bytes, 40 base64 characters.
+bool srtpKeyText(const std::string& text)
+{
+    if (text.size() != 40) return false;
+    unsigned char out[30];
+    return EVP_DecodeBlock(out, reinterpret_cast<const unsigned char*>(text.data()), 40) == 30;
+}
+
 } // namespace
 
 std::optional<Offer> parse(const std::string& sdp)
@@ -45,6 +53,7 @@ std::optional<Offer> parse(const std::string& sdp)
             Media m;
             m.name = w[0];
             m.port = static_cast<uint32_t>(std::stoul(w[1]));
+            if (m.port > 65535) return std::nullopt;
             m.transport = w[2];
             for (size_t i = 3; i < w.size(); ++i) {
                 if (!digitsOnly(w[i])) return std::nullopt;
@@ -57,6 +66,8 @@ std::optional<Offer> parse(const std::string& sdp)
         } else if (cur && line.rfind("a=crypto:", 0) == 0) {
             const auto w = words(line.substr(9));
             if (w.size() != 3 || !digitsOnly(w[0]) || w[2].rfind("inline:", 0) != 0) return std::nullopt;
+            if ((w[1] == "AES_CM_128_HMAC_SHA1_80" || w[1] == "AES_CM_128_HMAC_SHA1_32") && !srtpKeyText(w[2].substr(7)))
+                return std::nullopt;
             cur->crypto.push_back({static_cast<uint32_t>(std::stoul(w[0])), w[1], w[2].substr(7)});
         } else if (cur &&
                    (line == "a=sendrecv" || line == "a=sendonly" || line == "a=recvonly" || line == "a=inactive")) {

@@ -205,12 +205,19 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         ++m_refusedUpgrades;
         return {404, {}};
     }
+    // A source that keeps guessing keys is refused unchecked for a while, as its hellos are.
+    const uint64_t t = now();
+    if (m_strikes.shutOut(link.source, t)) {
+        ++m_refusedUpgrades;
+        return {403, {}};
+    }
     Session* s = find(sid);
-    if (!s || s->ended) {
+    if (!s || s->ended || s->cutOff) {
         ++m_refusedUpgrades;
         return {404, {}};
     }
     if (s->key != key) {
+        m_strikes.refused(link.source, t);
         ++m_refusedUpgrades;
         return {403, {}};
     }
@@ -361,7 +368,7 @@ void Server::onMessage(Link& link, const std::string& message)
     s->linkHeard = now();
     if (auto ack = Xfl::parseAck(message)) {
         ++s->acks;
-        while (!s->unacked.empty() && s->unacked.front().first <= *ack) s->unacked.pop_front();
+        s->unacked.acknowledge(*ack);
         link.send(Xfl::ack(s->lastIn));
         return;
     }
@@ -376,7 +383,7 @@ void Server::onMessage(Link& link, const std::string& message)
         link.drop();
         return;
     }
-    while (!s->unacked.empty() && s->unacked.front().first <= frame->ack) s->unacked.pop_front();
+    s->unacked.acknowledge(frame->ack);
     if (frame->id <= s->lastIn) {
         keep(s->duplicates, frame->id);
         link.send(Xfl::ack(s->lastIn));
@@ -425,7 +432,8 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     const std::string token = get("userToken");
     const std::string userName = get("userName").empty() ? get("fromName") : get("userName");
     const uint64_t t = now();
-    const bool shutOut = m_strikes.shutOut(number, t);
+    const std::string source = s.link ? s.link->source : std::string();
+    const bool shutOut = m_strikes.shutOut(source, t);
     bool taken = !shutOut && !hasControl(userName) && !hasControl(number) && !hasControl(room);
     const bool callLeg = taken && !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
     if (taken && !callLeg && m_settings.checkToken) {
@@ -437,7 +445,7 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
         }
     }
     if (!taken) {
-        if (!shutOut) m_strikes.refused(number, t);
+        if (!shutOut) m_strikes.refused(source, t);
         ++m_refusedHellos;
         sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
         if (s.link) s.link->close();
@@ -727,6 +735,8 @@ void Server::leave(Session& s)
     if (!s.inCall) return;
     s.inCall = false;
     syncPresenting(s, false);
+    if (const uint64_t conference = m_screens.knownConference(s.room); conference && m_settings.dataNetLeft)
+        m_settings.dataNetLeft(ScreenShare::dataNetName(conference), s.conferenceId);
     if (members(s.room).empty()) m_screens.forget(s.room);
     for (Session* m : members(s.room)) {
         sendLines(*m, {"NOTIFY-DROP " + std::to_string(s.conferenceId)});
@@ -849,11 +859,23 @@ void Server::maybeStartP2P(const std::string& room)
 
 void Server::sendBody(Session& s, const std::string& body)
 {
+    if (s.cutOff) return;
     const uint32_t id = ++s.outId;
     std::string message = Xfl::frame(id, s.lastIn, body);
-    s.unacked.emplace_back(id, message);
+    s.unacked.add(id, message);
     // A link whose upgrade is still being answered queues it (only a resume sends what it missed).
     if (s.link) s.link->send(std::move(message));
+    if (s.unacked.overflowing()) cutOff(s);
+}
+
+void Server::cutOff(Session& s)
+{
+    // A client that leaves this much unacknowledged is not kept: its link goes and no resume takes
+    // the session back; it expires as a detached one does.
+    s.cutOff = true;
+    s.unacked.clear();
+    std::cerr << "sbc: session " << s.sid << " left too much unacknowledged, cut off\n";
+    if (s.link) s.link->drop();
 }
 
 void Server::sendLines(Session& s, const std::vector<std::string>& ls)

@@ -31,6 +31,7 @@
 #include "DevService/Listener.h"
 #include "DevService/Sbc/HelloStrikes.h"
 #include "DevService/Sbc/Link.h"
+#include "DevService/Sbc/SentFrames.h"
 #include "DevService/Sbc/ScreenShare.h"
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Server.h"
@@ -108,6 +109,9 @@ struct Settings {
     // Told on the I/O thread the name of each data-network conference a room is given (open) and
     // forgets when its last member leaves: the conferences the data network may let members join.
     std::function<void(const std::string& conferenceName, bool open)> dataNetConference;
+    // Told on the I/O thread that a member (its conference session id) left the room of that
+    // data-network conference: its nodes leave the conference too.
+    std::function<void(const std::string& conferenceName, uint32_t session)> dataNetLeft;
 };
 
 struct SessionView {
@@ -210,8 +214,9 @@ private:
         std::string selfMute = "False", serverMute = "False";
         std::shared_ptr<Link> link;
         uint32_t outId = 0, lastIn = 0;
-        std::deque<std::pair<uint32_t, std::string>> unacked;
+        SentFrames unacked;
         bool welcomed = false, inCall = false, ended = false;
+        bool cutOff = false; // left too much unacknowledged: dropped, not resumed
         std::string key80, key32;
         std::string stopReason;
         std::vector<std::string> rtLines;
@@ -266,6 +271,7 @@ private:
     void join(Session& s);
     void leave(Session& s);
     void sendBody(Session& s, const std::string& body);
+    void cutOff(Session& s);
     void sendLines(Session& s, const std::vector<std::string>& lines);
     std::string joinLine(const Session& s) const;
     // "NOTIFY-SET_MEDIA <id> <list>"; announceMedia sends it to the others of the member's room

@@ -1,4 +1,5 @@
 #include "DevService/Storage/Module.h"
+#include "DevService/JsonDepth.h"
 
 #include "DevService/Decimal.h"
 #include "DevService/WebApi/Crypto.h"
@@ -453,7 +454,7 @@ Module::Prepared Module::prepareUpload(const std::string& bodyFile, std::string 
         if (part.name == "file_object") object = &part;
     }
     if (!data || !object) return fail(400, "parts data and file_object expected");
-    Json fo = Json::parse(all.substr(object->offset, object->size), nullptr, false);
+    Json fo = parseClientJson<Json>(all.substr(object->offset, object->size));
     if (!fo.is_object() || !fo.contains("name") || !fo["name"].is_string() || !fo.contains("container_sid") ||
         !fo["container_sid"].is_string() || fo.value("lifecycle_action", Json()) != "delete")
         return fail(400, "bad file_object");

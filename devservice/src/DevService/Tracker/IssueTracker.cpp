@@ -1,4 +1,5 @@
 #include "DevService/Tracker/IssueTracker.h"
+#include "DevService/JsonDepth.h"
 
 #include "DevService/HttpSession.h"
 #include "DevService/IdleTimer.h"
@@ -388,7 +389,7 @@ void IssueTracker::answerIssue(const Head& head, const std::string& body, HttpRe
     }
     if (mediaType(head.contentType) != "application/json")
         return errors(res, 422, {"Content-Type must be application/json"});
-    Json doc = Json::parse(body, nullptr, false);
+    Json doc = parseClientJson<Json>(body);
     if (!doc.is_object() || !doc.contains("issue") || !doc["issue"].is_object()) return errors(res, 422, {"No issue"});
     const Json& issue = doc["issue"];
     std::vector<std::string> problems;

@@ -1,4 +1,5 @@
 #include "DevService/WebApi/CloudFileRoutes.h"
+#include "DevService/JsonDepth.h"
 
 #include "DevService/WebApi/Crypto.h"
 
@@ -156,9 +157,9 @@ void CloudFileRoutes::answer(int64_t account, const HttpRequest& req, Storage::R
         for (unsigned char c : header)
             if (c > 0x7e || (c < 0x20 && c != '\t'))
                 return badInput(res, "HTTP header \"Dropbox-API-Arg\": could not decode input as JSON");
-        arg = Json::parse(header, nullptr, false);
+        arg = parseClientJson<Json>(header);
     } else {
-        arg = Json::parse(req.body, nullptr, false);
+        arg = parseClientJson<Json>(req.body);
     }
     if (!arg.is_object()) return badInput(res, "could not decode input as JSON");
     if (p == "/2/files/list_folder") return listFolder(account, arg, res);

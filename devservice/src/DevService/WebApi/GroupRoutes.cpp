@@ -1,4 +1,5 @@
 #include "DevService/WebApi/GroupRoutes.h"
+#include "DevService/JsonDepth.h"
 
 #include "DevService/Server.h"
 #include "DevService/WebApi/JsonReply.h"
@@ -343,7 +344,7 @@ void GroupRoutes::install(Module& m)
               auto id = g.group(req, res);
               if (!id) return;
               if (!g.manages(*id, caller)) return fail(res, 403, 11, "only the group's owner orders", "forbidden");
-              const Json order = Json::parse(req.body, nullptr, false);
+              const Json order = parseClientJson<Json>(req.body);
               std::set<int64_t> members, seen;
               for (const auto& r :
                    g.st.query("SELECT subscription_id FROM webapi_group_members WHERE group_id = ?", {*id}))

@@ -1,4 +1,5 @@
 #include "DevService/WebApi/JsonReply.h"
+#include "DevService/JsonDepth.h"
 
 namespace DevService::WebApi {
 
@@ -8,7 +9,7 @@ std::shared_ptr<const Json> bodyObject(const HttpRequest& req, HttpResponse& res
         fail(res, 401, 401, "the caller is not authorised", "invalid_token");
         return nullptr;
     }
-    auto j = req.json ? req.json : std::make_shared<const Json>(Json::parse(req.body, nullptr, false));
+    auto j = req.json ? req.json : std::make_shared<const Json>(parseClientJson<Json>(req.body));
     if (j->is_discarded() || !j->is_object()) {
         fail(res, 400, 400, "request body is not a JSON object", "invalid_request");
         return nullptr;

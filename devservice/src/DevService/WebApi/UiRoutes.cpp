@@ -1,6 +1,7 @@
 // DevService::WebApi::UiRoutes: the record of requests, the knobs, the shared checks, stored-file
 // deletion and profile content.
 #include "DevService/WebApi/UiRoutes.h"
+#include "DevService/JsonDepth.h"
 
 #include "DevService/WebApi/Module.h"
 #include "DevService/WebApi/QrImage.h"
@@ -243,7 +244,7 @@ void UiRoutes::putContent(const HttpRequest& req, HttpResponse& res)
     if (*id != (persona.empty() ? *caller : static_cast<int64_t>(decimal(persona).value_or(0))))
         return fail(res, 403, 11, "the cards belong to another persona", "forbidden");
     // Parsed here, keys in their order, so that the content reads back as it was sent.
-    Ordered body = Ordered::parse(req.body, nullptr, false);
+    Ordered body = parseClientJson<Ordered>(req.body);
     if (!body.is_object() || !body.contains("configuration") || !body["configuration"].is_object())
         return fail(res, 400, 6, "configuration is not an object", "invalid_request");
     const std::string stored = body["configuration"].dump();
