@@ -190,7 +190,10 @@ int32_t MediaParams::typeOfKind(int32_t kind)
 Utils::Result<MediaParams::Endpoint, Error> MediaParams::parseEndpoint(const std::string& address, uint32_t port)
 {
     if (port > 65535) return Utils::Failure(Error::BadMediaPort, "wrong media port [" + std::to_string(port) + "]");
-    return Endpoint(boost::asio::ip::make_address(address), static_cast<uint16_t>(port));
+    boost::system::error_code ec;
+    const auto ip = boost::asio::ip::make_address(address, ec);
+    if (ec) return Utils::Failure(Error::BadMediaAddress, "wrong media address [" + address + "]");
+    return Endpoint(ip, static_cast<uint16_t>(port));
 }
 
 void MediaParams::setDefaultCodecs()

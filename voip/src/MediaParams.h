@@ -52,8 +52,8 @@ public:
     // convert.
     static Utils::Result<Ptr, Error> fromNotice(const MediaParams& previous, const Notice& notice);
     // The other side's set from its description, against the local set's codec list:
-    // NoOfferedMedia, NoOfferedCrypto, BadMediaPort, or the SDES refusal (MalformedCrypto,
-    // Keying); an address that does not parse throws boost's error.
+    // NoOfferedMedia, NoOfferedCrypto, BadMediaPort, BadMediaAddress, or the SDES refusal
+    // (MalformedCrypto, Keying).
     static Utils::Result<Ptr, Error> paramsFromSDPOffer(const std::string& sdp, const MediaParams& local);
     Utils::Result<std::string, Error> writeSDP() const override;
 

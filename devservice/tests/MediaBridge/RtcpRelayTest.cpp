@@ -110,4 +110,40 @@ TEST(ConferenceBridgeRtcpTest, AReceiverReportInARoomOfTwoReachesTheSenderWithIt
         for (const auto& block : p.reportBlocks) EXPECT_NE(block.fractionLost, 99) << "relayed in a mixed room";
 }
 
+// A receiver report of member from on ssrc, then a BYE naming bye.
+std::vector<uint8_t> reportAndBye(uint32_t from, uint32_t bye)
+{
+    std::vector<uint8_t> compound = MediaTest::lossReport(from, 11, from);
+    const uint8_t packet[8] = {0x81, 203, 0, 1, uint8_t(bye >> 24), uint8_t(bye >> 16), uint8_t(bye >> 8), uint8_t(bye)};
+    compound.insert(compound.end(), packet, packet + sizeof packet);
+    return compound;
+}
+
+TEST(ConferenceBridgeRtcpTest, AByeNamingAnotherMembersSsrcIsNotRelayed)
+{
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Member a(bridge, io, "pair", 41, 'a'), b(bridge, io, "pair", 42, 'k');
+    for (Member* m : {&a, &b}) {
+        m->sendRtp();
+        m->sendReport(m->sid, 0);
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(41).rtcpRecv == 1 && bridge.view(42).rtcpRecv == 1; }));
+    // b's goodbye in a's name goes nowhere; its own reaches a. Each try is followed by a marked
+    // report, so that a has read past it.
+    for (const auto& [bye, relayed] : {std::pair{a.sid, false}, std::pair{b.sid, true}}) {
+        b.send(b.rtcp, reportAndBye(b.sid, bye), true);
+        bool byeSeen = false, marked = false;
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            b.sendReport(a.sid, 66);
+            for (const auto& p : a.received()) {
+                if (p.reportBlocks.size() == 1 && p.reportBlocks[0].fractionLost == 11) byeSeen = true;
+                if (p.reportBlocks.size() == 1 && p.reportBlocks[0].fractionLost == 66) marked = true;
+            }
+            return marked && (byeSeen || !relayed);
+        }));
+        EXPECT_EQ(byeSeen, relayed) << "BYE of " << bye;
+    }
+}
+
 } // namespace

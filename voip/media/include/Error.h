@@ -16,6 +16,7 @@ enum class Error {
     BadBoolean,       // a notice flag other than 0 or 1
     BadInteger,       // a notice number of the media set that is no 32-bit decimal
     BadMediaPort,     // a media port past 65535
+    BadMediaAddress,  // a media address that is no IP address
     UnknownCodec,     // an audio codec index the engine does not have
     NoOfferedMedia,   // a description with no media line we take
     NoOfferedCrypto,  // a secure media line without crypto lines

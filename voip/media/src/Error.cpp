@@ -15,6 +15,7 @@ const char* toString(Error error)
     case Error::BadBoolean: return "bad boolean value";
     case Error::BadInteger: return "bad integer value";
     case Error::BadMediaPort: return "wrong media port";
+    case Error::BadMediaAddress: return "wrong media address";
     case Error::UnknownCodec: return "Couldn't find codec";
     case Error::NoOfferedMedia: return "Couldn't init Media Params from SDP offer";
     case Error::NoOfferedCrypto: return "Failed to init crypto suites from SDP offer";

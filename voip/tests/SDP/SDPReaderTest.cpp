@@ -161,6 +161,18 @@ TEST_F(ParamsFromSDPTest, CryptoFailures)
     EXPECT_EQ(refused("c=IN IP4 not-an-address\nm=audio 5 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n").empty(), false);
 }
 
+// An address that is no IP address is refused with the reader's error, not thrown.
+TEST_F(ParamsFromSDPTest, AMediaAddressThatIsNoIpAddressIsRefusedWithItsError)
+{
+    for (const char* address : {"not-an-address", "300.1.1.1"}) {
+        const std::string sdp = std::string("c=IN IP4 ") + address + "\nm=audio 5 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n";
+        const auto set = qv::MediaParams::paramsFromSDPOffer(sdp, *local);
+        ASSERT_FALSE(set) << address;
+        EXPECT_EQ(set.error(), qv::Error::BadMediaAddress) << address;
+        EXPECT_EQ(set.message(), std::string("wrong media address [") + address + "]");
+    }
+}
+
 // A port past 65535 is refused, not cut to 16 bits (65541 would become 5, 2^32 + 5 too).
 TEST_F(ParamsFromSDPTest, MediaPortsOutsideTheirRangeAreRefused)
 {

@@ -27,6 +27,11 @@ using qv::MTE::getLE32;
 using qv::MTE::putLE32;
 
 constexpr uint32_t kWork = 1520;
+
+uint32_t getBE32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 constexpr int32_t kEventPayload = 101;
 constexpr int kMixMs = 20;
 // A sender's decoded audio queued for the mix beyond this many frames is dropped, oldest first.
@@ -166,7 +171,8 @@ public:
     // Where a packet came from: a UDP address, or else the gateway connection it arrived on.
     // A flow moves to a new source only once a packet from it authenticated (SRTP or SRTCP that
     // decrypts and is no replay), so a stranger's datagrams never divert a participant's media; a
-    // ping naming the participant's session and media key only sets a path not known yet.
+    // ping naming the participant's session and media key only sets a path of its kind (address,
+    // gateway connection) not known yet and never moves the media.
     struct Source {
         const udp::endpoint* address = nullptr;
         GatewayReply* gateway = nullptr;
@@ -194,6 +200,26 @@ public:
             line.gateway = std::move(*from.gateway);
         }
         line.viaGateway = from.viaGateway();
+    }
+
+    // A ping's path: the address or gateway connection it came by, where the flow has none of
+    // that kind yet (the path the media take is left as it is).
+    static void pingPath(Participant& p, Flow& f, Source& from)
+    {
+        if (!from.viaGateway()) {
+            if (!f.peerKnown) latch(p, f, from, false);
+        } else if (!p.gateway) {
+            latch(p, f, from, false);
+        }
+    }
+
+    // A line that has no path yet takes the ping's way too.
+    static void pingPath(VideoLine& line, Flow& f, Source& from)
+    {
+        const bool hadPath = f.peerKnown || line.gateway;
+        const bool via = line.viaGateway;
+        if (from.viaGateway() ? !line.gateway : !f.peerKnown) latch(line, f, from);
+        if (hadPath) line.viaGateway = via;
     }
 
     static Flow* flowOf(Participant& p, bool video, bool rtcp)
@@ -269,10 +295,7 @@ public:
     {
         Flow& f = rtcp ? p.rtcp : p.rtp;
         answerPing(
-            p, f, rtcp, data, n,
-            [&] {
-                if (!f.peerKnown && !p.gateway) latch(p, f, from, false);
-            },
+            p, f, rtcp, data, n, [&] { pingPath(p, f, from); },
             [&](const uint8_t* reply, size_t size) { sendTo(p, rtcp, reply, size, from.viaGateway()); });
     }
 
@@ -341,10 +364,7 @@ public:
         if (isPing(data, n)) {
             // Pings too set the path: a receiving-only line learns it from them.
             answerPing(
-                p, f, rtcp, data, n,
-                [&] {
-                    if (!f.peerKnown && !v.gateway) latch(v, f, from);
-                },
+                p, f, rtcp, data, n, [&] { pingPath(v, f, from); },
                 [&](const uint8_t* reply, size_t size) { sendOnLine(v, rtcp, reply, size, from.viaGateway()); });
             return;
         }
@@ -720,9 +740,28 @@ public:
     // In a room whose RTP is relayed, a member's RTCP (its receiver reports on the other's SSRC,
     // which relaying keeps) goes to the other member as it came: the sender learns the loss its
     // receiver sees. Mixed rooms keep their RTCP (the mix has SSRCs of its own).
+    // Whether a compound's BYE packets name only its sender (the first packet's SSRC): a member may
+    // not say goodbye for another.
+    static bool byesOfItsSender(const uint8_t* clear, uint32_t size)
+    {
+        const uint32_t sender = getBE32(clear + 4);
+        for (uint32_t at = 0; at + 4 <= size;) {
+            const uint32_t length = (((uint32_t(clear[at + 2]) << 8) | clear[at + 3]) + 1) * 4;
+            if (at + length > size) return false;
+            if (clear[at + 1] == 203) {
+                const uint32_t count = clear[at] & 0x1F;
+                if (4 + 4 * count > length) return false;
+                for (uint32_t i = 0; i < count; ++i)
+                    if (getBE32(clear + at + 4 + 4 * i) != sender) return false;
+            }
+            at += length;
+        }
+        return true;
+    }
+
     void relayRtcp(Participant& from, const uint8_t* clear, uint32_t size)
     {
-        if (size < 8 || (clear[0] >> 6) != 2) return;
+        if (size < 8 || (clear[0] >> 6) != 2 || !byesOfItsSender(clear, size)) return;
         auto& room = rooms[from.room];
         if (!relays(room)) return;
         for (uint32_t other : room)
