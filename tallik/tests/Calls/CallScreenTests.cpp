@@ -6,6 +6,7 @@
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"
+#include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -168,6 +169,87 @@ TEST_F(CallScreen, TheScreensIvrPanelPollsTheWindowsIvrCallAndANewScreenOfTheSam
     c.link()->onParticipantAdded(c.index(), 3, nullptr);
     EXPECT_FALSE(again.ivrPanel().isPolling());
     EXPECT_FALSE(again.ivrPanel().isShown());
+}
+
+TEST_F(CallScreen, TheIvrPanelIsACentredSheetThatSlidesDownToItsTopAndCarriesTheCallControls)
+{
+    active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(900, 800); // scale 1: the column opens with a flexible space
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto& ivr = screen.ivrPanel();
+    // The hang-up button of the screen's column (another one rides on the panel).
+    auto columnHangupY = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        for (QWidget* w : screen.findChildren<QWidget*>("callHangup"))
+            if (w->isVisibleTo(&screen) && w->parentWidget()->objectName() != "callControlsRow")
+                return w->mapTo(&screen, QPoint(0, 0)).y();
+        return -1;
+    };
+    const int withoutPanel = columnHangupY();
+
+    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+    say.type = "say";
+    say.isPlaceholder = false;
+    say.serial = "s1";
+    ivr.onResponse(say);
+    ASSERT_TRUE(ivr.isShown());
+    EXPECT_EQ(ivr.panel()->geometry(), QRect(150, 16, 600, 800));
+    ASSERT_NE(ivr.controls(), nullptr);
+    EXPECT_TRUE(ivr.controls()->isVisibleTo(&screen));
+    for (const char* name : {"callMute", "callHangup", "callSpeaker"})
+        EXPECT_NE(ivr.controls()->findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(ivr.controls()->geometry().bottom(), ivr.panel()->geometry().bottom() - 30);
+    EXPECT_EQ(columnHangupY(), withoutPanel) << "an expanded panel adds no space to the column";
+    grab(screen, "in-call-ivr-expanded");
+
+    ivr.toggle();
+    EXPECT_TRUE(ivr.isSliding());
+    clock()->advance(Tallik::VisualIvr::VisualIvrCallPanel::kSlideMs / 2);
+    const int midway = ivr.panel()->y();
+    EXPECT_GT(midway, 200);
+    EXPECT_LT(midway, 500);
+    clock()->advance(Tallik::VisualIvr::VisualIvrCallPanel::kSlideMs);
+    EXPECT_FALSE(ivr.isSliding());
+    EXPECT_EQ(ivr.panel()->y(), 700) << "its top 100 px stay in sight";
+    EXPECT_FALSE(ivr.controls() && ivr.controls()->isVisibleTo(&screen));
+    EXPECT_LT(columnHangupY(), withoutPanel) << "the collapsed panel's flexible space lifts the column";
+    grab(screen, "in-call-ivr-collapsed");
+
+    ivr.toggle();
+    clock()->advance(Tallik::VisualIvr::VisualIvrCallPanel::kSlideMs + 20);
+    EXPECT_EQ(ivr.panel()->y(), 16);
+    ASSERT_NE(ivr.controls(), nullptr);
+    EXPECT_TRUE(ivr.controls()->isVisibleTo(&screen));
+    // Below 800 high the places follow the height scale; a narrow screen gives the sheet its width.
+    screen.resize(900, 700);
+    const int h = screen.height(); // at least what the column needs
+    ASSERT_LT(h, 800);
+    const double hs = (h - 100.0) / 700;
+    EXPECT_EQ(ivr.sheetRect(0), QRect(150, int(std::lround(16 * hs)), 600, h));
+    EXPECT_EQ(ivr.sheetRect(1).top(), int(std::lround(h - 100 * hs)));
+    screen.resize(420, 900);
+    EXPECT_EQ(ivr.sheetRect(0), QRect(0, 16, 420, 900));
+}
+
+TEST_F(CallScreen, ANumberLeftForDiallingDuringTheCallFillsTheKeypadWhenItOpens)
+{
+    active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 800);
+    screen.show();
+    Tallik::Calls::PhoneWidget::pendingDial(*ctx) = "5551234";
+    screen.rebuild();
+    EXPECT_EQ(Tallik::Calls::PhoneWidget::pendingDial(*ctx), "5551234") << "pending until a dial field is built";
+    screen.setKeypadShown(true);
+    ASSERT_NE(screen.dialPad(), nullptr);
+    EXPECT_EQ(screen.dialPad()->text(), "5551234");
+    EXPECT_TRUE(Tallik::Calls::PhoneWidget::pendingDial(*ctx).isEmpty());
+    screen.dialPad()->handleKeyTap("9");
+    screen.rebuild();
+    EXPECT_EQ(screen.dialPad()->text(), "55512349") << "the field keeps its text across builds";
 }
 
 TEST_F(CallScreen, TheIvrSlotHearsEachNewIdWithThePanelsTitle)

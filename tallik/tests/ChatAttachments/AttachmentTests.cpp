@@ -6,6 +6,7 @@
 #include "Tallik/Chat/Elements/ProgressRing.h"
 #include "Tallik/Chat/Messages/AttachmentMessage.h"
 #include "Tallik/Chat/Messages/AttachmentPicture.h"
+#include "Tallik/Chat/Messages/QuoteMessage.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TallikUtils/MosaicLayout2.h"
@@ -425,6 +426,30 @@ TEST_F(AttachmentsFixture, AQuotedCopyAddressesItsQuotingMessagePastOneMillion)
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->args[1], fake().describe(quote->impl));
     EXPECT_EQ(save->args[2], "1000000");
+}
+
+TEST_F(AttachmentsFixture, TheFilesAReplyCarriesOpenAndSaveOnTheReplyItself)
+{
+    auto reply = msg(ZazMsgType::quote, at(2026, 3, 5, 10, 0, 0), 2, "see the files");
+    TKD::Zaz::ZazMsgQuote q;
+    q.fromName = "Ann";
+    q.files = TKD::Zaz::ZazMsgAttachment{};
+    q.files->items = {file("a.pdf", 10), file("b.pdf", 10)};
+    reply->meta = q;
+    auto i = item(reply);
+    auto* v = viewOf(*i);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(static_cast<Tallik::Chat::Messages::QuoteMessage&>(*i).attachmentView(), v);
+    EXPECT_EQ(v->address(1), std::make_pair(reply->impl, int32_t(1)));
+    v->_openAttachment(1);
+    const auto* open = fake().last("tkd_zaz_cli_openAttachment");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->args[1], fake().describe(reply->impl));
+    EXPECT_EQ(open->args.back(), "1");
+    v->_saveAttachment(0);
+    const auto* save = fake().last("tkd_zaz_cli_saveAttachment");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->args[2], "0");
 }
 
 TEST_F(AttachmentsFixture, OpenAndSaveOfANilMessageAreLoggedAndDoNothing)

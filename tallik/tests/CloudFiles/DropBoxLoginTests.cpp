@@ -2,6 +2,7 @@
 #include "UiSupport/ApiUiFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -72,4 +73,82 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(DropBoxLoginScreen::current(ctx()));
     EXPECT_EQ(gone, 1);
+}
+
+TEST_F(DropBoxLoginTest, WhateverItsModeTheDialogTellsAccessErrorsAndClosesOnEitherLink)
+{
+    using Tallik::Widgets::TallikWarningDialog;
+    auto& util = TKL::Dropbox::DropBoxUtil::of(ctx());
+    const auto token = [] { return QString("tok"); };
+    const QString base = "https://api.test/v4/";
+    struct Case {
+        const char* name;
+        DropBoxLoginScreen::Mode mode;
+        bool sign; // the account whose check answers
+        const char* denied;
+    } cases[] = {
+        {"Dropbox errors in the Sign dialog", DropBoxLoginScreen::Mode::dropBoxSign, false,
+         "Access denied to Dropbox account"},
+        {"Sign errors in the Dropbox dialog", DropBoxLoginScreen::Mode::dropBox, true,
+         "Access denied to Dropbox Sign account"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int gone = 0;
+        DropBoxLoginScreen::show(ctx(), c.mode, [&] { ++gone; });
+        ASSERT_TRUE(DropBoxLoginScreen::current(ctx()));
+        auto check = [&] {
+            if (c.sign)
+                util.loadDropBoxSignAccount(token, base, true);
+            else
+                util.loadDropBoxAccount(token, base, true);
+        };
+        // No linked account: nothing to tell.
+        const auto before = TallikWarningDialog::last(ctx());
+        check();
+        last().answer(200, R"({"retcode":1,"error_description":"no account is linked","error":"not_linked"})");
+        EXPECT_EQ(TallikWarningDialog::last(ctx()).has_value(), before.has_value());
+        check();
+        last().answer(200, R"({"retcode":17,"error_description":"token revoked","error":"revoked"})");
+        ASSERT_TRUE(TallikWarningDialog::last(ctx()).has_value());
+        EXPECT_EQ(TallikWarningDialog::last(ctx())->first, c.denied);
+        EXPECT_TRUE(DropBoxLoginScreen::current(ctx())) << "an error keeps the dialog";
+
+        // The other account linked closes it too.
+        check();
+        if (c.sign) {
+            last().answer(200, R"({"retcode":0,"account":{"account_id":"s1","email_address":"a@x.test","quotas":)"
+                               R"({"templates_left":5,"templates_total":5,"documents_left":3,)"
+                               R"("api_signature_requests_left":0}}})");
+            last().answer(200, R"({"retcode":0,"access_token":"s.short","expires_at":1900000000})");
+        } else {
+            last().answer(200, R"({"retcode":0,"account":{"account_id":"dbid:1","email":"a@x.test","name":{"display_name":"Ann"}}})");
+            last().answer(200, R"({"retcode":0,"access_token":"sl.short","expires_at":1900000000})");
+            EXPECT_EQ(last().request.url, "https://api.db.test/2/files/create_folder_v2") << "the upload folder";
+        }
+        clock().advance(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(DropBoxLoginScreen::current(ctx()));
+        EXPECT_EQ(gone, 1);
+        util.dbAccount.reset();
+        util.dbsAccount.reset();
+    }
+}
+
+TEST_F(DropBoxLoginTest, AFailedAuthorizeAddressShowsAuthenticationFailedWithTheServicesError)
+{
+    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBox);
+    auto* screen = DropBoxLoginScreen::current(ctx());
+    ASSERT_TRUE(screen);
+    screen->login();
+    last().answer(200, R"({"retcode":17,"error_description":"the service is resting","error":"resting"})");
+    clock().advance(1);
+    const auto& shown = Tallik::Widgets::TallikWarningDialog::last(ctx());
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->first, "Authentication failed");
+    EXPECT_EQ(shown->second.code, 17);
+    ASSERT_TRUE(DropBoxLoginScreen::current(ctx())) << "the dialog stays";
+    EXPECT_FALSE(screen->busy());
+    DropBoxLoginScreen::hide(ctx());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

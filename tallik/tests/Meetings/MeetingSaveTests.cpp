@@ -99,8 +99,16 @@ TEST_F(MeetingSaveTest, EditingWithoutThePersonasContactsKeepsTheAttendees)
     m.attendees = {{100, 1, 0}, {200, 3, 0}};
     auto meeting = model(m);
     CreateMeetingForm form(ctx(), nullptr);
+    auto labelText = [&form](const char* name) {
+        auto* l = form.findChild<QLabel*>(name);
+        return l ? l->text() : QString("none");
+    };
+    EXPECT_EQ(labelText("meetingTitleLabel"), "Add title");
+    EXPECT_EQ(labelText("meetingWhenLabel"), "Add date and time");
     form.editFrom(*meeting);
     EXPECT_TRUE(form.isEditMode());
+    EXPECT_EQ(labelText("meetingTitleLabel"), "Title");
+    EXPECT_EQ(labelText("meetingWhenLabel"), "Date and time");
     EXPECT_FALSE(form.attendees()); // no picker: the save changes no attendee
     EXPECT_EQ(form.info().title, "Planning");
     EXPECT_EQ(form.info().startTime, 1780000000u);

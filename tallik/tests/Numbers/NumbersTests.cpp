@@ -1,11 +1,16 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
+#include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Numbers/PNMSelection.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Veil.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
 
@@ -21,6 +26,21 @@ using TKD::Zaz::ZazPhoneNumberManager;
 using TKD::Zaz::ZazPNMNumber;
 
 namespace {
+
+// The first child of w that is a T (the kit's widgets have no meta-object of their own).
+template <class T>
+T* firstOf(QWidget& w)
+{
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+bool hasIcon(QWidget& w, const QString& asset)
+{
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (auto* i = dynamic_cast<Tallik::Widgets::AssetIcon*>(c); i && i->asset() == asset) return true;
+    return false;
+}
 
 ZazPNMNumber number(uint64_t id, const char* text, uint64_t owner = 0, uint32_t status = 1, const char* name = "")
 {
@@ -200,6 +220,26 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     EXPECT_EQ(call->args[2], "77");
 }
 
+TEST_F(NumbersTest, UnsavedEditsAskBeforeAnotherNumberIsSelectedOrThePageIsLeft)
+{
+    using Tallik::Widgets::TallikConfirmDialog;
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    page->selection().select(number(1, "+1 555 0101", 9));
+    page->selection().setName("Front desk");
+    page->_selectNumber(number(2, "+1 555 0102", 9));
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Change will be lost");
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->text, "Do you want forgot changes for number +1 555 0101 ?");
+    TallikConfirmDialog::answer(ctx(), false);
+    EXPECT_EQ(page->selection().selected()->id, 1u);
+    page->onBack();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Change will be lost");
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->text, "Do you want to exit number manager without save changes ?");
+    TallikConfirmDialog::answer(ctx(), false);
+}
+
 TEST_F(NumbersTest, AFailedLoadIsShownOnceWithItsTitle)
 {
     auto page = std::make_shared<PNMPage>(ctx());
@@ -247,6 +287,96 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     ManageNumbersPanel empty(ctx(), o);
     EXPECT_TRUE(has(empty, "Assign a phone number to the group"));
     EXPECT_TRUE(empty.findChild<QWidget*>("manageNumbersAssignButton"));
+}
+
+TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWaitsForTheManager)
+{
+    int32_t ableToBuy = 0, pending = 0;
+    auto& f = TKDFake::Core::instance();
+    f.on<decltype(&::tkd_zaz_pnm_isAbleBuyMoreNumbers)>("tkd_zaz_pnm_isAbleBuyMoreNumbers",
+                                                         [&ableToBuy](void*) { return ableToBuy; });
+    f.on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
+                                                         [&pending](void*) { return pending; });
+    struct Case {
+        const char* tap;
+        int32_t able;
+        const char* opens;
+    } cases[] = {
+        {"pnmAddNew", 1, "buy"},
+        {"pnmAddNew", 0, "subscription"},
+        {"pnmConvert", 0, "convert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tap) + " " + c.opens);
+        ableToBuy = c.able;
+        auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+        Tallik::Utils::ViewController stack(ctx(), page);
+        std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+        auto* tap = w->findChild<QWidget*>(c.tap);
+        ASSERT_TRUE(tap);
+        QTest::mouseClick(tap, Qt::LeftButton);
+        ASSERT_EQ(stack.pages().size(), 2u);
+        const auto& top = stack.currentPage();
+        const std::string opens = std::dynamic_pointer_cast<PNMBuyNumberPage>(top)            ? "buy"
+                                  : std::dynamic_pointer_cast<PNMChangeSubscriptionPage>(top) ? "subscription"
+                                  : std::dynamic_pointer_cast<PNMAddOttNumberPage>(top)       ? "convert"
+                                                                                              : "other";
+        EXPECT_EQ(opens, c.opens);
+        w.reset();
+        stack.dispose();
+    }
+    pending = 1;
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    if (!veil) veil = firstOf<Tallik::Widgets::Veil>(*w);
+    ASSERT_TRUE(veil);
+    EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmAssign"));
+    w.reset();
+    stack.dispose();
+}
+
+TEST_F(NumbersTest, WhileTheManagerHasARequestOutThePanelWaits)
+{
+    int32_t pending = 1;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
+        "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0}, {2, "+1 646 555 0102", "", 44, 2, 1, 0}};
+    ManageNumbersPanel::Options o;
+    o.owner = 44;
+    o.caption = "External communication";
+    o.inactiveNotice = QString("This group is inactive");
+    ManageNumbersPanel panel(ctx(), o);
+    panel.resize(450, 240);
+    onWhite(panel);
+    QCoreApplication::processEvents();
+    // The rows lie under the veil, which takes their input.
+    auto* veil = firstOf<Tallik::Widgets::Veil>(panel);
+    ASSERT_TRUE(veil);
+    EXPECT_EQ(veil->child(), panel.findChild<QWidget*>("manageNumbersRows"));
+    UiSupport::UiFixture::grab(panel, "numbers-manage-pending");
+    pending = 0;
+    panel.rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(firstOf<Tallik::Widgets::Veil>(panel));
+
+    // An owner left without numbers by the request shows the wait, not the button.
+    rows.clear();
+    pending = 1;
+    panel.rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersWaiting"));
+    EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersAssignButton"));
+    EXPECT_FALSE(has(panel, "This group is inactive"));
+    pending = 0;
+    panel.rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersWaiting"));
+    EXPECT_TRUE(has(panel, "This group is inactive"));
+    EXPECT_TRUE(hasIcon(panel, "assets/img/alert-circle.svg")) << "the notice's alert icon";
+    EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersAssignButton"));
+    UiSupport::UiFixture::grab(panel, "numbers-manage-inactive");
 }
 
 TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedCollapsed)

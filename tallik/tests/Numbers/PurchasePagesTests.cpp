@@ -4,6 +4,7 @@
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 
@@ -179,10 +180,18 @@ TEST_F(PurchasePagesTest, TheReadOnlyPanelListsTheSubscriptionsNumbersOrItsNotic
     flow.category = TKD::TkdSubscription::CallFlow;
     EXPECT_EQ(ViewNumbersPanel::caption(persona), "Persona numbers");
     EXPECT_EQ(ViewNumbersPanel::caption(flow), "Flow numbers");
+    EXPECT_EQ(ViewNumbersPanel::caption(TKD::TkdSubscription{}), "Flow numbers") << "any other kind is a flow";
 
     ViewNumbersPanel empty(ctx(), flow, 16, QString("This flow is inactive"));
-    EXPECT_TRUE(empty.findChild<QLabel*>("viewNumbersNotice"));
+    ASSERT_TRUE(empty.findChild<QLabel*>("numbersNotice"));
+    EXPECT_EQ(empty.findChild<QLabel*>("numbersNotice")->text(), "This flow is inactive");
+    bool alert = false;
+    for (QWidget* c : empty.findChildren<QWidget*>())
+        if (auto* i = dynamic_cast<Tallik::Widgets::AssetIcon*>(c))
+            alert = alert || i->asset() == "assets/img/alert-circle.svg";
+    EXPECT_TRUE(alert) << "the alert icon";
     EXPECT_FALSE(empty.findChild<QLabel*>("viewNumbersNumber"));
+    EXPECT_FALSE(empty.findChild<QWidget*>("manageNumbersAssignButton")) << "read-only";
 
     TKD::PhoneNumberData n;
     n.country = "US";
@@ -190,7 +199,7 @@ TEST_F(PurchasePagesTest, TheReadOnlyPanelListsTheSubscriptionsNumbersOrItsNotic
     persona.phoneNumbers = {n};
     ViewNumbersPanel listed(ctx(), persona, 16, QString("never shown"));
     onWhite(listed);
-    EXPECT_FALSE(listed.findChild<QLabel*>("viewNumbersNotice"));
+    EXPECT_FALSE(listed.findChild<QLabel*>("numbersNotice"));
     auto* number = listed.findChild<QLabel*>("viewNumbersNumber");
     ASSERT_TRUE(number);
     EXPECT_EQ(number->text(), "+1 415 555 0199");

@@ -120,10 +120,11 @@ TEST_F(MenuFlow, TheCallPanelShowsOverItsHostWhileTheFlowHasAStepToShow)
     EXPECT_FALSE(call.isShown()) << "init shows nothing";
     pollOnce();
     ASSERT_TRUE(call.isShown());
-    EXPECT_EQ(call.panel()->geometry(), QRect(0, 300, 420, 600));
+    EXPECT_EQ(call.panel()->geometry(), QRect(0, 16, 420, 900));
     EXPECT_NE(dynamic_cast<VisualIvrMainMenu*>(call.panel()->currentView()), nullptr);
     call.toggle();
-    EXPECT_EQ(call.panel()->height(), VisualIvrCallPanel::kCollapsedHeight);
+    clock().advance(VisualIvrCallPanel::kSlideMs + 20);
+    EXPECT_EQ(call.panel()->geometry(), QRect(0, 800, 420, 900)) << "its top 100 px stay in sight";
     EXPECT_FALSE(call.panel()->isExpanded());
     UiSupport::UiFixture::grab(host, "visual-ivr-call-panel-collapsed");
     call.toggle();

@@ -204,7 +204,7 @@ TEST_F(Pages, PaymentSendsWholeCentsThenOpensThePaymentPage)
         EXPECT_TRUE(payment->isPaying());
         ASSERT_TRUE(postsReach(1));
         EXPECT_EQ(posts().back(),
-                  R"({"serial":"p1","type":"data","data":{"amount":25.0,"payer_description":"For the team"}})");
+                  R"({"serial":"p1","type":"data","data":{"amount":"25.0","payer_description":"For the team"}})");
         ASSERT_TRUE(waitFor([&] { return payment->isAccepted(); }));
         EXPECT_TRUE(payment->isPaying()) << "paying until the payment page is known";
         // The next poll brings the payment page's address; the wait timer then opens it.
@@ -239,7 +239,7 @@ TEST_F(Pages, ARefusedPaymentShowsTheErrorAndKeepsPayOff)
     payment->pay();
     ASSERT_TRUE(waitFor([&] { return payment->isFailed(); }));
     EXPECT_FALSE(payment->isPaying());
-    EXPECT_EQ(posts().back().find(R"("amount":19.99,)") != std::string::npos, true) << posts().back();
+    EXPECT_EQ(posts().back().find(R"("amount":"19.99",)") != std::string::npos, true) << posts().back();
     const auto& last = Tallik::Widgets::TallikWarningDialog::last(*ctx);
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->first, "Payment failed");

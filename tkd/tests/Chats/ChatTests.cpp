@@ -193,6 +193,45 @@ TEST_F(Chat, RemovingAFailedMessageWithoutNativeMessageStillFixesTheDraft)
     EXPECT_TRUE(chat->draftFlag());
 }
 
+TEST_F(Chat, RemovingAFailedMessageDetachesItsModel)
+{
+    FakeChat native;
+    FakeChatMessage failed;
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
+    auto message = std::make_shared<TKD::Zaz::ZazMessage>(*ctx, TKDFake::Handle{&failed});
+    chat->removeFailedMessage(message);
+    EXPECT_EQ(fake().count("tkd_zaz_chat_removeFailedMessage"), 1u);
+    // The native side has dropped the message: a screen still holding the model reaches nothing.
+    EXPECT_EQ(message->handle(), nullptr);
+    EXPECT_FALSE(message->load());
+}
+
+TEST_F(Chat, LastMessageComesLoadedWithTheGivenRunsOption)
+{
+    FakeChat native;
+    FakeChatMessage newest{.ts = uint64_t(7) << 32, .from = 2, .text = "hi"};
+    TKD_FAKE_ON(tkd_zaz_chat_lastMessage, [&](void*) -> void* { return &newest; });
+    std::vector<int32_t> runs;
+    TKD_FAKE_ON(tkd_zaz_msg_info, [&](void* m, int32_t withRuns) {
+        runs.push_back(withRuns);
+        auto* f = static_cast<FakeChatMessage*>(m);
+        tkd_zaz_MsgInfo info{};
+        info.ts = f->ts;
+        info.party = f->from;
+        info.text = tkd_EString{f->text.data(), static_cast<int32_t>(f->text.size()), 0};
+        return info;
+    });
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
+    for (bool withRuns : {true, false}) {
+        SCOPED_TRACE(withRuns);
+        runs.clear();
+        auto last = chat->lastMessage(withRuns);
+        EXPECT_EQ(last->text, QString("hi"));
+        EXPECT_EQ(last->fromUid, 2u);
+        EXPECT_EQ(runs, std::vector<int32_t>{withRuns ? 1 : 0});
+    }
+}
+
 TEST_F(Chat, LiveMessageNotice)
 {
     struct Case {

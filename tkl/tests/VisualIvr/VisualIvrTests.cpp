@@ -265,7 +265,7 @@ TEST_F(VisualIvrTest, CommandsPostTheirBodiesToTheCall)
         {std::make_shared<TSRVisualIvrCallRequest>(ctx(), tokens(), kHost, "41", "s3", "77"),
          R"({"key":"77","serial":"s3","type":"redirect","key_type":"subscription_id"})"},
         {std::make_shared<TSRVisualIvrSetPayment>(ctx(), tokens(), 1250, kHost, "41", "For lunch", "s4"),
-         R"({"serial":"s4","type":"data","data":{"amount":12.5,"payer_description":"For lunch"}})"},
+         R"({"serial":"s4","type":"data","data":{"amount":"12.5","payer_description":"For lunch"}})"},
     };
     for (const Case& c : cases) {
         start(c.request);
@@ -282,6 +282,9 @@ TEST_F(VisualIvrTest, CommandsPostTheirBodiesToTheCall)
     EXPECT_EQ(TSRVisualIvrSetPayment::amountText(2500), "25.0");
     EXPECT_EQ(TSRVisualIvrSetPayment::amountText(1999), "19.99");
     EXPECT_EQ(TSRVisualIvrSetPayment::amountText(1205), "12.05");
+    EXPECT_EQ(TSRVisualIvrSetPayment::amountText(1250.5), "12.505");
+    EXPECT_EQ(TSRVisualIvrSetPayment::amountText(-5), "-0.05");
+    EXPECT_EQ(TSRVisualIvrSetPayment::amountText(0), "0.0");
 }
 
 TEST_F(VisualIvrTest, ACallIdOfOtherThanDigitsSendsNothing)

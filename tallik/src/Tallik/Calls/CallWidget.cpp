@@ -6,6 +6,7 @@
 #include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Calls/CallScale.h"
 #include "Tallik/Calls/DialPad.h"
+#include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Settings/MediaDevices.h"
@@ -75,6 +76,9 @@ CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     m_column->setContentsMargins(16, 16, 16, 16);
     m_buttons = std::make_unique<CallButtons>(ctx, *this);
     m_ivr = std::make_unique<VisualIvr::VisualIvrCallPanel>(ctx, this);
+    m_ivr->setOnChanged([this] {
+        if (!m_rebuilding) rebuild();
+    });
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
     m_timeTimer = ctx.scheduler().every(kTimeTickMs, [this] {
         if (m_time) m_time->setText(timeText());
@@ -131,6 +135,11 @@ bool CallWidget::isMuted() const
 {
     if (!m_call) return false;
     return m_call->participant4CallID(m_call->state().voipSessionId).stateFlags & 0x2;
+}
+
+DialPad* CallWidget::dialPad() const
+{
+    return m_keypad ? m_dialPad.data() : nullptr;
 }
 
 void CallWidget::setKeypadShown(bool shown)
@@ -211,6 +220,7 @@ QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb 
 
 void CallWidget::rebuild()
 {
+    m_rebuilding = true;
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
     setCall(session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr);
     if (m_call)
@@ -305,18 +315,30 @@ void CallWidget::rebuild()
         m_speaker = b;
         return b;
     };
-    if (m_keypad) {
-        column->addWidget(new DialPad(m_ctx, "", {}, false, 425 * s.scale, m_body), 0, Qt::AlignHCenter);
-        column->addSpacing(int(20 * s.scale));
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
+    // Mute, hang-up and speaker side by side, under the keypad and over the expanded IVR panel.
+    auto controlsRow = [mute, hangup, speaker, small](QWidget* parent) {
+        auto* box = new QWidget(parent);
+        box->setObjectName("callControlsRow");
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(24);
         row->addWidget(mute());
-        row->addSpacing(24);
         row->addWidget(hangup(small));
-        row->addSpacing(24);
         row->addWidget(speaker());
-        row->addStretch(1);
-        column->addLayout(row);
+        return box;
+    };
+    if (m_keypad) {
+        // A number left for the next dial field (a dial request during the call) fills it once.
+        QString& pending = PhoneWidget::pendingDial(m_ctx);
+        if (!pending.isEmpty()) {
+            m_keypadText = pending;
+            pending.clear();
+        }
+        m_dialPad = new DialPad(
+            m_ctx, m_keypadText, [this](const QString& text) { m_keypadText = text; }, false, 425 * s.scale, m_body);
+        column->addWidget(m_dialPad, 0, Qt::AlignHCenter);
+        column->addSpacing(int(20 * s.scale));
+        column->addWidget(controlsRow(m_body), 0, Qt::AlignHCenter);
         column->addSpacing(int(20 * s.scale));
     } else {
         if (s.scale >= 1) column->addStretch(1);
@@ -326,11 +348,13 @@ void CallWidget::rebuild()
         column->addSpacing(int(30 * s.scale));
         column->addWidget(hangup(int(100 * s.scale)), 0, Qt::AlignHCenter);
         column->addStretch(1);
-        // The visual-IVR panel, once present and collapsed, takes one more flexible space here.
+        if (m_ivr->isShown() && !m_ivr->isExpanded()) column->addStretch(1);
     }
     m_column->addWidget(m_body);
     m_body->show();
     m_column->activate();
+    m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
+    m_rebuilding = false;
 }
 
 } // namespace Tallik::Calls

@@ -3,10 +3,12 @@
 // call with its avatar, title ("Group call" for a conference outside a chat), the number of a
 // phone party, the call time (redrawn every 250 ms), the two rows of call buttons (CallButtons)
 // and the red hang-up button; the keypad replaces the rows with the dial pad, whose keys send
-// DTMF, and the mute, hang-up and speaker buttons. It follows the call's visual-IVR id with its
+// DTMF, and the mute, hang-up and speaker buttons; a number left for dialling during the call fills
+// the keypad's field when it is next built. It follows the call's visual-IVR id with its
 // visual-IVR panel (VisualIvr::VisualIvrCallPanel): a new id becomes the window's current IVR call
 // id (TKL::Ivr::VisualIvr) and starts the panel's 1 s poll; an id of 0 stops the poll and keeps
-// the current id. GUI thread only.
+// the current id. The panel, once shown, carries the mute, hang-up and speaker row while expanded;
+// collapsed, the screen's column takes one more flexible space. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/CallScale.h"
 #include "TKD/TkdUserSession.h"
@@ -33,6 +35,7 @@ class VisualIvrCallPanel;
 namespace Tallik::Calls {
 
 class CallButtons;
+class DialPad;
 
 class CallWidget : public QWidget, public TKD::TkdCallSessionListenerMixin, public TKD::TkdUserSessionListenerMixIn {
 public:
@@ -58,6 +61,8 @@ public:
 
     const std::shared_ptr<TKD::TkdCallSessionImpl>& shown() const { return m_call; }
     bool isKeypadShown() const { return m_keypad; }
+    // The keypad's pad of the last build (null while the keypad is hidden).
+    DialPad* dialPad() const;
     bool isIvrPolling() const;
     VisualIvr::VisualIvrCallPanel& ivrPanel() { return *m_ivr; }
     QString titleText() const;
@@ -102,6 +107,10 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     uint32_t m_localParticipant = 0;
     bool m_keypad = false;
+    bool m_rebuilding = false;
+    // What the keypad's field holds, kept across builds.
+    QString m_keypadText;
+    QPointer<DialPad> m_dialPad;
     uint64_t m_timeTimer = 0;
     // The IVR id this screen last handed its panel.
     QString m_ivrCallId;

@@ -73,7 +73,6 @@ ChatListItem::Look ChatListItem::lookOf(TKD::UiContext&, ZazChat& chat, const Ch
 {
     Look look;
     const std::shared_ptr<ZazMessage> last = chat.lastMessage(false);
-    if (last) last->load();
     look.unread = chat.unreadCount();
     look.selected = state.selectedChat && state.selectedChat.get() == &chat;
     const bool draft = chat.editorState() && chat.editorState()->isNotEmpty() && !look.selected;

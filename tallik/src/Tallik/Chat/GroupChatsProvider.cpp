@@ -16,9 +16,7 @@ namespace {
 uint64_t lastSeconds(const TKD::Zaz::ZazChat& chat)
 {
     if (!chat.lastMessageImpl()) return 0;
-    auto message = chat.lastMessage(false);
-    message->load(false);
-    return message->ts >> 32;
+    return chat.lastMessage(false)->ts >> 32;
 }
 
 } // namespace

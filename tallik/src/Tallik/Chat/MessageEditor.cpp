@@ -517,7 +517,6 @@ void MessageEditor::_tryEditLastMessage()
     const auto chat = TKD::Zaz::ZazState::of(m_ctx).selectedChat();
     if (!chat) return;
     auto message = chat->lastMessage(true);
-    if (message) message->load(true);
     const uint64_t me = chat->myUID();
     for (int i = 0; i < 10 && message && message->isValid(); ++i) {
         if (message->fromUid == me) {

@@ -11,6 +11,8 @@
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
+#include "TKL/Dropbox/DropBoxUtil.h"
+#include "TKL/Dropbox/TSRDropBoxApi.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,11 +42,14 @@ DropBoxLoginScreen::DropBoxLoginScreen(TKD::UiContext& ctx, Mode mode, std::func
 {
     setObjectName("dropBoxLogin");
     new QVBoxLayout(this);
+    TKL::Dropbox::DropBoxUtil::of(ctx).addObserver(this);
     rebuild();
 }
 
 DropBoxLoginScreen::~DropBoxLoginScreen()
 {
+    // The window's state may be ending before its overlays.
+    if (auto* util = m_ctx.findSingle<TKL::Dropbox::DropBoxUtil>()) util->removeObserver(this);
     m_linking.reset();
     if (auto onGone = std::move(m_onGone)) onGone();
 }
@@ -87,7 +92,9 @@ void DropBoxLoginScreen::login()
                 ctx.scheduler().after(0, [&ctx] { hide(ctx); });
                 return;
             }
-            TallikWarningDialog::showError(ctx, "Authentication failed", TKD::TallikError(0, 0, QString(), QString()));
+            TKD::TallikError error(0, 0, QString(), QString());
+            if (self && self->m_linking && self->m_linking->failure()) error = *self->m_linking->failure();
+            TallikWarningDialog::showError(ctx, "Authentication failed", error);
             if (!self) return;
             ctx.scheduler().after(0, [self] {
                 if (!self) return;
@@ -100,6 +107,50 @@ void DropBoxLoginScreen::login()
     };
     m_linking->start();
     rebuild();
+}
+
+bool DropBoxLoginScreen::busy() const
+{
+    const auto& util = TKL::Dropbox::DropBoxUtil::of(m_ctx);
+    return m_linking != nullptr || (m_mode == Mode::dropBox ? util.dropBoxLoading() : util.signLoading());
+}
+
+void DropBoxLoginScreen::linked(TKL::Dropbox::DropBoxLinking::Service service)
+{
+    if (m_linking && m_linking->isPolling() && m_linking->service() == service) return;
+    auto& util = TKL::Dropbox::DropBoxUtil::of(m_ctx);
+    if (service == TKL::Dropbox::DropBoxLinking::Service::dropBox && util.dbAccessToken)
+        std::make_shared<TKL::Dropbox::TSRDropBoxCreateAppFolder>(m_ctx, util.dbAccessToken->accessToken)->start();
+    TKD::UiContext& ctx = m_ctx;
+    ctx.scheduler().after(0, [&ctx] { hide(ctx); });
+}
+
+void DropBoxLoginScreen::onDropBoxState()
+{
+    if (TKL::Dropbox::DropBoxUtil::of(m_ctx).dropBoxLoggedIn())
+        linked(TKL::Dropbox::DropBoxLinking::Service::dropBox);
+    else
+        rebuild();
+}
+
+void DropBoxLoginScreen::onDropBoxSignState()
+{
+    if (TKL::Dropbox::DropBoxUtil::of(m_ctx).signLoggedIn())
+        linked(TKL::Dropbox::DropBoxLinking::Service::sign);
+    else
+        rebuild();
+}
+
+void DropBoxLoginScreen::onDropBoxAccountError(const TKL::TSRError& e)
+{
+    rebuild();
+    if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Access denied to Dropbox account", e);
+}
+
+void DropBoxLoginScreen::onDropBoxSignAccountError(const TKL::TSRError& e)
+{
+    rebuild();
+    if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Access denied to Dropbox Sign account", e);
 }
 
 void DropBoxLoginScreen::rebuild()
@@ -142,7 +193,7 @@ void DropBoxLoginScreen::rebuild()
                              });
     create->setObjectName("dropBoxCreate");
     column->addWidget(create, 0, Qt::AlignHCenter);
-    if (busy()) {
+    if (m_linking) {
         auto* wait = KitLabel::make("Waiting for the link in your browser...", KitFont::regular(13),
                                     QColor::fromRgba(KitColors::accent));
         wait->setObjectName("dropBoxWaiting");

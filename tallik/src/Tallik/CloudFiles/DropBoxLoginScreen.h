@@ -3,10 +3,12 @@
 // e-signature account (one at a time): "Link your Dropbox account" with "I already have Dropbox",
 // which opens the service's authorize address in the browser and asks every 5 s whether the
 // account is linked (busy meanwhile), and "Create new Dropbox account" (the sign-up page of the
-// setting TK_DROPBOX_SIGNUP_URL or TK_DROPBOX_SIGN_SIGNUP_URL, nothing without one). Closes itself once linked
-// (a new cloud link gets its upload folder); a failed authorize address shows "Authentication
-// failed".
+// setting TK_DROPBOX_SIGNUP_URL or TK_DROPBOX_SIGN_SIGNUP_URL, nothing without one). Whatever its
+// mode, it closes itself once either account is linked (a new cloud link gets its upload folder)
+// and tells an account check's failure other than "no linked account" ("Access denied to ...");
+// a failed authorize address shows "Authentication failed" with the service's error.
 #include "TKL/Dropbox/DropBoxLinking.h"
+#include "TKL/Dropbox/DropBoxUtilObserver.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +22,7 @@ class UiContext;
 
 namespace Tallik::CloudFiles {
 
-class DropBoxLoginScreen : public QWidget {
+class DropBoxLoginScreen : public QWidget, public TKL::Dropbox::DropBoxUtilObserver {
 public:
     enum class Mode { dropBox, dropBoxSign };
     DropBoxLoginScreen(TKD::UiContext& ctx, Mode mode, std::function<void()> onGone);
@@ -32,10 +34,18 @@ public:
     static DropBoxLoginScreen* current(TKD::UiContext& ctx);
 
     void login();
-    bool busy() const { return m_linking != nullptr; }
+    // The link steps run, or a check of the mode's account is in flight.
+    bool busy() const;
+
+    void onDropBoxState() override;
+    void onDropBoxSignState() override;
+    void onDropBoxAccountError(const TKL::TSRError& e) override;
+    void onDropBoxSignAccountError(const TKL::TSRError& e) override;
 
 private:
     void rebuild();
+    // Closes the dialog for a linked account unless the running link steps of that account do.
+    void linked(TKL::Dropbox::DropBoxLinking::Service service);
 
     TKD::UiContext& m_ctx;
     Mode m_mode;

@@ -202,7 +202,9 @@ void CreateMeetingForm::buildFields()
     m_column->setContentsMargins(24, 16, 24, 16);
     m_column->setSpacing(8);
     QPointer<CreateMeetingForm> self(this);
-    m_column->addWidget(label("Add title"));
+    m_titleLabel = label("Add title");
+    m_titleLabel->setObjectName("meetingTitleLabel");
+    m_column->addWidget(m_titleLabel);
     m_titleEdit = new QLineEdit(m_title);
     m_titleEdit->setObjectName("meetingTitle");
     m_titleEdit->setPlaceholderText("Enter something");
@@ -212,7 +214,9 @@ void CreateMeetingForm::buildFields()
         if (self) self->setTitle(t);
     });
     m_column->addWidget(m_titleEdit);
-    m_column->addWidget(label("Add date and time"));
+    m_whenLabel = label("Add date and time");
+    m_whenLabel->setObjectName("meetingWhenLabel");
+    m_column->addWidget(m_whenLabel);
     m_whenArea = new QVBoxLayout;
     m_whenArea->setSpacing(8);
     m_column->addLayout(m_whenArea);
@@ -242,6 +246,8 @@ void CreateMeetingForm::rebuild()
     // rebuild would take the focus and the attendee search away from where the person types.
     if (!m_titleEdit) buildFields();
     if (m_titleEdit->text() != m_title) m_titleEdit->setText(m_title);
+    m_titleLabel->setText(m_edit ? "Title" : "Add title");
+    m_whenLabel->setText(m_edit ? "Date and time" : "Add date and time");
     if (m_descriptionEdit->text() != m_description) m_descriptionEdit->setText(m_description);
     QPointer<CreateMeetingForm> self(this);
 

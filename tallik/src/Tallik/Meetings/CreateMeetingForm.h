@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+class QLabel;
+
 #include <functional>
 #include <memory>
 
@@ -67,6 +69,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_attendees;
     QVBoxLayout* m_column = nullptr;
     QLineEdit* m_titleEdit = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_whenLabel = nullptr;
     QLineEdit* m_descriptionEdit = nullptr;
     QVBoxLayout* m_whenArea = nullptr;      // date, time and repeat rule: rebuilt
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees

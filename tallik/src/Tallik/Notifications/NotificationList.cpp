@@ -113,9 +113,8 @@ void NotificationList::buildHistory()
     if (m_given)
         messages = *m_given;
     else if (m_chat) {
-        // The chat gives its last message unread; its neighbours come loaded.
+        // The chat's last message and its neighbours come loaded.
         auto last = m_chat->lastMessage();
-        if (last) last->load();
         for (auto m = last; m && m->isValid(); m = m->prev()) messages.push_back(m);
     }
     for (auto& m : messages) {

@@ -9,7 +9,9 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Panel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/WaitIndicator.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -41,8 +43,10 @@ ManageNumbersPanel::~ManageNumbersPanel()
 void ManageNumbersPanel::unlink(const TKD::Zaz::ZazPNMNumber& number, size_t ownerNumbers)
 {
     TKD::UiContext& ctx = m_ctx;
-    auto send = [&ctx, id = number.id, name = number.name] {
+    QPointer<ManageNumbersPanel> self(this);
+    auto send = [&ctx, self, id = number.id, name = number.name] {
         if (auto* m = ZazPhoneNumberManager::instance(ctx)) m->saveNumberInfo(0, id, name);
+        if (self) self->rebuild();
     };
     if (ownerNumbers > 1) return send();
     TallikConfirmDialog::Options o;
@@ -51,55 +55,107 @@ void ManageNumbersPanel::unlink(const TKD::Zaz::ZazPNMNumber& number, size_t own
     TallikConfirmDialog::push(ctx, send, m_options.lastNumberQuestion, "Are you sure?", o);
 }
 
+QWidget* ManageNumbersPanel::noNumbersWidget(TKD::UiContext& ctx, const QString& caption,
+                                             const std::optional<QString>& inactiveNotice, int topMargin,
+                                             const std::optional<QString>& assignNumberMessage,
+                                             std::function<void()> assignNumberClick)
+{
+    auto* box = new QWidget;
+    box->setObjectName("noNumbers");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, topMargin, 0, 8);
+    column->setSpacing(0);
+    column->addWidget(Panel::groupTitle(caption));
+    column->addSpacing(8);
+    if (inactiveNotice) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new AssetIcon(ctx, "assets/img/alert-circle.svg", {16, 16},
+                                     QColor::fromRgba(KitColors::errorText)),
+                       0, Qt::AlignVCenter);
+        auto* notice = KitLabel::make(*inactiveNotice, KitFont::regular(14), QColor::fromRgba(KitColors::errorText));
+        notice->setObjectName("numbersNotice");
+        notice->setWordWrap(true);
+        row->addWidget(notice, 1);
+        column->addLayout(row);
+    } else if (assignNumberMessage) {
+        auto* hint = KitLabel::make(*assignNumberMessage, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        hint->setObjectName("numbersHint");
+        hint->setWordWrap(true);
+        column->addWidget(hint);
+    }
+    if (assignNumberClick) {
+        column->addSpacing(16);
+        auto* button = Groups::GroupTap::primary("Assign number", true, std::move(assignNumberClick));
+        button->setObjectName("manageNumbersAssignButton");
+        column->addWidget(button);
+    }
+    return box;
+}
+
 void ManageNumbersPanel::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
     clearLayout(column);
-    column->setContentsMargins(0, m_options.topMargin, 0, 8);
-    column->setSpacing(8);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto* m = ZazPhoneNumberManager::instance(m_ctx);
     std::vector<TKD::Zaz::ZazPNMNumber> numbers;
     if (m) {
         m->tryUpdate();
         numbers = m->loadNumbersFor(m_options.owner);
     }
+    const bool pending = m && m->isHavePendingRequest();
     QPointer<ManageNumbersPanel> self(this);
     TKD::UiContext& ctx = m_ctx;
     const uint64_t owner = m_options.owner;
     auto assign = [&ctx, owner] { PNMAssignNumberPage::showDialog(ctx, owner); };
-    auto* head = new QHBoxLayout;
-    head->addWidget(KitLabel::make(m_options.caption, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
-    if (!numbers.empty()) {
-        auto* link = new Groups::GroupTap(KitLabel::make("+ Assign number", KitFont::semibold(14),
-                                                         QColor::fromRgba(KitColors::accent)),
-                                          assign);
-        link->setObjectName("manageNumbersAssign");
-        head->addWidget(link);
-    }
-    column->addLayout(head);
     if (numbers.empty()) {
-        if (m_options.inactiveNotice) {
-            column->addWidget(KitLabel::make(*m_options.inactiveNotice, KitFont::regular(14),
-                                             QColor::fromRgba(KitColors::errorText)));
-        } else if (m_options.assignHint) {
-            auto* hint = KitLabel::make(*m_options.assignHint, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
-            hint->setWordWrap(true);
-            column->addWidget(hint);
+        if (pending) {
+            auto* box = new QWidget;
+            box->setObjectName("manageNumbersWaiting");
+            auto* waiting = new QVBoxLayout(box);
+            waiting->setContentsMargins(0, m_options.topMargin, 0, 8);
+            waiting->setSpacing(0);
+            waiting->addWidget(Panel::groupTitle(m_options.caption));
+            waiting->addSpacing(8);
+            waiting->addWidget(WaitIndicator::build(m_ctx, kWaitSize), 0, Qt::AlignHCenter);
+            column->addWidget(box);
+            return;
         }
-        column->addSpacing(16);
-        auto* button = Groups::GroupTap::primary("Assign number", true, assign);
-        button->setObjectName("manageNumbersAssignButton");
-        column->addWidget(button);
+        column->addWidget(noNumbersWidget(m_ctx, m_options.caption, m_options.inactiveNotice, m_options.topMargin,
+                                          m_options.assignHint, assign));
+        column->addStretch(1);
         return;
     }
+    auto* section = new QWidget;
+    auto* sectionColumn = new QVBoxLayout(section);
+    sectionColumn->setContentsMargins(0, m_options.topMargin, 0, 8);
+    sectionColumn->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    head->addWidget(KitLabel::make(m_options.caption, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
+    auto* link = new Groups::GroupTap(
+        KitLabel::make("+ Assign number", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)), assign);
+    link->setObjectName("manageNumbersAssign");
+    head->addWidget(link);
+    sectionColumn->addLayout(head);
+    auto* rows = new QWidget;
+    rows->setObjectName("manageNumbersRows");
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(16);
     for (const auto& n : numbers) {
         auto* icon = new AssetIcon(m_ctx, "assets/img/close.svg", {18, 18}, QColor::fromRgba(KitColors::red),
                                    [self, n, count = numbers.size()] {
                                        if (self) self->unlink(n, count);
                                    });
         icon->setObjectName("manageNumbersUnlink." + n.number);
-        column->addWidget(PhoneNumberWidget::build(m_ctx, n, icon, false));
+        rowsColumn->addWidget(PhoneNumberWidget::build(m_ctx, n, icon, false));
     }
+    // While a request runs the rows wait under the veil.
+    sectionColumn->addWidget(pending ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, rows)
+                                     : rows);
+    column->addWidget(section);
 }
 
 } // namespace Tallik::Numbers

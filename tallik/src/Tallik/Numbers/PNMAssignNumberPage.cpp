@@ -2,7 +2,9 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -11,6 +13,7 @@
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/WaitIndicator.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -141,13 +144,32 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     al->addLayout(at, 1);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* addTap = new Groups::GroupTap(add, [this, weak] {
-        if (weak.lock() && controller()) controller()->pushPage(std::make_shared<PNMBuyNumberPage>(m_ctx, false));
+        if (!weak.lock() || !controller()) return;
+        auto* manager = ZazPhoneNumberManager::instance(m_ctx);
+        if (manager && manager->isAbleBuyMoreNumbers())
+            controller()->pushPage(std::make_shared<PNMBuyNumberPage>(m_ctx, false));
+        else
+            controller()->pushPage(std::make_shared<PNMChangeSubscriptionPage>(m_ctx));
     });
     addTap->setObjectName("pnmAddNew");
     col->addWidget(addTap);
     col->addSpacing(20);
+    auto* convert = new Groups::GroupTap(
+        KitLabel::make("or convert existing number", KitFont::semibold(15), QColor::fromRgba(KitColors::accent)),
+        [this, weak] {
+            if (weak.lock() && controller()) controller()->pushPage(std::make_shared<PNMAddOttNumberPage>(m_ctx));
+        });
+    convert->setObjectName("pnmConvert");
+    col->addWidget(convert, 0, Qt::AlignHCenter);
+    col->addSpacing(20);
     if (!groups.assigned.empty()) col->addWidget(container(groups.assigned, "Re-assign", true));
     col->addStretch();
+    // While a request runs the content waits under the veil.
+    if (m && m->isHavePendingRequest()) {
+        auto* veiled = Widgets::WaitIndicator::overlay(m_ctx, kWaitSize, Widgets::WaitIndicator::kVeilAlpha, body);
+        veiled->setParent(parent);
+        return veiled;
+    }
     return body;
 }
 

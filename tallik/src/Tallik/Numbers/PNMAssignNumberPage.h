@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::Numbers::PNMAssignNumberPage: "Assign number" for one owner (persona, group or flow): the
-// unassigned active numbers ("ASSIGN"), "Add new number" (the purchase page, unassigned), and the
+// unassigned active numbers ("ASSIGN"), "Add new number" (the purchase page, unassigned, or the
+// subscription page when no more numbers may be bought), "or convert existing number", and the
 // numbers assigned elsewhere under "Already assigned numbers" (collapsed at first; "RE-ASSIGN"
-// asks first). A completed save closes the page or its dialog; a failed one shows "Fail assign
+// asks first); veiled while the manager has a request out. A completed save closes the page or its dialog; a failed one shows "Fail assign
 // phone number".
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "Tallik/Numbers/PNMDialog.h"
@@ -11,6 +12,8 @@ namespace Tallik::Numbers {
 
 class PNMAssignNumberPage : public PNMDialogPage {
 public:
+    static constexpr int kWaitSize = 50;
+
     PNMAssignNumberPage(TKD::UiContext& ctx, uint64_t owner);
     ~PNMAssignNumberPage() override;
     static PNMDialog* showDialog(TKD::UiContext& ctx, uint64_t owner);

@@ -116,8 +116,8 @@ void PNMPage::_selectNumber(const Number& number)
     };
     if (!m_sel.changed()) return doSelect();
     TallikConfirmDialog::push(m_ctx, doSelect,
-                              "Do you want to discard the changes for number " + m_sel.selected()->number + "?",
-                              "Changes will be lost");
+                              "Do you want forgot changes for number " + m_sel.selected()->number + " ?",
+                              "Change will be lost");
 }
 
 void PNMPage::_onNumberAdded(const QString& number)
@@ -179,7 +179,7 @@ void PNMPage::onBack()
         [weak] {
             if (auto self = weak.lock()) self->popPage();
         },
-        "Do you want to exit the number manager without saving your changes?", "Changes will be lost");
+        "Do you want to exit number manager without save changes ?", "Change will be lost");
 }
 
 QWidget* PNMPage::numberBlock(const Number& n)

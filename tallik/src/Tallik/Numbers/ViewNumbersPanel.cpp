@@ -1,7 +1,7 @@
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 
+#include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Pnv/CountryFlag.h"
-#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -16,7 +16,7 @@ using namespace Widgets;
 
 QString ViewNumbersPanel::caption(const TKD::TkdSubscription& subscription)
 {
-    return subscription.category == TKD::TkdSubscription::CallFlow ? "Flow numbers" : "Persona numbers";
+    return subscription.category == TKD::TkdSubscription::Persona ? "Persona numbers" : "Flow numbers";
 }
 
 ViewNumbersPanel::ViewNumbersPanel(TKD::UiContext& ctx, const TKD::TkdSubscription& subscription, int topMargin,
@@ -25,24 +25,15 @@ ViewNumbersPanel::ViewNumbersPanel(TKD::UiContext& ctx, const TKD::TkdSubscripti
 {
     setObjectName("viewNumbersPanel");
     auto* column = new QVBoxLayout(this);
+    if (subscription.phoneNumbers.empty()) {
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(ManageNumbersPanel::noNumbersWidget(ctx, caption(subscription), inactiveNotice, topMargin));
+        return;
+    }
     column->setContentsMargins(0, topMargin, 0, 8);
     column->setSpacing(8);
     column->addWidget(KitLabel::make(caption(subscription), KitFont::semibold(16),
                                      QColor::fromRgba(KitColors::darkText)));
-    if (subscription.phoneNumbers.empty()) {
-        if (inactiveNotice) {
-            auto* row = new QHBoxLayout;
-            row->addWidget(new AssetIcon(ctx, "assets/img/alert-circle.svg", {16, 16},
-                                         QColor::fromRgba(KitColors::errorText)));
-            auto* notice =
-                KitLabel::make(*inactiveNotice, KitFont::regular(14), QColor::fromRgba(KitColors::errorText));
-            notice->setObjectName("viewNumbersNotice");
-            notice->setWordWrap(true);
-            row->addWidget(notice, 1);
-            column->addLayout(row);
-        }
-        return;
-    }
     for (const auto& n : subscription.phoneNumbers) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);

@@ -1,12 +1,17 @@
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Calls/CallScale.h"
 #include "Tallik/VisualIvr/IvrContext.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QPalette>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tallik::VisualIvr {
 
@@ -14,7 +19,8 @@ VisualIvrCallPanel::VisualIvrCallPanel(TKD::UiContext& ctx, QWidget* host)
     : m_ctx(ctx),
       m_host(host),
       m_poller(ctx, IvrContext::tokens(ctx), IvrContext::baseAddress(ctx),
-               [this](const TKL::Ivr::IvrResponse& r) { onResponse(r); })
+               [this](const TKL::Ivr::IvrResponse& r) { onResponse(r); }),
+      m_slide(ctx.scheduler(), kSlideMs, 1.0, [this] { place(); })
 {
     if (host) host->installEventFilter(this);
 }
@@ -22,6 +28,7 @@ VisualIvrCallPanel::VisualIvrCallPanel(TKD::UiContext& ctx, QWidget* host)
 VisualIvrCallPanel::~VisualIvrCallPanel()
 {
     if (m_host) m_host->removeEventFilter(this);
+    delete m_controls;
     delete m_panel;
 }
 
@@ -30,7 +37,19 @@ void VisualIvrCallPanel::setCall(const QString& ivrCallId, const QString& title)
     m_title = title;
     if (m_panel) m_panel->setTitle(title);
     m_poller.setCallId(ivrCallId);
-    if (!m_poller.isPolling() && m_panel) m_panel->hide();
+    if (!m_poller.isPolling() && isShown()) {
+        m_panel->hide();
+        place();
+        changed();
+    }
+}
+
+void VisualIvrCallPanel::setControls(std::function<QWidget*()> build)
+{
+    m_buildControls = std::move(build);
+    rebuildControls();
+    // The host's new widgets went over the sheet.
+    place();
 }
 
 bool VisualIvrCallPanel::isShown() const
@@ -42,38 +61,105 @@ void VisualIvrCallPanel::toggle()
 {
     m_expanded = !m_expanded;
     if (m_panel) m_panel->setExpanded(m_expanded);
+    m_slide.animateTo(m_expanded ? 0.0 : 1.0);
     place();
+    changed();
+}
+
+double VisualIvrCallPanel::heightScale() const
+{
+    return m_host ? Calls::CallScale::of(m_host->width(), m_host->height()).height : 1.0;
+}
+
+QRect VisualIvrCallPanel::sheetRect(double collapsed) const
+{
+    if (!m_host) return {};
+    const int w = std::min(kMaxWidth, m_host->width());
+    const int h = m_host->height();
+    const double hs = heightScale();
+    const double expandedTop = kExpandedTop * hs;
+    const double collapsedTop = h - kCollapsedVisible * hs;
+    const int top = int(std::lround(expandedTop + (collapsedTop - expandedTop) * collapsed));
+    return QRect((m_host->width() - w) / 2, top, w, h);
 }
 
 void VisualIvrCallPanel::onResponse(const TKL::Ivr::IvrResponse& response)
 {
     if (!m_host) return;
+    const bool wasShown = isShown();
     if (!response.isUISupported()) {
         if (m_panel) m_panel->hide();
+        place();
+        if (wasShown) changed();
         return;
     }
+    const int limit = int(m_host->height() - kHeightReserve * heightScale());
     if (!m_panel) {
         m_panel = new VisualIvr(
-            m_ctx, response, m_title, m_expanded, [this] { toggle(); }, m_host->height(), m_host);
+            m_ctx, response, m_title, m_expanded, [this] { toggle(); }, limit, m_host);
+        // A white sheet with a shadow.
         m_panel->setAutoFillBackground(true);
         QPalette pal = m_panel->palette();
         pal.setColor(QPalette::Window, Qt::white);
         m_panel->setPalette(pal);
+        auto* shadow = new QGraphicsDropShadowEffect(m_panel);
+        shadow->setBlurRadius(24);
+        shadow->setOffset(0, -2);
+        shadow->setColor(QColor(0, 0, 0, 60));
+        m_panel->setGraphicsEffect(shadow);
+        m_slide.setValue(m_expanded ? 0.0 : 1.0);
     } else {
         m_panel->setResponse(response);
     }
-    place();
     m_panel->show();
     m_panel->raise();
+    place();
+    if (!wasShown) {
+        rebuildControls();
+        changed();
+    }
+}
+
+void VisualIvrCallPanel::rebuildControls()
+{
+    // A button of the old row may be the one that asked: it goes once its press is over.
+    if (m_controls) {
+        m_controls->hide();
+        m_controls->deleteLater();
+        m_controls = nullptr;
+    }
+    if (!m_host || !isShown() || !m_buildControls) return;
+    m_controls = m_buildControls();
+    if (!m_controls) return;
+    m_controls->setParent(m_host);
+    m_controls->adjustSize();
+    place();
 }
 
 void VisualIvrCallPanel::place()
 {
     if (!m_panel || !m_host) return;
-    const int full = m_host->height() * 2 / 3;
-    const int h = m_expanded ? full : kCollapsedHeight;
-    m_panel->setAvailableHeight(full);
-    m_panel->setGeometry(0, m_host->height() - h, m_host->width(), h);
+    const QRect sheet = sheetRect(m_slide.value());
+    m_panel->setAvailableHeight(int(m_host->height() - kHeightReserve * heightScale()));
+    m_panel->setGeometry(sheet);
+    m_panel->raise();
+    if (m_controls) {
+        const bool show = isShown() && m_expanded;
+        if (show) {
+            const QSize size = m_controls->sizeHint().expandedTo(m_controls->minimumSizeHint());
+            m_controls->setGeometry(sheet.left() + (sheet.width() - size.width()) / 2,
+                                    sheet.bottom() + 1 - kControlsGap - size.height(), size.width(), size.height());
+            m_controls->show();
+            m_controls->raise();
+        } else {
+            m_controls->hide();
+        }
+    }
+}
+
+void VisualIvrCallPanel::changed()
+{
+    if (m_onChanged) m_onChanged();
 }
 
 bool VisualIvrCallPanel::eventFilter(QObject* watched, QEvent* event)

@@ -568,10 +568,11 @@ bool ZazChat::canStartCall() const
     return true;
 }
 
-std::shared_ptr<ZazMessage> ZazChat::lastMessage(bool) const
+std::shared_ptr<ZazMessage> ZazChat::lastMessage(bool withRuns) const
 {
-    // NOTE: the message model loads itself on first read; the flag is its load option.
-    return std::make_shared<ZazMessage>(m_ctx, lastMessageImpl());
+    auto message = std::make_shared<ZazMessage>(m_ctx, lastMessageImpl());
+    message->load(withRuns);
+    return message;
 }
 
 // Simple sends.
@@ -599,7 +600,7 @@ void ZazChat::removeFailedMessage(const std::shared_ptr<ZazMessage>& message)
 {
     if (m_handle && message && message->handle()) {
         m_ctx.zaz.chat_removeFailedMessage(m_handle, message->handle());
-        // FIXME: the message model's detachImpl, once it has one; until then nothing reads it again.
+        message->detachImpl();
     }
     fixUpDraftFlag(true);
 }

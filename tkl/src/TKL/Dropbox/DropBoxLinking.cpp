@@ -54,7 +54,10 @@ void DropBoxLinking::start()
             m_timer = m_ctx.scheduler().every(kPollMs, [this] { poll(); });
             if (onOpened) onOpened();
         },
-        [this](TallikServerRequest&, const TSRError&) { end(false); });
+        [this](TallikServerRequest&, const TSRError& e) {
+            m_failure = e;
+            end(false);
+        });
 }
 
 void DropBoxLinking::poll()

@@ -7,6 +7,7 @@
 #include "TKL/TallikWsServerRequest.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace TKL::Dropbox {
@@ -24,6 +25,9 @@ public:
     void start();
     void stop();
     bool isPolling() const { return m_timer != 0; }
+    Service service() const { return m_service; }
+    // Why the authorize address could not be had (none before, or for an address that is not a web one).
+    const std::optional<TSRError>& failure() const { return m_failure; }
     // The authorize address handed to the browser (empty before), for a person whose browser did
     // not open to copy; onOpened hears when it is had.
     const QString& authorizeAddress() const { return m_address; }
@@ -42,6 +46,7 @@ private:
     TallikWsServerRequest::TokenSource m_token;
     QString m_baseUrl;
     QString m_address;
+    std::optional<TSRError> m_failure;
     std::function<void(bool)> m_ended;
     std::shared_ptr<TallikServerRequest> m_authLink;
     uint64_t m_timer = 0;

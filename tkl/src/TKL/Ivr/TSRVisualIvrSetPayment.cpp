@@ -1,29 +1,27 @@
 #include "TKL/Ivr/TSRVisualIvrSetPayment.h"
 
+#include <charconv>
+
 namespace TKL::Ivr {
 
-QString TSRVisualIvrSetPayment::amountText(int64_t amountCents)
+QString TSRVisualIvrSetPayment::amountText(double amountCents)
 {
-    const bool negative = amountCents < 0;
-    const uint64_t cents = negative ? uint64_t(0) - uint64_t(amountCents) : uint64_t(amountCents);
-    QString text = QString::number(cents / 100) + '.';
-    const uint64_t fraction = cents % 100;
-    if (fraction % 10 == 0)
-        text += QString::number(fraction / 10);
-    else
-        text += QString::number(fraction).rightJustified(2, '0');
-    return negative ? '-' + text : text;
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amountCents / 100, std::chars_format::fixed);
+    if (ec != std::errc()) return QStringLiteral("0.0");
+    QString text = QString::fromLatin1(buffer, int(end - buffer));
+    if (!text.contains('.')) text += QStringLiteral(".0");
+    return text;
 }
 
-TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource accessTokenSource, int64_t amountCents,
+TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource accessTokenSource, double amountCents,
                                                const QString& baseUrl, const QString& callId,
                                                const QString& payerDescription, const QString& serial)
     : TSRVisualIvrRequest(ctx, std::move(accessTokenSource), baseUrl, callId,
-                          // The number is read from the exact decimal text, so the body writes that text back.
                           TallikRest::Json{{"serial", serial.toStdString()},
                                            {"type", "data"},
                                            {"data",
-                                            {{"amount", TallikRest::Json::parse(amountText(amountCents).toStdString())},
+                                            {{"amount", amountText(amountCents).toStdString()},
                                              {"payer_description", payerDescription.toStdString()}}}})
 {}
 

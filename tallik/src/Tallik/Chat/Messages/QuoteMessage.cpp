@@ -26,6 +26,7 @@ std::unique_ptr<Element> QuoteMessage::createContent()
 {
     m_quoted.reset();
     m_icon = m_name = nullptr;
+    m_attachment = nullptr;
     const auto* q = message->metaAs<TKD::Zaz::ZazMsgQuote>();
     if (!q) return TextMessage::buildMainText(*this);
 
@@ -89,12 +90,10 @@ std::unique_ptr<Element> QuoteMessage::createContent()
     column->add(std::move(bordered));
     column->add(PaintElement::rule(12, 8, QColor(MsgColors::lightGrey)), Align::stretch);
     if (q->files && !q->files->items.empty()) {
-        QStringList names;
-        for (const auto& f : q->files->items) names << f.name;
-        auto files =
-            History::ChatText::text(names.join('\n'), MsgText::style(KitFont::regular(14), QColor(MsgColors::grey)));
-        files.selectable = false;
-        column->add(MsgText::build(*this, 0, std::move(files)));
+        // The quote's own files, addressed on this message.
+        auto files = std::make_unique<UIAttachment>(ui(), message, *q->files, context, m_attachmentState);
+        m_attachment = files.get();
+        column->add(std::move(files));
     }
     column->add(TextMessage::buildMainText(*this, true));
     return column;

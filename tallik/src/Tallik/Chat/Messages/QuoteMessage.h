@@ -1,8 +1,10 @@
 #pragma once
 // Tallik::Chat::Messages::QuoteMessage: a reply that quotes another message: the quoted sender's
 // name line (a link that scrolls to the quoted message where the history can scroll), the quoted
-// content or its alternative text on a blue left border, a rule, and the reply text.
+// content or its alternative text on a blue left border, a rule, the attachment view of the files
+// the reply carries, and the reply text.
 #include "Tallik/Chat/Messages/GroupMessage.h"
+#include "Tallik/Chat/Messages/UIAttachment.h"
 
 namespace Tallik::Chat::Messages {
 
@@ -17,8 +19,12 @@ public:
     Elements::Element* quoteName() const { return m_name; }
     // The item of the quoted message of the last build, when the quote carries its data.
     UIMessage* quotedItem() const { return m_quoted.get(); }
+    // The attachment view of the reply's own files of the last build (null without files).
+    UIAttachment* attachmentView() const { return m_attachment; }
 
 private:
+    std::shared_ptr<UIAttachment::State> m_attachmentState = std::make_shared<UIAttachment::State>();
+    UIAttachment* m_attachment = nullptr;
     std::unique_ptr<UIMessage> m_quoted;
     Elements::Element* m_icon = nullptr;
     Elements::Element* m_name = nullptr;
