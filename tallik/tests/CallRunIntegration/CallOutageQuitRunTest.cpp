@@ -119,11 +119,7 @@ public:
     TestSupport::TempDir switches{"tk-call-outage"};
 };
 
-long msSince(std::chrono::steady_clock::time_point t)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
-}
+using CallRun::msSince;
 
 TEST(CallOutageQuitRun, AfterAnOutageBothProgramsToldToQuitExitWithStatusZeroInThreeSeconds)
 {

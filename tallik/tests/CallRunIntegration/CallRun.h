@@ -37,6 +37,13 @@ using ChatRun::Control;
 
 inline constexpr auto kCallWait = std::chrono::seconds(60);
 
+// Milliseconds since t, for the runs' measured figures.
+inline long msSince(std::chrono::steady_clock::time_point t)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+
 // The sound of one program: its PulseAudio server, the tone in its microphone, its speaker's ear.
 class Sound {
 public:
