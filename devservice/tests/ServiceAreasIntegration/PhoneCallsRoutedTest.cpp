@@ -421,6 +421,20 @@ TEST(PhoneCallsRouted, WhoMergedTheCallsDropsItsMembersAndEndsItForAllByLeaving)
     }
 }
 
+namespace {
+
+// The session's next CLOSE, the commands before it skipped; an empty command when none comes.
+Cmd nextClose(ChatClient& c)
+{
+    Cmd closed;
+    do closed = next(c);
+    while (closed.command != PhoneCalls::Close && !closed.bytes.empty());
+    EXPECT_EQ(closed.command, PhoneCalls::Close);
+    return closed;
+}
+
+} // namespace
+
 // A party whose media leg is lost for good hangs up as of the moment its link went: both calls
 // close, the lost party's record runs from the answer to that moment, the other party's is an
 // answered call too; a lost leg of a call that is over changes nothing.
@@ -443,11 +457,7 @@ TEST(PhoneCallsRouted, APartyWhoseLegIsLostHangsUpAsOfTheMomentItsLinkWent)
     ASSERT_NE(answered->answeredAt, 0u);
 
     calls.legLost(outgoing, answered->answeredAt + 90);
-    Cmd closed;
-    do closed = next(b);
-    while (closed.command != PhoneCalls::Close && !closed.bytes.empty());
-    EXPECT_EQ(closed.command, PhoneCalls::Close);
-    EXPECT_EQ(closed.callId, incoming);
+    EXPECT_EQ(nextClose(b).callId, incoming);
     EXPECT_TRUE(calls.calls(alice).empty());
     EXPECT_TRUE(calls.calls(bob).empty());
     const auto aCalls = svc.chat->callHistory().calls(alice);
@@ -489,11 +499,7 @@ TEST(PhoneCallsRouted, APartyWhoseSessionsAllEndedLeavesItsRingingCall)
         ChatClient& left = calleeGoes ? a : b;
         gone.stream.lowest_layer().close();
 
-        Cmd closed;
-        do closed = next(left);
-        while (closed.command != PhoneCalls::Close && !closed.bytes.empty());
-        EXPECT_EQ(closed.command, PhoneCalls::Close);
-        EXPECT_EQ(closed.callId, calleeGoes ? outgoing : incoming);
+        EXPECT_EQ(nextClose(left).callId, calleeGoes ? outgoing : incoming);
         EXPECT_TRUE(calls.calls(alice).empty());
         EXPECT_TRUE(calls.calls(bob).empty());
         const auto aCalls = svc.chat->callHistory().calls(alice);

@@ -2,7 +2,7 @@
 // other; A is killed (SIGKILL), its kernel closes its sockets, and the SBC, with the service's own
 // expiry times, gives a link cut so the short wait for a resume (5 s) before it loses A's leg for
 // good; the service ends A's call as A's hang-up, and B's call screen closes within 10 s of the kill.
-// A's history record runs to the moment its link went. A started again calls B, and B's program
+// Both history records run to the moment A's link went, not to the end of the SBC's wait. A started again calls B, and B's program
 // rings with it as its only call (Accept, not End & Accept) and carries both voices again.
 // Grabs: <build>/grabs/e2e_call_death_*.png.
 #include "CallDial.h"
@@ -17,8 +17,6 @@ namespace {
 
 class PeerDeathRun : public CallRun::Run {
 public:
-    const uint64_t cutExpiryMs = sbc.settings().cutExpiryMs;
-
     // A dials B and B answers in its incoming-call window, which shows Accept (B has no other call).
     void callAndAnswer(const std::string& step)
     {
@@ -57,15 +55,15 @@ TEST(CallPeerDeathRun, APeerKilledMidCallEndsTheCallForTheOtherWhichTakesTheNext
     EXPECT_TRUE(b.waitUntil([&] { return run.inCall().empty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(run.sbc.expiredSessions(), 1u);
 
-    // Both records are answered calls; A's ends when its link went, the SBC's wait before B's.
+    // Both records are answered calls that end when A's link went.
     const auto aCalls = run.chat->callHistory().calls(run.demoUser);
     const auto bCalls = run.chat->callHistory().calls(run.bobUser);
     ASSERT_EQ(aCalls.size(), 1u);
     ASSERT_EQ(bCalls.size(), 1u);
     EXPECT_EQ(aCalls[0].status, 1u);
     EXPECT_EQ(bCalls[0].status, 1u);
-    EXPECT_GE(bCalls[0].duration, aCalls[0].duration + run.cutExpiryMs / 1000 - 1);
-    EXPECT_LE(bCalls[0].duration, aCalls[0].duration + run.cutExpiryMs / 1000 + 2);
+    EXPECT_GE(bCalls[0].duration + 1, aCalls[0].duration);
+    EXPECT_LE(bCalls[0].duration, aCalls[0].duration + 1);
 
     // A starts again and calls B: B rings with it as its only call, and both hear each other.
     a.start({run.soundA.env()});

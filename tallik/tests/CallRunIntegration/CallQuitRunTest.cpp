@@ -1,6 +1,8 @@
 // Quitting in a video call: A calls B, B answers, both turn their (synthetic) cameras on (A on its
-// call screen, B in the video layout its call then shows) and send video; A is told to quit (SIGTERM, the tray's Quit path) and exits with status 0 within 3 s, and
-// so does B after it. Grabs: <build>/grabs/e2e_call_quit_*.png.
+// call screen, B in the video layout its call then shows) and send video; A is told to quit
+// (SIGTERM, the tray's Quit path) and exits with status 0 within 3 s, having hung up: B's call
+// screen closes within 10 s, the service holds no call of either, and B quits within 3 s too.
+// Grabs: <build>/grabs/e2e_call_quit_*.png.
 #include "CallDial.h"
 
 #include "TestSupport/ScopedEnv.h"
@@ -66,6 +68,12 @@ TEST(CallQuitRun, AProgramToldToQuitInAVideoCallExitsWithStatusZeroInThreeSecond
     std::chrono::milliseconds took{0};
     EXPECT_TRUE(CallRun::quitsInTime(a, took)) << "A took " << took.count() << " ms\n" << a.log();
     std::cerr << "A quit in " << took.count() << " ms\n";
+    EXPECT_TRUE(b.waitUntil([&] { return !b.find("confVideo", screenB) && !b.find("callHangup", screenB); },
+                            std::chrono::seconds(10)))
+        << QuitRun::probes(b) << b.log();
+    b.grab("e2e_call_quit_02_ended_b");
+    EXPECT_TRUE(b.waitUntil([&] { return run.callsOf(run.bobUser).empty() && run.callsOf(run.demoUser).empty(); },
+                            std::chrono::seconds(10)));
     EXPECT_TRUE(CallRun::quitsInTime(b, took)) << "B took " << took.count() << " ms\n" << b.log();
     std::cerr << "B quit in " << took.count() << " ms\n";
 }
