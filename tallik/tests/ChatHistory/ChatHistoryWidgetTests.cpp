@@ -187,6 +187,22 @@ TEST_F(ChatHistoryWidgetTest, AJustArrivedMessageForcesTheSessionIdle)
     EXPECT_EQ(widget->model()->items().front()->handle(), arrived);
 }
 
+TEST_F(ChatHistoryWidgetTest, AMessageArrivingInTheFocusedWindowAtTheNewestMessageIsRead)
+{
+    show(300);
+    QApplication::setActiveWindow(widget.get());
+    ASSERT_TRUE(widget->isActiveWindow());
+    const size_t before = readMarks();
+    unread = 1;
+    MsgHandle arrived = chain->addNewest();
+    widget->onNewMessage(*chat, arrived, ChatHistoryWidget::kNewest | ChatHistoryWidget::kJustArrived);
+    chat->calcUnreadMessages(); // the native chat counts the message after telling its listeners
+    run(300);
+    EXPECT_FALSE(session()->isIdle()) << "the user has the chat in front of them";
+    EXPECT_EQ(widget->model()->items().front()->handle(), arrived);
+    EXPECT_GT(readMarks(), before);
+}
+
 TEST_F(ChatHistoryWidgetTest, ShowingAnotherChatSavesThePositionAndStartsAfresh)
 {
     show(300);

@@ -247,6 +247,31 @@ TEST_F(AttendeeList, AnAttendeeWhoJoinsIsListedAtOnceAndLeavesTheInvited)
     EXPECT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Park"}));
 }
 
+TEST_F(AttendeeList, AnInviteeWhoseCallJoinsTheConferenceIsRedrawnAsAParticipant)
+{
+    // The invitee's call rings: its member line is a participant without a conference call id.
+    addParticipant(*call, 4, 0, "Dan Invited", 0);
+    call->participants.back().memberState = 3;
+    int redraws = 0;
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    attendees.setUpdateCallback([&redraws] { ++redraws; });
+    auto texts = [&attendees] {
+        std::unique_ptr<QWidget> w(attendees.buildWidget());
+        QStringList out;
+        for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+        return out.join("|");
+    };
+    EXPECT_TRUE(texts().contains("Joining ")) << texts().toStdString();
+    // Its call joins: the native side merges the conference attendee into the same participant.
+    call->participants.back().callId = kLocalCallId + 3;
+    call->participants.back().state = 0x08;
+    call->link()->onParticipantInfoChanged(call->index(), 4, nullptr);
+    EXPECT_EQ(redraws, 1) << "the page redraws";
+    const QString after = texts();
+    EXPECT_FALSE(after.contains("Joining ")) << after.toStdString();
+    EXPECT_FALSE(after.contains("no audio")) << after.toStdString();
+}
+
 TEST_F(AttendeeList, AChangedContactOfAnInvitedAbsenteeIsReloadedAndRedrawn)
 {
     int redraws = 0;

@@ -11,6 +11,7 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 
 using namespace Tallik::Conf;
 
@@ -130,4 +131,42 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
     ASSERT_EQ(page->selection()->selection().size(), 1u) << "a chip's click takes its person out";
     EXPECT_EQ(page->selection()->selection()[0].contact->displayName(), "Eli");
     EXPECT_EQ(build()->findChildren<QWidget*>("selectedContact").size(), 1u);
+}
+
+TEST_F(SidePanelPages, InviteCallsEachPersonByTheNumberTheyHaveAndNamesWhoHasNone)
+{
+    twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kContacts); });
+    std::vector<std::string> dialled;
+    TKD_FAKE_ON(tkd_cpi_swapNumberValue, [&dialled](tkd_cpi*, tkd_string* s) {
+        const std::string* text = fake().text(s);
+        dialled.push_back(text ? *text : std::string());
+    });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w(page->createWidget(controller, nullptr));
+    state().showAttendee(true, ConfState::kInvitePage);
+
+    // A service user picked by name: no call number of its own, one number in its user info.
+    TKD::Zaz::ZazPhoneNumberInfo own;
+    own.e164 = "+12025550158";
+    own.display = "+1 202-555-0158";
+    TKD::Zaz::ZazContactInfo user;
+    user.userId = 77;
+    user.phoneNumbers = {own};
+    auto byName = TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, {}, {}, "Gus", 0, 77, user});
+    // A user found by name whose numbers the service keeps to itself.
+    auto noNumber = TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, {}, {}, "Hal", 0, 78, {}});
+    page->selection()->addContact(byName, 77);
+    page->selection()->addContact(noNumber, 78);
+    page->invite();
+
+    ASSERT_EQ(dialled, std::vector<std::string>{"+12025550158"}) << "nobody is called with an empty number";
+    ASSERT_EQ(page->selection()->selection().size(), 1u) << "who was called leaves the selection";
+    EXPECT_EQ(page->selection()->selection()[0].contact->displayName(), "Hal");
+    EXPECT_TRUE(state().isAttendeeShown()) << "the page stays for the one not invited";
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*two)) << "a warning names them";
+    tick();
+    grab(*window, "conf-invite-no-number");
+    EXPECT_EQ(ConfInvitePage::noNumberText({"Hal"}), "Hal has no number to call");
 }

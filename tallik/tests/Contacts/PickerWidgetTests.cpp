@@ -204,6 +204,36 @@ TEST_F(GeneralPicker, NextShowsOnlyWithASelectionAndTheModelCarriesTextPositionA
     grabArea("contacts-picker-widget");
 }
 
+TEST_F(GeneralPicker, ANumberTypedTheLocalWayIsSearchedInItsInternationalForm)
+{
+    // The user's own number is a US one.
+    static int user = 0, card = 0;
+    TKD_FAKE_ON(tkd_zaz_per_user, [](void*) -> void* { return &user; });
+    TKD_FAKE_ON(tkd_zaz_user_makeContactInfo, [](void*) -> void* { return &card; });
+    TKD_FAKE_ON(tkd_zaz_cni_info, [](void*) {
+        tkd_zaz_ContactInfo r{};
+        r.userId = 1;
+        r.numbersCount = 1;
+        return r;
+    });
+    TKD_FAKE_ON(tkd_zaz_cni_number, [](void*, uint32_t) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.e164 = TKDFake::Core::instance().make<TKDFake::Other>().view("+12025550100");
+        return n;
+    });
+    auto* p = picker();
+    p->setSearchText("2025550158");
+    EXPECT_EQ(filterText, "+12025550158") << "not +20 25550158";
+    p->setSearchText("Gus");
+    EXPECT_EQ(filterText, "Gus");
+    p->setSearchText("202 555 0158");
+    EXPECT_EQ(filterText, "+12025550158");
+    // A new picker on the model starts from the saved text, searched the same way.
+    picker();
+    EXPECT_EQ(model->searchText, "202 555 0158") << "the model keeps what was typed";
+    EXPECT_EQ(filterText, "+12025550158");
+}
+
 namespace {
 
 class PickerWithoutClient : public UiSupport::UiFixture {};

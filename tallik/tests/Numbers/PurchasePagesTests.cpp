@@ -1,5 +1,7 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
+#include "TKDFake/NicFake.h"
+#include "Tallik/Login/RunsText.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
@@ -236,6 +238,26 @@ TEST_F(PurchasePagesTest, TheChangeSubscriptionPageSendsTheUserToTheMobileApp)
     for (auto* l : dialog.findChildren<QLabel*>()) hint = hint || l->text().startsWith("Install our mobile app");
     EXPECT_TRUE(hint);
     UiSupport::UiFixture::grab(dialog, "numbers-change-subscription");
+}
+
+TEST_F(PurchasePagesTest, AQrCodeThatFailsToLoadSaysSoInsteadOfSpinning)
+{
+    std::map<std::string, std::string> images;
+    TKDFake::Nic::ImageCache nic(images);
+    auto page = std::make_shared<PNMChangeSubscriptionPage>(ctx());
+    PNMDialog dialog(ctx(), page);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.findChild<QWidget*>("qrFailed"), nullptr) << "loading: the spinner";
+    const QString url = ctx().tkd.apiURL() + PNMChangeSubscriptionPage::kQrPath;
+    ASSERT_EQ(nic.fail(url.toStdString()), 1);
+    QCoreApplication::processEvents();
+    auto* failed = dialog.findChild<Tallik::Login::RunsText*>("qrFailed");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->isVisible());
+    EXPECT_EQ(failed->text(), "We are experiencing technical difficulties,\nplease try again later");
+    UiSupport::UiFixture::grab(dialog, "numbers-change-subscription-failed");
 }
 
 TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResultsRefresh)

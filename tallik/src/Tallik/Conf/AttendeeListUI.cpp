@@ -103,6 +103,11 @@ void AttendeeListUI::onParticipantStateChanged(uint32_t, tkd_cp*)
     changed();
 }
 
+void AttendeeListUI::onParticipantInfoChanged(uint32_t participantId, tkd_cp* participant)
+{
+    onParticipantStateChanged(participantId, participant);
+}
+
 // One who joins while the list shows (a caller admitted from the lobby) is listed at once.
 void AttendeeListUI::onParticipantAdded()
 {

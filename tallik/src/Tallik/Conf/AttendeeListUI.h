@@ -63,6 +63,8 @@ public:
 
     void onMeetingAttendeesChanged() override;
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
+    // A participant whose conference call joins (or whose profile arrives) changes this way.
+    void onParticipantInfoChanged(uint32_t participantId, tkd_cp* participant) override;
     void onParticipantAdded() override;
     void onParticipantRemoved() override;
     // A contact of the local persona changed: an invited absentee it is reloads.

@@ -21,6 +21,7 @@
 #include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/Spinner.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
 #include "Tallik/Widgets/TextTabs.h"
 
 #include <QHBoxLayout>
@@ -99,18 +100,41 @@ bool ConfInvitePage::isInviteShown() const
     return m_selection->isNotEmpty() && m_tab.current() != InviteTab::kLink;
 }
 
+QString ConfInvitePage::noNumberText(const QStringList& names)
+{
+    QStringList shown;
+    for (const QString& name : names) shown << (name.isEmpty() ? QStringLiteral("No Name") : name);
+    return shown.join(", ") + (shown.size() == 1 ? " has" : " have") + " no number to call";
+}
+
 void ConfInvitePage::invite()
 {
     const auto& call = m_state.call();
+    std::vector<int64_t> called;
+    QStringList unreachable;
     for (const auto& entry : m_selection->selection()) {
         if (!entry.contact) continue;
+        // A contact picked by name may carry its numbers only in its full info.
+        if (entry.dialNumber().isEmpty() && entry.contact->handle()) entry.contact->loadFullInfo();
+        const QString number = entry.reachNumber();
+        if (number.isEmpty()) {
+            unreachable << entry.contact->displayName();
+            continue;
+        }
         TKD::TkdStartCallInfo info;
         info.toUID = entry.contact->userId();
-        info.toNumberValue = entry.dialNumber();
-        info.toNumberDisplay = entry.displayNumber();
+        info.toNumberValue = number;
+        info.toNumberDisplay = entry.displayNumber().isEmpty() ? number : entry.displayNumber();
         info.toName = entry.contact->displayName();
         info.toAvatar = entry.contact->avatarUrl();
         call->addCall(info);
+        called.push_back(entry.id);
+    }
+    if (!unreachable.isEmpty()) {
+        // Who was called leaves the selection; who has no number stays on the page, which says so.
+        for (int64_t id : called) m_selection->delItemId(id);
+        TallikWarningDialog::show(m_ctx, noNumberText(unreachable), "Can't invite");
+        return;
     }
     Utils::ViewController* c = controller();
     if (!c || c->pages().size() <= 1)

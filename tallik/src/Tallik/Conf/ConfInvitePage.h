@@ -9,6 +9,8 @@
 #include "Tallik/Mw/RecentItemInfoEx.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,7 +46,10 @@ public:
     // A click on a recent row: selects or unselects its contact.
     void toggleRecent(const Mw::RecentItemInfoEx& item);
     bool isInviteShown() const;
+    // Adds a call to each selected person by the number that reaches them; people without any
+    // number stay selected and a warning names them.
     void invite();
+    static QString noNumberText(const QStringList& names);
 
 private:
     QWidget* recentsView();

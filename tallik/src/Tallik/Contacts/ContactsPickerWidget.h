@@ -3,7 +3,8 @@
 // optional mode selector, the list rows of the filter with check marks, the chips of the chosen
 // entries and an optional Next button. Single or multiple choice; a telephone contact with
 // several numbers opens the number chooser; with resolveNumbers a telephone contact is chosen with
-// the service user its number looks up to. Choosing past the limit warns "Limit exceeded". The
+// the service user its number looks up to. A number typed the local way is searched in its
+// international form (Utils::SearchNumber). Choosing past the limit warns "Limit exceeded". The
 // selection model carries the search text, the list position and optionally its own filter (kept
 // when the picker goes) from one picker to the next. Thread: the GUI thread.
 #include <QMargins>

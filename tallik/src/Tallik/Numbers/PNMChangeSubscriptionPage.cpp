@@ -1,7 +1,10 @@
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 
+#include "TKD/Rest/TkdRESTError.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/AvatarPictureView.h"
+#include "Tallik/Login/QRCodeArea.h"
+#include "Tallik/Login/QRImageView.h"
+#include "Tallik/Login/RunsText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -9,7 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::Numbers {
@@ -57,20 +60,25 @@ QWidget* PNMChangeSubscriptionPage::createWidget(Utils::ViewController&, QWidget
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
-    // The spinner lies under the picture view, whose empty placeholder lets it show until the
-    // picture is decoded and covers it.
+    // The spinner stands in until the picture arrives; a failed load says so, with a retry.
     auto* frame = new QWidget;
+    frame->setObjectName("pnmQrFrame");
     frame->setFixedSize(kQrSize, kQrSize);
-    auto* spinner = WaitIndicator::build(m_ctx, 50);
+    QPointer<QWidget> spinner = WaitIndicator::build(m_ctx, 50);
     spinner->setParent(frame);
     spinner->setGeometry((kQrSize - 50) / 2, (kQrSize - 50) / 2, 50, 50);
-    auto shape = [](QPainter& p, const QImage& image, bool, const QRectF& r, double opacity) {
-        p.fillRect(r, Qt::white);
-        p.setOpacity(opacity);
-        p.drawImage(r, image);
-    };
-    auto* qr = new AvatarPictureView(
-        m_ctx, m_ctx.tkd.apiURL() + kQrPath, QSizeF(kQrSize, kQrSize), [](QPainter&, const QRectF&) {}, shape, frame);
+    auto* qr = new Login::QRImageView(
+        m_ctx, m_ctx.tkd.apiURL() + kQrPath, kQrSize, kQrSize,
+        [spinner] {
+            if (spinner) spinner->hide();
+        },
+        [this, spinner, frame] {
+            if (spinner) spinner->hide();
+            Login::RunsText* failed = Login::QRCodeArea::buildFailed(std::nullopt, [this] { update(); }, frame);
+            failed->setGeometry(frame->rect());
+            failed->show();
+        },
+        frame);
     qr->setObjectName("pnmQrCode");
     qr->setGeometry(0, 0, kQrSize, kQrSize);
     column->addWidget(frame, 0, Qt::AlignHCenter);

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Numbers::PNMChangeSubscriptionPage: "Change subscription": when no more numbers may be
 // bought here, the account is managed with the mobile app: the hint, the app's QR code (loaded from
-// the service's web address, a spinner until it arrives) and the two steps. No action of its own.
+// the service's web address, a spinner until it arrives, a failure text with a retry when it does
+// not) and the two steps. No action of its own.
 #include "Tallik/Numbers/PNMDialog.h"
 
 namespace TKD {

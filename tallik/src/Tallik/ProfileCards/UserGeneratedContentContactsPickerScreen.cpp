@@ -8,6 +8,7 @@
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UgcWrapLayout.h"
+#include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
@@ -130,7 +131,7 @@ void UserGeneratedContentContactsPickerScreen::addContacts()
 void UserGeneratedContentContactsPickerScreen::setSearchText(const QString& text)
 {
     m_searchText = text;
-    if (m_contactsFilter) m_contactsFilter->setFilter(1, text);
+    if (m_contactsFilter) m_contactsFilter->setFilter(1, Utils::SearchNumber::forFilter(m_ctx, text));
     rebuild();
 }
 

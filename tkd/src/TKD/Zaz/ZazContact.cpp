@@ -87,6 +87,13 @@ std::optional<ZazPhoneNumberInfo> ZazContact::number(size_t index) const
     return numbers[index];
 }
 
+QString ZazContact::reachNumber() const
+{
+    if (!m_callNumber.isEmpty()) return m_callNumber;
+    const std::optional<ZazPhoneNumberInfo> first = number(0);
+    return first ? first->chatNumber() : QString();
+}
+
 bool ZazContact::isSelfPersonaContact() const
 {
     if (!isTallik()) return false;

@@ -84,6 +84,9 @@ public:
     bool isSame(const ZazContact& other) const;
     size_t sameContactHash() const;
     QString callNumberE164() const { return ZazPhoneNumberInfo::makeE164(m_callNumber); }
+    // The number that reaches the contact: its call number, else the chat number of the first
+    // number its info holds (full info loaded); empty when it has none.
+    QString reachNumber() const;
     // The default picture of the avatar: the user id of a service user, else the address-book
     // id, else a telephone user id whose call number is E.164, else 2.
     uint64_t avatarDefaultIndex() const;

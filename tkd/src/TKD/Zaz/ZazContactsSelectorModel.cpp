@@ -31,6 +31,12 @@ QString ZazSelectedContact::displayNumber() const
     return contact ? contact->defaultNumber() : QString();
 }
 
+QString ZazSelectedContact::reachNumber() const
+{
+    if (number) return number->chatNumber();
+    return contact ? contact->reachNumber() : QString();
+}
+
 uint64_t ZazContactsSelectorModel::addListener(std::function<void()> fn)
 {
     m_listeners.emplace_back(m_nextKey, std::move(fn));

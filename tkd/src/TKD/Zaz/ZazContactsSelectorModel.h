@@ -32,6 +32,8 @@ struct ZazSelectedContact {
     QString dialNumber() const;
     // The chosen number's display form, else the contact's default number.
     QString displayNumber() const;
+    // The dial number, else the number the contact's info holds (ZazContact::reachNumber).
+    QString reachNumber() const;
 };
 
 class ZazContactsSelectorModel {

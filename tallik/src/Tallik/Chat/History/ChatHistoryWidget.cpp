@@ -171,8 +171,16 @@ void ChatHistoryWidget::onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg* message, u
         m_model->tryInsertMessage(message);
     }
     if (flags & kJustArrived) {
-        // The read marking waits until the session reports it left the idle state.
-        if (TKD::TkdUserSession* s = session()) s->forseToIdle();
+        TKD::TkdUserSession* s = session();
+        if (!s) return;
+        if (isVisible() && isActiveWindow()) {
+            // Shown in the focused window the message is seen: read once the list has laid it out.
+            s->onUserActivity();
+            _fixScrollToStartButton();
+        } else {
+            // Elsewhere the read marking waits until the session reports it left the idle state.
+            s->forseToIdle();
+        }
     }
 }
 
