@@ -207,9 +207,6 @@ void AppWindow::placeMain()
             LOG_INF("Used monitor has gone away. Display app on center of primary monitor");
             r = fitted(centred(r.size(), workArea(QGuiApplication::primaryScreen())));
             if (store) store->save(id(), r);
-        } else {
-            // The screen may have shrunk since (another resolution or scale factor).
-            r = fitted(r);
         }
     } else {
         r = fitted(centred(kDefault, workArea(w->screen())));

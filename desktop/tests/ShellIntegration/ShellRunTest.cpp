@@ -338,25 +338,39 @@ TEST_F(ShellRun, TermAndIntSignalsStopTheProgramInOrder)
 }
 
 // With a 2x scale factor the screen's work area is smaller than the window's minimum: the window
-// is no larger than the work area, also when a larger place was stored.
-TEST_F(ShellRun, TheMainWindowFitsAScreenSmallerThanItsMinimum)
+// placed by default is no larger than the work area; a larger place stored before (at scale 1) is
+// used as it was stored, not shrunk.
+TEST_F(ShellRun, TheDefaultPlaceFitsAScreenSmallerThanTheMinimumAStoredOneIsKept)
 {
     json script = {{"1", {{{"geometry", true}}, {{"send", "closeWindow"}}}}};
+    auto lastGeometry = [this] {
+        const json t = trace(1);
+        json geometry;
+        for (const json& e : t["events"])
+            if (e["event"] == "geometry") geometry = e;
+        return geometry;
+    };
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
+        std::filesystem::remove(dir + "/home/.tk/Tallik.json");
+        json stored;
         if (run == 1) {
-            // A place stored at scale 1, larger than the area at scale 2.
-            ASSERT_EQ(WEXITSTATUS(start(script, {"--separate-instance"})->wait()), 0);
+            json moved = {{"1", {{{"moveWindow", {40, 30}}}, {{"geometry", true}}, {{"send", "closeWindow"}}}}};
+            ASSERT_EQ(WEXITSTATUS(start(moved, {"--separate-instance"})->wait()), 0);
+            stored = lastGeometry()["rect"];
+            ASSERT_TRUE(stored.is_array());
         }
         int status = start(script, {"--separate-instance"}, {"QT_SCALE_FACTOR=2"})->wait();
         ASSERT_TRUE(WIFEXITED(status));
-        const json t1 = trace(1);
-        json geometry;
-        for (const json& e : t1["events"])
-            if (e["event"] == "geometry") geometry = e;
-        ASSERT_TRUE(geometry.is_object()) << t1.dump();
+        const json geometry = lastGeometry();
+        ASSERT_TRUE(geometry.is_object()) << trace(1).dump();
         const json rect = geometry["rect"], area = geometry["area"];
         EXPECT_LT(area[3].get<int>(), 600) << "the area at scale 2 is smaller than the minimum";
+        if (run == 1) {
+            EXPECT_EQ(rect, stored) << geometry.dump();
+            EXPECT_GT(rect[2].get<int>(), area[2].get<int>()) << geometry.dump();
+            continue;
+        }
         EXPECT_LE(rect[2].get<int>(), area[2].get<int>()) << geometry.dump();
         EXPECT_LE(rect[3].get<int>(), area[3].get<int>()) << geometry.dump();
         EXPECT_GE(rect[0].get<int>(), area[0].get<int>()) << geometry.dump();
