@@ -1,15 +1,15 @@
 #pragma once
 // TestSupport::PulseServer: a private PulseAudio server for one test (PULSE_SERVER=address()): its
-// own runtime folder (named after prefix) and socket, one null sink, started with posix_spawn and
-// stopped by its process id; the folder is removed at the end. Its log is server.log in that
-// folder. ready() is false when the socket did not appear within 20 seconds.
+// own runtime folder (named after prefix) and socket, one null sink, started tied to the test
+// (startTiedChild) and stopped by its process id; the folder is removed at the end. Its log is
+// server.log in that folder. ready() is false when the socket did not appear within 20 seconds.
 #include "TestSupport/TempDir.h"
+#include "TestSupport/TiedChild.h"
 
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,22 +48,14 @@ public:
             if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 && entry.rfind("PULSE_", 0) != 0)
                 envText.push_back(entry);
         }
-        std::vector<char*> args, envp;
-        for (auto& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        for (auto& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
         const int fd = ::inotify_init1(IN_CLOEXEC);
         ::inotify_add_watch(fd, m_dir.path.c_str(), IN_CREATE);
         // Its output goes to a file: a server left behind by a crashed test must not hold the
         // test's own output pipe open.
         const std::string log = m_dir.path + "/server.log";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        m_pid = startTiedChild(argv, &envText, {.out = logFd, .err = logFd});
+        if (logFd >= 0) ::close(logFd);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (m_pid > 0 && !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline) {
             pollfd p{fd, POLLIN, 0};
@@ -78,11 +70,7 @@ public:
     }
     ~PulseServer()
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
+        endTiedChild(m_pid, SIGTERM);
     }
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;

@@ -1,11 +1,14 @@
 #pragma once
 // DesktopTest::Child: a test helper program started with its standard output on a pipe. Lines are
-// read as it writes them; stop() ends it by its process id and reaps it.
+// read as it writes them; stop() ends it and its process group and reaps it. It dies with the test
+// (TestSupport::startTiedChild).
+#include "TestSupport/TiedChild.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,22 +24,10 @@ public:
     explicit Child(std::vector<std::string> argv, const std::vector<std::string>& env = {})
     {
         int fds[2];
-        if (::pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::vector<char*> args;
-        for (auto& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
         std::vector<std::string> envText(env);
         for (char** e = environ; *e; ++e) envText.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = TestSupport::startTiedChild(argv, &envText, {.out = fds[1]});
         ::close(fds[1]);
         m_out = ::fdopen(fds[0], "r");
     }
@@ -66,10 +57,13 @@ public:
         m_pid = -1;
         return m_status;
     }
+    // Ends the program and what it started in its group.
     int stop(int sig = SIGTERM)
     {
-        if (m_pid > 0) ::kill(m_pid, sig);
-        return wait();
+        if (m_pid <= 0) return m_status;
+        m_status = TestSupport::endTiedChild(m_pid, sig);
+        m_pid = -1;
+        return m_status;
     }
 
 private:

@@ -134,6 +134,49 @@ TEST(PhoneCallsMeeting, AnInvitationRingsAsAnOrdinaryGroupCallIntoTheRoomAndEnds
     EXPECT_FALSE(svc.chat->phoneCalls().call(rung[1]));
 }
 
+// Alice hosts and her invitees accept and leave again: her meeting call stays, also once the
+// last of them is gone, until she hangs up herself.
+TEST(PhoneCallsMeeting, AHostedMeetingOutlastsItsInviteesUntilItsHostLeaves)
+{
+    const struct {
+        std::vector<size_t> invitees; // of Bob and Carol, in the order they are invited and leave
+    } cases[] = {{{0}}, {{0, 1}}, {{1, 0}}};
+    for (const auto& tc : cases) {
+        ThreeUsers u;
+        ChatClient* invitees[] = {&u.b, &u.c};
+        const char* numbers[] = {"+15550102", "+15550103"};
+        PhoneCalls& calls = u.svc.chat->phoneCalls();
+        const Cmd hosted = u.host();
+        uint32_t rid = 3;
+        std::vector<uint64_t> accepted;
+        for (size_t i : tc.invitees) {
+            ChatClient& invitee = *invitees[i];
+            u.a.write(phoneCall(rid, PhoneCalls::Start, hosted.callId,
+                                Body().str(40, "9").str(120, "+15550101").str(134, numbers[i])));
+            ASSERT_EQ(typeOf(answers(u.a, rid++).at(0)), 1u);
+            const Cmd ring = next(invitee);
+            ASSERT_EQ(ring.command, PhoneCalls::Info);
+            invitee.write(phoneCall(rid, PhoneCalls::Accept, ring.callId));
+            answers(invitee, rid++);
+            ASSERT_TRUE(calls.call(ring.callId));
+            ASSERT_EQ(calls.call(ring.callId)->status, 3u);
+            accepted.push_back(ring.callId);
+        }
+        for (size_t n = 0; n < accepted.size(); ++n) {
+            ChatClient& invitee = *invitees[tc.invitees[n]];
+            invitee.write(phoneCall(rid, PhoneCalls::Hungup, accepted[n]));
+            ASSERT_EQ(typeOf(answers(invitee, rid++).at(0)), 1u);
+            EXPECT_FALSE(calls.call(accepted[n])) << "the invitee's call ended";
+            const auto host = calls.call(hosted.callId);
+            ASSERT_TRUE(host) << n + 1 << " of " << accepted.size() << " invitees gone: the host's meeting goes on";
+            EXPECT_EQ(host->status, 3u);
+        }
+        u.a.write(phoneCall(rid, PhoneCalls::Hungup, hosted.callId));
+        ASSERT_EQ(typeOf(answers(u.a, rid).at(0)), 1u);
+        EXPECT_FALSE(calls.call(hosted.callId)) << "the host ends it";
+    }
+}
+
 // A number Alice bought for herself is her own wherever her numbers count: a meeting to it from it
 // is hosted (its leg on the room's line is hers), Bob joins it by that number and reads it as the
 // host's, and it is the caller id of her calls from it and the line of his calls to it.

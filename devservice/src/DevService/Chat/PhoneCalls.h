@@ -16,7 +16,8 @@
 // rings that user into the same room with an ordinary call, which ends with its inviter's call,
 // an accept of one call into another of the same owner (a merge) moves the first call's other
 // party into the second's room. Who merged or added hosts the room: its calls all end when the
-// host leaves, and the host's drop of a member ends that member's call.
+// host leaves, and the host's drop of a member ends that member's call. A meeting's host is never
+// the last party whose call ends with another's: the meeting lasts until the host leaves.
 // With an announcer set (setAnnouncer) and a line, a start to a number of no signed-in user is a
 // scripted line instead: the call gets a media line of its own, is answered at once (CONNECTED,
 // STATUS established, the line as its established member) and the announcer plays into its room
@@ -202,6 +203,8 @@ private:
     static std::string randomCode();
     // The live meeting call the user hosts, if any.
     std::optional<Call> hostedMeeting(uint64_t host);
+    // Whether call is the meeting call of its own room: its owner hosts the meeting.
+    static bool hostsMeeting(const Call& call);
     // The signed-in user (not caller) whose phone number has these digits, or 0.
     uint64_t signedInCallee(uint64_t caller, const std::string& number);
     // Rings callee with an incoming call of that intent linked to from (same room); returns its id.

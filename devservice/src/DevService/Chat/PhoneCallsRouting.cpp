@@ -332,9 +332,10 @@ void PhoneCalls::hangUp(const Call& call, uint64_t endedAt)
     }
     logEnded(call, true, endedAt);
     // Who merged the calls hosts them: the call ends for everybody with its leaving. Otherwise the
-    // last party left in the room has no one to talk to: its call ends too.
+    // last party left in the room has no one to talk to: its call ends too, unless it hosts the
+    // meeting the room is, which lasts until its host leaves.
     const std::vector<Call> rest = liveInRoom(call.room);
-    if (call.merged || rest.size() == 1)
+    if (call.merged || (rest.size() == 1 && !hostsMeeting(rest.front())))
         for (const Call& other : rest) endAlone(other, endedAt);
 }
 
@@ -396,10 +397,15 @@ bool PhoneCalls::mergeInto(Connection& c, const std::string& b, Call& call, uint
     return true;
 }
 
+bool PhoneCalls::hostsMeeting(const Call& call)
+{
+    return call.intent == 2 && call.room == "meet" + std::to_string(call.id);
+}
+
 std::optional<PhoneCalls::Call> PhoneCalls::hostedMeeting(uint64_t host)
 {
     for (const auto& [id, call] : load(host))
-        if (call.intent == 2 && call.room == "meet" + std::to_string(call.id)) return call;
+        if (hostsMeeting(call)) return call;
     return std::nullopt;
 }
 
