@@ -3,18 +3,38 @@
 #include "Tallik/Calls/DialInput.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/DialerWidget.h"
+#include "TKD/TkdCSListImpl.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Calls/PhoneHomePage.h"
+#include "Tallik/Calls/PhoneLeftPanel.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/PhoneWidget.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Widgets/PersonaHeader.h"
 #include "Tallik/Calls/RecentsSearch.h"
 
 #include <QLineEdit>
 
+using Tallik::Calls::PhoneViewController;
 using Tallik::Calls::PhoneWidget;
 using Tallik::Calls::RecentsQuery;
 using Tallik::Calls::RecentsSearch;
 
 namespace CallsTest {
 
-class PhoneTab : public CallsFixture {};
+class PhoneTab : public CallsFixture {
+protected:
+    std::shared_ptr<TKD::Zaz::ZazContact> contact(const QString& name)
+    {
+        TKD::Zaz::ZazContact::SyntheticFields f;
+        f.displayName = name;
+        f.callNumber = "15550101";
+        return TKD::Zaz::ZazContact::synthetic(*ctx, f);
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
 
 TEST_F(PhoneTab, RecentsSearchByNameDigitsAndMode)
 {
@@ -58,12 +78,14 @@ TEST_F(PhoneTab, TheTabShowsTheHistoryAndTheDialerTakesAPendingNumber)
     tab.search()->setText("bob");
     EXPECT_EQ(tab.recentRows(), 1);
     tab.search()->clear();
-    PhoneWidget::pendingDial(*ctx) = "+15550099";
-    tab.rebuildHome();
-    auto* dialer = dynamic_cast<Tallik::Calls::DialerWidget*>(tab.home());
+    PhoneViewController& pages = PhoneViewController::instance(*ctx);
+    pages.showContact(contact("Ann Lee"));
+    pages.tryDial("+15550099");
+    EXPECT_EQ(pages.pages().size(), 1u) << "the stack is back at home";
+    auto* dialer = dynamic_cast<Tallik::Calls::DialerWidget*>(tab.page());
     ASSERT_NE(dialer, nullptr);
     EXPECT_EQ(dialer->pad()->text(), "+15550099");
-    EXPECT_TRUE(PhoneWidget::pendingDial(*ctx).isEmpty());
+    EXPECT_TRUE(pages.home().pendingDial.isEmpty());
     grab(tab, "phone-tab");
 }
 
@@ -94,6 +116,58 @@ TEST_F(PhoneTab, TheHeldCallsBarFollowsTheHeldCallNamedAfterTheActiveCallChanged
     session->setActiveCall(second, false);
     ASSERT_EQ(session->holdCall(), first);
     EXPECT_NE(tab.holdBar(), nullptr);
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+// The Phone tab: the persona header over the recents, the tab's own page stack at the right (a
+// contact card opens above the dialler under a title and goes when the active call changes), and
+// the bars of the calls waiting for the user above it all: a host-lobby caller and a call on
+// another device. The active call has no bar here: its screen is the tab's home page.
+TEST_F(PhoneTab, TheTabHasItsPageStackPersonaHeaderAndTheWaitingCallsBars)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    PhoneWidget tab(*ctx);
+    tab.resize(1000, 640);
+    tab.show();
+    EXPECT_NE(tab.left()->findChild<Tallik::Widgets::PersonaHeader*>(), nullptr);
+    EXPECT_EQ(tab.callBars()->topRow(), nullptr);
+
+    TKDFake::CallBridge::FakeCall& lobbyCall = world->make(60, 60, 0x04);
+    lobbyCall.peerName = "Ann Lee";
+    lobbyCall.meetingId = 9;
+    world->fireNewCall(lobbyCall);
+    TKDFake::CallBridge::FakeCall& other = world->make(61, 61, 0x10);
+    other.peerName = "Desk phone";
+    world->fireNewCall(other);
+    ASSERT_NE(tab.callBars()->topRow(), nullptr);
+    settle();
+    EXPECT_NE(tab.findChild<QWidget*>("topCallBar0"), nullptr);
+    EXPECT_NE(tab.findChild<QWidget*>("topCallBar1"), nullptr);
+    EXPECT_NE(tab.findChild<QWidget*>("topBarLobby"), nullptr) << "the host-lobby caller's bar";
+
+    PhoneViewController& pages = PhoneViewController::instance(*ctx);
+    pages.showContact(contact("Bob Stone"));
+    settle();
+    ASSERT_EQ(pages.pages().size(), 2u);
+    auto* card = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages.currentPage().get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->contact()->displayName(), "Bob Stone");
+    EXPECT_TRUE(tab.page()->isAncestorOf(tab.findChild<QWidget*>("titleBar")));
+    grab(tab, "phone-tab-stack-and-bars");
+
+    TKDFake::CallBridge::FakeCall& active = world->make(62, 62, kActive);
+    active.state.status = 5;
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, active.handle());
+    calls->phone.push_back(call);
+    session->setActiveCall(call, false);
+    settle();
+    EXPECT_EQ(pages.pages().size(), 1u) << "the active call's change pops the stack";
+    EXPECT_NE(dynamic_cast<Tallik::Calls::CallWidget*>(tab.page()), nullptr);
+    EXPECT_EQ(tab.callBars()->activeBar(), nullptr) << "no bar of the active call on its own tab";
+    grab(tab, "phone-tab-in-call");
 }
 
 } // namespace CallsTest

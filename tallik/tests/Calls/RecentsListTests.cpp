@@ -2,7 +2,8 @@
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Calls/RecentsList.h"
-#include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Calls/PhoneViewController.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +49,6 @@ protected:
                 }
             return s;
         });
-        Tallik::Mw::MainWindowIPCHooks::of(*ctx).showContactInfo =
-            [this](const std::shared_ptr<TKD::Zaz::ZazContact>& c) { shownContacts.push_back(c); };
     }
     void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     tkd_zaz_phg* groupHandle(size_t i) { return reinterpret_cast<tkd_zaz_phg*>(&history[i]); }
@@ -59,7 +58,6 @@ protected:
     std::map<uint64_t, int> people;
     int filterSlot = 0;
     uint32_t suggestions = 0;
-    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> shownContacts;
 };
 
 TEST_F(RecentsListTest, TheModeKeepsServiceUsersAndTheSuggestionsFollowTheSearch)
@@ -127,8 +125,11 @@ TEST_F(RecentsListTest, OpeningAGroupClosesTheOneBeforeAndItsActionsFollowTheAcc
         EXPECT_EQ(list.actions(), c.actions) << c.acl;
     }
     list.runAction("Contact information");
-    ASSERT_EQ(shownContacts.size(), 1u);
-    EXPECT_EQ(shownContacts[0]->userId(), 12u);
+    const auto& pages = Tallik::Calls::PhoneViewController::instance(*ctx).pages();
+    ASSERT_EQ(pages.size(), 2u) << "the card opens as the Phone tab's second page";
+    auto* card = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages.back().get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->contact()->userId(), 12u);
     list.toggle(groupHandle(1));
     EXPECT_EQ(list.opened(), nullptr);
     EXPECT_TRUE(list.actions().empty());

@@ -240,8 +240,29 @@ TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingR
     EXPECT_EQ(callsOf("tkd_csb_turnRecording").back().at(1), "1");
     setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x1000);
     EXPECT_NE(named(*screen()->controlPanel(), "confRecordButton")->styleSheet().indexOf("#ff8993a4"), -1);
-    click(named(*screen()->controlPanel(), "confChatButton"));
+}
+
+// The Chat button is grey while the meeting has no chat, and a tap still asks for it; with a chat
+// it counts the chat's unread messages. A tap asks the call's session to open the chat and brings
+// the main window, which shows it, to the front.
+TEST_F(ConfPanelTest, TheChatButtonOpensTheMeetingsChatInTheMainWindow)
+{
+    auto chatButton = [this] { return named(*screen()->controlPanel(), "confChatButton"); };
+    EXPECT_NE(chatButton()->styleSheet().indexOf("#ff8993a4"), -1) << "no chat: grey";
+    click(chatButton());
     EXPECT_EQ(count("tkd_csb_openChat"), 1u);
+    EXPECT_EQ(callsOf("tkd_wnd_show").back(), (std::vector<std::string>{"1", "1"}));
+
+    TKD_FAKE_ON(tkd_csb_isHaveChat, [](void*) -> int32_t { return 1; });
+    call->state.unreadCount = 2;
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn);
+    EXPECT_EQ(chatButton()->styleSheet().indexOf("#ff8993a4"), -1) << "the meeting has its chat";
+    auto* unread = static_cast<QLabel*>(named(*screen()->controlPanel(), "confChatRightCount"));
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->text(), "2");
+    grab(*screen()->controlPanel(), "conf-panel-chat");
+    click(chatButton());
+    EXPECT_EQ(count("tkd_csb_openChat"), 2u);
     EXPECT_EQ(callsOf("tkd_wnd_show").back(), (std::vector<std::string>{"1", "1"}));
 }
 

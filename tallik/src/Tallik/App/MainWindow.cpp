@@ -18,7 +18,7 @@
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Calls/CallButtons.h"
-#include "Tallik/Calls/PhoneWidget.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -60,7 +60,7 @@ void MainWindow::setRequestHooks(TKD::UiContext& ctx)
     // The tab is shown at its home page; its dial field takes the number.
     hooks.tryDial = [&ctx](const QString& number) {
         MainWindowView::instance(ctx).popToHome();
-        Calls::PhoneWidget::tryDial(ctx, number);
+        Calls::PhoneViewController::instance(ctx).tryDial(number);
     };
     // Requests 20 to 22 reach the main window's host lobby, which decides for every window.
     hooks.setAutoAcceptGroupId = [&ctx](std::optional<int64_t> group) {

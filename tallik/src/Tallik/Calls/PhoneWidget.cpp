@@ -1,75 +1,58 @@
 #include "Tallik/Calls/PhoneWidget.h"
 
+#include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
-#include "TKD/Zaz/ZazClient.h"
-#include "TKD/Zaz/ZazPersona.h"
-#include "TKD/Zaz/ZazPhoneHistory.h"
-#include "Tallik/App/MWState.h"
-#include "Tallik/Calls/CallWidget.h"
-#include "Tallik/Calls/DialerWidget.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/HoldCallBar.h"
+#include "Tallik/Calls/PhoneLeftPanel.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/RecentsList.h"
+#include "Tallik/Widgets/HorizontalSplitter.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
 
-namespace {
-
-struct PhoneTabState {
-    explicit PhoneTabState(TKD::UiContext&) {}
-    QString pendingDial;
-    QPointer<PhoneWidget> shown;
-};
-
-} // namespace
-
-QString& PhoneWidget::pendingDial(TKD::UiContext& ctx)
-{
-    return ctx.single<PhoneTabState>().pendingDial;
-}
-
-void PhoneWidget::tryDial(TKD::UiContext& ctx, const QString& number)
-{
-    pendingDial(ctx) = number;
-    App::MWState::setPage(ctx, App::MWPage::phone);
-    if (PhoneWidget* tab = ctx.single<PhoneTabState>().shown) tab->rebuildHome();
-}
+PhoneWidget::TabState::TabState(TKD::UiContext& ctx)
+    : splitter(ctx, Widgets::SplitterState::Pages::phone, kLeftWidth, kLeftWidth)
+{}
 
 PhoneWidget::PhoneWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("page.phone");
-    ctx.single<PhoneTabState>().shown = this;
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    PhoneViewController& pages = PhoneViewController::instance(ctx);
+    QPointer<PhoneWidget> self(this);
+    m_pagesListener = pages.createListener([self] {
+        if (self) self->rebuildRight();
+    });
 
-    auto* left = new QWidget(this);
-    left->setObjectName("phoneLeft");
-    left->setFixedWidth(kLeftWidth);
-    auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(16, 30, 16, 30);
-    m_recents = new RecentsList(ctx, left);
-    leftColumn->addWidget(m_recents, 1);
-    row->addWidget(left);
-
-    auto* right = new QWidget(this);
+    m_left = new PhoneLeftPanel(ctx);
+    auto* right = new QWidget;
+    right->setObjectName("phoneRight");
     m_right = new QVBoxLayout(right);
     m_right->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(right, 1);
+    m_right->setSpacing(0);
+
+    auto* splitter = new Widgets::HorizontalSplitter(m_left, right, ctx.single<TabState>().splitter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_bars = new CallBarWidget(ctx, splitter, false);
+    layout->addWidget(m_bars);
 
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) {
-        m_listener = session->createListener([this](const TKD::TkdCallSessionPtr&) { rebuildHome(); });
+        m_listener = session->createListener([self](const TKD::TkdCallSessionPtr&) {
+            if (self) self->rebuildRight();
+        });
         session->addListener(this);
     }
-    rebuildHome();
+    rebuildRight();
 }
 
 PhoneWidget::~PhoneWidget()
 {
+    if (auto* pages = m_ctx.findSingle<PhoneViewController>()) pages->delListener(m_pagesListener);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) {
         if (m_listener) session->removeListener(m_listener);
         session->delListener(this);
@@ -78,38 +61,34 @@ PhoneWidget::~PhoneWidget()
 
 QLineEdit* PhoneWidget::search() const
 {
-    return m_recents->search();
+    return recents()->search();
+}
+
+RecentsList* PhoneWidget::recents() const
+{
+    return m_left->recents();
 }
 
 int PhoneWidget::recentRows() const
 {
-    return m_recents->recentRows();
+    return recents()->recentRows();
 }
 
 void PhoneWidget::rebuildRecents()
 {
-    m_recents->rebuild();
+    recents()->rebuild();
 }
 
-void PhoneWidget::rebuildHome()
+void PhoneWidget::rebuildRight()
 {
     // The old page may be the one whose button led here: it goes once the press is over.
-    if (m_home) {
-        m_home->hide();
-        m_home->deleteLater();
-        m_home = nullptr;
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
     }
-    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
-    if (session && session->activeCall()) {
-        // The number waits for the next dial field.
-        m_home = new CallWidget(m_ctx, this);
-    } else {
-        QString& pending = pendingDial(m_ctx);
-        m_home = new DialerWidget(m_ctx, pending, this);
-        pending.clear();
-    }
-    m_right->addWidget(m_home);
-    m_home->show();
+    m_page = PhoneViewController::instance(m_ctx).createWidgetWithTitle(m_right->parentWidget(), Utils::ViewPageTitleType::small);
+    m_right->insertWidget(0, m_page, 1);
+    m_page->show();
     rebuildHold();
 }
 
@@ -123,7 +102,7 @@ void PhoneWidget::rebuildHold()
     }
     const auto held = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->holdCall()) : nullptr;
     if (held) {
-        m_hold = new HoldCallBar(m_ctx, held, this);
+        m_hold = new HoldCallBar(m_ctx, held);
         m_right->addWidget(m_hold);
         m_hold->show();
     }

@@ -1,11 +1,12 @@
 #pragma once
-// Tallik::Calls::PhoneWidget: the Phone tab: on the left (340 wide) the recent calls
-// (RecentsList); on the right the tab's home
-// page: the dialler while the user session has no active call, else the in-call screen, with the
-// held call's bar under it. tryDial leaves a number for the
-// next dial field built and shows the tab. The right side is built again when the active call
-// changes, the held call's bar when the held call does. GUI thread only.
+// Tallik::Calls::PhoneWidget: the Phone tab, inside the call bars of the calls waiting for the user
+// (the active call has its screen here): a splitter (left pane 340 px at first, never narrower)
+// with PhoneLeftPanel at the left and, at the right, the tab's page stack under a small title
+// (the dialler or in-call screen at home) with the held call's bar under it. The right side is
+// built again when the page stack or the active call changes, the held call's bar when the held
+// call does. Named "page.phone". GUI thread only.
 #include "TKD/TkdUserSession.h"
+#include "Tallik/Widgets/SplitterState.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,41 +20,51 @@ namespace TKD {
 class UiContext;
 class TkdUserSessionListener;
 } // namespace TKD
+namespace Tallik::Utils {
+class ViewControllerListener;
+}
 
 namespace Tallik::Calls {
 
+class CallBarWidget;
+class PhoneLeftPanel;
 class RecentsList;
 
 class PhoneWidget : public QWidget, public TKD::TkdUserSessionListenerMixIn {
 public:
-    static constexpr int kLeftWidth = 340;
+    static constexpr double kLeftWidth = 340;
 
     explicit PhoneWidget(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~PhoneWidget() override;
 
-    // The number the next dial field takes, once.
-    static QString& pendingDial(TKD::UiContext& ctx);
-    static void tryDial(TKD::UiContext& ctx, const QString& number);
-
     QLineEdit* search() const;
-    QWidget* home() const { return m_home; }
-    RecentsList* recents() const { return m_recents; }
+    // The page on show in the stack's area (at home: the dialler or the in-call screen).
+    QWidget* page() const { return m_page; }
+    PhoneLeftPanel* left() const { return m_left; }
+    RecentsList* recents() const;
+    CallBarWidget* callBars() const { return m_bars; }
     int recentRows() const;
     void rebuildRecents();
-    void rebuildHome();
+    void rebuildRight();
     QWidget* holdBar() const { return m_hold; }
 
     void onHoldCallChanged() override { rebuildHold(); }
 
 private:
+    struct TabState {
+        explicit TabState(TKD::UiContext& ctx);
+        Widgets::SplitterState splitter;
+    };
     void rebuildHold();
 
     TKD::UiContext& m_ctx;
-    RecentsList* m_recents = nullptr;
+    PhoneLeftPanel* m_left = nullptr;
+    CallBarWidget* m_bars = nullptr;
     QVBoxLayout* m_right = nullptr;
-    QPointer<QWidget> m_home;
+    QPointer<QWidget> m_page;
     QPointer<QWidget> m_hold;
     std::shared_ptr<TKD::TkdUserSessionListener> m_listener;
+    std::shared_ptr<Utils::ViewControllerListener> m_pagesListener;
 };
 
 } // namespace Tallik::Calls

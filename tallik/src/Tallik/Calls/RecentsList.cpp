@@ -8,10 +8,10 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/RecentsSearch.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Utils/SearchNumber.h"
@@ -307,17 +307,13 @@ QWidget* RecentsList::buildOpened(const TKD::TkdRecentItem& item)
             [c, number = item.callNumber()] { Utils::PhoneNumber::openChatForNumber(*c, number); });
     if (serviceUser && !aclHides(acl, kMeetingShift)) add("Meeting", "assets/img/users.svg", [call] { call(true); });
     add("Contact information", "assets/img/info.svg", [c, contact, number = item.callNumber()] {
-        auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
-        if (!show) return;
         if (contact && contact->isValidObj()) {
-            show(contact);
+            PhoneViewController::instance(*c).showContact(contact);
             return;
         }
         Utils::PhoneNumber::lookup(
             *c, number,
             [c, number](const TKD::Zaz::ZazNLCEntry& entry) {
-                auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
-                if (!show) return;
                 const auto persona = personaOf(*c);
                 const auto& list = persona ? persona->contactsList() : nullptr;
                 std::shared_ptr<TKD::Zaz::ZazContact> found =
@@ -329,7 +325,7 @@ QWidget* RecentsList::buildOpened(const TKD::TkdRecentItem& item)
                     f.acl1 = 0x1110;
                     found = TKD::Zaz::ZazContact::synthetic(*c, f);
                 }
-                show(found);
+                PhoneViewController::instance(*c).showContact(found);
             },
             true);
     });
@@ -398,8 +394,7 @@ void RecentsList::rebuild()
                         const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
                         if (!contact) return;
                         contact->loadShortInfo();
-                        auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
-                        if (contact->isValidObj() && show) show(contact);
+                        if (contact->isValidObj()) PhoneViewController::instance(*c).showContact(contact);
                     },
                     o);
                 row->setObjectName("recentSuggestion");
