@@ -8,10 +8,13 @@
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfViewsInstall.h"
+#include "Tallik/Conf/SidePanelWidget.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+
+#include <functional>
 
 using namespace Tallik::Conf;
 
@@ -50,6 +53,47 @@ TEST_F(SidePanelPages, TheFactoriesMakeThePagesAndTheAttendeePageCountsParticipa
     auto page = views.attendeeListPage(state());
     EXPECT_EQ(page->title(), "Attendees (2)");
     EXPECT_FALSE(std::static_pointer_cast<ConfAttendeeListPage>(page)->showsAutoAccept()) << "not the host";
+}
+
+// The call ends under the open attendee page (the host leaves, or the meeting ends with its last
+// invitee gone): the page hears of it first and, from its own handler, the panel drops its stack
+// for the next call's. The dropped page and its controller stay until the event loop's next turn,
+// retired and disposed; then they go.
+TEST_F(SidePanelPages, TheCallEndingUnderTheOpenAttendeePageDropsItsStackOnceThePageIsDone)
+{
+    using FakeCall = TKDFake::CallBridge::FakeCall;
+    const struct {
+        const char* how;
+        std::function<void(FakeCall&)> end;
+    } cases[] = {
+        {"the call finishes", [this](FakeCall& c) { world->fireFinished(c); }},
+        {"the viewer flag goes", [](FakeCall& c) { setSessionFlags(c, kActiveOnDevice | kAudioOn); }},
+    };
+    uint32_t id = 20;
+    for (const auto& tc : cases) {
+        FakeCall& c = conference(id, id + 1);
+        id += 2;
+        addParticipant(c, 1, kLocalCallId, "Me");
+        addParticipant(c, 2, kLocalCallId + 1, "Bob");
+        world->fireNewCall(c);
+        tick();
+        state().showAttendee(true);
+        const auto panels = childrenOf<SidePanelWidget>(*window);
+        ASSERT_EQ(panels.size(), 1u) << tc.how;
+        std::weak_ptr<Tallik::Utils::ViewPage> page = panels.front()->pages()->homePage();
+        ASSERT_TRUE(std::dynamic_pointer_cast<ConfAttendeeListPage>(page.lock())) << tc.how;
+
+        tc.end(c);
+        EXPECT_FALSE(state().call()->isValid()) << tc.how;
+        auto held = page.lock();
+        ASSERT_TRUE(held) << tc.how << ": the page went while its own handler ran";
+        EXPECT_TRUE(held->isDisposed()) << tc.how;
+        EXPECT_EQ(held->controller(), nullptr) << tc.how;
+        held.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page.expired()) << tc.how;
+        state().showAttendee(false);
+    }
 }
 
 TEST_F(SidePanelPages, TheInvitePageStoresItsTabUpgradesForTheLinkAndInvitesTheSelection)

@@ -10,6 +10,7 @@
 
 #include "TestSupport/TempDir.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,45 @@ TEST_F(PageStack, DisposeDeactivatesOnceThenRemovesTopFirst)
     EXPECT_EQ(events, (std::vector<std::string>{"b deactivated", "b removed", "b disposed", "a removed", "a disposed",
                                                 "home removed", "home disposed"}));
     EXPECT_EQ(notified, 0);
+}
+
+// A page that outlives its controller (a widget still holds it, or the area dropped the stack
+// without disposing it) forgets that controller: what it offers its screen does nothing then.
+TEST_F(PageStack, APageOutlivingItsControllerForgetsIt)
+{
+    auto a = std::make_shared<A>("a");
+    vc->pushPage(a);
+    PageHold shown(a);
+    notified = 0;
+    vc.reset();
+    EXPECT_EQ(a->controller(), nullptr);
+    EXPECT_EQ(home->controller(), nullptr);
+    a->update();
+    a->popPage();
+    a->updateTitle();
+    EXPECT_EQ(a->leftButton(nullptr), nullptr);
+    EXPECT_EQ(notified, 0);
+}
+
+// A listener that drops the stack while it is told (the area starting a new stack) ends the
+// telling: listeners it removed, and all of them once the controller is gone, are not told.
+TEST_F(PageStack, AListenerThatDropsTheStackEndsTheTelling)
+{
+    const struct {
+        const char* what;
+        std::function<void()> drop;
+    } cases[] = {
+        {"disposed", [this] { vc->dispose(); }},
+        {"destroyed", [this] { vc.reset(); }},
+    };
+    for (const auto& tc : cases) {
+        vc = std::make_unique<ViewController>(ctx(), std::make_shared<Home>("home"));
+        int later = 0;
+        auto first = vc->createListener([&] { tc.drop(); });
+        auto second = vc->createListener([&] { ++later; });
+        vc->pushPage(std::make_shared<A>("a"));
+        EXPECT_EQ(later, 0) << tc.what;
+    }
 }
 
 TEST_F(PageStack, OneRootAreaActiveAtATime)

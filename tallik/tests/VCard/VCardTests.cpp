@@ -38,6 +38,12 @@ protected:
     }
     void TearDown() override
     {
+        // What a written card leaves: its file and its photo's, named by the id it was given.
+        std::vector<std::string> ids(uuids.begin(), uuids.end());
+        ids.push_back(ContactTransfer::kReusedFileId);
+        for (const std::string& id : ids)
+            for (const char* name : {"/vcard_%1.vcf", "/vcard_photo_%1.jpg"})
+                made << QDir::tempPath() + QString(name).arg(QString::fromStdString(id));
         for (const QString& f : made) QFile::remove(f);
         RestFixture::TearDown();
     }
@@ -61,13 +67,7 @@ protected:
     {
         auto r = ContactTransfer::createVCardFile(ctx(), std::move(f));
         EXPECT_TRUE(r->done());
-        std::optional<QString> file = r->value() ? *r->value() : std::nullopt;
-        if (file) {
-            made << *file
-                 << QFileInfo(*file).path() + "/" +
-                        QFileInfo(*file).fileName().replace("vcard_", "vcard_photo_").replace(".vcf", ".jpg");
-        }
-        return file;
+        return r->value() ? *r->value() : std::nullopt;
     }
     static QString read(const QString& path)
     {

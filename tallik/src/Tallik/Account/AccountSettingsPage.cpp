@@ -42,14 +42,15 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QW
         o.bottomMargin = bottom;
         column->addWidget(Widgets::Panel::navSection(m_ctx, o));
     };
-    Utils::ViewController* stack = &controller;
     TKD::UiContext& ctx = m_ctx;
     auto list = TKD::TkdSubscriptionList::current(ctx);
     if (list && list->listSize() > 0) {
         const uint64_t id = list->at(0).subscriptionId;
         section("Your cell number",
                 new PhoneNumberPanel(ctx, id,
-                                     [stack, &ctx] { stack->pushPage(std::make_shared<ChangeCellPhonePage>(ctx)); }),
+                                     withController([&ctx](Utils::ViewController& c) {
+                                         c.pushPage(std::make_shared<ChangeCellPhonePage>(ctx));
+                                     })),
                 16);
         section("Your country", new CountryPanel(ctx, id), 16);
     }
@@ -57,9 +58,9 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QW
     section("Linked devices", new LinkedDevicesPanel(ctx), 24);
     section("Blocked contacts",
             new BlockControl(ctx,
-                             [stack, &ctx] {
-                                 stack->pushPage(std::make_shared<Privacy::AccessControlAlwaysBlock>(ctx));
-                             }),
+                             withController([&ctx](Utils::ViewController& c) {
+                                 c.pushPage(std::make_shared<Privacy::AccessControlAlwaysBlock>(ctx));
+                             })),
             16);
     scroll->setWidget(body);
     return scroll;

@@ -80,7 +80,7 @@ void ConfAttendeeListPage::setAutoAccept(bool on)
                                                      on ? std::optional<int64_t>(int64_t(meeting)) : std::nullopt);
 }
 
-QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, QWidget* parent)
+QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     auto* root = new QWidget(parent);
     root->setObjectName("confAttendees");
@@ -131,7 +131,6 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
         v->addWidget(box, 0, Qt::AlignHCenter);
     }
     ConfState* state = &m_state;
-    Utils::ViewController* c = &controller;
     // A rounded box with the invite icon and "Invite".
     auto* box = new QWidget;
     box->setObjectName("confAttendees.invite");
@@ -148,7 +147,8 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
     QLabel* text = KitLabel::make("Invite", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     bl->addWidget(text);
-    QWidget* invite = Button::withChild(box, [state, c] { c->pushPage(std::make_shared<ConfInvitePage>(*state)); });
+    QWidget* invite = Button::withChild(
+        box, withController([state](Utils::ViewController& c) { c.pushPage(std::make_shared<ConfInvitePage>(*state)); }));
     v->addSpacing(10);
     v->addWidget(invite, 0, Qt::AlignHCenter);
     v->addSpacing(10);

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace Tallik::Conf {
 
 namespace {
@@ -28,6 +30,22 @@ public:
 
 private:
     QString m_title;
+};
+
+// A dropped page stack, kept until the event loop's next turn (or the panel's end): a page's own
+// call may have led to the drop, and neither the page nor its controller may go under it.
+class RetiredStack : public QObject {
+public:
+    RetiredStack(std::unique_ptr<Utils::ViewController> view, QObject* parent)
+        : QObject(parent), m_pages(view->pages()), m_view(std::move(view))
+    {
+        m_view->dispose();
+        deleteLater();
+    }
+
+private:
+    std::vector<std::shared_ptr<Utils::ViewPage>> m_pages;
+    std::unique_ptr<Utils::ViewController> m_view;
 };
 
 } // namespace
@@ -73,8 +91,7 @@ void SidePanelWidget::disposeView()
     if (!m_view) return;
     m_view->delListener(m_viewListener);
     m_viewListener.reset();
-    m_view->dispose();
-    m_view.reset();
+    new RetiredStack(std::move(m_view), this);
     m_kinds.clear();
 }
 
@@ -123,8 +140,9 @@ void SidePanelWidget::rebuild()
     auto* tl = new QHBoxLayout(title);
     tl->setContentsMargins(16, 16, 16, 8);
     if (m_view->pages().size() > 1) {
-        Utils::ViewController* view = m_view.get();
-        QAbstractButton* back = Widgets::Button::roundBack(m_ctx, [view] { view->popPage(); });
+        QAbstractButton* back = Widgets::Button::roundBack(m_ctx, [this] {
+            if (m_view) m_view->popPage();
+        });
         back->setObjectName("confSidePanelBack");
         tl->addWidget(back);
         tl->addSpacing(12);

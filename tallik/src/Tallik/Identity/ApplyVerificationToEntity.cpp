@@ -29,7 +29,7 @@ ApplyVerificationToEntity::ApplyVerificationToEntity(TKD::UiContext& ctx, QStrin
         for (int32_t i = 0; i < list->listSize(); ++i) m_subscriptions.push_back(list->at(i));
 }
 
-QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController& controller, QWidget* parent)
+QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget* parent)
 {
     auto* w = new QWidget(parent);
     auto* v = new QVBoxLayout(w);
@@ -52,7 +52,6 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController& controll
     column->setSpacing(8);
     column->setAlignment(Qt::AlignTop);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    Utils::ViewController* stack = &controller;
     for (const auto& s : m_subscriptions) {
         auto* body = new QWidget;
         auto* h = new QHBoxLayout(body);
@@ -71,10 +70,9 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController& controll
         TKD::UiContext& ctx = m_ctx;
         const QString verified = m_name;
         const TKD::TkdSubscription subscription = s;
-        auto* card = Widgets::Button::withChild(body, [weak, stack, &ctx, verified, subscription] {
-            auto self = weak.lock();
-            if (!self || !self->controller()) return;
-            stack->replacePage(self.get(), std::make_shared<Profile::ProfileEdit>(ctx, subscription, verified));
+        auto* card = Widgets::Button::withChild(body, [weak, &ctx, verified, subscription] {
+            if (auto self = weak.lock())
+                self->replaceThisPage(std::make_shared<Profile::ProfileEdit>(ctx, subscription, verified));
         });
         card->setObjectName("identity.apply.entity");
         card->setProperty("checked", same);

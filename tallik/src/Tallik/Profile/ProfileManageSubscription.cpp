@@ -87,10 +87,9 @@ void ProfileManageSubscription::onPageDispose()
     PageWithMenu::onPageDispose();
 }
 
-QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controller, QWidget* parent)
+QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget* parent)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    Utils::ViewController* stack = &controller;
     auto* body = new QWidget;
     body->setObjectName("profile.manage");
     auto* column = new QVBoxLayout(body);
@@ -102,9 +101,9 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
     {
         TKD::UiContext& ctx = m_ctx;
         const TKD::TkdSubscription subscription = m_subscription;
-        entry("user-fat.svg", "Edit profile", {}, [weak, stack, &ctx, subscription] {
-            if (weak.lock()) stack->pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
-        });
+        entry("user-fat.svg", "Edit profile", {}, withController([&ctx, subscription](Utils::ViewController& c) {
+                  c.pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
+              }));
     }
     {
         const QString inactive = isFlow() ? "This flow is inactive until you add at least one number to it."
@@ -136,27 +135,26 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
     if (isFlow()) {
         const int64_t flowId = int64_t(m_subscription.subscriptionId);
         TKD::UiContext& ctx = m_ctx;
-        entry("voicemail.svg", "Voicemail", "Configure your voicemail", [weak, stack, &ctx, flowId] {
-            if (!weak.lock()) return;
-            if (auto page = CallFlow::FlowVoicemail::make(ctx, flowId)) stack->pushPage(page);
-        });
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail",
+              withController([&ctx, flowId](Utils::ViewController& c) {
+                  if (auto page = CallFlow::FlowVoicemail::make(ctx, flowId)) c.pushPage(page);
+              }));
     } else {
         const QString id = QString::number(m_subscription.subscriptionId);
         TKD::UiContext& ctx = m_ctx;
-        entry("voicemail.svg", "Voicemail", "Configure your voicemail", [weak, stack, &ctx, id] {
-            if (weak.lock()) stack->pushPage(std::make_shared<ProfileVoicemail>(ctx, id));
-        });
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail",
+              withController([&ctx, id](Utils::ViewController& c) { c.pushPage(std::make_shared<ProfileVoicemail>(ctx, id)); }));
     }
     const int64_t subscriptionId = int64_t(m_subscription.subscriptionId);
     TKD::UiContext& ctx = m_ctx;
     entry("sliders.svg", "Privacy and visibility", "Control how people can reach you",
-          [weak, stack, &ctx, subscriptionId] {
-              if (weak.lock()) stack->pushPage(std::make_shared<Privacy::AccessControlPage>(ctx, subscriptionId));
-          });
+          withController([&ctx, subscriptionId](Utils::ViewController& c) {
+              c.pushPage(std::make_shared<Privacy::AccessControlPage>(ctx, subscriptionId));
+          }));
     entry("dollar-sign.svg", "Premium rate (beta)", "Earn money by charging for incoming calls",
-          [weak, stack, &ctx, subscriptionId] {
-              if (weak.lock()) stack->pushPage(std::make_shared<Privacy::PremiumTollPage>(ctx, subscriptionId));
-          });
+          withController([&ctx, subscriptionId](Utils::ViewController& c) {
+              c.pushPage(std::make_shared<Privacy::PremiumTollPage>(ctx, subscriptionId));
+          }));
     QWidget* view = scrollContent(body, parent);
     // The scroll position stays across redraws.
     if (auto* area = scrollArea()) {

@@ -18,6 +18,12 @@ ViewController::ViewController(TKD::UiContext& ctx, std::shared_ptr<ViewPage> ho
     m_pages.push_back(std::move(homePage));
 }
 
+ViewController::~ViewController()
+{
+    for (const auto& page : m_pages)
+        if (page->m_controller == this) page->m_controller = nullptr;
+}
+
 void ViewController::_doRemovePage(ViewPage& page)
 {
     if (page.m_active) {
@@ -38,9 +44,14 @@ void ViewController::retireTop()
 void ViewController::_onPageChanged()
 {
     if (!m_pages.empty()) m_pages.back()->m_controller = this;
+    // A listener may remove others, dispose the stack or destroy the controller: one removed
+    // meanwhile is not told, and none once the controller is gone.
+    const std::weak_ptr<char> alive = m_alive;
     const auto listeners = m_listeners;
-    for (const auto& l : listeners)
-        if (l->callback) l->callback();
+    for (const auto& l : listeners) {
+        if (alive.expired()) return;
+        if (l->callback && std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) l->callback();
+    }
 }
 
 void ViewController::pushPage(std::shared_ptr<ViewPage> page, bool force)

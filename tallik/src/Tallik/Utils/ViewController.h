@@ -30,7 +30,8 @@ public:
     static constexpr int kFullTitleHeight = 108;
 
     ViewController(TKD::UiContext& ctx, std::shared_ptr<ViewPage> homePage);
-    virtual ~ViewController() = default;
+    // Pages still on the stack forget the controller; they are not retired.
+    virtual ~ViewController();
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
@@ -77,6 +78,8 @@ private:
 
     std::vector<std::shared_ptr<ViewPage>> m_pages;
     std::vector<std::shared_ptr<ViewControllerListener>> m_listeners;
+    // Expires with the controller: a listener may destroy it while it tells the others.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
     QPointer<QWidget> m_context;
     TKD::UiContext& m_ctx;
     bool m_active = false;

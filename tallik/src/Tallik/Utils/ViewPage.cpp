@@ -69,6 +69,14 @@ void ViewPage::replaceThisPage(std::shared_ptr<ViewPage> page)
     if (m_controller) m_controller->replacePage(this, std::move(page));
 }
 
+std::function<void()> ViewPage::withController(std::function<void(ViewController&)> fn)
+{
+    return [weak = weak_from_this(), fn = std::move(fn)] {
+        if (auto self = weak.lock())
+            if (ViewController* c = self->m_controller) fn(*c);
+    };
+}
+
 QWidget* ViewPage::scrollContent(QWidget* body, QWidget* parent)
 {
     const int vertical = m_titleType == ViewPageTitleType::full ? 30 : m_titleType == ViewPageTitleType::small ? 16 : 8;

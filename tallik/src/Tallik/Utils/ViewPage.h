@@ -56,6 +56,9 @@ public:
     void popPage();
     void popToThisPage();
     void replaceThisPage(std::shared_ptr<ViewPage> page);
+    // For a widget of the page to run later: fn with the page's controller, nothing once the page
+    // is gone or no controller holds it any more.
+    std::function<void()> withController(std::function<void(ViewController&)> fn);
     // body as the page's scrollable content: 450 wide, centred at the top.
     QWidget* scrollContent(QWidget* body, QWidget* parent = nullptr);
     // Two panes side by side, 2 : 5, with a 1-pixel divider.
