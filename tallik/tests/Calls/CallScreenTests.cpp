@@ -6,7 +6,8 @@
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"
-#include "Tallik/Calls/PhoneWidget.h"
+#include "Tallik/Calls/PhoneHomePage.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -240,13 +241,14 @@ TEST_F(CallScreen, ANumberLeftForDiallingDuringTheCallFillsTheKeypadWhenItOpens)
     CallWidget screen(*ctx);
     screen.resize(560, 800);
     screen.show();
-    Tallik::Calls::PhoneWidget::pendingDial(*ctx) = "5551234";
+    QString& pending = Tallik::Calls::PhoneViewController::instance(*ctx).home().pendingDial;
+    pending = "5551234";
     screen.rebuild();
-    EXPECT_EQ(Tallik::Calls::PhoneWidget::pendingDial(*ctx), "5551234") << "pending until a dial field is built";
+    EXPECT_EQ(pending, "5551234") << "pending until a dial field is built";
     screen.setKeypadShown(true);
     ASSERT_NE(screen.dialPad(), nullptr);
     EXPECT_EQ(screen.dialPad()->text(), "5551234");
-    EXPECT_TRUE(Tallik::Calls::PhoneWidget::pendingDial(*ctx).isEmpty());
+    EXPECT_TRUE(pending.isEmpty());
     screen.dialPad()->handleKeyTap("9");
     screen.rebuild();
     EXPECT_EQ(screen.dialPad()->text(), "55512349") << "the field keeps its text across builds";

@@ -6,7 +6,8 @@
 #include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Calls/CallScale.h"
 #include "Tallik/Calls/DialPad.h"
-#include "Tallik/Calls/PhoneWidget.h"
+#include "Tallik/Calls/PhoneHomePage.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Settings/MediaDevices.h"
@@ -329,10 +330,12 @@ void CallWidget::rebuild()
     };
     if (m_keypad) {
         // A number left for the next dial field (a dial request during the call) fills it once.
-        QString& pending = PhoneWidget::pendingDial(m_ctx);
-        if (!pending.isEmpty()) {
-            m_keypadText = pending;
-            pending.clear();
+        if (auto* pages = m_ctx.findSingle<PhoneViewController>()) {
+            QString& pending = pages->home().pendingDial;
+            if (!pending.isEmpty()) {
+                m_keypadText = pending;
+                pending.clear();
+            }
         }
         m_dialPad = new DialPad(
             m_ctx, m_keypadText, [this](const QString& text) { m_keypadText = text; }, false, 425 * s.scale, m_body);
