@@ -259,15 +259,16 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
     EXPECT_EQ(edit->editor.model.name, "Ann Lee");
 }
 
-// Only a call flow is a flow: the main subscription (neither persona nor flow) is managed as a persona.
-TEST_F(ProfileEditPageTest, TheSubscriptionPageAndItsNumbersAreNamedAFlowOnlyForACallFlow)
+// Only a call flow is managed as a flow: the main subscription (neither persona nor flow) is managed as
+// a persona. The read-only numbers are a persona's only for a persona, else a flow's.
+TEST_F(ProfileEditPageTest, TheSubscriptionPageIsAFlowsOnlyForACallFlowAndItsNumbersAPersonasOnlyForAPersona)
 {
     const struct Case {
         uint32_t category;
         const char* title;
         const char* numbers;
     } cases[] = {
-        {0, "Manage persona", "Persona numbers"},
+        {0, "Manage persona", "Flow numbers"},
         {TKD::TkdSubscription::Persona, "Manage persona", "Persona numbers"},
         {TKD::TkdSubscription::CallFlow, "Manage flow", "Flow numbers"},
     };
