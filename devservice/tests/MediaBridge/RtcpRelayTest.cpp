@@ -131,7 +131,8 @@ TEST(ConferenceBridgeRtcpTest, AByeNamingAnotherMembersSsrcIsNotRelayed)
     ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(41).rtcpRecv == 1 && bridge.view(42).rtcpRecv == 1; }));
     // b's goodbye in a's name goes nowhere; its own reaches a. Each try is followed by a marked
     // report, so that a has read past it.
-    for (const auto& [bye, relayed] : {std::pair{a.sid, false}, std::pair{b.sid, true}}) {
+    for (const auto& [bye, relays] : {std::pair{a.sid, false}, std::pair{b.sid, true}}) {
+        const bool relayed = relays; // a copy the wait below can capture
         b.send(b.rtcp, reportAndBye(b.sid, bye), true);
         bool byeSeen = false, marked = false;
         ASSERT_TRUE(TestSupport::waitFor([&] {
