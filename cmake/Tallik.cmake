@@ -148,9 +148,6 @@ function(tk_tests)
     endif()
     target_link_libraries(${exe} PRIVATE ${deps} common_testsupport GTest::gtest GTest::gmock)
     target_include_directories(${exe} PRIVATE ${A_DIR})
-    target_compile_definitions(${exe} PRIVATE
-      TK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
-      TK_BINARY_DIR="${PROJECT_BINARY_DIR}")
     tk_warnings(${exe})
     set(label unit)
     if(name MATCHES "Integration$")

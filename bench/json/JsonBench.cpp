@@ -11,6 +11,7 @@
 // heap) and after every other case, whose parsers left the heap fragmented.
 // Contenders of a case run interleaved in rounds (support/Rounds.h): <case>/<contender>/round:<n>.
 #include "support/Rounds.h"
+#include "TestSupport/TestPaths.h"
 
 #include "HeapPeak.h"
 #include "JSON/Array.h"
@@ -43,7 +44,7 @@ constexpr int kDocCount = int(sizeof(kDocs) / sizeof(kDocs[0]));
 
 std::string readSample(const char* name)
 {
-    std::ifstream in(std::string(TK_TESTDATA_DIR "/json/") + name + ".json", std::ios::binary);
+    std::ifstream in(std::string(TK_TESTDATA_DIR) + "/json/" + name + ".json", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     if (ss.str().empty()) throw std::runtime_error(std::string("sample file missing: ") + name);

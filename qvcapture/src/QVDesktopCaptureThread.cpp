@@ -41,6 +41,7 @@ void QVDesktopCaptureThread::addListener(QVDesktopCaptureThread* thread, Listene
 {
     thread->post([thread, listener] {
         thread->m_listeners.insert(listener);
+        thread->onListenersChanged();
         listener->onAdded();
     });
 }
@@ -49,6 +50,7 @@ void QVDesktopCaptureThread::removeListener(QVDesktopCaptureThread* thread, List
 {
     thread->post([thread, listener] {
         thread->m_listeners.erase(listener);
+        thread->onListenersChanged();
         listener->onRemoved();
     });
 }

@@ -71,6 +71,8 @@ protected:
     void tick();
     void notifyStarted();
     void notifyStopped();
+    // After a listener joined or left, on the capture thread.
+    virtual void onListenersChanged() {}
 
     RefObj::Ptr<QVDesktopCapture> m_capture;
     uint32_t m_idleCount = 0;

@@ -4,6 +4,7 @@
 // number tokens are compared apart), and with the sample itself for what the writer keeps
 // unchanged: every number text and every escape.
 #include "JSON/Object.h"
+#include "TestSupport/TestPaths.h"
 
 #include "JSON/Array.h"
 #include "JSON/Parser.h"
@@ -114,7 +115,7 @@ class RoundTripTest : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
 {
-    std::string original = readFile(std::string(TK_TESTDATA_DIR "/json/") + GetParam().file);
+    std::string original = readFile(std::string(TK_TESTDATA_DIR) + "/json/" + GetParam().file);
     ASSERT_FALSE(original.empty());
 
     TestSupport::JsonRoot root;

@@ -54,7 +54,7 @@ public:
         // test's own output pipe open.
         const std::string log = m_dir.path + "/server.log";
         const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        m_pid = startTiedChild(argv, &envText, {.out = logFd, .err = logFd});
+        m_pid = startTiedChild(argv, &envText, {.out = logFd, .err = logFd, .close = {}});
         if (logFd >= 0) ::close(logFd);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (m_pid > 0 && !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline) {

@@ -2,6 +2,7 @@
 // DesktopTest::Child: a test helper program started with its standard output on a pipe. Lines are
 // read as it writes them; stop() ends it and its process group and reaps it. It dies with the test
 // (TestSupport::startTiedChild).
+#include "TestSupport/TestPaths.h"
 #include "TestSupport/TiedChild.h"
 
 #include <csignal>
@@ -27,7 +28,7 @@ public:
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
         std::vector<std::string> envText(env);
         for (char** e = environ; *e; ++e) envText.emplace_back(*e);
-        m_pid = TestSupport::startTiedChild(argv, &envText, {.out = fds[1]});
+        m_pid = TestSupport::startTiedChild(argv, &envText, {.out = fds[1], .close = {}});
         ::close(fds[1]);
         m_out = ::fdopen(fds[0], "r");
     }

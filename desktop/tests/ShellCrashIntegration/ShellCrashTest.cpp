@@ -3,6 +3,7 @@
 #include "DesktopTest/FileWait.h"
 #include "DevService/Crash/Module.h"
 #include "DevService/Server.h"
+#include "TestSupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

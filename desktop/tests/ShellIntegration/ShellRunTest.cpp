@@ -5,6 +5,7 @@
 #include "DesktopTest/Wav.h"
 #include "TestSupport/PulseServer.h"
 #include "TestSupport/TempDir.h"
+#include "TestSupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,6 +4,7 @@
 #include "DesktopTest/FileWait.h"
 #include "DevService/Server.h"
 #include "DevService/Tracker/IssueTracker.h"
+#include "TestSupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

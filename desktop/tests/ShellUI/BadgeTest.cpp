@@ -1,5 +1,6 @@
 #include "AppIcons.h"
 #include "Badge.h"
+#include "TestSupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "ReportProblemDialog.h"
 #include "ReportProblemResultDialog.h"
 #include "TestSupport/TempDir.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>

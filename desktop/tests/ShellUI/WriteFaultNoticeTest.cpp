@@ -2,6 +2,7 @@
 #include "LinkConfirmation.h"
 #include "TestSupport/QtPump.h"
 #include "WriteFaultNotice.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -54,6 +54,7 @@ bool WinDesktopCaptureThread::addListener(Qorvane::CaptureListener* listener)
         if (slot) return;
         slot = std::make_unique<ShareCaptureListener>(*listener);
         m_listeners.insert(slot.get());
+        onListenersChanged();
         slot->onAdded();
     });
 }
@@ -66,6 +67,7 @@ void WinDesktopCaptureThread::removeListener(Qorvane::CaptureListener* listener)
         m_listeners.erase(it->second.get());
         std::unique_ptr<ShareCaptureListener> gone = std::move(it->second);
         m_shareListeners.erase(it);
+        onListenersChanged();
         listener->removed();
     });
 }
@@ -74,12 +76,26 @@ void WinDesktopCaptureThread::createCmdWindow()
 {
     MessageThread::createCmdWindow();
     notifyStarted();
-    setTimer(static_cast<uint32_t>(m_tickPeriodMs), [this](uint32_t) { tick(); });
+    onListenersChanged();
+}
+
+void WinDesktopCaptureThread::onListenersChanged()
+{
+    if (!hasCmdWindow()) return; // armed when the loop starts
+    const bool wanted = !m_listeners.empty();
+    if (wanted && !ticking()) {
+        m_tickTimer = setTimer(static_cast<uint32_t>(m_tickPeriodMs), [this](uint32_t) { tick(); });
+    } else if (!wanted && ticking()) {
+        killTimer(m_tickTimer);
+        m_tickTimer = kNoTimer;
+    }
 }
 
 void WinDesktopCaptureThread::onStopping()
 {
     notifyStopped();
+    if (ticking()) killTimer(m_tickTimer);
+    m_tickTimer = kNoTimer;
     // No removeListener reaches a stopped loop: the clients are let go here.
     auto share = std::move(m_shareListeners);
     m_shareListeners.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // QVCapture::WinDesktopCaptureThread: the capture thread on the message thread "QVDCT": its tick is a timer of
-// the loop, listener changes and other work arrive as posted tasks; the cursor is polled on the
+// the loop, armed only while a listener is registered (an idle program's loop sleeps), listener
+// changes and other work arrive as posted tasks; the cursor is polled on the
 // caller's thread through its own connection. Screen-share clients' listeners join the thread's
 // own through ShareCaptureListener; those still there when the thread stops are told removed.
 #include "CursorCaptureWin.h"
@@ -9,6 +10,7 @@
 #include "Qorvane/CaptureThread.h"
 #include "ShareCaptureListener.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -32,9 +34,16 @@ public:
 
     void createCmdWindow() override;
     void onStopping() override;
+    // Capture thread only: whether the tick's timer is armed.
+    bool ticking() const noexcept { return m_tickTimer != kNoTimer; }
+
+protected:
+    void onListenersChanged() override;
 
 private:
+    static constexpr uint32_t kNoTimer = UINT32_MAX;
     int32_t m_tickPeriodMs;
+    uint32_t m_tickTimer = kNoTimer;
     std::unique_ptr<CursorCaptureWin> m_cursor;
     // Capture thread only.
     std::map<Qorvane::CaptureListener*, std::unique_ptr<ShareCaptureListener>> m_shareListeners;

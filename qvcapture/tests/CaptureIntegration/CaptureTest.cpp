@@ -8,6 +8,7 @@
 #include "Qorvane/CaptureThread.h"
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
+#include "WinDesktopCaptureThread.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
 #include "TestSupport/WaitFor.h"
@@ -410,6 +411,40 @@ TEST_F(Capture, ScreenShareListenersGetTheMainPictureUntilRemovedOrStopped)
     EXPECT_EQ(client.removes.load(), 1);
     EXPECT_EQ(early.adds.load(), 0);
     QVDesktopCaptureThread::setInstance(nullptr);
+    thread->release();
+}
+
+// An idle program's capture loop sleeps: the tick's timer runs only while someone listens.
+TEST_F(Capture, TheTickRunsOnlyWhileAListenerIsRegistered)
+{
+    auto* thread = QVDesktopCaptureThread::create(nullptr, 40);
+    auto* loop = dynamic_cast<WinDesktopCaptureThread*>(thread);
+    ASSERT_NE(loop, nullptr);
+    thread->capture()->updateLists();
+    thread->start();
+    // Read on the capture thread, where the timer lives.
+    const auto ticking = [&] {
+        std::atomic<int> seen{-1};
+        loop->post([&] { seen = loop->ticking() ? 1 : 0; });
+        EXPECT_TRUE(TestSupport::waitFor([&] { return seen.load() >= 0; }));
+        return seen.load() == 1;
+    };
+    EXPECT_FALSE(ticking()) << "nobody listens yet";
+    FrameCounter preview;
+    ShareClient share;
+    QVDesktopCaptureThread::addListener(thread, &preview);
+    EXPECT_TRUE(ticking());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return preview.frames.load() >= 2; }));
+    ASSERT_TRUE(loop->addListener(&share));
+    QVDesktopCaptureThread::removeListener(thread, &preview);
+    EXPECT_TRUE(ticking()) << "the share still listens";
+    loop->removeListener(&share);
+    EXPECT_FALSE(ticking());
+    const int frames = preview.frames.load();
+    QVDesktopCaptureThread::addListener(thread, &preview);
+    EXPECT_TRUE(ticking()) << "armed again for the next listener";
+    ASSERT_TRUE(TestSupport::waitFor([&] { return preview.frames.load() > frames; }));
+    thread->stop();
     thread->release();
 }
 

@@ -134,15 +134,18 @@ uint32_t MessageLoop::setTimer(uint32_t periodMs, TimerFn fn)
     return id;
 }
 
+void MessageLoop::killTimer(uint32_t id)
+{
+    if (id >= m_capacity || !m_timerSlots[id]) return;
+    delete m_timerSlots[id];
+    m_timerSlots[id] = nullptr;
+    m_freeIds[m_capacity - m_timersInUse] = id;
+    --m_timersInUse;
+}
+
 void MessageLoop::killAllTimers()
 {
-    for (uint32_t id = 0; id < m_capacity; ++id) {
-        if (!m_timerSlots[id]) continue;
-        delete m_timerSlots[id];
-        m_timerSlots[id] = nullptr;
-        m_freeIds[m_capacity - m_timersInUse] = id;
-        --m_timersInUse;
-    }
+    for (uint32_t id = 0; id < m_capacity; ++id) killTimer(id);
 }
 
 void MessageLoop::run()

@@ -49,7 +49,10 @@ public:
     void postCall(Task task);
     // Loop thread only.
     uint32_t setTimer(uint32_t periodMs, TimerFn fn);
+    // Not from the timer's own function.
+    void killTimer(uint32_t id);
     void killAllTimers();
+    uint32_t timerCount() const noexcept { return m_timersInUse; }
     void quit();
 
     bool hasCmdWindow() const;

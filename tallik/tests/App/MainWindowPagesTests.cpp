@@ -8,6 +8,7 @@
 #include "Tallik/App/Main.h"
 #include "Tallik/App/MainWindowContent.h"
 #include "Tallik/App/MainWindowView.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QDir>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "Tallik/App/Main.h"
 #include "Tallik/App/MainWindowContent.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QDir>
 #include <QWidget>

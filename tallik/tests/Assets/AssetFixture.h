@@ -5,6 +5,7 @@
 #include "TKD/UiContext.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Style/AssetStore.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,7 +46,7 @@ protected:
     // The picture names of the committed table (first word of each line).
     static std::vector<QString> tableNames()
     {
-        QFile f(TK_SOURCE_DIR "/assets/icons.map");
+        QFile f(QString(TK_SOURCE_DIR) + "/assets/icons.map");
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         QTextStream in(&f);
         std::vector<QString> names;

@@ -1,5 +1,6 @@
 #include "AssetFixture.h"
 #include "TallikUtils/CountryData.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QDir>
 #include <QDirIterator>

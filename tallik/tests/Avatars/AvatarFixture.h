@@ -8,6 +8,7 @@
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKDFake/Core.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,6 +2,7 @@
 // at the record's size with rounded corners, frames at their own pace that stop off screen, and no log line
 // of the GIF requests.
 #include "KindsFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/GiphyMessage.h"
@@ -105,7 +106,7 @@ TEST_F(GiphyTest, TheSpinnerStandsUntilTheRecordThenThePictureTakesItsSizeWithRo
     EXPECT_EQ(img.pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(img.width() - 2, img.height() - 2), qRgb(255, 255, 255));
     EXPECT_NE(img.pixel(8, 8), qRgb(255, 255, 255));
-    img.save(QStringLiteral(TK_BINARY_DIR) + "/grabs/kinds-giphy-widget.png");
+    img.save(QString(TK_BINARY_DIR) + "/grabs/kinds-giphy-widget.png");
 }
 
 TEST_F(GiphyTest, AFailedFetchKeepsTheSpinnerAndTheNextViewAsksAgain)

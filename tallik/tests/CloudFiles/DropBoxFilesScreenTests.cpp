@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikUtils/DateTimeUtils.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -134,8 +135,8 @@ TEST_F(DropBoxFilesScreenTest, FoldersOpenAndBackReturnsToTheRootWithTheCloseBut
     EXPECT_EQ(DropBoxFilesScreen::modifiedText("yesterday"), "yesterday");
     s->resize(600, 560);
     s->show();
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(s->grab().save(TK_BINARY_DIR "/grabs/dropbox-files.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(s->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-files.png"));
 
     s->tapEntry(0);
     auto* docs = api("files/list_folder");
@@ -233,7 +234,7 @@ TEST_F(DropBoxFilesScreenTest, SharingThreeFilesOfWhichOneFailsClosesWithAllThre
     EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSelectedItem").size(), 3);
     s->resize(600, 560);
     s->show();
-    EXPECT_TRUE(s->grab().save(TK_BINARY_DIR "/grabs/dropbox-files-select.png"));
+    EXPECT_TRUE(s->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-files-select.png"));
     s->shareSelectedFiles();
     auto links = [this] {
         std::vector<RestSupport::FakeTransport::Sent*> r;

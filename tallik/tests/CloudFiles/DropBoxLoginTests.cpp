@@ -3,6 +3,7 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -43,8 +44,8 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     auto* screen = DropBoxLoginScreen::current(ctx());
     ASSERT_TRUE(screen);
     screen->resize(600, 520);
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(screen->grab().save(TK_BINARY_DIR "/grabs/dropbox-login.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login.png"));
     screen->login();
     EXPECT_TRUE(screen->busy());
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/oauth2/authorize");
@@ -58,7 +59,7 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     ASSERT_TRUE(screen->findChild<QWidget*>("dropBoxCopyAddress"));
     QTest::mouseClick(screen->findChild<QWidget*>("dropBoxCopyAddress"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://www.db.test/oauth2/authorize?state=s1");
-    EXPECT_TRUE(screen->grab().save(TK_BINARY_DIR "/grabs/dropbox-login-waiting.png"));
+    EXPECT_TRUE(screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login-waiting.png"));
     const size_t before = http().sent.size();
     clock().advance(TKL::Dropbox::DropBoxLinking::kPollMs);
     ASSERT_EQ(http().sent.size(), before + 1);

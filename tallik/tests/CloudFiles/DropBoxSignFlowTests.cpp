@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ protected:
         TKD::TkdWallet::instance(ctx()).setLoader([this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) {
             walletDone = std::move(done);
         });
-        QDir().mkpath(TK_BINARY_DIR "/grabs");
+        QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     }
     void TearDown() override
     {
@@ -85,7 +86,7 @@ protected:
         dialog->resize(632, 632);
         dialog->show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog->grab().save(QString(TK_BINARY_DIR "/grabs/") + file));
+        EXPECT_TRUE(dialog->grab().save(QString(TK_BINARY_DIR) + "/grabs/" + file));
     }
     static QWidget* child(QWidget* w, const QString& name)
     {

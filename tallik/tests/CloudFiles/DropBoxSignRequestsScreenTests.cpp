@@ -3,6 +3,7 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,8 +67,8 @@ TEST_F(DropBoxSignRequestsScreenTest, PagesFollowOneAnotherAndAFailureShowsTheFa
     s->resize(600, 540);
     s->show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(s->grab().save(TK_BINARY_DIR "/grabs/dropbox-sign-requests.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(s->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-sign-requests.png"));
     auto* signers = s->findChild<QLabel*>("dropBoxSignSigners");
     ASSERT_TRUE(signers);
     EXPECT_EQ(signers->text(), "Signers: [Bo (Signed), Cy (Unsigned)]");

@@ -5,6 +5,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,8 +54,8 @@ TEST_F(IntegrationsPageTest, CardsFollowTheLinkStateAndAFailedUnlinkIsShown)
         ASSERT_TRUE(shown) << card;
         EXPECT_EQ(shown->text(), name);
     }
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(w->grab().save(TK_BINARY_DIR "/grabs/integrations.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/integrations.png"));
     auto* linkedCard = w->findChild<QWidget*>("integrationDropBox");
     ASSERT_TRUE(linkedCard);
     QTest::mouseClick(linkedCard, Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "GalleryShots.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,11 +84,11 @@ Comparison compare(const QImage& actual, const QImage& expected, int tolerance)
 
 QString grabDir()
 {
-    return QStringLiteral(TK_BINARY_DIR) + "/grabs/gallery";
+    return QString(TK_BINARY_DIR) + "/grabs/gallery";
 }
 QString goldenDir()
 {
-    return QStringLiteral(TK_SOURCE_DIR) + "/tallik/tests/Gallery/goldens";
+    return QString(TK_SOURCE_DIR) + "/tallik/tests/Gallery/goldens";
 }
 bool updatingGoldens()
 {

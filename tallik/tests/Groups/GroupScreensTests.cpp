@@ -1,4 +1,5 @@
 #include "GroupsFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupProfilePage.h"
@@ -53,8 +54,8 @@ protected:
     // Writes w's grab to <build>/grabs/<name>.png.
     static void grab(QWidget& w, const QString& name)
     {
-        QDir().mkpath(TK_BINARY_DIR "/grabs");
-        EXPECT_TRUE(w.grab().save(TK_BINARY_DIR "/grabs/" + name + ".png"));
+        QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+        EXPECT_TRUE(w.grab().save(QString(TK_BINARY_DIR) + "/grabs/" + name + ".png"));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "Tallik/Widgets/TooltipOwner.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 #include "UiSupport/UiFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,8 +36,8 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     QCoreApplication::processEvents();
     EXPECT_TRUE(form.findChild<QWidget*>("meetingMonthly.Last_Fri"));
     EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth_Fri"));
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(form.grab().save(TK_BINARY_DIR "/grabs/create-meeting.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(form.grab().save(QString(TK_BINARY_DIR) + "/grabs/create-meeting.png"));
     cont = form.findChild<QWidget*>("groupPrimary.Continue");
     ASSERT_TRUE(cont);
     QTest::mouseClick(cont, Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "Tallik/Meetings/MeetingWidget.h"
 #include "UiSupport/UiFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,7 +49,7 @@ TEST_F(MeetingWidgetTest, TheButtonFitsTheRoleAndTheCountdownRefreshesItself)
     clock().advance(1000);
     EXPECT_EQ(tile.timeText(), "Meeting is ongoing");
     QCoreApplication::processEvents();
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(tile.grab().save(TK_BINARY_DIR "/grabs/meeting-tile.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(tile.grab().save(QString(TK_BINARY_DIR) + "/grabs/meeting-tile.png"));
     EXPECT_TRUE(tile.findChild<QWidget*>("meetingTile.Host"));
 }

@@ -1,4 +1,5 @@
 #include "Groups/GroupsFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include "TKD/Zaz/ZazHubMeta.h"
 #include "Tallik/Notifications/NMGroupInvite.h"
@@ -113,8 +114,8 @@ TEST_F(NotificationListTest, AcceptSendsConfirmedAndTheButtonsVanishBeforeTheRep
     list.resize(NotificationList::kWidth, 420);
     list.show();
     QCoreApplication::processEvents();
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(list.grab().save(TK_BINARY_DIR "/grabs/notifications.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(list.grab().save(QString(TK_BINARY_DIR) + "/grabs/notifications.png"));
     auto* accept = list.findChild<QWidget*>("notification.Accept");
     ASSERT_TRUE(accept);
     EXPECT_TRUE(has(list, "Ann Lee invited you to join the group"));

@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Veil.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -207,8 +208,8 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     w->resize(1000, 700);
     w->show();
     EXPECT_TRUE(has(*w, "Assign number"));
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(w->grab().save(TK_BINARY_DIR "/grabs/numbers-page.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-page.png"));
 
     page->selection().setName("Sales line");
     page->selection().chooseOwner(77);
@@ -392,8 +393,8 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 212 555 0103")); // recently deleted
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")); // collapsed
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/numbers-assign.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-assign.png"));
     QTest::mouseClick(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"), Qt::LeftButton);
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
     ASSERT_TRUE(call);

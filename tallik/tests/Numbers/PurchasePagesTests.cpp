@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,8 +53,8 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     onWhite(dialog);
     dialog.show();
     QCoreApplication::processEvents();
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/numbers-buy.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-buy.png"));
     EXPECT_TRUE(buy->search().running()); // the first search starts at once
 
     TKD::Zaz::Api::ZazPNMAvailableNumber offer{"US", "+1 415 555 0199", 250000, 2};
@@ -61,7 +62,7 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
         ctx(), offer, [&](const QString& n) { added.push_back(n); }, true);
     dialog.pages().pushPage(confirm);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/numbers-confirm.png"));
+    EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-confirm.png"));
     confirm->buy();
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_addNumber");
     ASSERT_TRUE(call);

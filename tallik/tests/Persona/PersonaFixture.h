@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/AppOverlay.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -199,7 +200,7 @@ protected:
         QLayoutItem* inner = box.graphicsEffect() && box.layout() ? box.layout()->itemAt(0) : nullptr;
         QWidget& w = inner && inner->widget() ? *inner->widget() : box;
         if (w.size().isEmpty()) w.adjustSize();
-        const QString dir = QStringLiteral(TK_BINARY_DIR) + "/grabs/persona";
+        const QString dir = QString(TK_BINARY_DIR) + "/grabs/persona";
         QDir().mkpath(dir);
         for (int dpr : {1, 2}) {
             QPixmap pm(w.size() * dpr);

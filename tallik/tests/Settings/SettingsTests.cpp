@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/TallikSwitch.h"
 #include "TestSupport/FileSizeLimit.h"
 #include "UiSupport/UiFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -130,8 +131,8 @@ protected:
     static void grabTo(QWidget& w, const QString& name)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath(TK_BINARY_DIR "/grabs");
-        EXPECT_TRUE(w.grab().save(TK_BINARY_DIR "/grabs/" + name + ".png"));
+        QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+        EXPECT_TRUE(w.grab().save(QString(TK_BINARY_DIR) + "/grabs/" + name + ".png"));
     }
     FakeDevices* last = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "Tallik/Settings/UpdateDialog.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,8 +46,8 @@ TEST_F(UpdateDialogTest, OneProposalAtATimeNeverOverAnotherPopupAndLaterClosesIt
     onWhite(dialog);
     dialog.show();
     QCoreApplication::processEvents();
-    QDir().mkpath(TK_BINARY_DIR "/grabs");
-    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/update-dialog.png"));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/update-dialog.png"));
     EXPECT_TRUE(dialog.findChild<QWidget*>("groupPrimary.Update now"));
     EXPECT_TRUE(dialog.findChild<QWidget*>("updateLater"));
 }

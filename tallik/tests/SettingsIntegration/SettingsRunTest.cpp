@@ -7,6 +7,7 @@
 #include "SettingsIntegration/PluginRun.h"
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

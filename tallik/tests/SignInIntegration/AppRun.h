@@ -9,6 +9,7 @@
 #include "DevService/WebApi/QrRoutes.h"
 #include "DesktopTest/FileWait.h"
 #include "DesktopTest/LocalService.h"
+#include "TestSupport/TestPaths.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // the kit's fonts registered before anything paints, and grabs into the build folder.
 #include "RestSupport/RestFixture.h"
 #include "Tallik/Style/AssetStore.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QDir>
 #include <QPalette>
@@ -32,7 +33,7 @@ public:
     // Writes w's grab to <build>/grabs/<name>.png and returns the path.
     static QString grab(QWidget& w, const QString& name)
     {
-        const QString dir = QStringLiteral(TK_BINARY_DIR) + "/grabs";
+        const QString dir = QString(TK_BINARY_DIR) + "/grabs";
         QDir().mkpath(dir);
         const QString path = dir + '/' + name + ".png";
         EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
@@ -45,7 +46,7 @@ public:
         pm.setDevicePixelRatio(2);
         pm.fill(fill);
         w.render(&pm);
-        const QString dir = QStringLiteral(TK_BINARY_DIR) + "/grabs";
+        const QString dir = QString(TK_BINARY_DIR) + "/grabs";
         QDir().mkpath(dir);
         EXPECT_TRUE(pm.save(dir + '/' + name + "@2x.png")) << name.toStdString();
     }

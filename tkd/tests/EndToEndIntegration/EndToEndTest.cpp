@@ -2,6 +2,7 @@
 // restart, session) through the UI's bindings, read back from the driver's trace and the
 // service's state; each test checks one stage of that run.
 #include "DriverRun.h"
+#include "TestSupport/TestPaths.h"
 
 #include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Control.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TestSupport/TestPaths.h"
 
 #include <fstream>
 #include <map>
@@ -44,7 +45,7 @@ Listed read(const std::string& path)
 std::set<std::string> declared(const std::string& prefix)
 {
     std::set<std::string> out;
-    std::ifstream in(TK_SOURCE_DIR "/tallik_ux/include/tkd_api.h");
+    std::ifstream in(std::string(TK_SOURCE_DIR) + "/tallik_ux/include/tkd_api.h");
     EXPECT_TRUE(in.good());
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(prefix, 0) != 0) continue;
@@ -57,7 +58,7 @@ std::set<std::string> declared(const std::string& prefix)
 
 TEST(BindingList, CountsPerClass)
 {
-    const Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
+    const Listed bound = read(std::string(TK_SOURCE_DIR) + "/tkd/ffi_bindings.list");
     EXPECT_EQ(bound.perClass, (std::map<std::string, int>{{"TkdFfiMain", 168},
                                                           {"TkdFfiZaz", 315},
                                                           {"TkdFfiCsb", 140},
@@ -72,7 +73,7 @@ TEST(BindingList, CountsPerClass)
 // export checks skip; the TKD_CSB_API lines declare nothing else.
 TEST(BindingList, CallBridgeBindingsAreExportedOrOnTheUnexportedLines)
 {
-    Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
+    Listed bound = read(std::string(TK_SOURCE_DIR) + "/tkd/ffi_bindings.list");
     const std::set<std::string> unexported = declared("TKD_CSB_API ");
     const std::set<std::string> exported = declared("TKD_API ");
     const std::set<std::string>& csb = bound.exportsOf["TkdFfiCsb"];

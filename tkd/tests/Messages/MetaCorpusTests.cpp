@@ -2,6 +2,7 @@
 // mistyped, read through a loaded message; the same files seed injected messages elsewhere.
 #include "MessageDescribe.h"
 #include "MessageFixture.h"
+#include "TestSupport/TestPaths.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,5 @@
 #include "TKL/Ivr/IvrRootConfig.h"
+#include "TestSupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 

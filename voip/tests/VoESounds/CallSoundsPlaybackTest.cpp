@@ -8,6 +8,7 @@
 #include "VoE/DeviceManager.h"
 #include "VoE/Engine.h"
 #include "VoIPService.h"
+#include "TestSupport/TestPaths.h"
 
 #include "../../../assets/tool/CallSounds.h"
 #include "../../../media/tests/TestTone.h"
