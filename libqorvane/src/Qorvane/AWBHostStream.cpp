@@ -59,7 +59,7 @@ void AWBHostStream::app_flushPaint()
         std::memcpy(own.pixels.data(), picture.pixels(), own.pixels.size());
         m_flushedChangeCount = m_painter->changeCount();
     }
-    const bool statesSent = sendDrawStates();
+    const bool statesSent = sendDrawStates("Qorvane::AWBHostStream");
     m_encoder.encodeOwnImage(statesSent);
 }
 
