@@ -22,6 +22,8 @@
 #include "DP/Packets/P2PPackets.h"
 #include "DP/Packets/StaticPacket.h"
 #include "DP/Packets/Types.h"
+#include "DP/Subscriber.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +159,75 @@ TEST_F(StreamTest, TestDataFromTheHostReachesAViewerThroughItsSeeder)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->payload()), p->payloadSize()), "frame");
     p->release();
+}
+
+// The console's stream dump names each subscriber with the last index sent to it, and the node map
+// of every node the path finder knows, with its partner's name when that one is known too.
+TEST_F(StreamTest, TheStreamDumpListsSubscribersAndTheNodesConnectionsMap)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    third = std::make_unique<Member>(loop, 7, 0x77);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    viewer.describe(*third, 0);
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, third->did, 1, 3));
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        RefObj::Ptr<DP::Net::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
+        return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did &&
+               s->levelOf(third->did) == 1;
+    }));
+    RefObj::Ptr<DP::Net::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
+    ASSERT_TRUE(own);
+    own->publish(new DP::Packets::P2PStrmData(kCnf, 3, 4, 1, "frame", 5));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmData 11 3"); }));
+    ASSERT_EQ(own->subscribers().size(), 1u);
+    const uint32_t sent = own->subscribers().begin()->second->lastIndexSent;
+    EXPECT_NE(sent, 0u);
+    std::string hostDump;
+    own->dump(hostDump);
+    EXPECT_NE(hostDump.find("  Subscriber 6, last sent dataIDX " + std::to_string(sent) + "\r\n"), std::string::npos)
+        << hostDump;
+    EXPECT_NE(hostDump.find("  Nodes connections map:\r\n"), std::string::npos) << hostDump;
+
+    std::string dump;
+    viewer.session->cnfManager().findStream(kCnf, 3)->dump(dump);
+    const size_t map = dump.find("  Nodes connections map:\r\n");
+    ASSERT_NE(map, std::string::npos) << dump;
+    EXPECT_NE(dump.find("    5 '5:host' receive from 0 with level 0, delay 0\r\n", map), std::string::npos) << dump;
+    EXPECT_NE(dump.find("    7 '7:host' receive from 5 '5:host' with level 1, delay 3\r\n", map), std::string::npos)
+        << dump;
+
+    // A verbose fix-up (the console's fixstrm) logs each step of the seeder comparisons.
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
+    RefObj::Ptr<DP::Net::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
+    viewer.session->pathFinder().verbose = true;
+    viewer.session->pathFinder().fixUpStream(*seen);
+    viewer.session->pathFinder().verbose = false;
+    const std::vector<std::string> expected{
+        "PathFinder::updateSelectedSeeder(11, 3, 5: '5:host') ...",
+        "  Validate new seeder ...",
+        "    PathFinder::isValidSeeder node 5 '5:host' ...",
+        "  Validate old seeder ...",
+        "    INVALID: not exists or not connected",
+        "  TRUE: Old seeder is invalid",
+        "****** Compare with current seeder ******",
+        "  TRUE: Same seeders",
+        "PathFinder::updateSelectedSeeder(11, 3, 5: '5:host') RESULT: 0",
+        "PathFinder::updateSelectedSeeder(11, 3, 7: '7:host') ...",
+        "FALSE: New seeder is invalid",
+    };
+    std::vector<std::string> texts = log.texts();
+    auto at = texts.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, texts.end(), line);
+        ASSERT_NE(at, texts.end()) << "missing in order: " << line << "\n" << log.lines();
+    }
 }
 
 // The source keeps the last five test packets it published: a viewer that subscribes afterwards

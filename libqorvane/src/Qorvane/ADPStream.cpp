@@ -70,8 +70,9 @@ void ADPStream::run(std::function<void()> fn)
 
 void ADPStream::attachQVStream(DP::Net::QVStream* stream)
 {
-    LOG_DBG("Qorvane::ADPStream[%p]::attachQVStream(%p), rc: %i", static_cast<void*>(this), static_cast<void*>(stream),
-            refCount());
+    LOG_DBG("Qorvane::ADPStream[%p]::attachQVStream(%p), current: %p, rc: %i", static_cast<void*>(this),
+            static_cast<void*>(stream), static_cast<void*>(m_current), refCount());
+    m_current = stream;
     if (stream) {
         m_dpStreamId = stream->strmId;
         const std::string dpName = stream->getName();

@@ -68,6 +68,7 @@ protected:
     std::atomic<uint32_t> m_dpStreamId{0};
     RefObj::Ptr<ATaskThread> m_taskThread;
     std::unique_ptr<DP::Net::QVStream> m_stream; // used on the task thread
+    DP::Net::QVStream* m_current = nullptr;      // as last given to attachQVStream (its thread only)
     std::atomic<bool> m_processDataPending{false};
     std::atomic<bool> m_processRDataPending{false};
     uint32_t m_myUserId = 0;

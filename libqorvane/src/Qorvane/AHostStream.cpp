@@ -104,7 +104,7 @@ void AHostStream::announcePainter()
     m_stream->sendProperty(reinterpret_cast<const uint8_t*>(&id), 4, 0x80000000u);
 }
 
-bool AHostStream::sendDrawStates()
+bool AHostStream::sendDrawStates(const char* who)
 {
     WhiteBoard::State state;
     uint32_t user;
@@ -114,8 +114,7 @@ bool AHostStream::sendDrawStates()
         while ((user = m_painter->takeChangedUser(state)) != 0) states.emplace_back(user, state);
     }
     for (const auto& [u, st] : states) {
-        LOG_DBG("WhiteBoard::AHostStream[%p] set draw state for user %u to %u.%u", static_cast<void*>(this), u, st.id,
-                st.version);
+        LOG_DBG("%s[%p] set draw state for user %u to %u.%u", who, static_cast<void*>(this), u, st.id, st.version);
         const uint32_t value[2] = {st.id, st.version};
         m_stream->sendProperty(reinterpret_cast<const uint8_t*>(value), 8, u | 0x80000000u);
     }

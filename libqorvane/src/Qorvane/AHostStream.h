@@ -60,7 +60,8 @@ protected:
 
     void announcePainter();
     // True when a draw state went out.
-    bool sendDrawStates();
+    // `who` names the stream in the log line of each state sent.
+    bool sendDrawStates(const char* who = "WhiteBoard::AHostStream");
     void answerDrawInfo(const DP::Net::Data& request);
 
     Encoder m_encoder;

@@ -28,6 +28,8 @@ void AParticipantStream::syncPainter()
     if (m_remotePainterId && m_requestedPainter) {
         if (!m_painter || m_painter->painterId() != m_remotePainterId) {
             LOG_DBG("Qorvane::AParticipantStream[%p] sync remote painter id/size", static_cast<void*>(this));
+            LOG_DBG("Qorvane::ADPStream[%p] create remote painter %u (%ix%i)", static_cast<void*>(this),
+                    m_remotePainterId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
             // The participant's arrow keeps its colour across painters.
             const uint32_t arrowColour = m_painter ? m_painter->arrowColour() : kFirstArrowColour;
             m_painter = RefObj::Ptr<WhiteBoard::RemotePainter>::adopt(new WhiteBoard::RemotePainter(

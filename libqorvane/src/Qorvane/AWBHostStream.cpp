@@ -22,8 +22,8 @@ void AWBHostStream::setImageSize(uint32_t width, uint32_t height)
 {
     run([this, width, height] {
         if (static_cast<int32_t>(width) == m_width && static_cast<int32_t>(height) == m_height) return;
-        LOG_DBG("Qorvane::AWBHostStream[%p] change image size from %ix%i to %ux%u", static_cast<void*>(this), m_width,
-                m_height, width, height);
+        LOG_DBG("SSE::WBHostStream[%p] change image size from %ux%u to %ux%u", static_cast<void*>(this),
+                static_cast<uint32_t>(m_width), static_cast<uint32_t>(m_height), width, height);
         m_width = static_cast<int32_t>(width);
         m_height = static_cast<int32_t>(height);
         if (m_painter) {
@@ -59,7 +59,7 @@ void AWBHostStream::app_flushPaint()
         std::memcpy(own.pixels.data(), picture.pixels(), own.pixels.size());
         m_flushedChangeCount = m_painter->changeCount();
     }
-    const bool statesSent = sendDrawStates();
+    const bool statesSent = sendDrawStates("Qorvane::AWBHostStream");
     m_encoder.encodeOwnImage(statesSent);
 }
 

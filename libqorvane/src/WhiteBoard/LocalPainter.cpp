@@ -130,7 +130,9 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
     uint32_t undoneId, undoneVersion;
     std::memcpy(&undoneId, data + 12, 4);
     std::memcpy(&undoneVersion, data + 16, 4);
-    LOG_DBG("WB: Receive undo request for item %u.%u", undoneId, undoneVersion);
+    uint32_t undoId;
+    std::memcpy(&undoId, data + 4, 4);
+    LOG_DBG("WB: Receive undo request #%u for item %u.%u", undoId, undoneId, undoneVersion);
     if (user.items.empty()) {
         LOG_PNC("WB::LocalPainter::onRemoteData - receive undo for empty history");
         return;
@@ -380,6 +382,9 @@ void LocalPainter::removeFromGlobal(const Item* item)
         m_global.erase(m_global.begin() + static_cast<std::ptrdiff_t>(i));
         if (m_firstVisible > i) --m_firstVisible;
         m_firstVisible = std::min(m_firstVisible, m_global.size());
+        if (m_firstVisible == i)
+            LOG_DBG("Move first visible item to %p",
+                    i < m_global.size() ? static_cast<void*>(m_global[i].get()) : nullptr);
         return;
     }
 }

@@ -264,6 +264,7 @@ void RemotePainter::setHostReady(bool ready)
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i]->id >= m_hostState.id) {
             m_nextToSend = i;
+            LOG_DBG("WhiteBoard:: select %p as FPI", static_cast<void*>(m_items[i].get()));
             return;
         }
     }

@@ -69,6 +69,8 @@ public:
 
     MTE::DualRTPTransport* transport() const noexcept { return m_transport.get(); }
     const Endpoint& destination() const noexcept { return m_destination; }
+    // "host:port", an IPv6 host in brackets, as the channels log a destination.
+    static std::string endpointText(const Endpoint& e);
     bool isStopped() const noexcept { return m_stopped.load(); }
 
 protected:

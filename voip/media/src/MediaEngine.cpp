@@ -60,6 +60,13 @@ Utils::Result<void, Error> MediaEngine::applyDestination()
     return {};
 }
 
+std::string MediaEngine::endpointText(const Endpoint& e)
+{
+    std::string host = e.address().to_string();
+    if (e.address().is_v6()) host = "[" + host + "]";
+    return host + ":" + std::to_string(e.port());
+}
+
 void MediaEngine::setDestination(const Endpoint& endpoint)
 {
     if (m_stopped) return;

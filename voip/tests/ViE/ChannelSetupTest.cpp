@@ -112,6 +112,10 @@ TEST_F(ViEChannelSetup, SetupAppliesBeforeItReturnsAndMakesTheTransportOnceWithT
     auto* first = channel->transport();
     loop.run([&] { channel->setup(settings); }); // the same destination: the same transport
     EXPECT_EQ(channel->transport(), first);
+    // Logged once, when it is new.
+    const std::string id = std::to_string(channel->id());
+    EXPECT_EQ(log.count("Channel(id=" + id + ") got new destination (127.0.0.1:4000)"), 1u);
+    EXPECT_EQ(log.countContaining("got new destination"), 1u);
 }
 
 TEST_F(ViEChannelSetup, SetupOnTheEnginesOwnLoopAppliesInPlace)

@@ -1280,6 +1280,14 @@ TEST_F(SlotStreams, WithoutTheVideoMediaThePresentersTilesHoldBlackPlaceholders)
         EXPECT_EQ(frame->picture()->dataY()[0], 0);
         EXPECT_TRUE(frame->bss());
         channel->releaseRenderFrame(frame);
+        // Every statistics tick shows the placeholder's black picture again.
+        const auto routed = channel->routerState();
+        const int32_t slot = routed.slotAt(tile);
+        const auto stream = channel->receiveStream(slot < 0 ? tile : uint32_t(slot));
+        ASSERT_TRUE(stream);
+        const uint64_t before = stream->sequence();
+        onEngine([&] { channel->onStatsTimer(); });
+        EXPECT_GT(stream->sequence(), before);
     }
     EXPECT_EQ(log.countContaining("Channel(id=1) got sessionID=" + std::to_string(kSid)), 1u);
     EXPECT_EQ(channel->transport(), nullptr);

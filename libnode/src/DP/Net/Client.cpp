@@ -18,13 +18,13 @@ namespace DP::Net {
 
 Client::Client(SessionImpl& session) : m_session(session)
 {
-    LOG_MA1("DP::Net::Client[%p]::Client()", static_cast<void*>(this));
+    LOG_MA1("DP::Client[%p]::Client()", static_cast<void*>(this));
 }
 
 Client::~Client()
 {
     m_dbgPlugin.reset();
-    LOG_MA1("DP::Net::Client[%p]::Client()", static_cast<void*>(this));
+    LOG_MA1("DP::Client[%p]::Client()", static_cast<void*>(this));
 }
 
 uint32_t Client::getMyNodeId() const

@@ -20,7 +20,7 @@ Conference::Conference(SessionImpl& session, uint32_t id, std::string name, uint
       m_streams(session)
 {
     liveCount.fetch_add(1);
-    LOG_MA1("DP::Net::Conference::Conference(%u: %s)", m_id, m_name.c_str());
+    LOG_MA1("DP::Conference::Conference(%u: %s)", m_id, m_name.c_str());
 }
 
 Conference::~Conference()
@@ -28,7 +28,7 @@ Conference::~Conference()
     m_streams.clear();
     m_nodes.clear();
     liveCount.fetch_sub(1);
-    LOG_MA1("DP::Net::Conference::~Conference(%u: %s)", m_id, m_name.c_str());
+    LOG_MA1("DP::Conference::~Conference(%u: %s)", m_id, m_name.c_str());
 }
 
 bool Conference::onNodeInfo(const Packets::NodeInfo& packet)
@@ -52,7 +52,7 @@ bool Conference::onNodeLeave(uint32_t nodeId)
 {
     CnfNode rec = m_nodes.remove(nodeId);
     if (!rec.node) {
-        LOG_WRN("DP::Net::Conference::onNodeLeave() - node %u not found in conference %u: %s", nodeId, m_id, m_name.c_str());
+        LOG_WRN("DP::Conference::onNodeLeave() - node %u not found in conference %u: %s", nodeId, m_id, m_name.c_str());
         return false;
     }
     rec.node->decUse();
@@ -88,18 +88,18 @@ bool Conference::sendData2Node(Node& node, const uint8_t* data, uint32_t size)
     auto* p = new Packets::P2PNodeData(m_id, m_session.client().getMyNodeId(), node.nodeId(), data, size);
     p->sendFlags |= Utils::IBuffer::NoDelay;
     if (ASIO::IOStream* c = node.connection()) {
-        LOG_DG2("DP::Net::Conference::sendData2Node() - Send directly to node");
+        LOG_DG2("DP::Conference::sendData2Node() - Send directly to node");
         c->sendBuffer(p);
         return true;
     }
     RefObj::Ptr<Node> proxy = m_nodes.findSysProxy(0);
     if (!proxy || !proxy->connection()) {
-        LOG_FLT("DP::Net::Conference[%u]::sendData2Node(%u) - not have connection with node and system proxy", m_id,
+        LOG_FLT("DP::Conference[%u]::sendData2Node(%u) - not have connection with node and system proxy", m_id,
                 node.nodeId());
         p->release();
         return false;
     }
-    LOG_DG2("DP::Net::Conference::sendData2Node() - Send via SystemProxy ...");
+    LOG_DG2("DP::Conference::sendData2Node() - Send via SystemProxy ...");
     proxy->connection()->sendBuffer(p);
     return true;
 }

@@ -13,13 +13,13 @@ namespace DP::Net {
 
 P2PConManager::P2PConManager(SessionImpl& session) : m_session(session)
 {
-    LOG_MA1("DP::Net::P2PConManager::P2PConManager()");
+    LOG_MA1("DP::P2PConManager::P2PConManager()");
 }
 
 P2PConManager::~P2PConManager()
 {
     clear();
-    LOG_MA1("DP::Net::P2PConManager::~P2PConManager()");
+    LOG_MA1("DP::P2PConManager::~P2PConManager()");
 }
 
 void P2PConManager::tryConnectTo(uint32_t nodeId, uint32_t nodeKey, uint32_t address, uint32_t port, bool sysProxy)

@@ -17,13 +17,13 @@ namespace DP::Net {
 
 PathFinder::PathFinder(SessionImpl& session) : m_session(session)
 {
-    LOG_MA1("DP::Net::PathFinder::PathFinder()");
+    LOG_MA1("DP::PathFinder::PathFinder()");
 }
 
 PathFinder::~PathFinder()
 {
     clear();
-    LOG_MA1("DP::Net::PathFinder::~PathFinder()");
+    LOG_MA1("DP::PathFinder::~PathFinder()");
 }
 
 RefObj::Ptr<Node> PathFinder::getNode(uint32_t nodeId, bool create)
@@ -154,7 +154,10 @@ uint32_t nowSec()
 
 bool PathFinder::isValidSeeder(Conference& cnf, Stream& stream, CnfNode& rec)
 {
-    if (!rec.node) return false;
+    if (!rec.node) {
+        if (verbose) LOG_DBG("    INVALID: not exists or not connected");
+        return false;
+    }
     SeederRank::Candidate c = factsOf(stream, rec);
     const uint32_t now = nowSec();
     if (SeederRank::declineExpired(c, now)) {
@@ -164,18 +167,66 @@ bool PathFinder::isValidSeeder(Conference& cnf, Stream& stream, CnfNode& rec)
     }
     const SeederRank::Stream sf{stream.n0Id(), cnf.mySeedPriority(), stream.hadSubscribers()};
     const SeederRank::Verdict v = SeederRank::validity(c, sf, now);
-    if (verbose)
-        LOG_DBG("    PathFinder::isValidSeeder node %u '%s' verdict %d", c.nodeId, rec.node->name().c_str(),
-                static_cast<int>(v));
+    if (verbose) logValidity(v, c, sf, rec.node->name(), now);
     return v == SeederRank::Verdict::Valid;
+}
+
+void PathFinder::logValidity(SeederRank::Verdict v, const SeederRank::Candidate& c, const SeederRank::Stream& sf,
+                             const std::string& name, uint32_t now)
+{
+    using V = SeederRank::Verdict;
+    if (v == V::NotConnected) {
+        LOG_DBG("    INVALID: not exists or not connected");
+        return;
+    }
+    LOG_DBG("    PathFinder::isValidSeeder node %u '%s' ...", c.nodeId, name.c_str());
+    switch (v) {
+    case V::Declined:
+        LOG_DBG("    INVALID: declineReason %u (expire at %u now %u)", c.declineReason, c.declineExpiry, now);
+        break;
+    case V::NotReceiving: LOG_DBG("    INVALID: nsl=%i", c.level); break;
+    case V::BadPing: LOG_DBG("    INVALID: bad ping (Count: %u, Min: %u)", c.pingCount, c.pingMin); break;
+    case V::HigherSeedPriority:
+        LOG_DBG("    INVALID: more seed priority then my (%u < %u)", sf.mySeedPriority, c.seedPriority);
+        break;
+    case V::FeedsOthers:
+    case V::Valid:
+        if (sf.hadSubscribers)
+            LOG_DBG("    CMP: ((n->isSysProxy()) || (n->did() == s->n0Did())) :: %i", v == V::Valid ? 1 : 0);
+        break;
+    case V::NotConnected: break;
+    }
 }
 
 bool PathFinder::isBetterSeeder(Conference& cnf, Stream& stream, CnfNode old, CnfNode neu)
 {
+    if (verbose) LOG_DBG("  Validate new seeder ...");
     const bool newValid = isValidSeeder(cnf, stream, neu);
-    const bool oldValid = newValid && isValidSeeder(cnf, stream, old);
+    if (!newValid) {
+        if (verbose) LOG_DBG("FALSE: New seeder is invalid");
+        return false;
+    }
+    if (verbose) LOG_DBG("  Validate old seeder ...");
+    const bool oldValid = isValidSeeder(cnf, stream, old);
     const SeederRank::Stream sf{stream.n0Id(), cnf.mySeedPriority(), stream.hadSubscribers()};
-    return SeederRank::better(factsOf(stream, old), oldValid, factsOf(stream, neu), newValid, sf);
+    const SeederRank::Candidate o = factsOf(stream, old), n = factsOf(stream, neu);
+    const bool result = SeederRank::better(o, oldValid, n, newValid, sf);
+    if (!verbose) return result;
+    if (!oldValid)
+        LOG_DBG("  TRUE: Old seeder is invalid");
+    else if (o.nodeId == n.nodeId)
+        LOG_DBG("  TRUE: Same seeders");
+    else if (n.sysProxy)
+        LOG_DBG("  FALSE: New is system proxy");
+    else if (o.sysProxy)
+        LOG_DBG("  TRUE: Old is system proxy");
+    else if (n.nodeId == sf.n0)
+        LOG_DBG("  FALSE: New is N0");
+    else if (o.nodeId == sf.n0)
+        LOG_DBG("  TRUE: Old is N0 and new not SysProxy ...");
+    else
+        LOG_DBG("  CMP: (n.seedPriority < old.seedPriority) = %i", result ? 1 : 0);
+    return result;
 }
 
 bool PathFinder::isBetterSeeder(Stream& stream, const CnfNode& old, const CnfNode& neu)
@@ -191,14 +242,19 @@ bool PathFinder::isBetterSeeder(Stream& stream, const CnfNode& old, const CnfNod
 
 bool PathFinder::updateSelectedSeeder(Conference& cnf, Stream& stream, const CnfNode& candidate)
 {
-    const CnfNode& reference = isBetterSeeder(cnf, stream, stream.selectedSeeder(), stream.currentSeeder())
-                                   ? stream.currentSeeder()
-                                   : stream.selectedSeeder();
+    const uint32_t candidateId = candidate.node ? candidate.node->nodeId() : 0;
+    const char* candidateName = candidate.node ? candidate.node->name().c_str() : "";
+    if (verbose)
+        LOG_DBG("PathFinder::updateSelectedSeeder(%u, %u, %u: '%s') ...", cnf.id(), stream.streamId(), candidateId,
+                candidateName);
+    const bool current = isBetterSeeder(cnf, stream, stream.selectedSeeder(), stream.currentSeeder());
+    if (verbose && current) LOG_DBG("****** Compare with current seeder ******");
+    if (verbose && !current) LOG_DBG("****** Compare with selected seeder ******");
+    const CnfNode& reference = current ? stream.currentSeeder() : stream.selectedSeeder();
     const bool result = isBetterSeeder(cnf, stream, reference, candidate) && stream.selectSeeder(candidate);
     if (verbose)
         LOG_DBG("PathFinder::updateSelectedSeeder(%u, %u, %u: '%s') RESULT: %i", cnf.id(), stream.streamId(),
-                candidate.node ? candidate.node->nodeId() : 0, candidate.node ? candidate.node->name().c_str() : "",
-                result ? 1 : 0);
+                candidateId, candidateName, result ? 1 : 0);
     return result;
 }
 
@@ -230,7 +286,9 @@ void PathFinder::fixUpStream(Stream& stream)
         LOG_PNC("PathFinder::fixUpStream(%u) - conference %u not found", stream.streamId(), stream.conferenceId());
         return;
     }
-    if (research4Stream(*cnf, stream)) stream.updateSeeder(cnf->nodes().isPreferredSeedNode(stream.n0Id()));
+    if (!research4Stream(*cnf, stream)) return;
+    if (verbose) LOG_DBG("PathFinder::fixUpStream() - s->updateSeeder() ...");
+    stream.updateSeeder(cnf->nodes().isPreferredSeedNode(stream.n0Id()));
 }
 
 void PathFinder::onStreamClosed(uint32_t conferenceId, uint32_t streamId)

@@ -4,6 +4,7 @@
 // node that comes back finds its object, link state and statistics.
 // Thread: the session's loop; the lists are locked for the debug console's copies and look-ups.
 #include "DP/Net/CnfNode.h"
+#include "DP/Net/SeederRank.h"
 #include "DP/Node2Streams.h"
 #include "Utils/LinkedMap.h"
 #include "RefObj.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace ASIO {
@@ -76,6 +78,9 @@ public:
     bool verbose = false;
 
 private:
+    void logValidity(SeederRank::Verdict v, const SeederRank::Candidate& c, const SeederRank::Stream& sf,
+                     const std::string& name, uint32_t now);
+
     SessionImpl& m_session;
     mutable std::mutex m_lock;
     std::map<uint32_t, RefObj::Ptr<Node>> m_used;

@@ -38,8 +38,7 @@ bool SeederRank::isCandidate(bool sysProxy, bool sameNetwork, int32_t level) noe
 uint32_t SeederRank::subscribeDelay(bool preferred, bool selectedIsSysProxy, uint32_t streamAgeMs,
                                     bool currentSeederConnected) noexcept
 {
-    const bool waitForProxy = !preferred && selectedIsSysProxy && streamAgeMs < 1400;
-    if (waitForProxy) return 1500 - streamAgeMs;
+    if (waitsForProxy(preferred, selectedIsSysProxy, streamAgeMs)) return 1500 - streamAgeMs;
     return currentSeederConnected ? 200 : 0;
 }
 

@@ -51,6 +51,12 @@ public:
     // Is a node-map entry a candidate: the system proxy straight from N0, or a node of the local
     // node's network that receives the stream.
     static bool isCandidate(bool sysProxy, bool sameNetwork, int32_t level) noexcept;
+    // A node that is not the preferred seed node gives a young stream time to find a participant
+    // before it subscribes to the system proxy.
+    static bool waitsForProxy(bool preferred, bool selectedIsSysProxy, uint32_t streamAgeMs) noexcept
+    {
+        return !preferred && selectedIsSysProxy && streamAgeMs < 1400;
+    }
     // Milliseconds to wait before subscribing to a selected seeder (0: at once). A node that is not
     // the preferred seed node gives young streams time to find a participant before the proxy.
     static uint32_t subscribeDelay(bool preferred, bool selectedIsSysProxy, uint32_t streamAgeMs,

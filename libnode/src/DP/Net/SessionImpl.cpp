@@ -32,7 +32,7 @@ SessionImpl::SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& l
     m_p2pConManager = std::make_unique<P2PConManager>(*this);
     m_pathFinder = std::make_unique<PathFinder>(*this);
     s_live.fetch_add(1);
-    LOG_MA1("DP::Net::Session::Session(%s)", m_name.c_str());
+    LOG_MA1("DP::Session::Session(%s)", m_name.c_str());
 }
 
 SessionImpl::~SessionImpl()
@@ -43,7 +43,7 @@ SessionImpl::~SessionImpl()
     m_limits.reset();
     m_client.reset();
     s_live.fetch_sub(1);
-    LOG_MA1("DP::Net::Session::~Session(%s)", m_name.c_str());
+    LOG_MA1("DP::Session::~Session(%s)", m_name.c_str());
 }
 
 void SessionImpl::releaseRef()
@@ -109,7 +109,7 @@ uint8_t SessionImpl::stop()
         if (!m_started) return NotPossible;
         m_started = false;
     }
-    LOG_EVT("DP::Net::Session::stop() ...");
+    LOG_EVT("DP::Session::stop() ...");
     // From inside one of our own deliveries the wait would be on itself: the loop finishes it.
     m_eventMgr.detach([this](std::function<void()> finish) { postHeld(std::move(finish)); });
     addRef();
@@ -123,7 +123,7 @@ uint8_t SessionImpl::stop()
 
 void SessionImpl::iosStop()
 {
-    LOG_DBG("DP::Net::SessionImpl[%p]::iosStop()", static_cast<void*>(this));
+    LOG_DBG("DP::SessionImpl[%p]::iosStop()", static_cast<void*>(this));
     m_client->onStop();
     m_cnfManager->clearAll();
     m_pathFinder->clear();
@@ -433,11 +433,11 @@ QVStream* SessionImpl::getQVStream(uint32_t cnfId, uint32_t strmId)
     if (!isConnected()) return nullptr;
     RefObj::Ptr<Stream> s = m_cnfManager->findStream(cnfId, strmId);
     if (!s) {
-        LOG_WRN("DP::Net::Stream %u:%u not found", cnfId, strmId);
+        LOG_WRN("DP::Stream %u:%u not found", cnfId, strmId);
         return nullptr;
     }
     if (s->type() != 2) {
-        LOG_PNC("DP::Net::Stream %u:%u is not a Qorvane stream (stream type is %u)", cnfId, strmId, s->type());
+        LOG_PNC("DP::Stream %u:%u is not a Qorvane stream (stream type is %u)", cnfId, strmId, s->type());
         return nullptr;
     }
     return new QVStreamImpl(*this, *s);

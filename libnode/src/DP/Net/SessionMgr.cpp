@@ -23,13 +23,13 @@ const bool g_registered = [] {
 
 SessionMgr::SessionMgr()
 {
-    LOG_MA1("DP::Net::SessionMgr::SessionMgr()");
+    LOG_MA1("DP::SessionMgr::SessionMgr()");
 }
 
 SessionMgr::~SessionMgr()
 {
     doClearFreeList();
-    LOG_MA1("DP::Net::SessionMgr::~SessionMgr()");
+    LOG_MA1("DP::SessionMgr::~SessionMgr()");
 }
 
 SessionMgr* SessionMgr::instance() noexcept

@@ -366,14 +366,17 @@ void Stream::updateSeeder(bool preferred)
 {
     if (!m_selected.node) return;
     const bool currentConnected = m_current.node && m_current.node->connection();
-    const uint32_t delay =
-        SeederRank::subscribeDelay(preferred, m_selected.node->isSystemProxy(), ageMs(), currentConnected);
+    const bool proxy = m_selected.node->isSystemProxy();
+    const uint32_t age = ageMs();
+    const uint32_t delay = SeederRank::subscribeDelay(preferred, proxy, age, currentConnected);
     if (delay == 0) {
         doUpdateSeeder();
         return;
     }
-    LOG_DBG("Will subscribe to %s in %u msec ...", m_selected.node->isSystemProxy() ? "sysProxy" : "this seeder",
-            delay);
+    if (SeederRank::waitsForProxy(preferred, proxy, age))
+        LOG_DBG("Will subscribe to sysProxy in %u msec ...", delay);
+    else
+        LOG_DBG("Will subscribe to this seeder in 200 msec ...");
     RefObj::Ptr<Stream> self(this);
     m_updateSeederTimer->start(delay, [self] {
         if (!self->m_closed) self->doUpdateSeeder();
@@ -382,7 +385,7 @@ void Stream::updateSeeder(bool preferred)
 
 void Stream::doUpdateSeeder()
 {
-    LOG_DBG("DP::Net::Stream::doUpdateSeeder() ...");
+    LOG_DBG("DP::Stream::doUpdateSeeder() ...");
     if (!m_selected.node) return;
     if (!m_session.pathFinder().isBetterSeeder(*this, m_current, m_selected)) {
         LOG_DBG("Stream::doUpdateSeeder() - current seeder is better now");
@@ -391,7 +394,7 @@ void Stream::doUpdateSeeder()
     }
     if (isCurrentSeeder(m_selected.node.get())) {
         m_selected = {};
-        LOG_DBG("DP::Net::Stream::doUpdateSeeder() - same node and connection - IGNORE");
+        LOG_DBG("DP::Stream::doUpdateSeeder() - same node and connection - IGNORE");
         return;
     }
     P2PProtocol* link = linkOf(m_selected.node->connection());
@@ -470,10 +473,25 @@ void Stream::dump(std::string& text)
     }
     for (const auto& [c, s] : m_subscribers) {
         P2PProtocol* link = linkOf(c);
-        Utils::appendFormat(text, "  Subscriber %u\r\n", link ? link->peerDid() : 0);
+        Utils::appendFormat(text, "  Subscriber %u, last sent dataIDX %u\r\n", link ? link->peerDid() : 0,
+                            s->lastIndexSent);
     }
     if (m_sdm) m_sdm->dump(text);
     if (m_rdm) m_rdm->dump(text);
+    text += "  Nodes connections map:\r\n";
+    PathFinder& finder = m_session.pathFinder();
+    for (const RefObj::Ptr<Node>& n : finder.getUsedNodes()) {
+        const uint32_t id = n->nodeId();
+        const uint32_t partner = partnerOf(id);
+        const int32_t level = levelOf(id);
+        const uint32_t delay = delayOf(id);
+        if (RefObj::Ptr<Node> from = finder.getNode(partner, false))
+            Utils::appendFormat(text, "    %u '%s' receive from %u '%s' with level %i, delay %u\r\n", id,
+                                n->name().c_str(), partner, from->name().c_str(), level, delay);
+        else
+            Utils::appendFormat(text, "    %u '%s' receive from %u with level %i, delay %u\r\n", id, n->name().c_str(),
+                                partner, level, delay);
+    }
 }
 
 } // namespace DP::Net

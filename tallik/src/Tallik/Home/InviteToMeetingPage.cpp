@@ -36,9 +36,10 @@ using TKD::Zaz::Api::ZazAPIGetInviteInfo;
 namespace {
 
 // The page of the dial-in numbers, which pops itself on a pick.
-class DialInNumbersPage : public Utils::ViewPage {
+class SelectDialInNumberPage : public Utils::ViewPage {
 public:
-    DialInNumbersPage(TKD::UiContext& ctx, std::vector<TKD::Zaz::ZazPhoneNumberInfo> all, std::optional<QMargins> m)
+    SelectDialInNumberPage(TKD::UiContext& ctx, std::vector<TKD::Zaz::ZazPhoneNumberInfo> all,
+                           std::optional<QMargins> m)
         : ViewPage(false), m_ctx(ctx), m_all(std::move(all)), m_selector(m)
     {}
     QString title() const override { return QStringLiteral("Dial-in numbers"); }
@@ -194,7 +195,8 @@ QWidget* InviteToMeetingPage::content()
         ctx,
         [&ctx, weak, all, padding] {
             auto p = weak.lock();
-            if (p && p->controller()) p->controller()->pushPage(std::make_shared<DialInNumbersPage>(ctx, all, padding));
+            if (p && p->controller())
+                p->controller()->pushPage(std::make_shared<SelectDialInNumberPage>(ctx, all, padding));
         },
         [weak] {
             if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->rebuild();

@@ -42,10 +42,12 @@ Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
     static boost::asio::io_context idle; // without an engine the pacing timer never fires
     Engine* engine = Engine::instance();
     m_renderer = Renderer::create(*this, Renderer::loopTimer(engine ? engine->eventLoop() : idle), m_selfStream);
+    LOG_EVT("ViE::Channel::Channel(%p, id=%u)", static_cast<void*>(this), m_id);
 }
 
 Channel::~Channel()
 {
+    LOG_EVT("ViE::Channel::~Channel(%p, id=%u)", static_cast<void*>(this), m_id);
     if (Engine* engine = Engine::instance()) engine->destroyChannel(m_id);
     // Nothing else holds the channel: its posted work is done or was never going to run. A posted
     // encoder reconfiguration may keep the stream a little longer; after this it does nothing.
@@ -129,6 +131,9 @@ void Channel::notifyCaptureDevice(const Device& device, const DevCapability& cap
 
 void Channel::setDestination(const Endpoint& endpoint)
 {
+    const bool unspecified = endpoint.address().is_v4() && endpoint.address().to_v4().to_uint() == 0;
+    if (!isStopped() && !unspecified && endpoint != destination())
+        LOG_EVT("Channel(id=%u) got new destination (%s)", m_id, endpointText(endpoint).c_str());
     MediaEngine::setDestination(endpoint);
     if (isStopped()) return;
     uint32_t sid = 0;
@@ -754,6 +759,8 @@ void Channel::onStatsTimer()
         for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot) {
             const auto& stream = m_places[slot];
             if (!stream || !((mask >> slot) & 1u)) continue;
+            // Without the video media the slots hold placeholders: their tiles are kept black.
+            if (!m_mediaAttached) stream->showBlack();
             // Slot 0 fills entry 0; another slot the entry of its owner's chain position.
             int32_t p = int32_t(slot);
             if (slot != 0 && m_slotMaskSet) {

@@ -21,13 +21,6 @@ namespace qv::VoE {
 
 namespace {
 
-std::string endpointText(const MediaEngine::Endpoint& e)
-{
-    std::string host = e.address().to_string();
-    if (e.address().is_v6()) host = "[" + host + "]";
-    return host + ":" + std::to_string(e.port());
-}
-
 bool isZero(const MediaEngine::Endpoint& e)
 {
     return e.address().is_v4() && e.address().to_v4().to_uint() == 0;
