@@ -9,6 +9,7 @@
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "UCP/PKT/ShareHistory.h"
+#include "ZAZ/BaseChatImpl.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/ChatNotification.h"
@@ -359,6 +360,15 @@ void ZAZListener::zazSubscriptionUpdate(uint64_t id, uint64_t version, UCP::PKT:
 void ZAZListener::loadChatProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
 {
     LOG_EVT("ZAZ::Listener::loadChatProgress(%u)", cookie);
+    if (!alive()) return;
+    if (result && result->code == ZAZ::ProgressStatus::Ok) {
+        Resolver& r = resolverOf(channel);
+        const ZAZ::UserChatID key(result->objectId, result->objectOwner);
+        if (RefObj::Ptr<ZAZ::BaseChatImpl> open = r.sessionChat(key)) {
+            AChatInfo* info = r.needChatInfo(key);
+            if (info->syncWithZAZChat(*open, r)) AObjectInfo::publish(info, r);
+        }
+    }
     queueTracker(channel, cookie, result);
 }
 
@@ -409,7 +419,12 @@ void ZAZListener::zazRoomUpdated(uint32_t channel, const ZAZ::RoomUpdateRecord* 
         LOG_WRN("ZAZ:: Skip room update for not connected client");
         return;
     }
-    resolverOf(channel).addTask(new RoomUpdateTask(*update));
+    Resolver& r = resolverOf(channel);
+    if (RefObj::Ptr<ZAZ::BaseChatImpl> open = r.sessionChat(update->chat)) {
+        if (AChatInfo* info = r.findChatInfo(update->chat); info && info->syncWithZAZChat(*open, r))
+            AObjectInfo::publish(info, r);
+    }
+    r.addTask(new RoomUpdateTask(*update));
 }
 
 void ZAZListener::queueOrRun(uint32_t channel, ResolvTask* task, bool sync)
