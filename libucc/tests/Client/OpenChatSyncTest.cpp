@@ -121,4 +121,25 @@ TEST_F(OpenChatSyncTest, ALoadedChatAndAnUpdatedRoomSyncTheirChatInfos)
     EXPECT_EQ(members, (std::set<uint64_t>{owner}));
 }
 
+TEST_F(OpenChatSyncTest, AGuestThatLeavesTheOpenRoomLeavesTheUnresolvedGuests)
+{
+    size_t waiting = 0, left = 99, removed = 99;
+    w.io.run([&] {
+        open(room(6), 2, "Room", "");
+        resolver().needGuestInfo(room(6), 77);
+        resolver().needGuestInfo(room(6), 78);
+        waiting = resolver().unresolvedGuestCount();
+        // The session's room lists no guest: the sync drops both guest infos.
+        resolver().invalidateChat(resolver().needChatInfo(room(6)));
+        left = resolver().unresolvedGuestCount();
+        AChatInfo* other = resolver().needChatInfo(room(7));
+        resolver().needGuestInfo(room(7), 79);
+        other->removeGuestInfo(79);
+        removed = resolver().unresolvedGuestCount();
+    });
+    EXPECT_EQ(waiting, 2u);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(removed, 0u) << "a removed guest is not left behind on the list";
+}
+
 } // namespace

@@ -127,6 +127,7 @@ public:
     size_t queuedCount() const noexcept { return m_queued.size(); }
     size_t unresolvedUserCount() const noexcept { return m_unresolvedUsers.size(); }
     size_t unresolvedChatCount() const noexcept { return m_unresolvedChats.size(); }
+    size_t unresolvedGuestCount() const noexcept { return m_unresolvedGuests.size(); }
     size_t userCount() const noexcept { return m_users.size(); }
     size_t chatCount() const noexcept { return m_chats.size(); }
     uint32_t retryCount() const noexcept { return m_retryCount; }
