@@ -142,4 +142,23 @@ TEST_F(OpenChatSyncTest, AGuestThatLeavesTheOpenRoomLeavesTheUnresolvedGuests)
     EXPECT_EQ(removed, 0u) << "a removed guest is not left behind on the list";
 }
 
+TEST_F(OpenChatSyncTest, ANewerActivityCancelsTheRemovedMark)
+{
+    struct Case {
+        uint64_t activity;
+        bool removed;
+    } cases[] = {{5ull << 32, false}, {0, true}};
+    for (const Case& c : cases) {
+        bool removed = false;
+        w.io.run([&] {
+            const ZAZ::UserChatID key = room(10 + (c.activity != 0));
+            AChatInfo* info = resolver().needChatInfo(key);
+            info->markRemoved();
+            resolver().needChatInfo(key, c.activity, false);
+            removed = info->hasFlag(AChatInfo::MarkRemoved);
+        });
+        EXPECT_EQ(removed, c.removed) << c.activity;
+    }
+}
+
 } // namespace

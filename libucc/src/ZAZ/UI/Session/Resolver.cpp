@@ -322,7 +322,7 @@ AChatInfo* Resolver::needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity
     if (it != m_chats.end()) {
         AChatInfo* info = it->second.get();
         checkReResolve(info);
-        if (activity != 0 && info->touch(activity)) info->invalidateUICopy();
+        if (activity != 0) info->touch(activity, true, m_netClient);
         AObjectInfo::publish(info, *this);
         return info;
     }
@@ -334,7 +334,7 @@ AChatInfo* Resolver::needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity
     else
         info->data.globalFlags &= ~1u;
     m_chats[chat] = AChatInfo::Ptr::adopt(info);
-    if (activity != 0) info->touch(activity);
+    if (activity != 0) info->touch(activity, true, nullptr);
     if (RefObj::Ptr<ZAZ::BaseChatImpl> open = sessionChat(chat)) {
         LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " found in ZAZ chat manager", static_cast<void*>(this),
                 ZAZ_CHAT_ARGS(chat));
