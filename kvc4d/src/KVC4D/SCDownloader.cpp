@@ -367,10 +367,12 @@ void SCDownloader::onError(uint32_t kind, int32_t code, const std::string& text)
 {
     ASIO::HTTPLoader::onError(kind, code, text);
     if (transferState == TransferState::Done || transferState == TransferState::Failed) return;
-    if (bytesInFile == 0)
+    if (bytesInFile == 0) {
+        LOG_EVT("SCDownloader remove empty file [%s]", targetPath.c_str());
         discardFile();
-    else
+    } else {
         closeFile();
+    }
     failWith(mapLoaderError(kind), code, text);
 }
 

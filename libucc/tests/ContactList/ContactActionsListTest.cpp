@@ -114,24 +114,26 @@ TEST(ContactActionsList, RefusedChangesResyncTheWholeBook)
     struct Case {
         const char* what;
         void (*change)(RecordingList&);
-        bool kept; // the contact is still listed after the refusal
+        bool kept;          // the contact is still listed after the refusal
+        const char* failed; // the kind's own failure line, when it has one
     };
     const Case cases[] = {
-        {"delete", [](RecordingList& l) { l.removeFromAdressBook(3); }, true},
-        {"favourite", [](RecordingList& l) { l.setFavorite(3, true); }, true},
+        {"delete", [](RecordingList& l) { l.removeFromAdressBook(3); }, true, nullptr},
+        {"favourite", [](RecordingList& l) { l.setFavorite(3, true); }, true,
+         "ZAZ::UI change favorite for contact 3 failed"},
         {"save",
          [](RecordingList& l) {
              ZAZ::UI::ContactInfo r;
              r.firstName = "Z";
              l.saveContact(3, r);
          },
-         true},
+         true, "ZAZ::UI save contact failed"},
         {"connect",
          [](RecordingList& l) {
              task(record(3, 800, 'A'), false)->apply(l);
              l.requestToConnect(l.findById(3));
          },
-         true},
+         true, "ZAZ::UI request to connect for contact 3 failed"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -141,6 +143,9 @@ TEST(ContactActionsList, RefusedChangesResyncTheWholeBook)
         ASSERT_NE(action, nullptr) << c.what;
         action->onRefused();
         EXPECT_EQ(log.countContaining("refused by the service, resync contacts"), 1u) << c.what;
+        if (c.failed) {
+            EXPECT_TRUE(log.has(c.failed)) << c.what;
+        }
         ASSERT_EQ(f.list->syncs.size(), 1u) << c.what;
         EXPECT_EQ(f.list->syncs[0].first, 0u) << c.what; // the whole book, not the changes since 5
         EXPECT_EQ(f.list->findById(3) != nullptr, c.kept) << c.what;

@@ -4,6 +4,7 @@
 // when it appears and once when it clears. Counted; the persona's UI thread.
 #include "TKD/RefOps.h"
 #include "ZAZ/UI/Calls/ACallHistory.h"
+#include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UxCallHistoryGroup.h"
 #include "tkd_api.h"
 
@@ -19,7 +20,11 @@ public:
     using Link = TKD::Link<Callbacks>;
     static_assert(sizeof(Link) == sizeof(tkd_zaz_PhoneHistoryLink));
 
-    explicit UxPhoneHistory(UI::NetClient* client, uint32_t clientIndex = 0) : ACallHistory(client, clientIndex) {}
+    // Outgoing calls raise the peers' activity scores in the client's priority manager.
+    explicit UxPhoneHistory(UI::NetClient* client, uint32_t clientIndex = 0) : ACallHistory(client, clientIndex)
+    {
+        if (client) attachPriorityManager(client->priorityManager());
+    }
 
     void setLink(const tkd_zaz_PhoneHistoryLink& link) noexcept { m_link.assign(&link); }
     // The group at index when this history holds it.

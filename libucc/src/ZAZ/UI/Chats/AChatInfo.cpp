@@ -6,6 +6,7 @@
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/BaseChatImpl.h"
 #include "ZAZ/GroupChatImpl.h"
+#include "ZAZ/PrivateChatImpl.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Contacts/ANetUserInfo.h"
@@ -167,14 +168,13 @@ bool AChatInfo::touch(uint64_t time, bool schedule, NetClient* netClient)
     return true;
 }
 
-bool AChatInfo::syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver)
+bool AChatInfo::syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolver)
 {
-    BaseChatImpl* impl = chat.impl();
-    if (!impl) return false;
     bool changed = false;
+    touch(chat.chatValue(), true, resolver.netClient());
 
     // Guests: refreshed, dropped when no longer listed, added when new.
-    const std::map<uint64_t, UCP::GuestInfo> listed = impl->guests();
+    const std::map<uint64_t, UCP::GuestInfo> listed = chat.guests();
     for (auto it = data.guests.begin(); it != data.guests.end();) {
         auto found = listed.find(it->first);
         if (found == listed.end()) {
@@ -196,8 +196,15 @@ bool AChatInfo::syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver)
         changed = true;
     }
 
-    if (impl->isGroup()) {
-        auto* room = static_cast<GroupChatImpl*>(impl);
+    if (!chat.isGroup()) {
+        const auto* peer = static_cast<const PrivateChatImpl*>(&chat);
+        if (peer->vip() != data.lastNumber || peer->ott() != data.lastNumberOTT) {
+            data.lastNumber = peer->vip();
+            data.lastNumberOTT = peer->ott();
+            changed = true;
+        }
+    } else {
+        const auto* room = static_cast<const GroupChatImpl*>(&chat);
         const uint64_t version = room->version();
         if (version < data.version) {
             LOG_WRN("ZAZ::UI::AChatInfo::syncWithZAZChat ignored by versions %llu >= %llu, sync guests only",
@@ -211,23 +218,24 @@ bool AChatInfo::syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver)
             data.uuid = uuid;
             changed = true;
         }
-        const std::string title = room->subject();
-        const std::string appMeta = room->roomInfo();
-        if (title != data.title) {
-            data.title = title;
+        ChatProfile incoming{room->subject(), std::string(), room->roomInfo()};
+        incoming.parse();
+        if (incoming.title != data.title) {
+            data.title = incoming.title;
             changed = true;
         }
-        if (appMeta != data.appMeta) {
-            ChatProfile p{data.title, std::string(), appMeta};
-            p.parse();
-            data.appMeta = appMeta;
-            description = p.description;
+        if (incoming.description != description) {
+            description = incoming.description;
+            changed = true;
+        }
+        if (!incoming.appMeta.empty() && incoming.appMeta != data.appMeta) {
+            data.appMeta = incoming.appMeta;
             changed = true;
         }
     }
 
     // Members: replaced when any entry differs.
-    const std::map<uint64_t, BaseChatImpl::Member> members = impl->members();
+    const std::map<uint64_t, BaseChatImpl::Member> members = chat.members();
     bool same = members.size() == data.members.size();
     if (same) {
         auto a = members.begin();

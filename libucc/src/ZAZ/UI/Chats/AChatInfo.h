@@ -15,7 +15,7 @@
 #include <string>
 
 namespace ZAZ {
-class BaseChat;
+class BaseChatImpl;
 }
 
 namespace ZAZ::UI {
@@ -74,8 +74,9 @@ public:
 
     // Takes a later last-activity time, published (schedule) through the client when given.
     bool touch(uint64_t time, bool schedule, NetClient* netClient);
-    // Takes the session chat object's data; true when resolved and to be published.
-    bool syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver);
+    // Takes the session's open chat object's data (activity, guests, the private chat's last
+    // number, the room's version, UUID, profile and members); true when resolved and to be published.
+    bool syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolver);
     void applyMRS(uint64_t userId, const ZAZ::MRSInfo& status, Resolver& resolver);
     bool setTitle(const std::string& title, const std::string& appMeta, uint64_t version);
     bool addMember(uint64_t userId, uint64_t version, bool force);

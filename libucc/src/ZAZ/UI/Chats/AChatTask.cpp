@@ -71,7 +71,7 @@ bool AChatTask::userReady(Resolver& resolver, uint64_t uid)
 void AChatTask::requestWithUsers(Resolver& resolver, uint64_t time, std::initializer_list<uint64_t> users)
 {
     AChatTask::requestObjects(resolver);
-    if (m_info && time != 0) m_info->touch(time);
+    if (m_info && time != 0) m_info->touch(time, false, nullptr);
     if (!resolvesUsers(resolver)) return;
     for (uint64_t uid : users) resolver.needUserInfo(uid);
 }

@@ -4,8 +4,27 @@
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/NetClient.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 namespace ZAZ::UI {
+
+AGuestInfo::AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId)
+    : AObjectInfo(KindGuest), chat(chat), guestId(guestId)
+{
+    LOG_MA1("ZAZ::UI::AGuestInfo[%p]::AGuestInfo(%u)", static_cast<void*>(this), seq());
+}
+
+AGuestInfo::AGuestInfo(const AGuestInfo& o)
+    : AObjectInfo(o), chat(o.chat), userId(o.userId), guestId(o.guestId), displayName(o.displayName)
+{
+    LOG_MA1("ZAZ::UI::AGuestInfo[%p]::AGuestInfo(%p) [cpy]", static_cast<void*>(this), static_cast<const void*>(&o));
+}
+
+AGuestInfo::~AGuestInfo()
+{
+    LOG_MA1("ZAZ::UI::AGuestInfo[%p]::~AGuestInfo()", static_cast<void*>(this));
+    if (resolver) resolver->removeGuestInfo(this);
+}
 
 void AGuestInfo::applyOnUI(NetClient& netClient, uint64_t)
 {

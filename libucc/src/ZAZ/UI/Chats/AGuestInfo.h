@@ -13,12 +13,11 @@ class AGuestInfo : public AObjectInfo {
 public:
     using Ptr = RefObj::Ptr<AGuestInfo>;
 
-    AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId)
-        : AObjectInfo(KindGuest), chat(chat), guestId(guestId)
-    {}
-    AGuestInfo(const AGuestInfo& o)
-        : AObjectInfo(o), chat(o.chat), userId(o.userId), guestId(o.guestId), displayName(o.displayName)
-    {}
+    AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId);
+    // The copy has no resolver.
+    AGuestInfo(const AGuestInfo& o);
+    // A guest still waiting on its resolver's unresolved list leaves it.
+    ~AGuestInfo() override;
 
     void checkResolved(Resolver& /*resolver*/) override {}
     AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }

@@ -94,7 +94,7 @@ void MessageTask::scheduleUI(NetClient& netClient, Resolver& resolver)
         if (peer != 0)
             if (CntUserPriorityManager* priority = netClient.priorityManager())
                 priority->addActivity(peer, static_cast<uint32_t>(m_message->timeStamp >> 32));
-        if (m_info) m_info->touch(m_message->secondTimeStamp);
+        if (m_info) m_info->touch(m_message->secondTimeStamp, false, nullptr);
     }
     AChatTask::scheduleUI(netClient, resolver);
 }

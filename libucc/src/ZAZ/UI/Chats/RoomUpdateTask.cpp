@@ -21,7 +21,7 @@ void RoomUpdateTask::apply(Resolver& resolver)
 {
     if (!m_info || m_applied || !m_info->isResolved()) return;
     m_applied = true;
-    m_info->touch(m_version);
+    m_info->touch(m_version, false, nullptr);
     if (m_info->setTitle(m_title, m_appMeta, m_version)) AObjectInfo::publish(m_info.get(), resolver);
 }
 

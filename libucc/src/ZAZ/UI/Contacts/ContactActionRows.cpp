@@ -12,6 +12,17 @@ namespace ZAZ::UI {
 
 using LogValues::ull;
 
+namespace {
+
+// The address-book id of the action's contact, 0 once the action let it go.
+uint64_t abId(AContactAction& action)
+{
+    const AContact* contact = action.contact();
+    return contact ? contact->abInfo.id : 0;
+}
+
+} // namespace
+
 uint64_t ContactRow::entryId(const AContact* contact) const
 {
     return contact->abInfo.id;
@@ -37,6 +48,12 @@ FavoriteRow::FavoriteRow(AContact* contact, bool favorite) : m_favorite(favorite
     if (!contact) return;
     show(contact->abInfo);
     contact->updateFlags();
+}
+
+void FavoriteRow::refused(AContactAction& action)
+{
+    LOG_PNC("ZAZ::UI change favorite for contact %llu failed", ull(abId(action)));
+    ContactRow::refused(action);
 }
 
 void FavoriteRow::show(ContactInfo& record) const
@@ -133,6 +150,12 @@ void SaveRow::starting(AContactAction& action)
     m_record->flags = favorite ? (m_record->flags | ContactInfo::Favorite) : (m_record->flags & ~ContactInfo::Favorite);
 }
 
+void SaveRow::refused(AContactAction& action)
+{
+    LOG_PNC("ZAZ::UI save contact failed");
+    ContactRow::refused(action);
+}
+
 void SaveRow::write(AContact*, UCP::PKT::KVPacket& packet) const
 {
     m_record->write(packet);
@@ -143,6 +166,12 @@ RequestToConnectRow::RequestToConnectRow(AContact* contact)
     contact->abInfo.confirmation = 1;
 }
 
+void RequestToConnectRow::refused(AContactAction& action)
+{
+    LOG_PNC("ZAZ::UI request to connect for contact %llu failed", ull(abId(action)));
+    ContactRow::refused(action);
+}
+
 void RequestToConnectRow::show(ContactInfo& record) const
 {
     record.confirmation = 1;
@@ -151,6 +180,12 @@ void RequestToConnectRow::show(ContactInfo& record) const
 ApplyConnectRequestRow::ApplyConnectRequestRow(AContact* contact, bool accept)
     : m_userId(contact->userId()), m_accept(accept)
 {}
+
+void ApplyConnectRequestRow::refused(AContactAction& action)
+{
+    LOG_PNC("ZAZ::UI apply connect request for usert %llu failed", ull(m_userId));
+    ContactRow::refused(action);
+}
 
 void ApplyConnectRequestRow::write(AContact*, UCP::PKT::KVPacket& packet) const
 {

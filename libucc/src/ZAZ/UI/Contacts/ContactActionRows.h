@@ -49,6 +49,7 @@ struct FavoriteRow : ContactRow {
     ContactCommand command() const noexcept { return m_favorite ? kSet : kClear; }
     void show(ContactInfo& record) const;
     void absorb(const FavoriteRow& other) { m_favorite = other.m_favorite; }
+    void refused(AContactAction& action);
 
 private:
     bool m_favorite;
@@ -108,6 +109,7 @@ struct SaveRow : ContactRow {
     void starting(AContactAction& action);
     bool canSend(const AContact* contact) const { return contact && m_record; }
     void write(AContact* contact, UCP::PKT::KVPacket& packet) const;
+    void refused(AContactAction& action);
 
 private:
     ContactInfo::Ptr m_record;
@@ -121,6 +123,7 @@ struct RequestToConnectRow : ContactRow {
 
     explicit RequestToConnectRow(AContact* contact);
     void show(ContactInfo& record) const;
+    void refused(AContactAction& action);
 };
 
 // Accepts or declines a user's request to connect (command 11 with the user id, flags 1 to accept).
@@ -132,6 +135,7 @@ struct ApplyConnectRequestRow : ContactRow {
     bool canSend(const AContact*) const { return true; }
     uint64_t entryId(const AContact*) const { return m_userId; }
     void write(AContact* contact, UCP::PKT::KVPacket& packet) const;
+    void refused(AContactAction& action);
 
 private:
     uint64_t m_userId;

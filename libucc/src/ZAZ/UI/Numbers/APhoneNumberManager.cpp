@@ -129,8 +129,8 @@ void APhoneNumberManager::onFailed(uint32_t code, ZAZ::Error2* error)
         LOG_PNC("ZAZ::UI Phone Number Manager have pending request %u, failed %u", m_pending, code);
         return;
     }
-    LOG_FLT("ZAZ::UI Phone Number Manager request %u failed: %u, %s", code, error ? error->code : 0u,
-            error ? error->text.c_str() : "");
+    LOG_FLT("ZAZ::UI Phone Number Managmer request %i failed: %u, %s", static_cast<int32_t>(code),
+            error ? error->code : 0u, error ? error->text.c_str() : "");
     m_pending = 0;
     m_failed = code;
     m_error = RefObj::Ptr<ZAZ::Error2>(error);

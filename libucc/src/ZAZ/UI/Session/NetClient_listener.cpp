@@ -9,6 +9,7 @@
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "UCP/PKT/ShareHistory.h"
+#include "ZAZ/BaseChatImpl.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/ChatNotification.h"
@@ -19,9 +20,11 @@
 #include "ZAZ/EventRecords.h"
 #include "ZAZ/HistoryRequest.h"
 #include "ZAZ/MessageUserData.h"
+#include "ZAZ/MRSInfo.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/RosterContactInfo.h"
 #include "ZAZ/StorageConfig.h"
+#include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AChatInfo.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/AClient2.h"
@@ -212,7 +215,10 @@ void ZAZListener::zazOnCloseChat(uint32_t, uint64_t channelUser, const ZAZ::Chat
     ZAZ::UserChatID key(chatId, channelUser);
     nc->postToUI(0, [nc, key] {
         AClient* client = nc->client();
-        if (client && !client->findChat(key))
+        if (!client) return;
+        if (AChat* chat = client->findChat(key))
+            chat->onCloseReceived();
+        else
             LOG_WRN("ZAZ:: chat " ZAZ_CHAT_FMT " not found for close", ZAZ_CHAT_ARGS(key));
     });
 }
@@ -359,6 +365,15 @@ void ZAZListener::zazSubscriptionUpdate(uint64_t id, uint64_t version, UCP::PKT:
 void ZAZListener::loadChatProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
 {
     LOG_EVT("ZAZ::Listener::loadChatProgress(%u)", cookie);
+    if (!alive()) return;
+    if (result && result->code == ZAZ::ProgressStatus::Ok) {
+        Resolver& r = resolverOf(channel);
+        const ZAZ::UserChatID key(result->objectId, result->objectOwner);
+        if (RefObj::Ptr<ZAZ::BaseChatImpl> open = r.sessionChat(key)) {
+            AChatInfo* info = r.needChatInfo(key);
+            if (info->syncWithZAZChat(*open, r)) AObjectInfo::publish(info, r);
+        }
+    }
     queueTracker(channel, cookie, result);
 }
 
@@ -409,7 +424,12 @@ void ZAZListener::zazRoomUpdated(uint32_t channel, const ZAZ::RoomUpdateRecord* 
         LOG_WRN("ZAZ:: Skip room update for not connected client");
         return;
     }
-    resolverOf(channel).addTask(new RoomUpdateTask(*update));
+    Resolver& r = resolverOf(channel);
+    if (RefObj::Ptr<ZAZ::BaseChatImpl> open = r.sessionChat(update->chat)) {
+        if (AChatInfo* info = r.findChatInfo(update->chat); info && info->syncWithZAZChat(*open, r))
+            AObjectInfo::publish(info, r);
+    }
+    r.addTask(new RoomUpdateTask(*update));
 }
 
 void ZAZListener::queueOrRun(uint32_t channel, ResolvTask* task, bool sync)
@@ -524,15 +544,7 @@ void ZAZListener::zazMRS(uint32_t channel, const ZAZ::ReadStatusRecord* status)
         LOG_DBG("ZAZ::UI ignore MRS for not loaded chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(status->chat));
         return;
     }
-    // Read marks only move forward.
-    ChatEntry::Member& member = info->data.members[status->reader];
-    if (status->timeStampOne > member.readStatus) {
-        member.readStatus = status->timeStampOne;
-        if (status->reader == m_netClient->ownUid() && status->timeStampOne > info->data.readStatus)
-            info->data.readStatus = status->timeStampOne;
-        info->invalidateUICopy();
-        AObjectInfo::publish(info, r);
-    }
+    info->applyMRS(status->reader, ZAZ::MRSInfo{status->timeStampOne, status->timeStampTwo}, r);
 }
 
 void ZAZListener::zazMDS(uint32_t channel, const ZAZ::DeliveryStatusRecord* status)
@@ -556,8 +568,11 @@ void ZAZListener::zazChatConfig(uint32_t channel, const ZAZ::UserChatID* chat, u
     if (!chat) return;
     LOG_EVT("ZAZ::Listener::zazChatConfig(" ZAZ_CHAT_FMT ", %08X)", ZAZ_CHAT_ARGS(*chat), config);
     if (!alive()) return;
-    AChatInfo* info = resolverOf(channel).findChatInfo(*chat);
-    if (!info) LOG_DBG("ZAZ::UI ignore ChatConfig for not loaded chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(*chat));
+    Resolver& r = resolverOf(channel);
+    if (AChatInfo* info = r.findChatInfo(*chat))
+        info->setChatConfig(config, &r);
+    else
+        LOG_DBG("ZAZ::UI ignore ChatConfig for not loaded chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(*chat));
 }
 
 void ZAZListener::zazChatInfo(uint32_t channel, const ZAZ::UserChatID* chat, uint32_t value)
@@ -623,7 +638,10 @@ void ZAZListener::zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t
     }
     if (historyKind == ZAZ::HistoryRequest::DropChat) {
         ZAZ::UserChatID chat(result->objectId, result->objectOwner);
-        if (AChatInfo* info = r.findChatInfo(chat)) info->markRemoved();
+        if (AChatInfo* info = r.findChatInfo(chat))
+            info->onRemoveConfirmed(*m_netClient);
+        else
+            AChatInfo::postDropChat(*m_netClient, chat);
         return;
     }
     r.addTask(new RequestTrackerTask(cookie, *result));

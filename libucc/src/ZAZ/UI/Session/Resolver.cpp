@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Log/Log.h"
+#include "ZAZ/BaseChatImpl.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/ChatManagerImpl.h"
@@ -321,16 +322,24 @@ AChatInfo* Resolver::needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity
     if (it != m_chats.end()) {
         AChatInfo* info = it->second.get();
         checkReResolve(info);
-        if (activity != 0 && info->touch(activity)) info->invalidateUICopy();
+        if (activity != 0) info->touch(activity, true, m_netClient);
         AObjectInfo::publish(info, *this);
         return info;
     }
     LOG_DBG("ZAZ::UI::Resolver[%p] add new info object for chat " ZAZ_CHAT_FMT, static_cast<void*>(this),
             ZAZ_CHAT_ARGS(chat));
     AChatInfo* info = createChatInfo(chat);
-    (void)onDemand;
+    if (onDemand)
+        info->data.globalFlags |= 1u;
+    else
+        info->data.globalFlags &= ~1u;
     m_chats[chat] = AChatInfo::Ptr::adopt(info);
-    if (activity != 0) info->touch(activity);
+    if (activity != 0) info->touch(activity, true, nullptr);
+    if (RefObj::Ptr<ZAZ::BaseChatImpl> open = sessionChat(chat)) {
+        LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " found in ZAZ chat manager", static_cast<void*>(this),
+                ZAZ_CHAT_ARGS(chat));
+        info->syncWithZAZChat(*open, *this);
+    }
     if (!info->isResolved()) {
         m_unresolvedChats.push_back(info);
     } else if (info->hasFlag(AObjectInfo::UIBound)) {
@@ -339,6 +348,13 @@ AChatInfo* Resolver::needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity
     }
     runTask(new UnlockObjectTask(info));
     return info;
+}
+
+RefObj::Ptr<ZAZ::BaseChatImpl> Resolver::sessionChat(const ZAZ::UserChatID& chat) const
+{
+    ZAZ::Client* session = m_netClient ? m_netClient->session() : nullptr;
+    if (!session || !session->impl()) return nullptr;
+    return session->impl()->chatManager().findChat(chat);
 }
 
 AChatInfo* Resolver::findChatInfo(const ZAZ::UserChatID& chat)
@@ -392,6 +408,11 @@ void Resolver::invalidateChat(AChatInfo* chat)
         return;
     }
     chat->clearFlag(AChatInfo::InfoReceived);
+    if (RefObj::Ptr<ZAZ::BaseChatImpl> open = sessionChat(chat->chatId())) {
+        LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " found in ZAZ chat manager on invalidate, resync",
+                static_cast<void*>(this), ZAZ_CHAT_ARGS(chat->chatId()));
+        chat->syncWithZAZChat(*open, *this);
+    }
     chat->checkResolved(*this);
     if (chat->isResolved()) {
         AObjectInfo::publish(chat, *this);

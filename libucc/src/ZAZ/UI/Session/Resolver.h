@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace ZAZ {
+class BaseChatImpl;
 class BaseRequest;
-}
+} // namespace ZAZ
 
 namespace ZAZ::UI {
 
@@ -72,6 +73,8 @@ public:
     ANetUserInfo* findUserInfo(uint64_t uid) const;
     AChatInfo* needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity = 0, bool onDemand = false);
     AChatInfo* findChatInfo(const ZAZ::UserChatID& chat);
+    // The session's open chat object of that key, or null.
+    RefObj::Ptr<ZAZ::BaseChatImpl> sessionChat(const ZAZ::UserChatID& chat) const;
     AGuestInfo* needGuestInfo(const ZAZ::UserChatID& chat, uint64_t guestId);
     void removeGuestInfo(AGuestInfo* guest);
     void invalidateChat(AChatInfo* chat);
@@ -124,6 +127,7 @@ public:
     size_t queuedCount() const noexcept { return m_queued.size(); }
     size_t unresolvedUserCount() const noexcept { return m_unresolvedUsers.size(); }
     size_t unresolvedChatCount() const noexcept { return m_unresolvedChats.size(); }
+    size_t unresolvedGuestCount() const noexcept { return m_unresolvedGuests.size(); }
     size_t userCount() const noexcept { return m_users.size(); }
     size_t chatCount() const noexcept { return m_chats.size(); }
     uint32_t retryCount() const noexcept { return m_retryCount; }

@@ -1,0 +1,104 @@
+// The session's chat events reach the chat model: a configuration value, a read mark, a close and
+// a confirmed removal.
+#include "ClientSupport/ClientHarness.h"
+#include "TestSupport/LogCapture.h"
+#include "ZAZ/ClientImpl.h"
+#include "ZAZ/ClientListener.h"
+#include "ZAZ/EventRecords.h"
+#include "ZAZ/HistoryRequest.h"
+#include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Session/Resolver.h"
+
+#include <gtest/gtest.h>
+
+using namespace ClientTest;
+using namespace ZAZ::UI;
+using TestSupport::LogCapture;
+
+namespace {
+
+class ListenerChatEventsTest : public ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        establish();
+        w.io.run([&] { owner = nc->mainResolver()->ownerId(); });
+        key = ZAZ::UserChatID(ZAZ::ChatID(0x2000000000000009ull, 4), owner);
+    }
+    ZAZ::Client::Listener& listener() { return nc->session()->impl()->listener(); }
+    Resolver& resolver() { return *nc->mainResolver(); }
+
+    uint64_t owner = 0;
+    ZAZ::UserChatID key;
+};
+
+TEST_F(ListenerChatEventsTest, AChatConfigurationReachesTheChatInfo)
+{
+    uint32_t flags = 0;
+    w.io.run([&] {
+        AChatInfo* info = resolver().needChatInfo(key);
+        listener().zazChatConfig(0, &key, 0x102);
+        flags = info->data.userFlags;
+    });
+    EXPECT_EQ(flags, 0x102u);
+}
+
+TEST_F(ListenerChatEventsTest, AReadMarkIsJudgedByTheChatInfoWithItsMarkTime)
+{
+    const uint64_t mark = 5ull << 32;
+    struct Case {
+        uint64_t mark, time;
+        uint64_t heldMark, heldTime;
+    } cases[] = {
+        {mark, 50, mark, 50},         // the same mark set earlier is taken
+        {mark, 70, mark, 50},         // set later: ignored
+        {mark + 1, 90, mark + 1, 90}, // a higher mark takes its mark time too
+        {mark - 1, 10, mark + 1, 90}, // a lower one is ignored
+    };
+    AChatInfo* info = nullptr;
+    w.io.run([&] {
+        info = resolver().needChatInfo(key);
+        info->data.members[7] = ChatEntry::Member{mark, 100, 0};
+    });
+    for (const Case& c : cases) {
+        uint64_t heldMark = 0, heldTime = 0;
+        w.io.run([&] {
+            ZAZ::ReadStatusRecord status{key, 7, c.mark, c.time};
+            listener().zazMRS(0, &status);
+            heldMark = info->data.members[7].readStatus;
+            heldTime = info->data.members[7].second;
+        });
+        EXPECT_EQ(heldMark, c.heldMark) << c.mark << " at " << c.time;
+        EXPECT_EQ(heldTime, c.heldTime) << c.mark << " at " << c.time;
+    }
+}
+
+TEST_F(ListenerChatEventsTest, AClosedChatIsToldAndAConfirmedRemovalDropsIt)
+{
+    LogCapture log;
+    AChat* chat = nullptr;
+    w.ui.run([&] { chat = client->needChat(key); });
+    w.settle();
+    w.io.run([&] { listener().zazOnCloseChat(0, owner, key.chatId); });
+    w.settle();
+    EXPECT_EQ(log.countContaining("::onCloseReceived()"), 1u);
+
+    w.ui.run([&] { chat->remove(); });
+    w.settle();
+    w.io.run([&] {
+        ZAZ::ProgressStatus done;
+        done.code = ZAZ::ProgressStatus::Ok;
+        done.objectId = key.chatId;
+        done.objectOwner = owner;
+        listener().zazHistoryProgress(0, 12, ZAZ::HistoryRequest::DropChat, &done);
+    });
+    w.settle();
+    bool listed = true;
+    w.ui.run([&] { listed = client->findChat(key) != nullptr; });
+    EXPECT_FALSE(listed) << "the server confirmed the removal";
+}
+
+} // namespace
