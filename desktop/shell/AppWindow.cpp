@@ -1,6 +1,7 @@
 #include "AppWindow.h"
 
 #include "Log/Log.h"
+#include "MonitorFit.h"
 #include "TextureRegistrar.h"
 #include "WindowHost.h"
 #include "WindowPlacement.h"
@@ -35,23 +36,11 @@ QSize minimumOn(const QScreen* screen)
     return area.isEmpty() ? kMinimum : kMinimum.boundedTo(area.size());
 }
 
-// Keeps a rectangle no larger than the work area of the monitor at its corner (of the primary one
-// when none is there): a side that is too long takes the area's.
-QRect fitted(QRect r)
+// The rectangle fitted to the work area of the monitor it was placed on (null: none).
+QRect fitted(const QRect& r, const QScreen* screen)
 {
-    QScreen* screen = QGuiApplication::screenAt(r.topLeft());
-    if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect area = workArea(screen);
-    if (area.isEmpty()) return r;
-    if (r.width() > area.width()) {
-        r.moveLeft(area.left());
-        r.setWidth(area.width());
-    }
-    if (r.height() > area.height()) {
-        r.moveTop(area.top());
-        r.setHeight(area.height());
-    }
-    return r;
+    return MonitorFit::fitted(r, area.isEmpty() ? std::nullopt : std::optional<QRect>(area));
 }
 
 } // namespace
@@ -205,11 +194,12 @@ void AppWindow::placeMain()
     if (r.width() != 0) {
         if (!QGuiApplication::screenAt(r.topLeft())) {
             LOG_INF("Used monitor has gone away. Display app on center of primary monitor");
-            r = fitted(centred(r.size(), workArea(QGuiApplication::primaryScreen())));
+            QScreen* primary = QGuiApplication::primaryScreen();
+            r = fitted(centred(r.size(), workArea(primary)), primary);
             if (store) store->save(id(), r);
         }
     } else {
-        r = fitted(centred(kDefault, workArea(w->screen())));
+        r = fitted(centred(kDefault, workArea(w->screen())), w->screen());
     }
     w->setGeometry(r);
     if (id() == 1)

@@ -34,9 +34,11 @@
 #include "TallikTrayIcon.h"
 #include "ThemeFileIcons.h"
 #include "UniqueObjectWin.h"
+#include "UserLocale.h"
 #include "WinAppConfig.h"
 #include "WinAudioPlayer.h"
 #include "WinDisplayCaptureService.h"
+#include "WinMediaSettings.h"
 #include "WindowPlacement.h"
 #include "WriteFaultNotice.h"
 #include "Utils/StopDeadline.h"
@@ -426,6 +428,26 @@ std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createCaptureThread(int
     TKE::DisplayCaptureService* service = TKE::DisplayCaptureService::instance();
     if (!service) return nullptr;
     return service->captureThreadService();
+}
+
+std::unique_ptr<TKE::Hooks::MediaSettings> DesktopApplication::createMediaSettings()
+{
+    return std::make_unique<WinMediaSettings>();
+}
+
+bool DesktopApplication::is24HourFormat()
+{
+    return UserLocale::is24Hour(QLocale::system());
+}
+
+bool DesktopApplication::isWeekStartFromMonday()
+{
+    return UserLocale::weekFromMonday(QLocale::system());
+}
+
+std::string DesktopApplication::dateFormat()
+{
+    return UserLocale::dateFormat(QLocale::system());
 }
 
 std::string DesktopApplication::deviceName()

@@ -75,9 +75,16 @@ public:
     static constexpr uint64_t kCrashReportAge = 30 * 86400;
     // The process-wide display-capture service.
     std::unique_ptr<TKE::Hooks::Service> createDisplayCapture() override;
+    // The media settings with the media engines' device watch (WinMediaSettings).
+    std::unique_ptr<TKE::Hooks::MediaSettings> createMediaSettings() override;
     // The capture thread of the display-capture service (null without one).
     std::unique_ptr<TKE::Hooks::Service> createCaptureThread(int parameter) override;
     std::string deviceName() override;
+    // The system locale's clock and calendar settings; no time zone of its own.
+    bool is24HourFormat() override;
+    bool isWeekStartFromMonday() override;
+    std::string dateFormat() override;
+    std::string nativeTimezone() override { return std::string(); }
     // Posted to the GUI thread (the screen saver's inhibition over the session bus).
     void setSleepGuard(bool on) override;
     // Hand a URL or a file to the desktop's handler (xdg-open with an argument vector).

@@ -1,40 +1,32 @@
 #include "WinMediaSettings.h"
 
-WinMediaSettings::WinMediaSettings(Target target, ASIO::EventLoop& engine, DevicesMonitor* voice, DevicesMonitor* video)
-    : m_target(std::move(target)), m_engine(engine), m_voice(voice), m_video(video)
+#include "TKE/EngineThread.h"
+
+WinMediaSettings::WinMediaSettings(DeviceMonitorPort* monitor, ASIO::EventLoop* engine)
+    : m_monitor(monitor ? monitor : &m_engines), m_loop(engine)
 {}
 
 WinMediaSettings::~WinMediaSettings()
 {
-    stopDeviceMonitoring();
+    m_watch.reset();
 }
 
-void WinMediaSettings::startDeviceMonitoring()
+void WinMediaSettings::startDevicesMonitoring()
 {
-    if (m_monitoring) return;
-    m_monitoring = true;
-    for (DevicesMonitor* m : {m_voice, m_video})
-        if (m) m->addListener(this);
+    if (!m_watch) {
+        ASIO::EventLoop* loop = m_loop ? m_loop : TKE::EngineThread::instance();
+        if (!loop) return;
+        DeviceWatch::Target target;
+        target.refreshDevices = [this] { refreshDevices(); };
+        target.updateVolume = [this](uint32_t volume, bool recording) {
+            onSystemVolume(static_cast<int32_t>(volume), recording);
+        };
+        m_watch = std::make_unique<DeviceWatch>(std::move(target), *loop, m_monitor, nullptr);
+    }
+    m_watch->startDeviceMonitoring();
 }
 
-void WinMediaSettings::stopDeviceMonitoring()
+void WinMediaSettings::stopDevicesMonitoring()
 {
-    if (!m_monitoring) return;
-    m_monitoring = false;
-    for (DevicesMonitor* m : {m_voice, m_video})
-        if (m) m->removeListener(this);
-}
-
-void WinMediaSettings::refresh()
-{
-    m_engine.post([this] {
-        if (m_target.refreshDevices) m_target.refreshDevices();
-    });
-}
-
-void WinMediaSettings::onVolumeChanged(uint32_t volume, bool recording)
-{
-    m_engine.post([this, volume, recording] {
-        if (m_target.updateVolume) m_target.updateVolume(volume, recording);
-    });
+    if (m_watch) m_watch->stopDeviceMonitoring();
 }

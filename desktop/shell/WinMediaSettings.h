@@ -1,36 +1,28 @@
 #pragma once
-// WinMediaSettings: the media settings' watch of the devices. Between the start and the stop of
-// device monitoring it listens to the voice and video engines' device monitors and hands each
-// notification to the media settings as a task on the engine thread, never on a monitor's thread.
-// refresh() is the UI's device refresh.
-#include "ASIO/EventLoop.h"
-#include "DevicesMonitor.h"
+// WinMediaSettings: the engine's media settings with the device watch of the desktop: while the
+// settings are active, device-list changes of the media engines' monitors re-read the device lists
+// and their system-volume changes update the volumes, each on the engine thread (DeviceWatch).
+// Engine thread.
+#include "DeviceWatch.h"
+#include "QvDevicesMonitor.h"
+#include "TKE/Conf/MediaSettings.h"
 
-#include <functional>
+#include <memory>
 
-class WinMediaSettings : public DevicesMonitor::Listener {
+class WinMediaSettings : public TKE::Conf::MediaSettings {
 public:
-    // What the media settings do on the engine thread.
-    struct Target {
-        std::function<void()> refreshDevices;
-        std::function<void(uint32_t volume, bool recording)> updateVolume;
-    };
-
-    // Monitors may be null (an engine without one).
-    WinMediaSettings(Target target, ASIO::EventLoop& engine, DevicesMonitor* voice, DevicesMonitor* video);
+    // monitor: the devices' monitor, the media engines' when null; engine: where the changes are
+    // handled, the engine thread when null.
+    explicit WinMediaSettings(DeviceMonitorPort* monitor = nullptr, ASIO::EventLoop* engine = nullptr);
     ~WinMediaSettings() override;
 
-    void startDeviceMonitoring();
-    void stopDeviceMonitoring();
-    void refresh();
-
-    void onDevicesChanged() override { refresh(); }
-    void onVolumeChanged(uint32_t volume, bool recording) override;
+protected:
+    void startDevicesMonitoring() override;
+    void stopDevicesMonitoring() override;
 
 private:
-    Target m_target;
-    ASIO::EventLoop& m_engine;
-    DevicesMonitor* m_voice;
-    DevicesMonitor* m_video;
-    bool m_monitoring = false;
+    QvDevicesMonitor m_engines;
+    DeviceMonitorPort* m_monitor;
+    ASIO::EventLoop* m_loop;
+    std::unique_ptr<DeviceWatch> m_watch;
 };

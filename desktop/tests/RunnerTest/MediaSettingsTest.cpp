@@ -1,4 +1,5 @@
 #include "ASIO/Processor.h"
+#include "DeviceWatch.h"
 #include "WinMediaSettings.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-struct Monitor : DevicesMonitor {
+struct Monitor : DeviceMonitorPort {
     std::set<Listener*> listeners;
     void addListener(Listener* l) override { listeners.insert(l); }
     void removeListener(Listener* l) override { listeners.erase(l); }
@@ -38,7 +39,7 @@ TEST(MediaSettings, NotificationsReachTheSettingsOnTheEngineThreadOnlyWhileMonit
     std::mutex lock;
     std::vector<std::string> calls;
     bool offEngine = false;
-    WinMediaSettings::Target target;
+    DeviceWatch::Target target;
     target.refreshDevices = [&] {
         std::lock_guard<std::mutex> g(lock);
         offEngine |= !engine.isLoopThread();
@@ -49,7 +50,7 @@ TEST(MediaSettings, NotificationsReachTheSettingsOnTheEngineThreadOnlyWhileMonit
         offEngine |= !engine.isLoopThread();
         calls.push_back("volume " + std::to_string(v) + (recording ? " mic" : " speakers"));
     };
-    WinMediaSettings settings(target, engine, &voice, &video);
+    DeviceWatch settings(target, engine, &voice, &video);
     EXPECT_TRUE(voice.listeners.empty());
     settings.startDeviceMonitoring();
     ASSERT_EQ(voice.listeners.size(), 1u);
@@ -70,3 +71,34 @@ TEST(MediaSettings, NotificationsReachTheSettingsOnTheEngineThreadOnlyWhileMonit
     EXPECT_TRUE(voice.listeners.empty());
     EXPECT_TRUE(video.listeners.empty());
 }
+
+// The program's media settings watch the devices while they are active: a monitor's volume change
+// reaches the settings on the engine thread, and nothing is heard once the watch stops.
+TEST(MediaSettings, TheProgramsSettingsTakeTheMonitorsVolumesWhileWatching)
+{
+    struct Probe : WinMediaSettings {
+        using WinMediaSettings::WinMediaSettings;
+        using WinMediaSettings::startDevicesMonitoring;
+        using WinMediaSettings::stopDevicesMonitoring;
+    };
+    Engine engine;
+    Monitor monitor;
+    Probe settings(&monitor, &engine);
+    EXPECT_TRUE(monitor.listeners.empty());
+    settings.startDevicesMonitoring();
+    ASSERT_EQ(monitor.listeners.size(), 1u);
+    std::thread([&] {
+        (*monitor.listeners.begin())->onVolumeChanged(40, true);
+        (*monitor.listeners.begin())->onVolumeChanged(70, false);
+    }).join();
+    engine.settle();
+    EXPECT_EQ(settings.snapshot().inVolume, 40);
+    EXPECT_EQ(settings.snapshot().outVolume, 70);
+
+    settings.stopDevicesMonitoring();
+    EXPECT_TRUE(monitor.listeners.empty());
+    settings.startDevicesMonitoring();
+    EXPECT_EQ(monitor.listeners.size(), 1u) << "a later activation watches again";
+    settings.stopDevicesMonitoring();
+}
+

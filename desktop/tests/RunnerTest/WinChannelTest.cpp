@@ -1,4 +1,6 @@
 #include "Channel/QueuedMessenger.h"
+#include "Log/Log.h"
+#include "TestSupport/LogCapture.h"
 #include "WinChannel.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +112,12 @@ TEST_F(ChannelPair, RequestsOfTheUiActOnTheChannelsWindow)
 
 TEST_F(ChannelPair, AWindowNotFoundStillGetsSuccess)
 {
+    TestSupport::LogCapture log;
     windows.known = false;
     EXPECT_EQ(call("hideWindow").kind, Channel::Reply::Kind::Success);
     EXPECT_EQ(call("closeWindow").kind, Channel::Reply::Kind::Success);
+    EXPECT_TRUE(log.has(Log::PNC, "Window 5 not found fro hide"));
+    EXPECT_TRUE(log.has(Log::PNC, "Window 5 not found for close"));
 }
 
 TEST_F(ChannelPair, NotificationsReachTheUiInOrderAndAreDroppedOnceClosed)

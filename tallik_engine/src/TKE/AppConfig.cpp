@@ -305,11 +305,15 @@ void AppConfig::ensureDeviceId()
 {
     IdentitySection identity;
     loadSection(identity);
-    if (identity.device_id.empty()) {
-        identity.device_id = generateDeviceId();
-        saveSection(identity, 0);
+    if (!identity.device_id.empty()) {
+        LOG_DBG("Use loaded device id [%s]", identity.device_id.c_str());
+        onReady(identity.device_id, identity.subscription_id);
+        return;
     }
+    identity.device_id = generateDeviceId();
+    LOG_DBG("Generate new device id [%s]", identity.device_id.c_str());
     onReady(identity.device_id, identity.subscription_id);
+    saveSection(identity, 0);
 }
 
 } // namespace TKE

@@ -129,8 +129,9 @@ void FileAppConfig::load()
 {
     std::string text;
     if (!readWhole(m_path, text)) {
-        LOG_WRN("TKE:: config file [%s] not read: %s", m_path.c_str(), std::strerror(errno));
+        LOG_EVT("Can't open config file: [%s]", m_path.c_str());
     } else {
+        LOG_EVT("Load config file [%s] (%u bytes)...", m_path.c_str(), static_cast<unsigned>(text.size()));
         TopLevel top;
         bool damaged = false;
         {

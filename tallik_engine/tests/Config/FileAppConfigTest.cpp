@@ -102,6 +102,8 @@ TEST_F(FileAppConfigTest, FirstLoadMakesADeviceIdAndTheFirstSaveWritesIt)
     config.loadSection(id);
     ASSERT_EQ(id.device_id.size(), 36u);
     EXPECT_TRUE(config.flagWord() & TKE::AppConfig::kChanged);
+    EXPECT_TRUE(LogCapture::get().has(Log::EVT, "Can't open config file: [" + config.path() + "]"));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Generate new device id [" + id.device_id + "]"));
 
     config.save();
     config.waitForSave();
@@ -112,8 +114,13 @@ TEST_F(FileAppConfigTest, FirstLoadMakesADeviceIdAndTheFirstSaveWritesIt)
     EXPECT_EQ(fileMode(config.path()), 0600u);
     EXPECT_EQ(entryCount(dir.path), 1u) << "no temporary file is left";
 
+    LogCapture::get().clear();
     TKE::FileAppConfig again(dir.path);
     again.load();
+    EXPECT_TRUE(LogCapture::get().has(
+        Log::EVT, "Load config file [" + again.path() + "] (" + std::to_string(text.size()) + " bytes)..."));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Use loaded device id [" + id.device_id + "]"));
+    EXPECT_FALSE(LogCapture::get().has(Log::DBG, "Generate new device id"));
     TKE::IdentitySection id2;
     again.loadSection(id2);
     EXPECT_EQ(id2.device_id, id.device_id);

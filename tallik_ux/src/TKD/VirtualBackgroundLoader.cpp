@@ -165,7 +165,7 @@ bool VirtualBackgroundLoader::isUpdateNeeded()
     }
     try {
         std::string installed = versionOf(json);
-        if (olderThan(Utils::Version(installed), Utils::Version(kRequiredVersion))) {
+        if (olderThan(Utils::Version(installed), Utils::Version(requiredPluginVersion))) {
             m_pluginValid = false;
             LOG_INF("VB plugin is too old %s, update required", installed.c_str());
             return true;
@@ -392,7 +392,7 @@ bool VirtualBackgroundLoader::installStaging()
     }
     try {
         std::string version = versionOf(to);
-        if (olderThan(Utils::Version(version), Utils::Version(kRequiredVersion))) {
+        if (olderThan(Utils::Version(version), Utils::Version(requiredPluginVersion))) {
             LOG_FLT("VirtualBackgroundLoader[%p] downloaded plugin is too old %s", static_cast<void*>(this),
                     version.c_str());
             return false;

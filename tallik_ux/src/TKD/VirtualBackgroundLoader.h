@@ -3,7 +3,7 @@
 // signature from the service's web site, reads the package once and checks the signature over
 // those bytes, unpacks the same bytes into "plugins.staging" (the file is never read again), checks
 // every unpacked file against the package's signed manifest (TKD::PluginManifest) and the version
-// (at least kRequiredVersion and never below the highest installed, kept in "plugins.version"),
+// (at least requiredPluginVersion and never below the highest installed, kept in "plugins.version"),
 // and swaps the staging folder in for "plugins" by rename, so a bad download leaves the working
 // plug-in in place. The installed files are checked against the signed manifest again before they
 // are used (checkInstalled). Reports state and progress to the UI (polled). One per process
@@ -25,7 +25,7 @@ class PluginManifest;
 
 class VirtualBackgroundLoader {
 public:
-    enum State : int32_t { Idle = 0, Downloading = 1, Unpacking = 2, Installing = 3, Done = 4, Failed = 5 };
+    enum VbLoaderState : int32_t { Idle = 0, Downloading = 1, Unpacking = 2, Installing = 3, Done = 4, Failed = 5 };
 
     // Runs fire once after ms (on the engine thread by default).
     using Schedule = std::function<void(uint32_t ms, std::function<void()> fire)>;
@@ -44,7 +44,7 @@ public:
         static Settings& current();
     };
 
-    static constexpr const char* kRequiredVersion = "0.0.2";
+    static constexpr const char* requiredPluginVersion = "0.0.2";
     static constexpr const char* kPluginName = "virtual_background";
 
     // Becomes the process-wide loader; appDir holds "tmp" and "plugins".
@@ -58,7 +58,7 @@ public:
     // installation (and again when a failed download leaves a valid plug-in).
     static bool pluginAvailable() noexcept;
 
-    // True when the installed plug-in is older than kRequiredVersion or its files are not the ones
+    // True when the installed plug-in is older than requiredPluginVersion or its files are not the ones
     // its signed manifest lists; sets plugin valid (and clears pluginAvailable for files that differ).
     bool isUpdateNeeded();
     // Any thread, before the plug-in's files are loaded: the installed manifest's signature holds

@@ -1,6 +1,7 @@
 #include "TKD/ModelWiring.h"
 
 #include "TKD/RequestSeams.h"
+#include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdAppConfig.h"
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/TkdMainRequests.h"
@@ -191,9 +192,35 @@ void wireMessages(UiContext& ctx)
     h.findUserName = [&ctx](uint64_t uid) { return userName(selectedPersona(ctx), uid); };
 }
 
+// The call list of the window's running user session, or null.
+std::shared_ptr<TkdCSListImpl> sessionCalls(UiContext& ctx)
+{
+    TkdUserSession* session = TkdUserSession::current(ctx);
+    return session ? std::dynamic_pointer_cast<TkdCSListImpl>(session->csList()) : nullptr;
+}
+
 void wireMeetings(UiContext& ctx)
 {
     ZazMeetingsHooks& h = ctx.single<ZazMeetingsHooks>();
+    h.callOnBridge = [&ctx](uint64_t bridgeId, bool markHost) {
+        const std::shared_ptr<TkdCSListImpl> list = sessionCalls(ctx);
+        const TkdCallSessionImplPtr call = list ? list->findCallForBridge(bridgeId) : nullptr;
+        if (!call) return false;
+        if (markHost) call->markAsHostCall();
+        return true;
+    };
+    h.joinCallOnBridge = [&ctx](uint64_t bridgeId) {
+        const std::shared_ptr<TkdCSListImpl> list = sessionCalls(ctx);
+        const TkdCallSessionImplPtr call = list ? list->findCallForBridge(bridgeId) : nullptr;
+        if (!call) return false;
+        call->accept();
+        TkdUserSession::current(ctx)->activateCall(call);
+        return true;
+    };
+    h.setGroupLock = [&ctx](uint64_t groupId, const QString& title, bool locked) {
+        if (const std::shared_ptr<TkdCSListImpl> list = sessionCalls(ctx))
+            list->hostLobby().setGroupLock(groupId, title, locked);
+    };
     h.onNewMeetingAlert = [&ctx](uint64_t personaId) { TkdNotificationCenter::of(ctx).onNewMeetingAlert(personaId); };
     h.onMeetingAlertRemoved = [&ctx](uint64_t personaId) {
         TkdNotificationCenter::of(ctx).onMeetingAlertRemoved(personaId);

@@ -119,7 +119,8 @@ public:
     const TkdCallSessionPtr& activeCall() const { return m_activeCall; }
     const TkdCallSessionPtr& holdCall() const { return m_holdCall; }
     void setActiveCall(const TkdCallSessionPtr& call, bool showMainWindow = true);
-    void activateCall(const TkdCallSessionPtr& call);
+    // Makes call the active call (showing the main window) and asks for its viewer when it has one.
+    virtual void activateCall(const TkdCallSessionPtr& call);
     void onCallSessionReady(const TkdCallSessionPtr& call);
     void holdAndAccept(const QString& callId);
     void connectToChatCall(const QString& chatId);

@@ -2,6 +2,7 @@
 #include "Session/FakeAccount.h"
 #include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdUserSession.h"
+#include "TKD/Zaz/ZazMeetingsHooks.h"
 #include "TKDFake/CallBridgeFake.h"
 
 using TKD::TkdUserSession;
@@ -59,4 +60,39 @@ TEST_F(SessionCallList, AnActiveCallOfTheListBecomesTheActiveCallAndIsBoundToThe
     ASSERT_NE(session->activeCall(), nullptr);
     EXPECT_EQ(session->activeCall()->handle(), second.handle());
     EXPECT_EQ(session->holdCall(), nullptr);
+}
+
+// The meetings' view of the session's calls: a meeting's bridge is found in the list (and its call
+// marked as the host's), a start of a meeting already called on another device takes that call,
+// and a hosted meeting locks its group in the list's host lobby.
+TEST_F(SessionCallList, TheMeetingsFindJoinAndLockThroughTheSessionsCallList)
+{
+    TKD::Zaz::ZazMeetingsHooks& hooks = ctx->single<TKD::Zaz::ZazMeetingsHooks>();
+    ASSERT_TRUE(hooks.callOnBridge && hooks.joinCallOnBridge && hooks.setGroupLock);
+
+    FakeCall& other = world->make(7, 21, 0x10);
+    other.bridgeId = 0xB1;
+    other.state.sessionFlags = TKD::TkdCallSessionImpl::kViewerAttached;
+    world->fireNewCall(other);
+    EXPECT_FALSE(hooks.callOnBridge(0xB2, true));
+    EXPECT_TRUE(hooks.callOnBridge(0xB1, false));
+    EXPECT_EQ(fake().count("tkd_csb_markAsHostCall"), 0u);
+    EXPECT_TRUE(hooks.callOnBridge(0xB1, true));
+    EXPECT_EQ(fake().last("tkd_csb_markAsHostCall")->args[0], named(other.handle()));
+
+    EXPECT_FALSE(hooks.joinCallOnBridge(0xB2));
+    EXPECT_EQ(fake().count("tkd_csb_accept"), 0u);
+    EXPECT_TRUE(hooks.joinCallOnBridge(0xB1));
+    EXPECT_EQ(fake().last("tkd_csb_accept")->args[0], named(other.handle()));
+    ASSERT_NE(session->activeCall(), nullptr);
+    EXPECT_EQ(session->activeCall()->handle(), other.handle());
+    EXPECT_EQ(fake().last("tkd_csb_requestViewer")->args, (std::vector<std::string>{named(other.handle()), "1"}));
+
+    auto& lobby = std::static_pointer_cast<TKD::TkdCSListImpl>(session->csList())->hostLobby();
+    hooks.setGroupLock(42, "Standup", true);
+    ASSERT_EQ(lobby.groups().size(), 1u);
+    EXPECT_EQ(lobby.groups()[0].meetingId, 42u);
+    EXPECT_TRUE(lobby.groups()[0].locked);
+    hooks.setGroupLock(42, "Standup", false);
+    EXPECT_TRUE(lobby.groups().empty());
 }

@@ -28,7 +28,7 @@ public:
     static AppUserSession* instance(TKD::UiContext& ctx);
 
     void logout(bool revokeSession = true);
-    void activateCall(const TKD::TkdCallSessionPtr& call);
+    void activateCall(const TKD::TkdCallSessionPtr& call) override;
     void sendAttendeesToConfWindow(const TKD::Zaz::ZazMeeting& meeting);
     // A loaded meeting's conference bridge changed to a value other than 0.
     void onMeetingBridgeChanged(const TKD::Zaz::ZazMeeting& meeting);

@@ -1,10 +1,10 @@
 #pragma once
-// DevicesMonitor: what the media settings need of a media engine's device monitor (the voice
+// DeviceMonitorPort: what the media settings need of a media engine's device monitor (the voice
 // engine's and the video engine's): listeners told of device-list and volume changes, called on
 // the monitor's own threads. The engines provide the monitors.
 #include <cstdint>
 
-class DevicesMonitor {
+class DeviceMonitorPort {
 public:
     class Listener {
     public:
@@ -14,7 +14,7 @@ public:
         virtual void onVolumeChanged(uint32_t volume, bool recording) = 0;
     };
 
-    virtual ~DevicesMonitor() = default;
+    virtual ~DeviceMonitorPort() = default;
     virtual void addListener(Listener* listener) = 0;
     virtual void removeListener(Listener* listener) = 0;
 };
