@@ -6,6 +6,7 @@
 #include "WSChannel.h"
 
 #include "Utils/Mutex.h"
+#include "Utils/functions.h"
 
 #include <exception>
 
@@ -138,6 +139,7 @@ void SIPEngine::onWSChannelClosed(VoIPSession* session, VoIPChannel* channel)
 
 void SIPEngine::onStart()
 {
+    Utils::setThreadPriority(pthread_self(), 3);
     if (onStarted) onStarted();
 }
 

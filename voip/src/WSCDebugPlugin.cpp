@@ -19,6 +19,22 @@ std::string trimmed(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
+// The console line after its command word, as it was typed: the RT text keeps its own quotes and
+// blanks, which the console's word split would drop.
+std::string lineAfterCommand(ASIO::IOStream* stream, const Protocols::CmdlProtocol::Args& args)
+{
+    auto* session = stream ? dynamic_cast<Protocols::CmdlProtocol*>(stream->protocol()) : nullptr;
+    if (!session) {
+        std::string text;
+        for (int32_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i].str();
+        return text;
+    }
+    const std::string& line = session->lastCommand();
+    const size_t word = line.find_first_not_of(" \t");
+    const size_t after = word == std::string::npos ? word : line.find_first_of(" \t", word);
+    return after == std::string::npos ? std::string() : line.substr(after);
+}
+
 } // namespace
 
 WSCDebugPlugin& WSCDebugPlugin::instance()
@@ -101,9 +117,7 @@ bool WSCDebugPlugin::Console::onCommand(ASIO::IOStream* stream, const Utils::Str
         return true;
     }
     if (word == "wsc_rt") {
-        std::string text;
-        for (int32_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i].str();
-        WSCDebugPlugin::instance().injectRT(text);
+        WSCDebugPlugin::instance().injectRT(lineAfterCommand(stream, args));
         return true;
     }
     return false;

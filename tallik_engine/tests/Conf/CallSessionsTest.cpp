@@ -406,6 +406,17 @@ TEST_F(CallSessionsTest, JoinOfAnUnknownSessionStopsTheBridge)
     EXPECT_EQ(log.countContaining("fail destroy, session is not allive"), 1u);
 }
 
+TEST_F(CallSessionsTest, AViewerForABridgeWithoutSessionIsLoggedAndDroppingNoneIsNot)
+{
+    CSBridge::Ptr b = CSBridge::Ptr::adopt(new CSBridge(w1.queue.get()));
+    const std::string failure = Utils::format("TKE::CSUIBridge[%p] fail setVideoViewer for NULL session",
+                                              static_cast<void*>(b.get()));
+    b->setVideoView(nullptr);
+    EXPECT_EQ(log.countContaining("setVideoViewer"), 0u);
+    b->setVideoView(makeRef<TestViewer>());
+    EXPECT_EQ(log.count(failure), 1u);
+}
+
 TEST_F(CallSessionsTest, AMeetingInTheOwnRoomIsHostedAndOneInAnothersWaitsInTheLobby)
 {
     StartCallInfo own = outgoing();

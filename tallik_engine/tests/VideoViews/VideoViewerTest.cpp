@@ -3,8 +3,10 @@
 // the preview hand-over.
 #include "FakeFrames.h"
 #include "Log/Levels.h"
+#include "TKE/UI/CursorShape.h"
 #include "TKE/UI/VideoViewer.h"
 #include "TestSupport/LogCapture.h"
+#include "Utils/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,22 @@ protected:
     RefObj::Ptr<TestViewer> viewer = makeRef<TestViewer>();
     FakeFrames engine;
 };
+
+// A texture and a cursor shape name their own birth and end in the log.
+TEST_F(Viewer, TexturesAndCursorShapesLogTheirLives)
+{
+    auto texture = makeRef<Texture>();
+    auto shape = makeRef<TKE::UI::CursorShape>(std::vector<uint8_t>{1, 2}, 3, 4);
+    void* t = texture.get();
+    void* c = shape.get();
+    texture = nullptr;
+    shape = nullptr;
+    for (const std::string& line :
+         {Utils::format("TKE::Texture[%p]::Texture()", t), Utils::format("TKE::Texture[%p]::~Texture()", t),
+          Utils::format("TKE::CursorShape[%p]::CursorShape()", c),
+          Utils::format("TKE::CursorShape[%p]::~CursorShape()", c)})
+        EXPECT_EQ(log.count(Log::MA1, line), 1u) << line;
+}
 
 TEST_F(Viewer, SlotCountsAreClampedAndLoggedOnce)
 {

@@ -227,3 +227,15 @@ TEST(MediaEncryption, FirstContextsOfAProcessStartTheLibrary)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(roundTripOnNewContexts() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
+
+// The library's start is logged once, with its status.
+TEST(MediaEncryption, TheLibrarysStartIsLoggedOnceWithItsStatus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto startLogged = [] {
+        TestSupport::LogCapture log;
+        const bool ok = roundTripOnNewContexts() && roundTripOnNewContexts();
+        return ok && log.count("libsrtp is initialized with status=0") == 1;
+    };
+    EXPECT_EXIT(std::exit(startLogged() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}

@@ -12,6 +12,7 @@
 #include "ResourcesManager.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
+#include "Utils/functions.h"
 #include "VoIPService.h"
 #include "WSChannel.h"
 
@@ -19,6 +20,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +135,28 @@ TEST(VoIPService, StartPutsTheMediaHalfInPlaceUnlessTheOwnerDid)
     EXPECT_NE(std::dynamic_pointer_cast<qv::MediaDispatcher>(factory(std::make_shared<qv::VoIPSession>())), nullptr);
     qv::MediaSetFactory::install(fakeSets);
     qv::OLCManager::instance().setDispatcherFactory(fakeDispatchers);
+}
+
+int ownNice()
+{
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+}
+
+// The signalling thread raises itself to the highest scheduling priority the process may take.
+TEST(SIPEngineThread, RunsAtTheHighestPriority)
+{
+    int highest = 0;
+    std::thread([&] {
+        Utils::setThreadPriority(pthread_self(), 3);
+        highest = ownNice();
+    }).join();
+    if (highest >= ownNice()) GTEST_SKIP() << "this process may not raise a thread's priority";
+    auto engine = std::make_shared<qv::SIPEngine>();
+    engine->start();
+    std::promise<int> nice;
+    engine->post([&] { nice.set_value(ownNice()); });
+    EXPECT_EQ(nice.get_future().get(), highest);
+    engine->stop(true);
 }
 
 TEST(ResourcesManager, RootGetsOneSlashAndSoundsFallBackToTheRoot)

@@ -7,6 +7,9 @@
 #include "MediaParams.h"
 #include "SBCInfo.h"
 #include "VoIPException.h"
+#include "TestSupport/AsioTestSupport.h"
+#include "TestSupport/LogCapture.h"
+#include "WSCDebugPlugin.h"
 #include "WSChannel.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +116,30 @@ TEST(WSChannelRules, ARefusedDescriptionLeavesTheFrameAsTheConnectionLogsIt)
     }
     fresh.reset();
     qv::MediaSetFactory::install(before);
+}
+
+// "wsc_rt" hands the channel the console line after the command word as it was typed: quoted RT
+// fields keep their quotes and blanks.
+TEST(WSChannelRules, TheConsolesRtTextIsTheLineAsTyped)
+{
+    TestSupport::LogCapture log;
+    ASIO::EventLoop loop(false);
+    auto c = channel(loop, "wss://localhost:1/", 0, 0);
+    qv::WSCDebugPlugin& plugin = qv::WSCDebugPlugin::instance();
+    plugin.enableConsole();
+    plugin.addChannel(c.get());
+    boost::asio::io_context ctx;
+    auto stream = TestSupport::TestStream::create(ctx, new Protocols::AppDebug(1024));
+    stream->connect();
+    ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return stream->written.find("cmd> ") != std::string::npos; }));
+    stream->written.clear();
+    stream->feed("wsc_rt  NOTIFY-X 7 \"two  words\" 'a b' \r\n");
+    ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return stream->written.find("cmd> ") != std::string::npos; }));
+    EXPECT_EQ(stream->written.find("ERROR"), std::string::npos) << stream->written;
+    EXPECT_EQ(log.count("Simulate RT message [NOTIFY-X 7 \"two  words\" 'a b']"), 1u) << log.lines();
+    plugin.removeChannel(c.get());
+    stream->peerClose();
+    TestSupport::drain(ctx);
 }
 
 TEST(WSChannelRules, Ipv6PrefixIsTheFirst96Bits)

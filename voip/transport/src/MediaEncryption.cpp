@@ -17,6 +17,7 @@ void MediaEncryption::initSRTP()
     static std::once_flag once;
     std::call_once(once, [] {
         srtp_err_status_t status = srtp_init();
+        LOG_EVT("libsrtp is initialized with status=%i", static_cast<int>(status));
         if (status != srtp_err_status_ok) LOG_FLT("srtp_init failed: %i", static_cast<int>(status));
         // libsrtp's own cipher and authentication (over NSS) made a context per packet.
         if (!SRTP::AesIcmCipher::install()) LOG_FLT("libsrtp refused the OpenSSL AES counter-mode cipher");

@@ -238,7 +238,9 @@ void CSBridge::configureVideo(const VideoSlotsConfig& slots)
 
 void CSBridge::setVideoView(TKE::UI::VideoViewer::Ptr viewer)
 {
-    command("TKE::CSBridge[%p] unable set video view for NULL session",
+    // Dropping the viewer of a bridge that has no session is no failure.
+    if (!m_session && !viewer) return;
+    command("TKE::CSUIBridge[%p] fail setVideoViewer for NULL session",
             [viewer](CallSession& s) { s.setVideoView(viewer); });
 }
 

@@ -1,6 +1,18 @@
 #include "TKE/UI/Texture.h"
 
+#include "Log/Log.h"
+
 namespace TKE::UI {
+
+Texture::Texture()
+{
+    LOG_MA1("TKE::Texture[%p]::Texture()", static_cast<void*>(this));
+}
+
+Texture::~Texture()
+{
+    LOG_MA1("TKE::Texture[%p]::~Texture()", static_cast<void*>(this));
+}
 
 void Texture::setFrame(const qv::ViE::Frame& frame)
 {

@@ -16,6 +16,9 @@ class Texture : public RefObj {
 public:
     using Ptr = RefObj::Ptr<Texture>;
 
+    Texture();
+    ~Texture() override;
+
     // Registration with the UI engine; the interface layer's texture posts it to the main thread.
     virtual void requestRegister() {}
     virtual void requestUnregister() {}

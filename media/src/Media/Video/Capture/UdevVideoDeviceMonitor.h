@@ -1,7 +1,7 @@
 #pragma once
 // Media::Video::Capture::UdevVideoDeviceMonitor: the udev monitor of the video4linux subsystem on
-// its thread ("VIDEVMON"); "add" and "remove" actions of nodes are reported. Start fails (false)
-// when udev cannot be reached.
+// its thread ("WINVDEVS", the camera monitor's name in the log); "add" and "remove" actions of
+// nodes are reported. Start fails (false) when udev cannot be reached.
 
 #include "Media/System/UdevMonitor.h"
 #include "Media/Video/Capture/VideoDeviceMonitor.h"
@@ -10,7 +10,7 @@ namespace Media::Video::Capture {
 
 class UdevVideoDeviceMonitor final : public VideoDeviceMonitor {
 public:
-    UdevVideoDeviceMonitor() : m_monitor("video4linux", "VIDEVMON") {}
+    UdevVideoDeviceMonitor() : m_monitor("video4linux", "WINVDEVS") {}
 
     bool Start(Callback callback) override;
     void Stop() override { m_monitor.Stop(); }
