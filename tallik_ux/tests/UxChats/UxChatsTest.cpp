@@ -175,11 +175,25 @@ protected:
         settle();
         TKE::Conf::CallEnv::reset();
     }
-    // The conference names chat as the call's chat.
+    // The conference names chat as the call's chat, on the engine thread that owns the sessions.
     void nameCallChat(tkd_csb* b, const ZAZ::ChatID& chat)
     {
         const uint32_t number = TKD::objectOrNull<TKD::Call::UxCSBridge>(b)->sessionNumber();
-        onUi([&] { TKE::Conf::CSMap::find(number)->setChatId(chat); });
+        bool named = false;
+        onEngine([&] {
+            if (TKE::Conf::CallSession* session = TKE::Conf::CSMap::find(number)) {
+                session->setChatId(chat);
+                named = true;
+            }
+        });
+        ASSERT_TRUE(named) << "the call's session " << number << " is in the map";
+    }
+    // The session's unread count as the engine thread has it.
+    uint32_t sessionUnread(uint32_t number)
+    {
+        uint32_t unread = 0;
+        onEngine([&] { unread = TKE::Conf::CSMap::find(number)->state().unreadCount; });
+        return unread;
     }
     // Runs fn on the engine thread and waits for it.
     void onEngine(const std::function<void()>& fn)
@@ -538,7 +552,7 @@ TEST_F(UxChats, TheCallsChatTellsItsUnreadCountToTheCallSession)
     settle();
     EXPECT_EQ(bridge->chat(), nullptr) << "no chat named yet";
 
-    nameCallChat(b, groupChat->chatId().chatId);
+    ASSERT_NO_FATAL_FAILURE(nameCallChat(b, groupChat->chatId().chatId));
     ASSERT_TRUE(until([&] { return bridge->chat() == groupChat; }));
     EXPECT_NE(groupChat->callBridge(), nullptr);
     uint32_t unread = 99;
@@ -547,7 +561,7 @@ TEST_F(UxChats, TheCallsChatTellsItsUnreadCountToTheCallSession)
 
     onUi([&] { TKD::objectOrNull<ZAZ::UxChat>(bobChat)->sendMessage("hello alice", nullptr, ""); });
     ASSERT_TRUE(until([&] { return tkd_csb_sessionState(b).unreadCount == 1; })) << "bob's message is unread";
-    EXPECT_EQ(TKE::Conf::CSMap::find(bridge->sessionNumber())->state().unreadCount, 1u);
+    EXPECT_EQ(sessionUnread(bridge->sessionNumber()), 1u);
     onUi([&] { tkd_zaz_chat_markAsReaded(chat); });
     ASSERT_TRUE(until([&] { return tkd_csb_sessionState(b).unreadCount == 0; })) << "read in the chat";
 
@@ -580,7 +594,7 @@ TEST_F(UxChats, TheCallsChatIsThePersonasChatAndOpensInTheMainSession)
     EXPECT_EQ(found, nullptr) << "no chat named yet";
     EXPECT_EQ(same, 0);
 
-    nameCallChat(b, groupChat->chatId().chatId);
+    ASSERT_NO_FATAL_FAILURE(nameCallChat(b, groupChat->chatId().chatId));
     ASSERT_TRUE(until([&] { return tkd_csb_isHaveChat(b) == 1; }));
     onUi([&] {
         found = tkd_csb_chat(b, cli);
