@@ -12,11 +12,13 @@
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
 #include "Tallik/ESign/SignRequestAttachment.h"
+#include "Tallik/Widgets/FileWidget.h"
 
 #include <nlohmann/json.hpp>
 
 #include <deque>
 #include <map>
+#include <memory>
 
 using namespace Tallik::ESign;
 using Tallik::CloudFiles::DropBoxIntegration;
@@ -146,6 +148,24 @@ TEST_F(DropBoxIntegrationTest, AnUnsignableTypeOrACancelledPickAddsNothing)
     }
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_fu_start"), 0u);
     EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(DropBoxIntegrationTest, TheStripTileNamesATemplateOrADocumentRequest)
+{
+    const struct {
+        std::optional<QString> templateId;
+        const char* kind;
+    } cases[] = {{QString("tpl-1"), "sign template"}, {std::nullopt, "sign document"}};
+    for (const auto& c : cases) {
+        Tallik::ESign::SignRequestAttachment attachment(ctx());
+        attachment.request.dropBoxFileName = "Contract.pdf";
+        attachment.request.templateId = c.templateId;
+        std::unique_ptr<QWidget> box(attachment.buildListItemWidget(ctx(), nullptr));
+        auto* tile = box->findChild<Tallik::Widgets::FileWidget*>();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->nameText(), "Contract.pdf");
+        EXPECT_EQ(tile->secondText(), c.kind);
+    }
 }
 
 TEST_F(DropBoxIntegrationTest, PickedCloudFilesJoinTheEditorAndAreSentByTheirLinks)

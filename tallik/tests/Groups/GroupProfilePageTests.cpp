@@ -37,6 +37,7 @@ TEST_F(GroupProfilePageTest, TheLoadedProfileSetsSearchVisibilityAndASaveUpdates
     auto page = GroupProfilePage::open(ctx(), group(1009));
     stack.pushPage(page);
     EXPECT_EQ(page->title(), "Edit group profile");
+    EXPECT_EQ(page->appearInSearchResultHint(), "Allows other users to find this group by name");
     EXPECT_EQ(page->editor.model.name, "Sales");
     EXPECT_EQ(page->editor.model.bio, "The sales team");
     EXPECT_TRUE(page->editor.strictNameCheck);

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace Tallik::Login;
 
 namespace {
@@ -49,6 +51,15 @@ TEST_F(SignupForm, AnEmptyNameShowsTheLineAndSendsNothingUntilACharacterIsTyped)
     QTest::keyClicks(form->nameField(), "A");
     EXPECT_FALSE(form->nameMissing());
     EXPECT_FALSE(missingLine()->isVisible());
+}
+
+TEST_F(SignupForm, TheIntroAndThePictureDialogCarryTheirTexts)
+{
+    const auto labels = form->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == "Lets setup your account"; }));
+    form->onPictureTap();
+    EXPECT_EQ(ctx().single<Tallik::Utils::ImagePicker>().title, "Choose your profile image");
 }
 
 TEST_F(SignupForm, NamesAreHandedOverAsTypedWithTheSearchableFlag)

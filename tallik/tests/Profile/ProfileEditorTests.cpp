@@ -3,6 +3,8 @@
 #include "Tallik/Utils/ProfileEditorMixin.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Tallik::Utils;
@@ -179,13 +182,13 @@ TEST_F(ProfileEditorTest, TypingANameSwitchesSaveAtOnceAndTellsThePageEachTime)
     EXPECT_EQ(page->saves[0].name, "12 34b");
 }
 
-TEST_F(ProfileEditorTest, AnEmptyStrictNameShowsItsRuleOnlyOnceThePersonHasTyped)
+TEST_F(ProfileEditorTest, AStrictNameShowsItsRuleWhileItFailsEvenBeforeAnythingIsTyped)
 {
     open(ProfileEditor::kDefaultSections, true);
     QLineEdit* field = nameField();
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(saveButton()->isEnabled());
-    EXPECT_EQ(find<QLabel>("invalidName"), nullptr) << "nothing typed yet";
+    EXPECT_NE(find<QLabel>("invalidName"), nullptr) << "an empty name fails the rule";
     typeName("12", false);
     EXPECT_NE(find<QLabel>("invalidName"), nullptr);
     typeName("b", false);
@@ -341,6 +344,34 @@ struct HeldUpload {
 };
 
 } // namespace
+
+TEST_F(ProfileEditorTest, TheAvatarShowsTheProfilesPictureOrThePlaceholderIcon)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.avatarUrl = "https://cdn.test/ann.png";
+    open(ProfileEditor::kDefaultSections, true, model);
+    QWidget* box = find("avatarUrl");
+    ASSERT_NE(box, nullptr);
+    auto* picture = box->findChild<Tallik::Widgets::Avatar*>("avatarPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pictureAddress(), "https://cdn.test/ann.png");
+    EXPECT_TRUE(picture->options().noBorder);
+    EXPECT_EQ(picture->options().borderRadius, 16);
+    EXPECT_EQ(picture->size(), box->size());
+
+    model.avatarUrl.clear();
+    open(ProfileEditor::kDefaultSections, true, model);
+    box = find("avatarPlaceholder");
+    ASSERT_NE(box, nullptr);
+    auto* icon = box->findChild<Tallik::Widgets::AssetIcon*>("avatarPlaceholderIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->asset(), "assets/img/image_placeholder.svg");
+    const int side = std::min(box->width(), box->height()) / 2;
+    EXPECT_EQ(icon->size(), QSize(side, side));
+    EXPECT_EQ(icon->pos(), QPoint((box->width() - side) / 2, (box->height() - 30 - side) / 2))
+        << "centred above a 30-pixel inset";
+}
 
 TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUploadsAgain)
 {

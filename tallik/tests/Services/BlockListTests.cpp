@@ -1,11 +1,16 @@
 #include "ServiceFixture.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Utils/BlockList.h"
+#include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
+#include <QApplication>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Tallik::Utils;
 using Contact = BlockList::Contact;
@@ -31,6 +36,20 @@ protected:
     std::string url(size_t i) const
     {
         return const_cast<BlockListTest*>(this)->http().sent.at(i)->request.url.toStdString();
+    }
+
+    // The title and message of every warning dialog on screen.
+    static std::vector<std::pair<QString, QString>> shownWarnings()
+    {
+        std::vector<std::pair<QString, QString>> out;
+        const auto lines = [](QWidget* dialog, const char* name) {
+            auto* l = dialog->findChild<Tallik::Widgets::LinesLabel*>(name);
+            return l ? l->shownLines().join(' ') : QString("<none>");
+        };
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = dynamic_cast<TallikWarningDialog*>(w))
+                out.emplace_back(lines(d, "warningTitle"), lines(d, "warningMessage"));
+        return out;
     }
 
     int told = 0;
@@ -99,9 +118,8 @@ TEST_F(BlockListTest, BlockWarnsPerFailureAndReloadsAfterEveryAnswer)
     ASSERT_EQ(http().sent.size(), 2u);
     EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
     http().sent[1]->answer(200, R"({"retcode":5,"error_description":"no"})");
-    ASSERT_TRUE(TallikWarningDialog::last(ctx()).has_value());
-    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Error");
-    EXPECT_EQ(TallikWarningDialog::last(ctx())->second.mess, "Couldn't block the phone number: +15550100");
+    EXPECT_EQ(shownWarnings(),
+              (std::vector<std::pair<QString, QString>>{{"Error", "Couldn't block the phone number: +15550100"}}));
     EXPECT_EQ(http().sent.size(), 2u) << "no reload before every request answered";
 
     http().sent[0]->answer(200, R"({"retcode":0})");

@@ -8,7 +8,8 @@ namespace Tallik::ESign {
 QWidget* SignRequestAttachment::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* tile = new Widgets::FileWidget(ctx, request.dropBoxFileName, QString("Signature request"), box);
+    const QString kind = request.templateId ? QStringLiteral("sign template") : QStringLiteral("sign document");
+    auto* tile = new Widgets::FileWidget(ctx, request.dropBoxFileName, kind, box);
     tile->setGeometry(5, 0, 140, 115);
     return box;
 }

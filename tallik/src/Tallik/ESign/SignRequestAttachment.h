@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::ESign::SignRequestAttachment: an e-signature request in the message editor's strip: the
-// request (sent as the message's e-signature metadata) with its tile (the document's name under
-// "Signature request"), its note above the strip and, for file-based requests, "add more", which
+// request (sent as the message's e-signature metadata) with its tile (the document's name over
+// "sign template" or "sign document"), its note above the strip and, for file-based requests, "add more", which
 // starts another request for the same message.
 #include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "Tallik/Chat/EditorAttachment.h"

@@ -28,6 +28,7 @@ public:
     void load();
     void doSaveProfile(const Profile::ProfileEditModel& model) override;
     QString deleteText() const override { return "Delete group"; }
+    QString appearInSearchResultHint() const override { return "Allows other users to find this group by name"; }
     void onDelete() override;
     std::vector<QWidget*> buildUGCEditor() override;
     void onPageRemoved() override;

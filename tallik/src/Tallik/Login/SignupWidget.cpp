@@ -38,7 +38,7 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* intro = KitLabel::make("Let's set up your account", KitFont::regular(14), grey, content);
+    auto* intro = KitLabel::make("Lets setup your account", KitFont::regular(14), grey, content);
     intro->setAlignment(Qt::AlignCenter);
     column->addWidget(intro);
     column->addSpacing(40);
@@ -131,16 +131,19 @@ void SignupWidget::onPictureTap()
 {
     QPointer<SignupWidget> self(this);
     TKD::UiContext& ctx = m_ctx;
-    PictureSources::pick(ctx, [self, &ctx](std::optional<QString> path) {
-        if (!self || !path) return;
-        if (path->isEmpty() || !QFileInfo(*path).isFile()) {
-            TallikWarningDialog::show(ctx, "Please, contact customer support, if problem persists.",
-                                      "Cant load this file", {"Continue", nullptr, {}});
-            return;
-        }
-        self->m_chosen = *path;
-        self->m_picture->setSource(QUrl::fromLocalFile(*path));
-    });
+    PictureSources::pick(
+        ctx,
+        [self, &ctx](std::optional<QString> path) {
+            if (!self || !path) return;
+            if (path->isEmpty() || !QFileInfo(*path).isFile()) {
+                TallikWarningDialog::show(ctx, "Please, contact customer support, if problem persists.",
+                                          "Cant load this file", {"Continue", nullptr, {}});
+                return;
+            }
+            self->m_chosen = *path;
+            self->m_picture->setSource(QUrl::fromLocalFile(*path));
+        },
+        "Choose your profile image");
 }
 
 } // namespace Tallik::Login

@@ -35,7 +35,7 @@ struct Countdown {
 
 void showWarning(TKD::UiContext& ctx, const QString& text)
 {
-    TallikWarningDialog::showError(ctx, "Error", TKD::TallikError(0, 0, std::nullopt, text));
+    TallikWarningDialog::show(ctx, text, "Error");
 }
 
 } // namespace

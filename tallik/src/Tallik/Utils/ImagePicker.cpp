@@ -11,7 +11,8 @@ namespace {
 
 void platformOpen(TKD::UiContext& ctx, std::function<void(std::optional<QString>)> done)
 {
-    ImagePicker::openDialog(ctx, "Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heif *.heic)", std::move(done));
+    ImagePicker::openDialog(ctx, "Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heif *.heic)", std::move(done),
+                            ctx.single<ImagePicker>().title);
 }
 
 } // namespace
@@ -21,9 +22,10 @@ ImagePicker::ImagePicker(TKD::UiContext& ctx)
 {}
 
 void ImagePicker::openDialog(TKD::UiContext& ctx, const QString& nameFilter,
-                             std::function<void(std::optional<QString> path)> done)
+                             std::function<void(std::optional<QString> path)> done, const QString& title)
 {
     auto* dialog = new QFileDialog(nullptr);
+    if (!title.isEmpty()) dialog->setWindowTitle(title);
     FileDialogFolder::prepare(ctx, dialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(nameFilter);
@@ -38,9 +40,11 @@ void ImagePicker::openDialog(TKD::UiContext& ctx, const QString& nameFilter,
     dialog->open();
 }
 
-void ImagePicker::pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done)
+void ImagePicker::pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done, const QString& title)
 {
-    ctx.single<ImagePicker>().picker(std::move(done));
+    ImagePicker& self = ctx.single<ImagePicker>();
+    self.title = title;
+    self.picker(std::move(done));
 }
 
 } // namespace Tallik::Utils

@@ -19,13 +19,17 @@ public:
 
     explicit ImagePicker(TKD::UiContext&);
 
-    static void pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done);
+    // title names the dialog (the platform's own title when empty).
+    static void pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done,
+                     const QString& title = {});
     // The platform's dialog for one existing file matching nameFilter ("Audio (*.mp3 *.wav)"),
     // opened in the window's file-dialog folder.
     static void openDialog(TKD::UiContext& ctx, const QString& nameFilter,
-                           std::function<void(std::optional<QString> path)> done);
+                           std::function<void(std::optional<QString> path)> done, const QString& title = {});
 
     Picker picker;
+    // The title of the dialog last asked for.
+    QString title;
 };
 
 } // namespace Tallik::Utils

@@ -7,6 +7,8 @@
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -49,12 +51,13 @@ QFont pixelFont(int px, QFont::Weight weight = QFont::Normal)
 }
 
 // The avatar of the editor: the picked picture (cropped to fill, focus halfway between the centre
-// and the top), the avatar URL's picture, or the light grey placeholder; corners rounded by 16.
+// and the top), the avatar URL's picture (the kit's avatar, no border), or the light grey
+// placeholder with the white picture icon; corners rounded by 16.
 class AvatarBox : public QWidget {
 public:
     enum class Kind { file, url, placeholder };
 
-    AvatarBox(Kind kind, const QString& source, QSize size) : m_kind(kind), m_source(source)
+    AvatarBox(TKD::UiContext& ctx, Kind kind, const QString& source, QSize size) : m_kind(kind), m_source(source)
     {
         setObjectName(kind == Kind::file ? "avatarFile" : kind == Kind::url ? "avatarUrl" : "avatarPlaceholder");
         setFixedSize(size);
@@ -62,6 +65,21 @@ public:
             QImageReader reader(source);
             reader.setAutoTransform(true);
             m_image = reader.read();
+        } else if (kind == Kind::url) {
+            AvatarOptions options;
+            options.noBorder = true;
+            options.borderRadius = ProfileEditor::kAvatarRadius;
+            options.url = source;
+            auto* picture = new Avatar(ctx, size.height(), size.width(), options, this);
+            picture->setObjectName("avatarPicture");
+            picture->move(0, 0);
+        } else {
+            // Half the smaller side, centred above a 30-pixel inset at the bottom.
+            const int side = std::min(size.width(), size.height()) / 2;
+            auto* icon =
+                new AssetIcon(ctx, "assets/img/image_placeholder.svg", QSize(side, side), std::nullopt, {}, this);
+            icon->setObjectName("avatarPlaceholderIcon");
+            icon->move((size.width() - side) / 2, (size.height() - 30 - side) / 2);
         }
     }
 
@@ -84,27 +102,8 @@ protected:
             p.drawImage(QPoint(0, 0), scaled, QRect(x, y, width(), height()));
             return;
         }
-        p.fillRect(rect(), QColor::fromRgba(KitColors::lineGrey));
-        if (m_kind == Kind::url) return; // the picture comes with the kit's avatar cache
-        // The placeholder picture: a white frame with a hill and a sun, half the smaller side,
-        // lifted by a 30-pixel inset at the bottom.
-        const int side = std::min(width(), height()) / 2;
-        const QRectF area(0, 0, width(), height() - 30);
-        QRectF icon(0, 0, side, side);
-        icon.moveCenter(area.center());
-        p.setPen(QPen(Qt::white, std::max(2, side / 16)));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(icon.adjusted(side * 0.08, side * 0.16, -side * 0.08, -side * 0.16), side * 0.08,
-                          side * 0.08);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(icon.left() + side * 0.35, icon.top() + side * 0.4), side * 0.07, side * 0.07);
-        QPolygonF hill;
-        hill << QPointF(icon.left() + side * 0.16, icon.bottom() - side * 0.22)
-             << QPointF(icon.left() + side * 0.45, icon.top() + side * 0.5)
-             << QPointF(icon.left() + side * 0.62, icon.top() + side * 0.64)
-             << QPointF(icon.left() + side * 0.72, icon.top() + side * 0.56)
-             << QPointF(icon.right() - side * 0.16, icon.bottom() - side * 0.22);
-        p.drawPolygon(hill);
+        // The kit's avatar draws the picture of an address itself.
+        if (m_kind != Kind::url) p.fillRect(rect(), QColor::fromRgba(KitColors::lineGrey));
     }
 
 private:
@@ -310,9 +309,9 @@ QWidget* ProfileEditor::buildInfo(double animation)
 QWidget* ProfileEditor::buildAvatar(double width, double height)
 {
     const QSize size(static_cast<int>(width), static_cast<int>(height));
-    AvatarBox* avatar = avatarFile                   ? new AvatarBox(AvatarBox::Kind::file, *avatarFile, size)
-                        : !model.avatarUrl.isEmpty() ? new AvatarBox(AvatarBox::Kind::url, model.avatarUrl, size)
-                                                     : new AvatarBox(AvatarBox::Kind::placeholder, {}, size);
+    AvatarBox* avatar = avatarFile                   ? new AvatarBox(m_ctx, AvatarBox::Kind::file, *avatarFile, size)
+                        : !model.avatarUrl.isEmpty() ? new AvatarBox(m_ctx, AvatarBox::Kind::url, model.avatarUrl, size)
+                                                     : new AvatarBox(m_ctx, AvatarBox::Kind::placeholder, {}, size);
     return CardLayoutWidget::avatarWithSelector(m_ctx, avatar, [weak = alive(), this](const QString& file) {
         if (!weak.expired()) setAvatarFile(file);
     });
@@ -328,9 +327,7 @@ void ProfileEditor::showNameRule()
 {
     if (!m_invalidNameBox) return;
     auto* shown = m_invalidNameBox->findChild<QLabel*>("invalidName");
-    // An empty name is not yet wrong: the rule shows once the person has typed.
-    const bool untouched = !m_nameEdited && (!m_name || m_name->text().isEmpty());
-    if (m_nameValid || untouched) {
+    if (m_nameValid) {
         delete shown;
         m_invalidNameBox->layout()->setContentsMargins(0, 0, 0, 0);
     } else if (!shown) {
@@ -393,16 +390,12 @@ QWidget* ProfileEditor::buildLineEditor(const std::shared_ptr<TextController>& c
     if (nameField) {
         QObject::connect(field, &QLineEdit::textEdited, field, [weak = alive(), this](const QString& text) {
             if (weak.expired()) return;
-            const bool edited = !m_nameEdited;
-            m_nameEdited = true;
             const bool valid = isValidName(text);
             // In place: a rebuild would take the field, and the focus, from under the typing.
-            if (valid != m_nameValid || edited) {
-                const bool flips = valid != m_nameValid;
+            if (valid != m_nameValid) {
                 m_nameValid = valid;
                 showNameRule();
-                if (flips)
-                    if (auto page = m_host.editorPage()) page->updateTitle();
+                if (auto page = m_host.editorPage()) page->updateTitle();
             }
             m_host.handleNameChanged();
         });

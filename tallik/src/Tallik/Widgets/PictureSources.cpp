@@ -20,12 +20,16 @@ PictureSources& PictureSources::of(TKD::UiContext& ctx)
     return ctx.single<PictureSources>();
 }
 
-void PictureSources::pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done)
+void PictureSources::pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done,
+                          const QString& title)
 {
-    Utils::ImagePicker::pick(ctx, [&ctx, done = std::move(done)](std::optional<QString> path) {
-        if (path) of(ctx).remember(*path);
-        if (done) done(std::move(path));
-    });
+    Utils::ImagePicker::pick(
+        ctx,
+        [&ctx, done = std::move(done)](std::optional<QString> path) {
+            if (path) of(ctx).remember(*path);
+            if (done) done(std::move(path));
+        },
+        title);
 }
 
 QString PictureSources::canonical(const QString& path)

@@ -27,8 +27,9 @@ public:
     explicit PictureSources(TKD::UiContext&) {}
     static PictureSources& of(TKD::UiContext& ctx);
 
-    // The window's image picker; the chosen file is remembered before done runs.
-    static void pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done);
+    // The window's image picker, its dialog titled title; the chosen file is remembered before done runs.
+    static void pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done,
+                     const QString& title = {});
     // A file the user chose in this window by other means.
     void remember(const QString& path);
     bool isPicked(const QString& path) const;
