@@ -335,7 +335,7 @@ protected:
     }
 };
 
-TEST_F(PhoneRoad, TheNumberAndTheCodeAreTypedWithoutAClickAndAWrongCodeShowsAloneForTwoSeconds)
+TEST_F(PhoneRoad, TheNumberAndTheCodeAreTypedWithoutAClickAndAWrongCodeKeepsTheWayOn)
 {
     TKD_FAKE_ON(tkd_rest_gac_info, [](void*) { return tkd_rest_AuthChannelsInfo{1, 0, 0, 0}; });
     go(LoginPage::phone);
@@ -353,7 +353,7 @@ TEST_F(PhoneRoad, TheNumberAndTheCodeAreTypedWithoutAClickAndAWrongCodeShowsAlon
     complete(lastTwin("rvc"));
     turn();
     clock().advance(LoginWithPhoneWidget::kSlideMs + Tallik::Widgets::KitTicker::kFrameMs);
-    EXPECT_EQ(page()->title()->text(), "Enter your mobile number") << "one title over both steps";
+    EXPECT_EQ(page()->title()->text(), "Enter the verification code");
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), "pinCodeField");
     grab(*root(), "login_phone_code");
@@ -364,8 +364,8 @@ TEST_F(PhoneRoad, TheNumberAndTheCodeAreTypedWithoutAClickAndAWrongCodeShowsAlon
     fail(check, 4, 10);
     turn();
     EXPECT_TRUE(named("codeError"));
-    EXPECT_FALSE(named("startOver")) << "the wrong code shows alone";
-    EXPECT_FALSE(named("countdown"));
+    EXPECT_TRUE(named("startOver")) << "Start over stays while the wrong code shows";
+    EXPECT_TRUE(named("countdown")) << "so does the resend countdown";
     grab(*root(), "login_phone_code_wrong");
     clock().advance(Tallik::Pnv::PNVVerificationField::kErrorMs);
     turn();

@@ -187,8 +187,8 @@ TEST_F(CodeStepTest, AWrongCodeShowsForTwoSecondsThenTheFieldIsEmptyAgain)
         EXPECT_TRUE(field()->isShowingError());
         EXPECT_TRUE(shows(widget, c.text));
         EXPECT_TRUE(pin()->isError());
-        EXPECT_TRUE(resendTexts().empty());
-        EXPECT_FALSE(named(widget, "startOver"));
+        EXPECT_FALSE(resendTexts().empty()) << "the way on stays";
+        EXPECT_TRUE(named(widget, "startOver"));
         EXPECT_FALSE(state->checkRequest()) << "shown once, then dropped";
         if (c.code == 10) grab(*widget, "pnv_code_error");
         clock().advance(1999);

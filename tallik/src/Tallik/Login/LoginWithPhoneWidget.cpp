@@ -32,8 +32,7 @@ LoginWithPhoneWidget::LoginWithPhoneWidget(TKD::UiContext& ctx, ToPage toPage, P
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addStretch(kAbove);
-    m_title =
-        KitLabel::make("Enter your mobile number", KitFont::bold(20), QColor::fromRgba(KitColors::darkText), this);
+    m_title = KitLabel::make(titleOf(m_numberStep), KitFont::bold(20), QColor::fromRgba(KitColors::darkText), this);
     m_title->setObjectName("phonePageTitle");
     m_title->setAlignment(Qt::AlignHCenter);
     m_column->addWidget(m_title);
@@ -71,6 +70,11 @@ LoginWithPhoneWidget::~LoginWithPhoneWidget()
     m_state.removeListener(m_listener);
 }
 
+QString LoginWithPhoneWidget::titleOf(bool numberStep)
+{
+    return numberStep ? QStringLiteral("Enter your mobile number") : QStringLiteral("Enter the verification code");
+}
+
 int LoginWithPhoneWidget::slide() const
 {
     return int(std::lround(m_animation.value() * kSlide));
@@ -81,6 +85,7 @@ void LoginWithPhoneWidget::onStateChanged()
     const bool numberStep = m_state.isNumberInputStep();
     if (numberStep == m_numberStep) return;
     m_numberStep = numberStep;
+    m_title->setText(titleOf(numberStep));
     m_animation.animateTo(numberStep ? 0.0 : 1.0);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Tallik::Login::LoginWithPhoneWidget: the phone page of the sign-in screen: the title "Enter your
-// mobile number" over both steps, the number and code entry over the screen's verification state and the way to the QR page, which slides
+// Tallik::Login::LoginWithPhoneWidget: the phone page of the sign-in screen: the title of its step
+// (the number, then the code), the number and code entry over the screen's verification state and the way to the QR page, which slides
 // from under the entry to the bottom of the page (250 ms) while a code is being entered.
 #include "Tallik/Login/LoginPage.h"
 #include "Tallik/Widgets/KitAnimation.h"
@@ -37,6 +37,7 @@ public:
     int rebuilds() const { return m_rebuilds; }
     QWidget* qrLink() const { return m_link; }
     QLabel* title() const { return m_title; }
+    static QString titleOf(bool numberStep);
 
 private:
     void onStateChanged();

@@ -2,7 +2,7 @@
 // Tallik::Pnv::PNVVerificationField: the code step of a verification by text message or voice
 // call: where the code went, the six-digit field (checked as soon as the sixth digit is typed), a
 // 60-second countdown before the resend buttons, a failed check shown for 2 seconds (the field red
-// and closed, no countdown, resend buttons or "Start over" meanwhile), and "Report a problem"
+// and closed, the countdown or resend buttons and "Start over" still there), and "Report a problem"
 // after three retries. Redrawn by its owner on each change of the state and every
 // 900 ms by its own timer.
 #include "TKD/Scheduler.h"
