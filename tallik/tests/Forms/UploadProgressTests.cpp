@@ -114,7 +114,7 @@ TEST_F(UploadProgressTest, AFailureAnswersNothingOnlyOnceItsWarningIsClosed)
         const char* subTitle;
         const char* message;
     } cases[] = {
-        {"button", 1, 0, "Nerwork error", "Upload failed",
+        {"button", 1, 0, "Network error", "Upload failed",
          "It appears you are not connected to the Internet,\nplease check the connection and try again."},
         {"close", 3, 500, "Error", "Upload failed",
          "We are experiencing technical difficulties,\nplease try again later."},

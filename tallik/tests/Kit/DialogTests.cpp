@@ -125,7 +125,7 @@ TEST_F(DialogTest, KnownErrorsGetTheirStandardTextsAndOthersTheGenericOne)
         const char* messageStart;
         bool subTitle;
     } cases[] = {
-        {"network", {1, 0}, false, "Nerwork error", "It appears you are not connected", true},
+        {"network", {1, 0}, false, "Network error", "It appears you are not connected", true},
         {"server", {3, 500}, false, "Error", "We are experiencing technical difficulties", true},
         {"too many", {4, 13}, false, "Too fast", "We received too many requests", true},
         {"bad parameters", {4, 6, std::nullopt, QString("bad name")}, false, "Bad parameters", "bad name", false},

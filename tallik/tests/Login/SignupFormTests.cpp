@@ -57,7 +57,7 @@ TEST_F(SignupForm, TheIntroAndThePictureDialogCarryTheirTexts)
 {
     const auto labels = form->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
-                            [](QLabel* l) { return l->text() == "Lets setup your account"; }));
+                            [](QLabel* l) { return l->text() == "Let's set up your account"; }));
     form->onPictureTap();
     EXPECT_EQ(ctx().single<Tallik::Utils::ImagePicker>().title, "Choose your profile image");
 }

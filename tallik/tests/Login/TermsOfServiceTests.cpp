@@ -55,7 +55,7 @@ TEST_F(Terms, TheConsentSentenceOpensThePageOnlyFromItsLinkAndLogsTheAddress)
     auto* line = static_cast<RunsText*>(CenteredTermOfService::build(ctx(), root()));
     line->resize(line->sizeHint() + QSize(40, 10));
     line->show();
-    EXPECT_EQ(line->text(), "By continue, you agree to the Terms of Service");
+    EXPECT_EQ(line->text(), "By continuing, you agree to the Terms of Service");
     clickOn(line, QPoint(22, line->height() / 2));
     EXPECT_EQ(opens(), 0u) << "the leading words are no link";
     const auto rects = line->clickableRects();

@@ -146,7 +146,7 @@ TEST_F(Wizard, ContinueLeadsToThePhonePageAndTheWholeConsentLineOpensTheTerms)
     });
     std::vector<LoginPage> asked;
     LoginWizardWidget* page = show(800, 700, [&](LoginPage p) { asked.push_back(p); });
-    EXPECT_EQ(static_cast<RunsText*>(page->consentLine())->text(), "By continue, you agree to the Terms of Service");
+    EXPECT_EQ(static_cast<RunsText*>(page->consentLine())->text(), "By continuing, you agree to the Terms of Service");
     clickOn(page->continueButton());
     EXPECT_EQ(asked, (std::vector<LoginPage>{LoginPage::phone}));
     clickOn(page->consentLine(), QPoint(page->consentLine()->width() / 2 - 60, page->consentLine()->height() / 2));

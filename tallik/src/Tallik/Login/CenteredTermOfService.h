@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Login::CenteredTermOfService: the consent sentence "By continue, you agree to the Terms
+// Tallik::Login::CenteredTermOfService: the consent sentence "By continuing, you agree to the Terms
 // of Service", centred, whose last words open the terms-of-service page.
 class QWidget;
 

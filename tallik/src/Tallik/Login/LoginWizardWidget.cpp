@@ -38,7 +38,7 @@ QWidget* buildConsentLine(TKD::UiContext& ctx)
 {
     using TallikUtils::ListExtension;
     const QStringList parts =
-        TallikUtils::StringResourceExtension::spans("By continue, you agree to the @[span]Terms of Service");
+        TallikUtils::StringResourceExtension::spans("By continuing, you agree to the @[span]Terms of Service");
     const QColor grey = QColor::fromRgba(Widgets::KitColors::grey);
     auto* line = new RunsText({{ListExtension::firstSpan(parts), Widgets::KitFont::regular(14), grey},
                                {ListExtension::secondSpan(parts), Widgets::KitFont::semibold(14), grey, true}},

@@ -38,7 +38,7 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* intro = KitLabel::make("Lets setup your account", KitFont::regular(14), grey, content);
+    auto* intro = KitLabel::make("Let's set up your account", KitFont::regular(14), grey, content);
     intro->setAlignment(Qt::AlignCenter);
     column->addWidget(intro);
     column->addSpacing(40);

@@ -113,7 +113,7 @@ std::optional<TallikWarningDialog::Standard> TallikWarningDialog::standardFor(co
 {
     if (e.type == TKD::TallikError::Network)
         return Standard{
-            "Nerwork error",
+            "Network error",
             "It appears you are not connected to the Internet,\nplease check the connection and try again."};
     if (e.type == TKD::TallikError::HttpStatus)
         return Standard{"Error", "We are experiencing technical difficulties,\nplease try again later."};
