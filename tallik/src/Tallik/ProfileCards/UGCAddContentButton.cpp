@@ -16,16 +16,11 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OutlinedAddButton.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
-#include "Tallik/Widgets/TintedIcon.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -96,48 +91,6 @@ UserGeneratedContent::Ptr fresh(const QString& kind, UserGeneratedContentAlignme
     if (kind == "Pay me") return UserGeneratedContent::payMe(alignment, {}, owner);
     return nullptr;
 }
-
-// The flat rounded area of the add button: a pale border round the icon and the text, centred.
-class AddArea : public QWidget {
-public:
-    AddArea(TKD::UiContext& ctx, std::function<void(QWidget*)> onTap) : m_ctx(ctx), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setMinimumHeight(44);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return {250, 44}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(KitColors::lineGrey), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        const QColor accent = QColor::fromRgba(KitColors::accent);
-        const QFont font = KitFont::semibold(15);
-        const QFontMetrics fm(font);
-        const int gap = 8;
-        const int room = std::max(0, width() - 2 * 12 - 16 - gap);
-        const QString text = fm.elidedText(UGCAddContentButton::label(), Qt::ElideRight, room);
-        const int total = 16 + gap + fm.horizontalAdvance(text);
-        const int left = (width() - total) / 2;
-        TintedIcon::paint(m_ctx, p, QRectF(left, (height() - 16) / 2.0, 16, 16), "assets/img/add.svg", accent);
-        p.setFont(font);
-        p.setPen(accent);
-        p.drawText(QRect(left + 16 + gap, 0, total - 16 - gap, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) m_onTap(this);
-    }
-
-private:
-    TKD::UiContext& m_ctx;
-    std::function<void(QWidget*)> m_onTap;
-};
 
 std::shared_ptr<UserGeneratedContentEditScreen> screenFor(
     const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card, bool isNew,
@@ -251,7 +204,7 @@ UGCAddContentButton::UGCAddContentButton(std::shared_ptr<UserGeneratedContentCon
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
     auto context_ = m_context;
     QPointer<QWidget> self(this);
-    auto* area = new AddArea(m_context->uiContext(), [weak, context_, self](QWidget* at) {
+    auto* area = new OutlinedAddButton(m_context->uiContext(), label(), 44, [weak, context_, self](QWidget* at) {
         if (!self) return;
         auto c = weak.lock();
         UGCAddContentButton::choose(
