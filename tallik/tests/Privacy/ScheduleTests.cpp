@@ -190,3 +190,36 @@ TEST_F(SchedulePageTests, ThePrivacyPageShowsThePanelOnlyWhileTheScheduleIsOnAnd
     EXPECT_TRUE(page->changed());
     EXPECT_FALSE(page->config()->schedule.enabled);
 }
+
+TEST_F(SchedulePageTests, TimesTypedIntoBothFieldsWithinTheirPausesAreBothTaken)
+{
+    auto page = std::make_shared<SchedulePage>(
+        ctx(), [](const Schedule&) {}, Schedule());
+    openAbove(page);
+    page->setEnabled(true); // 09:00 to 17:00
+    settle();
+    const bool is24h = TallikUtils::DateTimeUtils::is24H();
+    auto type = [this](const char* name, const char* digits) {
+        auto* field = find<QLineEdit>(name);
+        ASSERT_TRUE(field) << name;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, digits);
+    };
+    const int64_t start = 8 * 3600 + 30 * 60;                     // 08:30, a morning time
+    const int64_t end = (is24h ? 9 * 3600 : 21 * 3600) + 45 * 60; // 09:45 typed over a PM time
+    type("privacy.schedule.from", "0830");
+    clock().advance(SchedulePage::kPauseMs / 2);
+    type("privacy.schedule.to", "0945");
+    clock().advance(SchedulePage::kPauseMs / 2);
+    settle();
+    EXPECT_EQ(page->schedule().startTime, start) << "the start's own pause ended";
+    EXPECT_EQ(page->schedule().endTime, 17 * 3600) << "the end's pause still runs";
+    auto* to = find<QLineEdit>("privacy.schedule.to");
+    ASSERT_TRUE(to);
+    EXPECT_EQ(to->text(), "09:45") << "a redraw keeps the text still to take";
+    clock().advance(SchedulePage::kPauseMs / 2);
+    settle();
+    EXPECT_EQ(page->schedule().endTime, end);
+    EXPECT_EQ(page->schedule().startTime, start);
+}

@@ -39,8 +39,8 @@ SchedulePage::~SchedulePage()
 
 void SchedulePage::cancelPause()
 {
-    if (m_pause) m_ctx.scheduler().cancel(m_pause);
-    m_pause = 0;
+    for (auto& id : m_pause)
+        if (id) m_ctx.scheduler().cancel(std::exchange(id, 0));
 }
 
 void SchedulePage::onPageDispose()
@@ -104,7 +104,9 @@ QWidget* SchedulePage::timeField(bool start)
     h->addWidget(Widgets::KitLabel::make(start ? "From" : "To", Widgets::KitFont::regular(16),
                                          QColor::fromRgba(KitColors::darkText)),
                  1);
-    auto* field = new QLineEdit(ScheduleRules::fieldText(seconds, m_is24h));
+    // A redraw keeps a text typed but not taken yet.
+    const std::optional<QString>& pending = m_pendingText[start ? 0 : 1];
+    auto* field = new QLineEdit(pending ? *pending : ScheduleRules::fieldText(seconds, m_is24h));
     field->setObjectName(start ? "privacy.schedule.from" : "privacy.schedule.to");
     field->setFixedSize(75, 40);
     field->setAlignment(Qt::AlignCenter);
@@ -121,13 +123,16 @@ QWidget* SchedulePage::timeField(bool start)
         const QString shown = CallFlow::FlowWorkingHours::formatEditUpdate(old, typed);
         field->setText(shown);
         field->setProperty("shown", shown);
-        cancelPause();
-        QPointer<QLineEdit> guard(field);
-        m_pause = m_ctx.scheduler().after(kPauseMs, [this, weak, guard, start, pm] {
+        // Each field has its pause of its own: typing in the other one keeps this one's.
+        const int slot = start ? 0 : 1;
+        if (m_pause[slot]) m_ctx.scheduler().cancel(m_pause[slot]);
+        m_pendingText[slot] = shown;
+        m_pause[slot] = m_ctx.scheduler().after(kPauseMs, [this, weak, shown, slot, start, pm] {
             auto s = weak.lock();
             if (!s) return;
-            m_pause = 0;
-            const int64_t value = ScheduleRules::typedTime(guard ? guard->text() : QString(), m_is24h, pm);
+            m_pause[slot] = 0;
+            m_pendingText[slot].reset();
+            const int64_t value = ScheduleRules::typedTime(shown, m_is24h, pm);
             if (start)
                 setStart(value);
             else
