@@ -6,8 +6,10 @@
 #include "Tallik/Privacy/ScheduleRules.h"
 #include "Tallik/Privacy/SchedulePage.h"
 #include "TallikUtils/DateTimeUtils.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QLineEdit>
+#include <QVariantAnimation>
 
 #include <QLabel>
 
@@ -222,4 +224,29 @@ TEST_F(SchedulePageTests, TimesTypedIntoBothFieldsWithinTheirPausesAreBothTaken)
     settle();
     EXPECT_EQ(page->schedule().endTime, end);
     EXPECT_EQ(page->schedule().startTime, start);
+}
+
+TEST_F(SchedulePageTests, ATappedDayBlendsToItsNewColourOverNearlyHalfASecond)
+{
+    auto page = std::make_shared<SchedulePage>(
+        ctx(), [](const Schedule&) {}, Schedule());
+    openAbove(page);
+    page->setEnabled(true); // Monday to Friday
+    settle();
+    QWidget* saturday = find("privacy.schedule.day.Saturday");
+    ASSERT_TRUE(saturday);
+    EXPECT_FALSE(saturday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend"));
+    QTest::mouseClick(saturday, Qt::LeftButton);
+    settle();
+    saturday = find("privacy.schedule.day.Saturday");
+    ASSERT_TRUE(saturday);
+    auto* blend = saturday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend");
+    ASSERT_TRUE(blend) << "the tapped day changes colour in an animation";
+    EXPECT_EQ(blend->duration(), 450);
+    EXPECT_EQ(blend->startValue().value<QColor>(), QColor::fromRgba(Tallik::Widgets::KitColors::lightGreyFill));
+    EXPECT_EQ(blend->endValue().value<QColor>(), QColor::fromRgba(Tallik::Widgets::KitColors::accent));
+    QWidget* monday = find("privacy.schedule.day.Monday");
+    ASSERT_TRUE(monday);
+    EXPECT_FALSE(monday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend")) << "the others stand";
+    grab(window.get(), "privacy-schedule-days");
 }

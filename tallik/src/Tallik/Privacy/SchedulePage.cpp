@@ -16,12 +16,72 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QVariantAnimation>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::Privacy {
 
 namespace KitColors = Widgets::KitColors;
+
+namespace {
+
+// A day of the day row: 52 × 40, rounded, the short name in 20-point text; accent with white text
+// when selected, light grey with dark text when not.
+class DayButton : public QWidget {
+public:
+    DayButton(QString text, bool on) : m_text(std::move(text)), m_on(on), m_fill(fillOf(on))
+    {
+        setFixedSize(52, 40);
+        setCursor(Qt::PointingHandCursor);
+    }
+    bool isOn() const { return m_on; }
+    QColor fill() const { return m_fill; }
+    // Blends from the other state's colours to this one's.
+    void animateFrom(bool wasOn, int ms)
+    {
+        auto* blend = new QVariantAnimation(this);
+        blend->setObjectName("privacy.schedule.dayBlend");
+        blend->setDuration(ms);
+        blend->setStartValue(fillOf(wasOn));
+        blend->setEndValue(fillOf(m_on));
+        connect(blend, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_fill = v.value<QColor>();
+            update();
+        });
+        m_fill = fillOf(wasOn);
+        blend->start(); // the button owns it
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_fill);
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        // The text follows the fill: white once the fill is nearer the accent.
+        const QColor on = fillOf(true), off = fillOf(false);
+        const auto distance = [&](const QColor& c) {
+            return std::abs(m_fill.red() - c.red()) + std::abs(m_fill.green() - c.green()) +
+                   std::abs(m_fill.blue() - c.blue());
+        };
+        p.setPen(distance(on) < distance(off) ? QColor(Qt::white) : QColor::fromRgba(KitColors::darkText));
+        p.setFont(Widgets::KitFont::regular(20));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    static QColor fillOf(bool on) { return QColor::fromRgba(on ? KitColors::accent : KitColors::lightGreyFill); }
+
+    QString m_text;
+    bool m_on;
+    QColor m_fill;
+};
+
+} // namespace
 
 SchedulePage::SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule)
     : ViewPage(false),
@@ -70,6 +130,7 @@ void SchedulePage::setEnd(int64_t seconds)
 void SchedulePage::toggleDay(const QString& day)
 {
     m_schedule.weekdays = ScheduleRules::toggleDay(m_schedule.weekdays, day);
+    m_toggledDay = day;
     update();
 }
 
@@ -183,23 +244,22 @@ QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
         auto* row = new QHBoxLayout(days);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
+        row->setSpacing(0);
         for (const QString& day : ScheduleRules::week()) {
             const bool on = m_schedule.weekdays.contains(day);
-            auto* button =
-                static_cast<QLabel*>(Widgets::KitLabel::make(day.left(3), Widgets::KitFont::regular(20),
-                                                             QColor::fromRgba(on ? 0xFFFFFFFF : KitColors::darkText)));
+            auto* button = new DayButton(day.left(3), on);
             button->setObjectName("privacy.schedule.day." + day);
-            button->setFixedSize(52, 40);
-            button->setAlignment(Qt::AlignCenter);
-            button->setStyleSheet("background:" + KitColors::css(on ? KitColors::accent : KitColors::lightGreyFill) +
-                                  "; border-radius: 8px;");
+            // The day just tapped changes colour over 450 ms; the others stand as they are.
+            if (day == m_toggledDay) button->animateFrom(!on, kDayColourMs);
             Widgets::Link::Options tap;
             tap.onTap = [weak, day] {
                 if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->toggleDay(day);
             };
             Widgets::Link::attach(button, std::move(tap));
+            if (day != ScheduleRules::week().front()) row->addStretch(1);
             row->addWidget(button);
         }
+        m_toggledDay.clear();
         column->addWidget(days);
         column->addWidget(PrivacyUi::text(
             "During the off hours calls will be redirected to voicemail. Texts are accepted without notification.",

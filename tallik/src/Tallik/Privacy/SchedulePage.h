@@ -24,6 +24,7 @@ namespace Tallik::Privacy {
 class SchedulePage : public Utils::ViewPage {
 public:
     static constexpr int kPauseMs = 2000;
+    static constexpr int kDayColourMs = 450;
     using Handler = std::function<void(const TKL::Utils::Schedule&)>;
 
     SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule);
@@ -51,6 +52,7 @@ private:
     TKL::Utils::Schedule m_schedule;
     TKL::Utils::Schedule m_opening;
     bool m_is24h;
+    QString m_toggledDay;                    // the day tapped before this drawing, whose colour then blends
     TKD::Scheduler::Id m_pause[2] = {0, 0};  // start field, end field
     std::optional<QString> m_pendingText[2]; // typed and not taken yet, by field
 };
