@@ -5,6 +5,7 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
+#include "Tallik/Widgets/Toggle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -188,10 +189,13 @@ TEST_F(WorkingHoursTests, OnTheTwelveHourClockEachTimeHasAnAmPmSwitchWhoseTapFli
     auto* period = find<QWidget>("flow.hours.Monday.toPeriod");
     ASSERT_TRUE(period);
     EXPECT_EQ(period->size(), QSize(90, 40));
-    ASSERT_TRUE(period->findChild<QLabel*>("flow.hours.am"));
-    ASSERT_TRUE(period->findChild<QLabel*>("flow.hours.pm"));
+    Tallik::Widgets::Toggle* toggle = nullptr; // the kit's widgets carry no meta-object of their own
+    for (QWidget* w : period->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<Tallik::Widgets::Toggle*>(w)) toggle = t;
+    ASSERT_TRUE(toggle) << "the kit's AM/PM toggle";
+    EXPECT_TRUE(toggle->value()) << "18:00 is in the afternoon";
     grab(window.get(), "callflow-working-hours-12h");
-    QTest::mouseClick(period, Qt::LeftButton);
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
     settle();
     EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "6:00") << "18:00 turned to the morning";
 }

@@ -8,9 +8,9 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/RoundBox.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Toggle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,31 +162,22 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
     field->setProperty("shown", field->text());
     if (am) {
         const bool isAm = *am;
-        // The two halves; the current period's is white on the grey box.
-        auto* inner = new QWidget;
-        auto* halves = new QHBoxLayout(inner);
-        halves->setContentsMargins(0, 0, 0, 0);
-        halves->setSpacing(0);
-        auto* period = new Widgets::RoundBox(inner, QMargins(3, 3, 3, 3), 6, QColor::fromRgba(KitColors::lightGreyFill),
-                                             std::nullopt);
+        // The AM/PM toggle in a 90 x 40 box: the knob, white, over the current half.
+        auto* period = new QWidget;
         period->setObjectName("flow.hours." + day + (opening ? ".fromPeriod" : ".toPeriod"));
         period->setFixedSize(90, 40);
-        for (const bool half : {true, false}) {
-            auto* label = FlowUi::text(half ? "AM" : "PM", KitColors::darkText, 14, half == isAm);
-            label->setObjectName(half ? "flow.hours.am" : "flow.hours.pm");
-            label->setAttribute(Qt::WA_StyledBackground);
-            if (half == isAm) label->setStyleSheet(label->styleSheet() + "background: white; border-radius: 5px;");
-            static_cast<QLabel*>(label)->setAlignment(Qt::AlignCenter);
-            halves->addWidget(label, 1);
-        }
-        Widgets::Link::attach(period, {[this, weak, field, day, opening, isAm] {
-                                  if (!weak.lock()) return;
-                                  const QString text = field->text();
-                                  if (opening)
-                                      _setDayTime(day, text, std::nullopt, !isAm);
-                                  else
-                                      _setDayTime(day, std::nullopt, text, !isAm);
-                              }});
+        auto* holder = new QHBoxLayout(period);
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(Widgets::Toggle::buildLabeled(!isAm,
+                                                        [this, weak, field, day, opening](bool pm) {
+                                                            if (!weak.lock()) return;
+                                                            const QString text = field->text();
+                                                            if (opening)
+                                                                _setDayTime(day, text, std::nullopt, !pm);
+                                                            else
+                                                                _setDayTime(day, std::nullopt, text, !pm);
+                                                        }),
+                          0, Qt::AlignCenter);
         h->addWidget(period);
     }
     return row;

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Toggle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,18 +204,15 @@ QWidget* SchedulePage::timeField(bool start)
     field->setProperty("shown", field->text());
     if (!m_is24h) {
         const QString text = field->text();
-        h->addWidget(Widgets::TallikSwitch::buildWithInfo(
-            "PM",
-            [weak, text, start](bool on) {
-                auto s = std::static_pointer_cast<SchedulePage>(weak.lock());
-                if (!s) return;
-                const int64_t value = ScheduleRules::periodTime(text, on);
-                if (start)
-                    s->setStart(value);
-                else
-                    s->setEnd(value);
-            },
-            pm));
+        h->addWidget(Widgets::Toggle::buildLabeled(pm, [weak, text, start](bool on) {
+            auto s = std::static_pointer_cast<SchedulePage>(weak.lock());
+            if (!s) return;
+            const int64_t value = ScheduleRules::periodTime(text, on);
+            if (start)
+                s->setStart(value);
+            else
+                s->setEnd(value);
+        }));
     }
     return row;
 }
