@@ -10,6 +10,8 @@
 #include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
@@ -229,4 +231,30 @@ TEST_F(DestinationTests, TheVoicemailOwnerStartsAsTheFlowAndTheFixedRowOrThePick
     ASSERT_EQ(option["numbers"].size(), 1u);
     EXPECT_EQ(option["numbers"][0]["category"], "voicemail");
     EXPECT_EQ(option["numbers"][0]["key"], "7");
+}
+
+TEST_F(DestinationTests, AnAutomaticNameFollowsAContactRenamedWhileTheOptionIsOpenAndACustomOneStays)
+{
+    startOption("4", "DialSomeoneType");
+    auto* chooser = top<FlowMenuChooseDial>();
+    ASSERT_TRUE(chooser);
+    pick(chooser->picker(), "Bob");
+    chooser->onNext();
+    settle();
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->option().name, "Bob");
+    auto contacts = TKD::Zaz::ZazState::of(ctx()).client()->selectedPersona()->contactsList();
+    ASSERT_TRUE(contacts);
+    userNames[20] = "Robert";
+    contacts->onContactChanged(nullptr);
+    settle();
+    editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->option().name, "Robert") << "the automatic name follows the contact";
+    editor->setLabel("Sales desk");
+    userNames[20] = "Bobby";
+    contacts->onContactChanged(nullptr);
+    settle();
+    EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales desk") << "a typed label stays";
 }

@@ -10,6 +10,7 @@
 #include "Tallik/CallFlow/FlowMenuPanel.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/Widgets/AnimatedHeightBox.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
@@ -278,4 +279,26 @@ TEST_F(EditorTests, OptionCompleteness)
     IvrExtension dial("dial");
     dial.name = "Dial";
     EXPECT_FALSE(FlowMenuOption::isValidExtension(dial));
+}
+
+TEST_F(EditorTests, AMenuPanelFoldsAndUnfoldsItsPromptsAndOptionsOverThreeTenthsOfASecond)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    open();
+    auto* panel = dynamic_cast<FlowMenuPanel*>(menuPanel("main"));
+    ASSERT_TRUE(panel);
+    auto* body = panel->findChild<Tallik::Widgets::AnimatedHeightBox*>("flow.menu.body");
+    ASSERT_TRUE(body);
+    const int open = body->targetHeight();
+    EXPECT_GT(open, 0);
+    EXPECT_FALSE(body->isAnimating()) << "the first height applies at once";
+    click("flow.menu.header", panel);
+    EXPECT_FALSE(panel->expanded());
+    EXPECT_EQ(body->targetHeight(), 0);
+    EXPECT_TRUE(body->isAnimating()) << "the panel shrinks to its header";
+    EXPECT_TRUE(panel->findChild<QWidget*>("flow.menu.header")) << "the header stays";
+    click("flow.menu.header", panel);
+    EXPECT_TRUE(panel->expanded());
+    EXPECT_EQ(body->targetHeight(), open);
+    EXPECT_EQ(FlowMenuPanel::kResizeMs, 300);
 }

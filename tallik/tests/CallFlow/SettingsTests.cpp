@@ -3,9 +3,13 @@
 #include "CallFlow/CallFlowFixture.h"
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/OutlinedAddButton.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 
 using namespace Tallik::CallFlow;
 
@@ -53,4 +57,67 @@ TEST_F(SettingsTests, AddedOptionsAreSavedAndThePinIsMasked)
     EXPECT_EQ(json["settings"]["visual"], true);
     EXPECT_EQ(json["default_prompts"]["not_pressed"]["text_auto"], "Please enter some extension.");
     EXPECT_EQ(allLogs().find("123456"), std::string::npos);
+}
+
+TEST_F(SettingsTests, TheAddMenuGroupsThePromptsTheRowsHaveDropDownsAndDeleteByButtonOrRightClick)
+{
+    addFlow(7);
+    auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+    ASSERT_TRUE(page);
+    showPage(page);
+    window->resize(760, 420); // too short for every row at once
+    window->show();
+    settle();
+    // The add menu: "Prompts" leads to the three prompts; the other settings stand beside it.
+    auto texts = [](const std::vector<Tallik::Widgets::CMItem>& items) {
+        std::vector<QString> out;
+        for (const auto& i : items) out.push_back(i.text);
+        return out;
+    };
+    const auto top = page->menuItems(false);
+    EXPECT_EQ(texts(top), (std::vector<QString>{"Prompts", "Retries", "Timeout", "Voice", "Repeat key", "Admin pin",
+                                                "Visual IVR"}));
+    EXPECT_TRUE(top[0].has(Tallik::Widgets::MIDecoration::withChevron));
+    EXPECT_EQ(texts(page->menuItems(true)),
+              (std::vector<QString>{"Timeout prompt", "Invalid extension prompt", "Max attempts prompt"}));
+    auto* add = find<Tallik::Widgets::OutlinedAddButton>("flow.settings.add");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->text(), "Add option");
+    EXPECT_EQ(add->height(), 48);
+    const size_t before = overlayItems();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(overlayItems(), before + 1) << "the add menu";
+    ctx().single<Tallik::Widgets::OverlayLayer>().removeTopItem(ctx());
+
+    // A row added below the view scrolls in over 250 ms; one in view does not move the list.
+    for (const char* item : {"Retries", "Timeout", "Voice", "Visual IVR", "Invalid extension prompt"}) {
+        page->add(item);
+        settle();
+        EXPECT_TRUE(page->marker().isEmpty()) << item << ": the new row was reached";
+        auto* scroll = find<QPropertyAnimation>("flow.settings.scroll");
+        const std::string name = item;
+        if (name == "Retries") EXPECT_FALSE(scroll) << "the first row stands in view";
+        if (name == "Visual IVR") {
+            ASSERT_TRUE(scroll) << "the fourth row lies below the view";
+            EXPECT_EQ(scroll->duration(), 250);
+            EXPECT_GT(scroll->endValue().toInt(), 0);
+        }
+    }
+    ASSERT_TRUE(find("flow.settings.Unsupported option prompt"));
+    // The voice drop-down marks the current voice.
+    QWidget* voice = find("flow.settings.Voice");
+    ASSERT_TRUE(voice);
+    auto* combo = voice->findChild<Tallik::Widgets::ComboBox*>("flow.settings.choice");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->text(), "Jane");
+    grab(window.get(), "callflow-settings-rows");
+    // The trash button removes the row; so does "Delete" in the row's right-click menu.
+    QTest::mouseClick(voice->findChild<QWidget*>("flow.settings.delete"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(page->config().settings.voice);
+    QWidget* retries = find("flow.settings.Retries");
+    ASSERT_TRUE(retries);
+    QTest::mouseClick(retries, Qt::RightButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(overlayItems(), before + 1) << "the row's menu";
 }

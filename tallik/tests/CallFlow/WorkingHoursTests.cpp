@@ -5,8 +5,11 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
+#include "Tallik/Widgets/Toggle.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using Tallik::CallFlow::FlowWorkingHours;
 using TKL::Ivr::IvrDirectionsExtension;
@@ -139,4 +142,60 @@ TEST_F(WorkingHoursTests, TheHoursPageFeedsTheDirectionsOptionMondayToFriday)
     EXPECT_EQ(saved["type"], "directions");
     EXPECT_EQ(saved["working_hours"].size(), 5u) << saved.dump();
     EXPECT_EQ(saved["working_hours"][0]["day_of_week"], "Monday");
+}
+
+TEST_F(WorkingHoursTests, TimesTypedIntoTwoFieldsWithinTheirPausesAreBothKept)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 1; });
+    IvrDirectionsExtension empty;
+    auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
+        ctx(), [](const IvrDirectionsExtension&) {}, true, empty);
+    openAbove(hours);
+    hours->setEnabled(true);
+    settle();
+    auto type = [this](const QString& name, Qt::Key key) {
+        auto* field = find<QLineEdit>(name);
+        ASSERT_TRUE(field) << name.toStdString();
+        field->setFocus();
+        QTest::keyClick(field, key);
+    };
+    type("flow.hours.Monday.to", Qt::Key_7); // 18:00 becomes 80:07
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs / 2);
+    type("flow.hours.Tuesday.from", Qt::Key_5); // 09:00 becomes 90:05
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs / 2);
+    settle();
+    const auto& schedule = hours->directions().workingSchedule;
+    ASSERT_GE(schedule.size(), 2u);
+    EXPECT_EQ(schedule[0].intervals[0].endTime, "23:07") << "Monday's own pause ended";
+    EXPECT_EQ(schedule[1].intervals[0].startTime, "09:00") << "Tuesday's pause still runs";
+    auto* tuesday = find<QLineEdit>("flow.hours.Tuesday.from");
+    ASSERT_TRUE(tuesday);
+    EXPECT_EQ(tuesday->text(), "90:05") << "a redraw keeps the text still to correct";
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs / 2);
+    settle();
+    EXPECT_EQ(hours->directions().workingSchedule[1].intervals[0].startTime, "23:05");
+    EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:07");
+}
+
+TEST_F(WorkingHoursTests, OnTheTwelveHourClockEachTimeHasAnAmPmSwitchWhoseTapFlipsItsHalf)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 0; });
+    IvrDirectionsExtension empty;
+    auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
+        ctx(), [](const IvrDirectionsExtension&) {}, true, empty);
+    openAbove(hours);
+    hours->setEnabled(true);
+    settle();
+    auto* period = find<QWidget>("flow.hours.Monday.toPeriod");
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->size(), QSize(90, 40));
+    Tallik::Widgets::Toggle* toggle = nullptr; // the kit's widgets carry no meta-object of their own
+    for (QWidget* w : period->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<Tallik::Widgets::Toggle*>(w)) toggle = t;
+    ASSERT_TRUE(toggle) << "the kit's AM/PM toggle";
+    EXPECT_TRUE(toggle->value()) << "18:00 is in the afternoon";
+    grab(window.get(), "callflow-working-hours-12h");
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "6:00") << "18:00 turned to the morning";
 }

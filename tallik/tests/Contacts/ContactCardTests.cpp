@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
 #include <QLabel>
+#include <QVariantAnimation>
 
 using namespace Contacts;
 using Tallik::Contacts::ContactInfoPage;
@@ -87,7 +88,7 @@ TEST_F(ContactCard, TheRelationshipButtonAndTheMenuFollowStatusAddressBookAndBlo
     block(R"([{"id":"c1","avatar":{},"subscription":{"id":"42","avatar":{}}}])");
     const char* buttons[] = {"", "+ Request to connect", "+ Connect", "BLOCKED", "", "", "Requested"};
     const std::vector<std::vector<QString>> menus = {
-        {"Add to address book", "Block number"},
+        {"Add to adressbook", "Block number"},
         {"Favorite", "Request to connect", "Remove from contacts", "Edit local notes", "Block user"},
         {"Request to connect", "Block user"},
         {"Favorite", "Remove from contacts", "Edit local notes", "Unblock user"},
@@ -103,6 +104,31 @@ TEST_F(ContactCard, TheRelationshipButtonAndTheMenuFollowStatusAddressBookAndBlo
     }
     EXPECT_EQ(open(3)->blocked()->id, "c1");
     grab(area(), "contact-card-blocked");
+}
+
+TEST_F(ContactCard, TheRelationshipButtonsBoxGrowsAndShrinksOverAQuarterSecond)
+{
+    rows = {{.name = "InBook", .uid = 10, .abId = 5, .status = 1}};
+    auto page = open(0);
+    auto box = [this] { return area().page()->findChild<QWidget*>("relationBox"); };
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->height(), 52) << "the first build shows the box at once";
+    EXPECT_EQ(box()->findChild<QVariantAnimation*>("relationBoxAnimation"), nullptr);
+    struct Step {
+        uint32_t status;
+        int from, to;
+    };
+    for (const Step& step : {Step{0, 52, 0}, Step{1, 0, 52}}) {
+        rows[0].status = step.status;
+        page->onBlockedContactsChanged(); // any report rebuilds the card
+        settle();
+        ASSERT_NE(box(), nullptr);
+        auto* grow = box()->findChild<QVariantAnimation*>("relationBoxAnimation");
+        ASSERT_NE(grow, nullptr) << step.status;
+        EXPECT_EQ(grow->startValue().toInt(), step.from);
+        EXPECT_EQ(grow->endValue().toInt(), step.to);
+        EXPECT_EQ(grow->duration(), 250);
+    }
 }
 
 TEST_F(ContactCard, AcceptingFromTheCardAsksToFollowBackFromTheMenuItDoesNot)

@@ -1,11 +1,18 @@
 #include "TKD/Zaz/ZazContactInfo.h"
 #include "Tallik/Home/DialNumbersSelector.h"
 #include "Tallik/Home/InviteToMeetingPage.h"
+#include "Profile/ProfileFixture.h"
+#include "Tallik/Widgets/ConfirmedActionButton.h"
+#include "Tallik/Widgets/ScaleAnimationButton.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTest>
+
+#include <deque>
+#include <map>
 
 using Tallik::Home::DialNumbersSelector;
 using Tallik::Home::InviteToMeetingPage;
@@ -79,4 +86,54 @@ TEST_F(Invite, SearchMatchesCountryStartsOrDigitsAndPicksMoveToTheEnd)
     EXPECT_EQ(letters, (std::vector<QString>{"G", "U", "", ""}));
     widget->resize(500, 500);
     grab(*widget, "dial-in-numbers");
+}
+
+namespace {
+
+// The page over one answered invite-info request.
+class InvitePage : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        TKD_FAKE_ON(tkd_zaz_api_gii_create, [this](auto...) -> void* { return &handles.emplace_back(0); });
+        TKD_FAKE_ON(tkd_zaz_api_setLink, [this](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
+        TKD_FAKE_ON(tkd_zaz_api_getRefId, [this](void* h) { return int32_t(links[h].index); });
+        TKD_FAKE_ON(tkd_zaz_api_gii_url, [this](void*) { return view(url); });
+        TKD_FAKE_ON(tkd_zaz_api_gii_ac, [this](void*) { return view(code); });
+        TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    }
+    void complete() { links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index)); }
+    static tkd_EString view(const std::string& s) { return tkd_EString{s.data(), int32_t(s.size()), 0}; }
+
+    std::deque<int> handles;
+    std::map<void*, tkd_zaz_api_Link> links;
+    std::string url = "https://meet.test/r/77", code = "123456";
+};
+
+} // namespace
+
+TEST_F(InvitePage, TheLinkCopyConfirmsWithACheckAndTheCopyButtonScalesAsItCopies)
+{
+    auto page = std::make_shared<InviteToMeetingPage>(ctx(), 77, "Ann", 0);
+    openAbove(page);
+    complete();
+    settle();
+    auto* copyUrl = dynamic_cast<Tallik::Widgets::ConfirmedActionButton*>(find("inviteCopyUrl"));
+    ASSERT_TRUE(copyUrl) << "the link's copy button confirms what it did";
+    EXPECT_EQ(copyUrl->options().tooltip, "Copy to clipboard");
+    QTest::mouseClick(copyUrl, Qt::LeftButton, {}, copyUrl->rect().center());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://meet.test/r/77");
+    EXPECT_TRUE(copyUrl->isConfirmed()) << "a green check for 2 s";
+    auto* button = dynamic_cast<Tallik::Widgets::ScaleAnimationButton*>(find("inviteCopyButton"));
+    ASSERT_TRUE(button) << "the copy pill scales while pressed";
+    grab(window.get(), "invite-to-meeting");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    settle();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Ann is inviting you"));
+    QWidget* pill = find("inviteCopy");
+    ASSERT_TRUE(pill);
+    auto* label = pill->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Copied to clipboard!");
 }

@@ -1,5 +1,5 @@
 // The always-block pages over the window's block list: the empty state, the rows and count, the
-// cross that unblocks one, "Remove all" only after the confirmation, and the add page that blocks
+// cross that unblocks one, "Remove all" at once without a question, and the add page that blocks
 // service users by id and everyone else by number in one call.
 #include "CallFlow/FlowPeople.h"
 #include "Profile/ProfileFixture.h"
@@ -37,7 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(AlwaysBlockTests, RowsCountUnblockOneAndRemoveAllOnlyAfterAsking)
+TEST_F(AlwaysBlockTests, RowsCountAndTheCrossAndRemoveAllUnblockAtOnce)
 {
     auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
     openAbove(page);
@@ -61,12 +61,7 @@ TEST_F(AlwaysBlockTests, RowsCountUnblockOneAndRemoveAllOnlyAfterAsking)
 
     const size_t before = http().sent.size();
     page->removeAll();
-    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
-    TallikConfirmDialog::answer(ctx(), false);
-    settle();
-    EXPECT_EQ(http().sent.size(), before); // declined: nothing sent
-    page->removeAll();
-    TallikConfirmDialog::answer(ctx(), true);
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx())) << "no question, as for one row";
     settle();
     EXPECT_GT(http().sent.size(), before);
 

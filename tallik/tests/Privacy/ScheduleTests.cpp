@@ -6,8 +6,11 @@
 #include "Tallik/Privacy/ScheduleRules.h"
 #include "Tallik/Privacy/SchedulePage.h"
 #include "TallikUtils/DateTimeUtils.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Toggle.h"
 
 #include <QLineEdit>
+#include <QVariantAnimation>
 
 #include <QLabel>
 
@@ -189,4 +192,83 @@ TEST_F(SchedulePageTests, ThePrivacyPageShowsThePanelOnlyWhileTheScheduleIsOnAnd
     EXPECT_FALSE(find("privacy.schedule"));
     EXPECT_TRUE(page->changed());
     EXPECT_FALSE(page->config()->schedule.enabled);
+}
+
+TEST_F(SchedulePageTests, TimesTypedIntoBothFieldsWithinTheirPausesAreBothTaken)
+{
+    for (const bool is24h : {true, false}) {
+        SCOPED_TRACE(is24h ? "24-hour clock" : "12-hour clock");
+        TallikUtils::DateTimeUtils::setSettingsProvider([is24h] {
+            TallikUtils::SystemClockSettings s;
+            s.is24Hour = is24h;
+            return s;
+        });
+        auto page = std::make_shared<SchedulePage>(
+            ctx(), [](const Schedule&) {}, Schedule());
+        openAbove(page);
+        page->setEnabled(true); // 09:00 to 17:00
+        settle();
+        // On the 12-hour clock each time has the kit's AM/PM toggle beside it, on for the afternoon.
+        for (const auto& [name, pm] : {std::pair<const char*, bool>{"privacy.schedule.from", false},
+                                       std::pair<const char*, bool>{"privacy.schedule.to", true}}) {
+            QWidget* field = find(name);
+            ASSERT_TRUE(field && field->parentWidget()) << name;
+            Tallik::Widgets::Toggle* toggle = nullptr; // the kit's widgets carry no meta-object of their own
+            for (QWidget* w : field->parentWidget()->findChildren<QWidget*>())
+                if (auto* t = dynamic_cast<Tallik::Widgets::Toggle*>(w)) toggle = t;
+            EXPECT_EQ(toggle != nullptr, !is24h) << name;
+            if (toggle) EXPECT_EQ(toggle->value(), pm) << name;
+        }
+        auto type = [this](const char* name, const char* digits) {
+            auto* field = find<QLineEdit>(name);
+            ASSERT_TRUE(field) << name;
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, digits);
+        };
+        const int64_t start = 8 * 3600 + 30 * 60;                     // 08:30, a morning time
+        const int64_t end = (is24h ? 9 * 3600 : 21 * 3600) + 45 * 60; // 09:45 typed over a PM time
+        type("privacy.schedule.from", "0830");
+        clock().advance(SchedulePage::kPauseMs / 2);
+        type("privacy.schedule.to", "0945");
+        clock().advance(SchedulePage::kPauseMs / 2);
+        settle();
+        EXPECT_EQ(page->schedule().startTime, start) << "the start's own pause ended";
+        EXPECT_EQ(page->schedule().endTime, 17 * 3600) << "the end's pause still runs";
+        auto* to = find<QLineEdit>("privacy.schedule.to");
+        ASSERT_TRUE(to);
+        EXPECT_EQ(to->text(), "09:45") << "a redraw keeps the text still to take";
+        clock().advance(SchedulePage::kPauseMs / 2);
+        settle();
+        EXPECT_EQ(page->schedule().endTime, end);
+        EXPECT_EQ(page->schedule().startTime, start);
+        area->popPage();
+        settle();
+    }
+    TallikUtils::DateTimeUtils::setSettingsProvider(nullptr);
+}
+
+TEST_F(SchedulePageTests, ATappedDayBlendsToItsNewColourOverNearlyHalfASecond)
+{
+    auto page = std::make_shared<SchedulePage>(
+        ctx(), [](const Schedule&) {}, Schedule());
+    openAbove(page);
+    page->setEnabled(true); // Monday to Friday
+    settle();
+    QWidget* saturday = find("privacy.schedule.day.Saturday");
+    ASSERT_TRUE(saturday);
+    EXPECT_FALSE(saturday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend"));
+    QTest::mouseClick(saturday, Qt::LeftButton);
+    settle();
+    saturday = find("privacy.schedule.day.Saturday");
+    ASSERT_TRUE(saturday);
+    auto* blend = saturday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend");
+    ASSERT_TRUE(blend) << "the tapped day changes colour in an animation";
+    EXPECT_EQ(blend->duration(), 450);
+    EXPECT_EQ(blend->startValue().value<QColor>(), QColor::fromRgba(Tallik::Widgets::KitColors::lightGreyFill));
+    EXPECT_EQ(blend->endValue().value<QColor>(), QColor::fromRgba(Tallik::Widgets::KitColors::accent));
+    QWidget* monday = find("privacy.schedule.day.Monday");
+    ASSERT_TRUE(monday);
+    EXPECT_FALSE(monday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend")) << "the others stand";
+    grab(window.get(), "privacy-schedule-days");
 }

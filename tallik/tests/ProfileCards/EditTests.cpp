@@ -101,6 +101,44 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
     EXPECT_FALSE(decided);
 }
 
+TEST_F(CardEditing, TheAddPanelButtonOpensTheKindMenuCentredOnItAboveItInTheLowerHalf)
+{
+    pull("");
+    auto* add = new UGCAddContentButton(controller, context, root());
+    auto* area = add->findChild<QWidget*>("ugcAddLink");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(UGCAddContentButton::label(), "Add Panel");
+    add->setGeometry(100, 40, 500, 44);
+    add->show();
+    settle();
+    grab(*add, "ugc-add-panel");
+    clickOn(area);
+    ASSERT_FALSE(layer().items().empty());
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->hasIcons());
+    EXPECT_EQ(menu->width(), 250) << "at most 250 wide";
+    EXPECT_EQ(UGCAddContentButton::iconOf("Picture"), "assets/img/camera-outlined.svg");
+    EXPECT_EQ(UGCAddContentButton::iconOf("Pay me"), "assets/img/dollar-sign.svg");
+    delete add;
+
+    // Placement on a 900 x 700 screen: centred on the element, as wide as the smallest of 250, the
+    // element and the screen, above the element when its centre lies below the screen's middle.
+    struct Case {
+        QRect element;
+        QSize screen;
+        QRect menu;
+    };
+    for (const Case& c : {
+             Case{{100, 40, 500, 44}, {900, 700}, {225, 84, 250, 300}},
+             Case{{300, 600, 200, 44}, {900, 700}, {300, 300, 200, 300}},
+             Case{{0, 0, 400, 44}, {180, 700}, {110, 44, 180, 300}},
+             Case{{100, 330, 500, 44}, {900, 700}, {225, 30, 250, 300}},
+             Case{{100, 326, 500, 44}, {900, 700}, {225, 370, 250, 300}},
+         })
+        EXPECT_EQ(UGCAddContentButton::menuRect(c.element, c.screen, 300), c.menu) << c.element.y();
+}
+
 TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
 {
     pull(R"({"type":"memo","alignment":"half_width","memo":"first"})");

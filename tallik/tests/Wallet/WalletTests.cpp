@@ -134,11 +134,9 @@ TEST_F(WalletTests, ATopUpWithoutACardOpensTheCheckoutAndTheCardIsDeletedOnlyAft
     EXPECT_EQ(opened().size(), 1u);
 
     page->_removeCreditCard();
-    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
-    TallikConfirmDialog::answer(ctx(), false);
-    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_ccd_create"), 0u);
-    page->_removeCreditCard();
-    TallikConfirmDialog::answer(ctx(), true);
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx())) << "the card goes without a question";
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_ccd_create"), 1u);
+    page->_removeCreditCard(); // one card request at a time
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_ccd_create"), 1u);
     complete();
     settle();

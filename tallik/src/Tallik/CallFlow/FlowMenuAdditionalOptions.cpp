@@ -7,18 +7,28 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OutlinedAddButton.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/TintedIcon.h"
+#include "TKD/UiContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::CallFlow {
 
@@ -99,12 +109,14 @@ std::vector<QString> FlowMenuAdditionalOptions::addable() const
 void FlowMenuAdditionalOptions::add(const QString& item)
 {
     auto& s = m_flow.config.settings;
+    m_marker = item;
     for (const PromptField& p : kPrompts)
         if (item == p.menuItem) {
             IvrPrompt prompt;
             prompt.prefer = "text_auto";
             prompt.textAuto = p.text;
             m_flow.config.defaultPrompts.put(p.number, prompt);
+            m_marker = p.title;
         }
     if (item == "Retries") s.attempts = 3;
     if (item == "Timeout") s.timeout = 15;
@@ -114,6 +126,7 @@ void FlowMenuAdditionalOptions::add(const QString& item)
     if (item == "Repeat key") {
         const auto free = freeKeys();
         if (free.empty()) {
+            m_marker.clear();
             Widgets::TallikWarningDialog::show(m_ctx, "There is no available key left for this flow", "No keys left",
                                                {"Ok", nullptr, {}});
             return;
@@ -122,6 +135,73 @@ void FlowMenuAdditionalOptions::add(const QString& item)
         s.repeatKey = FlowModelUtils::keyToLetter(star ? 10 : free.front());
     }
     update();
+}
+
+std::vector<Widgets::CMItem> FlowMenuAdditionalOptions::menuItems(bool prompts)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto adder = [weak](const QString& item) {
+        return [weak, item] {
+            if (auto p = std::static_pointer_cast<FlowMenuAdditionalOptions>(weak.lock())) p->add(item);
+        };
+    };
+    std::vector<QString> missing;
+    for (const PromptField& p : kPrompts)
+        if (!m_flow.config.defaultPrompts.find(p.number)) missing.push_back(p.menuItem);
+    std::vector<Widgets::CMItem> items;
+    if (prompts) {
+        for (const QString& item : missing) items.emplace_back(item, adder(item));
+        return items;
+    }
+    if (!missing.empty())
+        items.emplace_back(
+            "Prompts",
+            [weak] {
+                if (auto p = std::static_pointer_cast<FlowMenuAdditionalOptions>(weak.lock())) p->openAddMenu(true);
+            },
+            QString(), Widgets::MIState::enabled, Widgets::MIStyle::normal,
+            std::vector<Widgets::MIDecoration>{Widgets::MIDecoration::withChevron});
+    for (const QString& item : addable())
+        if (std::find(missing.begin(), missing.end(), item) == missing.end()) items.emplace_back(item, adder(item));
+    return items;
+}
+
+void FlowMenuAdditionalOptions::openAddMenu(bool prompts)
+{
+    QWidget* add = m_addButton;
+    if (!add) return;
+    // Centred on the add button.
+    auto* menu = new Widgets::ContextMenu(m_ctx, menuItems(prompts));
+    menu->adjustSize();
+    const QPointF centre =
+        Widgets::OverlayLayer::toWindow(m_ctx, add, QPointF(add->width() / 2.0, add->height() / 2.0));
+    Widgets::OverlayLayer::showAt(m_ctx, centre - QPointF(menu->width() / 2.0, menu->height() / 2.0), menu);
+}
+
+void FlowMenuAdditionalOptions::scrollToMarker()
+{
+    QScrollArea* area = scrollArea();
+    if (m_marker.isEmpty() || !area) return;
+    QWidget* holder = area->widget();
+    QWidget* field = holder ? holder->findChild<QWidget*>("flow.settings." + m_marker) : nullptr;
+    if (!field) return; // not built yet: the next drawing tries again
+    m_marker.clear();
+    QScrollBar* bar = area->verticalScrollBar();
+    const int top = field->mapTo(holder, QPoint(0, 0)).y();
+    const int bottom = top + field->height();
+    const int view = area->viewport()->height();
+    int target = bar->value();
+    if (bottom > target + view) target = bottom - view;
+    if (top < target) target = top;
+    target = std::clamp(target, bar->minimum(), bar->maximum());
+    if (target == bar->value()) return;
+    auto* move = new QPropertyAnimation(bar, "value", bar);
+    move->setObjectName("flow.settings.scroll");
+    move->setDuration(kScrollMs);
+    move->setEasingCurve(QEasingCurve::OutCubic);
+    move->setStartValue(bar->value());
+    move->setEndValue(target);
+    move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void FlowMenuAdditionalOptions::setPin(const QString& digits)
@@ -165,23 +245,32 @@ QWidget* FlowMenuAdditionalOptions::rightButton(QWidget* parent)
 }
 
 QWidget* FlowMenuAdditionalOptions::row(const QString& title, const QString& hint, QWidget* control,
-                                        std::function<void()> remove)
+                                        std::function<void()> remove, std::function<void()> onTap)
 {
     auto* box = new QWidget;
     box->setObjectName("flow.settings." + title);
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     auto* texts = FlowUi::vbox(6);
-    texts->layout()->addWidget(FlowUi::text(title, KitColors::darkText, 16, true));
+    QWidget* titleLabel = FlowUi::text(title, KitColors::darkText, 16, true);
     auto* hintLabel = static_cast<QLabel*>(FlowUi::text(hint, KitColors::grey, 14));
     hintLabel->setWordWrap(true);
+    if (onTap)
+        for (QWidget* w : {titleLabel, static_cast<QWidget*>(hintLabel)}) Widgets::Link::attach(w, {onTap});
+    texts->layout()->addWidget(titleLabel);
     texts->layout()->addWidget(hintLabel);
     texts->layout()->addWidget(control);
     h->addWidget(texts, 1);
-    QWidget* del =
-        Widgets::Link::span(remove, Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey), "Delete");
+    auto* del = new Widgets::RoundLink(32, QColor::fromRgba(KitColors::lightGreyFill),
+                                       Widgets::TintedIcon::centred(m_ctx, "assets/img/trash.svg",
+                                                                    QColor::fromRgba(KitColors::red), {16, 16}),
+                                       remove);
     del->setObjectName("flow.settings.delete");
     h->addWidget(del, 0, Qt::AlignTop);
+    // A right click anywhere on the row offers the same removal.
+    Widgets::ContextMenu::region(m_ctx, box, [ctx = &m_ctx, remove](QPointF at) {
+        Widgets::ContextMenu::showAt(*ctx, {Widgets::CMItem("Delete", remove)}, at);
+    });
     return box;
 }
 
@@ -193,23 +282,25 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
     body->setObjectName("flow.settings");
     auto* layout = body->layout();
     auto& s = m_flow.config.settings;
+    // A drop-down of the values; mark: the current one is marked in the list.
     auto choice = [this, self](const QString& shown, std::vector<QString> values,
-                               std::function<void(const QString&)> set) {
-        auto* label = FlowUi::text(shown, KitColors::darkText, 15);
-        Widgets::Link::attach(label, {[this, self, label, values, set] {
-                                  std::vector<Widgets::CMItem> items;
-                                  for (const QString& v : values)
-                                      items.emplace_back(v, [self, set, v] {
-                                          if (auto p = self()) {
-                                              set(v);
-                                              p->update();
-                                          }
-                                      });
-                                  Widgets::ContextMenu::showAt(m_ctx, std::move(items),
-                                                               label->mapTo(label->window(),
-                                                                            QPoint(0, label->height())));
-                              }});
-        return label;
+                               std::function<void(const QString&)> set, bool mark = true) -> QWidget* {
+        auto* box = new Widgets::ComboBox(
+            m_ctx, shown,
+            [shown, values, mark] {
+                std::vector<Widgets::ComboBoxItem> items;
+                for (const QString& v : values) items.push_back({v, v, mark && v == shown});
+                return items;
+            },
+            [self, set](const QString& v) {
+                if (auto p = self()) {
+                    set(v);
+                    p->update();
+                }
+            },
+            Widgets::TextLook{15, QFont::Normal, KitColors::darkText});
+        box->setObjectName("flow.settings.choice");
+        return box;
     };
     bool any = false;
     for (const PromptField& p : kPrompts) {
@@ -217,31 +308,34 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
         if (!prompt) continue;
         any = true;
         const int number = p.number;
-        QWidget* card =
-            FlowUi::card(FlowUi::chevronRow(m_ctx,
-                                            FlowAudioPromptPreview::forPrompt(m_ctx, *prompt, KitColors::darkText)),
-                         [this, self, number, prompt = *prompt] {
-                             auto page = self();
-                             if (!page) return;
-                             std::weak_ptr<ViewPage> weakPage = page;
-                             controller()->pushPage(std::make_shared<FlowMenuEnterMessage>(
-                                 m_ctx,
-                                 [weakPage, number](const IvrPrompt& edited) {
-                                     auto s = std::static_pointer_cast<FlowMenuAdditionalOptions>(weakPage.lock());
-                                     if (!s) return;
-                                     s->controller()->popPage();
-                                     s->m_flow.config.defaultPrompts.put(number, edited);
-                                     s->update();
-                                 },
-                                 prompt));
-                         });
+        auto edit = [this, self, number, prompt = *prompt] {
+            auto page = self();
+            if (!page) return;
+            std::weak_ptr<ViewPage> weakPage = page;
+            controller()->pushPage(std::make_shared<FlowMenuEnterMessage>(
+                m_ctx,
+                [weakPage, number](const IvrPrompt& edited) {
+                    auto s = std::static_pointer_cast<FlowMenuAdditionalOptions>(weakPage.lock());
+                    if (!s) return;
+                    s->controller()->popPage();
+                    s->m_flow.config.defaultPrompts.put(number, edited);
+                    s->update();
+                },
+                prompt));
+        };
+        QWidget* card = FlowUi::card(FlowUi::chevronRow(m_ctx, FlowAudioPromptPreview::forPrompt(m_ctx, *prompt,
+                                                                                                 KitColors::darkText)),
+                                     edit);
         card->setMinimumHeight(56);
-        layout->addWidget(row(p.title, p.hint, card, [self, number] {
-            if (auto page = self()) {
-                page->m_flow.config.defaultPrompts.remove(number);
-                page->update();
-            }
-        }));
+        layout->addWidget(row(
+            p.title, p.hint, card,
+            [self, number] {
+                if (auto page = self()) {
+                    page->m_flow.config.defaultPrompts.remove(number);
+                    page->update();
+                }
+            },
+            edit));
     }
     if (s.attempts) {
         any = true;
@@ -286,14 +380,16 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
         any = true;
         std::vector<QString> keys;
         for (int k : freeKeys()) keys.push_back(FlowModelUtils::keyToLetter(k));
-        layout->addWidget(
-            row("Repeat key", "Key to re-play the menu prompt",
-                choice(*s.repeatKey, keys, [this](const QString& v) { m_flow.config.settings.repeatKey = v; }), [self] {
-                    if (auto p = self()) {
-                        p->m_flow.config.settings.repeatKey.reset();
-                        p->update();
-                    }
-                }));
+        layout->addWidget(row("Repeat key", "Key to re-play the menu prompt",
+                              choice(
+                                  *s.repeatKey, keys,
+                                  [this](const QString& v) { m_flow.config.settings.repeatKey = v; }, false),
+                              [self] {
+                                  if (auto p = self()) {
+                                      p->m_flow.config.settings.repeatKey.reset();
+                                      p->update();
+                                  }
+                              }));
     }
     if (m_pinShown) {
         any = true;
@@ -327,23 +423,22 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                               }));
     }
     if (!any) layout->addWidget(FlowUi::text("Customize your IVR by overriding default options", KitColors::grey, 15));
-    const auto items = addable();
-    if (!items.empty()) {
-        auto* add = FlowUi::text("+  Add option", KitColors::accent, 16, true);
+    m_addButton = nullptr;
+    if (!addable().empty()) {
+        auto* add = new Widgets::OutlinedAddButton(m_ctx, "Add option", 48, [self](QWidget*) {
+            if (auto p = self()) p->openAddMenu(false);
+        });
         add->setObjectName("flow.settings.add");
-        add->setFixedHeight(48);
-        Widgets::Link::attach(add, {[this, self, add, items] {
-                                  std::vector<Widgets::CMItem> menu;
-                                  for (const QString& item : items)
-                                      menu.emplace_back(item, [self, item] {
-                                          if (auto p = self()) p->add(item);
-                                      });
-                                  Widgets::ContextMenu::showAt(m_ctx, std::move(menu),
-                                                               add->mapTo(add->window(), QPoint(0, 0)));
-                              }});
-        layout->addWidget(FlowUi::card(add));
+        m_addButton = add;
+        layout->addWidget(add);
     }
-    return scrollContent(body, parent);
+    // The wrapped hints need their height at the column's width.
+    body->setMinimumHeight(body->heightForWidth(kContentWidth));
+    QWidget* page = scrollContent(body, parent);
+    if (any && !m_marker.isEmpty())
+        m_ctx.scheduler().after(0, [self] {
+            if (auto p = self()) p->scrollToMarker();
+        });
+    return page;
 }
-
 } // namespace Tallik::CallFlow

@@ -1,11 +1,15 @@
 #pragma once
 // Tallik::CallFlow::FlowMenuAdditionalOptions: the "Additional options" page of a call flow: the
 // settings that override the service's defaults (three default prompts, retries, timeout, voice,
-// repeat key, admin PIN, visual voice menu), added from a menu and deleted per row, on a copy of
+// repeat key, admin PIN, visual voice menu), added from a menu centred on the add button (a newly
+// added row scrolls into view) and deleted per row (its trash button or right click), on a copy of
 // the flow's configuration. Apply writes the copy into the store's flow and sends it. The admin PIN
 // field masks what is typed and takes at most 6 digits.
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/CMItem.h"
+
+#include <QPointer>
 
 #include <QString>
 
@@ -21,6 +25,7 @@ namespace Tallik::CallFlow {
 class FlowMenuAdditionalOptions : public Utils::ViewPage {
 public:
     static constexpr int kMaxPin = 6;
+    static constexpr int kScrollMs = 250;
 
     FlowMenuAdditionalOptions(TKD::UiContext& ctx, TKL::Ivr::IvrWidget flow);
     // None (logged by the store) when the flow cannot be read.
@@ -33,7 +38,14 @@ public:
     const TKL::Ivr::IvrRootConfig& config() const { return m_flow.config; }
     // The add menu's items: what is not set yet.
     std::vector<QString> addable() const;
+    // The add menu: "Prompts" (opening the missing prompts at the same place) and the other
+    // missing settings; with prompts, the missing prompts.
+    std::vector<Widgets::CMItem> menuItems(bool prompts);
+    // Opens the add menu (or its prompts) centred on the add button.
+    void openAddMenu(bool prompts);
     void add(const QString& item);
+    // The row an add asked to show, until a drawing has scrolled it into view.
+    const QString& marker() const { return m_marker; }
     void setPin(const QString& digits);
     bool canSave() const;
     void save();
@@ -42,13 +54,17 @@ public:
 
 private:
     bool repeatKeySet() const;
-    QWidget* row(const QString& title, const QString& hint, QWidget* control, std::function<void()> remove);
+    QWidget* row(const QString& title, const QString& hint, QWidget* control, std::function<void()> remove,
+                 std::function<void()> onTap = nullptr);
+    void scrollToMarker();
 
     TKD::UiContext& m_ctx;
     TKL::Ivr::IvrWidget m_flow;
     TKL::Ivr::IvrRootConfig m_original;
     QString m_pin;
     bool m_pinShown = false;
+    QString m_marker; // the title of the row to scroll into view
+    QPointer<QWidget> m_addButton;
 };
 
 } // namespace Tallik::CallFlow

@@ -4,13 +4,16 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ColumnDivider.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Toggle.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -45,7 +48,8 @@ void FlowMenuChooseWorkingHours::onPageDispose()
 
 void FlowMenuChooseWorkingHours::cancelFix()
 {
-    if (m_fix) m_ctx.scheduler().cancel(std::exchange(m_fix, 0));
+    for (const auto& [field, id] : m_fix) m_ctx.scheduler().cancel(id);
+    m_fix.clear();
 }
 
 bool FlowMenuChooseWorkingHours::canNext() const
@@ -116,8 +120,12 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    auto* field = new QLineEdit(FlowWorkingHours::displayTime(stored, m_is24h));
-    field->setObjectName("flow.hours." + day + (opening ? ".from" : ".to"));
+    const QString key = "flow.hours." + day + (opening ? ".from" : ".to");
+    // A redraw keeps a text typed but not corrected yet.
+    const auto pending = m_pendingText.find(key);
+    auto* field = new QLineEdit(pending != m_pendingText.end() ? pending->second
+                                                               : FlowWorkingHours::displayTime(stored, m_is24h));
+    field->setObjectName(key);
     field->setFixedSize(75, 40);
     field->setAlignment(Qt::AlignCenter);
     field->setFont(Widgets::KitFont::semibold(18));
@@ -127,40 +135,49 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
     h->addWidget(field);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const std::optional<bool> am = m_is24h ? std::nullopt : std::optional<bool>(FlowWorkingHours::isAm(stored));
-    QObject::connect(field, &QLineEdit::textEdited, field, [this, weak, field, day, opening, am](const QString& typed) {
-        if (!weak.lock()) return;
-        const QString old = field->property("shown").toString();
-        const QString shown = FlowWorkingHours::formatEditUpdate(old.isEmpty() ? field->text() : old, typed);
-        field->setText(shown);
-        field->setCursorPosition(5);
-        field->setProperty("shown", shown);
-        cancelFix();
-        QPointer<QLineEdit> guard(field);
-        m_fix = m_ctx.scheduler().after(kFixDelayMs, [this, weak, guard, day, opening, am] {
-            auto s = weak.lock();
-            if (!s) return;
-            m_fix = 0;
-            const QString fixed = FlowWorkingHours::fixTime(guard ? guard->text() : QString(), m_is24h);
-            if (opening)
-                _setDayTime(day, fixed, std::nullopt, am);
-            else
-                _setDayTime(day, std::nullopt, fixed, am);
-        });
-    });
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [this, weak, field, key, day, opening, am](const QString& typed) {
+                         if (!weak.lock()) return;
+                         const QString old = field->property("shown").toString();
+                         const QString shown =
+                             FlowWorkingHours::formatEditUpdate(old.isEmpty() ? field->text() : old, typed);
+                         field->setText(shown);
+                         field->setCursorPosition(5);
+                         field->setProperty("shown", shown);
+                         // One pending correction per field: an edit of another field keeps this one's.
+                         if (const auto it = m_fix.find(key); it != m_fix.end()) m_ctx.scheduler().cancel(it->second);
+                         m_pendingText[key] = shown;
+                         m_fix[key] = m_ctx.scheduler().after(kFixDelayMs, [this, weak, key, shown, day, opening, am] {
+                             auto s = weak.lock();
+                             if (!s) return;
+                             m_fix.erase(key);
+                             m_pendingText.erase(key);
+                             const QString fixed = FlowWorkingHours::fixTime(shown, m_is24h);
+                             if (opening)
+                                 _setDayTime(day, fixed, std::nullopt, am);
+                             else
+                                 _setDayTime(day, std::nullopt, fixed, am);
+                         });
+                     });
     field->setProperty("shown", field->text());
     if (am) {
         const bool isAm = *am;
-        auto* period = FlowUi::text(isAm ? "AM | pm" : "am | PM", KitColors::darkText, 14, true);
+        // The AM/PM toggle in a 90 x 40 box: the knob, white, over the current half.
+        auto* period = new QWidget;
         period->setObjectName("flow.hours." + day + (opening ? ".fromPeriod" : ".toPeriod"));
         period->setFixedSize(90, 40);
-        Widgets::Link::attach(period, {[this, weak, field, day, opening, isAm] {
-                                  if (!weak.lock()) return;
-                                  const QString text = field->text();
-                                  if (opening)
-                                      _setDayTime(day, text, std::nullopt, !isAm);
-                                  else
-                                      _setDayTime(day, std::nullopt, text, !isAm);
-                              }});
+        auto* holder = new QHBoxLayout(period);
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(Widgets::Toggle::buildLabeled(!isAm,
+                                                        [this, weak, field, day, opening](bool pm) {
+                                                            if (!weak.lock()) return;
+                                                            const QString text = field->text();
+                                                            if (opening)
+                                                                _setDayTime(day, text, std::nullopt, !pm);
+                                                            else
+                                                                _setDayTime(day, std::nullopt, text, !pm);
+                                                        }),
+                          0, Qt::AlignCenter);
         h->addWidget(period);
     }
     return row;
@@ -203,6 +220,7 @@ QWidget* FlowMenuChooseWorkingHours::createWidget(Utils::ViewController&, QWidge
                 t->addStretch(1);
                 layout->addWidget(times);
             }
+            layout->addWidget(new Widgets::ColumnDivider(0, QColor::fromRgba(KitColors::lineGrey)));
         }
     }
     return scrollContent(body, parent);

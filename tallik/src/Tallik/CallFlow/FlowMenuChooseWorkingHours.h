@@ -3,7 +3,7 @@
 // working hours and, per day, an on switch and the opening and closing times, on a copy of a
 // directions record. Next hands the copy back (always in create mode, else once it differs from
 // the reference record); the caller pops the page. A time field is corrected 2 s after the last
-// key, on the window's scheduler, by a timer the page cancels when it goes.
+// key in it, on the window's scheduler, by a timer of its own that the page cancels when it goes.
 #include "TKD/Scheduler.h"
 #include "TKL/Ivr/IvrDirectionsExtension.h"
 #include "TKL/Ivr/WorkingDay.h"
@@ -56,7 +56,8 @@ private:
     TKL::Ivr::IvrDirectionsExtension m_copy;
     std::vector<TKL::Ivr::WorkingDay> m_days;
     bool m_is24h;
-    TKD::Scheduler::Id m_fix = 0;
+    std::map<QString, TKD::Scheduler::Id> m_fix; // by field name
+    std::map<QString, QString> m_pendingText;    // typed, not corrected yet, by field name
 };
 
 } // namespace Tallik::CallFlow

@@ -1,5 +1,9 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+
 #include "TKD/UiContext.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuChargeElement.h"
@@ -51,7 +55,40 @@ FlowMenuOption::FlowMenuOption(TKD::UiContext& ctx, OptionEntry option, IvrWidge
       m_mode(mode),
       m_navigator(std::move(navigator)),
       m_labelText(m_option.customName ? m_option.name : QString())
-{}
+{
+    // Names made of contact names follow the contacts while the page is open.
+    TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (auto list = persona ? persona->contactsList() : nullptr) {
+        m_contacts = list;
+        m_contactsListener = list->createSimpleListener([this] { onContactsChanged(); });
+    }
+}
+
+FlowMenuOption::~FlowMenuOption()
+{
+    stopFollowingContacts();
+}
+
+void FlowMenuOption::onPageRemoved()
+{
+    stopFollowingContacts();
+    ViewPage::onPageRemoved();
+}
+
+void FlowMenuOption::stopFollowingContacts()
+{
+    if (auto list = m_contacts.lock(); list && m_contactsListener) list->removeListener(m_contactsListener);
+    m_contactsListener.reset();
+}
+
+void FlowMenuOption::onContactsChanged()
+{
+    if (m_option.customName) return;
+    const QString before = m_option.name;
+    refreshName();
+    if (m_option.name != before) update();
+}
 
 bool FlowMenuOption::changed() const
 {

@@ -3,18 +3,24 @@
 // its type, the type's own fields and its label. It works on copies of the menu and the option:
 // only Apply, a confirmed key swap or a confirmed delete write into the store (which sends the
 // flow); Back drops the edits, asking first when something changed. Apply is inert unless the
-// option is complete and (when editing) changed.
+// option is complete and (when editing) changed. An automatic name follows the persona's contacts.
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoToResult.h"
 #include "Tallik/CallFlow/FlowMenuOptionType.h"
 #include "Tallik/CallFlow/FlowNames.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
+#include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QString>
 
+#include <memory>
+
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContactsList;
 }
 
 namespace Tallik::CallFlow {
@@ -26,11 +32,13 @@ public:
 
     FlowMenuOption(TKD::UiContext& ctx, OptionEntry option, TKL::Ivr::IvrWidget flow, MenuEntry menu,
                    FlowMenuOptionMode mode, FlowPanelNavigator navigator);
+    ~FlowMenuOption() override;
 
     QString title() const override { return "Option"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
     void onBack() override;
+    void onPageRemoved() override;
 
     int key() const { return m_key; }
     int openingKey() const { return m_openingKey; }
@@ -53,6 +61,9 @@ public:
 
 private:
     void refreshName();
+    // A contact changed: an automatic name is made again.
+    void onContactsChanged();
+    void stopFollowingContacts();
     QWidget* keyField();
     QWidget* typeFields();
     QWidget* labelField();
@@ -72,6 +83,8 @@ private:
     QString m_labelText;
     bool m_focusLabel = false;
     int m_labelCursor = 0;
+    std::weak_ptr<TKD::Zaz::ZazContactsList> m_contacts;
+    TKD::Zaz::ZazAContactsList::Listener m_contactsListener;
 };
 
 } // namespace Tallik::CallFlow

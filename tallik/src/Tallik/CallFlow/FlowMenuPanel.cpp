@@ -20,6 +20,7 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/AnimatedHeightBox.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -81,9 +82,18 @@ FlowMenuPanel::FlowMenuPanel(TKD::UiContext& ctx, MenuEntry menu, FlowSource flo
     : QWidget(parent), m_ctx(ctx), m_menu(std::move(menu)), m_flow(std::move(flow)), m_navigator(std::move(navigator))
 {
     setObjectName("flow.menu." + m_menu.first);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(1, 1, 1, 1);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(1, 1, 1, 1);
+    frame->setSpacing(0);
+    auto* top = new QWidget;
+    m_layout = new QVBoxLayout(top);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    frame->addWidget(top);
+    // The prompts and options grow and shrink with the panel.
+    m_body = new Widgets::AnimatedHeightBox(nullptr, kResizeMs);
+    m_body->setObjectName("flow.menu.body");
+    frame->addWidget(m_body);
     rebuild();
 }
 
@@ -99,20 +109,24 @@ void FlowMenuPanel::paintEvent(QPaintEvent*)
 void FlowMenuPanel::toggle()
 {
     m_expanded = !m_expanded;
-    rebuild();
+    if (QWidget* body = m_body->content()) body->setVisible(m_expanded);
 }
 
 void FlowMenuPanel::rebuild()
 {
     FlowUi::clear(m_layout);
     m_layout->addWidget(header());
-    if (!m_expanded) return;
-    m_layout->addWidget(prompts());
+    auto* content = new QWidget;
+    content->setObjectName("flow.menu.content");
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(prompts());
     QPointer<FlowMenuPanel> self(this);
     for (const auto& [key, option] : m_menu.second.extensions.asIterable()) {
-        m_layout->addWidget(Privacy::PrivacyUi::divider());
+        column->addWidget(Privacy::PrivacyUi::divider());
         const int k = key;
-        m_layout->addWidget(FlowMenuOptionElement::build(
+        column->addWidget(FlowMenuOptionElement::build(
             m_ctx, FlowModelUtils::shownLetter(key), option.name, false,
             [self, k] {
                 if (self) self->openOption(k);
@@ -124,10 +138,12 @@ void FlowMenuPanel::rebuild()
                                                 }}});
             }));
     }
-    m_layout->addWidget(Privacy::PrivacyUi::divider());
-    m_layout->addWidget(FlowMenuOptionElement::build(m_ctx, "+", "Add option", true, [self] {
+    column->addWidget(Privacy::PrivacyUi::divider());
+    column->addWidget(FlowMenuOptionElement::build(m_ctx, "+", "Add option", true, [self] {
         if (self) self->addOption();
     }));
+    m_body->setContent(content);
+    content->setVisible(m_expanded);
 }
 
 QWidget* FlowMenuPanel::header()

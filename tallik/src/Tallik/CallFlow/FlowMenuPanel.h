@@ -13,6 +13,9 @@
 #include <optional>
 
 class QVBoxLayout;
+namespace Tallik::Widgets {
+class AnimatedHeightBox;
+}
 
 namespace TKD {
 class UiContext;
@@ -26,6 +29,7 @@ public:
     using FlowSource = std::function<std::optional<TKL::Ivr::IvrWidget>()>;
 
     static constexpr int kHeaderHeight = 48;
+    static constexpr int kResizeMs = 300;
 
     FlowMenuPanel(TKD::UiContext& ctx, MenuEntry menu, FlowSource flow, FlowPanelNavigator navigator,
                   QWidget* parent = nullptr);
@@ -79,7 +83,8 @@ private:
     FlowSource m_flow;
     FlowPanelNavigator m_navigator;
     bool m_expanded = true;
-    QVBoxLayout* m_layout;
+    QVBoxLayout* m_layout; // the header's
+    Widgets::AnimatedHeightBox* m_body;
 };
 
 } // namespace Tallik::CallFlow

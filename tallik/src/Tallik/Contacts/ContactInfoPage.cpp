@@ -35,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace Tallik::Contacts {
 
@@ -48,6 +49,7 @@ namespace {
 constexpr uint32_t kRemoving = 0x10;
 constexpr int kAvatarRadius = 16;
 constexpr int kButtonBox = 52;
+constexpr int kButtonBoxMs = 250;
 
 // Connection status of ZazContact::connectionStatus.
 enum Status : uint32_t { none = 0, notConnected = 1, sent = 2, received = 3, following = 4, followsYou = 5 };
@@ -292,7 +294,22 @@ QWidget* ContactInfoPage::titleBlock(double factor)
             column->addWidget(price);
         }
         auto* box = new QWidget;
-        box->setFixedHeight(button ? kButtonBox : 0);
+        box->setObjectName("relationBox");
+        // The box grows or shrinks from the height the last build gave it.
+        const int target = button ? kButtonBox : 0;
+        const int from = m_relationBoxHeight < 0 ? target : m_relationBoxHeight;
+        m_relationBoxHeight = target;
+        box->setFixedHeight(from);
+        if (from != target) {
+            auto* grow = new QVariantAnimation(box);
+            grow->setObjectName("relationBoxAnimation");
+            grow->setDuration(kButtonBoxMs);
+            grow->setStartValue(from);
+            grow->setEndValue(target);
+            QObject::connect(grow, &QVariantAnimation::valueChanged, box,
+                             [box](const QVariant& v) { box->setFixedHeight(v.toInt()); });
+            grow->start(); // the box owns it
+        }
         auto* boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(0, 8, 0, 0);
         if (button) boxRow->addWidget(button, 0, Qt::AlignCenter);
@@ -414,7 +431,7 @@ std::vector<CMItem> ContactInfoPage::menuItems()
         items.emplace_back("Favorite", act([](ContactInfoPage& p) { p.toggleFavorite(); }), QString(), MIState::enabled,
                            MIStyle::normal, std::vector<MIDecoration>{}, (c.flags() & ZazContact::kFavorite) != 0);
         if (s == notConnected)
-            items.emplace_back(user ? "Request to connect" : "Add to address book",
+            items.emplace_back(user ? "Request to connect" : "Add to adressbook",
                                act([](ContactInfoPage& p) { p.requestToConnect(); }));
         if (s == sent)
             items.emplace_back("Withdraw request", act([](ContactInfoPage& p) { p.withdraw(); }));
@@ -429,7 +446,7 @@ std::vector<CMItem> ContactInfoPage::menuItems()
                                                               alive(p, [](ContactInfoPage& q) { q.disconnect(); })});
                                }));
     } else if (s != sent) {
-        QString text = "Add to address book";
+        QString text = "Add to adressbook";
         if (user)
             text = s == notConnected                    ? "Request to connect"
                    : (s == received || s == followsYou) ? "Follow back"

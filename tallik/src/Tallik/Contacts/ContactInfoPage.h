@@ -91,6 +91,7 @@ private:
     std::optional<Utils::BlockList::Contact> m_blocked;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     bool m_watching = false;
+    int m_relationBoxHeight = -1; // the relationship button's box at the last build; -1 before it
     bool m_removed = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

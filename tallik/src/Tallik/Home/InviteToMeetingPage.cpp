@@ -14,10 +14,12 @@
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/ColumnDivider.h"
+#include "Tallik/Widgets/ConfirmedActionButton.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/ScaleAnimationButton.h"
 #include "Tallik/Widgets/PersonaHeader.h"
 #include "Tallik/Widgets/WaitIndicator.h"
 
@@ -167,12 +169,13 @@ QWidget* InviteToMeetingPage::content()
     link->setObjectName("inviteUrl");
     joinTexts->addWidget(link);
     joinRow->addLayout(joinTexts, 1);
-    auto* copyUrl = new AssetIcon(ctx, "assets/img/copy.svg", {20, 20}, QColor::fromRgba(KitColors::darkText),
-                                  [url] { QGuiApplication::clipboard()->setText(url); });
+    // The meeting URL alone to the clipboard; a green check for 2 s confirms it.
+    ConfirmedActionOptions copyLink;
+    copyLink.round = false;
+    copyLink.onClick = [url] { QGuiApplication::clipboard()->setText(url); };
+    auto* copyUrl = new ConfirmedActionButton(ctx, copyLink);
     copyUrl->setObjectName("inviteCopyUrl");
-    copyUrl->setCursor(Qt::PointingHandCursor);
-    copyUrl->setToolTip("Copy to clipboard");
-    joinRow->addWidget(copyUrl);
+    joinRow->addWidget(copyUrl, 0, Qt::AlignVCenter);
     column->addWidget(join);
     column->addSpacing(30);
 
@@ -214,12 +217,14 @@ QWidget* InviteToMeetingPage::content()
     look.width = 192;
     look.height = 44;
     look.font = KitFont::semibold(15);
-    QWidget* copy = Button::withText(
-        [weak] {
-            if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->copy();
-        },
-        m_copyLabel.value_or("Copy to clipboard"), look);
-    copy->setObjectName("inviteCopy");
+    // The pill shrinks a little while it is pressed; it only draws, the scaling wrapper takes the tap.
+    QWidget* pill = Button::withText([] {}, m_copyLabel.value_or("Copy to clipboard"), look);
+    pill->setObjectName("inviteCopy");
+    pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* copy = new ScaleAnimationButton(m_ctx, pill, [weak] {
+        if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->copy();
+    });
+    copy->setObjectName("inviteCopyButton");
     auto* strip = new QWidget;
     strip->setFixedHeight(70);
     auto* stripRow = new QHBoxLayout(strip);

@@ -16,7 +16,6 @@
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TextLook.h"
 
 #include <QHBoxLayout>
@@ -101,9 +100,8 @@ void AccessControlAlwaysBlock::onBlockedContactsChanged()
 
 void AccessControlAlwaysBlock::removeAll()
 {
-    TKD::UiContext& ctx = m_ctx;
-    Widgets::TallikConfirmDialog::push(ctx, {"Remove all", "Do you want to unblock all contacts?", "Cancel", "Delete",
-                                             [&ctx] { Utils::BlockList::of(ctx).unblockAll(); }});
+    // At once, as a row's cross does.
+    Utils::BlockList::of(m_ctx).unblockAll();
 }
 
 void AccessControlAlwaysBlock::addContact()

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Privacy::AccessControlAlwaysBlock: the "Always block" page: the account's blocked
-// contacts from the window's BlockList, each with a cross that unblocks it, "Remove all" (asking
-// first), and "Add contact", which opens the page that blocks more. It redraws whenever the
+// contacts from the window's BlockList, each with a cross that unblocks it, "Remove all" (all at
+// once, unasked), and "Add contact", which opens the page that blocks more. It redraws whenever the
 // block list changes, and stops listening when it goes.
 #include "Tallik/Utils/BlockListListenerMixin.h"
 #include "Tallik/Utils/ViewPage.h"
@@ -22,7 +22,7 @@ public:
     void onPageDispose() override;
     void onBlockedContactsChanged() override;
 
-    // "Remove all": unblocks every contact once the person confirms.
+    // "Remove all": unblocks every contact at once.
     void removeAll();
     void addContact();
 

@@ -12,16 +12,77 @@
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Toggle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QVariantAnimation>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::Privacy {
 
 namespace KitColors = Widgets::KitColors;
+
+namespace {
+
+// A day of the day row: 52 × 40, rounded, the short name in 20-point text; accent with white text
+// when selected, light grey with dark text when not.
+class DayButton : public QWidget {
+public:
+    DayButton(QString text, bool on) : m_text(std::move(text)), m_on(on), m_fill(fillOf(on))
+    {
+        setFixedSize(52, 40);
+        setCursor(Qt::PointingHandCursor);
+    }
+    bool isOn() const { return m_on; }
+    QColor fill() const { return m_fill; }
+    // Blends from the other state's colours to this one's.
+    void animateFrom(bool wasOn, int ms)
+    {
+        auto* blend = new QVariantAnimation(this);
+        blend->setObjectName("privacy.schedule.dayBlend");
+        blend->setDuration(ms);
+        blend->setStartValue(fillOf(wasOn));
+        blend->setEndValue(fillOf(m_on));
+        connect(blend, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_fill = v.value<QColor>();
+            update();
+        });
+        m_fill = fillOf(wasOn);
+        blend->start(); // the button owns it
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_fill);
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        // The text follows the fill: white once the fill is nearer the accent.
+        const QColor on = fillOf(true), off = fillOf(false);
+        const auto distance = [&](const QColor& c) {
+            return std::abs(m_fill.red() - c.red()) + std::abs(m_fill.green() - c.green()) +
+                   std::abs(m_fill.blue() - c.blue());
+        };
+        p.setPen(distance(on) < distance(off) ? QColor(Qt::white) : QColor::fromRgba(KitColors::darkText));
+        p.setFont(Widgets::KitFont::regular(20));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    static QColor fillOf(bool on) { return QColor::fromRgba(on ? KitColors::accent : KitColors::lightGreyFill); }
+
+    QString m_text;
+    bool m_on;
+    QColor m_fill;
+};
+
+} // namespace
 
 SchedulePage::SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule)
     : ViewPage(false),
@@ -39,8 +100,8 @@ SchedulePage::~SchedulePage()
 
 void SchedulePage::cancelPause()
 {
-    if (m_pause) m_ctx.scheduler().cancel(m_pause);
-    m_pause = 0;
+    for (auto& id : m_pause)
+        if (id) m_ctx.scheduler().cancel(std::exchange(id, 0));
 }
 
 void SchedulePage::onPageDispose()
@@ -70,6 +131,7 @@ void SchedulePage::setEnd(int64_t seconds)
 void SchedulePage::toggleDay(const QString& day)
 {
     m_schedule.weekdays = ScheduleRules::toggleDay(m_schedule.weekdays, day);
+    m_toggledDay = day;
     update();
 }
 
@@ -104,7 +166,9 @@ QWidget* SchedulePage::timeField(bool start)
     h->addWidget(Widgets::KitLabel::make(start ? "From" : "To", Widgets::KitFont::regular(16),
                                          QColor::fromRgba(KitColors::darkText)),
                  1);
-    auto* field = new QLineEdit(ScheduleRules::fieldText(seconds, m_is24h));
+    // A redraw keeps a text typed but not taken yet.
+    const std::optional<QString>& pending = m_pendingText[start ? 0 : 1];
+    auto* field = new QLineEdit(pending ? *pending : ScheduleRules::fieldText(seconds, m_is24h));
     field->setObjectName(start ? "privacy.schedule.from" : "privacy.schedule.to");
     field->setFixedSize(75, 40);
     field->setAlignment(Qt::AlignCenter);
@@ -121,13 +185,16 @@ QWidget* SchedulePage::timeField(bool start)
         const QString shown = CallFlow::FlowWorkingHours::formatEditUpdate(old, typed);
         field->setText(shown);
         field->setProperty("shown", shown);
-        cancelPause();
-        QPointer<QLineEdit> guard(field);
-        m_pause = m_ctx.scheduler().after(kPauseMs, [this, weak, guard, start, pm] {
+        // Each field has its pause of its own: typing in the other one keeps this one's.
+        const int slot = start ? 0 : 1;
+        if (m_pause[slot]) m_ctx.scheduler().cancel(m_pause[slot]);
+        m_pendingText[slot] = shown;
+        m_pause[slot] = m_ctx.scheduler().after(kPauseMs, [this, weak, shown, slot, start, pm] {
             auto s = weak.lock();
             if (!s) return;
-            m_pause = 0;
-            const int64_t value = ScheduleRules::typedTime(guard ? guard->text() : QString(), m_is24h, pm);
+            m_pause[slot] = 0;
+            m_pendingText[slot].reset();
+            const int64_t value = ScheduleRules::typedTime(shown, m_is24h, pm);
             if (start)
                 setStart(value);
             else
@@ -137,18 +204,15 @@ QWidget* SchedulePage::timeField(bool start)
     field->setProperty("shown", field->text());
     if (!m_is24h) {
         const QString text = field->text();
-        h->addWidget(Widgets::TallikSwitch::buildWithInfo(
-            "PM",
-            [weak, text, start](bool on) {
-                auto s = std::static_pointer_cast<SchedulePage>(weak.lock());
-                if (!s) return;
-                const int64_t value = ScheduleRules::periodTime(text, on);
-                if (start)
-                    s->setStart(value);
-                else
-                    s->setEnd(value);
-            },
-            pm));
+        h->addWidget(Widgets::Toggle::buildLabeled(pm, [weak, text, start](bool on) {
+            auto s = std::static_pointer_cast<SchedulePage>(weak.lock());
+            if (!s) return;
+            const int64_t value = ScheduleRules::periodTime(text, on);
+            if (start)
+                s->setStart(value);
+            else
+                s->setEnd(value);
+        }));
     }
     return row;
 }
@@ -178,23 +242,22 @@ QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
         auto* row = new QHBoxLayout(days);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
+        row->setSpacing(0);
         for (const QString& day : ScheduleRules::week()) {
             const bool on = m_schedule.weekdays.contains(day);
-            auto* button =
-                static_cast<QLabel*>(Widgets::KitLabel::make(day.left(3), Widgets::KitFont::regular(20),
-                                                             QColor::fromRgba(on ? 0xFFFFFFFF : KitColors::darkText)));
+            auto* button = new DayButton(day.left(3), on);
             button->setObjectName("privacy.schedule.day." + day);
-            button->setFixedSize(52, 40);
-            button->setAlignment(Qt::AlignCenter);
-            button->setStyleSheet("background:" + KitColors::css(on ? KitColors::accent : KitColors::lightGreyFill) +
-                                  "; border-radius: 8px;");
+            // The day just tapped changes colour over 450 ms; the others stand as they are.
+            if (day == m_toggledDay) button->animateFrom(!on, kDayColourMs);
             Widgets::Link::Options tap;
             tap.onTap = [weak, day] {
                 if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->toggleDay(day);
             };
             Widgets::Link::attach(button, std::move(tap));
+            if (day != ScheduleRules::week().front()) row->addStretch(1);
             row->addWidget(button);
         }
+        m_toggledDay.clear();
         column->addWidget(days);
         column->addWidget(PrivacyUi::text(
             "During the off hours calls will be redirected to voicemail. Texts are accepted without notification.",

@@ -1,14 +1,17 @@
 #pragma once
 // Tallik::Privacy::SchedulePage: the "Schedule" page: the switch, the From and To time fields and
 // the day row, on a copy of the configuration's schedule. A typed time takes effect 2 s after the
-// last keystroke (a window-scheduler timer the page cancels when it goes); the start stays at least
+// last keystroke in its field (a window-scheduler timer per field, cancelled when the page goes); the start stays at least
 // a minute before the end. Apply (shown once the copy differs) hands the copy back and closes;
 // Back drops it.
 #include "TKD/Scheduler.h"
 #include "TKL/Utils/Schedule.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -21,6 +24,7 @@ namespace Tallik::Privacy {
 class SchedulePage : public Utils::ViewPage {
 public:
     static constexpr int kPauseMs = 2000;
+    static constexpr int kDayColourMs = 450;
     using Handler = std::function<void(const TKL::Utils::Schedule&)>;
 
     SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule);
@@ -48,7 +52,9 @@ private:
     TKL::Utils::Schedule m_schedule;
     TKL::Utils::Schedule m_opening;
     bool m_is24h;
-    TKD::Scheduler::Id m_pause = 0;
+    QString m_toggledDay;                    // the day tapped before this drawing, whose colour then blends
+    TKD::Scheduler::Id m_pause[2] = {0, 0};  // start field, end field
+    std::optional<QString> m_pendingText[2]; // typed and not taken yet, by field
 };
 
 } // namespace Tallik::Privacy

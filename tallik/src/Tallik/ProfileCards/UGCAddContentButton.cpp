@@ -16,12 +16,15 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OutlinedAddButton.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/OverlayRoot.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
+
+#include <algorithm>
+#include <map>
 
 namespace Tallik::ProfileCards {
 
@@ -33,6 +36,27 @@ std::vector<QString> UGCAddContentButton::kinds(const std::shared_ptr<TKD::Zaz::
     if (owner && owner->totalNumbers() > 0) out.emplace_back("Numbers");
     for (const char* kind : {"Link", "Contacts", "Memo", "Picture", "Document", "Pay me"}) out.emplace_back(kind);
     return out;
+}
+
+QString UGCAddContentButton::iconOf(const QString& kind)
+{
+    static const std::map<QString, QString> icons{
+        {"Numbers", "assets/img/phone.svg"},           {"Link", "assets/img/link.svg"},
+        {"Contacts", "assets/img/user-fat.svg"},       {"Memo", "assets/img/memo.svg"},
+        {"Picture", "assets/img/camera-outlined.svg"}, {"Document", "assets/img/file-text.svg"},
+        {"Pay me", "assets/img/dollar-sign.svg"}};
+    const auto it = icons.find(kind);
+    return it == icons.end() ? QString() : it->second;
+}
+
+QRect UGCAddContentButton::menuRect(const QRect& anchor, const QSize& screen, int menuHeight)
+{
+    const int width = std::min({250, anchor.width(), screen.width()});
+    const int left = anchor.x() + (anchor.width() - width) / 2;
+    // Below the middle of the screen the menu opens above the element, else under it.
+    if (anchor.y() + anchor.height() / 2.0 > screen.height() / 2.0)
+        return {left, anchor.y() - menuHeight, width, menuHeight};
+    return {left, anchor.y() + anchor.height(), width, menuHeight};
 }
 
 namespace {
@@ -151,13 +175,23 @@ void UGCAddContentButton::choose(const std::shared_ptr<UGCPageViewContext>& cont
                                  std::function<void(UserGeneratedContent::Ptr)> onCreated,
                                  const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
 {
-    if (!context || !anchor) return;
+    if (!context || !anchor || !anchor->isVisible()) return;
     std::vector<CMItem> items;
     for (const QString& kind : kinds(owner))
-        items.emplace_back(kind, [context, kind, alignment, onCreated, owner] {
-            create(context, kind, alignment, onCreated, owner);
-        });
-    ContextMenu::showUnder(context->uiContext(), std::move(items), OverlayAnchor(anchor));
+        items.emplace_back(
+            kind, [context, kind, alignment, onCreated, owner] { create(context, kind, alignment, onCreated, owner); },
+            iconOf(kind));
+    TKD::UiContext& ctx = context->uiContext();
+    QWidget* root = OverlayRoot::root(ctx);
+    if (!root) return;
+    const QPointF topLeft = OverlayLayer::toWindow(ctx, anchor, QPointF(0, 0));
+    const QRect at(topLeft.toPoint(), anchor->size());
+    auto* menu = new ContextMenu(ctx, std::move(items));
+    const int width = menuRect(at, root->size(), 0).width();
+    menu->setFixedWidth(width);
+    const int height = menu->heightForWidth(width) > 0 ? menu->heightForWidth(width) : menu->sizeHint().height();
+    menu->setFixedHeight(height);
+    OverlayLayer::showAt(ctx, menuRect(at, root->size(), height).topLeft(), menu);
 }
 
 UGCAddContentButton::UGCAddContentButton(std::shared_ptr<UserGeneratedContentController> controller,
@@ -170,20 +204,18 @@ UGCAddContentButton::UGCAddContentButton(std::shared_ptr<UserGeneratedContentCon
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
     auto context_ = m_context;
     QPointer<QWidget> self(this);
-    QWidget* link = Link::span(
-        [weak, context_, self] {
-            if (!self) return;
-            auto c = weak.lock();
-            UGCAddContentButton::choose(
-                context_, self, UserGeneratedContentAlignment::fullWidth,
-                [weak](UserGeneratedContent::Ptr card) {
-                    if (auto c = weak.lock()) c->addUserGeneratedContent(std::move(card));
-                },
-                c ? c->contact() : nullptr);
-        },
-        KitFont::semibold(15), QColor::fromRgba(KitColors::accent), "+ Add panel");
-    link->setObjectName("ugcAddLink");
-    row->addWidget(link, 0, Qt::AlignHCenter);
+    auto* area = new OutlinedAddButton(m_context->uiContext(), label(), 44, [weak, context_, self](QWidget* at) {
+        if (!self) return;
+        auto c = weak.lock();
+        UGCAddContentButton::choose(
+            context_, at, UserGeneratedContentAlignment::fullWidth,
+            [weak](UserGeneratedContent::Ptr card) {
+                if (auto c = weak.lock()) c->addUserGeneratedContent(std::move(card));
+            },
+            c ? c->contact() : nullptr);
+    });
+    area->setObjectName("ugcAddLink");
+    row->addWidget(area);
     m_listener = m_controller->addListener([self, weak] {
         if (auto c = weak.lock(); c && self) self->setVisible(c->addingContentsAllowed());
     });

@@ -1,9 +1,11 @@
 #pragma once
-// Tallik::ProfileCards::UGCAddContentButton: "+ Add panel" under a read-write card layout: the
+// Tallik::ProfileCards::UGCAddContentButton: "Add Panel" under a read-write card layout: the
 // kind chooser, then the new card's screen; a saved card is added full width. Hidden once the
 // controller holds the most cards. Also the chooser and the edit of a card that the layout uses.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +31,12 @@ public:
 
     // The kinds a new card may be (those with a screen); "Numbers" when the owner has a number.
     static std::vector<QString> kinds(const std::shared_ptr<TKD::Zaz::ZazContact>& owner);
+    // The chooser's icon of a kind.
+    static QString iconOf(const QString& kind);
+    static QString label() { return QStringLiteral("Add Panel"); }
+    // Where the chooser opens for an element (window coordinates) on a screen: at most 250 wide,
+    // centred on the element, above it when its centre is below the screen's middle.
+    static QRect menuRect(const QRect& anchor, const QSize& screen, int menuHeight);
     // Opens the chooser at anchor; a created card of that width goes to onCreated.
     static void choose(const std::shared_ptr<UGCPageViewContext>& context, QWidget* anchor,
                        UserGeneratedContentAlignment alignment,

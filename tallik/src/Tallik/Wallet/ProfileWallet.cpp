@@ -17,7 +17,6 @@
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "Tallik/Widgets/WaitIndicator.h"
 
@@ -184,25 +183,21 @@ void ProfileWallet::_startCCAddRequest()
 
 void ProfileWallet::_removeCreditCard()
 {
+    // At once, without a question.
     TKD::UiContext& ctx = m_ctx;
-    if (requests(ctx).card) return;
-    Widgets::TallikConfirmDialog::push(
-        ctx, {"Delete card", "Do you want to delete your payment card?", "Cancel", "Delete", [&ctx] {
-                  WalletRequests& r = requests(ctx);
-                  if (r.card) return;
-                  auto request = TKD::Zaz::Api::ZazAPICreditCardDel::create(ctx);
-                  r.card = request;
-                  if (r.page) r.page->update();
-                  auto finished = [&ctx] {
-                      requests(ctx).card.reset();
-                      if (auto* page = requests(ctx).page) page->update();
-                  };
-                  request->startRequest(finished, [&ctx, finished](const TKD::Zaz::Api::ZazError& error) {
-                      if (requests(ctx).page)
-                          Widgets::TallikWarningDialog::showError(ctx, "Fail delete credit card", error);
-                      finished();
-                  });
-              }});
+    WalletRequests& r = requests(ctx);
+    if (r.card) return;
+    auto request = TKD::Zaz::Api::ZazAPICreditCardDel::create(ctx);
+    r.card = request;
+    if (r.page) r.page->update();
+    auto finished = [&ctx] {
+        requests(ctx).card.reset();
+        if (auto* page = requests(ctx).page) page->update();
+    };
+    request->startRequest(finished, [&ctx, finished](const TKD::Zaz::Api::ZazError& error) {
+        if (requests(ctx).page) Widgets::TallikWarningDialog::showError(ctx, "Fail delete credit card", error);
+        finished();
+    });
 }
 
 QWidget* ProfileWallet::topUpRow()
@@ -249,12 +244,18 @@ QWidget* ProfileWallet::cardSection()
     if (!card.isEmpty()) {
         return CreditCardWidget::build(m_ctx, card, [self] {
             std::vector<Widgets::CMItem> items;
-            items.emplace_back("Manage", [self] {
-                if (auto s = self()) s->_startCCAddRequest();
-            }, "assets/img/advanced.svg");
-            items.emplace_back("Delete", [self] {
-                if (auto s = self()) s->_removeCreditCard();
-            }, "assets/img/trash.svg", Widgets::MIState::enabled, Widgets::MIStyle::destructive);
+            items.emplace_back(
+                "Manage",
+                [self] {
+                    if (auto s = self()) s->_startCCAddRequest();
+                },
+                "assets/img/advanced.svg");
+            items.emplace_back(
+                "Delete",
+                [self] {
+                    if (auto s = self()) s->_removeCreditCard();
+                },
+                "assets/img/trash.svg", Widgets::MIState::enabled, Widgets::MIStyle::destructive);
             return items;
         });
     }

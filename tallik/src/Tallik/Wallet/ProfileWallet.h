@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Wallet::ProfileWallet: the "Wallet" page: the balance, the top-up amounts, and the
-// payment card (add or manage it on the service's card page, or delete it after asking). A top-up
+// payment card (add or manage it on the service's card page, or delete it at once). A top-up
 // without a card opens the service's checkout page; the balance follows the wallet model when
 // the service reports the payment. Service pages open through ServicePageOpener. Requests run in
 // the window's WalletRequests, so an answer after the page went finds no page and only logs.
