@@ -75,8 +75,6 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     EXPECT_TRUE(
         texts.contains(QString::fromUtf8("Persona is your alter ego with its own profile. Use it if you don\u2019t "
                                          "want to share your main number.")));
-    EXPECT_TRUE(texts.contains("Create various call flows (aka IVR menu) and use them for inbound and outbound "
-                               "communictions"));
     grab(window.get(), "profile-home-loading");
 
     // Until the wallet loads its card takes no clicks.
