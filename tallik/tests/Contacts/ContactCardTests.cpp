@@ -88,7 +88,7 @@ TEST_F(ContactCard, TheRelationshipButtonAndTheMenuFollowStatusAddressBookAndBlo
     block(R"([{"id":"c1","avatar":{},"subscription":{"id":"42","avatar":{}}}])");
     const char* buttons[] = {"", "+ Request to connect", "+ Connect", "BLOCKED", "", "", "Requested"};
     const std::vector<std::vector<QString>> menus = {
-        {"Add to adressbook", "Block number"},
+        {"Add to address book", "Block number"},
         {"Favorite", "Request to connect", "Remove from contacts", "Edit local notes", "Block user"},
         {"Request to connect", "Block user"},
         {"Favorite", "Remove from contacts", "Edit local notes", "Unblock user"},

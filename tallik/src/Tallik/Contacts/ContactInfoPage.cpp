@@ -431,7 +431,7 @@ std::vector<CMItem> ContactInfoPage::menuItems()
         items.emplace_back("Favorite", act([](ContactInfoPage& p) { p.toggleFavorite(); }), QString(), MIState::enabled,
                            MIStyle::normal, std::vector<MIDecoration>{}, (c.flags() & ZazContact::kFavorite) != 0);
         if (s == notConnected)
-            items.emplace_back(user ? "Request to connect" : "Add to adressbook",
+            items.emplace_back(user ? "Request to connect" : "Add to address book",
                                act([](ContactInfoPage& p) { p.requestToConnect(); }));
         if (s == sent)
             items.emplace_back("Withdraw request", act([](ContactInfoPage& p) { p.withdraw(); }));
@@ -446,7 +446,7 @@ std::vector<CMItem> ContactInfoPage::menuItems()
                                                               alive(p, [](ContactInfoPage& q) { q.disconnect(); })});
                                }));
     } else if (s != sent) {
-        QString text = "Add to adressbook";
+        QString text = "Add to address book";
         if (user)
             text = s == notConnected                    ? "Request to connect"
                    : (s == received || s == followsYou) ? "Follow back"
