@@ -6,8 +6,8 @@
 #include <QEvent>
 
 #include <cerrno>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 
 WriteFaultNotice* WriteFaultNotice::show(const Utils::WriteFaults::Fault& fault)
 {
@@ -33,16 +33,12 @@ QString onceWritable(int error)
 {
     switch (error) {
     case ENOSPC:
-    case EDQUOT:
-        return "once there is room";
-    case EISDIR:
-        return "once the folder in its place is moved away";
+    case EDQUOT: return "once there is room";
+    case EISDIR: return "once the folder in its place is moved away";
     case EACCES:
     case EPERM:
-    case EROFS:
-        return "once Tallik may write there";
-    default:
-        return "once the cause is mended";
+    case EROFS: return "once Tallik may write there";
+    default: return "once the cause is mended";
     }
 }
 

@@ -19,9 +19,9 @@ class WriteFaults {
 public:
     // What a failed write leaves.
     enum class Kind {
-        Kept,  // the state stays in memory and the next write stores it
-        File,  // a file the person asked for (a saved attachment or voicemail) is not there
-        Aside, // a copy kept aside (of a damaged file) is not there
+        Kept,    // the state stays in memory and the next write stores it
+        File,    // a file the person asked for (a saved attachment or voicemail) is not there
+        Aside,   // a copy kept aside (of a damaged file) is not there
         Damaged, // a file read damaged is replaced by what could be read; store names its copy kept aside
     };
     struct Fault {

@@ -238,7 +238,7 @@ private:
     AreaState m_state;
     ReplyKnobs m_knobs;
     std::map<uint64_t, uint64_t> m_owners; // call id → owner, I/O thread
-    std::map<uint64_t, std::set<uint64_t>> m_memberLines; // call id → the member calls its owner was told of, I/O thread
+    std::map<uint64_t, std::set<uint64_t>> m_memberLines; // call id → member calls told of, I/O thread
     std::string m_sbcUrl;                  // I/O thread
     Announcer m_announcer;                 // I/O thread
     std::set<uint64_t> m_openHosts;        // hosts whose meetings have no lobby, I/O thread
