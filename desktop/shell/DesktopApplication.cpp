@@ -609,10 +609,11 @@ bool DesktopApplication::hideWindow(uint32_t id)
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
     if (m_main && w->host() == m_main.get() && m_main->takeCloseAsked()) {
-        // The close box hid the main window. Without a tray icon nothing could bring it back: quit.
+        // The close box hid the main window. Without a tray icon nothing could bring it back: quit,
+        // asking first while messages only memory holds would be lost (the window stays till then).
         if (!m_tray || !m_tray->isAdded()) {
             LOG_INF("Main window closed without a tray to return to: quitting");
-            postToMain([this] { quit(); });
+            postToMain([this] { askQuit(); });
             return true;
         }
         // The first time, the tray says where the program went.

@@ -30,7 +30,16 @@ void WriteFaults::failed(const std::string& store, int error, size_t unsaved)
 
 void WriteFaults::notWritten(const std::string& file, int error, Kind kind)
 {
-    const Fault fault{file, error, 0, kind};
+    tellOnce(Fault{file, error, 0, kind});
+}
+
+void WriteFaults::readDamaged(const std::string& copy)
+{
+    tellOnce(Fault{copy, 0, 0, Kind::Damaged});
+}
+
+void WriteFaults::tellOnce(const Fault& fault)
+{
     Listener tell;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -45,6 +47,12 @@ TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
         {{"the start at login entry (/h/.config/autostart/tallik.desktop)", EDQUOT, 0, Utils::WriteFaults::Kind::File},
          "Tallik could not save the start at login entry (/h/.config/autostart/tallik.desktop): Disk quota exceeded.",
          "Try again", "write-fault-autostart.png"},
+        {{"the settings (/h/.tk/Tallik.json)", EISDIR, 0},
+         "Tallik could not save the settings (/h/.tk/Tallik.json): Is a directory.",
+         "saved with the next change once the folder in its place is moved away", "write-fault-settings-folder.png"},
+        {{"/h/.tk/Tallik.json.damaged.2", 0, 0, Utils::WriteFaults::Kind::Damaged},
+         "Tallik's settings were damaged: what could be read is kept, and you may need to sign in again.",
+         "The damaged file is kept as Tallik.json.damaged.2 in /h/.tk.", "settings-damaged.png"},
     };
     const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
     std::filesystem::create_directories(out);
@@ -58,12 +66,43 @@ TEST(WriteFaultNotice, SaysWhatWasNotSavedAndWhy)
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_EQ(box->text(), c.text);
         EXPECT_TRUE(box->informativeText().contains(c.detail)) << box->informativeText().toStdString();
+        if (c.fault.error != ENOSPC && c.fault.error != EDQUOT) {
+            EXPECT_FALSE(box->informativeText().contains("room")) << "the cause is named, not a full disk";
+        }
         EXPECT_TRUE(box->grab().save(QString::fromStdString(out + "/" + c.png)));
         box->button(QMessageBox::Ok)->click();
         ASSERT_TRUE(pumpQtUntil([&] { return !box; }));
     }
     EXPECT_EQ(WriteFaultNotice::quitQuestion(1), "1 message waiting to be sent is not saved and will be lost. Quit anyway?");
     EXPECT_EQ(WriteFaultNotice::quitQuestion(2), "2 messages waiting to be sent are not saved and will be lost. Quit anyway?");
+}
+
+// A notice that comes up while the person types takes no keys: the text and its Return go to the
+// field typed in, and the notice stays until it is clicked.
+TEST(WriteFaultNotice, TypingGoesOnIntoTheFieldItWasTypedIn)
+{
+    QWidget typing;
+    auto* field = new QLineEdit(&typing);
+    typing.show();
+    typing.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&typing));
+    QString sent;
+    QObject::connect(field, &QLineEdit::returnPressed, [&] { sent = field->text(); });
+
+    QPointer<WriteFaultNotice> box =
+        WriteFaultNotice::show({"messages waiting to be sent (/h/.tk/var/outbox-7)", ENOSPC, 1});
+    ASSERT_TRUE(box);
+    // The window system's activation of the notice, if any, was queued by the show.
+    QApplication::processEvents();
+    EXPECT_TRUE(pumpQtUntil([&] { return QApplication::activeWindow() == &typing; }, std::chrono::seconds(5)));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), "see you at 5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sent, "see you at 5");
+    EXPECT_TRUE(box && box->isVisible());
+    box->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(pumpQtUntil([&] { return !box; }));
 }
 
 // The tray's Quit asks first while messages waiting to be sent are held in memory only ("No", the

@@ -177,6 +177,49 @@ TEST(PhoneCallsMeeting, AHostedMeetingOutlastsItsInviteesUntilItsHostLeaves)
     }
 }
 
+// Alice hosts without a lobby, Bob and Carol join (each told of Alice as its established member),
+// and Alice hangs up: the meeting goes on for Bob and Carol, and each of their calls drops its
+// member Alice, so neither counts her any more.
+TEST(PhoneCallsMeeting, TheHostLeavingIsDroppedFromTheCallsThatGoOn)
+{
+    ThreeUsers u;
+    PhoneCalls& calls = u.svc.chat->phoneCalls();
+    const Cmd hosted = u.host();
+    next(u.a); // its INFO
+    calls.setLobby(u.svc.id("alice"), false);
+    const struct {
+        ChatClient* joiner;
+        const char* callNumber;
+        const char* own;
+        uint32_t rid;
+    } joiners[] = {{&u.b, "8", "+15550102", 3}, {&u.c, "9", "+15550103", 4}};
+    std::vector<uint64_t> joined;
+    for (const auto& j : joiners) {
+        j.joiner->write(phoneCall(j.rid, PhoneCalls::Start, 0, meetingStart(j.callNumber, j.own, "+15550101")));
+        ASSERT_EQ(typeOf(answers(*j.joiner, j.rid).at(0)), 1u);
+        const Cmd started = next(*j.joiner);
+        ASSERT_EQ(started.command, PhoneCalls::Start);
+        Cmd member;
+        for (int i = 0; i < 5 && member.command != PhoneCalls::Member; ++i) member = next(*j.joiner);
+        ASSERT_EQ(member.command, PhoneCalls::Member);
+        EXPECT_EQ(member.value, hosted.callId);
+        joined.push_back(started.callId);
+    }
+
+    u.a.write(phoneCall(5, PhoneCalls::Hungup, hosted.callId));
+    ASSERT_EQ(typeOf(answers(u.a, 5).at(0)), 1u);
+    EXPECT_FALSE(calls.call(hosted.callId));
+    for (size_t i = 0; i < std::size(joiners); ++i) {
+        const Cmd dropped = next(*joiners[i].joiner);
+        EXPECT_EQ(dropped.command, PhoneCalls::DropMember) << i;
+        EXPECT_EQ(dropped.callId, joined[i]);
+        EXPECT_EQ(dropped.value, hosted.callId) << "the host is the member dropped";
+        const auto call = calls.call(joined[i]);
+        ASSERT_TRUE(call) << "the meeting goes on";
+        EXPECT_EQ(call->status, 3u);
+    }
+}
+
 // A number Alice bought for herself is her own wherever her numbers count: a meeting to it from it
 // is hosted (its leg on the room's line is hers), Bob joins it by that number and reads it as the
 // host's, and it is the caller id of her calls from it and the line of his calls to it.

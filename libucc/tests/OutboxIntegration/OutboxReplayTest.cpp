@@ -169,3 +169,36 @@ TEST_F(OutboxReplay, FullDiskKeepsMessagesPendingAndMarkedNotStored)
     });
     EXPECT_EQ(Utils::WriteFaults::instance().unsaved(), 0u);
 }
+
+// Room freed after a full disk stores what is pending without a new message: the outbox is written
+// again on a timer, still failing while the disk is full, so a quit then loses nothing and the
+// next start sends both.
+TEST_F(OutboxReplay, FreedRoomStoresPendingMessagesWithoutANewOne)
+{
+    AChat* ours = chatThenOffline();
+    ASSERT_NE(ours, nullptr);
+    Utils::WriteFaults::instance().clear();
+    Utils::SafeFile::failWritesUnder(clientDir, ENOSPC);
+    ZAZ::UI::AMessage* one = nullptr;
+    a.w.ui.run([&] {
+        one = ours->sendMessage("first on a full disk", nullptr, {});
+        ours->sendMessage("second on a full disk", nullptr, {});
+    });
+    ASSERT_NE(one, nullptr);
+    const uint32_t retryMs = a.client->delays.outboxRetryMs;
+    a.w.advance(retryMs);
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_EQ(Utils::WriteFaults::instance().unsaved(), 2u);
+
+    Utils::SafeFile::failWritesUnder({}, 0);
+    a.w.advance(retryMs);
+    EXPECT_EQ(stored(), 2u);
+    EXPECT_EQ(Utils::WriteFaults::instance().unsaved(), 0u);
+    a.w.ui.run([&] { EXPECT_EQ(one->flags & ZAZ::UI::AMessage::NotStored, 0u); });
+
+    quitAndRestart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(again.until([&] {
+        return approvedCount("first on a full disk") == 1 && approvedCount("second on a full disk") == 1;
+    }));
+}

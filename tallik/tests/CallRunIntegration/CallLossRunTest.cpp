@@ -59,8 +59,7 @@ TEST(CallLossRun, WithThirtyPercentLossOnEachHopTheMediaMovesToTheGatewayAndEach
     }
 }
 
-// How much of it the gateway carries is printed, not checked: one run at load 16 moved one leg to
-// the gateway for a few seconds, for a cause not found yet.
+// The media stays on UDP all along: a 10 % line is no lossy one, not even for a moment.
 TEST(CallLossRun, WithTenPercentLossOnEachHopBothSidesAreHeard)
 {
     CallRun::LossRun run;
@@ -68,11 +67,12 @@ TEST(CallLossRun, WithTenPercentLossOnEachHopBothSidesAreHeard)
     ASSERT_NO_FATAL_FAILURE(run.call());
     const auto f = run.measure(30);
     print(f);
-    // The loss library works: the bridge got about 90 % of each leg's RTP (50 packets a second).
+    // The loss library works: the bridge got about 90 % of each leg's RTP (50 packets a second),
+    // all of it over UDP.
     for (const auto* leg : {&f.legA, &f.legB}) {
         EXPECT_GT(leg->rtpIn, 30u * 50u * 80u / 100u) << "leg " << leg->sid;
         EXPECT_LT(leg->rtpIn, 30u * 50u * 97u / 100u) << "leg " << leg->sid;
-        std::cout << "leg " << leg->sid << ": " << shareOnGateway(*leg) << " of the samples on the gateway\n";
+        EXPECT_EQ(shareOnGateway(*leg), 0.0) << "leg " << leg->sid;
     }
     for (const auto& [name, h] : {std::pair{"B hears A", f.bHearsA}, std::pair{"A hears B", f.aHearsB}}) {
         EXPECT_GE(h.windows, 55u) << name;

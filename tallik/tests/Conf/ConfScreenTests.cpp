@@ -80,6 +80,31 @@ TEST_F(ConfScreenTest, ARemoteShareReplacesTheActiveSpeakerViewAndStopsItsVideo)
     EXPECT_EQ(showAS().back(), "1");
 }
 
+// New frames of the same slots tell the call nothing again: neither the active speaker's view
+// nor the slots' layout (the engine logs each telling), in the gallery and with the side bar.
+TEST_F(ConfScreenTest, FramesOfTheSameSlotsTellTheCallNothingNew)
+{
+    join();
+    setSlots(2);
+    tick();
+    for (const bool activeSpeaker : {false, true}) {
+        SCOPED_TRACE(activeSpeaker ? "active speaker" : "gallery");
+        state().showAS(activeSpeaker);
+        tick();
+        // The area left goes as the event loop deletes it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const size_t as = showAS().size(), slots = callsOf("tkd_csb_setSlotsConfig").size();
+        EXPECT_GT(slots, 0u);
+        for (int frame = 0; frame < 25; ++frame) {
+            changed = true;
+            tick();
+        }
+        EXPECT_EQ(showAS().size(), as);
+        EXPECT_EQ(callsOf("tkd_csb_setSlotsConfig").size(), slots);
+        EXPECT_EQ(showAS().back(), activeSpeaker ? "1" : "0");
+    }
+}
+
 TEST_F(ConfScreenTest, TheUsersOwnShareNeverReplacesTheArea)
 {
     join();

@@ -231,20 +231,32 @@ void FileAppConfig::writerLoop()
 void FileAppConfig::keepDamagedCopy(const std::string& text)
 {
     // The next save rewrites the file from what could be read; the whole damaged text stays beside
-    // it, private like the file since it may hold tokens.
-    const std::string copy = m_path + kDamagedSuffix;
+    // it, private like the file since it may hold tokens. A copy from an earlier damage is kept:
+    // this one takes the first free number.
+    const std::string copy = damagedCopyPath();
     int err = 0;
     if (Utils::SafeFile::writeAll(copy, text, S_IRUSR | S_IWUSR, err)) {
         LOG_WRN("TKE:: damaged config file kept as [%s]", copy.c_str());
+        Utils::WriteFaults::instance().readDamaged(copy);
         return;
     }
     LOG_FLT("TKE:: damaged config file not kept as [%s]: %s", copy.c_str(), std::strerror(err));
     Utils::WriteFaults::instance().notWritten(damagedStoreName(), err, Utils::WriteFaults::Kind::Aside);
 }
 
+std::string FileAppConfig::damagedCopyPath() const
+{
+    const std::string first = m_path + kDamagedSuffix;
+    std::string name = first;
+    struct stat st;
+    for (unsigned n = 2; n <= kDamagedCopies && ::lstat(name.c_str(), &st) == 0; ++n)
+        name = first + "." + std::to_string(n);
+    return name;
+}
+
 std::string FileAppConfig::damagedStoreName() const
 {
-    return "a copy of the damaged settings (" + m_path + kDamagedSuffix + ")";
+    return "a copy of the damaged settings (" + damagedCopyPath() + ")";
 }
 
 std::string FileAppConfig::storeName() const

@@ -4,8 +4,10 @@
 // is flushed and renamed into place, so the file is never half-written. With a token store the
 // identity's tokens are kept there and written to the file as empty texts; when the store fails
 // they stay in the file. A write that fails is reported to Utils::WriteFaults under storeName();
-// the document stays in memory and the next change writes it whole. A damaged file's copy that
-// cannot be written is reported as a file not written, under damagedStoreName().
+// the document stays in memory and the next change writes it whole. A damaged file is copied aside
+// under the first free name of "Tallik.json.damaged", "Tallik.json.damaged.2", … and the person is
+// told once (Utils::WriteFaults::readDamaged); a copy that cannot be written is reported as a file
+// not written, under damagedStoreName().
 #include "TKE/AppConfig.h"
 #include "TKE/TokenStore.h"
 
@@ -20,6 +22,8 @@ public:
     static constexpr const char* kFileName = "Tallik.json";
     // A file that does not read whole is copied to its name with this suffix before it is rewritten.
     static constexpr const char* kDamagedSuffix = ".damaged";
+    // Copies kept at most; past them the last one is replaced.
+    static constexpr unsigned kDamagedCopies = 100;
 
     // tokens may be null (tokens stay in the file).
     explicit FileAppConfig(std::string directory, std::unique_ptr<TokenStore> tokens = nullptr);
@@ -34,6 +38,8 @@ public:
     // The name its write faults are reported under, as the person reads it.
     std::string storeName() const;
     std::string damagedStoreName() const;
+    // Where the next damaged file's copy goes.
+    std::string damagedCopyPath() const;
     TokenStore* tokenStore() const noexcept { return m_tokens.get(); }
 
 protected:

@@ -354,6 +354,38 @@ TEST_F(FileAppConfigTest, DamagedFileIsKeptBesideTheRewrittenOne)
     }
 }
 
+// Damaged again and again (garbage, cut short, zeroed): each damage keeps its own copy beside the
+// file, the one that held the sign-in included, and the person is told once of each, naming it.
+TEST_F(FileAppConfigTest, EachDamageKeepsItsOwnCopyAndIsToldOnce)
+{
+    Utils::WriteFaults& faults = Utils::WriteFaults::instance();
+    faults.clear();
+    std::vector<Utils::WriteFaults::Fault> told;
+    faults.setListener([&](const Utils::WriteFaults::Fault& f) { told.push_back(f); });
+    const std::string damages[] = {
+        "{\"identity\": {\"ws_token\": \"the-sign-in\" \"x\"}}",
+        "{\"identity\": {\"subscription_id\": \"4",
+        std::string(64, '\0'),
+    };
+    const std::string copies[] = {"Tallik.json.damaged", "Tallik.json.damaged.2", "Tallik.json.damaged.3"};
+    TempDir home;
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(copies[i]);
+        writeFile(home.file("Tallik.json"), damages[i]);
+        TKE::FileAppConfig config(home.path);
+        config.load();
+        config.save();
+        config.waitForSave();
+        ASSERT_EQ(told.size(), i + 1);
+        EXPECT_EQ(told[i].kind, Utils::WriteFaults::Kind::Damaged);
+        EXPECT_EQ(told[i].store, home.file(copies[i]));
+        for (size_t k = 0; k <= i; ++k) EXPECT_EQ(readFile(home.file(copies[k])), damages[k]) << copies[k];
+        EXPECT_EQ(fileMode(home.file(copies[i])), 0600u);
+    }
+    EXPECT_TRUE(faults.faults().empty());
+    faults.setListener(nullptr);
+}
+
 // A damaged file whose copy cannot be written: the person is told what was not kept aside and
 // why, each time, and nothing counts as unsaved settings once the folder takes writes again.
 TEST_F(FileAppConfigTest, ADamagedFileThatCannotBeKeptIsTold)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -66,7 +67,8 @@ TEST(PingLoss, ALineTurnsLossyOnlyWhenAFullEnoughWindowLosesEnough)
 TEST(PingLoss, TooFewPingsDecideNothing)
 {
     PingLoss loss;
-    // Half a ping a tick: a window holds 20, fewer than the 32 a decision needs.
+    // Half a ping a tick: a window holds half its ticks' pings, fewer than a decision needs.
+    static_assert(PingLoss::kSlots / 2 < int(PingLoss::kMinSent));
     for (int t = 0; t < 200; ++t) {
         if (t % 2 == 0) loss.sent();
         loss.tick();
@@ -78,11 +80,11 @@ TEST(PingLoss, TooFewPingsDecideNothing)
 TEST(PingLoss, ALossyLineTurnsGoodOnlyOnceTheLossIsLowAgain)
 {
     Line line;
-    ASSERT_TRUE(line.run(60, 0.51).back());
+    ASSERT_TRUE(line.run(PingLoss::kSlots, 0.51).back());
     // Loss between the two bounds keeps it lossy.
     for (bool lossy : line.run(200, 0.3)) ASSERT_TRUE(lossy);
     // A good line: back once the window has forgotten the loss.
-    const auto states = line.run(60, 0.05);
+    const auto states = line.run(PingLoss::kSlots + 20, 0.05);
     int good = -1;
     for (size_t i = 0; i < states.size(); ++i)
         if (!states[i] && good < 0) good = int(i);
@@ -96,11 +98,43 @@ TEST(PingLoss, ALossyLineTurnsGoodOnlyOnceTheLossIsLowAgain)
 TEST(PingLoss, ResetForgetsTheWindowAndTheDecision)
 {
     Line line;
-    ASSERT_TRUE(line.run(60, 1.0).back());
+    ASSERT_TRUE(line.run(PingLoss::kSlots, 1.0).back());
     line.loss.reset();
     EXPECT_FALSE(line.loss.lossy());
     EXPECT_EQ(line.loss.sentInWindow(), 0u);
     EXPECT_EQ(firstLossy(line.run(200, 1.0)), int(PingLoss::kMinSent) - 1);
+}
+
+// Losses at random, as a real line has them, at the rate of an established channel (an RTP and an
+// RTCP ping every other tick), over a minute of a call each, many calls with fixed seeds: a 10 %
+// line (19 % of the pings lost) never turns lossy by chance, and a 30 % line (51 %) always does
+// within 30 s.
+TEST(PingLoss, ChanceAloneNeverMovesATenPercentLineAndAlwaysMovesAThirtyPercentOne)
+{
+    struct Case {
+        double lost;
+        bool lossy;
+    } cases[] = {{0.19, false}, {0.51, true}};
+    constexpr int kCalls = 500, kTicks = 60 * 4, kMoveTicks = 30 * 4;
+    for (const Case& c : cases) {
+        std::mt19937 random(7);
+        std::bernoulli_distribution lost(c.lost);
+        int moved = 0;
+        for (int call = 0; call < kCalls; ++call) {
+            PingLoss loss;
+            int first = -1;
+            for (int t = 0; t < kTicks && first < 0; ++t) {
+                for (int p = 0; p < (t % 2 == 0 ? 2 : 0); ++p) {
+                    loss.sent();
+                    if (!lost(random)) loss.answered();
+                }
+                loss.tick();
+                if (loss.lossy()) first = t;
+            }
+            moved += first >= 0 && first < kMoveTicks ? 1 : 0;
+        }
+        EXPECT_EQ(moved, c.lossy ? kCalls : 0) << c.lost << " of the pings lost";
+    }
 }
 
 } // namespace

@@ -137,6 +137,7 @@ void PhoneCalls::drop(const Call& call)
     calls.erase(call.id);
     save(call.owner, calls);
     m_owners.erase(call.id);
+    m_memberLines.erase(call.id);
 }
 
 std::string PhoneCalls::packet(uint16_t command, uint64_t callId, uint64_t value, uint64_t second,

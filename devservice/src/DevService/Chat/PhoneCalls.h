@@ -35,7 +35,8 @@
 // A routed call that ends leaves a record in the call history of each party (PhoneCallsHistory.cpp):
 // answered, or for the callee a missed call (with its alert unless the callee declined it).
 // A party whose media leg the SBC lost for good (legLost) hangs up as of the moment its link went:
-// the other party hears of it as of any hang-up.
+// the other party hears of it as of any hang-up. A party that hangs up is dropped (10) from every
+// call still running that had it as a member (a meeting's joiners when the host leaves).
 // A call that rings unanswered for the ring limit (setRingLimit, 60 s at first) ends as if its
 // caller gave up: a missed call for the callee, not answered for the caller; an invitation into a
 // running call ends alone. A party whose last session ended (a program that quit or died) and who
@@ -217,6 +218,10 @@ private:
     void partyGone(uint64_t user);
     // The member line of memberCall's user to the owner of to.
     void memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status);
+    // hangUp's ending of call and of the calls that end with it.
+    void endHungUp(const Call& call, uint64_t endedAt);
+    // Every call told of gone's party as its member hears of the member's removal.
+    void dropMemberLines(const Call& gone);
     std::map<uint64_t, Call> load(uint64_t owner);
     void save(uint64_t owner, const std::map<uint64_t, Call>& calls);
     std::optional<Call> find(uint64_t callId);
@@ -233,6 +238,7 @@ private:
     AreaState m_state;
     ReplyKnobs m_knobs;
     std::map<uint64_t, uint64_t> m_owners; // call id → owner, I/O thread
+    std::map<uint64_t, std::set<uint64_t>> m_memberLines; // call id → member calls told of, I/O thread
     std::string m_sbcUrl;                  // I/O thread
     Announcer m_announcer;                 // I/O thread
     std::set<uint64_t> m_openHosts;        // hosts whose meetings have no lobby, I/O thread

@@ -209,6 +209,15 @@ void PhoneCalls::memberLine(const Call& to, uint64_t memberCall, uint64_t user, 
         .text(KeyNumber, fromOwn ? call->ownNumber : u ? u->phone : std::string())
         .text(KeyName, u ? u->displayName : std::string());
     toOwner(to.owner, Member, to.id, memberCall, status, e.bytes());
+    m_memberLines[to.id].insert(memberCall);
+}
+
+void PhoneCalls::dropMemberLines(const Call& gone)
+{
+    for (auto& [callId, members] : m_memberLines) {
+        if (members.erase(gone.id) == 0) continue;
+        if (auto call = find(callId)) toOwner(call->owner, DropMember, call->id, gone.id);
+    }
 }
 
 bool PhoneCalls::routeStart(Connection& c, const std::string& b, const Request& r, Call& started)
@@ -312,6 +321,13 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
 }
 
 void PhoneCalls::hangUp(const Call& call, uint64_t endedAt)
+{
+    endHungUp(call, endedAt);
+    // Only the calls that go on: one that ended with it is closed already.
+    dropMemberLines(call);
+}
+
+void PhoneCalls::endHungUp(const Call& call, uint64_t endedAt)
 {
     drop(call);
     toOwner(call.owner, Close, call.id);

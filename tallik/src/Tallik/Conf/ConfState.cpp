@@ -26,6 +26,8 @@ void ConfState::setCall(CallPtr call)
         m_call->delListener(this);
     }
     m_call = call ? std::move(call) : TkdCallSessionImpl::dummy(m_ctx);
+    m_toldAS.reset();
+    m_toldSlots.reset();
     if (m_call->isValid()) {
         m_call->addListener(this);
         initVideo();
@@ -93,8 +95,23 @@ void ConfState::showSideBar(bool on)
 void ConfState::showAS(bool on)
 {
     m_isASShown = on;
-    m_call->showAS(on);
+    tellAS(on);
     tell([](ConfStateListenerMixin* l) { l->onShowViewTypeChanged(); });
+}
+
+void ConfState::tellAS(bool on)
+{
+    if (m_toldAS == on) return;
+    m_toldAS = on;
+    m_call->showAS(on);
+}
+
+void ConfState::tellSlotsConfig(bool sideBar, uint32_t slots, uint32_t resolution)
+{
+    const auto config = std::make_tuple(sideBar, slots, resolution);
+    if (m_toldSlots == config) return;
+    m_toldSlots = config;
+    m_call->setSlotsConfig(sideBar, slots, resolution);
 }
 
 void ConfState::showAttendee(bool show, int page)

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace TKD {
@@ -90,6 +92,11 @@ public:
 
     void showSideBar(bool on);
     void showAS(bool on);
+    // Tell the call whether the active speaker is shown and how its video slots are laid out,
+    // each only when it differs from what the call was told last: the areas redo their layout on
+    // every video frame.
+    void tellAS(bool on);
+    void tellSlotsConfig(bool sideBar, uint32_t slots, uint32_t resolution);
     // Page 0 with show opens the attendee list; hiding resets the page.
     void showAttendee(bool show, int page = kNoPage);
     void onAttendeePage(int page);
@@ -123,6 +130,8 @@ private:
     bool m_isASShown = false;
     uint64_t m_bridgeId = 0;
     std::vector<uint64_t> m_meetingAttendees;
+    std::optional<bool> m_toldAS;
+    std::optional<std::tuple<bool, uint32_t, uint32_t>> m_toldSlots;
 };
 
 } // namespace Tallik::Conf

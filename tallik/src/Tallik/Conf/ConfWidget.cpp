@@ -139,7 +139,7 @@ void ConfWidget::rebuild()
 void ConfWidget::refreshArea()
 {
     const bool share = m_state.isNeedShowScreenSharing();
-    m_state.call()->showAS(share ? false : m_state.isASShown());
+    m_state.tellAS(share ? false : m_state.isASShown());
     const Area area = share ? Area::screenShare : m_state.isASShown() ? Area::activeSpeaker : Area::gallery;
     const bool sideBar = area != Area::gallery && m_state.isNeedShowSidebar();
     if (area == m_area && sideBar == m_sideBar && m_video) return;

@@ -23,9 +23,8 @@ SideBar::SideBar(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* m
 void SideBar::relayout()
 {
     const std::vector<TKD::TkdVideoSlotInfo> slots = m_state.videoView().slotsInfo();
-    const auto& call = m_state.call();
     const Plan p = plan(int(slots.size()), width(), height());
-    if (p.wanted > 0) call->setSlotsConfig(true, uint32_t(p.wanted), 180);
+    if (p.wanted > 0) m_state.tellSlotsConfig(true, uint32_t(p.wanted), 180);
     if (keepsTiles(slots, size_t(p.shown))) return;
     const double x0 = (width() - p.shown * p.tileWidth) / 2;
     for (int i = 1; i <= p.shown; ++i)

@@ -120,7 +120,7 @@ void VideoGallery::relayout()
     } else {
         m_pass = layout(n, alone, w, h, m_rows);
         m_rows = m_pass.rows;
-        call->setSlotsConfig(false, 25, uint32_t(m_pass.videoHeight));
+        m_state.tellSlotsConfig(false, 25, uint32_t(m_pass.videoHeight));
     }
     // The tiles follow the slots.
     if (keepsTiles(slots, m_pass.tiles.size())) return;

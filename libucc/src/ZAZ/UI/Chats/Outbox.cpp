@@ -96,6 +96,11 @@ bool Outbox::remove(uint64_t serial)
     return false;
 }
 
+bool Outbox::retry()
+{
+    return unsaved() == 0 || save(nullptr);
+}
+
 Outbox::Entry* Outbox::find(uint64_t serial) noexcept
 {
     if (serial == 0) return nullptr;

@@ -5,8 +5,8 @@
 // skipped on load and the others are kept. Entries of this run are bound to their message by its
 // serial; loaded ones are bound when they are sent again. A write that fails (a full disk) keeps
 // the entries in memory, marks the ones the file lacks as not stored and is reported to
-// Utils::WriteFaults under storeName() with their number; the next write that succeeds stores all.
-// UI thread.
+// Utils::WriteFaults under storeName() with their number; the next write that succeeds stores all,
+// and retry() writes again with no change. UI thread.
 #include "ZAZ/ChatID.h"
 #include "ZAZ/UI/Chats/MessageMentions.h"
 
@@ -60,6 +60,8 @@ public:
     bool updateText(uint64_t serial, const std::string& text, const std::string& appMeta,
                     const MessageMentions& mentions);
     bool remove(uint64_t serial);
+    // Writes the file again while entries are held in memory only; true once none is.
+    bool retry();
 
     // One entry as its line (no line end), and back; false for a damaged line.
     static std::string lineOf(const Entry& entry);

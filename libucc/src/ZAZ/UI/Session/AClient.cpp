@@ -61,6 +61,12 @@ bool AClient::FlushTimer::onTimer()
     return true;
 }
 
+bool AClient::OutboxRetryTimer::onTimer()
+{
+    Outbox* box = m_client->m_outbox.get();
+    return box && !box->retry();
+}
+
 // --- Construction
 
 AClient::AClient(ASIO::EventLoop& loop, uint32_t netFlags, const std::string& userAgent, LoopClock::Ptr clock)
@@ -70,6 +76,7 @@ AClient::AClient(ASIO::EventLoop& loop, uint32_t netFlags, const std::string& us
     m_netClient = new NetClient(loop, this, netFlags, std::move(clock));
     m_reconnectTimer = makeRef<ReconnectTimer>(m_netClient, this);
     m_flushTimer = makeRef<FlushTimer>(m_netClient, this);
+    m_outboxRetry = makeRef<OutboxRetryTimer>(m_netClient, this);
     m_serverStamp = static_cast<uint64_t>(m_netClient->clock().wallSeconds()) << 32;
     m_stampSteadyMs = static_cast<uint32_t>(m_netClient->clock().nowMs());
 }
@@ -86,6 +93,7 @@ AClient::~AClient()
     releaseRef(m_numbers);
     m_reconnectTimer = nullptr;
     m_flushTimer = nullptr;
+    m_outboxRetry = nullptr;
     for (const auto& s : m_searches) s->markClosed();
     m_searches.clear();
     for (auto& [uuid, invite] : m_invites) invite->stopTimer();
@@ -805,6 +813,8 @@ Outbox* AClient::outbox()
         m_outbox = std::make_unique<Outbox>(std::move(path));
         m_outbox->setStoredChanged([this](const ZAZ::UserChatID& id, uint64_t serial) {
             if (AChat* chat = findChat(id)) chat->pendingStoreChanged(serial);
+            if (m_outboxRetry && !m_outboxRetry->isActive() && !m_outbox->isStored(serial))
+                m_outboxRetry->start(delays.outboxRetryMs);
         });
         m_outbox->load();
     }

@@ -73,6 +73,16 @@ public:
         AClient* m_client;
     };
 
+    // Writes the outbox again while it holds messages in memory only (a full disk).
+    class OutboxRetryTimer : public UITimer {
+    public:
+        OutboxRetryTimer(NetClient* netClient, AClient* client) : UITimer(netClient, 0), m_client(client) {}
+        bool onTimer() override;
+
+    private:
+        AClient* m_client;
+    };
+
     // Delays of the model; parameters with their defaults.
     struct Delays {
         uint32_t reconnectBaseMs = 1500;
@@ -80,6 +90,7 @@ public:
         uint32_t reconnectMaxMs = 120000;
         uint32_t flushFirstMs = 10000;
         uint32_t flushPeriodMs = 45000;
+        uint32_t outboxRetryMs = 5000;
     };
 
     // The C interface passes kDefaultNetFlags. A null clock takes the loop's system clock.
@@ -228,6 +239,7 @@ protected:
 private:
     friend class ReconnectTimer;
     friend class FlushTimer;
+    friend class OutboxRetryTimer;
 
     std::atomic<uint64_t> m_ownUid{0};
     bool m_sessionReady = false;
@@ -252,6 +264,7 @@ private:
     bool m_connecting = false;
     std::string m_outboxFolder;
     std::unique_ptr<Outbox> m_outbox;
+    RefObj::Ptr<OutboxRetryTimer> m_outboxRetry;
     bool m_outboxSent = false;
     uint32_t m_retryCount = 0;
     ZAZ::ClientConnectInfo m_settings;

@@ -1,9 +1,12 @@
 #pragma once
 // qv::MTE::P2B::PingLoss: the share of a channel's bridge pings that get no answer, over the last
-// kSlots timer ticks (10 s at 250 ms), with hysteresis: the line turns lossy once the window has
+// kSlots timer ticks (20 s at 250 ms), with hysteresis: the line turns lossy once the window has
 // at least kMinSent pings and loses kLossyPercent of them or more, and turns good again only once
 // such a window loses kGoodPercent or less. The bridge answers every ping, so a ping and its
-// answer meet the loss of both directions. Counts only: the caller's ticks are its clock.
+// answer meet the loss of both directions: 19 % on a line that loses 10 % each way. An
+// established channel sends about one ping a tick, and a window of fewer than 64 of them strays
+// past the upper bound on such a line now and then by chance alone. Counts only: the caller's
+// ticks are its clock.
 #include <array>
 #include <cstdint>
 
@@ -11,8 +14,8 @@ namespace qv::MTE::P2B {
 
 class PingLoss {
 public:
-    static constexpr int kSlots = 40;
-    static constexpr uint32_t kMinSent = 32;
+    static constexpr int kSlots = 80;
+    static constexpr uint32_t kMinSent = 64;
     static constexpr uint32_t kLossyPercent = 42;
     static constexpr uint32_t kGoodPercent = 20;
 
