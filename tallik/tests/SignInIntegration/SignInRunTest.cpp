@@ -110,10 +110,10 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "cameraBadge"));
     // The keys go to the dialog once it holds the input focus (the window shows before the
     // toolkit gives it the focus).
-    ASSERT_EQ(run.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Open$", "windowfocus", "--sync"}), 0);
+    ASSERT_EQ(run.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Choose your profile image$", "windowfocus", "--sync"}), 0);
     run.type(picture);
     run.xdotool({"key", "Return"});
-    ASSERT_TRUE(run.waitGoneWindow("^Open$"));
+    ASSERT_TRUE(run.waitGoneWindow("^Choose your profile image$"));
     run.grab("e2e-04-sign-up");
     const size_t before = run.webApi->requestLog().size();
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "signupGo"));
