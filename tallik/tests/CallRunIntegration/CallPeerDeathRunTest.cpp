@@ -68,6 +68,7 @@ TEST(CallPeerDeathRun, APeerKilledMidCallEndsTheCallForTheOtherWhichTakesTheNext
     // A starts again and calls B: B rings with it as its only call, and both hear each other.
     a.start({run.soundA.env()});
     ASSERT_TRUE(a.waitFor("flag_us")) << ChatRun::probeOf(a);
+    ASSERT_EQ(a.probedProcess(), a.app->pid()) << "the window read is the new program's, not the killed one's";
     ASSERT_NO_FATAL_FAILURE(run.callAndAnswer("03"));
     const int screen = PeerDeathRun::waitWindowShowing(a, "callHangup");
     ASSERT_NE(screen, 0) << PeerDeathRun::probes(a);

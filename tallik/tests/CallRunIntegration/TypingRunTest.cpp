@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -181,7 +180,6 @@ TEST(TypingRun, WholeWordsStayInTheFieldsAndANewNameOutlivesARestartAndReachesTh
 
     // After a restart: the header and her own contacts row.
     a.stop();
-    std::filesystem::remove(a.probeFile());
     a.start({run.soundA.env()});
     ASSERT_TRUE(a.waitFor("signedIn")) << a.log();
     EXPECT_TRUE(a.waitForText("personaTitle", kNewName)) << probe(a);

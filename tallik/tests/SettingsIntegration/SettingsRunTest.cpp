@@ -181,7 +181,6 @@ TEST(SettingsRun, TheMiscSwitchesAreStoredAndTheAutostartFileFollowsItsSwitch)
     ASSERT_TRUE(run.waitUntil([&] { return !std::filesystem::exists(entryPath); })) << run.log();
 
     run.stop();
-    std::filesystem::remove(run.probeFile());
     run.start(kDevices);
     ASSERT_TRUE(run.waitFor("signedIn")) << run.log();
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.settings"));

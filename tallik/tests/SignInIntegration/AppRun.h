@@ -59,8 +59,12 @@ public:
         if (std::getenv("TK_TEST_KEEP_DIRS")) m_tmp.keep();
     }
 
+    // A start begins with no window probes: the files an ended program left would read as the new
+    // program's windows (the same controls at the same places) before it shows any.
     void start(const std::vector<std::string>& env = {})
     {
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/probe"))
+            if (entry.path().filename().string().rfind("window", 0) == 0) std::filesystem::remove(entry.path());
         const auto& server = m_service.server;
         const auto& webApi = m_service.webApi;
         std::vector<std::string> all{"HOME=" + dir + "/home",
@@ -81,7 +85,8 @@ public:
                                                                             "--separate-instance"},
                                                    all);
     }
-    // Ends the program and any program its restart started, each by its own id.
+    // Ends the program and any program its restart started, each by its own id, and returns once
+    // they are gone (none writes a probe after).
     void stop()
     {
         for (const Control& c : controls())
@@ -91,6 +96,8 @@ public:
             const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
             if (fd >= 0) {
                 ::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+                pollfd p{fd, POLLIN, 0};
+                ::poll(&p, 1, 10000);
                 ::close(fd);
             }
         }

@@ -165,7 +165,6 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     }
 
     run.stop();
-    std::filesystem::remove(run.probeFile());
     run.start();
     ASSERT_TRUE(run.waitFor("signedIn")) << "the stored identity skips sign-in\n" << run.log();
     EXPECT_FALSE(run.find("signIn"));
