@@ -231,7 +231,8 @@ bool SafeFile::writeAll(const std::string& target, std::string_view bytes, unsig
 bool SafeFile::appendSynced(const std::string& target, int& fd, std::string_view bytes, unsigned mode, int& error)
 {
     struct stat st {};
-    if (fd < 0) {
+    const bool opened = fd < 0;
+    if (opened) {
         fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd < 0) {
             error = errno;
@@ -255,6 +256,8 @@ bool SafeFile::appendSynced(const std::string& target, int& fd, std::string_view
     if (n >= 0) {
         beforeSync(target);
         if (::fdatasync(fd) == 0) {
+            // A file this call may have made is in its folder only once the folder is synced.
+            if (opened && st.st_size == 0) syncFolder(folderOf(target));
             error = 0;
             return true;
         }

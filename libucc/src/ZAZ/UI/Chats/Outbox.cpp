@@ -59,7 +59,8 @@ size_t Outbox::load()
                                            [&](const Entry& e) { return e.id == removed; }),
                             m_entries.end());
         } else if (parseLine(line, entry) && !entry.id.empty()) {
-            auto known = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == entry.id; });
+            auto known =
+                std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == entry.id; });
             if (known != m_entries.end())
                 *known = std::move(entry);
             else

@@ -17,8 +17,7 @@ constexpr unsigned kMode = S_IRUSR | S_IWUSR;
 
 OutboxWriter::OutboxWriter(std::string path, std::function<void()> ready)
     : m_path(std::move(path)), m_ready(std::move(ready)), m_thread([this] { run(); })
-{
-}
+{}
 
 OutboxWriter::~OutboxWriter()
 {
