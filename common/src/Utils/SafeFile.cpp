@@ -116,7 +116,35 @@ int injectedErrorFor(const std::string& target)
     return inside ? f.error : 0;
 }
 
+std::mutex& syncHookMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void(const std::string&)>& syncHook()
+{
+    static std::function<void(const std::string&)> fn;
+    return fn;
+}
+
+void beforeSync(const std::string& target)
+{
+    std::function<void(const std::string&)> fn;
+    {
+        std::lock_guard<std::mutex> lock(syncHookMutex());
+        fn = syncHook();
+    }
+    if (fn) fn(target);
+}
+
 } // namespace
+
+void SafeFile::setSyncHook(std::function<void(const std::string& target)> fn)
+{
+    std::lock_guard<std::mutex> lock(syncHookMutex());
+    syncHook() = std::move(fn);
+}
 
 void SafeFile::failWritesUnder(std::string folder, int error)
 {
@@ -155,6 +183,7 @@ bool SafeFile::commit()
         uint64_t ignored = 0;
         if (!reopen(ignored)) return false;
     }
+    beforeSync(m_target);
     if (::fsync(m_fd) != 0) return fail(errno);
     const int closed = ::close(m_fd);
     m_fd = -1;
@@ -197,6 +226,46 @@ bool SafeFile::writeAll(const std::string& target, std::string_view bytes, unsig
     ok = ok && out.write(bytes.data(), bytes.size()) && out.commit();
     error = ok ? 0 : out.error();
     return ok;
+}
+
+bool SafeFile::appendSynced(const std::string& target, int& fd, std::string_view bytes, unsigned mode, int& error)
+{
+    struct stat st {};
+    const bool opened = fd < 0;
+    if (opened) {
+        fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd < 0) {
+            error = errno;
+            return false;
+        }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = EINVAL;
+            ::close(fd);
+            fd = -1;
+            return false;
+        }
+    } else if (::fstat(fd, &st) != 0) {
+        error = errno;
+        return false;
+    }
+    int64_t n = 0;
+    if (const int injected = injectedErrorFor(target))
+        n = -injected;
+    else
+        n = writeFull(fd, bytes.data(), bytes.size());
+    if (n >= 0) {
+        beforeSync(target);
+        if (::fdatasync(fd) == 0) {
+            // A file this call may have made is in its folder only once the folder is synced.
+            if (opened && st.st_size == 0) syncFolder(folderOf(target));
+            error = 0;
+            return true;
+        }
+        n = -errno;
+    }
+    error = static_cast<int>(-n);
+    if (::ftruncate(fd, st.st_size) == 0) ::fdatasync(fd);
+    return false;
 }
 
 bool SafeFile::copy(const std::string& source, const std::string& target, int& error)

@@ -7,6 +7,7 @@
 // reported by the result with error() set (an errno value), never thrown.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,11 @@ public:
 
     // bytes written to target this way with the given mode bits; false with error set.
     static bool writeAll(const std::string& target, std::string_view bytes, unsigned mode, int& error);
+    // bytes appended to the regular file target (made with the mode bits when missing, never
+    // through a symbolic link) and synced. fd keeps the file open between calls: -1 opens it, and
+    // the caller closes it. A write or sync that fails is cut off again, so the file ends where
+    // it did; false with error set.
+    static bool appendSynced(const std::string& target, int& fd, std::string_view bytes, unsigned mode, int& error);
     // The bytes of the regular file source written to target this way; false with error set.
     static bool copy(const std::string& source, const std::string& target, int& error);
     // A file name of at most maxBytes bytes (255: the longest a Linux folder holds): a longer one
@@ -55,6 +61,9 @@ public:
     // Tests: every write of a target under folder fails with error, as a full disk's does (error 0
     // or an empty folder ends it). Process-wide.
     static void failWritesUnder(std::string folder, int error);
+    // Tests and benchmarks: fn is called with the target before each sync of its file, on the
+    // syncing thread (null removes it). Process-wide.
+    static void setSyncHook(std::function<void(const std::string& target)> fn);
 
 private:
     bool fail(int error) noexcept;

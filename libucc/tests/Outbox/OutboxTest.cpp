@@ -1,6 +1,7 @@
-// The outbox file: entries written whole and read back in a new run, an acknowledged entry gone
-// from the file, an edit kept, the file private to the user, and a damaged file that still gives
-// every sound line; a full disk that keeps the entries in memory.
+// The outbox file: entries written and read back in a new run, an acknowledged entry gone from the
+// file, an edit kept, the file private to the user, and a damaged file that still gives every sound
+// line; a full disk that keeps the entries in memory; a message appended to the journal rather than
+// the file rewritten, the journal compacted, and a line cut off by a crash that costs no later one.
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "Utils/SafeFile.h"
@@ -85,6 +86,7 @@ TEST_F(OutboxStore, EntriesAreReadBackInANewRunUnboundAndPrivate)
     plain.chat = chatKey(0x5000000000000002ull);
     plain.text = "";
     ASSERT_TRUE(box.add(plain));
+    ASSERT_TRUE(box.flush());
 
     const auto entries = reloaded();
     ASSERT_EQ(entries.size(), 2u);
@@ -108,12 +110,16 @@ TEST_F(OutboxStore, AFailedWriteKeepsEntriesInMemoryUntilOneSucceeds)
     Outbox box(path);
     box.setStoredChanged([&](const ZAZ::UserChatID&, uint64_t serial) { changed.push_back(serial); });
     ASSERT_TRUE(box.add(fullEntry("id-1", 11)));
-    EXPECT_TRUE(changed.empty()) << "written at once: nothing to tell";
+    EXPECT_TRUE(box.flush());
+    EXPECT_TRUE(changed.empty()) << "written: nothing to tell";
 
     Utils::SafeFile::failWritesUnder(dir.path, ENOSPC);
-    EXPECT_FALSE(box.add(fullEntry("id-2", 12)));
-    EXPECT_FALSE(box.add(fullEntry("id-3", 13)));
-    EXPECT_FALSE(box.remove(11)) << "acknowledged, but the file still holds it";
+    ASSERT_TRUE(box.add(fullEntry("id-2", 12)));
+    EXPECT_FALSE(box.flush());
+    ASSERT_TRUE(box.add(fullEntry("id-3", 13)));
+    EXPECT_FALSE(box.flush());
+    ASSERT_TRUE(box.remove(11));
+    EXPECT_FALSE(box.flush()) << "acknowledged, but the file still holds it";
     EXPECT_EQ(box.entries().size(), 2u);
     EXPECT_FALSE(box.isStored(12));
     EXPECT_FALSE(box.isStored(13));
@@ -128,6 +134,7 @@ TEST_F(OutboxStore, AFailedWriteKeepsEntriesInMemoryUntilOneSucceeds)
     Utils::SafeFile::failWritesUnder({}, 0);
     changed.clear();
     EXPECT_TRUE(box.updateText(13, "edited", "", {}));
+    EXPECT_TRUE(box.flush());
     EXPECT_EQ(changed, (std::vector<uint64_t>{12, 13}));
     EXPECT_TRUE(box.isStored(12));
     EXPECT_EQ(box.unsaved(), 0u);
@@ -146,6 +153,7 @@ TEST_F(OutboxStore, AcknowledgedEntryLeavesTheFileAndAnEditIsKept)
     EXPECT_TRUE(box.remove(11));
     EXPECT_FALSE(box.remove(11)) << "removed once";
     EXPECT_FALSE(box.remove(0)) << "an unbound serial names no entry";
+    ASSERT_TRUE(box.flush());
 
     const auto entries = reloaded();
     ASSERT_EQ(entries.size(), 1u);
@@ -159,6 +167,7 @@ TEST_F(OutboxStore, AcknowledgedEntryLeavesTheFileAndAnEditIsKept)
     next.load();
     EXPECT_TRUE(next.bind("id-2", 99));
     EXPECT_TRUE(next.remove(99));
+    ASSERT_TRUE(next.flush());
     EXPECT_TRUE(reloaded().empty());
 }
 
@@ -188,6 +197,69 @@ TEST_F(OutboxStore, DamagedFileKeepsEverySoundLine)
     ASSERT_EQ(entries.size(), 2u);
     expectSame(entries[0], fullEntry("id-1", 0));
     expectSame(entries[1], fullEntry("id-2", 0));
+}
+
+// Each message appends its line to the same file (no rewrite: the file keeps its inode); many
+// messages sent and acknowledged leave a file no longer than the live entries and the slack allow,
+// and it reads back as what memory holds.
+TEST_F(OutboxStore, MessagesAppendToTheJournalWhichIsCompacted)
+{
+    Outbox box(path);
+    box.load();
+    ASSERT_TRUE(box.add(fullEntry("id-kept", 1)));
+    ASSERT_TRUE(box.flush());
+    struct stat first {};
+    ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    ASSERT_TRUE(box.add(fullEntry("id-2", 2)));
+    ASSERT_TRUE(box.remove(2));
+    ASSERT_TRUE(box.flush());
+    struct stat second {};
+    ASSERT_EQ(::stat(path.c_str(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino) << "appended, not replaced";
+    EXPECT_GT(second.st_size, first.st_size);
+    EXPECT_EQ(reloaded().size(), 1u);
+
+    for (uint64_t serial = 10; serial < 10 + 4 * Outbox::kSlack; ++serial) {
+        ASSERT_TRUE(box.add(fullEntry("id-" + std::to_string(serial), serial)));
+        if (serial % 3 != 0) ASSERT_TRUE(box.remove(serial));
+    }
+    ASSERT_TRUE(box.flush());
+    size_t lines = 0;
+    {
+        std::ifstream in(path, std::ios::binary);
+        for (std::string line; std::getline(in, line);) ++lines;
+    }
+    EXPECT_LE(lines, 2 * box.entries().size() + Outbox::kSlack + 1);
+    const auto entries = reloaded();
+    ASSERT_EQ(entries.size(), box.entries().size());
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].id, box.entries()[i].id);
+}
+
+// A crash in the middle of an append leaves a line cut off: the next run's first change replaces
+// the file, so the message written after it is not glued onto the cut line and lost.
+TEST_F(OutboxStore, ALineCutOffByACrashCostsNoLaterMessage)
+{
+    {
+        Outbox box(path);
+        box.load();
+        ASSERT_TRUE(box.add(fullEntry("id-1", 1)));
+        ASSERT_TRUE(box.flush());
+    }
+    const std::string cut = Outbox::lineOf(fullEntry("id-2", 0));
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << cut.substr(0, cut.size() / 2);
+    }
+    Outbox next(path);
+    EXPECT_EQ(next.load(), 1u);
+    ASSERT_TRUE(next.add(fullEntry("id-3", 3)));
+    ASSERT_TRUE(next.flush());
+    size_t damaged = 0;
+    const auto entries = reloaded(&damaged);
+    EXPECT_EQ(damaged, 0u);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].id, "id-1");
+    EXPECT_EQ(entries[1].id, "id-3");
 }
 
 } // namespace

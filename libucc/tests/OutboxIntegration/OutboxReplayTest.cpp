@@ -1,7 +1,8 @@
 // A text written while the service is down survives the client: alice's client is torn down with
 // the message unsent, the service and a new client on the same data folder start, and the service
 // gets the message exactly once; its acknowledgement empties the outbox. What was edited or deleted
-// while offline goes out as it was left. A full disk keeps them pending in memory.
+// while offline goes out as it was left. A full disk keeps them pending in memory. The file is
+// written and synced off the UI thread.
 #include "ChatPairSupport/ChatPairFixture.h"
 #include "Utils/SafeFile.h"
 #include "Utils/WriteFaults.h"
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace ClientTest;
 using ZAZ::UI::AChat;
@@ -35,6 +39,13 @@ protected:
         ChatPairFixture::TearDown();
     }
 
+    // alice's outbox once every change handed on is written (UI thread's outcomes applied).
+    void flushed()
+    {
+        a.w.ui.run([&] {
+            if (Outbox* box = a.client->outbox()) box->flush();
+        });
+    }
     size_t stored() const
     {
         Outbox box(clientDir + "/outbox-" + std::to_string(alice.id));
@@ -103,6 +114,7 @@ TEST_F(OutboxReplay, MessageWrittenOfflineIsSentOnceByTheNextStart)
     ASSERT_NE(ours, nullptr);
     const std::string text = "written while offline";
     a.w.ui.run([&] { ASSERT_NE(ours->sendMessage(text, nullptr, {}), nullptr); });
+    flushed();
     EXPECT_EQ(stored(), 1u) << "kept on disk before the quit";
     quitAndRestart();
     if (HasFatalFailure()) return;
@@ -124,6 +136,7 @@ TEST_F(OutboxReplay, EditAndDeleteWhileOfflineAreWhatTheNextStartSends)
         ours->editMessage(edited, "final words", {});
         ours->deleteMessage(deleted);
     });
+    flushed();
     EXPECT_EQ(stored(), 2u);
     quitAndRestart();
     if (HasFatalFailure()) return;
@@ -152,6 +165,7 @@ TEST_F(OutboxReplay, FullDiskKeepsMessagesPendingAndMarkedNotStored)
         two = ours->sendMessage("second on a full disk", nullptr, {});
     });
     ASSERT_TRUE(one && two);
+    flushed();
     a.w.ui.run([&] {
         EXPECT_TRUE(one->isPending() && two->isPending());
         EXPECT_NE(one->flags & ZAZ::UI::AMessage::NotStored, 0u);
@@ -162,6 +176,7 @@ TEST_F(OutboxReplay, FullDiskKeepsMessagesPendingAndMarkedNotStored)
 
     Utils::SafeFile::failWritesUnder({}, 0);
     a.w.ui.run([&] { ASSERT_NE(ours->sendMessage("third with room", nullptr, {}), nullptr); });
+    flushed();
     EXPECT_EQ(stored(), 3u);
     a.w.ui.run([&] {
         EXPECT_EQ(one->flags & ZAZ::UI::AMessage::NotStored, 0u);
@@ -187,11 +202,13 @@ TEST_F(OutboxReplay, FreedRoomStoresPendingMessagesWithoutANewOne)
     ASSERT_NE(one, nullptr);
     const uint32_t retryMs = a.client->delays.outboxRetryMs;
     a.w.advance(retryMs);
+    flushed();
     EXPECT_EQ(stored(), 0u);
     EXPECT_EQ(Utils::WriteFaults::instance().unsaved(), 2u);
 
     Utils::SafeFile::failWritesUnder({}, 0);
     a.w.advance(retryMs);
+    flushed();
     EXPECT_EQ(stored(), 2u);
     EXPECT_EQ(Utils::WriteFaults::instance().unsaved(), 0u);
     a.w.ui.run([&] { EXPECT_EQ(one->flags & ZAZ::UI::AMessage::NotStored, 0u); });
@@ -201,4 +218,35 @@ TEST_F(OutboxReplay, FreedRoomStoresPendingMessagesWithoutANewOne)
     ASSERT_TRUE(again.until([&] {
         return approvedCount("first on a full disk") == 1 && approvedCount("second on a full disk") == 1;
     }));
+}
+
+// Sent and acknowledged, a message reaches the outbox's file and leaves it again, and the file is
+// written and synced only on a thread other than the UI thread; the quit waits for the last write.
+TEST_F(OutboxReplay, TheFileIsNeverWrittenOnTheUIThread)
+{
+    std::mutex mutex;
+    std::vector<std::thread::id> syncs;
+    std::thread::id ui;
+    a.w.ui.run([&] { ui = std::this_thread::get_id(); });
+    Utils::SafeFile::setSyncHook([&](const std::string& target) {
+        if (target.rfind(clientDir, 0) != 0) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        syncs.push_back(std::this_thread::get_id());
+    });
+    AChat* ours = privateChat(a, alice, bob);
+    ASSERT_NE(ours, nullptr);
+    const std::string text = "sent while online";
+    a.w.ui.run([&] { ASSERT_NE(ours->sendMessage(text, nullptr, {}), nullptr); });
+    ASSERT_TRUE(a.until([&] {
+        bool acknowledged = false;
+        for (const ZAZ::UI::AMessage* m = ours->messages().firstMessage(); m; m = m->next)
+            acknowledged = acknowledged || (m->text == text && !m->isPending());
+        return acknowledged;
+    }));
+    a.stop();
+    Utils::SafeFile::setSyncHook({});
+    EXPECT_EQ(stored(), 0u) << "acknowledged, gone from the file by the quit";
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_GE(syncs.size(), 2u) << "the add and the removal each synced";
+    for (const std::thread::id& id : syncs) EXPECT_NE(id, ui);
 }

@@ -22,6 +22,8 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <map>
+
 using namespace Tallik::Login;
 using Tallik::Widgets::TallikProgressDialog;
 
@@ -392,3 +394,51 @@ TEST_F(SignupRoad, EnterInTheNameSignsUp)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the paints of a widget and of everything inside it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* root) : m_root(root) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+    std::map<QString, int> byName;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && w && (w == m_root || m_root->isAncestorOf(w))) {
+            ++paints;
+            ++byName[QString::fromLatin1(w->metaObject()->className()) + "/" + w->objectName()];
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_root;
+};
+
+} // namespace
+
+// Between two turns of the carousel nothing on the welcome page moves, so nothing repaints; a turn
+// does.
+TEST_F(LoginScreen, TheWaitingWelcomePagePaintsNothingUntilTheNextTurn)
+{
+    QApplication::processEvents();
+    PaintCounter counter(root());
+    for (int ms = 0; ms < LoginWizardWidget::kIntervalMs - 2 * kFade; ms += Tallik::Widgets::KitTicker::kFrameMs) {
+        clock().advance(Tallik::Widgets::KitTicker::kFrameMs);
+        QApplication::processEvents();
+    }
+    std::string painted;
+    for (const auto& [name, n] : counter.byName) painted += name.toStdString() + " " + std::to_string(n) + "; ";
+    EXPECT_EQ(counter.paints, 0) << painted;
+
+    for (int ms = 0; ms < 4 * kFade; ms += Tallik::Widgets::KitTicker::kFrameMs) {
+        clock().advance(Tallik::Widgets::KitTicker::kFrameMs);
+        QApplication::processEvents();
+    }
+    EXPECT_GT(counter.paints, 0) << "the turn repaints";
+}

@@ -2,19 +2,16 @@
 
 #include "JSON/Object.h"
 #include "Log/Log.h"
-#include "Utils/SafeFile.h"
 #include "Utils/WriteFaults.h"
 #include "Utils/functions.h"
 #include "ZAZ/UI/Chats/MetaJson.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "ZAZ/UI/Chats/OutboxWriter.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace ZAZ::UI {
@@ -32,26 +29,48 @@ bool isHex(const std::string& text) noexcept
 
 } // namespace
 
-Outbox::Outbox(std::string path) : m_path(std::move(path)) {}
+Outbox::Outbox(std::string path, Post post) : m_path(std::move(path)), m_post(std::move(post)) {}
+
+Outbox::~Outbox()
+{
+    m_alive.reset();
+    m_writer.reset();
+}
 
 size_t Outbox::load()
 {
     m_entries.clear();
+    m_lines = 0;
+    m_rewrite = false;
     std::ifstream in(m_path, std::ios::binary);
     if (!in) return 0;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t damaged = 0;
-    std::string line;
-    while (std::getline(in, line)) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
         if (line.empty()) continue;
+        ++m_lines;
         Entry entry;
-        if (parseLine(line, entry) && !entry.id.empty()) {
-            bool known = false;
-            for (const Entry& e : m_entries) known = known || e.id == entry.id;
-            if (!known) m_entries.push_back(std::move(entry));
+        std::string removed;
+        if (parseRemoval(line, removed)) {
+            m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                           [&](const Entry& e) { return e.id == removed; }),
+                            m_entries.end());
+        } else if (parseLine(line, entry) && !entry.id.empty()) {
+            auto known =
+                std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == entry.id; });
+            if (known != m_entries.end())
+                *known = std::move(entry);
+            else
+                m_entries.push_back(std::move(entry));
         } else {
             ++damaged;
         }
     }
+    // A line cut off by a crash or one damaged otherwise: nothing is appended after it.
+    m_rewrite = damaged > 0 || (!text.empty() && text.back() != '\n');
     if (damaged) LOG_WRN("ZAZ::UI::Outbox %u damaged entries skipped", static_cast<uint32_t>(damaged));
     LOG_INF("ZAZ::UI::Outbox %u messages to send", static_cast<uint32_t>(m_entries.size()));
     return damaged;
@@ -61,7 +80,8 @@ bool Outbox::add(Entry entry)
 {
     if (entry.id.empty()) return false;
     m_entries.push_back(std::move(entry));
-    return save(&m_entries.back());
+    handOn(lineOf(m_entries.back()), &m_entries.back());
+    return true;
 }
 
 bool Outbox::bind(const std::string& id, uint64_t serial)
@@ -82,7 +102,8 @@ bool Outbox::updateText(uint64_t serial, const std::string& text, const std::str
     e->text = text;
     e->appMeta = appMeta;
     e->mentions = mentions;
-    return save(e);
+    handOn(lineOf(*e), e);
+    return true;
 }
 
 bool Outbox::remove(uint64_t serial)
@@ -90,15 +111,29 @@ bool Outbox::remove(uint64_t serial)
     if (serial == 0) return false;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->serial != serial) continue;
+        const std::string id = it->id;
         m_entries.erase(it);
-        return save(nullptr);
+        handOn(removalLine(id), nullptr);
+        return true;
     }
     return false;
 }
 
 bool Outbox::retry()
 {
-    return unsaved() == 0 || save(nullptr);
+    applyOutcomes();
+    if (unsaved() == 0) return true;
+    // The whole file, with no change of its own: its success stores every entry held.
+    m_rewrite = true;
+    handOn(std::string(), nullptr);
+    return false;
+}
+
+bool Outbox::flush()
+{
+    if (m_writer) m_writer->wait();
+    applyOutcomes();
+    return unsaved() == 0;
 }
 
 Outbox::Entry* Outbox::find(uint64_t serial) noexcept
@@ -130,6 +165,24 @@ std::string Outbox::lineOf(const Entry& entry)
     std::string line;
     o.write(line);
     return line;
+}
+
+std::string Outbox::removalLine(const std::string& id)
+{
+    JSON::Object o;
+    o.putString("removed", sliceOf(id));
+    std::string line;
+    o.write(line);
+    return line;
+}
+
+bool Outbox::parseRemoval(const std::string& line, std::string& id)
+{
+    JSON::Object o;
+    std::string error;
+    if (!MetaJson::parseObject(sliceOf(line), o, error) || !o.findValue("removed")) return false;
+    id = o.getString("removed", JSON::Text("", 0)).str();
+    return !id.empty();
 }
 
 bool Outbox::parseLine(const std::string& line, Entry& entry)
@@ -181,37 +234,67 @@ size_t Outbox::unsaved() const noexcept
     return n;
 }
 
-bool Outbox::save(Entry* changed)
+OutboxWriter& Outbox::writer()
 {
-    std::vector<bool> before;
-    before.reserve(m_entries.size());
-    for (const Entry& e : m_entries) before.push_back(e.stored && &e != changed);
-    const bool ok = writeFile(static_cast<size_t>(std::count(before.begin(), before.end(), false)));
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        Entry& e = m_entries[i];
-        const bool was = e.stored; // a new entry starts as stored: told only when left in memory
-        e.stored = ok || before[i];
-        if (e.stored != was && e.serial && m_storedChanged) m_storedChanged(e.chat, e.serial);
+    if (!m_writer) {
+        std::function<void()> ready;
+        if (m_post)
+            ready = [this, alive = std::weak_ptr<bool>(m_alive)] {
+                m_post([this, alive] {
+                    if (alive.lock()) applyOutcomes();
+                });
+            };
+        m_writer = std::make_unique<OutboxWriter>(m_path, std::move(ready));
     }
-    return ok;
+    return *m_writer;
 }
 
-bool Outbox::writeFile(size_t held) const
+void Outbox::handOn(std::string line, Entry* changed)
 {
-    std::string text;
-    for (const Entry& e : m_entries) {
-        text += lineOf(e);
-        text.push_back('\n');
+    const uint64_t seq = ++m_changes;
+    if (changed) changed->change = seq;
+    if (m_rewrite || m_lines + 1 > 2 * m_entries.size() + kSlack) {
+        // The whole file: every entry as it is now, so each not stored yet is stored with it.
+        std::string text;
+        for (const Entry& e : m_entries) {
+            text += lineOf(e);
+            text.push_back('\n');
+        }
+        m_lines = m_entries.size();
+        m_rewrite = false;
+        writer().replace(seq, std::move(text));
+        return;
     }
-    int err = 0;
-    if (!Utils::SafeFile::writeAll(m_path, text, S_IRUSR | S_IWUSR, err)) {
-        LOG_FLT("ZAZ::UI::Outbox not written, %u messages held in memory only: %s", static_cast<uint32_t>(held),
-                std::strerror(err));
-        Utils::WriteFaults::instance().failed(storeName(), err, held);
-        return false;
+    ++m_lines;
+    line.push_back('\n');
+    writer().append(seq, std::move(line));
+}
+
+void Outbox::applyOutcomes()
+{
+    if (!m_writer) return;
+    for (const OutboxWriter::Outcome& o : m_writer->take()) {
+        const uint64_t from = m_applied;
+        m_applied = o.last;
+        // Failed: the file lacks the changes of the batch and appends nothing until rewritten.
+        if (o.error) m_rewrite = true;
+        for (Entry& e : m_entries) {
+            const bool was = e.stored;
+            if (o.error == 0 && e.change <= o.last)
+                e.stored = true;
+            else if (o.error != 0 && e.change > from && e.change <= o.last)
+                e.stored = false;
+            if (e.stored != was && e.serial && m_storedChanged) m_storedChanged(e.chat, e.serial);
+        }
+        if (o.error) {
+            const size_t held = unsaved();
+            LOG_FLT("ZAZ::UI::Outbox not written, %u messages held in memory only: %s", static_cast<uint32_t>(held),
+                    std::strerror(o.error));
+            Utils::WriteFaults::instance().failed(storeName(), o.error, held);
+        } else {
+            Utils::WriteFaults::instance().written(storeName());
+        }
     }
-    Utils::WriteFaults::instance().written(storeName());
-    return true;
 }
 
 } // namespace ZAZ::UI

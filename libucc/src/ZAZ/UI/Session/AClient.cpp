@@ -84,6 +84,7 @@ AClient::AClient(ASIO::EventLoop& loop, uint32_t netFlags, const std::string& us
 AClient::~AClient()
 {
     LOG_DBG("ZAZ::UI::AClient[%p]::~AClient()", static_cast<void*>(this));
+    m_outbox.reset();
     StorageOrigins::drop(this);
     releaseRef(m_mainPersona);
     m_mainPersona = nullptr;
@@ -265,6 +266,9 @@ void AClient::disconnect()
 
 void AClient::shutdown()
 {
+    // Waits for the outbox's last write; none of its outcomes is posted after this.
+    m_outbox.reset();
+    m_outboxFolder.clear();
     if (!m_netClient) return;
     disconnect();
     m_netClient->uiClose();
@@ -810,7 +814,7 @@ Outbox* AClient::outbox()
     if (m_outboxFolder.empty() || uid == 0) return nullptr;
     std::string path = m_outboxFolder + "/outbox-" + std::to_string(uid);
     if (!m_outbox || m_outbox->path() != path) {
-        m_outbox = std::make_unique<Outbox>(std::move(path));
+        m_outbox = std::make_unique<Outbox>(std::move(path), [this](Callable fn) { postToUI(std::move(fn)); });
         m_outbox->setStoredChanged([this](const ZAZ::UserChatID& id, uint64_t serial) {
             if (AChat* chat = findChat(id)) chat->pendingStoreChanged(serial);
             if (m_outboxRetry && !m_outboxRetry->isActive() && !m_outbox->isStored(serial))
