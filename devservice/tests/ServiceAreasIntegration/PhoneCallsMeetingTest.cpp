@@ -177,6 +177,38 @@ TEST(PhoneCallsMeeting, AHostedMeetingOutlastsItsInviteesUntilItsHostLeaves)
     }
 }
 
+// Alice hosts; Bob comes in invited and Carol by joining: when Alice leaves, the meeting ends for
+// both, each told by a Close of its call.
+TEST(PhoneCallsMeeting, TheHostLeavingEndsTheMeetingForEveryoneInIt)
+{
+    ThreeUsers u;
+    PhoneCalls& calls = u.svc.chat->phoneCalls();
+    const Cmd hosted = u.host();
+    next(u.a); // its INFO
+    u.a.write(phoneCall(3, PhoneCalls::Start, hosted.callId, Body().str(40, "9").str(120, "+15550101").str(134, "+15550102")));
+    ASSERT_EQ(typeOf(answers(u.a, 3).at(0)), 1u);
+    const Cmd ring = next(u.b);
+    ASSERT_EQ(ring.command, PhoneCalls::Info);
+    u.b.write(phoneCall(4, PhoneCalls::Accept, ring.callId));
+    answers(u.b, 4);
+    calls.setLobby(u.svc.id("alice"), false);
+    u.c.write(phoneCall(5, PhoneCalls::Start, 0, meetingStart("8", "+15550103", "+15550101")));
+    ASSERT_EQ(typeOf(answers(u.c, 5).at(0)), 1u);
+    const Cmd joined = next(u.c);
+    ASSERT_EQ(joined.command, PhoneCalls::Start);
+    ASSERT_TRUE(calls.call(ring.callId) && calls.call(joined.callId));
+
+    u.a.write(phoneCall(6, PhoneCalls::Hungup, hosted.callId));
+    ASSERT_EQ(typeOf(answers(u.a, 6).at(0)), 1u);
+    for (const auto& [client, id, who] : {std::tuple{&u.b, ring.callId, "Bob"}, std::tuple{&u.c, joined.callId, "Carol"}}) {
+        for (Cmd cmd = next(*client);; cmd = next(*client)) {
+            ASSERT_NE(cmd.command, 0u) << who << " is never told";
+            if (cmd.command == PhoneCalls::Close && cmd.callId == id) break;
+        }
+        EXPECT_FALSE(calls.call(id)) << who << "'s call ended";
+    }
+}
+
 // A number Alice bought for herself is her own wherever her numbers count: a meeting to it from it
 // is hosted (its leg on the room's line is hers), Bob joins it by that number and reads it as the
 // host's, and it is the caller id of her calls from it and the line of his calls to it.
