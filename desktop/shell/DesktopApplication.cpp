@@ -36,6 +36,7 @@
 #include "UniqueObjectWin.h"
 #include "WinAppConfig.h"
 #include "WinAudioPlayer.h"
+#include "DesktopMediaSettings.h"
 #include "WinDisplayCaptureService.h"
 #include "WindowPlacement.h"
 #include "WriteFaultNotice.h"
@@ -414,6 +415,11 @@ std::unique_ptr<TKE::Hooks::FileRotation> DesktopApplication::createFileRotation
         }
     }
     return rotation;
+}
+
+std::unique_ptr<TKE::Hooks::MediaSettings> DesktopApplication::createMediaSettings()
+{
+    return std::make_unique<DesktopMediaSettings>();
 }
 
 std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createDisplayCapture()

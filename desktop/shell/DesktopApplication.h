@@ -75,6 +75,8 @@ public:
     static constexpr uint64_t kCrashReportAge = 30 * 86400;
     // The process-wide display-capture service.
     std::unique_ptr<TKE::Hooks::Service> createDisplayCapture() override;
+    // The media settings that follow the devices and the system volumes (DesktopMediaSettings).
+    std::unique_ptr<TKE::Hooks::MediaSettings> createMediaSettings() override;
     // The capture thread of the display-capture service (null without one).
     std::unique_ptr<TKE::Hooks::Service> createCaptureThread(int parameter) override;
     std::string deviceName() override;

@@ -1,7 +1,7 @@
 #include "WinMediaSettings.h"
 
-WinMediaSettings::WinMediaSettings(Target target, ASIO::EventLoop& engine, DevicesMonitor* voice, DevicesMonitor* video)
-    : m_target(std::move(target)), m_engine(engine), m_voice(voice), m_video(video)
+WinMediaSettings::WinMediaSettings(Target target, Post engine, DevicesMonitor* voice, DevicesMonitor* video)
+    : m_target(std::move(target)), m_engine(std::move(engine)), m_voice(voice), m_video(video)
 {}
 
 WinMediaSettings::~WinMediaSettings()
@@ -25,16 +25,17 @@ void WinMediaSettings::stopDeviceMonitoring()
         if (m) m->removeListener(this);
 }
 
+// The tasks hold copies of the target: they may run after the settings are gone.
 void WinMediaSettings::refresh()
 {
-    m_engine.post([this] {
-        if (m_target.refreshDevices) m_target.refreshDevices();
+    m_engine([refresh = m_target.refreshDevices] {
+        if (refresh) refresh();
     });
 }
 
 void WinMediaSettings::onVolumeChanged(uint32_t volume, bool recording)
 {
-    m_engine.post([this, volume, recording] {
-        if (m_target.updateVolume) m_target.updateVolume(volume, recording);
+    m_engine([update = m_target.updateVolume, volume, recording] {
+        if (update) update(volume, recording);
     });
 }

@@ -3,7 +3,6 @@
 // device monitoring it listens to the voice and video engines' device monitors and hands each
 // notification to the media settings as a task on the engine thread, never on a monitor's thread.
 // refresh() is the UI's device refresh.
-#include "ASIO/EventLoop.h"
 #include "DevicesMonitor.h"
 
 #include <functional>
@@ -16,8 +15,11 @@ public:
         std::function<void(uint32_t volume, bool recording)> updateVolume;
     };
 
+    // Hands a task to the engine thread.
+    using Post = std::function<void(std::function<void()>)>;
+
     // Monitors may be null (an engine without one).
-    WinMediaSettings(Target target, ASIO::EventLoop& engine, DevicesMonitor* voice, DevicesMonitor* video);
+    WinMediaSettings(Target target, Post engine, DevicesMonitor* voice, DevicesMonitor* video);
     ~WinMediaSettings() override;
 
     void startDeviceMonitoring();
@@ -29,7 +31,7 @@ public:
 
 private:
     Target m_target;
-    ASIO::EventLoop& m_engine;
+    Post m_engine;
     DevicesMonitor* m_voice;
     DevicesMonitor* m_video;
     bool m_monitoring = false;

@@ -1,9 +1,13 @@
 #include "ASIO/Processor.h"
+#include "DesktopMediaSettings.h"
+#include "TKE/Conf/CallEnv.h"
 #include "WinMediaSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -49,7 +53,7 @@ TEST(MediaSettings, NotificationsReachTheSettingsOnTheEngineThreadOnlyWhileMonit
         offEngine |= !engine.isLoopThread();
         calls.push_back("volume " + std::to_string(v) + (recording ? " mic" : " speakers"));
     };
-    WinMediaSettings settings(target, engine, &voice, &video);
+    WinMediaSettings settings(target, [&engine](std::function<void()> task) { engine.post(std::move(task)); }, &voice, &video);
     EXPECT_TRUE(voice.listeners.empty());
     settings.startDeviceMonitoring();
     ASSERT_EQ(voice.listeners.size(), 1u);
@@ -69,4 +73,42 @@ TEST(MediaSettings, NotificationsReachTheSettingsOnTheEngineThreadOnlyWhileMonit
     settings.stopDeviceMonitoring();
     EXPECT_TRUE(voice.listeners.empty());
     EXPECT_TRUE(video.listeners.empty());
+}
+
+// The program's media settings take the monitor's system volumes as theirs while they watch the
+// devices (a call makes them), on the engine thread; they stop listening when they go.
+TEST(MediaSettings, TheSystemVolumesBecomeTheProgramsVolumesWhileItWatchesTheDevices)
+{
+    Engine engine;
+    Monitor monitor;
+    const auto onEngine = [&engine](const std::function<void()>& fn) {
+        std::promise<void> done;
+        engine.post([&] {
+            fn();
+            done.set_value();
+        });
+        done.get_future().wait();
+    };
+    // The media settings watch the devices only while the VoIP service runs.
+    TKE::Conf::CallEnv::get().voipStarted = [] { return true; };
+    std::unique_ptr<DesktopMediaSettings> settings;
+    onEngine([&] {
+        settings = std::make_unique<DesktopMediaSettings>(
+            [&engine](std::function<void()> task) { engine.post(std::move(task)); }, &monitor);
+    });
+    EXPECT_TRUE(monitor.listeners.empty());
+    onEngine([&] { settings->updateActivity(true); });
+    ASSERT_EQ(monitor.listeners.size(), 1u);
+    std::thread([&] {
+        (*monitor.listeners.begin())->onVolumeChanged(64, true);
+        (*monitor.listeners.begin())->onVolumeChanged(80, false);
+    }).join();
+    engine.settle();
+    TKE::Conf::MSBridge::State state;
+    onEngine([&] { state = settings->snapshot(); });
+    EXPECT_EQ(state.inVolume, 64);
+    EXPECT_EQ(state.outVolume, 80);
+    onEngine([&] { settings.reset(); });
+    EXPECT_TRUE(monitor.listeners.empty());
+    TKE::Conf::CallEnv::reset();
 }
