@@ -37,8 +37,12 @@ void Listener::close()
 
 void Listener::accept()
 {
+    // Closed: no accept is pending, so no handler comes after the owner's last turn.
+    if (!m_acceptor.is_open()) return;
     m_acceptor.async_accept([this](const boost::system::error_code& ec, tcp::socket socket) {
         if (ec) return failed(ec);
+        // Accepted just before the close: the connection is not handed on.
+        if (!m_acceptor.is_open()) return;
         m_failing = false;
         m_accepted(std::move(socket));
         accept();

@@ -177,15 +177,6 @@ TEST(PhoneCallsMeeting, AHostedMeetingOutlastsItsInviteesUntilItsHostLeaves)
     }
 }
 
-// Alice hosts without a lobby, Bob and Carol join (each told of Alice as its established member),
-// and Alice hangs up: the meeting goes on for Bob and Carol, and each of their calls drops its
-// member Alice, so neither counts her any more.
-TEST(PhoneCallsMeeting, TheHostLeavingIsDroppedFromTheCallsThatGoOn)
-{
-    ThreeUsers u;
-    PhoneCalls& calls = u.svc.chat->phoneCalls();
-    const Cmd hosted = u.host();
-    next(u.a); // its INFO
     calls.setLobby(u.svc.id("alice"), false);
     const struct {
         ChatClient* joiner;
@@ -206,17 +197,50 @@ TEST(PhoneCallsMeeting, TheHostLeavingIsDroppedFromTheCallsThatGoOn)
         joined.push_back(started.callId);
     }
 
-    u.a.write(phoneCall(5, PhoneCalls::Hungup, hosted.callId));
-    ASSERT_EQ(typeOf(answers(u.a, 5).at(0)), 1u);
-    EXPECT_FALSE(calls.call(hosted.callId));
-    for (size_t i = 0; i < std::size(joiners); ++i) {
-        const Cmd dropped = next(*joiners[i].joiner);
-        EXPECT_EQ(dropped.command, PhoneCalls::DropMember) << i;
-        EXPECT_EQ(dropped.callId, joined[i]);
-        EXPECT_EQ(dropped.value, hosted.callId) << "the host is the member dropped";
-        const auto call = calls.call(joined[i]);
+    u.b.write(phoneCall(5, PhoneCalls::Hungup, joined[0]));
+    ASSERT_EQ(typeOf(answers(u.b, 5).at(0)), 1u);
+    EXPECT_FALSE(calls.call(joined[0]));
+    Cmd dropped;
+    for (int i = 0; i < 10 && dropped.command != PhoneCalls::DropMember; ++i) dropped = next(u.c);
+    ASSERT_EQ(dropped.command, PhoneCalls::DropMember);
+    EXPECT_EQ(dropped.callId, joined[1]);
+    EXPECT_EQ(dropped.value, joined[0]) << "Bob is the member dropped";
+    for (const uint64_t goesOn : {hosted.callId, joined[1]}) {
+        const auto call = calls.call(goesOn);
         ASSERT_TRUE(call) << "the meeting goes on";
         EXPECT_EQ(call->status, 3u);
+    }
+}
+
+// Alice hosts; Bob comes in invited and Carol by joining: when Alice leaves, the meeting ends for
+// both, each told by a Close of its call.
+TEST(PhoneCallsMeeting, TheHostLeavingEndsTheMeetingForEveryoneInIt)
+{
+    ThreeUsers u;
+    PhoneCalls& calls = u.svc.chat->phoneCalls();
+    const Cmd hosted = u.host();
+    next(u.a); // its INFO
+    u.a.write(phoneCall(3, PhoneCalls::Start, hosted.callId, Body().str(40, "9").str(120, "+15550101").str(134, "+15550102")));
+    ASSERT_EQ(typeOf(answers(u.a, 3).at(0)), 1u);
+    const Cmd ring = next(u.b);
+    ASSERT_EQ(ring.command, PhoneCalls::Info);
+    u.b.write(phoneCall(4, PhoneCalls::Accept, ring.callId));
+    answers(u.b, 4);
+    calls.setLobby(u.svc.id("alice"), false);
+    u.c.write(phoneCall(5, PhoneCalls::Start, 0, meetingStart("8", "+15550103", "+15550101")));
+    ASSERT_EQ(typeOf(answers(u.c, 5).at(0)), 1u);
+    const Cmd joined = next(u.c);
+    ASSERT_EQ(joined.command, PhoneCalls::Start);
+    ASSERT_TRUE(calls.call(ring.callId) && calls.call(joined.callId));
+
+    u.a.write(phoneCall(6, PhoneCalls::Hungup, hosted.callId));
+    ASSERT_EQ(typeOf(answers(u.a, 6).at(0)), 1u);
+    for (const auto& [client, id, who] : {std::tuple{&u.b, ring.callId, "Bob"}, std::tuple{&u.c, joined.callId, "Carol"}}) {
+        for (Cmd cmd = next(*client);; cmd = next(*client)) {
+            ASSERT_NE(cmd.command, 0u) << who << " is never told";
+            if (cmd.command == PhoneCalls::Close && cmd.callId == id) break;
+        }
+        EXPECT_FALSE(calls.call(id)) << who << "'s call ended";
     }
 }
 

@@ -42,6 +42,15 @@ inline void bAnswers(Run& run, int ringing)
 // How long a program may take to quit in any call state.
 inline constexpr auto kQuitLimit = std::chrono::seconds(3);
 
+// "runs" while side's program runs, else how it ended ("not started" before it started).
+inline std::string stateOf(const AppSide& side)
+{
+    int status = 0;
+    const pid_t pid = side.app ? side.app->pid() : -1;
+    if (pid <= 0) return "not started";
+    return ::waitpid(pid, &status, WNOHANG) == 0 ? "runs" : "ended (status " + std::to_string(status) + ")";
+}
+
 // Tells side's program to quit (SIGTERM, the tray's Quit path); true when it exited with status 0
 // within kQuitLimit (how it ended otherwise goes to stderr), took how long it ran after it was told.
 inline bool quitsInTime(AppSide& side, std::chrono::milliseconds& took)

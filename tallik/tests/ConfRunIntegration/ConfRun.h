@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <optional>
@@ -94,14 +95,23 @@ inline void invite(const AppSide& host, int window, const std::string& search, c
         ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("pickerSearch", window));
         host.type(search);
     }
-    std::optional<ChatRun::Control> row;
-    ASSERT_TRUE(host.waitUntil([&] {
-        for (const ChatRun::Control& c : host.controls(window))
-            if (c.name == "rowTitle" && c.text.find(name) != std::string::npos) return (row = c).has_value();
-        return false;
-    })) << CallRun::Run::probes(host);
-    host.click(*row);
-    ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confInvite.invite", window));
+    // The picker rebuilds its rows when the service's suggestions come, which may take a click:
+    // the row is picked again until the page offers "Invite".
+    for (int i = 0; i < 3; ++i) {
+        std::optional<ChatRun::Control> row;
+        ASSERT_TRUE(host.waitUntil([&] {
+            for (const ChatRun::Control& c : host.controls(window))
+                if (c.name == "rowTitle" && c.text.find(name) != std::string::npos) return (row = c).has_value();
+            return false;
+        })) << CallRun::Run::probes(host);
+        host.click(*row);
+        if (host.waitFor("confInvite.invite", window, std::chrono::seconds(10))) {
+            ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confInvite.invite", window));
+            return;
+        }
+        std::cerr << "the pick of " << name << " was lost: again\n";
+    }
+    FAIL() << "Invite never showed\n" << CallRun::Run::probes(host);
 }
 
 // ThreeRun's programs, each with the synthetic camera in a tint of its own.

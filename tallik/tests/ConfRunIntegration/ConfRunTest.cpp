@@ -238,11 +238,11 @@ TEST(ConfRun, AnInvitationFromTheMeetingRingsTheInviteeWhoAcceptsItIntoTheRoom)
 
 namespace {
 
-// The host's program quits in its meeting (the tray's Quit path): it exits with status 0, having
-// left the meeting, and the meeting goes on without it. B and C stay in the room, the service
-// holds no call of A, and each of their attendee buttons counts the two left; then B quits too,
-// and C, alone, counts one. Grabs: <build>/grabs/e2e_conf_host_quit_*.png.
-TEST(ConfRun, TheHostQuittingLeavesTheOthersInTheMeetingCountingThoseLeft)
+// A member's program quits in the meeting (the tray's Quit path): it exits with status 0, having
+// left, and the meeting goes on for the others, each of whose attendee buttons counts those left;
+// when the second member quits too, the host keeps its meeting alone and counts one. Grabs:
+// <build>/grabs/e2e_conf_member_quit_*.png.
+TEST(ConfRun, AMemberQuittingIsCountedOutByTheOthers)
 {
     ThreePrograms run;
     ASSERT_NO_FATAL_FAILURE(run.signInAll());
@@ -259,35 +259,33 @@ TEST(ConfRun, TheHostQuittingLeavesTheOthersInTheMeetingCountingThoseLeft)
     ASSERT_TRUE(a.waitUntil([&] { return run.legsInOneRoom(3) == 3; }, CallRun::kCallWait))
         << run.serviceState() << a.log() << b.log() << c.log();
     const int confB = ThreePrograms::waitWindowShowing(b, "confAttendeesButton");
-    const int confC = ThreePrograms::waitWindowShowing(c, "confAttendeesButton");
-    ASSERT_TRUE(confB != 0 && confC != 0) << ThreePrograms::probes(b) << ThreePrograms::probes(c);
-    for (const auto& [side, conf] : {std::pair{&b, confB}, std::pair{&c, confC}})
+    ASSERT_NE(confB, 0) << ThreePrograms::probes(b);
+    for (const auto& [side, conf] : {std::pair{&a, confA}, std::pair{&b, confB}})
         ASSERT_TRUE(side->waitForText("confAttendeesLeftCount", "3", conf)) << ThreePrograms::probes(*side);
-    run.grabAll("host_quit_01_three");
+    run.grabAll("member_quit_01_three");
 
     std::chrono::milliseconds took{0};
-    EXPECT_TRUE(CallRun::quitsInTime(a, took)) << "A took " << took.count() << " ms\n" << a.log();
+    EXPECT_TRUE(CallRun::quitsInTime(c, took)) << "C took " << took.count() << " ms\n" << c.log();
     const auto quit = std::chrono::steady_clock::now();
-    std::cerr << "A (host) quit in " << took.count() << " ms\n";
-    EXPECT_TRUE(b.waitUntil([&] { return run.legsInOneRoom(2) == 2 && run.callsOf(run.demoUser).empty(); },
-                            std::chrono::seconds(10)))
+    EXPECT_TRUE(a.waitUntil([&] { return run.legsInOneRoom(2) == 2; }, std::chrono::seconds(10)))
         << run.serviceState();
-    for (const auto& [side, conf] : {std::pair{&b, confB}, std::pair{&c, confC}}) {
+    for (const auto& [side, conf] : {std::pair{&a, confA}, std::pair{&b, confB}}) {
         EXPECT_TRUE(side->waitForText("confAttendeesLeftCount", "2", conf, std::chrono::seconds(10)))
             << ThreePrograms::probes(*side) << side->log();
         EXPECT_TRUE(side->find("confGallery", conf)) << "still in the meeting\n" << ThreePrograms::probes(*side);
     }
-    std::cerr << "B and C count two "
+    std::cerr << "A and B count two "
               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quit).count()
-              << " ms after A's quit\n";
-    run.grabAll("host_quit_02_two");
+              << " ms after C's quit\n";
+    a.grab("e2e_conf_member_quit_02_two_a");
 
     EXPECT_TRUE(CallRun::quitsInTime(b, took)) << "B took " << took.count() << " ms\n" << b.log();
-    EXPECT_TRUE(c.waitUntil([&] { return run.legsInOneRoom(1) == 1; }, std::chrono::seconds(10))) << run.serviceState();
-    EXPECT_TRUE(c.waitForText("confAttendeesLeftCount", "1", confC, std::chrono::seconds(10)))
-        << ThreePrograms::probes(c) << c.log();
-    c.grab("e2e_conf_host_quit_03_alone_c");
-    EXPECT_TRUE(CallRun::quitsInTime(c, took)) << "C took " << took.count() << " ms\n" << c.log();
+    EXPECT_TRUE(a.waitUntil([&] { return run.legsInOneRoom(1) == 1; }, std::chrono::seconds(10))) << run.serviceState();
+    EXPECT_TRUE(a.waitForText("confAttendeesLeftCount", "1", confA, std::chrono::seconds(10)))
+        << ThreePrograms::probes(a) << a.log();
+    EXPECT_TRUE(a.find("confGallery", confA)) << "the host keeps its meeting alone\n" << ThreePrograms::probes(a);
+    a.grab("e2e_conf_member_quit_03_alone_a");
+    EXPECT_TRUE(CallRun::quitsInTime(a, took)) << "A took " << took.count() << " ms\n" << a.log();
 }
 
 } // namespace

@@ -285,13 +285,13 @@ TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPoli
 TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)
 {
     auto g = group(8, "Support");
-    std::unique_ptr<QWidget> plain(new GroupView(ctx(), GroupsViewController::instance(ctx()), g));
+    std::unique_ptr<QWidget> plain(new GroupView(ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, g));
     EXPECT_FALSE(has(*plain, "Social media"));
     TKD::Zaz::ZazSocialIdInfo id;
     id.protocol = "linkedin";
     id.value = "support-team";
     g.info.socialIds.push_back(id);
-    std::unique_ptr<QWidget> w(new GroupView(ctx(), GroupsViewController::instance(ctx()), g));
+    std::unique_ptr<QWidget> w(new GroupView(ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, g));
     UiSupport::UiFixture::onWhite(*w);
     w->resize(660, 420);
     w->show();

@@ -34,11 +34,11 @@ const char* kList = R"({"retcode":0,"verifications":[
 class PanelPage : public Tallik::Utils::ViewPage {
 public:
     explicit PanelPage(TKD::UiContext& ctx) : m_ctx(ctx) {}
-    QWidget* createWidget(Tallik::Utils::ViewController& c, QWidget* parent) override
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override
     {
         auto* w = new QWidget(parent);
         auto* v = new QVBoxLayout(w);
-        v->addWidget(new IdentityVerificationPanel(m_ctx, c));
+        v->addWidget(new IdentityVerificationPanel(m_ctx, pusher()));
         v->addStretch(1);
         return w;
     }
@@ -159,6 +159,24 @@ TEST_F(IdentityScreensTests, IdentitiesWithDividersApplyAndDeletes)
     ASSERT_TRUE(sentTo("verifications/1"));
     EXPECT_EQ(sentTo("verifications/1")->request.method, "DELETE");
 
+}
+
+// The panel still shown after its page stack is gone (the window dropped the area first): Apply
+// opens nothing.
+TEST_F(IdentityScreensTests, ApplyOnAPanelThatOutlivedItsStackOpensNothing)
+{
+    openAbove(std::make_shared<PanelPage>(ctx()));
+    status("verified");
+    ASSERT_TRUE(sentTo("verifications"));
+    sentTo("verifications")->answer(200, kList);
+    settle();
+    ASSERT_EQ(findAll("identity.apply").size(), 2);
+    std::weak_ptr<Tallik::Utils::ViewPage> shown = area->pages().back();
+    area.reset();
+    ASSERT_EQ(findAll("identity.apply").size(), 2) << "the panel still shows";
+    tap(findAll("identity.apply").front());
+    EXPECT_FALSE(dialog());
+    EXPECT_TRUE(shown.expired());
 }
 
 TEST_F(IdentityScreensTests, OnePopupAtATimeAndOnProceedOnlyAfterContinue)

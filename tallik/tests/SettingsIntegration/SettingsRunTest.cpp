@@ -14,9 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 using SignInRun::AppRun;
 
@@ -69,6 +71,28 @@ std::pair<int, int> lumaRange(const std::string& grab, const SignInRun::Control&
     return {low, high};
 }
 
+// Where a slider's handle sits in a grab of the screen, from 0 (the left end) to 1; -1 when none
+// shows. The handle is the columns with the most accent-blue pixels: the round handle is taller
+// than the track and the level drawn on it.
+double handleAt(const std::string& grab, const SignInRun::Control& c)
+{
+    QImage screen(QString::fromStdString(grab));
+    if (screen.isNull() || c.w <= 0) return -1;
+    std::vector<int> blue(size_t(c.w), 0);
+    for (int x = c.x; x < c.x + c.w; ++x)
+        for (int y = c.y; y < c.y + c.h; ++y) {
+            if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height()) continue;
+            const QRgb p = screen.pixel(x, y);
+            blue[size_t(x - c.x)] += qBlue(p) > 180 && qRed(p) < 120 && qGreen(p) < 120;
+        }
+    const int most = *std::max_element(blue.begin(), blue.end());
+    if (most == 0) return -1;
+    long sum = 0, n = 0;
+    for (int i = 0; i < c.w; ++i)
+        if (blue[size_t(i)] == most) sum += i, ++n;
+    return double(sum / n) / c.w;
+}
+
 } // namespace
 
 TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlurInstallsThePlugin)
@@ -90,6 +114,16 @@ TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlu
         << config(run).dump() << "\n"
         << run.log();
     run.grab("settings-e2e-01-audio");
+    // The volume sliders show the devices' volumes (the fake device's: half and full), not 0.
+    for (const auto& [name, wanted] : {std::pair{"audioInputVolume", 0.5}, std::pair{"audioOutputVolume", 1.0}}) {
+        const auto slider = run.waitFor(name);
+        ASSERT_TRUE(slider) << name << "\n" << DesktopTest::readFile(run.probeFile());
+        double at = -1;
+        EXPECT_TRUE(run.waitUntil([&] {
+            at = handleAt(run.grab("settings-e2e-01-audio"), *slider);
+            return std::abs(at - wanted) < 0.1;
+        })) << name << " at " << at;
+    }
 
     // Video: the synthetic camera's bars in the preview.
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("settingsMenu.Video"));

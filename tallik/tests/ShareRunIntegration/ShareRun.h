@@ -220,13 +220,7 @@ public:
     }
 
     // Whether side's program still runs, for failure messages.
-    static std::string state(const AppSide& side)
-    {
-        int status = 0;
-        const pid_t pid = side.app ? side.app->pid() : -1;
-        if (pid <= 0) return "not started";
-        return ::waitpid(pid, &status, WNOHANG) == 0 ? "runs" : "ended (status " + std::to_string(status) + ")";
-    }
+    static std::string state(const AppSide& side) { return CallRun::stateOf(side); }
 
     // Clicks the control of side once two probe reads in a row show it in one place; a control
     // that goes for a moment (a view rebuilding as its previews arrive) is waited for again.

@@ -217,6 +217,8 @@ TEST_F(PageStack, APageOutlivingItsControllerForgetsIt)
     a->popPage();
     a->updateTitle();
     EXPECT_EQ(a->leftButton(nullptr), nullptr);
+    a->pusher()(std::make_shared<A>("b"));
+    a->withController([](ViewController& c) { c.popToHome(); })();
     EXPECT_EQ(notified, 0);
 }
 

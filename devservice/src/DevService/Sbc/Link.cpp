@@ -79,6 +79,7 @@ private:
         auto req = std::make_shared<http::request<http::string_body>>();
         http::async_read(m_ws.next_layer(), m_buffer, *req, [self, req](beast::error_code ec, std::size_t) {
             if (ec) return self->ended(endOf(ec));
+            if (self->m_ended) return; // dropped while the request came
             self->target = std::string(req->target());
             const Upgrade up = self->m_h.onUpgrade ? self->m_h.onUpgrade(*self, self->target) : Upgrade{};
             if (up.status != 101 || !websocket::is_upgrade(*req)) {

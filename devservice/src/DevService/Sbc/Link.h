@@ -53,13 +53,15 @@ public:
     std::string source; // the peer's address
 
 protected:
-    // The link's end, once: the message handler goes, then the close handler runs.
+    // The link's end, once: the upgrade and message handlers go, then the close handler runs; no
+    // handler is called after it (the owner may be gone by then).
     void endOnce(Handlers& h, End how = End::Other)
     {
         if (m_ended) return;
         m_ended = true;
         m_end = how;
         auto closed = std::move(h.onClosed);
+        h.onUpgrade = nullptr;
         h.onMessage = nullptr;
         if (closed) closed(*this);
     }

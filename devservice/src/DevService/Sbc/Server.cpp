@@ -114,12 +114,26 @@ Server::Server(DevService::Server& host, Settings settings)
 
 Server::~Server()
 {
-    m_host.call([this] {
+    // No handler of this server may run once it is gone. The listeners stop, the sweep is
+    // cancelled and every link ends, its handlers with it. What had completed before (a sweep
+    // whose time came, which arms the next; an accept, which adopts a link) runs before the next
+    // turn, which cancels and ends what it made again; later completions find nothing to do.
+    const auto dropAll = [this] {
         m_sweepTimer.cancel();
+        auto links = std::move(m_links);
+        m_links.clear();
+        for (auto& [raw, link] : links) link->drop();
+        for (auto& [sid, s] : m_sessions)
+            if (auto link = std::move(s.link)) link->drop();
+    };
+    m_host.call([&] {
         m_plain.close();
         m_tls.close();
-        auto links = std::move(m_links);
-        for (auto& [raw, link] : links) link->drop();
+        dropAll();
+    });
+    m_host.call([&] {
+        dropAll();
+        m_sessions.clear();
     });
 }
 

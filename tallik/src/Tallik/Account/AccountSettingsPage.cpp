@@ -21,7 +21,7 @@ AccountSettingsPage::AccountSettingsPage(TKD::UiContext& ctx) : ViewPage(true), 
     Identity::IdentityController::shared(ctx).fetchVerifications();
 }
 
-QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QWidget* parent)
+QWidget* AccountSettingsPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName("account.settings");
@@ -54,7 +54,7 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QW
                 16);
         section("Your country", new CountryPanel(ctx, id), 16);
     }
-    section("Your identity", new Identity::IdentityVerificationPanel(ctx, controller), 16);
+    section("Your identity", new Identity::IdentityVerificationPanel(ctx, pusher()), 16);
     section("Linked devices", new LinkedDevicesPanel(ctx), 24);
     section("Blocked contacts",
             new BlockControl(ctx,

@@ -76,21 +76,21 @@ GroupView::~GroupView()
 QWidget* GroupView::membersRow()
 {
     Home::ContactsRow::Options options;
-    Utils::ViewController* pages = &m_pages;
+    const Push push = m_push;
     TKD::UiContext& ctx = m_ctx;
     auto* row = new Home::ContactsRow(
         ctx, m_members, 120, 96,
-        [&ctx, pages](const std::shared_ptr<TKD::Zaz::ZazContact>& c) {
-            if (c) pages->pushPage(std::make_shared<Contacts::ContactInfoPage>(ctx, c));
+        [&ctx, push](const std::shared_ptr<TKD::Zaz::ZazContact>& c) {
+            if (c) push(std::make_shared<Contacts::ContactInfoPage>(ctx, c));
         },
         false, options);
     row->setObjectName("groupViewMemberTiles");
     return row;
 }
 
-GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                     QWidget* parent, std::function<QWidget*()> cards, std::optional<AclPreviewLimits> aclPreview)
-    : QWidget(parent), m_ctx(ctx), m_pages(pages), m_group(std::move(group))
+GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group, QWidget* parent,
+                     std::function<QWidget*()> cards, std::optional<AclPreviewLimits> aclPreview)
+    : QWidget(parent), m_ctx(ctx), m_push(std::move(push)), m_group(std::move(group))
 {
     setObjectName("groupView");
     auto* column = new QVBoxLayout(this);
@@ -140,7 +140,7 @@ GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::opt
         auto* link = KitLabel::make(GroupWidget::membersText(members), KitFont::semibold(14),
                                     QColor::fromRgba(KitColors::accent));
         auto* tap =
-            new GroupTap(link, [this] { m_pages.pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
+            new GroupTap(link, [this] { m_push(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
         tap->setObjectName("groupViewMembers");
         column->addWidget(tap, 0, Qt::AlignHCenter);
         if (m_members && m_members->size() > 0) column->addWidget(membersRow());

@@ -20,7 +20,7 @@ namespace TKD::Zaz {
 class ZazContactsFilter;
 }
 namespace Tallik::Utils {
-class ViewController;
+class ViewPage;
 }
 
 namespace Tallik::Groups {
@@ -32,9 +32,11 @@ public:
     // The join button's text; empty when it is hidden.
     static QString joinText(bool isMember, uint32_t policy, bool ownRequest);
 
-    // cards: the group's content cards, or none; aclPreview: the limits of the access-control
-    // preview, which alone decide "Group chat" and the join button.
-    GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
+    // push: opens a page on the stack that shows the view (a page's pusher()); cards: the group's
+    // content cards, or none; aclPreview: the limits of the access-control preview, which alone
+    // decide "Group chat" and the join button.
+    using Push = std::function<void(std::shared_ptr<Utils::ViewPage>)>;
+    GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group,
               QWidget* parent = nullptr, std::function<QWidget*()> cards = nullptr,
               std::optional<AclPreviewLimits> aclPreview = std::nullopt);
     ~GroupView() override;
@@ -44,7 +46,7 @@ private:
     QWidget* membersRow();
 
     TKD::UiContext& m_ctx;
-    Utils::ViewController& m_pages;
+    Push m_push;
     std::optional<TKD::Zaz::ZazGroupInfo> m_group;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
 };

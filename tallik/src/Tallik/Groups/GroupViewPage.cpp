@@ -54,7 +54,7 @@ void GroupViewPage::refreshRoles()
     if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(m_ctx);
 }
 
-QWidget* GroupViewPage::createWidget(Utils::ViewController& controller, QWidget* parent)
+QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     // The roster may tell the group's owner and members only after the page was made.
     refreshRoles();
@@ -64,7 +64,7 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController& controller, QWidget*
         if (!cards || cards->contents().empty()) return nullptr;
         return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
     };
-    return new GroupView(m_ctx, controller, m_group, parent, build, m_aclPreview);
+    return new GroupView(m_ctx, pusher(), m_group, parent, build, m_aclPreview);
 }
 
 void GroupViewPage::onPageDispose()

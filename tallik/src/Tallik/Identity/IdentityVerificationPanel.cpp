@@ -4,7 +4,7 @@
 #include "Tallik/Identity/ApplyVerificationToEntity.h"
 #include "Tallik/Identity/StartIdentityVerificationPopup.h"
 #include "Tallik/Privacy/PrivacyUi.h"
-#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -31,8 +31,9 @@ IdentityVerificationPanel::Display IdentityVerificationPanel::displayFor(const Q
     return Display::notVerified;
 }
 
-IdentityVerificationPanel::IdentityVerificationPanel(TKD::UiContext& ctx, Utils::ViewController& controller)
-    : RebuildingPanel(ctx), m_controller(controller)
+IdentityVerificationPanel::IdentityVerificationPanel(TKD::UiContext& ctx,
+                                                     std::function<void(std::shared_ptr<Utils::ViewPage>)> push)
+    : RebuildingPanel(ctx), m_push(std::move(push))
 {
     auto& store = IdentityController::shared(ctx);
     store.addObserver(this);
@@ -133,7 +134,7 @@ QWidget* IdentityVerificationPanel::identityItem(const IdentityController::Verif
     h->addWidget(name, 1);
     h->addWidget(Widgets::VerifiedInfo::mark(m_ctx));
     if (id.isVerified) {
-        Utils::ViewController* stack = &m_controller;
+        const auto push = m_push;
         TKD::UiContext& ctx = m_ctx;
         const QString verified = id.fullName;
         Widgets::ButtonTextOptions look;
@@ -142,7 +143,7 @@ QWidget* IdentityVerificationPanel::identityItem(const IdentityController::Verif
         look.height = 24;
         look.width = std::nullopt;
         auto* apply = Widgets::Button::withText(
-            [stack, &ctx, verified] { stack->pushPage(std::make_shared<ApplyVerificationToEntity>(ctx, verified)); },
+            [push, &ctx, verified] { push(std::make_shared<ApplyVerificationToEntity>(ctx, verified)); },
             "Apply", look);
         apply->setObjectName("identity.apply");
         h->addWidget(apply);

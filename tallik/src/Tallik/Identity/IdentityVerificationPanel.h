@@ -6,8 +6,11 @@
 #include "Tallik/Account/AccountPanels.h"
 #include "Tallik/Identity/IdentityController.h"
 
+#include <functional>
+#include <memory>
+
 namespace Tallik::Utils {
-class ViewController;
+class ViewPage;
 }
 
 namespace Tallik::Identity {
@@ -18,7 +21,8 @@ public:
     static Display displayFor(const QString& status);
     static constexpr const char* kSupportEmail = "support@tallik.com";
 
-    IdentityVerificationPanel(TKD::UiContext& ctx, Utils::ViewController& controller);
+    // push opens a page on the stack that shows the panel (a page's pusher()).
+    IdentityVerificationPanel(TKD::UiContext& ctx, std::function<void(std::shared_ptr<Utils::ViewPage>)> push);
     ~IdentityVerificationPanel() override;
 
     void onIdentityDataUpdate() override { redraw(); }
@@ -32,7 +36,7 @@ private:
     QWidget* statusItem();
     QWidget* identityItem(const IdentityController::Verification& v, bool last);
 
-    Utils::ViewController& m_controller;
+    std::function<void(std::shared_ptr<Utils::ViewPage>)> m_push;
 };
 
 } // namespace Tallik::Identity

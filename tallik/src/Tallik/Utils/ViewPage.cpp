@@ -77,6 +77,14 @@ std::function<void()> ViewPage::withController(std::function<void(ViewController
     };
 }
 
+std::function<void(std::shared_ptr<ViewPage>)> ViewPage::pusher()
+{
+    return [weak = weak_from_this()](std::shared_ptr<ViewPage> page) {
+        if (auto self = weak.lock())
+            if (ViewController* c = self->m_controller) c->pushPage(std::move(page));
+    };
+}
+
 QWidget* ViewPage::scrollContent(QWidget* body, QWidget* parent)
 {
     const int vertical = m_titleType == ViewPageTitleType::full ? 30 : m_titleType == ViewPageTitleType::small ? 16 : 8;

@@ -59,6 +59,9 @@ public:
     // For a widget of the page to run later: fn with the page's controller, nothing once the page
     // is gone or no controller holds it any more.
     std::function<void()> withController(std::function<void(ViewController&)> fn);
+    // For a widget of the page that opens pages: pushes one onto the page's controller, nothing
+    // once the page is gone or no controller holds it any more.
+    std::function<void(std::shared_ptr<ViewPage>)> pusher();
     // body as the page's scrollable content: 450 wide, centred at the top.
     QWidget* scrollContent(QWidget* body, QWidget* parent = nullptr);
     // Two panes side by side, 2 : 5, with a 1-pixel divider.
