@@ -177,41 +177,6 @@ TEST(PhoneCallsMeeting, AHostedMeetingOutlastsItsInviteesUntilItsHostLeaves)
     }
 }
 
-    calls.setLobby(u.svc.id("alice"), false);
-    const struct {
-        ChatClient* joiner;
-        const char* callNumber;
-        const char* own;
-        uint32_t rid;
-    } joiners[] = {{&u.b, "8", "+15550102", 3}, {&u.c, "9", "+15550103", 4}};
-    std::vector<uint64_t> joined;
-    for (const auto& j : joiners) {
-        j.joiner->write(phoneCall(j.rid, PhoneCalls::Start, 0, meetingStart(j.callNumber, j.own, "+15550101")));
-        ASSERT_EQ(typeOf(answers(*j.joiner, j.rid).at(0)), 1u);
-        const Cmd started = next(*j.joiner);
-        ASSERT_EQ(started.command, PhoneCalls::Start);
-        Cmd member;
-        for (int i = 0; i < 5 && member.command != PhoneCalls::Member; ++i) member = next(*j.joiner);
-        ASSERT_EQ(member.command, PhoneCalls::Member);
-        EXPECT_EQ(member.value, hosted.callId);
-        joined.push_back(started.callId);
-    }
-
-    u.b.write(phoneCall(5, PhoneCalls::Hungup, joined[0]));
-    ASSERT_EQ(typeOf(answers(u.b, 5).at(0)), 1u);
-    EXPECT_FALSE(calls.call(joined[0]));
-    Cmd dropped;
-    for (int i = 0; i < 10 && dropped.command != PhoneCalls::DropMember; ++i) dropped = next(u.c);
-    ASSERT_EQ(dropped.command, PhoneCalls::DropMember);
-    EXPECT_EQ(dropped.callId, joined[1]);
-    EXPECT_EQ(dropped.value, joined[0]) << "Bob is the member dropped";
-    for (const uint64_t goesOn : {hosted.callId, joined[1]}) {
-        const auto call = calls.call(goesOn);
-        ASSERT_TRUE(call) << "the meeting goes on";
-        EXPECT_EQ(call->status, 3u);
-    }
-}
-
 // Alice hosts; Bob comes in invited and Carol by joining: when Alice leaves, the meeting ends for
 // both, each told by a Close of its call.
 TEST(PhoneCallsMeeting, TheHostLeavingEndsTheMeetingForEveryoneInIt)
