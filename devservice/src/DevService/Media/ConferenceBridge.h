@@ -25,7 +25,10 @@
 // (the video line); what the bridge sends a line goes back the way its last media came. A flow
 // takes a new source (address or gateway connection) only after a packet from it authenticated:
 // a ping with the participant's session id and media key, or SRTP/SRTCP that decrypts and is no
-// replay. Runs on a thread of its own; every operation may be called from any thread.
+// replay. What a receiver's line is sent under its key carries, per SSRC, one sender's stream
+// (OutboundStreams): another member's packets under that SSRC are not sent, so no packet index
+// reaches a receiver twice; a mix or slot SSRC goes on with its own sequence numbers when its
+// sender changes. Runs on a thread of its own; every operation may be called from any thread.
 #include "CryptoParams.h"
 
 #include <boost/asio/io_context.hpp>

@@ -175,8 +175,7 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         while (s.sid == 0 || m_sessions.count(s.sid));
         s.key = random32();
         s.rtpKey = random32();
-        s.key80 = Sdp::newKey();
-        s.key32 = Sdp::newKey();
+        for (std::string* key : {&s.key80, &s.key32, &s.videoKey80, &s.videoKey32}) *key = Sdp::newKey();
         link.sid = s.sid;
         s.link = m_links[&link];
         s.detachedSince = 0;
@@ -513,6 +512,8 @@ void Server::onInvite(Session& s, const std::string& sdp)
     as.connectionId = s.conferenceId;
     as.key80 = s.key80;
     as.key32 = s.key32;
+    as.videoKey80 = s.videoKey80;
+    as.videoKey32 = s.videoKey32;
     as.screen = m_settings.dataNet;
     std::string answer;
     try {
@@ -594,7 +595,7 @@ Media::ConferenceBridge::Keys bridgeKeys(const Sdp::Media& m, const Sdp::AnswerS
         const bool suite80 = c->suite == "AES_CM_128_HMAC_SHA1_80";
         keys.suite = suite80 ? qv::CS_AES_CM_128_HMAC_SHA1_80 : qv::CS_AES_CM_128_HMAC_SHA1_32;
         keys.clientKey = decodedKey(c->key);
-        keys.bridgeKey = decodedKey(suite80 ? as.key80 : as.key32);
+        keys.bridgeKey = decodedKey(Sdp::answerKey(m, as, c->suite));
         keyText = c->key;
     }
     return keys;
@@ -606,9 +607,19 @@ void wipeKeys(Media::ConferenceBridge::Keys& keys)
     qv::wipeSecret(keys.bridgeKey);
 }
 
+// New answer keys of a line whose bridge context is built anew: a context starts its packet
+// indexes over, and an index used again under an old key repeats that key's keystream.
+void renewKeys(std::string& key80, std::string& key32)
+{
+    qv::wipeSecret(key80);
+    qv::wipeSecret(key32);
+    key80 = Sdp::newKey();
+    key32 = Sdp::newKey();
+}
+
 } // namespace
 
-uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as)
+uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, Sdp::AnswerSettings& as)
 {
     const Sdp::Media* audio = nullptr;
     const Sdp::Media* video = nullptr;
@@ -631,6 +642,11 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
             s.bridgeVideoPort = 0;
             return;
         }
+        renewKeys(s.videoKey80, s.videoKey32);
+        as.videoKey80 = s.videoKey80;
+        as.videoKey32 = s.videoKey32;
+        wipeKeys(videoKeys);
+        videoKeys = bridgeKeys(*video, as, videoKeyText);
         // The video answer keeps every offered codec; the first is the one relayed packets name.
         const int32_t payload = video->payloads.empty() ? 0 : static_cast<int32_t>(video->payloads[0]);
         s.bridgeVideoPort = m_settings.bridge->addVideo(s.sid, videoKeys, payload);
@@ -646,6 +662,11 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
         return s.bridgePort;
     }
     leaveBridge(s);
+    renewKeys(s.key80, s.key32);
+    as.key80 = s.key80;
+    as.key32 = s.key32;
+    wipeKeys(keys);
+    keys = bridgeKeys(*audio, as, clientKeyText);
     const int32_t payload = static_cast<int32_t>(Sdp::answeredAudioPayload(*audio));
     s.bridgePort = m_settings.bridge->addParticipant(s.room, s.sid, s.rtpKey, keys, payload, s.conferenceId);
     if (s.serverMute != "False") m_settings.bridge->setMuted(s.sid, true);

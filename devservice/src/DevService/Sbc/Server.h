@@ -217,7 +217,9 @@ private:
         SentFrames unacked;
         bool welcomed = false, inCall = false, ended = false;
         bool cutOff = false; // left too much unacknowledged: dropped, not resumed
-        std::string key80, key32;
+        // The answer's keys of the audio and the video line, new whenever the bridge builds a new
+        // context for the line (its packet indexes start over).
+        std::string key80, key32, videoKey80, videoKey32;
         std::string stopReason;
         std::vector<std::string> rtLines;
         std::vector<uint32_t> duplicates;
@@ -266,7 +268,7 @@ private:
     // Puts the session's audio into the bridge (again when its key or suite changed; a re-offer
     // that changes only the video keeps the audio line and its SRTP context); the port, 0 when the
     // offer has no audio, throws when the bridge has no port free.
-    uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as);
+    uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, Sdp::AnswerSettings& as);
     void leaveBridge(Session& s);
     void join(Session& s);
     void leave(Session& s);
