@@ -1,12 +1,14 @@
 #include "DevService/Media/ConferenceBridge.h"
 
 #include "DevService/Media/OutboundStreams.h"
+#include "DevService/Sbc/HelloStrikes.h"
 
 #include "MTE/RTPHeader.h"
 #include "MTE/Wire.h"
 #include "Media/Codecs/AudioCodecFactory.h"
 #include "Media/RTP/TelephoneEvent.h"
 #include "MediaEncryption.h"
+#include "Utils/Clock.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -308,16 +310,28 @@ public:
     {
         Flow& f = rtcp ? p.rtcp : p.rtp;
         answerPing(
-            p, f, rtcp, data, n, [&] { pingPath(p, f, from); },
+            p, f, rtcp, data, n, from, [&] { pingPath(p, f, from); },
             [&](const uint8_t* reply, size_t size) { sendTo(p, rtcp, reply, size, from.viaGateway()); });
     }
 
-    // accepted: the ping names the participant (its source is then taken).
+    // accepted: the ping names the participant (its source is then taken). A UDP source whose
+    // pings keep naming a wrong session or media key is shut out (pingStrikes), the right key's
+    // pings included: the key travels in the clear, but it is not to be guessed either. A gateway
+    // connection proved the key at its upgrade.
     template <typename Accepted, typename Send>
-    void answerPing(Participant& p, Flow& f, bool rtcp, const uint8_t* data, size_t n, Accepted accepted, Send send)
+    void answerPing(Participant& p, Flow& f, bool rtcp, const uint8_t* data, size_t n, const Source& from,
+                    Accepted accepted, Send send)
     {
+        const std::string source = from.address ? from.address->address().to_string() : std::string();
+        const uint64_t now = clock();
+        if (!source.empty() && pingStrikes.shutOut(source, now)) {
+            ++p.view.refusedPings;
+            ++p.view.shutOutPings;
+            return;
+        }
         if (getLE32(data + 4) != p.sid || getLE32(data + 8) != p.mediaKey) {
             ++p.view.refusedPings;
+            if (!source.empty()) pingStrikes.refused(source, now);
             return;
         }
         accepted();
@@ -377,7 +391,7 @@ public:
         if (isPing(data, n)) {
             // Pings too set the path: a receiving-only line learns it from them.
             answerPing(
-                p, f, rtcp, data, n, [&] { pingPath(v, f, from); },
+                p, f, rtcp, data, n, from, [&] { pingPath(v, f, from); },
                 [&](const uint8_t* reply, size_t size) { sendOnLine(v, rtcp, reply, size, from.viaGateway()); });
             return;
         }
@@ -923,6 +937,9 @@ public:
     double mediaLoss = 0;
     uint32_t lossSeed = 0;
     std::map<uint32_t, std::mt19937> lossRandom; // per sender: its losses follow its own packets
+    Sbc::HelloStrikes pingStrikes;               // refused pings by source address
+    std::function<uint64_t()> clock = [] { return Utils::monotonicMs(); };
+
 
     std::thread thread;
 };
@@ -1106,6 +1123,22 @@ void ConferenceBridge::dropGateway(uint32_t sid, bool video)
         it->second->gateway = nullptr;
     else if (it->second->video)
         it->second->video->gateway = nullptr;
+}
+
+void ConferenceBridge::setClock(std::function<uint64_t()> clock)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->clock = std::move(clock);
+}
+
+uint64_t ConferenceBridge::nowMs() const
+{
+    std::function<uint64_t()> clock;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        clock = m_impl->clock;
+    }
+    return clock();
 }
 
 void ConferenceBridge::setAnswerPings(bool on)

@@ -1,5 +1,6 @@
 #include "DevService/Media/RtpGateway.h"
 
+#include "DevService/Sbc/HelloStrikes.h"
 #include "Protocols/WEBSocket.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -113,14 +114,30 @@ public:
             bwm = target.find("bwm.gw") != std::string::npos && !key.empty();
             const std::string path = target.substr(0, target.find('?'));
             tunnel = path.size() >= 6 && path.compare(path.size() - 6, 6, "tcp.gw") == 0 && !key.empty();
+            // An address that keeps naming a wrong session or media key is refused unchecked for
+            // a while (HelloStrikes): the key is not to be guessed.
+            boost::system::error_code ec;
+            const auto peer = socket.remote_endpoint(ec);
+            const std::string source = ec ? std::string() : peer.address().to_string();
+            const uint64_t now = owner.bridge.nowMs();
+            bool shutOut = false;
+            {
+                std::lock_guard<std::mutex> guard(owner.lock);
+                shutOut = !bwm && !tunnel && owner.strikes.shutOut(source, now);
+            }
             bool ok = bwm || tunnel ||
-                      (target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
-                       decimal(queryValue(target, "ch"), ch) && decimal(queryValue(target, "key"), mediaKey) &&
-                       !key.empty() && owner.bridge.admits(ses, mediaKey));
+                      (!shutOut && target.find("rtp.gw?") != std::string::npos &&
+                       decimal(queryValue(target, "ses"), ses) && decimal(queryValue(target, "ch"), ch) &&
+                       decimal(queryValue(target, "key"), mediaKey) && !key.empty() &&
+                       owner.bridge.admits(ses, mediaKey));
             {
                 std::lock_guard<std::mutex> guard(owner.lock);
                 ++(ok ? owner.stats.upgrades : owner.stats.refused);
                 if (ok && !bwm) owner.stats.channels.push_back(ch);
+                if (shutOut)
+                    ++owner.stats.shutOut;
+                else if (!ok)
+                    owner.strikes.refused(source, now);
             }
             if (!ok) {
                 write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -483,6 +500,7 @@ public:
     mutable std::mutex lock;
     std::map<Link*, std::shared_ptr<Link>> links;
     View stats;
+    Sbc::HelloStrikes strikes; // refused rtp.gw upgrades by source address
     int bandwidthFrames = 64;
     std::string tunnelReply = "CONNECTED";
     std::thread thread;
