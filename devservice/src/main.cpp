@@ -126,6 +126,9 @@ int main(int argc, char** argv)
         DevService::Media::StunResponder stun(opt.host);
         DevService::Sbc::Settings sbcSettings;
         sbcSettings.gatewayUrl = rtpGateway.url();
+        // Every gateway path carries its session's credential.
+        sbcSettings.gateway = &rtpGateway;
+        rtpGateway.requireSessions(true);
         sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
         sbcSettings.bridge = &bridge;
         if (cl.sbcExpiryMs) sbcSettings.detachedExpiryMs = cl.sbcExpiryMs;

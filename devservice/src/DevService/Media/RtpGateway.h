@@ -48,6 +48,15 @@ public:
     // Knob: what tcp.gw answers a CONNECT with once connected ("CONNECTED" unless set).
     void setTunnelReply(const std::string& text);
 
+    // A session's gateway URL, "ws://127.0.0.1:<port>/gw/<sid>/<token>/": every path the client
+    // builds on it (rtp.gw, tcp.gw, bwm.gw) carries the session's credential. tunnelTargets: the
+    // "host:port" texts its tcp.gw may CONNECT to (its own peers). Once sessions are required, an
+    // upgrade whose path names no open session is refused (403), an rtp.gw upgrade must name that
+    // session's id, and a tunnel goes only to one of that session's targets.
+    std::string openSession(uint32_t sid, std::vector<std::string> tunnelTargets);
+    void closeSession(uint32_t sid);
+    void requireSessions(bool on);
+
 private:
     class Impl;
     std::unique_ptr<Impl> m_impl;

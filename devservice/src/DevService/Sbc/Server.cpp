@@ -1,6 +1,7 @@
 #include "DevService/Sbc/Server.h"
 
 #include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Sbc/Xfl.h"
 #include "SDES.h"
@@ -120,6 +121,8 @@ Server::~Server()
         m_tls.close();
         auto links = std::move(m_links);
         for (auto& [raw, link] : links) link->drop();
+        if (m_settings.gateway)
+            for (const auto& [sid, s] : m_sessions) m_settings.gateway->closeSession(sid);
     });
 }
 
@@ -176,6 +179,12 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         s.key = random32();
         s.rtpKey = random32();
         for (std::string* key : {&s.key80, &s.key32, &s.videoKey80, &s.videoKey32}) *key = Sdp::newKey();
+        if (m_settings.gateway) {
+            std::vector<std::string> peers;
+            if (m_settings.dataNet.port)
+                peers.push_back(m_settings.dataNet.address + ":" + std::to_string(m_settings.dataNet.port));
+            s.gatewayUrl = m_settings.gateway->openSession(s.sid, std::move(peers));
+        }
         link.sid = s.sid;
         s.link = m_links[&link];
         s.detachedSince = 0;
@@ -282,6 +291,7 @@ void Server::sweep()
         const Settings::LegMember leg{s->userId, s->memberId};
         const uint64_t detached = t - s->detachedSince;
         leave(*s);
+        if (m_settings.gateway) m_settings.gateway->closeSession(sid);
         m_sessions.erase(sid);
         ++m_expired;
         if (lost && m_settings.legExpired) m_settings.legExpired(leg, detached);
@@ -464,7 +474,8 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
                                                           {"sid", std::to_string(s.sid)},
                                                           {"key", std::to_string(s.key)},
                                                           {"rtpKey", std::to_string(s.rtpKey)}};
-    if (!m_settings.gatewayUrl.empty()) w.emplace_back("gwURL", m_settings.gatewayUrl);
+    const std::string& gateway = s.gatewayUrl.empty() ? m_settings.gatewayUrl : s.gatewayUrl;
+    if (!gateway.empty()) w.emplace_back("gwURL", gateway);
     if (!m_settings.stunAddress.empty()) w.emplace_back("stun", m_settings.stunAddress);
     sendBody(s, Xfl::element("welcome", w));
 }

@@ -49,7 +49,8 @@
 
 namespace DevService::Media {
 class ConferenceBridge;
-}
+class RtpGateway;
+} // namespace DevService::Media
 
 namespace DevService::Sbc {
 
@@ -58,6 +59,9 @@ struct Settings {
     uint16_t tlsPort = 0; // TLS; 0: an ephemeral one
     // Handed out in the welcome as they stand (the media peers are configured elsewhere).
     std::string gatewayUrl;
+    // Set: each session's welcome names a gateway URL of its own (RtpGateway::openSession, its
+    // tunnels only to the data network's server) in place of gatewayUrl, closed with the session.
+    Media::RtpGateway* gateway = nullptr;
     std::string stunAddress;
     // The media endpoint every answer names (the conference bridge).
     std::string mediaAddress = "127.0.0.1";
@@ -220,6 +224,7 @@ private:
         // The answer's keys of the audio and the video line, new whenever the bridge builds a new
         // context for the line (its packet indexes start over).
         std::string key80, key32, videoKey80, videoKey32;
+        std::string gatewayUrl; // its own (Settings::gateway), else empty
         std::string stopReason;
         std::vector<std::string> rtLines;
         std::vector<uint32_t> duplicates;
