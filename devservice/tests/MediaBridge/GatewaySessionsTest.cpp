@@ -84,7 +84,8 @@ struct GatewaySessions : ::testing::Test {
 TEST_F(GatewaySessions, EveryPathNeedsItsOpenSession)
 {
     const std::string refused = "HTTP/1.1 403 Forbidden", taken = "HTTP/1.1 101 Switching Protocols";
-    const std::string wrongToken = ownPath.substr(0, ownPath.size() - 2) + (ownPath[ownPath.size() - 2] == '0' ? "1/" : "0/");
+    const std::string wrongToken =
+        ownPath.substr(0, ownPath.size() - 2) + (ownPath[ownPath.size() - 2] == '0' ? "1/" : "0/");
     const struct {
         std::string target, status;
     } cases[] = {

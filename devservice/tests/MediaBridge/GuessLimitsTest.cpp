@@ -43,7 +43,8 @@ TEST(GuessLimits, ASourceThatGuessesTheMediaKeyIsAnsweredNoMore)
     bridge.setClock([] { return uint64_t(5000); });
     const uint16_t port = bridge.addParticipant("guess", kSid, kMediaKey, {}, 0);
     boost::asio::io_context io;
-    udp::socket guesser(io, udp::endpoint(make_address("127.0.0.2"), 0)), own(io, udp::endpoint(make_address("127.0.0.1"), 0));
+    udp::socket guesser(io, udp::endpoint(make_address("127.0.0.2"), 0)),
+        own(io, udp::endpoint(make_address("127.0.0.1"), 0));
     const udp::endpoint bridgeEnd(make_address("127.0.0.1"), port);
     for (uint32_t k = 1; k <= kGuesses; ++k) guesser.send_to(boost::asio::buffer(ping(kMediaKey + k)), bridgeEnd);
     ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(kSid).refusedPings == kGuesses; }));

@@ -186,9 +186,9 @@ void SCUploader::takeReply()
 {
     uint32_t size = readBuffer.size();
     const char* data = reinterpret_cast<const char*>(readBuffer.data());
-    const std::string logged = withMaskedMembers(
-        data ? std::string_view(data, std::min(size, kLoggedReplyBytes)) : std::string_view(),
-        {"container_sid", "publish_uri"});
+    const std::string logged =
+        withMaskedMembers(data ? std::string_view(data, std::min(size, kLoggedReplyBytes)) : std::string_view(),
+                          {"container_sid", "publish_uri"});
     LOG_DBG("JSON allocation response: %.*s", static_cast<int>(logged.size()), logged.c_str());
     try {
         parser.parse(Utils::StrSlice(data, static_cast<int32_t>(size)));

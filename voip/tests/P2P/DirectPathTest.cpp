@@ -381,9 +381,8 @@ TEST(DirectPathTest, ADeclinedProbeLogsNoIdOrKey)
     });
     auto* lan = static_cast<DirectRTPChannel*>(t->channels()[0].get());
     const uint16_t ownPort = loop.run([&] { return lan->socket()->localPort(); });
-    const std::string fields = loop.run([&] {
-        return std::to_string(t->my().strm) + ", " + std::to_string(lan->localCandidate()->id);
-    });
+    const std::string fields =
+        loop.run([&] { return std::to_string(t->my().strm) + ", " + std::to_string(lan->localCandidate()->id); });
     uint8_t probe[200];
     udp::endpoint from;
     const size_t n = peer.receive_from(boost::asio::buffer(probe), from);

@@ -26,7 +26,7 @@ public:
     struct View {
         uint32_t open = 0; // connections open now
         uint32_t upgrades = 0, refused = 0, ready = 0, activates = 0, deactivates = 0, frames = 0;
-        uint32_t shutOut = 0; // rtp.gw upgrades refused unchecked: their address guessed too often
+        uint32_t shutOut = 0;             // rtp.gw upgrades refused unchecked: their address guessed too often
         std::vector<std::string> setdst;  // every SETDST target in order
         std::vector<uint32_t> channels;   // the ch of every accepted upgrade
         std::vector<std::string> tunnels; // every CONNECT target of tcp.gw, in order

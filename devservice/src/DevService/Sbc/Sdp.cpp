@@ -157,8 +157,8 @@ std::string mediaLine(const Media& m, const AnswerSettings& s)
     if (!m.crypto.empty()) {
         const Crypto* chosen = chosenCrypto(m, s);
         if (!chosen) throw std::runtime_error("no common crypto suite");
-        out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite + " inline:" + answerKey(m, s, chosen->suite) +
-               "\n";
+        out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite +
+               " inline:" + answerKey(m, s, chosen->suite) + "\n";
     }
     return out;
 }

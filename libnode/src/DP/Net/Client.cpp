@@ -114,7 +114,8 @@ void Client::doJoin2Conference(const std::string& name)
 {
     std::shared_ptr<ASIO::IOStream> c = srvConnection();
     if (!srvConnected(c)) {
-        LOG_PNC("RUrevi::doJoin2Conference(%s) - srvConnection not exists or not connected!", Log::textSize(name).c_str());
+        LOG_PNC("RUrevi::doJoin2Conference(%s) - srvConnection not exists or not connected!",
+                Log::textSize(name).c_str());
         return;
     }
     LOG_DBG("RUrevi::doJoin2Conference() ....");

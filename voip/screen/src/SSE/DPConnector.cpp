@@ -174,8 +174,8 @@ void DPConnector::addChannel(bool viaProxy, const std::string& gatewayUrl)
     }
     if (!gatewayUrl.empty()) {
         auto refuse = [&gatewayUrl](const char* why) {
-            LOG_PNC("Failed to add DPConnector channel with incorrect GW URL '%s'. %s", Log::urlHost(gatewayUrl).c_str(),
-                    why);
+            LOG_PNC("Failed to add DPConnector channel with incorrect GW URL '%s'. %s",
+                    Log::urlHost(gatewayUrl).c_str(), why);
         };
         try {
             const Protocols::HTTP::URL url(gatewayUrl);

@@ -330,13 +330,15 @@ bool fieldsMatch(const uint8_t* packet, uint32_t offset, const char* what, uint3
                      getLE32(packet + offset + 12)};
     // The ids and keys prove a side's packets: masked, as the peer info is.
     if (!candidate) {
-        LOG_FLT("MTE::P2P decline P2P ping packet, bad %s ([********, ********, %u, (nil)] vs [********, ********, %u, %u])",
-                what, strm, f[2], f[3]);
+        LOG_FLT(
+            "MTE::P2P decline P2P ping packet, bad %s ([********, ********, %u, (nil)] vs [********, ********, %u, %u])",
+            what, strm, f[2], f[3]);
         return false;
     }
     if (f[0] != id || f[1] != key || f[2] != strm || f[3] != candidate->id) {
-        LOG_FLT("MTE::P2P decline P2P ping packet, bad %s ([********, ********, %u, %u] vs [********, ********, %u, %u])",
-                what, strm, candidate->id, f[2], f[3]);
+        LOG_FLT(
+            "MTE::P2P decline P2P ping packet, bad %s ([********, ********, %u, %u] vs [********, ********, %u, %u])",
+            what, strm, candidate->id, f[2], f[3]);
         return false;
     }
     return true;
