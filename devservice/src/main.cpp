@@ -137,6 +137,9 @@ int main(int argc, char** argv)
         sbcSettings.dataNet.port = dataNet.port();
         sbcSettings.dataNet.fingerprint = DevService::certificateSha1(server.certs().serverCertPath());
         sbcSettings.dataNet.commonName = "localhost";
+        // A session's gateway tunnels reach the data network's server and its system proxy.
+        sbcSettings.gatewayPeers = {opt.host + ":" + std::to_string(dataNet.port()),
+                                    opt.host + ":" + std::to_string(dataNet.proxyPort())};
         sbcSettings.dataNetConference = [&dataNet](const std::string& name, bool open) {
             dataNet.openConference(name, open);
         };

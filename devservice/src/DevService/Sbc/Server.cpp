@@ -180,8 +180,8 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         s.rtpKey = random32();
         for (std::string* key : {&s.key80, &s.key32, &s.videoKey80, &s.videoKey32}) *key = Sdp::newKey();
         if (m_settings.gateway) {
-            std::vector<std::string> peers;
-            if (m_settings.dataNet.port)
+            std::vector<std::string> peers = m_settings.gatewayPeers;
+            if (peers.empty() && m_settings.dataNet.port)
                 peers.push_back(m_settings.dataNet.address + ":" + std::to_string(m_settings.dataNet.port));
             s.gatewayUrl = m_settings.gateway->openSession(s.sid, std::move(peers));
         }

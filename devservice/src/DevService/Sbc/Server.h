@@ -59,9 +59,11 @@ struct Settings {
     uint16_t tlsPort = 0; // TLS; 0: an ephemeral one
     // Handed out in the welcome as they stand (the media peers are configured elsewhere).
     std::string gatewayUrl;
-    // Set: each session's welcome names a gateway URL of its own (RtpGateway::openSession, its
-    // tunnels only to the data network's server) in place of gatewayUrl, closed with the session.
+    // Set: each session's welcome names a gateway URL of its own (RtpGateway::openSession) in place
+    // of gatewayUrl, closed with the session; its tunnels go only to gatewayPeers ("host:port": the
+    // data network's server and its system proxy), or when none are given to dataNet's server.
     Media::RtpGateway* gateway = nullptr;
+    std::vector<std::string> gatewayPeers;
     std::string stunAddress;
     // The media endpoint every answer names (the conference bridge).
     std::string mediaAddress = "127.0.0.1";
