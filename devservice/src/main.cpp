@@ -126,6 +126,9 @@ int main(int argc, char** argv)
         DevService::Media::StunResponder stun(opt.host);
         DevService::Sbc::Settings sbcSettings;
         sbcSettings.gatewayUrl = rtpGateway.url();
+        // Every gateway path carries its session's credential.
+        sbcSettings.gateway = &rtpGateway;
+        rtpGateway.requireSessions(true);
         sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
         sbcSettings.bridge = &bridge;
         if (cl.sbcExpiryMs) sbcSettings.detachedExpiryMs = cl.sbcExpiryMs;
@@ -134,6 +137,9 @@ int main(int argc, char** argv)
         sbcSettings.dataNet.port = dataNet.port();
         sbcSettings.dataNet.fingerprint = DevService::certificateSha1(server.certs().serverCertPath());
         sbcSettings.dataNet.commonName = "localhost";
+        // A session's gateway tunnels reach the data network's server and its system proxy.
+        sbcSettings.gatewayPeers = {opt.host + ":" + std::to_string(dataNet.port()),
+                                    opt.host + ":" + std::to_string(dataNet.proxyPort())};
         sbcSettings.dataNetConference = [&dataNet](const std::string& name, bool open) {
             dataNet.openConference(name, open);
         };

@@ -2,8 +2,9 @@
 // each a 3-byte head (length: 11 bits, the arrival step in ms: 7 bits, the frames to pull: 6 bits)
 // and its bytes. Each packet must write back to a packet that parses to the same fields; then all
 // go, in order and with advancing arrival times, into one call with a receive stream (G.722, PCMU,
-// telephone events), which plays out between them. RTP packets carry the stream's SSRC so that they
-// reach it.
+// telephone events) and a send stream, which plays out between them. RTP packets carry the receive
+// stream's SSRC so that they reach it; RTCP packets come from its sender and report on the send
+// stream, so that both streams take them.
 #include "FuzzLog.h"
 #include "Media/RTP/RtcpPacket.h"
 #include "Media/RTP/RtpPacket.h"
@@ -48,14 +49,28 @@ void roundTrip(const uint8_t* data, size_t size)
     }
 }
 
-// An RTP packet (version 2, not an RTCP type) gets the stream's SSRC.
+void putSsrc(std::vector<uint8_t>& packet, size_t at, uint32_t ssrc)
+{
+    const uint8_t bytes[4] = {uint8_t(ssrc >> 24), uint8_t(ssrc >> 16), uint8_t(ssrc >> 8), uint8_t(ssrc)};
+    std::memcpy(packet.data() + at, bytes, 4);
+}
+
+// An RTP packet (version 2, not an RTCP type) gets the receive stream's SSRC. An RTCP packet
+// comes from the receive stream's sender (its sender SSRC), and its first report block is about
+// the send stream, so that both streams' RTCP handling is reached.
 void aimAtStream(std::vector<uint8_t>& packet)
 {
-    if (packet.size() < 12 || (packet[0] >> 6) != 2) return;
-    const uint8_t type = packet[1] & 0x7f;
-    if (type >= 72 && type <= 76) return; // RTCP 200–204 with the marker bit
-    const uint8_t ssrc[4] = {uint8_t(kSsrc >> 24), uint8_t(kSsrc >> 16), uint8_t(kSsrc >> 8), uint8_t(kSsrc)};
-    std::memcpy(packet.data() + 8, ssrc, 4);
+    if (packet.size() < 8 || (packet[0] >> 6) != 2) return;
+    const uint8_t type = packet[1];
+    if (type >= 192 && type <= 223) {
+        putSsrc(packet, 4, kSsrc);
+        const uint32_t blocks = packet[0] & 0x1f;
+        if (type == 200 && blocks > 0 && packet.size() >= 32) putSsrc(packet, 28, kSsrc + 1);
+        if (type == 201 && blocks > 0 && packet.size() >= 12) putSsrc(packet, 8, kSsrc + 1);
+        return;
+    }
+    if (packet.size() < 12) return;
+    putSsrc(packet, 8, kSsrc);
 }
 
 } // namespace

@@ -37,6 +37,51 @@ TEST_F(SbcBridge, AnAnsweredVideoLineGetsItsOwnBridgePort)
     a.reset();
 }
 
+// The key of the answer's crypto line for a media line ("audio", "video"); empty when none.
+std::string answeredKey(const std::string& answer, const std::string& media)
+{
+    const size_t line = answer.find("m=" + media + " ");
+    if (line == std::string::npos) return {};
+    const size_t next = answer.find("\nm=", line);
+    const size_t crypto = answer.find(" inline:", line);
+    if (crypto == std::string::npos || crypto > next) return {};
+    const size_t start = crypto + 8;
+    return answer.substr(start, answer.find('\n', start) - start);
+}
+
+// One key for the audio and the video line gives both lines one keystream where their SSRCs and
+// sequence numbers meet, and so does a key kept for a new context, whose indexes start over.
+TEST_F(SbcBridge, EachLineAndEachNewContextOfALineIsAnsweredWithAKeyOfItsOwn)
+{
+    auto& loop = voiptest::serviceLoop();
+    MediaTest::ScopedFakeEngines engines;
+    MediaTest::ScopedMediaHalf media(loop);
+
+    auto a = sbctest::dial(*webApi, *sbc, "820", "Ann", 5);
+    a->addMedia({{4, qv::MediaState{4, 0, -1}}});
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    const uint32_t sid = sidOf(*a);
+    ASSERT_TRUE(pumpUntil([&] { return bridge.view(sid).videoRtpPort != 0; })) << sbc->session(sid).lastOffer;
+    const std::string first = sbc->session(sid).lastAnswer;
+    const std::string audioKey = answeredKey(first, "audio"), videoKey = answeredKey(first, "video");
+    ASSERT_EQ(audioKey.size(), 40u) << first;
+    ASSERT_EQ(videoKey.size(), 40u) << first;
+    EXPECT_NE(audioKey, videoKey);
+
+    a->removeMedia({{4, qv::MediaState{4, 0, -1}}});
+    ASSERT_TRUE(pumpUntil([&] { return bridge.view(sid).videoRtpPort == 0; })) << sbc->session(sid).lastOffer;
+    a->addMedia({{4, qv::MediaState{4, 0, -1}}});
+    ASSERT_TRUE(pumpUntil([&] { return bridge.view(sid).videoRtpPort != 0; })) << sbc->session(sid).lastOffer;
+    const std::string again = sbc->session(sid).lastAnswer;
+    EXPECT_EQ(answeredKey(again, "audio"), audioKey) << "the audio line keeps its context and key";
+    EXPECT_NE(answeredKey(again, "video"), videoKey) << again;
+    EXPECT_NE(answeredKey(again, "video"), audioKey);
+
+    a->terminateCall(-1);
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(7); }));
+    a.reset();
+}
+
 TEST_F(SbcBridge, AVideoLineAddedMidCallKeepsTheAudioLineAndItsWrappedSequence)
 {
     auto& loop = voiptest::serviceLoop();

@@ -1,14 +1,20 @@
 // What one source cannot do to the SBC: a stranger's refused hellos claiming a user's number slow
 // the stranger's address, not the user; a client that acknowledges nothing, or reads nothing, is
-// cut off instead of being queued for; guessed resume keys shut the guessing source out.
+// cut off instead of being queued for; guessed resume keys shut the guessing source out; each
+// session's gateway URL is its own and ends with it.
 #include "SbcDial.h"
 #include "DevService/AccountStore.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "DevService/Sbc/HelloStrikes.h"
 #include "DevService/Sbc/Link.h"
 #include "DevService/Sbc/SentFrames.h"
 #include "RawLink.h"
 #include "TestSupport/TempDir.h"
 
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -50,6 +56,7 @@ struct Sbc {
     std::unique_ptr<DevService::Sbc::Server> sbc;
     std::atomic<uint64_t> clock{5000};
     boost::asio::io_context io;
+    DevService::Media::RtpGateway* gateway = nullptr;
 
     bool start(bool checkToken)
     {
@@ -58,6 +65,7 @@ struct Sbc {
         server->call([&] { DevService::AccountStore(server->store()).linkChatUser(account, kUser); });
         DevService::Sbc::Settings settings;
         settings.checkToken = checkToken;
+        settings.gateway = gateway;
         settings.clock = [this] { return clock.load(); };
         settings.party = [](uint64_t user, const std::string& room) { return user == kUser && room == "room-a"; };
         sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
@@ -69,8 +77,8 @@ struct Sbc {
         TestSupport::drain(voiptest::serviceLoop());
         sbc.reset();
     }
-    // A welcomed raw client: its socket and the welcome's sid and key.
-    std::unique_ptr<Socket> welcomed(uint32_t& sid, uint32_t& key)
+    // A welcomed raw client: its socket and the welcome's sid and key (and its text).
+    std::unique_ptr<Socket> welcomed(uint32_t& sid, uint32_t& key, std::string* text = nullptr)
     {
         auto ws = open(io, sbc->port(), "/ws2sip.new");
         ws->write(boost::asio::buffer(hello("5", "t")));
@@ -78,6 +86,7 @@ struct Sbc {
         while (welcome.find("<welcome") == std::string::npos) welcome = read(*ws);
         sid = attr(welcome, "sid").value_or(0);
         key = attr(welcome, "key").value_or(0);
+        if (text) *text = welcome;
         return ws;
     }
 };
@@ -174,6 +183,59 @@ TEST(SbcAbuse, AClientThatAcknowledgesButReadsNothingIsDropped)
     auto ws = r.welcomed(sid, key);
     ASSERT_TRUE(droppedWhileSending(*ws, true));
     EXPECT_LE(r.sbc->session(sid).unacked * 8000, DevService::Sbc::SentFrames::maxBytes);
+}
+
+// The text of a quoted attribute of an element.
+std::string textAttr(const std::string& element, const std::string& name)
+{
+    const std::string marker = " " + name + "=\"";
+    const size_t at = element.find(marker);
+    if (at == std::string::npos) return {};
+    const size_t start = at + marker.size();
+    return element.substr(start, element.find('"', start) - start);
+}
+
+// The status line the gateway answers an upgrade of path with.
+std::string gatewayStatus(uint16_t port, const std::string& path)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket s(io);
+    s.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    const std::string request = "GET " + path +
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    boost::asio::write(s, boost::asio::buffer(request));
+    boost::asio::streambuf in;
+    boost::asio::read_until(s, in, "\r\n");
+    const std::string line(boost::asio::buffers_begin(in.data()), boost::asio::buffers_end(in.data()));
+    return line.substr(0, line.find("\r\n"));
+}
+
+TEST(SbcAbuse, EachSessionsGatewayUrlIsItsOwnAndEndsWithIt)
+{
+    DevService::Media::ConferenceBridge bridge;
+    DevService::Media::RtpGateway gateway(bridge);
+    gateway.requireSessions(true);
+    Sbc r;
+    r.gateway = &gateway;
+    ASSERT_TRUE(r.start(false));
+    uint32_t sid = 0, key = 0, otherSid = 0;
+    std::string welcome, other;
+    auto ws = r.welcomed(sid, key, &welcome);
+    auto otherWs = r.welcomed(otherSid, key, &other);
+    const std::string url = textAttr(welcome, "gwURL");
+    ASSERT_EQ(url.rfind(gateway.url() + "gw/" + std::to_string(sid) + "/", 0), 0u) << welcome;
+    EXPECT_NE(textAttr(other, "gwURL"), url);
+    const std::string path = url.substr(gateway.url().size() - 1);
+    EXPECT_EQ(gatewayStatus(gateway.port(), path + "bwm.gw"), "HTTP/1.1 101 Switching Protocols");
+    EXPECT_EQ(gatewayStatus(gateway.port(), "/bwm.gw"), "HTTP/1.1 403 Forbidden");
+
+    ws.reset();
+    ASSERT_TRUE(pumpUntil([&] { return !r.sbc->session(sid).connected; }));
+    r.clock += DevService::Sbc::Settings{}.detachedExpiryMs;
+    r.sbc->expireDetached();
+    ASSERT_EQ(r.sbc->expiredSessions(), 1u);
+    EXPECT_EQ(gatewayStatus(gateway.port(), path + "bwm.gw"), "HTTP/1.1 403 Forbidden");
 }
 
 } // namespace

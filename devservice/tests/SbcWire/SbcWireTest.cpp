@@ -38,6 +38,8 @@ Sdp::AnswerSettings settings()
     s.connectionId = 1001;
     s.key80 = "S0VZODBLRVk4MEtFWTgwS0VZODBLRVk4MEtFWTgw";
     s.key32 = "S0VZMzJLRVkzMktFWTMyS0VZMzJLRVkzMktFWTMy";
+    s.videoKey80 = "VklEODBWSUQ4MFZJRDgwVklEODBWSUQ4MFZJRDgw";
+    s.videoKey32 = "VklEMzJWSUQzMlZJRDMyVklEMzJWSUQzMlZJRDMy";
     return s;
 }
 
@@ -55,7 +57,7 @@ TEST(SbcAnswer, KeepsEveryMediaWithOneCryptoLineOfTheFirstOfferedSuite)
               "a=sendrecv\n"
               "m=video 40000 RTP/SAVP 120\n"
               "a=rtpmap:120 VP8/90000\n"
-              "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:S0VZMzJLRVkzMktFWTMyS0VZMzJLRVkzMktFWTMy\n"
+              "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:VklEMzJWSUQzMlZJRDMyVklEMzJWSUQzMlZJRDMy\n"
               "a=recvonly\n");
     // The video line names its own port where it has one.
     auto split = settings();

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace KVC4D {
 
@@ -22,6 +24,38 @@ void appendString(std::string& out, const std::string& text)
     out.push_back('"');
     JSON::appendEscaped(out, Utils::StrSlice(text));
     out.push_back('"');
+}
+
+// json with the string value of every member called one of names replaced by "********": the
+// container's sid and a file's public link, which opens it without authorisation, stay out of
+// the log. Text that is no JSON is kept as it is, up to where it stops being JSON.
+std::string withMaskedMembers(std::string_view json, std::initializer_list<std::string_view> names)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < json.size()) {
+        const size_t quote = json.find('"', at);
+        if (quote == std::string_view::npos) break;
+        // The string that opens at quote, up to its closing quote (escapes skipped).
+        size_t end = quote + 1;
+        while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+        if (end >= json.size()) break;
+        out.append(json.substr(at, end + 1 - at));
+        at = end + 1;
+        const std::string_view name = json.substr(quote + 1, end - quote - 1);
+        if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+        size_t value = json.find_first_not_of(" \t\r\n", at);
+        if (value == std::string_view::npos || json[value] != ':') continue;
+        value = json.find_first_not_of(" \t\r\n", value + 1);
+        if (value == std::string_view::npos || json[value] != '"') continue;
+        size_t close = value + 1;
+        while (close < json.size() && json[close] != '"') close += json[close] == '\\' ? 2 : 1;
+        out.append(json.substr(at, value + 1 - at));
+        out.append("********\"");
+        at = std::min(close + 1, json.size());
+    }
+    if (at < json.size()) out.append(json.substr(at));
+    return out;
 }
 
 } // namespace
@@ -82,7 +116,7 @@ void SCUploader::start(const std::string& filePath, const std::string& fileName)
     form = std::make_unique<Protocols::HTTP::MultipartFormData>();
     filePart = form->addFile("data", filePath, fileName, std::string());
     std::string json = fileObjectJSON(filePart->fileName, settings);
-    LOG_DBG("SCUploader JSON: [%s]", json.c_str());
+    LOG_DBG("SCUploader JSON: [%s]", withMaskedMembers(json, {"container_sid"}).c_str());
     form->addString(json, "file_object", "application/json; charset=utf-8");
     try {
         setURL(settings.url + "/files");
@@ -152,7 +186,10 @@ void SCUploader::takeReply()
 {
     uint32_t size = readBuffer.size();
     const char* data = reinterpret_cast<const char*>(readBuffer.data());
-    LOG_DBG("JSON allocation response: %.*s", static_cast<int>(std::min(size, kLoggedReplyBytes)), data ? data : "");
+    const std::string logged =
+        withMaskedMembers(data ? std::string_view(data, std::min(size, kLoggedReplyBytes)) : std::string_view(),
+                          {"container_sid", "publish_uri"});
+    LOG_DBG("JSON allocation response: %.*s", static_cast<int>(logged.size()), logged.c_str());
     try {
         parser.parse(Utils::StrSlice(data, static_cast<int32_t>(size)));
     } catch (const std::exception& e) {

@@ -244,6 +244,12 @@ TEST_F(StorageIntegration, CredentialsNeverReachTheLogAndTheReplyOnlyAtDebug)
     auto d = downloadSID(up->fileSID(), work + "/target.bin");
     ASSERT_EQ(d->transferState, KVC4D::Done);
     EXPECT_EQ(log.countContaining(settings.authString), 0u);
+    // The public link opens the file without authorisation; the container's sid names the store.
+    ASSERT_FALSE(up->publishURI().empty());
+    ASSERT_FALSE(settings.containerSID.empty());
+    EXPECT_EQ(log.countContaining(up->publishURI()), 0u);
+    EXPECT_EQ(log.countContaining(settings.containerSID), 0u);
+    EXPECT_EQ(log.countContaining("\"publish_uri\":\"********\""), 1u);
     size_t replies = 0;
     for (const auto& r : log.records()) {
         if (r.text.find(up->fileSID()) == std::string::npos || r.text.find("file_sid") == std::string::npos) continue;

@@ -5,6 +5,7 @@
 #include "DP/Packets/ControlPackets.h"
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 namespace DP {
 
@@ -54,7 +55,8 @@ void CSProtocol::applyPacket(BasePacket* p)
     }
     case Type::Welcome: {
         auto* w = static_cast<Welcome*>(p);
-        LOG_DBG("DP:: My DID %u, My KEY 0x%08X, MyNet: 0x%08X", w->did(), w->key(), w->net());
+        // The node's key lets whoever holds it speak as the node: never logged.
+        LOG_DBG("DP:: My DID %u, My KEY ********, MyNet: 0x%08X", w->did(), w->net());
         m_host.onWelcome(this, w->did(), w->key(), w->net());
         return;
     }
@@ -83,7 +85,7 @@ void CSProtocol::applyPacket(BasePacket* p)
         return;
     case Type::CnfDeclined: {
         auto* d = static_cast<CnfDeclined*>(p);
-        LOG_FLT("DP:: server decline join to conference '%s': %s", d->name(), d->reason());
+        LOG_FLT("DP:: server decline join to conference '%s': %s", Log::textSize(d->name()).c_str(), d->reason());
         m_host.onCnfDeclined(d->name(), d->reason());
         return;
     }

@@ -208,15 +208,16 @@ void P2PProtocol::onWelcome(const BasePacket* packet)
         return;
     }
     if (w->dstDid() != m_host.myDid() || w->dstKey() != m_host.myKey()) {
-        LOG_FLT("Receive WELCOME for not our node (receive: %u %u, have: %u, %u)", w->dstDid(), w->dstKey(),
-                m_host.myDid(), m_host.myKey());
+        // Node keys are masked: whoever holds one speaks as its node.
+        LOG_FLT("Receive WELCOME for not our node (receive: %u ********, have: %u, ********)", w->dstDid(),
+                m_host.myDid());
         sendBye();
         return;
     }
     // The node that answers must be the one dialled, with the KEY the server announced.
     if (w->srcDid() != m_peerDid || w->srcKey() != m_peerKey ||
         !peerIsAnnounced(w->srcDid(), w->srcKey(), "onWelcome()")) {
-        LOG_FLT("Receive WELCOME from node %u KEY 0x%08X but dialled %u", w->srcDid(), w->srcKey(), m_peerDid);
+        LOG_FLT("Receive WELCOME from node %u KEY ******** but dialled %u", w->srcDid(), m_peerDid);
         sendBye();
         return;
     }

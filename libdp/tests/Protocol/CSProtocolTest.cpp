@@ -104,6 +104,10 @@ TEST(CSProtocol, ServerMessagesReachTheSession)
     EXPECT_EQ(log.count("DP:: onNodeInfo conference 4 not found"), 1u);
     EXPECT_EQ(log.count("CSProtocol::onStrmJoined() stream 5 not found in conference 3"), 1u);
     EXPECT_EQ(log.count("DP:: server decline our HELLO packet: no"), 1u);
+    // The node's key speaks for the node, the conference's name lets a node join: neither is logged.
+    EXPECT_EQ(log.count("DP:: My DID 7, My KEY ********, MyNet: 0x0A000001"), 1u);
+    EXPECT_EQ(log.countContaining("A1B2C3D4"), 0u);
+    EXPECT_EQ(log.count("DP:: server decline join to conference '<1 bytes>': r"), 1u);
 }
 
 TEST(CSProtocol, ServerSideAndUnknownPacketsEndTheLink)

@@ -7,6 +7,7 @@
 #include "DP/Net/SessionMgr.h"
 #include "DP/Net/Stream.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 
 #include <cstdlib>
@@ -47,7 +48,9 @@ void AClient::connect(const std::string& host, uint32_t port, const std::string&
     m_joinedCnf = 0;
     m_pending = None;
     m_active = true;
-    LOG_EVT("Connect to dp server: [%s:%u], conference: [%s] ...", host.c_str(), port, conference.c_str());
+    // The conference name is all a node needs to join: its length only.
+    LOG_EVT("Connect to dp server: [%s:%u], conference: [%s] ...", host.c_str(), port,
+            Log::textSize(conference).c_str());
     m_host = host;
     m_port = port;
     m_conference = conference;
@@ -147,7 +150,7 @@ void AClient::nextOperation(uint32_t op)
     }
     if (m_joinedCnf == 0) {
         m_pending = Join;
-        LOG_DBG("Try join to conference [%s] ...", m_conference.c_str());
+        LOG_DBG("Try join to conference [%s] ...", Log::textSize(m_conference).c_str());
         m_session->join2Conference(m_conference.c_str());
         return;
     }

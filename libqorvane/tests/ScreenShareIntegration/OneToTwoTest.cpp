@@ -184,12 +184,20 @@ protected:
 
 TEST_F(OneToTwo, BothViewersShowThePresentersScreen)
 {
+    TestSupport::LogCapture log;
     auto stream = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "1"));
     presenter->addStream(stream);
     for (auto* c : {&presenter, &first, &second}) c->get()->connect("127.0.0.1", net->port(), "VOIP_42");
     ASSERT_TRUE(pumpUntil(loop, [&] { return stream->dpStreamId() != 0; }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return first->viewer && second->viewer; }));
     EXPECT_EQ(first->viewer->name(), "1");
+    // The conference's name is all a node needs to join, a node's key all it needs to speak as it.
+    const std::string connecting =
+        "Connect to dp server: [127.0.0.1:" + std::to_string(net->port()) + "], conference: [<7 bytes>] ...";
+    EXPECT_GE(log.count(connecting), 3u);
+    EXPECT_EQ(log.countContaining("VOIP_42"), 0u);
+    EXPECT_GE(log.countContaining("My KEY ********"), 3u);
+    EXPECT_EQ(log.countContaining("My KEY 0x"), 0u);
 
     // The capture: a picture every 40 ms on the loop, the box moving, ten pictures.
     constexpr int32_t kW = 200, kH = 120, kFrames = 10;

@@ -120,6 +120,8 @@ std::string maskSecrets(const char* text, size_t size)
 {
     std::string s(text, size);
     maskToken(s);
+    // A session's gateway URL carries its credential in the path: scheme and host only.
+    maskQuoted(s, "gwURL", [](std::string_view url) { return Log::urlHost(url); });
     maskDialled(s);
     maskCrypto(s);
     maskAfter(s, "sec:", true);

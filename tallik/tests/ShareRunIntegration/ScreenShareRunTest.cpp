@@ -2,7 +2,8 @@
 // window shows A's desktop (a box of one colour drawn on A's display found on a grab of B's
 // display); A's pointer moves over the box and B's view draws A's cursor where it went; A stops
 // sharing and the box leaves B's screen. The tiles of B's window name each party once while A
-// shares and after, and A's gallery names both after its share. Grabs:
+// shares and after, and A's gallery names both after its share. Neither program's log holds the
+// data network's credentials: its conference's name or a node's key. Grabs:
 // <build>/grabs/e2e_share_*.png.
 #include "ShareBox.h"
 #include "ShareRun.h"
@@ -13,6 +14,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -52,6 +54,15 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
         << ShareRun::tail(a.log());
     std::cerr << "B shows " << run.lastColour << " pixels of A's box\n";
     a.grab("e2e_share_22_shared_a");
+    // The data network's credentials while A shares: the conference's name lets a node join, a
+    // node's key lets whoever holds it speak as the node (the log wrote keys as 0x%08X).
+    std::vector<std::string> secrets = run.conferenceNames();
+    ASSERT_FALSE(secrets.empty());
+    for (const auto& node : run.dataNet.nodes()) {
+        char key[16];
+        std::snprintf(key, sizeof key, "0x%08X", node.key);
+        secrets.emplace_back(key);
+    }
 
     // A's pointer goes over its box, to one place and then another: B's view draws A's cursor
     // there, scaled as the box is, and no longer where it was.
@@ -99,6 +110,18 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
     }
     a.grab("e2e_share_24_after_share_a");
     b.grab("e2e_share_24_after_share_b");
+
+    for (const auto* program : {&a, &b}) {
+        const std::string log = program->log();
+        for (const std::string& secret : secrets) {
+            std::string lines;
+            for (size_t at = log.find(secret); at != std::string::npos; at = log.find(secret, at + 1)) {
+                const size_t from = log.rfind('\n', at) + 1;
+                lines += log.substr(from, log.find('\n', at) - from) + "\n";
+            }
+            EXPECT_TRUE(lines.empty()) << secret << " in " << (program == &a ? "A" : "B") << "'s log:\n" << lines;
+        }
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -156,7 +157,19 @@ public:
     {
         sbc.setDataNet({"127.0.0.1", dataNet.port(), DevService::certificateSha1(server->certs().serverCertPath()),
                         "localhost"},
-                       [this](const std::string& name, bool open) { dataNet.openConference(name, open); });
+                       [this](const std::string& name, bool open) {
+                           {
+                               std::lock_guard<std::mutex> guard(conferencesLock);
+                               conferences.push_back(name);
+                           }
+                           dataNet.openConference(name, open);
+                       });
+    }
+    // The data-network conferences the SBC opened, by name.
+    std::vector<std::string> conferenceNames()
+    {
+        std::lock_guard<std::mutex> guard(conferencesLock);
+        return conferences;
     }
     // The programs end before the data network's server goes, which the SBC then no longer tells.
     ~Run()
@@ -325,6 +338,8 @@ public:
                                         }()};
 
 private:
+    std::mutex conferencesLock;
+    std::vector<std::string> conferences;
     const TestSupport::ScopedEnv m_camera{"TK_TEST_CAMERA", "1"};
 };
 

@@ -11,6 +11,7 @@
 #include "MediaEncryption.h"
 #include "SBCInfo.h"
 #include "SDES.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/WaitFor.h"
 #include "Utils/Clock.h"
 
@@ -356,6 +357,49 @@ TEST(DirectPathTest, PingRecordBytes)
     const uint8_t receiver[16] = {0x03, 0x02, 0, 0, 0x09, 0x03, 0, 0, 33, 0, 0, 0, 0x84, 0x03, 0, 0};
     std::memcpy(head + 36, receiver, 16);
     EXPECT_EQ(std::memcmp(got, head, 52), 0);
+    loop.run([&] {
+        t->stop();
+        t->close();
+    });
+}
+
+// A probe naming this end with a wrong key is declined: the log says so with the stream and
+// candidate, and neither side's id or key (the own ones are the session's id and media key).
+TEST(DirectPathTest, ADeclinedProbeLogsNoIdOrKey)
+{
+    using boost::asio::ip::udp;
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    boost::asio::io_context io;
+    udp::socket peer(io, udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    auto t = loop.run([&] {
+        auto d = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbcOf(0x0102), &agent, 1));
+        d->start(nullptr);
+        d->setPeerInfo("id:515,key:777,strm:33,sec:" + qv::base64Encode(std::string(30, 'p')));
+        d->addPeerICE("type:1,id:900,priority:80000,ip4:7F000001,port:" + std::to_string(peer.local_endpoint().port()));
+        return d;
+    });
+    auto* lan = static_cast<DirectRTPChannel*>(t->channels()[0].get());
+    const uint16_t ownPort = loop.run([&] { return lan->socket()->localPort(); });
+    const std::string fields =
+        loop.run([&] { return std::to_string(t->my().strm) + ", " + std::to_string(lan->localCandidate()->id); });
+    uint8_t probe[200];
+    udp::endpoint from;
+    const size_t n = peer.receive_from(boost::asio::buffer(probe), from);
+    ASSERT_EQ(n, 96u);
+    // The end's own probe turned round: the peer as sender, this end as receiver with a wrong key.
+    uint8_t sender[16], receiver[16];
+    std::memcpy(sender, probe + 20, 16);
+    std::memcpy(receiver, probe + 36, 16);
+    std::memcpy(probe + 20, receiver, 16);
+    std::memcpy(probe + 36, sender, 16);
+    qv::MTE::putLE32(probe + 40, 0x0A14 + 1);
+    TestSupport::LogCapture log;
+    peer.send_to(boost::asio::buffer(probe, n), udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), ownPort));
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("decline P2P ping packet, bad PING Receiver") == 1; }));
+    EXPECT_EQ(log.count("MTE::P2P decline P2P ping packet, bad PING Receiver ([********, ********, " + fields +
+                        "] vs [********, ********, " + fields + "])"),
+              1u);
     loop.run([&] {
         t->stop();
         t->close();

@@ -134,6 +134,26 @@ TEST_P(MediaEncryptionPairTest, PacketsThatDoNotFitTheWorkBufferAreDroppedAndCou
     EXPECT_EQ(ours.oversizeDrops(), 2u);
 }
 
+// A packet index protected a second time under the send key gives the keystream of the first:
+// whoever knows one clear payload reads the other. The second packet is refused, quietly.
+TEST_P(MediaEncryptionPairTest, AnIndexIsNeverProtectedTwice)
+{
+    qv::MediaEncryption ours(list('L'), list('R'));
+    TestSupport::LogCapture log;
+    uint8_t out[1520];
+    uint32_t outLen = 0;
+    auto first = rtpPacket(5, 160);
+    ASSERT_TRUE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false));
+    auto zeros = rtpPacket(5, 160);
+    std::memset(zeros.data() + 12, 0, 160);
+    EXPECT_FALSE(ours.encrypt(zeros.data(), zeros.size(), out, sizeof(out), outLen, false));
+    EXPECT_FALSE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false));
+    EXPECT_EQ(ours.repeatedDrops(), 2u);
+    auto next = rtpPacket(6, 160);
+    EXPECT_TRUE(ours.encrypt(next.data(), next.size(), out, sizeof(out), outLen, false));
+    EXPECT_EQ(log.countContaining("MediaEncryption::encrypt"), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSuites, MediaEncryptionPairTest,
                          ::testing::Values(qv::CS_AES_CM_128_HMAC_SHA1_80, qv::CS_AES_CM_128_HMAC_SHA1_32));
 

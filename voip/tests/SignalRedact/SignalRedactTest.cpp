@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"helloSingleQuotes", "<hello userToken='s3cr3t'/>", "<hello userToken='********'/>"},
         Case{"welcome", R"(<welcome sid="77" key="123456" rtpKey="99" stun="127.0.0.1:3478"/>)",
              R"(<welcome sid="77" key="********" rtpKey="********" stun="127.0.0.1:3478"/>)"},
+        Case{"welcomeGateway", R"(<welcome sid="77" gwURL="ws://127.0.0.1:4711/gw/77/0a1b2c3d/"/>)",
+             R"(<welcome sid="77" gwURL="ws://127.0.0.1:4711"/>)"},
         Case{"lineInfoJson", R"({"SbcUrl":"wss://h/","UserToken":"abc\"","SessionKey":5})",
              R"({"SbcUrl":"wss://h/","UserToken":"********","SessionKey":5})"},
         Case{"crypto",

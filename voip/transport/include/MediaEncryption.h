@@ -31,7 +31,8 @@ public:
     virtual ~MediaEncryption();
 
     // Copies the packet into out (capacity bytes) and protects it there; false when protection
-    // fails or the packet with its trailer does not fit (dropped and counted).
+    // fails, the packet's index was sent already (counted, not logged) or the packet with its
+    // trailer does not fit (dropped and counted).
     bool encrypt(const uint8_t* packet, uint32_t length, uint8_t* out, uint32_t capacity, uint32_t& outLength,
                  bool rtcp);
     // Copies the packet into out and authenticates and decrypts it there; false on any failure
@@ -42,6 +43,8 @@ public:
     uint32_t oversizeDrops() const noexcept { return m_oversize.load(); }
     // Received packets refused as replays (already seen, or behind the replay window).
     uint32_t replayDrops() const noexcept { return m_replay.load(); }
+    // Packets not sent because their index was sent already under the send key.
+    uint32_t repeatedDrops() const noexcept { return m_repeated.load(); }
 
     // srtp_init once per process, with SRTP::AesIcmCipher and SRTP::HmacSha1Auth in place of
     // libsrtp's own; later calls do nothing.
@@ -63,6 +66,7 @@ private:
     Context m_send, m_recv;
     std::atomic<uint32_t> m_oversize{0};
     std::atomic<uint32_t> m_replay{0};
+    std::atomic<uint32_t> m_repeated{0};
 };
 
 } // namespace qv

@@ -79,7 +79,9 @@ Utils::Result<void, MTE::Error> MediaEncryption::build(Context& ctx, const Crypt
     ctx.policy.ssrc.type = inbound ? ssrc_any_inbound : ssrc_any_outbound;
     ctx.policy.key = ctx.key;
     ctx.policy.window_size = 32767;
-    ctx.policy.allow_repeat_tx = 1;
+    // An index sent twice under one key is a keystream sent twice: a packet sent again with its
+    // index (a retransmission, a relay with another sender's numbers) is refused.
+    ctx.policy.allow_repeat_tx = 0;
     ctx.policy.next = nullptr;
 
     if (ctx.hasSession) {
@@ -108,8 +110,11 @@ bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* o
     srtp_err_status_t status =
         rtcp ? srtp_protect_rtcp(m_send.session, out, &len) : srtp_protect(m_send.session, out, &len);
     if (status != srtp_err_status_ok) {
-        LOG_FLT("MediaEncryption::encrypt - %s failed: %i", rtcp ? "srtp_protect_rtcp" : "srtp_protect",
-                static_cast<int>(status));
+        if (status == srtp_err_status_replay_fail || status == srtp_err_status_replay_old)
+            m_repeated.fetch_add(1);
+        else
+            LOG_FLT("MediaEncryption::encrypt - %s failed: %i", rtcp ? "srtp_protect_rtcp" : "srtp_protect",
+                    static_cast<int>(status));
         return false;
     }
     outLength = static_cast<uint32_t>(len);

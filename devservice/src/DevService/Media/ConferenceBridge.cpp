@@ -1,10 +1,14 @@
 #include "DevService/Media/ConferenceBridge.h"
 
+#include "DevService/Media/OutboundStreams.h"
+#include "DevService/Sbc/HelloStrikes.h"
+
 #include "MTE/RTPHeader.h"
 #include "MTE/Wire.h"
 #include "Media/Codecs/AudioCodecFactory.h"
 #include "Media/RTP/TelephoneEvent.h"
 #include "MediaEncryption.h"
+#include "Utils/Clock.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -31,6 +35,15 @@ constexpr uint32_t kWork = 1520;
 uint32_t getBE32(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+uint16_t getBE16(const uint8_t* p)
+{
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+void putBE16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
 }
 constexpr int32_t kEventPayload = 101;
 constexpr int kMixMs = 20;
@@ -109,6 +122,7 @@ struct ConferenceBridge::VideoLine {
         return code != codes.end() && code->second ? code->second : 12;
     }
     std::vector<uint8_t> flowsAsked;    // the entries of the last flow request sent it (VEXA subtype 2)
+    OutboundStreams out;                // the streams sent it, one sender an SSRC
 };
 
 struct ConferenceBridge::Participant {
@@ -130,6 +144,7 @@ struct ConferenceBridge::Participant {
     uint16_t seq = 1;
     uint32_t timestamp = 0;
     uint32_t ssrc = 0;
+    OutboundStreams audioOut; // the streams sent it: its mix (ssrc) and a relayed member's
     uint32_t lastEventTimestamp = 0;
     bool eventSeen = false;
     View view;
@@ -295,16 +310,28 @@ public:
     {
         Flow& f = rtcp ? p.rtcp : p.rtp;
         answerPing(
-            p, f, rtcp, data, n, [&] { pingPath(p, f, from); },
+            p, f, rtcp, data, n, from, [&] { pingPath(p, f, from); },
             [&](const uint8_t* reply, size_t size) { sendTo(p, rtcp, reply, size, from.viaGateway()); });
     }
 
-    // accepted: the ping names the participant (its source is then taken).
+    // accepted: the ping names the participant (its source is then taken). A UDP source whose
+    // pings keep naming a wrong session or media key is shut out (pingStrikes), the right key's
+    // pings included: the key travels in the clear, but it is not to be guessed either. A gateway
+    // connection proved the key at its upgrade.
     template <typename Accepted, typename Send>
-    void answerPing(Participant& p, Flow& f, bool rtcp, const uint8_t* data, size_t n, Accepted accepted, Send send)
+    void answerPing(Participant& p, Flow& f, bool rtcp, const uint8_t* data, size_t n, const Source& from,
+                    Accepted accepted, Send send)
     {
+        const std::string source = from.address ? from.address->address().to_string() : std::string();
+        const uint64_t now = clock();
+        if (!source.empty() && pingStrikes.shutOut(source, now)) {
+            ++p.view.refusedPings;
+            ++p.view.shutOutPings;
+            return;
+        }
         if (getLE32(data + 4) != p.sid || getLE32(data + 8) != p.mediaKey) {
             ++p.view.refusedPings;
+            if (!source.empty()) pingStrikes.refused(source, now);
             return;
         }
         accepted();
@@ -364,7 +391,7 @@ public:
         if (isPing(data, n)) {
             // Pings too set the path: a receiving-only line learns it from them.
             answerPing(
-                p, f, rtcp, data, n, [&] { pingPath(v, f, from); },
+                p, f, rtcp, data, n, from, [&] { pingPath(v, f, from); },
                 [&](const uint8_t* reply, size_t size) { sendOnLine(v, rtcp, reply, size, from.viaGateway()); });
             return;
         }
@@ -387,11 +414,19 @@ public:
             if (!to.video) continue;
             uint8_t packet[kWork];
             uint32_t length = size;
+            bool slotted = false;
             if (!rtcp && to.video->configured) {
-                length = rewriteForReceiver(p, to, clear, size, packet);
+                length = rewriteForReceiver(p, to, clear, size, packet, slotted);
                 if (length == 0) continue;
             } else {
                 std::copy(clear, clear + size, packet);
+            }
+            if (!rtcp) {
+                // A slot's SSRC is the bridge's own and goes on when its sender changes.
+                const auto seq = to.video->out.sequenceFor(getBE32(packet + 8), {p.sid, getBE32(clear + 8)},
+                                                           getBE16(clear + 2), slotted);
+                if (!seq) continue;
+                putBE16(packet + 2, *seq);
             }
             if (!rtcp && static_cast<int32_t>(packet[1] & 0x7F) == v.payloadType)
                 packet[1] = static_cast<uint8_t>((packet[1] & 0x80) | (to.video->payloadType & 0x7F));
@@ -533,7 +568,9 @@ public:
     }
 
     // p's layer RTP rewritten for receiver to into out; 0 when to does not get it.
-    uint32_t rewriteForReceiver(Participant& p, Participant& to, const uint8_t* in, uint32_t size, uint8_t* out)
+    // slotted: whether the packet went into one of to's slots (else it is as it came).
+    uint32_t rewriteForReceiver(Participant& p, Participant& to, const uint8_t* in, uint32_t size, uint8_t* out,
+                                bool& slotted)
     {
         const uint32_t cc = in[0] & 0x0F;
         const uint32_t header = 12 + 4 * cc;
@@ -560,6 +597,7 @@ public:
         out[14] = static_cast<uint8_t>(owner >> 8);
         out[15] = static_cast<uint8_t>(owner);
         std::copy(in + header, in + size, out + 16);
+        slotted = true;
         return size - header + 16;
     }
 
@@ -651,6 +689,10 @@ public:
                         std::copy(c + 4, c + 8, out + 4);
                         std::copy(c + at, c + at + length, out + 8);
                         putLE32(out + 16, (wanted << 28) | (sender & 0x0FFFFFFFu));
+                        // A NACK names the numbers the slot was sent: the sender's own, as it sent them.
+                        if (type == 205)
+                            for (uint32_t fci = 20; fci + 4 <= length + 8; fci += 4)
+                                putBE16(out + fci, v.out.sourceSequence(media, getBE16(out + fci)));
                         sendVideo(*it->second, true, out, length + 8);
                     }
                 }
@@ -771,6 +813,9 @@ public:
     void relay(Participant& to, Participant& from, uint8_t marker, const qv::MTE::RTPHeader& in)
     {
         qv::MTE::RTPHeader h = in;
+        const auto seq = to.audioOut.sequenceFor(in.ssrc, {from.sid, in.ssrc}, in.sequenceNumber, false);
+        if (!seq) return;
+        h.sequenceNumber = *seq;
         h.payloadType = in.payloadType | marker;
         h.csrcs.assign(1, (from.speakerId << 4) | static_cast<uint32_t>(from.level & 0x0F));
         uint8_t packet[kWork];
@@ -863,7 +908,7 @@ public:
                 r.encoder->Encode(pcm.data(), pcm.size(), payload);
                 qv::MTE::RTPHeader h;
                 h.payloadType = r.payloadType;
-                h.sequenceNumber = r.seq++;
+                h.sequenceNumber = r.audioOut.sequenceFor(r.ssrc, {0, r.ssrc}, r.seq++, true).value_or(0);
                 h.timestamp = (r.timestamp += static_cast<uint32_t>(r.encoder->RtpTimestampRateHz() / 1000 * kMixMs));
                 h.ssrc = r.ssrc;
                 h.csrcs = csrcs;
@@ -892,6 +937,9 @@ public:
     double mediaLoss = 0;
     uint32_t lossSeed = 0;
     std::map<uint32_t, std::mt19937> lossRandom; // per sender: its losses follow its own packets
+    Sbc::HelloStrikes pingStrikes;               // refused pings by source address
+    std::function<uint64_t()> clock = [] { return Utils::monotonicMs(); };
+
 
     std::thread thread;
 };
@@ -914,6 +962,8 @@ uint16_t ConferenceBridge::addParticipant(const std::string& room, uint32_t sid,
     p->speakerId = (speakerId ? speakerId : sid) & 0x0FFFFFFF;
     p->payloadType = payloadType;
     p->ssrc = 0x42000000u | (sid & 0xFFFFFF);
+    // The mix's SSRC is the bridge's before any member sends under it.
+    p->audioOut.sequenceFor(p->ssrc, {0, p->ssrc}, p->seq, true);
     p->srtp = encryptionOf(keys);
     p->decoder = ::Media::Codecs::AudioCodecFactory::MakeAudioDecoder(formatOf(payloadType));
     p->encoder = ::Media::Codecs::AudioCodecFactory::MakeAudioEncoder(formatOf(payloadType));
@@ -985,6 +1035,8 @@ void ConferenceBridge::removeVideo(uint32_t sid)
     std::shared_ptr<VideoLine> old(std::move(it->second->video));
     m_impl->io.post([old] {});
     it->second->view.videoRtpPort = 0;
+    for (auto& [other, q] : m_impl->participants)
+        if (q->video) q->video->out.release(sid);
 }
 
 void ConferenceBridge::removeParticipant(uint32_t sid)
@@ -1000,6 +1052,10 @@ void ConferenceBridge::removeParticipant(uint32_t sid)
                 auto& spoke = impl->speakers[it->second->room];
                 spoke.erase(std::remove(spoke.begin(), spoke.end(), sid), spoke.end());
                 impl->participants.erase(it);
+                for (auto& [other, q] : impl->participants) {
+                    q->audioOut.release(sid);
+                    if (q->video) q->video->out.release(sid);
+                }
             }
         }
         done.set_value();
@@ -1067,6 +1123,22 @@ void ConferenceBridge::dropGateway(uint32_t sid, bool video)
         it->second->gateway = nullptr;
     else if (it->second->video)
         it->second->video->gateway = nullptr;
+}
+
+void ConferenceBridge::setClock(std::function<uint64_t()> clock)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->clock = std::move(clock);
+}
+
+uint64_t ConferenceBridge::nowMs() const
+{
+    std::function<uint64_t()> clock;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        clock = m_impl->clock;
+    }
+    return clock();
 }
 
 void ConferenceBridge::setAnswerPings(bool on)

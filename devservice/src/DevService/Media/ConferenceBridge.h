@@ -25,7 +25,10 @@
 // (the video line); what the bridge sends a line goes back the way its last media came. A flow
 // takes a new source (address or gateway connection) only after a packet from it authenticated:
 // a ping with the participant's session id and media key, or SRTP/SRTCP that decrypts and is no
-// replay. Runs on a thread of its own; every operation may be called from any thread.
+// replay. What a receiver's line is sent under its key carries, per SSRC, one sender's stream
+// (OutboundStreams): another member's packets under that SSRC are not sent, so no packet index
+// reaches a receiver twice; a mix or slot SSRC goes on with its own sequence numbers when its
+// sender changes. Runs on a thread of its own; every operation may be called from any thread.
 #include "CryptoParams.h"
 
 #include <boost/asio/io_context.hpp>
@@ -57,6 +60,7 @@ public:
         uint32_t rtpRecv = 0, rtpRecvFail = 0, rtpSent = 0;
         uint32_t rtcpRecv = 0, rtcpRecvFail = 0, rtcpSent = 0;
         uint32_t rtpPings = 0, rtcpPings = 0, refusedPings = 0, oversize = 0;
+        uint32_t shutOutPings = 0; // refused unchecked: their source guessed too often
         uint32_t gatewayPackets = 0;
         uint32_t replayed = 0; // audio RTP/RTCP refused as replays (counted in the failures too)
         uint16_t videoRtpPort = 0; // 0: no video
@@ -118,6 +122,11 @@ public:
     // events are kept. Each sender's packets are chosen by a generator of its own seeded with seed
     // (benchmarks).
     void setMediaLoss(double share, uint32_t seed = 7);
+
+    // The clock (ms) refusals of a source are timed by, here and in the RTP gateway; a steady
+    // clock unless set (tests freeze it).
+    void setClock(std::function<uint64_t()> clock);
+    uint64_t nowMs() const;
 
     // A muted participant's audio is neither relayed nor mixed (its DTMF events still count);
     // the SBC mutes and unmutes as the room's mute state changes.

@@ -1,5 +1,6 @@
 #include "DevService/Media/RtpGateway.h"
 
+#include "DevService/Sbc/HelloStrikes.h"
 #include "Protocols/WEBSocket.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -9,12 +10,17 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include <openssl/rand.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace DevService::Media {
 
@@ -113,14 +119,37 @@ public:
             bwm = target.find("bwm.gw") != std::string::npos && !key.empty();
             const std::string path = target.substr(0, target.find('?'));
             tunnel = path.size() >= 6 && path.compare(path.size() - 6, 6, "tcp.gw") == 0 && !key.empty();
-            bool ok = bwm || tunnel ||
-                      (target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
-                       decimal(queryValue(target, "ch"), ch) && decimal(queryValue(target, "key"), mediaKey) &&
-                       !key.empty() && owner.bridge.admits(ses, mediaKey));
+            // An address that keeps naming a wrong session or media key is refused unchecked for
+            // a while (HelloStrikes): the key is not to be guessed.
+            boost::system::error_code ec;
+            const auto peer = socket.remote_endpoint(ec);
+            const std::string source = ec ? std::string() : peer.address().to_string();
+            const uint64_t now = owner.bridge.nowMs();
+            bool shutOut = false, session = true;
+            uint32_t sessionSid = 0;
+            {
+                std::lock_guard<std::mutex> guard(owner.lock);
+                shutOut = owner.strikes.shutOut(source, now);
+                if (owner.sessionsRequired) {
+                    const auto* open = owner.sessionOf(path, sessionSid);
+                    session = open != nullptr;
+                    if (open) tunnelTargets = open->tunnelTargets;
+                    limitTunnels = true;
+                }
+            }
+            bool ok = !shutOut && session &&
+                      (bwm || tunnel ||
+                       (target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
+                        decimal(queryValue(target, "ch"), ch) && decimal(queryValue(target, "key"), mediaKey) &&
+                        !key.empty() && (!limitTunnels || ses == sessionSid) && owner.bridge.admits(ses, mediaKey)));
             {
                 std::lock_guard<std::mutex> guard(owner.lock);
                 ++(ok ? owner.stats.upgrades : owner.stats.refused);
                 if (ok && !bwm) owner.stats.channels.push_back(ch);
+                if (shutOut)
+                    ++owner.stats.shutOut;
+                else if (!ok)
+                    owner.strikes.refused(source, now);
             }
             if (!ok) {
                 write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -300,8 +329,11 @@ public:
             boost::system::error_code ec;
             boost::asio::ip::address address;
             if (colon != std::string::npos) address = boost::asio::ip::make_address(where.substr(0, colon), ec);
-            if (colon == std::string::npos || ec || !address.is_loopback() || !decimal(where.substr(colon + 1), port) ||
-                port == 0 || port > 65535) {
+            // A session's tunnel goes to its own peers only.
+            const bool allowed =
+                !limitTunnels || std::find(tunnelTargets.begin(), tunnelTargets.end(), where) != tunnelTargets.end();
+            if (!allowed || colon == std::string::npos || ec || !address.is_loopback() ||
+                !decimal(where.substr(colon + 1), port) || port == 0 || port > 65535) {
                 refuseTunnel();
                 return;
             }
@@ -422,6 +454,9 @@ public:
         bool video = false; // SETDST named the participant's video port
         bool bwm = false;
         bool tunnel = false;
+        // The tunnel targets of the session its path named, when sessions are required.
+        bool limitTunnels = false;
+        std::vector<std::string> tunnelTargets;
         std::unique_ptr<tcp::socket> target; // the tunnel's TCP connection
         std::array<uint8_t, 16384> targetIn{};
         std::deque<std::string> targetOut;
@@ -483,6 +518,26 @@ public:
     mutable std::mutex lock;
     std::map<Link*, std::shared_ptr<Link>> links;
     View stats;
+    Sbc::HelloStrikes strikes; // refused upgrades by source address
+    struct Session {
+        std::string token;
+        std::vector<std::string> tunnelTargets;
+    };
+    std::map<uint32_t, Session> sessions;
+    bool sessionsRequired = false;
+
+    // The open session a path's "/gw/<sid>/<token>/" names, nullptr when none (under lock).
+    const Session* sessionOf(const std::string& path, uint32_t& sid) const
+    {
+        if (path.rfind("/gw/", 0) != 0) return nullptr;
+        const size_t slash = path.find('/', 4);
+        if (slash == std::string::npos || !decimal(path.substr(4, slash - 4), sid)) return nullptr;
+        const size_t end = path.find('/', slash + 1);
+        if (end == std::string::npos) return nullptr;
+        auto it = sessions.find(sid);
+        if (it == sessions.end() || path.compare(slash + 1, end - slash - 1, it->second.token) != 0) return nullptr;
+        return &it->second;
+    }
     int bandwidthFrames = 64;
     std::string tunnelReply = "CONNECTED";
     std::thread thread;
@@ -512,6 +567,29 @@ void RtpGateway::setTunnelReply(const std::string& text)
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     m_impl->tunnelReply = text;
+}
+
+std::string RtpGateway::openSession(uint32_t sid, std::vector<std::string> tunnelTargets)
+{
+    uint8_t random[16];
+    if (RAND_bytes(random, sizeof random) != 1) throw std::runtime_error("no random bytes for a gateway session");
+    std::string token;
+    for (uint8_t b : random) token += "0123456789abcdef"[b >> 4], token += "0123456789abcdef"[b & 15];
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->sessions[sid] = {token, std::move(tunnelTargets)};
+    return url() + "gw/" + std::to_string(sid) + "/" + token + "/";
+}
+
+void RtpGateway::closeSession(uint32_t sid)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->sessions.erase(sid);
+}
+
+void RtpGateway::requireSessions(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->sessionsRequired = on;
 }
 
 void RtpGateway::dropAll()

@@ -4,8 +4,9 @@
 // guesses never shut out the number's own user elsewhere). The first 8 refusals cost nothing;
 // each further one shuts the source out for 1 s, doubling up to 60 s, and a hello while the source
 // is shut out is refused unchecked (and counts no further). A source forgets its refusals 10
-// minutes after the last one; at most 4096 sources are kept, the one refused longest ago goes first. Owned by
-// DevService::Sbc::Server, used on its I/O thread only; times are that server's clock (ms).
+// minutes after the last one; at most 4096 sources are kept, the one refused longest ago goes first. The SBC
+// (hellos, resumes), the conference bridge (pings) and the RTP gateway (upgrades) each own one and
+// use it under their own thread or lock; times are the owner's clock (ms).
 #include <cstdint>
 #include <map>
 #include <string>

@@ -78,12 +78,19 @@ std::optional<Offer> parse(const std::string& sdp)
     return offer;
 }
 
+const std::string& answerKey(const Media& m, const AnswerSettings& s, const std::string& suite)
+{
+    static const std::string none;
+    const bool video = m.name == "video";
+    if (suite == "AES_CM_128_HMAC_SHA1_80") return video ? s.videoKey80 : s.key80;
+    if (suite == "AES_CM_128_HMAC_SHA1_32") return video ? s.videoKey32 : s.key32;
+    return none;
+}
+
 const Crypto* chosenCrypto(const Media& m, const AnswerSettings& s)
 {
     for (const Crypto& c : m.crypto)
-        if ((c.suite == "AES_CM_128_HMAC_SHA1_80" && !s.key80.empty()) ||
-            (c.suite == "AES_CM_128_HMAC_SHA1_32" && !s.key32.empty()))
-            return &c;
+        if (!answerKey(m, s, c.suite).empty()) return &c;
     return nullptr;
 }
 
@@ -150,8 +157,8 @@ std::string mediaLine(const Media& m, const AnswerSettings& s)
     if (!m.crypto.empty()) {
         const Crypto* chosen = chosenCrypto(m, s);
         if (!chosen) throw std::runtime_error("no common crypto suite");
-        const std::string& key = chosen->suite == "AES_CM_128_HMAC_SHA1_80" ? s.key80 : s.key32;
-        out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite + " inline:" + key + "\n";
+        out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite +
+               " inline:" + answerKey(m, s, chosen->suite) + "\n";
     }
     return out;
 }

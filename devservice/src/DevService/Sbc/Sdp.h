@@ -4,7 +4,7 @@
 // per media line the name, port, transport, payload types and rtpmap lines, the "a=crypto:"
 // lines and the direction. The answer keeps every offered media, puts the bridge's address and
 // port in (the video line's own port where given), one crypto line of the first offered suite it
-// supports (with its own key) and the conference session id as "i=connectionId:". A screen-share
+// supports (with that line's own key) and the conference session id as "i=connectionId:". A screen-share
 // line ("qorvane") names the data network's server instead: its address (also as the internal
 // one), port and certificate (SHA-1 fingerprint and common name as crypto lines); with no server
 // it is refused (port 0).
@@ -45,8 +45,10 @@ struct AnswerSettings {
     uint32_t videoPort = 0; // the video line's own port; 0: port
     uint32_t connectionId = 0;
     bool hold = false; // "c=IN IP4 0.0.0.0": the media are held
-    // Key text for a suite (base64 of 30 random bytes); empty: no crypto lines.
+    // Key text for a suite (base64 of 30 random bytes), the audio line's and the video line's
+    // own: one key of two lines would protect two streams with one keystream. Empty: no crypto lines.
     std::string key80, key32;
+    std::string videoKey80, videoKey32;
     // The data network's server of screen-share lines; port 0: none.
     struct Screen {
         std::string address;
@@ -58,6 +60,8 @@ struct AnswerSettings {
 
 // The offered crypto line the answer keeps (the first of a suite with a key), nullptr when none.
 const Crypto* chosenCrypto(const Media& media, const AnswerSettings& settings);
+// The answer's key text of a media line for a suite name (empty when it has none).
+const std::string& answerKey(const Media& media, const AnswerSettings& settings, const std::string& suite);
 // The codec an audio answer keeps: the first offered payload type.
 uint32_t answeredAudioPayload(const Media& media);
 

@@ -1,6 +1,7 @@
 #include "DevService/Sbc/Server.h"
 
 #include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Sbc/Xfl.h"
 #include "SDES.h"
@@ -133,6 +134,8 @@ Server::~Server()
     });
     m_host.call([&] {
         dropAll();
+        if (m_settings.gateway)
+            for (const auto& [sid, s] : m_sessions) m_settings.gateway->closeSession(sid);
         m_sessions.clear();
     });
 }
@@ -189,8 +192,13 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         while (s.sid == 0 || m_sessions.count(s.sid));
         s.key = random32();
         s.rtpKey = random32();
-        s.key80 = Sdp::newKey();
-        s.key32 = Sdp::newKey();
+        for (std::string* key : {&s.key80, &s.key32, &s.videoKey80, &s.videoKey32}) *key = Sdp::newKey();
+        if (m_settings.gateway) {
+            std::vector<std::string> peers = m_settings.gatewayPeers;
+            if (peers.empty() && m_settings.dataNet.port)
+                peers.push_back(m_settings.dataNet.address + ":" + std::to_string(m_settings.dataNet.port));
+            s.gatewayUrl = m_settings.gateway->openSession(s.sid, std::move(peers));
+        }
         link.sid = s.sid;
         s.link = m_links[&link];
         s.detachedSince = 0;
@@ -297,6 +305,7 @@ void Server::sweep()
         const Settings::LegMember leg{s->userId, s->memberId};
         const uint64_t detached = t - s->detachedSince;
         leave(*s);
+        if (m_settings.gateway) m_settings.gateway->closeSession(sid);
         m_sessions.erase(sid);
         ++m_expired;
         if (lost && m_settings.legExpired) m_settings.legExpired(leg, detached);
@@ -479,7 +488,8 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
                                                           {"sid", std::to_string(s.sid)},
                                                           {"key", std::to_string(s.key)},
                                                           {"rtpKey", std::to_string(s.rtpKey)}};
-    if (!m_settings.gatewayUrl.empty()) w.emplace_back("gwURL", m_settings.gatewayUrl);
+    const std::string& gateway = s.gatewayUrl.empty() ? m_settings.gatewayUrl : s.gatewayUrl;
+    if (!gateway.empty()) w.emplace_back("gwURL", gateway);
     if (!m_settings.stunAddress.empty()) w.emplace_back("stun", m_settings.stunAddress);
     sendBody(s, Xfl::element("welcome", w));
 }
@@ -527,6 +537,8 @@ void Server::onInvite(Session& s, const std::string& sdp)
     as.connectionId = s.conferenceId;
     as.key80 = s.key80;
     as.key32 = s.key32;
+    as.videoKey80 = s.videoKey80;
+    as.videoKey32 = s.videoKey32;
     as.screen = m_settings.dataNet;
     std::string answer;
     try {
@@ -608,7 +620,7 @@ Media::ConferenceBridge::Keys bridgeKeys(const Sdp::Media& m, const Sdp::AnswerS
         const bool suite80 = c->suite == "AES_CM_128_HMAC_SHA1_80";
         keys.suite = suite80 ? qv::CS_AES_CM_128_HMAC_SHA1_80 : qv::CS_AES_CM_128_HMAC_SHA1_32;
         keys.clientKey = decodedKey(c->key);
-        keys.bridgeKey = decodedKey(suite80 ? as.key80 : as.key32);
+        keys.bridgeKey = decodedKey(Sdp::answerKey(m, as, c->suite));
         keyText = c->key;
     }
     return keys;
@@ -620,9 +632,19 @@ void wipeKeys(Media::ConferenceBridge::Keys& keys)
     qv::wipeSecret(keys.bridgeKey);
 }
 
+// New answer keys of a line whose bridge context is built anew: a context starts its packet
+// indexes over, and an index used again under an old key repeats that key's keystream.
+void renewKeys(std::string& key80, std::string& key32)
+{
+    qv::wipeSecret(key80);
+    qv::wipeSecret(key32);
+    key80 = Sdp::newKey();
+    key32 = Sdp::newKey();
+}
+
 } // namespace
 
-uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as)
+uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, Sdp::AnswerSettings& as)
 {
     const Sdp::Media* audio = nullptr;
     const Sdp::Media* video = nullptr;
@@ -645,6 +667,11 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
             s.bridgeVideoPort = 0;
             return;
         }
+        renewKeys(s.videoKey80, s.videoKey32);
+        as.videoKey80 = s.videoKey80;
+        as.videoKey32 = s.videoKey32;
+        wipeKeys(videoKeys);
+        videoKeys = bridgeKeys(*video, as, videoKeyText);
         // The video answer keeps every offered codec; the first is the one relayed packets name.
         const int32_t payload = video->payloads.empty() ? 0 : static_cast<int32_t>(video->payloads[0]);
         s.bridgeVideoPort = m_settings.bridge->addVideo(s.sid, videoKeys, payload);
@@ -660,6 +687,11 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
         return s.bridgePort;
     }
     leaveBridge(s);
+    renewKeys(s.key80, s.key32);
+    as.key80 = s.key80;
+    as.key32 = s.key32;
+    wipeKeys(keys);
+    keys = bridgeKeys(*audio, as, clientKeyText);
     const int32_t payload = static_cast<int32_t>(Sdp::answeredAudioPayload(*audio));
     s.bridgePort = m_settings.bridge->addParticipant(s.room, s.sid, s.rtpKey, keys, payload, s.conferenceId);
     if (s.serverMute != "False") m_settings.bridge->setMuted(s.sid, true);

@@ -49,7 +49,8 @@
 
 namespace DevService::Media {
 class ConferenceBridge;
-}
+class RtpGateway;
+} // namespace DevService::Media
 
 namespace DevService::Sbc {
 
@@ -58,6 +59,11 @@ struct Settings {
     uint16_t tlsPort = 0; // TLS; 0: an ephemeral one
     // Handed out in the welcome as they stand (the media peers are configured elsewhere).
     std::string gatewayUrl;
+    // Set: each session's welcome names a gateway URL of its own (RtpGateway::openSession) in place
+    // of gatewayUrl, closed with the session; its tunnels go only to gatewayPeers ("host:port": the
+    // data network's server and its system proxy), or when none are given to dataNet's server.
+    Media::RtpGateway* gateway = nullptr;
+    std::vector<std::string> gatewayPeers;
     std::string stunAddress;
     // The media endpoint every answer names (the conference bridge).
     std::string mediaAddress = "127.0.0.1";
@@ -217,7 +223,10 @@ private:
         SentFrames unacked;
         bool welcomed = false, inCall = false, ended = false;
         bool cutOff = false; // left too much unacknowledged: dropped, not resumed
-        std::string key80, key32;
+        // The answer's keys of the audio and the video line, new whenever the bridge builds a new
+        // context for the line (its packet indexes start over).
+        std::string key80, key32, videoKey80, videoKey32;
+        std::string gatewayUrl; // its own (Settings::gateway), else empty
         std::string stopReason;
         std::vector<std::string> rtLines;
         std::vector<uint32_t> duplicates;
@@ -266,7 +275,7 @@ private:
     // Puts the session's audio into the bridge (again when its key or suite changed; a re-offer
     // that changes only the video keeps the audio line and its SRTP context); the port, 0 when the
     // offer has no audio, throws when the bridge has no port free.
-    uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as);
+    uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, Sdp::AnswerSettings& as);
     void leaveBridge(Session& s);
     void join(Session& s);
     void leave(Session& s);

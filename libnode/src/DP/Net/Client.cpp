@@ -13,6 +13,7 @@
 #include "DP/Packets/BasePacket.h"
 #include "DP/Packets/ControlPackets.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 namespace DP::Net {
 
@@ -99,7 +100,7 @@ bool Client::srvConnected(const std::shared_ptr<ASIO::IOStream>& c) const
 uint8_t Client::join2Conference(const std::string& name)
 {
     if (!hasSrvConnection()) return 2;
-    LOG_DBG("RUrevi::join2Conference(%s) ...", name.c_str());
+    LOG_DBG("RUrevi::join2Conference(%s) ...", Log::textSize(name).c_str());
     SessionImpl& s = m_session;
     s.addRef();
     s.loop().post([&s, name] {
@@ -113,7 +114,8 @@ void Client::doJoin2Conference(const std::string& name)
 {
     std::shared_ptr<ASIO::IOStream> c = srvConnection();
     if (!srvConnected(c)) {
-        LOG_PNC("RUrevi::doJoin2Conference(%s) - srvConnection not exists or not connected!", name.c_str());
+        LOG_PNC("RUrevi::doJoin2Conference(%s) - srvConnection not exists or not connected!",
+                Log::textSize(name).c_str());
         return;
     }
     LOG_DBG("RUrevi::doJoin2Conference() ....");

@@ -7,6 +7,7 @@
 #include "DP/Packets/ControlPackets.h"
 #include "DP/Packets/P2PPackets.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 
 namespace DP::Net {
@@ -20,7 +21,7 @@ Conference::Conference(SessionImpl& session, uint32_t id, std::string name, uint
       m_streams(session)
 {
     liveCount.fetch_add(1);
-    LOG_MA1("DP::Conference::Conference(%u: %s)", m_id, m_name.c_str());
+    LOG_MA1("DP::Conference::Conference(%u: %s)", m_id, Log::textSize(m_name).c_str());
 }
 
 Conference::~Conference()
@@ -28,7 +29,7 @@ Conference::~Conference()
     m_streams.clear();
     m_nodes.clear();
     liveCount.fetch_sub(1);
-    LOG_MA1("DP::Conference::~Conference(%u: %s)", m_id, m_name.c_str());
+    LOG_MA1("DP::Conference::~Conference(%u: %s)", m_id, Log::textSize(m_name).c_str());
 }
 
 bool Conference::onNodeInfo(const Packets::NodeInfo& packet)
@@ -52,7 +53,8 @@ bool Conference::onNodeLeave(uint32_t nodeId)
 {
     CnfNode rec = m_nodes.remove(nodeId);
     if (!rec.node) {
-        LOG_WRN("DP::Conference::onNodeLeave() - node %u not found in conference %u: %s", nodeId, m_id, m_name.c_str());
+        LOG_WRN("DP::Conference::onNodeLeave() - node %u not found in conference %u: %s", nodeId, m_id,
+                Log::textSize(m_name).c_str());
         return false;
     }
     rec.node->decUse();

@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "GWTransport.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "MTE/NetworkSetting.h"
 #include "Protocols/HTTP/URL.h"
 #include "Protocols/IProtocol.h"
@@ -173,7 +174,8 @@ void DPConnector::addChannel(bool viaProxy, const std::string& gatewayUrl)
     }
     if (!gatewayUrl.empty()) {
         auto refuse = [&gatewayUrl](const char* why) {
-            LOG_PNC("Failed to add DPConnector channel with incorrect GW URL '%s'. %s", gatewayUrl.c_str(), why);
+            LOG_PNC("Failed to add DPConnector channel with incorrect GW URL '%s'. %s",
+                    Log::urlHost(gatewayUrl).c_str(), why);
         };
         try {
             const Protocols::HTTP::URL url(gatewayUrl);
@@ -198,7 +200,8 @@ Utils::Result<void, Error> DPConnector::connect(Channel& ch)
 {
     const Target& t = m_target;
     LOG_DBG("DPConnector::Channel::connect(%s:%u => %s:%u) [proxy: %s, gw: %s]", t.host.c_str(), t.port,
-            t.intAddress.c_str(), t.intPort, ch.viaProxy ? "YES" : "NO", ch.gatewayUrl.c_str());
+            t.intAddress.c_str(), t.intPort, ch.viaProxy ? "YES" : "NO",
+            ch.gatewayUrl.empty() ? "" : Log::urlHost(ch.gatewayUrl).c_str());
     ch.started = true;
     const bool viaGateway = !ch.gatewayUrl.empty();
     Protocols::IProtocol* upper = nullptr;

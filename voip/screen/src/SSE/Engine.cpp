@@ -6,6 +6,7 @@
 #include "DP/Net/SessionImpl.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "SSE/DPConnector.h"
 #include "Qorvane/DCTaskThread.h"
 #include "SBCInfo.h"
@@ -362,7 +363,8 @@ std::shared_ptr<ASIO::IOStream> Engine::createConnection(const std::string& host
     } else {
         t.fingerprint = fingerprint;
         if (!gateway.empty()) {
-            LOG_DBG("Found Client Gateway for system proxy [%s]", gateway.c_str());
+            // A gateway URL's path may carry a session's credential.
+            LOG_DBG("Found Client Gateway for system proxy [%s]", Log::urlHost(gateway).c_str());
             t.gatewayUrl = gateway;
             const std::string suffix = "tcp.gw";
             if (t.gatewayUrl.size() >= suffix.size() &&

@@ -328,14 +328,17 @@ bool fieldsMatch(const uint8_t* packet, uint32_t offset, const char* what, uint3
 {
     uint32_t f[4] = {getLE32(packet + offset), getLE32(packet + offset + 4), getLE32(packet + offset + 8),
                      getLE32(packet + offset + 12)};
+    // The ids and keys prove a side's packets: masked, as the peer info is.
     if (!candidate) {
-        LOG_FLT("MTE::P2P decline P2P ping packet, bad %s ([%u, %u, %u, (nil)] vs [%u, %u, %u, %u])", what, id, key,
-                strm, f[0], f[1], f[2], f[3]);
+        LOG_FLT(
+            "MTE::P2P decline P2P ping packet, bad %s ([********, ********, %u, (nil)] vs [********, ********, %u, %u])",
+            what, strm, f[2], f[3]);
         return false;
     }
     if (f[0] != id || f[1] != key || f[2] != strm || f[3] != candidate->id) {
-        LOG_FLT("MTE::P2P decline P2P ping packet, bad %s ([%u, %u, %u, %u] vs [%u, %u, %u, %u])", what, id, key, strm,
-                candidate->id, f[0], f[1], f[2], f[3]);
+        LOG_FLT(
+            "MTE::P2P decline P2P ping packet, bad %s ([********, ********, %u, %u] vs [********, ********, %u, %u])",
+            what, strm, candidate->id, f[2], f[3]);
         return false;
     }
     return true;
@@ -539,8 +542,8 @@ void STUNRTPChannel::onCommandPacket(const uint8_t* p)
 {
     const auto& my = m_transport->my();
     if (getLE32(p + 20) != my.id || getLE32(p + 24) != my.key || getLE32(p + 28) != my.strm || getLE32(p + 32) != 0) {
-        LOG_FLT("MTE::P2P:: decline STUN response ([%u, %u, %u, %u] vs [%u, %u, %u, %u])", my.id, my.key, my.strm, 0u,
-                getLE32(p + 20), getLE32(p + 24), getLE32(p + 28), getLE32(p + 32));
+        LOG_FLT("MTE::P2P:: decline STUN response ([********, ********, %u, %u] vs [********, ********, %u, %u])",
+                my.strm, 0u, getLE32(p + 28), getLE32(p + 32));
         return;
     }
     uint32_t ip4 = getLE32(p + 12), port = getLE32(p + 16);
