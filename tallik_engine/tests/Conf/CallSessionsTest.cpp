@@ -504,6 +504,18 @@ TEST_F(CallSessionsTest, ALateListLearnsEverySessionAndTheNewestManagerIsTheProc
     ZAZPhoneCallManager::install(manager.get());
 }
 
+TEST_F(CallSessionsTest, AManagerWhoseClientClosedIsNoLongerTheProcessOne)
+{
+    ZAZPhoneCallManager::Ptr second = ZAZPhoneCallManager::Ptr::adopt(new ZAZPhoneCallManager(nullptr));
+    engine.drain();
+    ASSERT_EQ(ZAZPhoneCallManager::instance(), second.get());
+    manager->onClientClosed(); // an older manager's client: the newest stays
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), second.get());
+    second->onClientClosed();
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), nullptr);
+    ZAZPhoneCallManager::install(manager.get());
+}
+
 TEST_F(CallSessionsTest, TheLegsVideoAgentFeedsTheSessionsViewerAndTheCameraFollowsTheChoice)
 {
     MediaChoice choice;

@@ -5,6 +5,7 @@
 #include "../VoESupport/VoEFixture.h"
 
 #include "Media/Audio/Devices/DeviceModuleBase.h"
+#include "VoE/Channel.h"
 #include "VoE/DeviceMonitor.h"
 #include "VoE/VoiceEngineFactory.h"
 #include "VoIPService.h"
@@ -121,6 +122,29 @@ TEST_F(VoEEngineDevicesTest, SelectionsAndVolumeRoundTrip)
     engine->setPlayoutDevice("unknown", true, false);
     ASSERT_TRUE(waitFor([&] { return log.has("Failed to set playout device: not found"); }));
     EXPECT_EQ(engine->getPlayoutDevice().guid, "fake-speaker");
+}
+
+TEST_F(VoEEngineDevicesTest, ASelectionForTheChannelsIsAppliedAgainAlsoToTheirCurrentDevice)
+{
+    auto engine = start();
+    auto channel = engine->createChannel();
+    ASSERT_NE(channel, nullptr);
+    channel->setup(Channel::Settings{});
+    const std::string mic = engine->getRecordingDevice().guid; // after the channel's set-up
+    const std::string id = std::to_string(channel->getId());
+    const std::string playout = "Channel(id=" + id + ") set playout device to [";
+    const std::string record = "Channel(id=" + id + ") set record device to [";
+    const size_t playoutBefore = log.countContaining(playout), recordBefore = log.countContaining(record);
+    for (size_t round = 1; round <= 2; ++round) {
+        engine->setPlayoutDevice("fake-speaker", true, false);
+        engine->setRecordingDevice(mic, true, false);
+        (void)engine->getPlayoutDevice(); // after the posted selections
+        EXPECT_EQ(log.countContaining(playout), playoutBefore + round) << round;
+        EXPECT_EQ(log.countContaining(record), recordBefore + round) << round;
+    }
+    engine->setPlayoutDevice("fake-speaker", false, false); // the channels are not told
+    (void)engine->getPlayoutDevice();
+    EXPECT_EQ(log.countContaining(playout), playoutBefore + 2);
 }
 
 TEST_F(VoEEngineDevicesTest, TheFactoryMakesTheVoiceEnginesChannelForAudio)

@@ -107,6 +107,11 @@ void ZAZPhoneCallManager::onMemberRemoved(ZAZ::UI::PhoneCall* call, ZAZ::UI::PCM
     s->participants().onMemberRemoved(member->memberId());
 }
 
+void ZAZPhoneCallManager::onClientClosed()
+{
+    unregister();
+}
+
 void ZAZPhoneCallManager::post(Task task)
 {
     CallEnv& env = CallEnv::get();

@@ -27,6 +27,8 @@ public:
     void onMemberAdded(ZAZ::UI::PhoneCall* call, ZAZ::UI::PCMember* member) override;
     void onMemberChanged(ZAZ::UI::PhoneCall* call, ZAZ::UI::PCMember* member) override;
     void onMemberRemoved(ZAZ::UI::PhoneCall* call, ZAZ::UI::PCMember* member) override;
+    // The client's network side closed: this manager stops being the process-wide one.
+    void onClientClosed() override;
     void post(Task task) override;
 };
 

@@ -60,11 +60,12 @@ void Engine::selectDevice(const std::string& guid, bool applyToChannels, bool pl
     {
         // Never from a synchronous step (they hold the lock).
         Utils::MutexLock guard(m_loop.mutex);
+        // Forced: a device that came back under the same guid is opened again.
         for (auto& [id, channel] : m_channels) {
             if (playout)
-                channel->setPlayoutDevice(guid, false);
+                channel->setPlayoutDevice(guid, true);
             else
-                channel->setRecordingDevice(guid, false);
+                channel->setRecordingDevice(guid, true);
         }
     }
     if (m_deviceMonitor) m_deviceMonitor->onDeviceSelected(device, !playout, isDefault);
