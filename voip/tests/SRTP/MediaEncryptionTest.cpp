@@ -135,7 +135,9 @@ TEST_P(MediaEncryptionPairTest, PacketsThatDoNotFitTheWorkBufferAreDroppedAndCou
 }
 
 // A packet index protected a second time under the send key gives the keystream of the first:
-// whoever knows one clear payload reads the other. The second packet is refused, quietly.
+// whoever knows one clear payload reads the other. Other content under a sent index is refused,
+// quietly; the same packet sent again (a retransmission) goes out in its first protected form,
+// which tells nobody anything new.
 TEST_P(MediaEncryptionPairTest, AnIndexIsNeverProtectedTwice)
 {
     qv::MediaEncryption ours(list('L'), list('R'));
@@ -144,11 +146,14 @@ TEST_P(MediaEncryptionPairTest, AnIndexIsNeverProtectedTwice)
     uint32_t outLen = 0;
     auto first = rtpPacket(5, 160);
     ASSERT_TRUE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false));
+    const std::vector<uint8_t> sent(out, out + outLen);
     auto zeros = rtpPacket(5, 160);
     std::memset(zeros.data() + 12, 0, 160);
     EXPECT_FALSE(ours.encrypt(zeros.data(), zeros.size(), out, sizeof(out), outLen, false));
-    EXPECT_FALSE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false));
-    EXPECT_EQ(ours.repeatedDrops(), 2u);
+    EXPECT_EQ(ours.repeatedDrops(), 1u);
+    ASSERT_TRUE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false)) << "sent again";
+    EXPECT_EQ(std::vector<uint8_t>(out, out + outLen), sent) << "in its first protected form";
+    EXPECT_EQ(ours.resent(), 1u);
     auto next = rtpPacket(6, 160);
     EXPECT_TRUE(ours.encrypt(next.data(), next.size(), out, sizeof(out), outLen, false));
     EXPECT_EQ(log.countContaining("MediaEncryption::encrypt"), 0u);

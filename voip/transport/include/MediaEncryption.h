@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -31,8 +32,9 @@ public:
     virtual ~MediaEncryption();
 
     // Copies the packet into out (capacity bytes) and protects it there; false when protection
-    // fails, the packet's index was sent already (counted, not logged) or the packet with its
-    // trailer does not fit (dropped and counted).
+    // fails, the packet's index was sent already with other content (counted, not logged) or the
+    // packet with its trailer does not fit (dropped and counted). A packet sent again as it was (a
+    // retransmission) gets its first protected form back: no index is protected twice.
     bool encrypt(const uint8_t* packet, uint32_t length, uint8_t* out, uint32_t capacity, uint32_t& outLength,
                  bool rtcp);
     // Copies the packet into out and authenticates and decrypts it there; false on any failure
@@ -45,6 +47,8 @@ public:
     uint32_t replayDrops() const noexcept { return m_replay.load(); }
     // Packets not sent because their index was sent already under the send key.
     uint32_t repeatedDrops() const noexcept { return m_repeated.load(); }
+    // Packets sent again in the protected form they were first sent in.
+    uint32_t resent() const noexcept { return m_resent.load(); }
 
     // srtp_init once per process, with SRTP::AesIcmCipher and SRTP::HmacSha1Auth in place of
     // libsrtp's own; later calls do nothing.
@@ -63,10 +67,22 @@ private:
         TK_REQUIRES(ctx.lock);
     static void release(Context& ctx) noexcept TK_REQUIRES(ctx.lock);
 
+    // The latest protected RTP packets by SSRC and sequence number, for a packet sent again.
+    struct Sent {
+        uint64_t key = UINT64_MAX; // ssrc << 16 | sequence
+        uint64_t digest = 0;       // of the clear packet
+        uint32_t clearLength = 0;
+        std::vector<uint8_t> bytes; // as protected
+    };
+    static constexpr size_t kSentSlots = 1024;
+    const Sent* sentAs(uint64_t key, uint64_t digest, uint32_t clearLength) const TK_REQUIRES(m_send.lock);
+
     Context m_send, m_recv;
+    std::vector<Sent> m_sent TK_GUARDED_BY(m_send.lock);
     std::atomic<uint32_t> m_oversize{0};
     std::atomic<uint32_t> m_replay{0};
     std::atomic<uint32_t> m_repeated{0};
+    std::atomic<uint32_t> m_resent{0};
 };
 
 } // namespace qv

@@ -105,20 +105,54 @@ bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* o
         return false;
     }
     Utils::MutexLock guard(m_send.lock);
+    // RTP: the SSRC and sequence number name the index; a packet sent again as it was is sent in
+    // its first protected form.
+    const bool named = !rtcp && length >= 12;
+    const uint64_t key = named ? (uint64_t(packet[8]) << 40 | uint64_t(packet[9]) << 32 | uint64_t(packet[10]) << 24 |
+                                  uint64_t(packet[11]) << 16 | uint64_t(packet[2]) << 8 | packet[3])
+                               : 0;
+    uint64_t digest = 0;
+    if (named) {
+        digest = 14695981039346656037ull; // FNV-1a
+        for (uint32_t i = 0; i < length; ++i) digest = (digest ^ packet[i]) * 1099511628211ull;
+    }
     std::memcpy(out, packet, length);
     int len = static_cast<int>(length);
     srtp_err_status_t status =
         rtcp ? srtp_protect_rtcp(m_send.session, out, &len) : srtp_protect(m_send.session, out, &len);
     if (status != srtp_err_status_ok) {
-        if (status == srtp_err_status_replay_fail || status == srtp_err_status_replay_old)
+        if (status == srtp_err_status_replay_fail || status == srtp_err_status_replay_old) {
+            const Sent* first = named ? sentAs(key, digest, length) : nullptr;
+            if (first && first->bytes.size() <= capacity) {
+                std::memcpy(out, first->bytes.data(), first->bytes.size());
+                outLength = static_cast<uint32_t>(first->bytes.size());
+                m_resent.fetch_add(1);
+                return true;
+            }
             m_repeated.fetch_add(1);
-        else
+        } else {
             LOG_FLT("MediaEncryption::encrypt - %s failed: %i", rtcp ? "srtp_protect_rtcp" : "srtp_protect",
                     static_cast<int>(status));
+        }
         return false;
     }
     outLength = static_cast<uint32_t>(len);
+    if (named) {
+        if (m_sent.empty()) m_sent.resize(kSentSlots);
+        Sent& slot = m_sent[(key ^ (key >> 16)) % kSentSlots];
+        slot.key = key;
+        slot.digest = digest;
+        slot.clearLength = length;
+        slot.bytes.assign(out, out + outLength);
+    }
     return true;
+}
+
+const MediaEncryption::Sent* MediaEncryption::sentAs(uint64_t key, uint64_t digest, uint32_t clearLength) const
+{
+    if (m_sent.empty()) return nullptr;
+    const Sent& slot = m_sent[(key ^ (key >> 16)) % kSentSlots];
+    return slot.key == key && slot.digest == digest && slot.clearLength == clearLength ? &slot : nullptr;
 }
 
 bool MediaEncryption::decrypt(const uint8_t* packet, uint32_t size, uint8_t* out, uint32_t capacity, uint32_t& outSize,
