@@ -5,12 +5,15 @@
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/RoundCallButton.h"
+#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
 
 #include <map>
 
@@ -365,6 +368,44 @@ TEST_F(CallButtonsTest, TheMicrophoneSelectorOfTheScreenTurnsTheShownCallsAudio)
     const auto* turned = TKDFake::Core::instance().last("tkd_csb_turnAudio");
     ASSERT_NE(turned, nullptr);
     EXPECT_EQ(turned->args.back(), "0"); // the call's audio was on
+}
+
+TEST_F(CallButtonsTest, TheShareChevronOpensTheShareMenuAndAudioPreferencesTheAudioSettingsDialog)
+{
+    Tallik::Settings::MediaDevices::factory(*ctx) = [](TKD::UiContext&) { return std::make_unique<FakeDevices>(); };
+    cfg["3"] = "share_screen";
+    session->setActiveCall(call(91, kActive, 0x104 | 0x20), false);
+    auto w = screen();
+    RoundCallButton* share = button(*w, "callSlot3");
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(share->chevron(), nullptr);
+    // The chevron's action at an anchor of the window.
+    auto* anchor = new QWidget(root);
+    anchor->setGeometry(600, 500, 20, 20);
+    anchor->show();
+    const CallButtons& b = w->buttons();
+    const auto& entry = b.registry()[b.findButton("share_screen", "share_screen")];
+    ASSERT_TRUE(entry.chevronAction);
+    entry.chevronAction(anchor);
+    QCoreApplication::processEvents();
+    // The share menu stands in the overlay's positioned slot.
+    auto* menu = dynamic_cast<Tallik::Conf::Sis::SISSelector*>(
+        ctx->single<Tallik::Widgets::OverlayLayer>().slotWidget());
+    ASSERT_NE(menu, nullptr);
+    menu->clickRow(1);
+    settle();
+    EXPECT_EQ(count("tkd_csb_stopScreenShaering"), 1u);
+
+    item(w->buttons().audioItems(), "Open Audio Preferences").action();
+    QCoreApplication::processEvents();
+    auto* settings = overlay<Tallik::Settings::AudioSettings>();
+    ASSERT_NE(settings, nullptr);
+    bool titled = false;
+    for (QWidget* up = settings; up; up = up->parentWidget())
+        for (QLabel* l : up->findChildren<QLabel*>())
+            titled = titled || l->text() == "Audio settings";
+    EXPECT_TRUE(titled);
+    Tallik::Widgets::OverlayLayer::removeTopItem(*ctx);
 }
 
 } // namespace CallsTest

@@ -67,17 +67,35 @@ TEST_F(ErrorPopup, OneAtATimeAndEscapeDoesNotSilenceLaterFailures)
 
 namespace CallsTest {
 
-TEST_F(ErrorPopup, OnlyFailureReasonsOfAnEndedCallShowThePopup)
+TEST_F(ErrorPopup, AnEndedCallOfThisDeviceWithAReasonAboveOneShowsThePopup)
 {
-    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
-    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
-    for (int32_t reason : {0, 1, 5, 7}) {
-        CallErrorPopup::onCallEnded(*ctx, call, reason);
-        EXPECT_FALSE(CallErrorPopup::isShown(*ctx)) << reason;
-    }
-    for (int32_t reason : {2, 3, 4}) {
-        CallErrorPopup::onCallEnded(*ctx, call, reason);
-        EXPECT_TRUE(CallErrorPopup::isShown(*ctx)) << reason;
+    constexpr uint32_t onDevice = TKD::TkdCallSessionImpl::kActiveOnDevice;
+    const struct {
+        uint32_t sessionFlags;
+        int32_t reason;
+        bool chat;
+        bool shown;
+    } cases[] = {
+        {onDevice, 0, false, false}, {onDevice, 1, false, false}, {onDevice, 2, false, true},
+        {onDevice, 3, false, true},  {onDevice, 4, false, true},  {onDevice, 5, false, true},
+        {onDevice, 7, false, true},  {onDevice, 2, true, true},   {0, 2, false, false},
+        {0, 5, false, false},        {0, 3, true, false},
+    };
+    uint32_t id = 90;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sessionFlags << " " << c.reason << " " << c.chat);
+        // The phone-call flag alone does not make the call this device's.
+        TKDFake::CallBridge::FakeCall& fc = world->make(id, id + 1, kActive);
+        id += 2;
+        fc.state.sessionFlags = c.sessionFlags;
+        if (c.chat) chatCalls.insert(fc.handle());
+        auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, fc.handle());
+        CallErrorPopup::onCallEnded(*ctx, call, c.reason);
+        EXPECT_EQ(CallErrorPopup::isShown(*ctx), c.shown);
+        if (QWidget* box = CallErrorPopup::shownWidget(*ctx)) {
+            EXPECT_EQ(box->findChild<QLabel*>("callErrorTitle")->text(), "Call failed");
+            EXPECT_EQ(box->findChild<QWidget*>("callErrorButton") != nullptr, c.reason >= 2 && c.reason <= 4);
+        }
         CallErrorPopup::hide(*ctx);
     }
 }

@@ -287,6 +287,9 @@ TEST_F(Voicemails, SaveAsSuggestsADatedNameWithoutColonsOrBlanks)
     EXPECT_EQ(suggestedNames[0], Tallik::Utils::OpenFileDialog::cleanName(vm.suggestedName()));
     EXPECT_FALSE(suggestedNames[0].contains(':'));
     EXPECT_FALSE(suggestedNames[0].contains(' '));
+    // The numeric date's slashes do not cut the name.
+    EXPECT_TRUE(suggestedNames[0].startsWith("voicemail_")) << suggestedNames[0].toStdString();
+    EXPECT_FALSE(suggestedNames[0].contains('/'));
     const auto* call = fake().last("tkd_vmp_saveAs");
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args[0], std::to_string(m->ts));

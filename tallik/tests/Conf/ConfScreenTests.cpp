@@ -1,4 +1,5 @@
 #include "ConfFixture.h"
+#include "TKD/TkdWindowChannel.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/ParticipantLobby.h"
@@ -103,6 +104,47 @@ TEST_F(ConfScreenTest, FramesOfTheSameSlotsTellTheCallNothingNew)
         EXPECT_EQ(callsOf("tkd_csb_setSlotsConfig").size(), slots);
         EXPECT_EQ(showAS().back(), activeSpeaker ? "1" : "0");
     }
+}
+
+TEST_F(ConfScreenTest, AHeldChatCallAsksForItsChatAvatarsOnceAndItsHoldBarShowsThem)
+{
+    join();
+    TKDFake::CallBridge::FakeCall& held = world->make(12, 6, kActive);
+    held.state.sessionFlags = 0x200; // on hold, not this device's active call
+    held.peerNumber = "chat:chat-7";
+    held.peerName = "Team";
+    TKD_FAKE_ON(tkd_csb_isChatCall, [&held](void* h) -> int32_t { return h == held.handle() ? 1 : 0; });
+    world->fireNewCall(held);
+    tick();
+    std::vector<std::vector<std::string>> asked;
+    for (const auto& a : callsOf("tkd_wnd_sendRequest"))
+        if (a.at(1) == "2") asked.push_back(a);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].at(4), "\"chat-7\"");
+    auto bar = [this] {
+        QWidget* shown = nullptr;
+        for (QWidget* w : screen()->findChildren<QWidget*>("holdCallBar"))
+            if (!w->isHidden() && w->parentWidget()) shown = w;
+        return shown;
+    };
+    ASSERT_NE(bar(), nullptr);
+    const qsizetype plain = bar()->findChildren<QWidget*>().size();
+
+    const std::string reply = R"([{"url":"https://a/1.png","initials":"AB","isTallik":true,"plus":0},)"
+                              R"({"url":"https://a/2.png","initials":"CD","isTallik":true,"plus":0}])";
+    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(asked[0].at(2))), reply.data(),
+                                        int32_t(reply.size()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(bar(), nullptr);
+    // The chat's two avatars in a grid in place of the peer's one picture.
+    EXPECT_GT(bar()->findChildren<QWidget*>().size(), plain);
+    grab(*bar(), "conf-hold-bar-chat");
+
+    // A change of the held call asks no more.
+    held.fireStateChanged();
+    size_t again = 0;
+    for (const auto& a : callsOf("tkd_wnd_sendRequest")) again += a.at(1) == "2";
+    EXPECT_EQ(again, 1u);
 }
 
 TEST_F(ConfScreenTest, TheUsersOwnShareNeverReplacesTheArea)

@@ -57,6 +57,11 @@ void DateTimeUtils::setSettingsProvider(std::function<SystemClockSettings()> p)
     cached().reset();
 }
 
+bool DateTimeUtils::hasSettingsProvider()
+{
+    return static_cast<bool>(provider());
+}
+
 bool DateTimeUtils::is24H()
 {
     return settings().is24Hour;

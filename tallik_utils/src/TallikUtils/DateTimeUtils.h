@@ -29,6 +29,7 @@ public:
     // Where the preferences come from (the UI bindings install theirs). The values are read at
     // first use after this call and kept; without a provider the defaults above apply.
     static void setSettingsProvider(std::function<SystemClockSettings()> provider);
+    static bool hasSettingsProvider();
 
     static bool is24H();
     static bool isWeekStartFromMonday();

@@ -2,6 +2,7 @@
 
 #include "TKD/ModelWiring.h"
 #include "TKD/QtScheduler.h"
+#include "TKD/TkdSystemClock.h"
 #include "tkapp_host.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ UiContext::UiContext(int32_t windowId, Resolver resolver, std::unique_ptr<Schedu
 
 UiContext::~UiContext()
 {
+    TkdSystemClock::detach(*this);
     clearSingles();
 }
 
@@ -81,6 +83,7 @@ void UiContext::clearSingles()
 void UiContext::start()
 {
     tkd.init(m_threadName);
+    TkdSystemClock::attach(*this);
     wireModels(*this);
     channel.init(m_windowId);
 }

@@ -8,10 +8,9 @@
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/InviteDialog.h"
 #include "Tallik/Calls/RoundCallButton.h"
-#include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Conf/Sis/SISSelector.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QHBoxLayout>
@@ -139,12 +138,11 @@ void CallButtons::createButtons()
         showSIS();
     };
     share.chevronAction = [this](QWidget* anchor) {
-        std::vector<Widgets::CMItem> items;
-        items.emplace_back("Choose items to share", [this] { showSIS(); });
-        items.emplace_back("Stop screen sharing", [this] {
-            if (const auto call = shown()) call->stopScreenSharing();
-        });
-        Widgets::ContextMenu::showUnder(m_ctx, std::move(items), anchor);
+        Conf::Sis::SISSelector::show(
+            m_ctx, anchor, [this] { showSIS(); },
+            [this] {
+                if (const auto call = shown()) call->stopScreenSharing();
+            });
     };
     share.chevronOverride = [this]() -> std::optional<bool> { return bool(shownFlags() & Impl::kSharingScreen); };
     m_registry.push_back(std::move(share));
@@ -424,13 +422,7 @@ std::vector<Widgets::CMItem> CallButtons::audioItems()
         "assets/img/audio-on.svg", MIState::enabled, Widgets::MIStyle::normal, deco, audioOn);
     items.emplace_back(
         "Open Audio Preferences",
-        [ctx = &m_ctx] {
-            Widgets::DialogWidget::Options o;
-            o.width = 560;
-            o.height = -1;
-            Widgets::OverlayLayer::showDialog(*ctx, new Widgets::DialogWidget(*ctx, new Settings::AudioSettings(*ctx),
-                                                                              "Audio", std::move(o)));
-        },
+        [ctx = &m_ctx] { Settings::DeviceSelector::showAudioSettings(*ctx); },
         "assets/img/settings.svg", MIState::enabled, Widgets::MIStyle::normal, deco);
     items.emplace_back(
         "No audio",

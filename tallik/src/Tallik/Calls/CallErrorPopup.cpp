@@ -122,9 +122,11 @@ void CallErrorPopup::show(TKD::UiContext& ctx, int64_t code, const QString& numb
 
 void CallErrorPopup::onCallEnded(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSession>& call, int32_t reason)
 {
-    if (reason < 2 || reason > 4) return;
+    if (reason <= 1) return;
     const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
-    show(ctx, reason, impl ? impl->peerInfo().numberDisplay : QString());
+    if (!impl || !(impl->sessionFlags() & TKD::TkdCallSessionImpl::kActiveOnDevice)) return;
+    const TKD::TkdCallPeerInfo peer = impl->peerInfo();
+    show(ctx, reason, peer.isChatCall ? QString() : peer.numberDisplay);
 }
 
 void CallErrorPopup::hide(TKD::UiContext& ctx)

@@ -27,7 +27,8 @@ public:
     static Content contentFor(int64_t code);
 
     static void show(TKD::UiContext& ctx, int64_t code, const QString& number);
-    // A call of this device ended: reasons 2, 3 and 4 show the popup with the peer's number.
+    // A call ended: when it was active on this device and the reason is above 1, the popup shows
+    // with the peer's displayed number (none for a call inside a chat).
     static void onCallEnded(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSession>& call, int32_t reason);
     static void hide(TKD::UiContext& ctx);
     static bool isShown(TKD::UiContext& ctx);

@@ -21,7 +21,8 @@ bool HoldCallBar::isReadyToTransfer(const TKD::TkdCallSessionImpl& held, const T
     return active && !active->isConference() && active->sessionNumber() == held.transferCallId();
 }
 
-HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* parent)
+HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call,
+                         std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars, QWidget* parent)
     : QWidget(parent), m_call(std::move(call))
 {
     setObjectName("holdCallBar");
@@ -30,7 +31,10 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
     Widgets::CallAvatar::Session avatar;
-    avatar.peer = m_call->peerInfo().avatarInfo();
+    const TKD::TkdCallPeerInfo peer = m_call->peerInfo();
+    avatar.peer = peer.avatarInfo();
+    avatar.chatCall = peer.isChatCall;
+    avatar.chatAvatars = std::move(chatAvatars);
     QWidget* picture = Widgets::CallAvatar::build(ctx, avatar, 48, 48);
     if (m_call->isOnHold()) {
         // A held call's picture is covered, with the pause sign over it.

@@ -2,12 +2,17 @@
 // Tallik::Calls::HoldCallBar: the bar of a call on hold under the Phone tab's page: its avatar with
 // a pause cover while held, its name and "call is on HOLD", "Back to call" (makes it the active
 // call through the main window), "Transfer" while the active call is the consultation call that
-// the held one names, and a red hang-up. No listener of its own: the tab rebuilds it. GUI thread.
+// the held one names, and a red hang-up. A chat call's avatar shows the chat's avatars once the
+// owner has them. No listener of its own: the owner rebuilds it. GUI thread.
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSessionImpl.h"
+
+#include <QList>
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace TKD {
 class UiContext;
@@ -17,7 +22,8 @@ namespace Tallik::Calls {
 
 class HoldCallBar : public QWidget {
 public:
-    HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* parent = nullptr);
+    HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call,
+                std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars = std::nullopt, QWidget* parent = nullptr);
 
     // Neither is a conference, the held call names a transfer call, and the active call is that one.
     static bool isReadyToTransfer(const TKD::TkdCallSessionImpl& held, const TKD::TkdCallSessionImpl* active);

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/HorizontalSplitter.h"
 #include "Tallik/Widgets/SplitterState.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <map>
@@ -107,8 +108,11 @@ void ConfWidget::askChatAvatars(const CallPtr& call)
     shared.avatarsAsked[call->objectId()] = true;
     TKD::UiContext* c = &m_ctx;
     const uint32_t id = call->objectId();
-    Mw::MainWindowIPC::getChatAvatarInfo(m_ctx, call->chatId(), [c, id](const QString& text) {
+    QPointer<ConfWidget> self = this;
+    Mw::MainWindowIPC::getChatAvatarInfo(m_ctx, call->chatId(), [c, id, self](const QString& text) {
         c->single<ScreenShared>().avatars[id] = TKD::TkdAvatarInfo::fromJsonArray(*c, text);
+        // The hold bar's avatar shows them.
+        if (self && !self->m_retired && self->m_holdCall && self->m_holdCall->objectId() == id) self->rebuildHoldBar();
     });
 }
 
@@ -179,7 +183,11 @@ void ConfWidget::rebuildHoldBar()
     auto* l = static_cast<QVBoxLayout*>(layout());
     drop(m_holdBar);
     if (!m_holdCall) return;
-    m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall);
+    ScreenShared& shared = m_ctx.single<ScreenShared>();
+    const auto known = shared.avatars.find(m_holdCall->objectId());
+    m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall,
+                                       known == shared.avatars.end() ? std::nullopt
+                                                                     : std::optional(known->second));
     l->addWidget(m_holdBar);
     m_holdBar->show();
 }

@@ -56,8 +56,12 @@ void VoicemailMessage::addContextMenuItemsGroup1(std::vector<Widgets::CMItem>& i
 QString VoicemailMessage::suggestedName() const
 {
     using TallikUtils::DateTimeUtils;
-    return QStringLiteral("voicemail_") + date.toString(DateTimeUtils::dateFormat()) + QStringLiteral("_") +
-           date.toString(DateTimeUtils::timeFormat()) + QStringLiteral(".mp3");
+    // A numeric date holds separators such as "/" that a file name cannot: the save dialog would
+    // read them as folders and drop what comes before.
+    QString day = date.toString(DateTimeUtils::dateFormat());
+    day.replace(u'/', u'-').replace(u'\\', u'-');
+    return QStringLiteral("voicemail_") + day + QStringLiteral("_") + date.toString(DateTimeUtils::timeFormat()) +
+           QStringLiteral(".mp3");
 }
 
 void VoicemailMessage::_saveAs()
