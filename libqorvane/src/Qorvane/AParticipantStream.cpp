@@ -26,8 +26,12 @@ void AParticipantStream::syncPainter()
 {
     if (!m_ready) return;
     if (m_remotePainterId && m_requestedPainter) {
-        if (!m_painter || m_painter->painterId() != m_remotePainterId) {
-            LOG_DBG("Qorvane::AParticipantStream[%p] sync remote painter id/size", static_cast<void*>(this));
+        LOG_DBG("Qorvane::AParticipantStream[%p] sync remote painter id/size", static_cast<void*>(this));
+        if (m_painter && m_painter->painterId() == m_remotePainterId) {
+            LOG_DBG("Qorvane::ADPStream[%p] resize painter %u (%ix%i)", static_cast<void*>(this), m_remotePainterId,
+                    static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
+            m_painter->resize(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
+        } else {
             LOG_DBG("Qorvane::ADPStream[%p] create remote painter %u (%ix%i)", static_cast<void*>(this),
                     m_remotePainterId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
             // The participant's arrow keeps its colour across painters.
@@ -55,7 +59,8 @@ void AParticipantStream::setRemotePainterID(uint32_t id)
 
 void AParticipantStream::app_flushPaint()
 {
-    if (m_painter && m_stream) {
+    if (m_ready && m_painter && m_stream) {
+        if (!m_painter->hostReady()) m_painter->setHostReady(true);
         m_items.clear();
         while (m_painter->writeNextItem(m_items)) {
             m_stream->sendRData(m_myUserId, 1, m_items.data(), static_cast<uint32_t>(m_items.length()), true);
@@ -102,6 +107,8 @@ void AParticipantStream::app_processData()
                             static_cast<void*>(this), img.width, img.height);
                     m_ready = true;
                     syncPainter();
+                    // A painter kept across a re-attach resumes at what the presenter committed.
+                    if (m_painter) m_painter->setHostReady(true);
                 }
                 app_onScreenDecoded();
                 // The presenter's commit takes effect with the picture that shows it.

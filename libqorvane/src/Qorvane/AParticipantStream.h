@@ -40,7 +40,7 @@ protected:
     virtual void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest&) {}
     // A commit of the presenter changed what the painter shows.
     virtual void app_onWhiteBoardChanged() {}
-    virtual void onImageSizeChanged() {}
+    virtual void onImageSizeChanged() { syncPainter(); }
 
     void syncPainter();
     void app_flushPaint() override;

@@ -270,6 +270,26 @@ void RemotePainter::setHostReady(bool ready)
     }
 }
 
+bool RemotePainter::hostReady()
+{
+    Lock lock(m_picture.lock);
+    return m_hostReady;
+}
+
+void RemotePainter::resize(int32_t width, int32_t height)
+{
+    Lock lock(m_picture.lock);
+    if (width == m_picture.width() && height == m_picture.height()) {
+        LOG_EVT("WhiteBoard::Painter[%p]::resize(%i, %i) image size unchanged", static_cast<void*>(this), width,
+                height);
+        return;
+    }
+    liftArrow();
+    m_picture.resize(width, height, m_picture.background());
+    redraw();
+    ++m_changeCount;
+}
+
 void RemotePainter::requestDrawInfo(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);

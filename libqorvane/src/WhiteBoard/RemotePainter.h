@@ -47,6 +47,9 @@ public:
     // Writes the next record for the presenter; false when nothing is left to send.
     bool writeNextItem(ItemWriter& writer);
     void setHostReady(bool ready);
+    bool hostReady();
+    // A new picture size: the overlay is made anew and everything not yet committed redrawn.
+    void resize(int32_t width, int32_t height);
     // Asks the presenter what lies nearest to (x, y); the stream sends it at its next flush.
     void requestDrawInfo(int32_t x, int32_t y);
     // The pending draw-info request, taken (false when there is none).

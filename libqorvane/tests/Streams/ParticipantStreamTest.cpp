@@ -26,6 +26,7 @@ public:
 class Viewer : public Qorvane::AParticipantStream {
 public:
     using AParticipantStream::AParticipantStream;
+    using AParticipantStream::app_flushPaint;
     int changes = 0;
 
 protected:
@@ -119,4 +120,55 @@ TEST_F(ParticipantStreamTest, TheFlushTimerSendsStrokesWhileAttachedAndStopsOnDe
     EXPECT_TRUE(viewer->flushing());
     viewer->attachQVStream(nullptr);
     EXPECT_TRUE(TestSupport::pumpUntil(loop, [&] { return !viewer->flushing(); }));
+}
+
+TEST_F(ParticipantStreamTest, AReattachedStreamResendsWhatThePresenterHasNotCommitted)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    viewer->painter()->beginStroke(5, 5, 0xFF0000FFu);
+    viewer->app_flushPaint();
+    ASSERT_EQ(stream->sentRData.size(), 1u);
+    const std::vector<uint8_t> first = stream->sentRData[0].second;
+
+    // The DP stream comes back; the presenter announces the same painter before its first picture.
+    auto* again = new FakeStream;
+    viewer->attachQVStream(again);
+    EXPECT_FALSE(viewer->ready());
+    viewer->app_flushPaint();
+    EXPECT_TRUE(again->sentRData.empty()) << "nothing goes out before the presenter is ready";
+    again->incoming.push_back(property(0x80000000u, {7}));
+    enc.encode(picture, true, true);
+    for (auto& p : presenter.packets) again->incoming.push_back(p);
+    presenter.packets.clear();
+    viewer->onStreamData();
+    ASSERT_TRUE(viewer->ready());
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_TRUE(viewer->painter()->hostReady());
+    // Nothing was committed: the stroke is written again from the first item.
+    viewer->app_flushPaint();
+    ASSERT_EQ(again->sentRData.size(), 1u);
+    EXPECT_EQ(again->sentRData[0].first, 1u);
+    EXPECT_EQ(again->sentRData[0].second, first);
+    viewer->attachQVStream(nullptr);
+}
+
+TEST_F(ParticipantStreamTest, ANewScreenSizeResizesThePainter)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->picture().width(), 64);
+    const uint32_t before = viewer->painter()->changeCount();
+
+    std::vector<uint8_t> wide(96 * 48 * 4, 60);
+    enc.encode(Qorvane::Picture{wide.data(), 96 * 4, 96, 48}, true, false);
+    for (auto& p : presenter.packets) stream->incoming.push_back(p);
+    presenter.packets.clear();
+    viewer->onStreamData();
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->painterId(), 7u);
+    EXPECT_EQ(viewer->painter()->picture().width(), 96);
+    EXPECT_EQ(viewer->painter()->picture().height(), 48);
+    EXPECT_GT(viewer->painter()->changeCount(), before);
+    viewer->attachQVStream(nullptr);
 }

@@ -123,6 +123,9 @@ TEST(ViERtcpObserver, AnnouncesTheClientConfigAsTheBridgeReadsIt)
     EXPECT_EQ(log.countContaining("Client config is updated: "), 1u);
     EXPECT_TRUE(log.has(Log::EVT, "Client config is updated: tx_quality=0, mask=0x9, num_of_slots=4, locks=[3:77] , "
                                   "slots=[0:0] [3:1] "));
+    EXPECT_EQ(log.countContaining(" slot#"), 4u) << "each of the four announced slots, once";
+    EXPECT_TRUE(log.has(Log::EVT, " slot#1: ssrc=0x0, sid=0, img=0"));
+    EXPECT_TRUE(log.has(Log::EVT, " slot#3: ssrc=0x2303, sid=77, img=9"));
     const auto a = readAnnouncement(wire.sent[0]);
     ASSERT_TRUE(a);
     EXPECT_EQ(std::vector<uint8_t>(wire.sent[0].begin() + 4, wire.sent[0].begin() + 8), hex("45 23 01 00"));

@@ -123,18 +123,19 @@ void RtcpObserver::updateClientConfig(const ClientConfig& config)
     putLe32(out, flowWord);
     putLe32(out, 0);
     for (uint32_t n = 0; n < slots; ++n) {
-        uint32_t ssrc = 0, value = 0;
-        if (m_config.mask & (1u << n)) {
+        uint32_t ssrc = 0, sid = 0, img = 0;
+        const bool shown = m_config.mask & (1u << n);
+        if (shown) {
             ssrc = m_base | n;
             const auto lock = m_config.locks.find(n);
-            const uint32_t sid = lock != m_config.locks.end() ? lock->second : 0;
+            sid = lock != m_config.locks.end() ? lock->second : 0;
             const auto slot = m_config.slots.find(n);
-            const uint32_t img = slot != m_config.slots.end() ? uint32_t(flowCodeForQualityType(slot->second)) : 0;
-            value = sid | (img << 28);
-            if (updated) LOG_EVT(" slot#%u: ssrc=0x%x, sid=%u, img=%u", n, ssrc, sid, img);
+            img = slot != m_config.slots.end() ? uint32_t(flowCodeForQualityType(slot->second)) : 0;
         }
+        // Every announced slot is logged, a hidden one with zeros.
+        if (updated) LOG_EVT(" slot#%u: ssrc=0x%x, sid=%u, img=%u", n, ssrc, sid, img);
         putLe32(out, ssrc);
-        putLe32(out, value);
+        putLe32(out, shown ? sid | (img << 28) : 0);
     }
     m_transport->SendRtcp(out.data(), out.size());
 }
