@@ -8,6 +8,7 @@
 #include "TallikRest/HttpClient.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +28,10 @@ protected:
             new QApplication(argc, argv);
         }
         TKDFake::Core::instance().reset();
+        // A folder of the test's own as the program's data folder (var/, tmp/): tests that run
+        // at the same time never share one. A fixture may name another.
+        m_appDir = m_appDirHolder.path().toStdString();
+        TKD_FAKE_ON(tkd_appDir, [this] { return tkd_EString{m_appDir.data(), int32_t(m_appDir.size()), 0}; });
         auto clock = std::make_unique<TKD::ManualScheduler>();
         m_clock = clock.get();
         m_ctx = std::make_unique<TKD::UiContext>(1, TKD::UiContext::processResolver(), std::move(clock));
@@ -54,6 +59,8 @@ protected:
     }
 
 private:
+    QTemporaryDir m_appDirHolder;
+    std::string m_appDir;
     std::unique_ptr<TKD::UiContext> m_ctx;
     TKD::ManualScheduler* m_clock = nullptr;
     FakeTransport* m_transport = nullptr;
