@@ -116,14 +116,35 @@ void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
 {
     Utils::MutexLock lock(m_mutex);
     if (!m_started) return;
+    if (!m_config.rtp.rtx_ssrc || packet.ssrc != m_config.rtp.rtx_ssrc) {
+        deliverMedia(packet, arrivalMs, false);
+        return;
+    }
+    const auto apt = m_config.rtp.rtx_associated_payload_types.find(packet.payloadType);
+    if (apt == m_config.rtp.rtx_associated_payload_types.end() || packet.payload.size() < 2) {
+        ++m_stats.packets_received;
+        // Padding alone (a sender probing the bandwidth) carries no packet; anything else is refused.
+        if (!packet.payload.empty() || apt == m_config.rtp.rtx_associated_payload_types.end()) ++m_stats.bad_packets;
+        return;
+    }
+    RTP::RtpPacket original = packet;
+    original.ssrc = m_config.rtp.remote_ssrc;
+    original.payloadType = uint8_t(apt->second);
+    original.sequenceNumber = uint16_t(packet.payload[0] << 8 | packet.payload[1]);
+    original.payload.erase(original.payload.begin(), original.payload.begin() + 2);
+    deliverMedia(original, arrivalMs, true);
+}
+
+void VideoReceiveStream::deliverMedia(const RTP::RtpPacket& packet, int64_t arrivalMs, bool rtx)
+{
     ++m_stats.packets_received;
     if (packet.payloadType != m_config.rtp.payload_type) {
         ++m_stats.bad_packets;
         return;
     }
-    m_statistics.Update(packet.sequenceNumber, packet.timestamp, arrivalMs);
+    if (!rtx) m_statistics.Update(packet.sequenceNumber, packet.timestamp, arrivalMs);
     const size_t bytes = 12 + 4 * packet.csrcs.size() + (packet.hasExtension ? 4 + packet.extension.size() : 0) +
-                         packet.payload.size() + packet.paddingSize;
+                         packet.payload.size() + (rtx ? 2 : 0) + packet.paddingSize;
     m_stats.bytes_received += bytes;
     if (m_config.rtp.remb) {
         m_recentBytes[arrivalMs] += bytes;

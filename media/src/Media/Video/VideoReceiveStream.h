@@ -13,6 +13,9 @@
 // (kDefaultRttMs until then). An RR with our CNAME leaves about every rtcp_report_interval_ms, sent
 // when packets arrive; with REMB on it carries the estimated maximum bitrate: the rate received over
 // the last kRembWindowMs, plus a quarter while nothing is lost, so the sender can probe upwards.
+// With an RTX SSRC configured, a packet on it of a configured RTX payload type is unwrapped (its
+// first two payload bytes are the original sequence number) and taken as the original packet; the
+// receive statistics and reports stay the media SSRC's.
 // Decoded frames are shown at their RTP timestamps' pace (RenderQueue): a frame due now goes to the
 // renderer at once, one due later waits in the render queue, and a frame well past its time when a
 // newer one has begun to arrive (a run repaired at once after an outage) is decoded but not shown. On the real clock a render thread shows
@@ -60,6 +63,10 @@ public:
             bool nack = true;
             bool remb = false;
             std::string c_name; // empty: the call's
+            // The peer's retransmission stream (RFC 4588), where the offer or answer names `rtx`: its
+            // SSRC (0: none) and its payload types, each to the media payload type it carries (apt).
+            uint32_t rtx_ssrc = 0;
+            std::map<int, int> rtx_associated_payload_types;
         } rtp;
         Streams::Transport* rtcp_send_transport = nullptr;
         VideoSinkInterface* renderer = nullptr;
@@ -69,7 +76,7 @@ public:
 
     struct Stats {
         uint32_t remote_ssrc = 0;
-        uint64_t packets_received = 0; // retransmissions and duplicates included
+        uint64_t packets_received = 0; // retransmissions (on the RTX SSRC too) and duplicates included
         uint64_t bad_packets = 0;      // wrong payload type or payload refused
         uint32_t frames_assembled = 0;
         uint32_t frames_decoded = 0;
@@ -119,6 +126,7 @@ private:
         int tries = 0;
     };
 
+    void deliverMedia(const RTP::RtpPacket& packet, int64_t arrivalMs, bool rtx) TK_REQUIRES(m_mutex);
     void trackMissing(int64_t sequence, int64_t nowMs) TK_REQUIRES(m_mutex);
     void decodeReady(int64_t nowMs) TK_REQUIRES(m_mutex);
     // more: another frame is ready to be decoded right after this one.
