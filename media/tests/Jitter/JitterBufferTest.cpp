@@ -353,3 +353,19 @@ TEST(JitterBuffer, AtLargeJitterTheStartLosesFewPacketsAndTheDelayStaysWhatTheJi
     }
     EXPECT_LE(late, 12u) << "of 750 in the first three seconds of five streams";
 }
+
+// A lost packet is concealed at once when the play position is already past the spread of the
+// arrivals; the few waits left are for packets that may still come in time.
+TEST(JitterBuffer, ALostPacketIsNotWaitedForBeyondTheMeasuredSpread)
+{
+    for (const int jitterMs : {0, 60}) {
+        std::mt19937 random(3);
+        const Outcome run =
+            play(750, jitterMs, 4, [&](uint16_t) { return double(random()) / double(std::mt19937::max()) < 0.1; });
+        ASSERT_GT(run.dropped, 50) << jitterMs;
+        // Of 82 losses hardly one is waited for, and waiting less loses no packet that came.
+        EXPECT_LE(run.stats.waits, 4u) << jitterMs;
+        EXPECT_LE(run.stats.late, 2u) << jitterMs;
+        EXPECT_EQ(run.concealedBeforeEnd, run.dropped + int(run.stats.late)) << jitterMs;
+    }
+}
