@@ -43,7 +43,7 @@ TEST(RenderQueue, FramesAreShownAtTheirTimestampsPaceThoughTheyArriveUnevenly)
             }
         }
         const uint32_t timestamp = start + n * 3000;
-        EXPECT_EQ(queue.Push(frameOf(timestamp), queue.Due(timestamp, arrival)), 0u);
+        EXPECT_FALSE(queue.Push(frameOf(timestamp), queue.Due(timestamp, arrival), arrival, &dropped));
         for (const auto& shown : releaseAt(queue, arrival, &dropped)) {
             (void)shown;
             shownAt.push_back(arrival);
@@ -69,7 +69,8 @@ TEST(RenderQueue, ARunWellPastItsTimeGivesWayToTheNewestDueFrame)
     // At the time of frame 60 the frames of the second before it come at once, the current one last.
     const int64_t now = 5000 + 2000 + 5;
     uint32_t dropped = 0;
-    for (uint32_t n = 30; n <= 60; ++n) dropped += queue.Push(frameOf(n * 3000), queue.Due(n * 3000, now, n == 60));
+    for (uint32_t n = 30; n <= 60; ++n)
+        EXPECT_FALSE(queue.Push(frameOf(n * 3000), queue.Due(n * 3000, now, n == 60), now, &dropped)); // late
     const std::vector<uint32_t> shown = releaseAt(queue, now, &dropped);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), 60u * 3000);
@@ -78,4 +79,21 @@ TEST(RenderQueue, ARunWellPastItsTimeGivesWayToTheNewestDueFrame)
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] + 3000);
     EXPECT_EQ(shown.size() + dropped, 31u);
     EXPECT_TRUE(queue.empty());
+}
+
+TEST(RenderQueue, AFullQueueShowsItsFirstFrameAtOnceWhenItIsNotLate)
+{
+    // A sender whose timestamps run ahead of our clock: each frame is due later than the last.
+    RenderQueue queue;
+    uint32_t dropped = 0;
+    std::vector<uint32_t> shown;
+    for (uint32_t n = 0; n < 20; ++n) {
+        const int64_t now = 1000 + n; // a frame a millisecond, 33 ms of media apart
+        if (auto f = queue.Push(frameOf(n * 3000), queue.Due(n * 3000, now), now, &dropped))
+            shown.push_back(f->rtp_timestamp);
+        for (const uint32_t t : releaseAt(queue, now, &dropped)) shown.push_back(t);
+    }
+    EXPECT_EQ(dropped, 0u);
+    ASSERT_GE(shown.size(), 20u - RenderQueue::kMaxFrames);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], uint32_t(i) * 3000);
 }

@@ -27,14 +27,17 @@ int64_t RenderQueue::Due(uint32_t rtpTimestamp, int64_t nowMs, bool newest)
     return int64_t(mediaMs + m_fastest + 0.5) + m_delayMs;
 }
 
-uint32_t RenderQueue::Push(VideoFrame frame, int64_t dueMs)
+std::optional<VideoFrame> RenderQueue::Push(VideoFrame frame, int64_t dueMs, int64_t nowMs, uint32_t* dropped)
 {
     // Due no earlier than the frame before it: the queue stays in showing order.
     if (!m_frames.empty()) dueMs = std::max(dueMs, m_frames.back().dueMs);
     m_frames.push_back({std::move(frame), dueMs});
-    uint32_t dropped = 0;
-    for (; m_frames.size() > kMaxFrames; ++dropped) m_frames.pop_front();
-    return dropped;
+    if (m_frames.size() <= kMaxFrames) return std::nullopt;
+    Queued first = std::move(m_frames.front());
+    m_frames.pop_front();
+    if (!Late(first.dueMs, nowMs)) return std::move(first.frame);
+    if (dropped) ++*dropped;
+    return std::nullopt;
 }
 
 std::optional<VideoFrame> RenderQueue::Release(int64_t nowMs, uint32_t* dropped)

@@ -5,7 +5,8 @@
 // percentile of the recent frames' transit above the smallest, at most kMaxDelayMs (frames later than
 // that do not count). Frames wait in order for their time and
 // are shown in order once due; a frame more than kLateMs past its time while a newer one is due too
-// (a run decoded at once after a repair) is dropped instead. The queue holds at most kMaxFrames.
+// (a run decoded at once after a repair) is dropped instead. The queue holds at most kMaxFrames; the
+// first one of a full queue is shown at once unless it is late.
 // Not thread-safe.
 
 #include "Media/Video/VideoFrame.h"
@@ -30,8 +31,10 @@ public:
     int64_t Due(uint32_t rtpTimestamp, int64_t nowMs, bool newest = true);
     // A frame due at dueMs is well past its time.
     static bool Late(int64_t dueMs, int64_t nowMs) { return dueMs < nowMs - kLateMs; }
-    // Queues a decoded frame until its due time; returns how many frames it pushed out of a full queue.
-    uint32_t Push(VideoFrame frame, int64_t dueMs);
+    // Queues a decoded frame until its due time. A full queue gives up its first frame: dropped
+    // (counted in *dropped) when it is late, else returned to be shown now (a sender whose
+    // timestamps run ahead of our clock is shown as fast as it comes).
+    std::optional<VideoFrame> Push(VideoFrame frame, int64_t dueMs, int64_t nowMs, uint32_t* dropped);
     // The next frame to show now, if any; *dropped counts the late frames passed over.
     std::optional<VideoFrame> Release(int64_t nowMs, uint32_t* dropped);
     // The due time of the first queued frame.

@@ -290,7 +290,7 @@ void VideoReceiveStream::decode(const AssembledFrame& frame, bool more, int64_t 
         return;
     }
     const bool wake = m_renderQueue.empty();
-    m_stats.frames_late += m_renderQueue.Push(std::move(out), due);
+    if (auto first = m_renderQueue.Push(std::move(out), due, nowMs, &m_stats.frames_late)) render(*first);
     if (wake) m_renderWake.notify_all();
 }
 
