@@ -64,28 +64,39 @@ struct End {
         call = Media::Streams::Call::Create({{}, &clock, state});
     }
 
-    Media::Streams::AudioSendStream* sendG722(uint32_t ssrc, Media::Streams::Transport* transport)
+    Media::Streams::AudioSendStream* send(uint32_t ssrc, Media::Streams::Transport* transport, int payloadType,
+                                          const Media::Codecs::SdpAudioFormat& format)
     {
         Media::Streams::AudioSendStream::Config config;
         config.rtp.ssrc = ssrc;
         config.send_transport = transport;
-        config.send_codec_spec = Media::Streams::AudioSendStream::Config::SendCodecSpec{9, {"G722", 8000, 1, {}}};
+        config.send_codec_spec = Media::Streams::AudioSendStream::Config::SendCodecSpec{payloadType, format};
         auto* stream = call->CreateAudioSendStream(config);
         stream->Start();
         return stream;
     }
+    Media::Streams::AudioSendStream* sendG722(uint32_t ssrc, Media::Streams::Transport* transport)
+    {
+        return send(ssrc, transport, 9, {"G722", 8000, 1, {}});
+    }
 
-    Media::Streams::AudioReceiveStream* receiveG722(uint32_t remoteSsrc, uint32_t localSsrc,
-                                                    Media::Streams::Transport* rtcp)
+    Media::Streams::AudioReceiveStream* receive(uint32_t remoteSsrc, uint32_t localSsrc,
+                                                Media::Streams::Transport* rtcp, int payloadType,
+                                                const Media::Codecs::SdpAudioFormat& format)
     {
         Media::Streams::AudioReceiveStream::Config config;
         config.rtp.remote_ssrc = remoteSsrc;
         config.rtp.local_ssrc = localSsrc;
         config.rtcp_send_transport = rtcp;
-        config.decoder_map = {{9, {"G722", 8000, 1, {}}}};
+        config.decoder_map = {{payloadType, format}};
         auto* stream = call->CreateAudioReceiveStream(config);
         stream->Start();
         return stream;
+    }
+    Media::Streams::AudioReceiveStream* receiveG722(uint32_t remoteSsrc, uint32_t localSsrc,
+                                                    Media::Streams::Transport* rtcp)
+    {
+        return receive(remoteSsrc, localSsrc, rtcp, 9, {"G722", 8000, 1, {}});
     }
 
     void deliver(const std::vector<uint8_t>& bytes)

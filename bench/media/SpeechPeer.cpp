@@ -1,5 +1,7 @@
 #include "SpeechPeer.h"
 
+#include "Media/RTP/RtcpPacket.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -128,14 +130,48 @@ Sentence::~Sentence()
     if (!m_ready || !std::getenv("TK_BENCH_KEEP")) std::filesystem::remove_all(m_dir);
 }
 
+const SpeechCodec& g722Codec()
+{
+    static const SpeechCodec codec{"G.722", 9, {"G722", 8000, 1, {}}, 8000, "G722", {"rtpg722depay", "avdec_g722"}};
+    return codec;
+}
+
+const SpeechCodec& opusCodec()
+{
+    static const SpeechCodec codec{"Opus",
+                                   120,
+                                   {"opus", 48000, 2, {{"useinbandfec", "1"}}},
+                                   48000,
+                                   "OPUS",
+                                   {"rtpopusdepay", "opusdec", "use-inband-fec=true", "plc=true"}};
+    return codec;
+}
+
 std::vector<RecordingTransport::Packet> Sentence::sendG722(uint32_t ssrc) const
+{
+    return send(ssrc, g722Codec(), 0);
+}
+
+std::vector<RecordingTransport::Packet> Sentence::send(uint32_t ssrc, const SpeechCodec& codec, int lossPercent) const
 {
     SimClock clock;
     RecordingTransport wire(clock);
     Media::Audio::Devices::FakeAudioDeviceModule::Options options;
     options.wavPath = path("speech.wav");
     End sender(clock, options, false);
-    sender.sendG722(ssrc, &wire);
+    sender.send(ssrc, &wire, codec.payloadType, codec.format);
+    if (lossPercent > 0) {
+        // The receiver's report of the loss, as it comes in a call.
+        Media::RTP::RtcpPacket report;
+        report.senderSsrc = ssrc + 1;
+        Media::RTP::ReportBlock block;
+        block.ssrc = ssrc;
+        block.fractionLost = uint8_t(std::min(255, lossPercent * 256 / 100));
+        report.reportBlocks.push_back(block);
+        const auto bytes = report.serialize();
+        sender.call->Receiver()->DeliverPacket(Media::Streams::MediaType::AUDIO, bytes.data(), bytes.size(),
+                                                clock.now * 1000);
+    }
     for (size_t b = 0; b < m_speech.samples.size() / 160; ++b) {
         sender.adm->runCapture(1);
         clock.now += 10;
@@ -143,7 +179,8 @@ std::vector<RecordingTransport::Packet> Sentence::sendG722(uint32_t ssrc) const
     return wire.rtp;
 }
 
-bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, const std::string& log)
+bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, const std::string& log,
+                 const SpeechCodec& codec)
 {
     const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
@@ -157,35 +194,29 @@ bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, c
     }
     const int port = ntohs(address.sin_port);
     ::close(probe);
-    const pid_t pid = spawn({"gst-launch-1.0",
-                             "-q",
-                             "-e",
-                             "udpsrc",
-                             "address=127.0.0.1",
-                             "port=" + std::to_string(port),
-                             "caps=application/x-rtp,media=audio,clock-rate=8000,encoding-name=G722,payload=9",
-                             "!",
-                             "rtpjitterbuffer",
-                             "latency=" + std::to_string(kPeerLatencyMs),
-                             "do-lost=true",
-                             "!",
-                             "rtpg722depay",
-                             "!",
-                             "avdec_g722",
-                             "!",
-                             "audiorate",
-                             "!",
-                             "audioconvert",
-                             "!",
-                             "audioresample",
-                             "!",
-                             "audio/x-raw,format=S16LE,rate=16000,channels=1",
-                             "!",
-                             "wavenc",
-                             "!",
-                             "filesink",
-                             "location=" + wav},
-                            log);
+    std::vector<std::string> args = {"gst-launch-1.0",
+                                     "-q",
+                                     "-e",
+                                     "udpsrc",
+                                     "address=127.0.0.1",
+                                     "port=" + std::to_string(port),
+                                     "caps=application/x-rtp,media=audio,clock-rate=" +
+                                         std::to_string(codec.rtpClockRate) + ",encoding-name=" + codec.encodingName +
+                                         ",payload=" + std::to_string(codec.payloadType),
+                                     "!",
+                                     "rtpjitterbuffer",
+                                     "latency=" + std::to_string(kPeerLatencyMs),
+                                     "do-lost=true"};
+    // Each element after a "!"; an element's properties follow it.
+    for (const std::string& item : codec.peerDecoder) {
+        if (item.find('=') == std::string::npos) args.push_back("!");
+        args.push_back(item);
+    }
+    for (const char* item : {"!", "audiorate", "!", "audioconvert", "!", "audioresample", "!",
+                             "audio/x-raw,format=S16LE,rate=16000,channels=1", "!", "wavenc", "!", "filesink"})
+        args.push_back(item);
+    args.push_back("location=" + wav);
+    const pid_t pid = spawn(args, log);
     if (pid <= 0) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the pipeline's start, not a measure
     const int sock = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -200,11 +231,12 @@ bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, c
     return finish(pid, 10000) == 0;
 }
 
-bool scorePeer(const Sentence& sentence, const std::vector<Arrival>& arrivals, SpeechScore& score)
+bool scorePeer(const Sentence& sentence, const std::vector<Arrival>& arrivals, SpeechScore& score,
+               const SpeechCodec& codec)
 {
     Pcm peer;
     score = {};
-    if (!receivePeer(arrivals, sentence.path("peer.wav"), sentence.path("gst.log")) ||
+    if (!receivePeer(arrivals, sentence.path("peer.wav"), sentence.path("gst.log"), codec) ||
         !readWav(sentence.path("peer.wav"), peer))
         return false;
     score = scoreSpeech(sentence.speech().samples, peer.samples, 16000, 3000);

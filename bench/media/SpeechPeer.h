@@ -27,6 +27,18 @@ int finish(pid_t pid, int limitMs);
 // Runs args to their end (60 s at most); true when they exit 0.
 bool run(const std::vector<std::string>& args, const std::string& log);
 
+// A codec the benchmarks speak: ours by its SDP format, the peer's by its RTP caps and elements.
+struct SpeechCodec {
+    const char* label;
+    int payloadType;
+    Media::Codecs::SdpAudioFormat format;
+    int rtpClockRate;
+    const char* encodingName;                // in the peer's RTP caps
+    std::vector<std::string> peerDecoder;     // gst-launch elements between the jitter buffer and audiorate
+};
+const SpeechCodec& g722Codec();
+const SpeechCodec& opusCodec(); // with in-band FEC on both sides
+
 // A folder of its own (removed at the end unless TK_BENCH_KEEP is set) with the benchmarks' sentence
 // in speech.wav; not ready() when espeak-ng or sox is missing.
 class Sentence {
@@ -42,6 +54,9 @@ public:
     // The sentence captured by the fake microphone into the media layer's G.722 send stream (no
     // processing) on simulated time: what the stream sent.
     std::vector<RecordingTransport::Packet> sendG722(uint32_t ssrc) const;
+    // The same in codec; lossPercent is the loss the receiver reports before the sentence starts
+    // (Opus then spends bits on in-band FEC, as in a call).
+    std::vector<RecordingTransport::Packet> send(uint32_t ssrc, const SpeechCodec& codec, int lossPercent) const;
 
 private:
     std::string m_dir;
@@ -79,7 +94,8 @@ std::vector<Arrival> schedule(const std::vector<RecordingTransport::Packet>& sen
 int neededDelayMs(const std::vector<RecordingTransport::Packet>& sent, const std::vector<Arrival>& arrivals);
 
 // The arrivals through the GStreamer peer into wav; false when the pipeline did not run.
-bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, const std::string& log);
+bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, const std::string& log,
+                 const SpeechCodec& codec = g722Codec());
 
 } // namespace MediaBench
 
@@ -87,6 +103,7 @@ namespace MediaBench {
 
 // The arrivals through the GStreamer peer, scored against the sentence; false when the peer did
 // not run.
-bool scorePeer(const Sentence& sentence, const std::vector<Arrival>& arrivals, SpeechScore& score);
+bool scorePeer(const Sentence& sentence, const std::vector<Arrival>& arrivals, SpeechScore& score,
+               const SpeechCodec& codec = g722Codec());
 
 } // namespace MediaBench

@@ -347,7 +347,7 @@ void printLatency(const Latency& realTime)
     std::printf("    %-66s %5.1f ms\n", "the packet: its rest waited for, then played after its start",
                 on.packetMs);
     std::printf("    %-66s %5.1f ms\n", "  (the burst starts this far into its packet)", on.inPacketMs);
-    std::printf("    %-66s %5.1f ms\n", "jitter buffer (its 40 ms floor), decoding, playout resampling", on.jitterMs);
+    std::printf("    %-66s %5.1f ms\n", "jitter buffer (its target on a clean line), decoding, playout resampling", on.jitterMs);
     std::printf("    %-66s %5.1f ms\n", "a step hands a block over at its start (a device, once recorded)",
                 on.totalMs - on.captureMs - on.packetMs - on.jitterMs);
     std::printf("    %-66s %5.1f ms\n", "the voice engine over this: sockets, SRTP, bridge, its settings",

@@ -114,12 +114,15 @@ double rms(const int16_t* pcm, size_t n)
     return n ? std::sqrt(sum / double(n)) : 0.0;
 }
 
-// 20 ms windows of pcm from the first loud one to the last, and how many are below a tenth of
-// their median: a gap left silent shows as one.
+// 20 ms windows of pcm from the first loud sample on (a window that starts before the sound would
+// count as quiet), the quiet ones at either end left out, and how many are below a tenth of their
+// median: a gap left silent shows as one.
 int silentWindows(const std::vector<int16_t>& pcm, size_t window, int* windows)
 {
     std::vector<double> levels;
-    for (size_t at = 0; at + window <= pcm.size(); at += window) levels.push_back(rms(pcm.data() + at, window));
+    size_t start = 0;
+    while (start < pcm.size() && std::abs(int(pcm[start])) < 100) ++start;
+    for (size_t at = start; at + window <= pcm.size(); at += window) levels.push_back(rms(pcm.data() + at, window));
     while (!levels.empty() && levels.front() < 100) levels.erase(levels.begin());
     while (!levels.empty() && levels.back() < 100) levels.pop_back();
     *windows = int(levels.size());

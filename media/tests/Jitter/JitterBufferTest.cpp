@@ -108,8 +108,9 @@ TEST(JitterBuffer, TargetDelayFollowsMeasuredJitter)
         }
         base += packets * 20;
     };
+    // Without jitter: the spread's first bucket and one packet.
     run(200, 0);
-    EXPECT_EQ(buffer.GetStats().targetDelayMs, 40);
+    EXPECT_EQ(buffer.GetStats().targetDelayMs, 25);
     EXPECT_EQ(buffer.GetStats().concealed, 0u);
     run(300, 100);
     // The 95th percentile of 0-100 ms plus one packet.
@@ -117,7 +118,7 @@ TEST(JitterBuffer, TargetDelayFollowsMeasuredJitter)
     EXPECT_GE(rough, 110);
     EXPECT_LE(rough, 130);
     run(300, 0);
-    EXPECT_EQ(buffer.GetStats().targetDelayMs, 40);
+    EXPECT_EQ(buffer.GetStats().targetDelayMs, 25);
     // Once the target has grown, the jittery packets mostly make it in time.
     int lost = 0;
     for (int s : player.played) lost += s < 0;
@@ -334,5 +335,37 @@ TEST(JitterBuffer, TheDelaySettlesAtTheTargetTheJitterNeeds)
             play(750, jitterMs, 9, [&](uint16_t) { return double(random()) / double(std::mt19937::max()) < 0.1; });
         EXPECT_LE(lossy.meanDelayMs, lossy.meanTargetMs + 4) << jitterMs;
         EXPECT_LE(lossy.stats.late, 8u) << jitterMs;
+    }
+}
+
+// The first seconds at 0-120 ms of jitter: a packet that comes after its time makes the buffer
+// grow at once, so the start loses few packets as late, and the delay after it is no higher.
+TEST(JitterBuffer, AtLargeJitterTheStartLosesFewPacketsAndTheDelayStaysWhatTheJitterNeeds)
+{
+    uint64_t late = 0;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        const Outcome start = play(150, 120, seed, [](uint16_t) { return false; });
+        late += start.stats.late;
+        const Outcome whole = play(750, 120, seed, [](uint16_t) { return false; });
+        EXPECT_LE(whole.meanTargetMs, 0.95 * 120 + 20 + 8) << seed;
+        EXPECT_NEAR(whole.meanDelayMs, whole.meanTargetMs, 10.0) << seed;
+        EXPECT_EQ(whole.stats.late - start.stats.late, 0u) << seed;
+    }
+    EXPECT_LE(late, 12u) << "of 750 in the first three seconds of five streams";
+}
+
+// A lost packet is concealed at once when the play position is already past the spread of the
+// arrivals; the few waits left are for packets that may still come in time.
+TEST(JitterBuffer, ALostPacketIsNotWaitedForBeyondTheMeasuredSpread)
+{
+    for (const int jitterMs : {0, 60}) {
+        std::mt19937 random(3);
+        const Outcome run =
+            play(750, jitterMs, 4, [&](uint16_t) { return double(random()) / double(std::mt19937::max()) < 0.1; });
+        ASSERT_GT(run.dropped, 50) << jitterMs;
+        // Of 82 losses hardly one is waited for, and waiting less loses no packet that came.
+        EXPECT_LE(run.stats.waits, 4u) << jitterMs;
+        EXPECT_LE(run.stats.late, 2u) << jitterMs;
+        EXPECT_EQ(run.concealedBeforeEnd, run.dropped + int(run.stats.late)) << jitterMs;
     }
 }

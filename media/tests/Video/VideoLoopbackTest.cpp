@@ -206,14 +206,23 @@ protected:
             const Renderer& r = *renderers[size_t(i)];
             EXPECT_EQ(r.width, kSizes[i][0]);
             EXPECT_EQ(r.height, kSizes[i][1]);
-            // Every frame but possibly the last two (a loss in the last is revealed by no later packet;
-            // one in the last but one maybe by fewer packets than the reordering allowance waits for).
-            EXPECT_GE(r.frames, int(kFrames) - 2);
+            const auto recv = receives[size_t(i)]->GetStats();
+            // Every frame decoded but possibly the last two (a loss in the last is revealed by no later
+            // packet; one in the last but one maybe by fewer packets than the reordering allowance
+            // waits for), and shown but for the few repaired well past their time.
+            EXPECT_GE(recv.frames_decoded, kFrames - 2);
+            EXPECT_LE(recv.frames_late, 2u);
+            EXPECT_EQ(uint32_t(r.frames), recv.frames_rendered);
+            EXPECT_EQ(recv.frames_rendered + recv.frames_late, recv.frames_decoded);
             EXPECT_EQ(r.unknown, 0);
             EXPECT_GE(r.minPsnr, 30.0);
-            // The counter read back rises by one a frame.
-            for (size_t f = 1; f < r.counters.size(); ++f) EXPECT_EQ(r.counters[f], r.counters[f - 1] + 1);
-            const auto recv = receives[size_t(i)]->GetStats();
+            // The counter read back rises by one a frame, past the frames not shown.
+            int skipped = 0;
+            for (size_t f = 1; f < r.counters.size(); ++f) {
+                EXPECT_GT(r.counters[f], r.counters[f - 1]);
+                skipped += r.counters[f] - r.counters[f - 1] - 1;
+            }
+            EXPECT_EQ(skipped, int(recv.frames_late));
             EXPECT_GT(recv.nack_packets_sent, 0u);
             EXPECT_EQ(recv.decode_errors, 0u);
             const auto& sub = sendStats.substreams[size_t(i)];

@@ -2,6 +2,7 @@
 // bits, packets lost by plan, NACKs answered or not, PLIs answered with a key frame.
 #include "Media/RTP/RtcpPacket.h"
 #include "Media/RTP/RtpPacket.h"
+#include "Media/Video/RenderQueue.h"
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/TestPattern.h"
 #include "Media/Video/H264Payload.h"
@@ -64,11 +65,13 @@ public:
         const double p = psnr(*it->second, *frame.buffer);
         minPsnr = std::min(minPsnr, p);
         shownAtMs.push_back(clock->NowMs());
+        shownTimestamps.push_back(frame.rtp_timestamp);
     }
     const std::map<uint32_t, I420Buffer::Ptr>* sources = nullptr;
     const SimClock* clock = nullptr;
     double minPsnr = 99.0;
     std::vector<int64_t> shownAtMs;
+    std::vector<uint32_t> shownTimestamps;
 };
 
 class VideoReceiveRecovery : public ::testing::Test {
@@ -293,6 +296,40 @@ TEST_F(VideoReceiveRecovery, AfterABurstWithoutNackAnswersThePictureComesBackWit
     ASSERT_NE(back, renderer.shownAtMs.end());
     // A frame to see the gap, the default round trip and the margin, then the key frame.
     EXPECT_LE(*back - burstEnd, VideoReceiveStream::kDefaultRttMs + VideoReceiveStream::kKeyFrameMarginMs + 100);
+    EXPECT_GE(renderer.minPsnr, 30.0);
+}
+
+TEST_F(VideoReceiveRecovery, AfterAnOutageRepairedByNackOnlyFramesNearTheirTimeAreShownAtTheirPace)
+{
+    start(VideoCodecType::kVP8, Ids::Long);
+    for (uint32_t n = 0; n < 30; ++n) sendFrame(n);
+    // A second without packets; the NACKs after it bring the whole second back at once.
+    const int64_t outageStart = clock.now;
+    lost = [this, outageStart](uint16_t) { return clock.now > outageStart && clock.now <= outageStart + 1000; };
+    for (uint32_t n = 30; n < 100; ++n) sendFrame(n);
+    const auto stats = stream->GetStats();
+    EXPECT_EQ(stats.pli_sent, 0u);
+    EXPECT_GE(stats.frames_decoded, 99u);
+    EXPECT_GE(stats.frames_late, 20u);
+    EXPECT_EQ(stats.frames_rendered + stats.frames_late, stats.frames_decoded);
+    ASSERT_EQ(renderer.shownAtMs.size(), stats.frames_rendered);
+    // In order, none far behind its pace (the local time less its media time, against the least of it).
+    int64_t least = INT64_MAX;
+    for (size_t i = 0; i < renderer.shownAtMs.size(); ++i)
+        least = std::min(least, renderer.shownAtMs[i] - int64_t(renderer.shownTimestamps[i] / 90));
+    for (size_t i = 0; i < renderer.shownAtMs.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            EXPECT_GT(renderer.shownTimestamps[i], renderer.shownTimestamps[i - 1]);
+        }
+        EXPECT_LE(renderer.shownAtMs[i] - int64_t(renderer.shownTimestamps[i] / 90) - least,
+                  RenderQueue::kMaxDelayMs + RenderQueue::kLateMs + 33);
+        // No run of stale frames: a 100 ms span shows its share at 30 frames a second, and at most
+        // the frames of kLateMs besides.
+        const auto spanEnd = std::upper_bound(renderer.shownAtMs.begin(), renderer.shownAtMs.end(),
+                                              renderer.shownAtMs[i] + 99);
+        EXPECT_LE(spanEnd - (renderer.shownAtMs.begin() + long(i)), 4 + RenderQueue::kLateMs / 33);
+    }
     EXPECT_GE(renderer.minPsnr, 30.0);
 }
 

@@ -7,14 +7,14 @@
 
 namespace Media::Codecs {
 
-OpusEncoder::OpusEncoder(int bitrateBps)
+OpusEncoder::OpusEncoder(int bitrateBps, int complexity)
 {
     int error = 0;
     m_encoder = opus_encoder_create(48000, 1, OPUS_APPLICATION_VOIP, &error);
     if (m_encoder) {
         opus_encoder_ctl(m_encoder, OPUS_SET_BITRATE(bitrateBps));
         opus_encoder_ctl(m_encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
-        opus_encoder_ctl(m_encoder, OPUS_SET_COMPLEXITY(kComplexity));
+        opus_encoder_ctl(m_encoder, OPUS_SET_COMPLEXITY(std::clamp(complexity, 0, 10)));
         opus_encoder_ctl(m_encoder, OPUS_SET_INBAND_FEC(1));
         opus_encoder_ctl(m_encoder, OPUS_SET_PACKET_LOSS_PERC(0));
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Media::Codecs::OpusEncoder: mono Opus over libopus at 48 kHz for speech, at complexity 5. In-band
+// Media::Codecs::OpusEncoder: mono Opus over libopus at 48 kHz for speech, at complexity 8. In-band
 // FEC is on; the encoder spends bits on it once the receiver reports losses
 // (SetExpectedLossPercent). Built with TK_MEDIA_OPUS (on by default).
 
@@ -13,10 +13,10 @@ namespace Media::Codecs {
 
 class OpusEncoder final : public AudioEncoder {
 public:
-    // The encoder's search effort (0..10): half the voice thread's encoding time of 10.
-    static constexpr int kComplexity = 5;
+    // The encoder's search effort (0..10): the speech quality of 10 at a little less of its cost.
+    static constexpr int kComplexity = 8;
 
-    explicit OpusEncoder(int bitrateBps);
+    explicit OpusEncoder(int bitrateBps, int complexity = kComplexity);
     ~OpusEncoder() override;
     OpusEncoder(const OpusEncoder&) = delete;
     OpusEncoder& operator=(const OpusEncoder&) = delete;

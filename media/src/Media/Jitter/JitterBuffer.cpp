@@ -29,6 +29,9 @@ void JitterBuffer::Reset()
     m_stretching = Output::Stretch::None;
     m_excessMs = 0;
     m_targetMs = m_config.minDelayMs;
+    m_spreadMs = 0;
+    m_growing = false;
+    m_concealed.clear();
 }
 
 uint32_t JitterBuffer::packetTs() const
@@ -90,6 +93,12 @@ JitterBuffer::InsertResult JitterBuffer::Insert(JitterPacket packet, int64_t arr
     const int64_t ext = extend(packet.sequenceNumber);
     if (ext < m_floor) {
         ++m_stats.late;
+        // It came after its time was concealed: the target takes its delay in, and the delay grows
+        // at once. (One already played is a late copy.)
+        if (packet.audio && m_playing && std::find(m_concealed.begin(), m_concealed.end(), ext) != m_concealed.end()) {
+            measure(packet, ext, arrivalMs);
+            m_growing = true;
+        }
         return InsertResult::Late;
     }
     if (m_packets.count(ext)) {
@@ -128,7 +137,21 @@ void JitterBuffer::measure(const JitterPacket& packet, int64_t ext, int64_t arri
         m_transits.clear(); // the 32-bit timestamp wrapped
     m_transits.push_back(transit);
     if (m_transits.size() > kDelayWindow) m_transits.pop_front();
-    m_fastest = *std::min_element(m_transits.begin(), m_transits.end());
+    const double fastest = *std::min_element(m_transits.begin(), m_transits.end());
+    // A faster packet than any before: the delays measured so far were short by the difference.
+    if (m_transits.size() > 1 && fastest < m_fastest) {
+        const size_t shift = size_t(std::lround((m_fastest - fastest) / kBucketMs));
+        if (shift > 0) {
+            for (size_t b = kBuckets; b-- > 0;) {
+                const size_t to = std::min(b + shift, kBuckets - 1);
+                if (to != b) {
+                    m_delays[to] += m_delays[b];
+                    m_delays[b] = 0;
+                }
+            }
+        }
+    }
+    m_fastest = fastest;
     // The delay of this packet behind the fastest recent one goes into a histogram that forgets.
     const size_t bucket = size_t(std::clamp((transit - m_fastest) / kBucketMs, 0.0, double(kBuckets - 1)));
     double total = 0;
@@ -139,7 +162,8 @@ void JitterBuffer::measure(const JitterPacket& packet, int64_t ext, int64_t arri
     for (double below = m_delays[0]; below < total * kQuantile && quantile + 1 < kBuckets;)
         below += m_delays[++quantile];
     // The upper edge of the quantile's bucket.
-    const int wanted = int(quantile + 1) * kBucketMs + packetMs();
+    m_spreadMs = int(quantile + 1) * kBucketMs;
+    const int wanted = m_spreadMs + packetMs();
     m_targetMs = std::clamp(wanted, m_config.minDelayMs, m_config.maxDelayMs);
 }
 
@@ -200,6 +224,14 @@ JitterBuffer::Output JitterBuffer::Pop(int64_t nowMs)
         m_playTs = m_packets.begin()->second.timestamp;
     }
     const int delay = m_delayMs = delayMs(nowMs);
+    if (m_growing && delay >= m_targetMs - kWaitMs) m_growing = false;
+    if (m_growing) {
+        // A packet came too late: wait now rather than stretch packet by packet.
+        ++m_stats.waits;
+        out.kind = Output::Kind::Wait;
+        out.durationTs = uint32_t(m_config.clockRateHz / 1000 * kWaitMs);
+        return out;
+    }
     auto it = m_packets.find(m_next);
     if (it != m_packets.end()) {
         out.kind = Output::Kind::Packet;
@@ -214,8 +246,9 @@ JitterBuffer::Output JitterBuffer::Pop(int64_t nowMs)
         m_waited = 0;
         return out;
     }
-    // Missing: while playing ahead of the target it may still come in time, so wait for it.
-    if (delay < m_targetMs && m_underruns == 0 && m_waited * kWaitMs < m_targetMs) {
+    // Missing: while the play position is within the measured spread of the arrivals it may still
+    // come in time, so wait for it; beyond the spread it is most likely lost.
+    if (delay < m_spreadMs && m_underruns == 0 && m_waited * kWaitMs < m_targetMs) {
         ++m_waited;
         ++m_stats.waits;
         out.kind = Output::Kind::Wait;
@@ -230,6 +263,8 @@ JitterBuffer::Output JitterBuffer::Pop(int64_t nowMs)
         return out;
     }
     // Lost: concealed once, and the play position moves past it.
+    m_concealed.push_back(m_next);
+    if (m_concealed.size() > kDelayWindow) m_concealed.pop_front();
     m_floor = ++m_next;
     m_playTs += packetTs();
     m_waited = 0;

@@ -6,8 +6,11 @@
 // The target delay is the 95th percentile of the packets' arrival delay relative to the fastest
 // recent one (a histogram that forgets), plus one packet time. The buffer is kept at the target by
 // asking the player to shorten or lengthen a decoded packet by a pitch period, never by dropping a
-// received packet. Each lost packet time is concealed once and moves the play position on; a
-// missing packet is waited for while the buffer holds less than the target. A sequence jump, a
+// received packet. When the fastest transit falls, the delays measured before it move up by the
+// difference. A packet that comes after its time is measured too, and the buffer then grows to the
+// target at once by waits. Each lost packet time is concealed once and moves the play position on;
+// a missing packet is waited for only while the play position's delay is within the measured spread
+// of the arrivals (the quantile without the packet time). A sequence jump, a
 // timestamp jump or a new SSRC confirmed by the next packet starts again; the packet count and
 // each payload are bounded. One thread at a time; the receive stream locks around it.
 
@@ -26,7 +29,7 @@ class JitterBuffer {
 public:
     struct Config {
         int clockRateHz = 8000;
-        int minDelayMs = 40;
+        int minDelayMs = 20;
         int maxDelayMs = 400;
         size_t maxPackets = 50;
         size_t maxPayloadBytes = 1500;
@@ -118,6 +121,9 @@ private:
     std::array<double, kBuckets> m_delays{}; // forgetting histogram of the relative delay
     double m_fastest = 0;                   // the smallest transit in m_transits
     int m_delayMs = 0;                      // at the last Pop
+    int m_spreadMs = 0;      // the quantile of the relative delay: by then nearly every packet came
+    bool m_growing = false;  // a packet came after its time: wait until the delay is at the target
+    std::deque<int64_t> m_concealed; // the packet times last concealed
     Output::Stretch m_stretching = Output::Stretch::None;
     double m_excessMs = 0; // running mean of the delay over the target, at the packets played
     int m_targetMs = 0;

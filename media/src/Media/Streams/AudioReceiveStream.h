@@ -47,7 +47,7 @@ public:
         int telephone_event_payload_type = 101;
         int rtcp_report_interval_ms = 5000;
         size_t jitter_buffer_max_packets = 50;
-        int jitter_buffer_min_delay_ms = 40;
+        int jitter_buffer_min_delay_ms = 20;
         int jitter_buffer_max_delay_ms = 400;
         // Called on the delivering thread once per received event, when its end arrives.
         std::function<void(int event, int duration_ms)> on_telephone_event;

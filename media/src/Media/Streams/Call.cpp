@@ -136,6 +136,8 @@ PacketReceiver::DeliveryStatus Call::deliverVideo(const uint8_t* packet, size_t 
                 stream->DeliverRtcp(packet, length, arrivalMs);
                 known = true;
             }
+            const uint32_t rtx = stream->GetConfig().rtp.rtx_ssrc;
+            if (parsed && rtx && rtx == reports.senderSsrc) known = true; // its reports say nothing we use
         }
         for (auto& stream : m_videoSendStreams) known = stream->DeliverRtcp(packet, length) || known;
         return known ? DELIVERY_OK : DELIVERY_UNKNOWN_SSRC;
@@ -143,7 +145,8 @@ PacketReceiver::DeliveryStatus Call::deliverVideo(const uint8_t* packet, size_t 
     RTP::RtpPacket rtp;
     if (RTP::RtpPacket::parse(packet, length, rtp) != RTP::ParseError::None) return DELIVERY_PACKET_ERROR;
     for (auto& stream : m_videoReceiveStreams) {
-        if (stream->GetConfig().rtp.remote_ssrc == rtp.ssrc) {
+        const auto& config = stream->GetConfig().rtp;
+        if (config.remote_ssrc == rtp.ssrc || (config.rtx_ssrc && config.rtx_ssrc == rtp.ssrc)) {
             stream->DeliverRtp(rtp, arrivalMs);
             return DELIVERY_OK;
         }

@@ -2,7 +2,8 @@
 // Media::Streams::Call: the media of one call: its audio and video send and receive streams and the
 // packet receiver that demultiplexes what arrives, RTP by SSRC and RTCP by packet type. With one
 // audio receive stream, audio of an SSRC no stream knows (a sender that chose its own, or changed
-// it) moves the stream to that SSRC once two packets of it arrive in sequence. Streams are created
+// it) moves the stream to that SSRC once two packets of it arrive in sequence. Video goes to the
+// receive stream of its SSRC or of its retransmission (RTX) SSRC. Streams are created
 // and destroyed on one thread (the voice engine's); DeliverPacket may run on any thread.
 
 #include "Media/Audio/AudioState.h"

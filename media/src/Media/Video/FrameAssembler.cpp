@@ -25,6 +25,7 @@ bool FrameAssembler::parse(const uint8_t* payload, size_t size, Packet& p) const
         if (!parseH264Payload(payload, size, parsed)) return false;
         p.frameStart = parsed.frameStart;
         p.keyFrame = parsed.keyFrame;
+        p.slice = parsed.slice;
         p.bytes = std::move(parsed.bytes);
         return true;
     }
@@ -68,18 +69,52 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
     while (!m_packets.empty() && (m_packets.size() > kMaxPackets ||
                                   m_packets.begin()->first < m_packets.rbegin()->first - int64_t(kMaxPackets)))
         m_packets.erase(m_packets.begin());
+    while (!m_frameEnds.empty() && *m_frameEnds.begin() < sequence - int64_t(kMaxPackets))
+        m_frameEnds.erase(m_frameEnds.begin());
     auto it = m_packets.find(sequence);
     if (it == m_packets.end()) return true;
+    const auto after = std::next(it);
+    const bool ends = it->second.marker || (after != m_packets.end() && after->first == sequence + 1 &&
+                                            after->second.timestamp != timestamp);
+    assemble(it, out);
+    // In H.264 the packet may end the frame before one that waited for its start to be known.
+    if (m_codec == VideoCodecType::kH264 && ends) {
+        const auto waiting = m_packets.find(sequence + 1);
+        if (waiting != m_packets.end()) assemble(waiting, out);
+    }
+    return true;
+}
 
-    // Back to the frame's first packet, through consecutive packets of the same timestamp.
+bool FrameAssembler::beginsPicture(Packets::const_iterator first, Packets::const_iterator last)
+{
+    if (!first->second.frameStart) return false;
+    for (auto at = first;; ++at) {
+        if (at->second.slice != H264Payload::Slice::None) return at->second.slice == H264Payload::Slice::First;
+        if (at == last) return false;
+    }
+}
+
+void FrameAssembler::assemble(Packets::iterator it, std::vector<AssembledFrame>& out)
+{
+    const uint32_t timestamp = it->second.timestamp;
     const bool h264 = m_codec == VideoCodecType::kH264;
+    // Back to the frame's first packet, through consecutive packets of the same timestamp.
     auto first = it;
+    bool bounded = true; // the packet before the first one is known to end the previous frame
     for (;;) {
         const auto prev = first == m_packets.begin() ? m_packets.end() : std::prev(first);
-        const bool joined = prev != m_packets.end() && prev->first == first->first - 1 &&
-                            prev->second.timestamp == timestamp;
-        if (first->second.frameStart && !(h264 && joined && !prev->second.marker)) break;
-        if (!joined) return true;
+        const bool adjacent = prev != m_packets.end() && prev->first == first->first - 1;
+        const bool joined = adjacent && prev->second.timestamp == timestamp;
+        if (h264) {
+            if (joined && !prev->second.marker) {
+                first = prev;
+                continue;
+            }
+            bounded = adjacent || m_frameEnds.count(first->first - 1);
+            break;
+        }
+        if (first->second.frameStart) break;
+        if (!joined) return;
         first = prev;
     }
     // On to its marker.
@@ -87,10 +122,11 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
     while (!last->second.marker) {
         auto next = std::next(last);
         if (next == m_packets.end() || next->first != last->first + 1 || next->second.timestamp != timestamp)
-            return true;
-        if (next->second.frameStart && !h264) return true; // a new frame before this one's marker
+            return;
+        if (next->second.frameStart && !h264) return; // a new frame before this one's marker
         last = next;
     }
+    if (h264 && !bounded && !beginsPicture(first, last)) return;
     AssembledFrame frame;
     frame.rtpTimestamp = timestamp;
     frame.pictureId = first->second.pictureId;
@@ -105,8 +141,8 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
         if (at == last) break;
     }
     m_packets.erase(first, std::next(last));
+    if (h264) m_frameEnds.insert(frame.lastSequence);
     out.push_back(std::move(frame));
-    return true;
 }
 
 } // namespace Media::Video

@@ -7,11 +7,13 @@
 // any of its packets says so. Packets may come in any order and twice. Packets far behind the
 // newest are dropped, and so is the store when it grows past its bound. Not thread-safe.
 
+#include "Media/Video/H264Payload.h"
 #include "Media/Video/VideoCodecType.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace Media::Video {
@@ -53,14 +55,21 @@ private:
         int height = 0;
         std::optional<uint16_t> pictureId;
         bool longPictureId = true;
+        H264Payload::Slice slice = H264Payload::Slice::None;
         std::vector<uint8_t> bytes; // the codec's bytes
     };
+    using Packets = std::map<int64_t, Packet>;
     // False for a payload the codec's descriptor reader refuses.
     bool parse(const uint8_t* payload, size_t size, Packet& packet) const;
+    // Appends the frame the packet belongs to when it is whole, and takes its packets out.
+    void assemble(Packets::iterator it, std::vector<AssembledFrame>& out);
+    // Where the packet before first is missing: whether first..last begins an H.264 picture.
+    static bool beginsPicture(Packets::const_iterator first, Packets::const_iterator last);
 
     VideoCodecType m_codec;
 
-    std::map<int64_t, Packet> m_packets;
+    Packets m_packets;
+    std::set<int64_t> m_frameEnds; // last packets of the frames given out (H.264)
     std::optional<int64_t> m_lastUnwrapped;
 };
 

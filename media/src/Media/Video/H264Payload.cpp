@@ -16,8 +16,11 @@ void classify(uint8_t type, const uint8_t* after, size_t afterSize, H264Payload&
 {
     if (type == kAud || type == kSei || type == kSps || type == kPps) out.frameStart = true;
     // first_mb_in_slice is ue(v): a leading 1 bit is 0.
-    if ((type == kSlice || type == kIdr) && afterSize > 0 && (after[0] & 0x80)) out.frameStart = true;
+    const bool first = afterSize > 0 && (after[0] & 0x80);
+    if ((type == kSlice || type == kIdr) && first) out.frameStart = true;
     if (type == kSps || type == kIdr) out.keyFrame = true;
+    if ((type == kSlice || type == kIdr) && out.slice == H264Payload::Slice::None)
+        out.slice = first ? H264Payload::Slice::First : H264Payload::Slice::Other;
 }
 
 void appendNal(const uint8_t* nal, size_t size, H264Payload& out)
@@ -80,6 +83,8 @@ bool parseH264Payload(const uint8_t* data, size_t size, H264Payload& out)
             out.bytes.insert(out.bytes.end(), std::begin(kStartCode), std::end(kStartCode));
             out.bytes.push_back(nalHeader);
             classify(nalHeader & 0x1f, data + 2, size - 2, out);
+        } else if (const uint8_t fragmented = header & 0x1f; fragmented == kSlice || fragmented == kIdr) {
+            out.slice = H264Payload::Slice::Other;
         }
         out.bytes.insert(out.bytes.end(), data + 2, data + size);
         return true;

@@ -3,6 +3,10 @@
 #include "Media/RTP/RtcpPacket.h"
 #include "Media/Video/RtcpFeedback.h"
 
+#include "Log/Logger.h"
+
+#include <algorithm>
+
 namespace Media::Video {
 
 VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clock, std::string callCname)
@@ -10,6 +14,35 @@ VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clo
       m_cname(config.rtp.c_name.empty() ? std::move(callCname) : config.rtp.c_name)
 {
     m_stats.remote_ssrc = config.rtp.remote_ssrc;
+    if (&clock == &Streams::Clock::Real() && config.renderer) m_renderThread = std::thread([this] { renderLoop(); });
+}
+
+VideoReceiveStream::~VideoReceiveStream()
+{
+    {
+        Utils::MutexLock lock(m_mutex);
+        m_stopRendering = true;
+    }
+    m_renderWake.notify_all();
+    if (m_renderThread.joinable()) m_renderThread.join();
+}
+
+void VideoReceiveStream::renderLoop()
+{
+    Log::Logger::setThreadName("VRENDER");
+    Utils::MutexLock lock(m_mutex);
+    while (!m_stopRendering) {
+        const std::optional<int64_t> due = m_renderQueue.NextDueMs();
+        const int64_t wait = due ? *due - m_clock.NowMs() : 0;
+        if (!due) {
+            lock.wait(m_renderWake, [this]() TK_REQUIRES(m_mutex) { return m_stopRendering || !m_renderQueue.empty(); });
+        } else if (wait > 0) {
+            lock.wait_for(m_renderWake, std::chrono::milliseconds(wait),
+                          [&]() TK_REQUIRES(m_mutex) { return m_stopRendering || m_renderQueue.NextDueMs() != due; });
+        } else {
+            renderDue(m_clock.NowMs());
+        }
+    }
 }
 
 void VideoReceiveStream::Start()
@@ -22,6 +55,7 @@ void VideoReceiveStream::Stop()
 {
     Utils::MutexLock lock(m_mutex);
     m_started = false;
+    m_renderQueue.Clear();
 }
 
 VideoReceiveStream::Stats VideoReceiveStream::GetStats() const
@@ -82,14 +116,35 @@ void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
 {
     Utils::MutexLock lock(m_mutex);
     if (!m_started) return;
+    if (!m_config.rtp.rtx_ssrc || packet.ssrc != m_config.rtp.rtx_ssrc) {
+        deliverMedia(packet, arrivalMs, false);
+        return;
+    }
+    const auto apt = m_config.rtp.rtx_associated_payload_types.find(packet.payloadType);
+    if (apt == m_config.rtp.rtx_associated_payload_types.end() || packet.payload.size() < 2) {
+        ++m_stats.packets_received;
+        // Padding alone (a sender probing the bandwidth) carries no packet; anything else is refused.
+        if (!packet.payload.empty() || apt == m_config.rtp.rtx_associated_payload_types.end()) ++m_stats.bad_packets;
+        return;
+    }
+    RTP::RtpPacket original = packet;
+    original.ssrc = m_config.rtp.remote_ssrc;
+    original.payloadType = uint8_t(apt->second);
+    original.sequenceNumber = uint16_t(packet.payload[0] << 8 | packet.payload[1]);
+    original.payload.erase(original.payload.begin(), original.payload.begin() + 2);
+    deliverMedia(original, arrivalMs, true);
+}
+
+void VideoReceiveStream::deliverMedia(const RTP::RtpPacket& packet, int64_t arrivalMs, bool rtx)
+{
     ++m_stats.packets_received;
     if (packet.payloadType != m_config.rtp.payload_type) {
         ++m_stats.bad_packets;
         return;
     }
-    m_statistics.Update(packet.sequenceNumber, packet.timestamp, arrivalMs);
+    if (!rtx) m_statistics.Update(packet.sequenceNumber, packet.timestamp, arrivalMs);
     const size_t bytes = 12 + 4 * packet.csrcs.size() + (packet.hasExtension ? 4 + packet.extension.size() : 0) +
-                         packet.payload.size() + packet.paddingSize;
+                         packet.payload.size() + (rtx ? 2 : 0) + packet.paddingSize;
     m_stats.bytes_received += bytes;
     if (m_config.rtp.remb) {
         m_recentBytes[arrivalMs] += bytes;
@@ -97,6 +152,7 @@ void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
     }
     const int64_t now = m_clock.NowMs();
     const int64_t sequence = m_assembler.Unwrap(packet.sequenceNumber);
+    if (!m_highestSequence || sequence > *m_highestSequence) m_newestTimestamp = packet.timestamp;
     if (auto missing = m_missing.find(sequence); missing != m_missing.end() && missing->second.tries > 0) {
         ++m_stats.retransmitted_packets;
         m_stats.retransmitted_bytes += bytes;
@@ -126,6 +182,7 @@ void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
         m_pending.emplace(key, std::move(f));
     }
     decodeReady(now);
+    renderDue(now);
     sendNacks(now);
     maybeSendReport(now);
 }
@@ -179,19 +236,28 @@ void VideoReceiveStream::decodeReady(int64_t nowMs)
         m_next = m_byPictureId ? it->first + 1 : it->second.lastSequence + 1;
         AssembledFrame frame = std::move(it->second);
         m_pending.erase(it);
-        decode(frame, nowMs);
+        const bool more = !m_pending.empty() && m_pending.begin()->first == *m_next;
+        decode(frame, more, nowMs);
     }
 }
 
-void VideoReceiveStream::decode(const AssembledFrame& frame, int64_t nowMs)
+void VideoReceiveStream::decode(const AssembledFrame& frame, bool more, int64_t nowMs)
 {
     if (m_waitingForKey && !frame.keyFrame) {
         ++m_stats.frames_dropped;
         requestKeyFrame(nowMs, false);
         return;
     }
+    // Not shown when well past its time with a newer frame on its way (a repaired run); shown now
+    // when due, with nothing before it waiting and no newer frame ready right behind it.
+    // Without the render thread (another clock) a frame is not held for its time.
+    const bool newer = int32_t(m_newestTimestamp - frame.rtpTimestamp) > 0;
+    int64_t due = m_renderQueue.Due(frame.rtpTimestamp, nowMs, !newer);
+    if (!m_renderThread.joinable()) due = std::min(due, nowMs);
+    const bool stale = newer && RenderQueue::Late(due, nowMs);
+    const bool showNow = !stale && due <= nowMs && !more && m_renderQueue.empty();
     // A renderer that copies within OnFrame reads the decoder's own picture; the rest get a copy.
-    const bool lend = m_config.renderer && m_config.renderer->ReadsOnlyInOnFrame();
+    const bool lend = stale || (showNow && m_config.renderer && m_config.renderer->ReadsOnlyInOnFrame());
     I420Buffer::Ptr picture = !m_decoder ? nullptr
                               : lend     ? m_decoder->DecodeLent(frame.data.data(), frame.data.size())
                                          : m_decoder->Decode(frame.data.data(), frame.data.size());
@@ -211,11 +277,32 @@ void VideoReceiveStream::decode(const AssembledFrame& frame, int64_t nowMs)
     m_stats.width = picture->width();
     m_stats.height = picture->height();
     if (!m_config.renderer) return;
+    if (stale) {
+        ++m_stats.frames_late;
+        return;
+    }
     VideoFrame out;
     out.buffer = std::move(picture);
     out.rtp_timestamp = frame.rtpTimestamp;
     out.timestamp_us = nowMs * 1000;
-    m_config.renderer->OnFrame(out);
+    if (showNow) {
+        render(out);
+        return;
+    }
+    const bool wake = m_renderQueue.empty();
+    if (auto first = m_renderQueue.Push(std::move(out), due, nowMs, &m_stats.frames_late)) render(*first);
+    if (wake) m_renderWake.notify_all();
+}
+
+void VideoReceiveStream::render(const VideoFrame& frame)
+{
+    ++m_stats.frames_rendered;
+    m_config.renderer->OnFrame(frame);
+}
+
+void VideoReceiveStream::renderDue(int64_t nowMs)
+{
+    while (auto frame = m_renderQueue.Release(nowMs, &m_stats.frames_late)) render(*frame);
 }
 
 std::vector<uint8_t> VideoReceiveStream::receiverReport(int64_t nowMs)

@@ -13,6 +13,13 @@
 // (kDefaultRttMs until then). An RR with our CNAME leaves about every rtcp_report_interval_ms, sent
 // when packets arrive; with REMB on it carries the estimated maximum bitrate: the rate received over
 // the last kRembWindowMs, plus a quarter while nothing is lost, so the sender can probe upwards.
+// With an RTX SSRC configured, a packet on it of a configured RTX payload type is unwrapped (its
+// first two payload bytes are the original sequence number) and taken as the original packet; the
+// receive statistics and reports stay the media SSRC's.
+// Decoded frames are shown at their RTP timestamps' pace (RenderQueue): a frame due now goes to the
+// renderer at once, one due later waits in the render queue, and a frame well past its time when a
+// newer one has begun to arrive (a run repaired at once after an outage) is decoded but not shown. On the real clock a render thread shows
+// the waiting frames at their time; on another clock they are shown as packets arrive.
 // Owned by its Call.
 
 #include "Media/RTP/ReceiveStatistics.h"
@@ -20,15 +27,18 @@
 #include "Media/Streams/Clock.h"
 #include "Media/Streams/Transport.h"
 #include "Media/Video/FrameAssembler.h"
+#include "Media/Video/RenderQueue.h"
 #include "Media/Video/VideoSinkInterface.h"
 #include "Media/Video/VideoDecoder.h"
 
 #include "Utils/Mutex.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace Media::Video {
 
@@ -53,6 +63,10 @@ public:
             bool nack = true;
             bool remb = false;
             std::string c_name; // empty: the call's
+            // The peer's retransmission stream (RFC 4588), where the offer or answer names `rtx`: its
+            // SSRC (0: none) and its payload types, each to the media payload type it carries (apt).
+            uint32_t rtx_ssrc = 0;
+            std::map<int, int> rtx_associated_payload_types;
         } rtp;
         Streams::Transport* rtcp_send_transport = nullptr;
         VideoSinkInterface* renderer = nullptr;
@@ -62,13 +76,15 @@ public:
 
     struct Stats {
         uint32_t remote_ssrc = 0;
-        uint64_t packets_received = 0; // retransmissions and duplicates included
+        uint64_t packets_received = 0; // retransmissions (on the RTX SSRC too) and duplicates included
         uint64_t bad_packets = 0;      // wrong payload type or payload refused
         uint32_t frames_assembled = 0;
         uint32_t frames_decoded = 0;
         uint32_t key_frames_decoded = 0;
         uint32_t frames_dropped = 0; // complete frames thrown away while waiting for a key frame or as old
         uint32_t frames_dropped_old = 0; // of those: older than the last one decoded
+        uint32_t frames_rendered = 0;
+        uint32_t frames_late = 0; // decoded but not shown: well past their time, a newer one arriving
         uint32_t decode_errors = 0;
         uint32_t nack_packets_sent = 0;
         uint32_t nacked_sequences = 0;
@@ -88,6 +104,7 @@ public:
     };
 
     VideoReceiveStream(const Config& config, Streams::Clock& clock, std::string callCname = {});
+    ~VideoReceiveStream();
     VideoReceiveStream(const VideoReceiveStream&) = delete;
     VideoReceiveStream& operator=(const VideoReceiveStream&) = delete;
 
@@ -109,9 +126,14 @@ private:
         int tries = 0;
     };
 
+    void deliverMedia(const RTP::RtpPacket& packet, int64_t arrivalMs, bool rtx) TK_REQUIRES(m_mutex);
     void trackMissing(int64_t sequence, int64_t nowMs) TK_REQUIRES(m_mutex);
     void decodeReady(int64_t nowMs) TK_REQUIRES(m_mutex);
-    void decode(const AssembledFrame& frame, int64_t nowMs) TK_REQUIRES(m_mutex);
+    // more: another frame is ready to be decoded right after this one.
+    void decode(const AssembledFrame& frame, bool more, int64_t nowMs) TK_REQUIRES(m_mutex);
+    void render(const VideoFrame& frame) TK_REQUIRES(m_mutex);
+    void renderDue(int64_t nowMs) TK_REQUIRES(m_mutex);
+    void renderLoop();
     void requestKeyFrame(int64_t nowMs, bool force) TK_REQUIRES(m_mutex);
     void sendNacks(int64_t nowMs) TK_REQUIRES(m_mutex);
     void maybeSendReport(int64_t nowMs) TK_REQUIRES(m_mutex);
@@ -148,6 +170,11 @@ private:
     Stats m_stats TK_GUARDED_BY(m_mutex);
     std::map<int64_t, size_t> m_recentBytes TK_GUARDED_BY(m_mutex); // arrival ms -> bytes, for REMB
     bool m_lossSinceRemb TK_GUARDED_BY(m_mutex) = false;
+    RenderQueue m_renderQueue TK_GUARDED_BY(m_mutex);
+    uint32_t m_newestTimestamp TK_GUARDED_BY(m_mutex) = 0; // of the packet newest by sequence number
+    std::condition_variable m_renderWake;
+    bool m_stopRendering TK_GUARDED_BY(m_mutex) = false;
+    std::thread m_renderThread; // on the real clock
 };
 
 } // namespace Media::Video
