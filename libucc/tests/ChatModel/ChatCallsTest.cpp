@@ -2,6 +2,8 @@
 // for the current call, and a transfer only when it comes from another device of the own user.
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/ConfInvite.h"
+#include "ZAZ/MessageUserData.h"
+#include "ZAZ/UI/Chats/MUDTask.h"
 #include "ZAZ/UI/Chats/ChatNotificationText.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
 #include "ZAZ/UI/Session/NetClient.h"
@@ -62,6 +64,33 @@ TEST_F(ChatCalls, CallStateNoticesNameTheCurrentCall)
         chat->onNotification(*notice(kOwn, ChatNotificationText::callState(kInvite, ConfInvite::Declined), true));
         EXPECT_EQ(chat->events, (std::vector<std::string>{"callState 10 1", "callUpdated"}));
         EXPECT_EQ(chat->call()->callState, static_cast<int32_t>(ConfInvite::Declined));
+    });
+}
+
+TEST_F(ChatCalls, CallStateFromAnotherDeviceShowsOnTheChat)
+{
+    w.ui.run([&] {
+        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+        auto placed = invite(kInvite);
+        placed->confValueTwo = 0x6000000001ull; // the invitation's chat message
+        chat->onConfInvite(placed.get());
+        chat->events.clear();
+        auto mud = [&](const char* text) {
+            auto data = makeRef<ZAZ::MessageUserData>();
+            data->key = chat->chatId();
+            data->timeStamp = 0x6000000001ull;
+            data->text = text;
+            auto task = RefObj::Ptr<ZAZ::UI::MUDTask>::adopt(new ZAZ::UI::MUDTask(data.get()));
+            task->ui_exec4Chat(*client->netClient(), *chat);
+        };
+        mud(R"({"type":"call_state", "state":"DECLINED"})");
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"callUpdated"}));
+        EXPECT_EQ(chat->call()->announcedState, static_cast<int32_t>(ConfInvite::Declined));
+        chat->events.clear();
+        mud(R"({"type":"call_state", "state":"BOGUS"})"); // an unknown state changes nothing
+        mud(R"({"type":"call_state", "state":"JOINED"})");
+        mud(R"({"type":"call_state", "state":"LEAVE"})"); // joined is final
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"callUpdated"}));
     });
 }
 

@@ -5,7 +5,9 @@
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "Utils/Format.h"
+#include "ZAZ/UI/Calls/MRXCallInfo.h"
 #include "ZAZ/UI/Calls/NCPlugin.h"
+#include "ZAZ/UI/Chats/AChat.h"
 
 #include <exception>
 
@@ -112,7 +114,10 @@ void ACallInfo::applyMUD(AChat* chat, uint32_t value)
     }
     LOG_DBG("ZAZ::UI::ACallInfo[%p] set MUD value to %i", self, static_cast<int>(value));
     announcedState = static_cast<int32_t>(value);
-    if (chat && m_plugin) m_plugin->onChatCallChanged(chat, this);
+    if (!chat) return;
+    // A chat's call info is an MRXCallInfo; the chat shows the new state, then the plug-in hears of it.
+    if (auto* call = dynamic_cast<MRXCallInfo*>(this)) chat->onCallUpdated(call);
+    if (m_plugin) m_plugin->onChatCallChanged(chat, this);
 }
 
 } // namespace ZAZ::UI

@@ -276,8 +276,7 @@ void AChat::applyOwnCallState(uint32_t state)
         return;
     }
     m_call->callState = static_cast<int32_t>(state);
-    m_call->applyMUD(this, state); // takes it as announced and tells the plug-in
-    onCallUpdated(m_call.get());
+    m_call->applyMUD(this, state); // takes it as announced, shows it and tells the plug-in
 }
 
 void AChat::bindCall(MRXCallInfo* call)
