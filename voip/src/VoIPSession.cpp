@@ -164,6 +164,10 @@ RTFilter* VoIPSession::getRTFilterPlugins()
         }
         return true;
     };
+    sink.hasClient = [weak] {
+        auto self = weak.lock();
+        return self && self->getVoIPClient() != nullptr;
+    };
     m_rtFilter = std::make_unique<RTFilter>(*loop, std::move(sink));
     return m_rtFilter.get();
 }

@@ -100,10 +100,11 @@ void Graphics::line(const Brush& b, int32_t x, int32_t y, int32_t dx, int32_t dy
         // Start at the upper (left) end.
         const int32_t sx = vertical ? x : std::min(x, x + dx), sy = vertical ? std::min(y, y + dy) : y;
         stamp(b, sx, sy, erase, alpha);
-        for (int32_t k = 0; k < length; ++k) {
+        // The band stops at the bottom (right) edge; the end stamp is drawn all the same.
+        const int32_t edge = vertical ? m_picture.height() - sy : m_picture.width() - sx;
+        for (int32_t k = 0; k < std::min(length, edge); ++k) {
             for (int32_t a = 0; a < b.size; ++a) {
                 const int32_t px = vertical ? sx - half + a : sx + k, py = vertical ? sy + k : sy - half + a;
-                if (vertical ? py >= m_picture.height() : px >= m_picture.width()) return;
                 put(px, py, b.colour, alpha, erase);
             }
         }

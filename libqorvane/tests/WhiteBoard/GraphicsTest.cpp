@@ -71,6 +71,25 @@ TEST(WhiteBoardGraphics, StampsLinesAndClipping)
     EXPECT_EQ(img.at(22, 20) >> 24, 0x20u);
 }
 
+TEST(WhiteBoardGraphics, ALineLeavingThePictureStillStampsItsEnd)
+{
+    // Clipping only skips pixels: what is inside matches the same line on a larger picture.
+    const struct {
+        int32_t x, y, dx, dy;
+    } lines[] = {{5, 5, 6, 0}, {5, 5, 0, 6}, {11, 5, -6, 0}, {5, 11, 0, -6}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(::testing::Message() << l.x << "," << l.y << " by " << l.dx << "," << l.dy);
+        Image small(10, 10, 0), large(20, 20, 0);
+        Graphics gs(small, false), gl(large, false);
+        gs.setPenColour(0x800000FFu);
+        gl.setPenColour(0x800000FFu);
+        gs.penLine(l.x, l.y, l.dx, l.dy);
+        gl.penLine(l.x, l.y, l.dx, l.dy);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(small.at(x, y), large.at(x, y)) << x << "," << y;
+    }
+}
+
 TEST(WhiteBoardGraphics, StrokeRasterChecksums)
 {
     // Pinned pictures of a pen stroke with a diagonal and a steep segment, and an eraser over it.

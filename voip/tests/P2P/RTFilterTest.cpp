@@ -79,6 +79,32 @@ TEST(RTFilterTest, SentCommandsWaitForTheirResponseWhateverTheLogLevel)
     EXPECT_TRUE(filter.videoPlugin().pendingCommands().empty());
 }
 
+TEST(RTFilterTest, WithoutAClientNoNumberIsTakenAndAFailedSendStaysPending)
+{
+    MediaTest::LoopThread loop;
+    Outbox out;
+    bool client = false, sent = false;
+    qv::RTFilter::Sink sink = out.sink();
+    sink.hasClient = [&] { return client; };
+    auto send = sink.send;
+    sink.send = [&, send](const std::string& line) { return sent && send(line); };
+    qv::RTFilter filter(loop.loop, sink);
+    TestSupport::LogCapture log;
+    filter.audioPlugin().sendICE("id:7,ip:10.0.0.1");
+    loop.run([] {});
+    EXPECT_TRUE(log.has("MTE:: drop P2P ICE info, client not found for session"));
+    EXPECT_EQ(out.counter.load(), 0u); // the session's request numbering is untouched
+    EXPECT_TRUE(filter.audioPlugin().pendingCommands().empty());
+    client = true;
+    filter.audioPlugin().sendStatus(100); // the client fails to send it
+    loop.run([] {});
+    EXPECT_EQ(filter.audioPlugin().pendingCommands(), (std::set<uint32_t>{1}));
+    sent = true;
+    filter.audioPlugin().sendStatus(200);
+    loop.run([] {});
+    EXPECT_EQ(out.taken(), (std::vector<std::string>{"P2P-STATUS 2 audio ESTABLISHED"}));
+}
+
 TEST(RTFilterTest, PeerCandidatesAreKeptPerIdAndOnlyFromTheAnnouncedPeer)
 {
     MediaTest::LoopThread loop;

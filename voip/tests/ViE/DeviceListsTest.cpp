@@ -214,6 +214,23 @@ TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)
     }
 }
 
+TEST_F(ViEDevices, ARestartKeepsTheDirectShowEngineItWasLeftWith)
+{
+    // Forced to DirectShow, then started again without the variable: Media Foundation stays off.
+    Factory::resetForTests();
+    Factory::setMediaFoundationProbe([] { return true; });
+    ::setenv("ZN_VIE_CAPTURE_ENGINE", "dshow", 1);
+    Factory::initialize();
+    ::unsetenv("ZN_VIE_CAPTURE_ENGINE");
+    Factory::shutdown();
+    TestSupport::LogCapture log;
+    Factory::initialize();
+    EXPECT_EQ(Factory::currentEngine(), Factory::kDirectShow);
+    EXPECT_FALSE(Factory::mediaFoundationStarted());
+    EXPECT_FALSE(log.has("Media Foundation is supported"));
+    Factory::shutdown();
+}
+
 TEST_F(ViEDevices, TheDefaultProbeAsksTheMachinesBackEnd)
 {
     const bool nodes = !Media::Video::Capture::V4l2DeviceInfo::videoNodes().empty();

@@ -32,10 +32,12 @@ public:
     };
 
     // Where the plugins' lines to the server side go: the session's RT request counter and the
-    // session's client (send answers false when there is none: the line is dropped).
+    // session's client. Without a client (hasClient false) a line is dropped before it takes a
+    // number; send answers false when the client failed to send it.
     struct Sink {
         std::function<uint32_t()> nextCommand;
         std::function<bool(const std::string& line)> send;
+        std::function<bool()> hasClient; // empty: always
     };
 
     RTFilter(ASIO::EventLoop& serviceLoop, Sink sink);

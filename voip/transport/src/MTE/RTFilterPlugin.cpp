@@ -50,13 +50,16 @@ void RTFilterPlugin::send(const char* kind, const std::string& text, const char*
     RefObj::Ptr<RTFilterPlugin> self(this);
     std::string k = kind;
     m_loop.post([self, k, text, dropped] {
-        uint32_t n = self->m_sink.nextCommand ? self->m_sink.nextCommand() : 0;
-        std::string line = k + " " + std::to_string(n) + " " + mediaWord(self->m_media) + " " + text;
-        if (!self->m_sink.send || !self->m_sink.send(line)) {
+        const RTFilter::Sink& sink = self->m_sink;
+        if (!sink.send || (sink.hasClient && !sink.hasClient())) {
             LOG_WRN("%s", dropped);
             return;
         }
+        uint32_t n = sink.nextCommand ? sink.nextCommand() : 0;
+        std::string line = k + " " + std::to_string(n) + " " + mediaWord(self->m_media) + " " + text;
+        // A line the client failed to send keeps its number pending.
         self->m_pending.insert(n);
+        sink.send(line);
     });
 }
 

@@ -49,7 +49,7 @@ void Factory::initialize()
             LOG_WRN("Unknown engine in ZN_VIE_CAPTURE_ENGINE: [%s]", value);
         }
     }
-    if (!s.forced && s.currentEngine != kMediaFoundation && s.currentEngine != kMixed) {
+    if (s.currentEngine != kMediaFoundation && s.currentEngine != kMixed) {
         s.initialised = true;
         return;
     }
