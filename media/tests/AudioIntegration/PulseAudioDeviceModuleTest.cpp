@@ -8,6 +8,7 @@
 
 #include <pulse/volume.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -142,10 +143,11 @@ TEST_F(PulseAudioDeviceModuleTest, LoadingAndUnloadingASinkGivesOneEventEach)
 class ToneLoop final : public AudioTransport {
 public:
     int32_t recordedDataAvailable(const int16_t* samples, size_t samplesPerChannel, size_t, size_t channels,
-                                  uint32_t rate, uint32_t, int32_t, uint32_t currentMicLevel, bool,
+                                  uint32_t rate, uint32_t totalDelayMs, int32_t, uint32_t currentMicLevel, bool,
                                   uint32_t& newMicLevel) override
     {
         std::lock_guard<std::mutex> lock(m);
+        delays.push_back(totalDelayMs);
         captureThread = threadName();
         if (stopped) ++late;
         levels.push_back(currentMicLevel);
@@ -188,6 +190,7 @@ public:
     int badBlocks = 0;
     long n = 0;
     std::vector<uint32_t> levels;
+    std::vector<uint32_t> delays; // totalDelayMs of each block
     uint32_t askLevel = 0;
     std::string captureThread, playThread;
     bool stopped = false; // set once both directions have stopped
@@ -229,6 +232,27 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
     ASSERT_EQ(adm->stopPlayout(), 0);
     std::lock_guard<std::mutex> lock(loop.m);
     EXPECT_EQ(loop.late, 0);
+}
+
+// Each capture block carries the capture and playout delays the server reports: the playout's
+// 40 ms buffer and the capture's 20 ms fragments at most, with the null sink's period on top.
+TEST_F(PulseAudioDeviceModuleTest, CaptureBlocksCarryTheStreamsDelays)
+{
+    ToneLoop loop;
+    adm->registerAudioCallback(&loop);
+    ASSERT_EQ(adm->initPlayout(), 0);
+    ASSERT_EQ(adm->startPlayout(), 0);
+    ASSERT_EQ(adm->initRecording(), 0);
+    ASSERT_EQ(adm->startRecording(), 0);
+    EXPECT_TRUE(loop.waitForBlocks(200));
+    ASSERT_EQ(adm->stopRecording(), 0);
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    std::lock_guard<std::mutex> lock(loop.m);
+    // The last second: timing has settled.
+    std::vector<uint32_t> last(loop.delays.end() - 100, loop.delays.end());
+    std::sort(last.begin(), last.end());
+    EXPECT_GE(last.front(), 10u);
+    EXPECT_LE(last.back(), 500u);
 }
 
 // The server sizes the device's period from the playout stream's buffer: a request as large as
