@@ -1,4 +1,6 @@
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
+#include "Media/Audio/AudioState.h"
+#include "Media/Audio/Processing/AudioProcessingBuilder.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PulseServer.h"
@@ -253,6 +255,86 @@ TEST_F(PulseAudioDeviceModuleTest, CaptureBlocksCarryTheStreamsDelays)
     std::sort(last.begin(), last.end());
     EXPECT_GE(last.front(), 10u);
     EXPECT_LE(last.back(), 500u);
+}
+
+// An echo control that keeps the buffer delays it is given.
+class DelayRecordingEcho final : public Processing::EchoControl {
+public:
+    struct Seen {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<int> delays;
+    };
+    explicit DelayRecordingEcho(Seen& seen) : m_seen(seen) {}
+    void analyzeRender(Processing::AudioBuffer&) override {}
+    void analyzeCapture(Processing::AudioBuffer&) override {}
+    void processCapture(Processing::AudioBuffer&, bool) override {}
+    Metrics metrics() const override { return {}; }
+    void setAudioBufferDelay(int delayMs) override
+    {
+        std::lock_guard<std::mutex> lock(m_seen.m);
+        m_seen.delays.push_back(delayMs);
+        m_seen.cv.notify_all();
+    }
+
+private:
+    Seen& m_seen;
+};
+
+class DelayRecordingFactory final : public Processing::EchoControlFactory {
+public:
+    explicit DelayRecordingFactory(DelayRecordingEcho::Seen& seen) : m_seen(seen) {}
+    std::unique_ptr<Processing::EchoControl> create(int) override
+    {
+        return std::make_unique<DelayRecordingEcho>(m_seen);
+    }
+
+private:
+    DelayRecordingEcho::Seen& m_seen;
+};
+
+class Silence final : public Mixer::AudioMixer::Source {
+public:
+    FrameKind getAudioFrame(int rate, Frame& frame) override
+    {
+        static_cast<void>(frame.reset(rate, 1));
+        return FrameKind::Normal;
+    }
+    uint32_t ssrc() const override { return 7; }
+    int preferredSampleRate() const override { return 48000; }
+};
+
+class NullSink final : public AudioSendSink {
+public:
+    void sendAudioData(const Frame&) override {}
+    int sendSampleRate() const override { return 48000; }
+};
+
+// In a call's audio state the echo control gets the delays the server reports with each block.
+TEST_F(PulseAudioDeviceModuleTest, TheEchoControlGetsTheDelaysTheServerReports)
+{
+    DelayRecordingEcho::Seen seen;
+    auto processing =
+        Processing::AudioProcessingBuilder().setEchoControlFactory(std::make_unique<DelayRecordingFactory>(seen)).create();
+    Silence far;
+    NullSink sink;
+    {
+        auto state = makeRef<AudioState>(AudioState::Config{makeRef<Mixer::AudioMixer>(), processing, adm});
+        state->addReceivingStream(&far);
+        state->addSendingStream(&sink);
+        {
+            std::unique_lock<std::mutex> lock(seen.m);
+            EXPECT_TRUE(seen.cv.wait_for(lock, std::chrono::seconds(10), [&] { return seen.delays.size() >= 200; }));
+        }
+        state->removeSendingStream(&sink);
+        state->removeReceivingStream(&far);
+    }
+    std::lock_guard<std::mutex> lock(seen.m);
+    ASSERT_GE(seen.delays.size(), 200u);
+    std::vector<int> last(seen.delays.end() - 100, seen.delays.end());
+    std::sort(last.begin(), last.end());
+    EXPECT_GE(last.front(), 10);
+    EXPECT_LE(last.back(), 500);
 }
 
 // The server sizes the device's period from the playout stream's buffer: a request as large as
