@@ -29,7 +29,8 @@ using namespace Media::Audio;
 
 class EchoLoop final : public AudioTransport {
 public:
-    EchoLoop(bool withDelays, std::vector<int16_t> far) : m_withDelays(withDelays), m_far(std::move(far))
+    EchoLoop(bool withDelays, std::vector<int16_t> far, bool nearTone)
+        : m_withDelays(withDelays), m_nearTone(nearTone), m_far(std::move(far))
     {
         m_apm = Processing::AudioProcessingBuilder().create();
         Processing::AudioProcessing::Config config;
@@ -47,7 +48,8 @@ public:
         auto s = mic.samples();
         double in = 0, out = 0;
         for (size_t i = 0; i < s.size(); ++i) {
-            s[i] = int16_t(samples[i] / 3);
+            const double near = m_nearTone ? 8000 * std::sin(2 * M_PI * 1000 * double(m_near++) / rate) : 0;
+            s[i] = int16_t(std::clamp(samples[i] / 3 + near, -32767.0, 32767.0));
             in += double(s[i]) * s[i];
         }
         static_cast<void>(m_apm->setStreamDelayMs(m_withDelays ? int(totalDelayMs) : 0));
@@ -68,7 +70,10 @@ public:
     {
         Frame block;
         if (channels != 1 || !block.reset(int(rate), 1) || block.samplesPerChannel() != samplesPerChannel) return -1;
-        for (size_t i = 0; i < samplesPerChannel; ++i) out[i] = m_far[(m_played++) % m_far.size()];
+        for (size_t i = 0; i < samplesPerChannel; ++i, ++m_played) {
+            const bool quiet = m_nearTone && (m_played / rate) % 2 == 1; // stops and starts every second
+            out[i] = quiet ? int16_t(0) : m_far[m_played % m_far.size()];
+        }
         std::copy_n(out, samplesPerChannel, block.samples().data());
         samplesOut = samplesPerChannel;
         static_cast<void>(m_apm->processReverseStream(block));
@@ -89,9 +94,9 @@ public:
     std::vector<uint32_t> delays;
 
 private:
-    bool m_withDelays;
+    bool m_withDelays, m_nearTone;
     std::vector<int16_t> m_far;
-    size_t m_played = 0;
+    size_t m_played = 0, m_near = 0;
     RefObj::Ptr<Processing::AudioProcessing> m_apm;
     std::condition_variable m_cv;
 };
@@ -135,14 +140,14 @@ private:
 
 } // namespace
 
-EchoRun echoOnPulse(bool withDelays, int seconds)
+EchoRun echoOnPulse(bool withDelays, int seconds, bool nearTone)
 {
     EchoRun run;
     TestSupport::PulseServer server("tk-bench-echo");
     if (!server.ready()) return run;
     auto adm = makeRef<Devices::PulseAudioDeviceModule>(server.address());
     if (adm->init() != 0) return run;
-    EchoLoop loop(withDelays, babble());
+    EchoLoop loop(withDelays, babble(), nearTone);
     adm->registerAudioCallback(&loop);
     StderrToFile err;
     const bool started = adm->initPlayout() == 0 && adm->startPlayout() == 0 && adm->initRecording() == 0 &&

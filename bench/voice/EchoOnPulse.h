@@ -3,6 +3,8 @@
 // far end, its monitor is the microphone (the room: the far end at a third, as the device's
 // buffering delays it), and the capture goes through the echo control. withDelays hands the
 // canceller the delays the device module reports with each block; without, 0 as the fake devices do.
+// nearTone: the call runs' case, a 1 kHz tone talking at the microphone while the far end stops and
+// starts every second (the echo removed then counts the tone as echo left, so only resets are read).
 #include <cstddef>
 
 namespace VoiceBench {
@@ -14,6 +16,6 @@ struct EchoRun {
     bool ok = false;
 };
 
-EchoRun echoOnPulse(bool withDelays, int seconds);
+EchoRun echoOnPulse(bool withDelays, int seconds, bool nearTone = false);
 
 } // namespace VoiceBench

@@ -605,12 +605,15 @@ void printEchoOnPulse(int rounds, int busy)
         });
     std::printf("%-28s %6s %8s %10s %10s  (%d busy threads)\n", "echo on PulseAudio, 30 s", "round", "resets",
                 "ERLE dB", "delay ms", busy);
-    for (int r = 0; r < rounds; ++r) {
-        for (bool withDelays : {false, true}) {
-            const VoiceBench::EchoRun run = VoiceBench::echoOnPulse(withDelays, 30);
-            std::printf("%-28s %6d %8zu %10.1f %10.0f%s\n", withDelays ? "  the device's delays" : "  delay 0", r,
-                        run.resets, run.erleDb, run.delayMs, run.ok ? "" : " (did not run)");
-            std::fflush(stdout);
+    for (bool nearTone : {false, true}) {
+        if (nearTone) std::printf("a 1 kHz tone at the microphone, the far end 1 s on, 1 s off (ERLE not meaningful)\n");
+        for (int r = 0; r < rounds; ++r) {
+            for (bool withDelays : {false, true}) {
+                const VoiceBench::EchoRun run = VoiceBench::echoOnPulse(withDelays, 30, nearTone);
+                std::printf("%-28s %6d %8zu %10.1f %10.0f%s\n", withDelays ? "  the device's delays" : "  delay 0", r,
+                            run.resets, run.erleDb, run.delayMs, run.ok ? "" : " (did not run)");
+                std::fflush(stdout);
+            }
         }
     }
     if (::getloadavg(load, 3) == 3) std::printf("load %.1f %.1f %.1f\n", load[0], load[1], load[2]);
