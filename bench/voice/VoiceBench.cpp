@@ -29,6 +29,7 @@
 #include "../../media/tests/TestTone.h"
 #include "SpeechPeer.h"
 #include "SpeechScore.h"
+#include "EchoOnPulse.h"
 #include "TwoEndCall.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "MediaEncryption.h"
@@ -47,6 +48,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +60,7 @@
 #include <string>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -588,19 +591,54 @@ double processingMicrosPerSecond(bool ns)
     return best;
 }
 
+// Rounds taken in turns without and with the device's delays; each 30 s. busy threads spin
+// meanwhile, for a machine as loaded as the suite's.
+void printEchoOnPulse(int rounds, int busy)
+{
+    double load[3] = {};
+    std::atomic<bool> spinning{true};
+    std::vector<std::thread> spinners;
+    for (int i = 0; i < busy; ++i)
+        spinners.emplace_back([&] {
+            volatile uint64_t n = 0;
+            while (spinning.load(std::memory_order_relaxed)) n = n + 1;
+        });
+    std::printf("%-28s %6s %8s %10s %10s  (%d busy threads)\n", "echo on PulseAudio, 30 s", "round", "resets",
+                "ERLE dB", "delay ms", busy);
+    for (bool nearTone : {false, true}) {
+        if (nearTone) std::printf("a 1 kHz tone at the microphone, the far end 1 s on, 1 s off (ERLE not meaningful)\n");
+        for (int r = 0; r < rounds; ++r) {
+            for (bool withDelays : {false, true}) {
+                const VoiceBench::EchoRun run = VoiceBench::echoOnPulse(withDelays, 30, nearTone);
+                std::printf("%-28s %6d %8zu %10.1f %10.0f%s\n", withDelays ? "  the device's delays" : "  delay 0", r,
+                            run.resets, run.erleDb, run.delayMs, run.ok ? "" : " (did not run)");
+                std::fflush(stdout);
+            }
+        }
+    }
+    if (::getloadavg(load, 3) == 3) std::printf("load %.1f %.1f %.1f\n", load[0], load[1], load[2]);
+    spinning = false;
+    for (auto& t : spinners) t.join();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Log::Logger::instance(); // threads get their names (the CPU share counts the engine's)
     useModules();
-    // "cost": the two cost goals only; "cpu": the CPU share only (for profiling runs).
+    // "cost": the two cost goals only; "cpu": the CPU share only (for profiling runs); "echo [rounds]
+    // [busy threads]": the echo removed on a private PulseAudio server.
     if (argc > 1 && std::string(argv[1]) == "cost") {
         printCostGoals(7);
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "latency") {
         printLatency(latencyMs());
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "echo") {
+        printEchoOnPulse(argc > 2 ? std::atoi(argv[2]) : 5, argc > 3 ? std::atoi(argv[3]) : 0);
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "cpu") {

@@ -354,6 +354,52 @@ TEST(EchoCancellerTest, FarEndStaysAlignedWhenBlocksArriveInBursts)
     }
 }
 
+// Playout that started a few blocks before capture leaves the render queue standing that deep. When
+// the device's delays are shorter than the queue, each capture block would meet its echo's far end
+// only later; the queue is cut to the delay and the echo is cancelled. A queue within the delay is
+// left alone.
+TEST(EchoCancellerTest, ARenderQueueDeeperThanTheBufferDelayIsCutToIt)
+{
+    constexpr int kRate = 16000;
+    struct Case {
+        int delayBlocks;       // capture block t holds the echo of the far end handed over in t - delayBlocks
+        size_t realignments;
+    };
+    for (const Case c : {Case{1, 1}, Case{4, 0}}) {
+        SCOPED_TRACE(c.delayBlocks);
+        EchoCanceller canceller(kRate);
+        AudioBuffer render(kRate, 1), capture(kRate, 1);
+        std::mt19937 gen(23);
+        std::normal_distribution<double> noise(0, 3000);
+        std::vector<std::vector<float>> played;
+        auto play = [&] {
+            played.emplace_back(render.frames());
+            for (float& v : played.back()) v = float(std::nearbyint(noise(gen)));
+            std::copy(played.back().begin(), played.back().end(), render.channel(0));
+            canceller.analyzeRender(render);
+        };
+        for (int b = 0; b < 3; ++b) play();
+        double in = 0, out = 0;
+        for (int t = 0; t < 500; ++t) {
+            play();
+            const size_t newest = played.size() - 1;
+            float* m = capture.channel(0);
+            for (size_t i = 0; i < capture.frames(); ++i)
+                m[i] = newest >= size_t(c.delayBlocks) ? std::nearbyint(played[newest - size_t(c.delayBlocks)][i] / 3)
+                                                       : 0.0f;
+            canceller.setAudioBufferDelay(c.delayBlocks * 10);
+            double blockIn = 0;
+            for (size_t i = 0; i < capture.frames(); ++i) blockIn += double(m[i]) * m[i];
+            canceller.processCapture(capture, false);
+            if (t < 400) continue;
+            in += blockIn;
+            for (size_t i = 0; i < capture.frames(); ++i) out += double(m[i]) * m[i];
+        }
+        EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+        EXPECT_EQ(canceller.realignments(), c.realignments);
+    }
+}
+
 // The filter runs on 20 ms blocks: each 10 ms block goes out one block later, silence before the
 // first. Without a far end nothing is cancelled, so each block goes out through the DC notch alone;
 // its amplitude steps from block to block, so a block sent in the wrong place shows. The peak is

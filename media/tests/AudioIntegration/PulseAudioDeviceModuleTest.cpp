@@ -1,4 +1,6 @@
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
+#include "Media/Audio/AudioState.h"
+#include "Media/Audio/Processing/AudioProcessingBuilder.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PulseServer.h"
@@ -8,6 +10,7 @@
 
 #include <pulse/volume.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -142,10 +145,11 @@ TEST_F(PulseAudioDeviceModuleTest, LoadingAndUnloadingASinkGivesOneEventEach)
 class ToneLoop final : public AudioTransport {
 public:
     int32_t recordedDataAvailable(const int16_t* samples, size_t samplesPerChannel, size_t, size_t channels,
-                                  uint32_t rate, uint32_t, int32_t, uint32_t currentMicLevel, bool,
+                                  uint32_t rate, uint32_t totalDelayMs, int32_t, uint32_t currentMicLevel, bool,
                                   uint32_t& newMicLevel) override
     {
         std::lock_guard<std::mutex> lock(m);
+        delays.push_back(totalDelayMs);
         captureThread = threadName();
         if (stopped) ++late;
         levels.push_back(currentMicLevel);
@@ -188,6 +192,7 @@ public:
     int badBlocks = 0;
     long n = 0;
     std::vector<uint32_t> levels;
+    std::vector<uint32_t> delays; // totalDelayMs of each block
     uint32_t askLevel = 0;
     std::string captureThread, playThread;
     bool stopped = false; // set once both directions have stopped
@@ -229,6 +234,107 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
     ASSERT_EQ(adm->stopPlayout(), 0);
     std::lock_guard<std::mutex> lock(loop.m);
     EXPECT_EQ(loop.late, 0);
+}
+
+// Each capture block carries the capture and playout delays the server reports: the playout's
+// 40 ms buffer and the capture's 20 ms fragments at most, with the null sink's period on top.
+TEST_F(PulseAudioDeviceModuleTest, CaptureBlocksCarryTheStreamsDelays)
+{
+    ToneLoop loop;
+    adm->registerAudioCallback(&loop);
+    ASSERT_EQ(adm->initPlayout(), 0);
+    ASSERT_EQ(adm->startPlayout(), 0);
+    ASSERT_EQ(adm->initRecording(), 0);
+    ASSERT_EQ(adm->startRecording(), 0);
+    EXPECT_TRUE(loop.waitForBlocks(200));
+    ASSERT_EQ(adm->stopRecording(), 0);
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    std::lock_guard<std::mutex> lock(loop.m);
+    // The last second: timing has settled.
+    std::vector<uint32_t> last(loop.delays.end() - 100, loop.delays.end());
+    std::sort(last.begin(), last.end());
+    EXPECT_GE(last.front(), 10u);
+    EXPECT_LE(last.back(), 500u);
+}
+
+// An echo control that keeps the buffer delays it is given.
+class DelayRecordingEcho final : public Processing::EchoControl {
+public:
+    struct Seen {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<int> delays;
+    };
+    explicit DelayRecordingEcho(Seen& seen) : m_seen(seen) {}
+    void analyzeRender(Processing::AudioBuffer&) override {}
+    void analyzeCapture(Processing::AudioBuffer&) override {}
+    void processCapture(Processing::AudioBuffer&, bool) override {}
+    Metrics metrics() const override { return {}; }
+    void setAudioBufferDelay(int delayMs) override
+    {
+        std::lock_guard<std::mutex> lock(m_seen.m);
+        m_seen.delays.push_back(delayMs);
+        m_seen.cv.notify_all();
+    }
+
+private:
+    Seen& m_seen;
+};
+
+class DelayRecordingFactory final : public Processing::EchoControlFactory {
+public:
+    explicit DelayRecordingFactory(DelayRecordingEcho::Seen& seen) : m_seen(seen) {}
+    std::unique_ptr<Processing::EchoControl> create(int) override
+    {
+        return std::make_unique<DelayRecordingEcho>(m_seen);
+    }
+
+private:
+    DelayRecordingEcho::Seen& m_seen;
+};
+
+class Silence final : public Mixer::AudioMixer::Source {
+public:
+    FrameKind getAudioFrame(int rate, Frame& frame) override
+    {
+        static_cast<void>(frame.reset(rate, 1));
+        return FrameKind::Normal;
+    }
+    uint32_t ssrc() const override { return 7; }
+    int preferredSampleRate() const override { return 48000; }
+};
+
+class NullSink final : public AudioSendSink {
+public:
+    void sendAudioData(const Frame&) override {}
+    int sendSampleRate() const override { return 48000; }
+};
+
+// In a call's audio state the echo control gets the delays the server reports with each block.
+TEST_F(PulseAudioDeviceModuleTest, TheEchoControlGetsTheDelaysTheServerReports)
+{
+    DelayRecordingEcho::Seen seen;
+    auto processing =
+        Processing::AudioProcessingBuilder().setEchoControlFactory(std::make_unique<DelayRecordingFactory>(seen)).create();
+    Silence far;
+    NullSink sink;
+    {
+        auto state = makeRef<AudioState>(AudioState::Config{makeRef<Mixer::AudioMixer>(), processing, adm});
+        state->addReceivingStream(&far);
+        state->addSendingStream(&sink);
+        {
+            std::unique_lock<std::mutex> lock(seen.m);
+            EXPECT_TRUE(seen.cv.wait_for(lock, std::chrono::seconds(10), [&] { return seen.delays.size() >= 200; }));
+        }
+        state->removeSendingStream(&sink);
+        state->removeReceivingStream(&far);
+    }
+    std::lock_guard<std::mutex> lock(seen.m);
+    ASSERT_GE(seen.delays.size(), 200u);
+    std::vector<int> last(seen.delays.end() - 100, seen.delays.end());
+    std::sort(last.begin(), last.end());
+    EXPECT_GE(last.front(), 10);
+    EXPECT_LE(last.back(), 500);
 }
 
 // The server sizes the device's period from the playout stream's buffer: a request as large as

@@ -257,6 +257,55 @@ TEST_F(Capture, AFrameAfterSmallRepaintsEqualsAFullGrab)
         }
 }
 
+// The whole screen shared hands the mirror's own pixels on, made opaque where repainted; sharing one
+// window clips them into a frame of its own. Switching back and forth with repaints in between, each
+// frame equals a fresh capture's and the whole screen is opaque.
+TEST_F(Capture, SwitchingBetweenTheWholeScreenAndAWindowKeepsEveryFrameWhole)
+{
+    const ::Window shared = x.window("Shared", 100, 100, 400, 300, 0xFF0000);
+    const ::Window checker = x.window("Checker", 300, 200, 400, 300, 0x000000);
+    x.checker(checker, 400, 300, 0x000000, 0xFFFFFF);
+    TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "DUP");
+    auto c = newCapture();
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    unsigned long colour = 0x305070;
+    for (int step = 0; step < 6; ++step) {
+        const bool wholeScreen = step % 2 == 0;
+        SCOPED_TRACE(step);
+        if (wholeScreen) {
+            c->mainConfig()->wholeScreen = true;
+            c->mainConfig()->setState(windowTitled(*c, "Checker")->id, true);
+        } else
+            shareOnlyTheRedWindow(*c);
+        // Repainted while one form is shown, then again after the switch.
+        for (int paint = 0; paint < 2; ++paint) {
+            colour = (colour * 5 + 0x112233) & 0xFFFFFF;
+            GC gc = XCreateGC(x.dpy, paint ? checker : shared, 0, nullptr);
+            XSetForeground(x.dpy, gc, colour);
+            XFillRectangle(x.dpy, paint ? checker : shared, gc, 20 + 30 * step, 15, 40, 25);
+            XFreeGC(x.dpy, gc);
+            XSync(x.dpy, False);
+            auto fresh = newCapture();
+            if (!wholeScreen) shareOnlyTheRedWindow(*fresh);
+            const CaptureFrame* full = fresh->grab(nullptr);
+            ASSERT_NE(full, nullptr);
+            ::testing::AssertionResult same = ::testing::AssertionFailure();
+            const CaptureFrame* f = nullptr;
+            for (int i = 0; i < 100 && !same; ++i) {
+                f = c->grab(nullptr);
+                ASSERT_NE(f, nullptr);
+                same = sameFrame(*f, *full);
+            }
+            EXPECT_TRUE(same) << paint;
+            if (!wholeScreen || !f) continue;
+            bool opaque = true;
+            for (uint32_t yy = 0; yy < f->height && opaque; ++yy)
+                for (uint32_t xx = 0; xx < f->width && opaque; ++xx) opaque = at(*f, int(xx), int(yy)).a == 255;
+            EXPECT_TRUE(opaque);
+        }
+    }
+}
+
 uint32_t pngSide(const std::vector<uint8_t>& png, int offset)
 {
     return (uint32_t(png[offset]) << 24) | (uint32_t(png[offset + 1]) << 16) | (uint32_t(png[offset + 2]) << 8) |

@@ -308,7 +308,10 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     attr.minreq = uint32_t(kBlockBytes);
     attr.tlength = uint32_t(kBlockBytes * 4);
     attr.fragsize = uint32_t(kFragmentBytes);
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
+    // Timing kept up to date by the server and interpolated between its answers: the streams'
+    // delays go to the echo control with each capture block.
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     int rc;
     if (playback) {
         pa_stream_set_write_callback(s, fill, this);
@@ -338,6 +341,7 @@ void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
     pa_stream_set_read_callback(stream, nullptr, nullptr);
     pa_stream_disconnect(stream);
     pa_stream_unref(stream);
+    if (&stream == &m_playStream) m_playoutDelayUs = -1;
     stream = nullptr;
 }
 
@@ -391,7 +395,7 @@ void PulseAudioDeviceModule::fillPlayout(pa_stream* stream)
     for (;;) {
         if (pa_stream_get_state(stream) != PA_STREAM_READY) return;
         const size_t writable = pa_stream_writable_size(stream);
-        if (writable == size_t(-1) || writable < kBlockBytes) return;
+        if (writable == size_t(-1) || writable < kBlockBytes) break;
         void* data = nullptr;
         size_t bytes = kBlockBytes;
         if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data || bytes < kBlockBytes) {
@@ -400,13 +404,34 @@ void PulseAudioDeviceModule::fillPlayout(pa_stream* stream)
             data = m_playoutBlock.samples().data();
         }
         pullPlayout(static_cast<int16_t*>(data), kBlockSamples, kRate);
-        if (pa_stream_write(stream, data, kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
+        if (pa_stream_write(stream, data, kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
     }
+    // How long the newest block written waits to be heard, as of now.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream, &latency, &negative) == 0) {
+        m_playoutDelayUs = negative ? 0 : int64_t(latency);
+        m_playoutDelayAt = int64_t(pa_rtclock_now());
+    }
+}
+
+int64_t PulseAudioDeviceModule::streamDelaysUsLocked()
+{
+    // The capture stream: how long ago its newest sample was recorded. The playout: its last
+    // figure less the time since, what is left of it now.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(m_recordStream, &latency, &negative) != 0) return 0;
+    int64_t delay = negative ? 0 : int64_t(latency);
+    if (m_playoutDelayUs >= 0)
+        delay += std::max<int64_t>(0, m_playoutDelayUs - (int64_t(pa_rtclock_now()) - m_playoutDelayAt));
+    return delay;
 }
 
 void PulseAudioDeviceModule::captureLoop()
 {
     std::vector<int16_t> pending;
+    int64_t delayUs = 0; // the capture and playout delays as of the newest sample read
     while (m_recording) {
         {
             LoopLock lock(m_loop);
@@ -434,6 +459,7 @@ void PulseAudioDeviceModule::captureLoop()
                 pa_stream_drop(m_recordStream);
             }
             if (failed) break;
+            delayUs = streamDelaysUsLocked();
         }
         // Bounded: more than a second behind drops the oldest audio.
         if (pending.size() > size_t(kRate)) pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));
@@ -444,8 +470,11 @@ void PulseAudioDeviceModule::captureLoop()
             {
                 std::lock_guard<std::mutex> lock(m_lock);
                 if (!m_transport) continue;
-                m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, level, false,
-                                                   newLevel);
+                // A block with more read after it was recorded that much earlier.
+                const int64_t blockDelayUs =
+                    delayUs > 0 ? delayUs + int64_t(pending.size() - at - kBlockSamples) * 1000000 / kRate : 0;
+                m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate,
+                                                   uint32_t(blockDelayUs / 1000), 0, level, false, newLevel);
             }
             // NOTE: m_lock is released first: the loop thread takes the loop lock, then m_lock.
             if (newLevel != 0 && newLevel != level && newLevel <= kMaxVolume) {

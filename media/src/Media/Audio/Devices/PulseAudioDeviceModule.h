@@ -69,6 +69,8 @@ private:
     int32_t writeVolume(bool sink, uint32_t volume);
     // Loop thread: the playout stream's write request, answered in 10 ms blocks.
     void fillPlayout(pa_stream* stream);
+    // Loop lock held: the capture stream's delay and what is left of the playout's, in µs (0: not known).
+    int64_t streamDelaysUsLocked();
     void captureLoop();
     pa_stream* openStream(bool playback, const std::string& device);
     void closeStream(pa_stream*& stream);
@@ -92,6 +94,8 @@ private:
     pa_stream* m_playStream = nullptr;
     Frame m_playoutBlock; // loop thread: a block when the stream lends no buffer of its own
     pa_stream* m_recordStream = nullptr;
+    // Under the loop lock: the playout's delay when last written (-1: no playout) and when (µs).
+    int64_t m_playoutDelayUs = -1, m_playoutDelayAt = 0;
 };
 
 } // namespace Media::Audio::Devices

@@ -160,6 +160,7 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
             m_render.pop_front();
         }
         m_queuedAfterCapture = m_render.size();
+        alignToBufferDelayLocked();
     }
     m_quietBlocks = quiet(far, m_frames) ? m_quietBlocks + 1 : 0;
     m_farEnergy[m_filled] = energy(far, m_frames);
@@ -300,10 +301,40 @@ EchoControl::Metrics EchoCanceller::metrics() const
     return m;
 }
 
+void EchoCanceller::alignToBufferDelayLocked()
+{
+    // The far end a capture block meets was handed to playout as many blocks before the newest as
+    // stay queued behind it; the newest plays after the playout's delay and the capture block was
+    // recorded the capture's delay ago, so its echo trails that far end by the buffer delay less
+    // the queue. A queue standing deeper than the delay pairs capture with a far end played after
+    // its echo, which no filter can cancel: the excess oldest blocks go. The queue's lowest depth
+    // over a window is taken, so devices that hand blocks over in pairs do not trigger it.
+    m_minQueued = std::min(m_minQueued, m_queuedAfterCapture);
+    if (++m_alignBlocks < kAlignWindowBlocks) return;
+    const int delayMs = m_bufferDelayMs.load();
+    const size_t allowed = delayMs > 0 ? size_t(delayMs / 10) : SIZE_MAX;
+    if (!m_gapPending && m_owedRender == 0 && m_minQueued > allowed) {
+        for (size_t i = allowed; i < m_minQueued; ++i) {
+            m_spare.push_back(std::move(m_render.front()));
+            m_render.pop_front();
+        }
+        m_queuedAfterCapture = m_render.size();
+        ++m_realigned;
+    }
+    m_alignBlocks = 0;
+    m_minQueued = SIZE_MAX;
+}
+
+size_t EchoCanceller::realignments() const
+{
+    std::lock_guard<std::mutex> lock(m_renderLock);
+    return m_realigned;
+}
+
 void EchoCanceller::setAudioBufferDelay(int delayMs)
 {
-    // NOTE: the filter finds the delay itself within its tail; the hint is only logged, when it changes
-    // (it comes with every capture block).
+    // The capture and playout delays the device reports with each capture block (0: not known);
+    // logged when it changes.
     if (m_bufferDelayMs.exchange(delayMs) == delayMs) return;
     TraceLog::print(TraceSeverity::Verbose, "EchoCanceller(%p): audio buffer delay %d ms", static_cast<void*>(this),
                     delayMs);

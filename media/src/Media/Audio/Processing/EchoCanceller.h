@@ -30,6 +30,9 @@
 // was. (The filter's own estimates take the first seconds of a quiet far end to settle; resting
 // sooner cost 5 to 10 dB of echo removed in the half second after the far end came back.)
 // The block counts are of 10 ms capture blocks, counted when their filter block is done.
+// setAudioBufferDelay() takes the device's capture and playout delays: a render queue that stands
+// deeper than them for kAlignWindowBlocks (the far end would reach the filter after its echo) loses
+// its excess oldest blocks. Without a delay (0) the queue is left as it is.
 #include "Media/Audio/Processing/EchoControl.h"
 
 #include <atomic>
@@ -54,6 +57,8 @@ public:
     // Render samples within this (-60 dBFS) count as quiet.
     static constexpr int kQuietPeak = 32;
     static constexpr int kQuietMsBeforeRest = 2000;
+    // Capture blocks over which the render queue's lowest depth is weighed against the buffer delay.
+    static constexpr size_t kAlignWindowBlocks = 50;
 
     explicit EchoCanceller(int sampleRate);
     ~EchoCanceller() override;
@@ -62,6 +67,8 @@ public:
     // Capture blocks the adaptive filter ran on, and those passed unchanged while the far end was quiet.
     size_t filteredBlocks() const;
     size_t bypassedBlocks() const;
+    // Times the render queue was cut to the buffer delay.
+    size_t realignments() const;
 
     void analyzeRender(AudioBuffer& render) override;
     void analyzeCapture(AudioBuffer& capture) override;
@@ -87,6 +94,9 @@ private:
     size_t m_missedSinceRender = kCaptureGapBlocks + 1, m_owedRender = 0;
     bool m_gapPending = false;
     size_t m_depthBeforeGap = 0;
+    // The queue's lowest depth after a capture block over the window under way, and its blocks.
+    size_t m_minQueued = SIZE_MAX, m_alignBlocks = 0, m_realigned = 0;
+    void alignToBufferDelayLocked();
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
