@@ -13,8 +13,11 @@
 // the source runs at the period the program's capture asks for, as a hardware source does;
 // --rig-tone plays it through the harness's player instead (10 ms blocks drive the source at 10 ms).
 // Each round ends with the same audio call between two independent SIP agents (PeerCall), the
-// peer's figures and the programs' ratios to them printed beside.
-// Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S] [--rig-tone]   prints key=value lines
+// peer's figures and the programs' ratios to them printed beside; each audio span also measures the
+// two sound servers. --processing=off switches the echo control, noise suppression and gain control
+// off in the programs and leaves the peer's noise suppression and gain control out.
+// Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S] [--rig-tone] [--processing=off]
+// prints key=value lines
 #include "PeerCall.h"
 #include "ProcessCpu.h"
 #include "ShareRunIntegration/ShareRun.h"
@@ -42,6 +45,8 @@ int g_seconds = 15;
 int g_after = 60;
 // The microphones' tones from the harness's players (10 ms blocks) instead of the servers' generators.
 bool g_rigTone = false;
+// The audio processing on both sides (echo control, noise suppression, gain control).
+bool g_processing = true;
 
 // The synthetic camera's capture thread: the harness's cost, not the program's.
 constexpr const char* kCameraThread = "TESTCAM";
@@ -94,26 +99,34 @@ void record(const ProcessCpu& cpu, const ProcessCpu::Sample& from, const Process
     f.program.push_back(s.processPercent - camera);
 }
 
-// Two processes over one span of g_seconds.
-void span(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+// Processes over one span of g_seconds, each with the figures it adds to.
+using Measured = std::vector<std::pair<const ProcessCpu*, Figures*>>;
+void span(const Measured& processes)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto a0 = a.sample();
-    const auto b0 = b.sample();
+    std::vector<ProcessCpu::Sample> from;
+    for (const auto& [cpu, figures] : processes) from.push_back(cpu->sample());
     std::this_thread::sleep_for(std::chrono::seconds(g_seconds));
-    const auto a1 = a.sample();
-    const auto b1 = b.sample();
-    record(a, a0, a1, fa);
-    record(b, b0, b1, fb);
+    for (size_t i = 0; i < processes.size(); ++i)
+        record(*processes[i].first, from[i], processes[i].first->sample(), *processes[i].second);
 }
 
-// The CPU of both programs over one span of g_seconds, and their resident memory at its end.
-void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+void span(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
+{
+    span(Measured{{&a, &fa}, {&b, &fb}});
+}
+
+// The CPU of both programs over one span of g_seconds, and their resident memory at its end;
+// others: more processes measured over the same span (the sound servers).
+void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb,
+             const Measured& others = {})
 {
     // The harness's UI probe rests over the span: the figures are the programs' own.
     run.a.quietProbe(true);
     run.b.quietProbe(true);
-    span(a, b, fa, fb);
+    Measured all{{&a, &fa}, {&b, &fb}};
+    all.insert(all.end(), others.begin(), others.end());
+    span(all);
     run.a.quietProbe(false);
     run.b.quietProbe(false);
     std::fprintf(stderr,
@@ -203,11 +216,13 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     const pid_t pidA = a.probedProcess(), pidB = b.probedProcess();
     ASSERT_TRUE(pidA > 0 && pidB > 0) << "no process in the probes";
     const ProcessCpu cpuA(pidA), cpuB(pidB);
+    const ProcessCpu serverA(run.soundA.pulse.pid()), serverB(run.soundB.pulse.pid());
     std::printf("load_average_start=%s\n", loadAverage().c_str());
     // The sign-in's loads settle before the first floor.
     std::this_thread::sleep_for(std::chrono::seconds(g_seconds));
 
     Figures idleA, idleB, audioA, audioB, videoA, videoB, afterA, afterB, peerA, peerB;
+    Figures serverAudioA, serverAudioB, serverPeerA, serverPeerB; // the sound servers in the audio calls
     const std::string peerMissing = CallCost::PeerCall::unavailable();
     std::vector<double> bothAudio, bothVideo;
     for (int round = 0; round < g_rounds; ++round) {
@@ -230,7 +245,7 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
         ASSERT_NE(run.callScreenA, 0) << TwoPrograms::probes(a);
         if (round == 0) run.grabBoth("cost_01_audio");
         std::fprintf(stderr, "round %d: audio call\n", round);
-        measure(run, cpuA, cpuB, audioA, audioB);
+        measure(run, cpuA, cpuB, audioA, audioB, {{&serverA, &serverAudioA}, {&serverB, &serverAudioB}});
         bothAudio.push_back(audioA.cpu.back() + audioB.cpu.back());
 
         ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Video", "video"));
@@ -262,16 +277,18 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
 
         if (!peerMissing.empty()) continue;
         std::fprintf(stderr, "round %d: the peer's audio call\n", round);
-        CallCost::PeerCall peer(!g_rigTone);
+        CallCost::PeerCall peer(!g_rigTone, g_processing);
         ASSERT_TRUE(peer.waitEstablished(std::chrono::seconds(30))) << peer.describe();
         const ProcessCpu cpuPeerA(peer.pidA()), cpuPeerB(peer.pidB());
-        span(cpuPeerA, cpuPeerB, peerA, peerB);
-        std::fprintf(stderr, "  span: peer A %.2f %%, peer B %.2f %%, load %s\n", peerA.cpu.back(), peerB.cpu.back(),
+        const ProcessCpu peerServerA(peer.soundA.pulse.pid()), peerServerB(peer.soundB.pulse.pid());
+        span(Measured{{&cpuPeerA, &peerA}, {&cpuPeerB, &peerB}, {&peerServerA, &serverPeerA}, {&peerServerB, &serverPeerB}});
+        std::fprintf(stderr, "  span: peer A %.2f %%, peer B %.2f %% (servers %.2f / %.2f %%), load %s\n",
+                     peerA.cpu.back(), peerB.cpu.back(), serverPeerA.cpu.back(), serverPeerB.cpu.back(),
                      loadAverage().c_str());
     }
 
-    std::printf("rounds=%d\nspan_seconds=%d\nafter_seconds=%d\nmicrophone_tone=%s\n", g_rounds, g_seconds, g_after,
-                g_rigTone ? "player" : "server");
+    std::printf("rounds=%d\nspan_seconds=%d\nafter_seconds=%d\nmicrophone_tone=%s\naudio_processing=%s\n", g_rounds,
+                g_seconds, g_after, g_rigTone ? "player" : "server", g_processing ? "on" : "off");
     report("a_idle", idleA, true);
     report("b_idle", idleB, true);
     report("a_audio", audioA, true);
@@ -280,6 +297,8 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     report("b_video", videoB, true);
     report("a_after", afterA, false);
     report("b_after", afterB, false);
+    report("a_audio_server", serverAudioA, true);
+    report("b_audio_server", serverAudioB, true);
     std::printf("both_audio_cpu_pct=%.2f\nboth_video_cpu_pct=%.2f\n", median(bothAudio), median(bothVideo));
     // The goals: a program's audio call <= 5 % of a core, its 1:1 video call <= 35 %, both ends of
     // the audio call together <= 3 %; a minute after the call within 10 MiB of the figure before.
@@ -293,6 +312,8 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     if (peerMissing.empty()) {
         report("peer_a_audio", peerA, true);
         report("peer_b_audio", peerB, true);
+        report("peer_a_audio_server", serverPeerA, true);
+        report("peer_b_audio_server", serverPeerB, true);
         // Above 1: the program costs more than the peer in the same call.
         std::printf("audio_cpu_ratio_a_to_peer=%.2f\naudio_cpu_ratio_b_to_peer=%.2f\n",
                     median(audioA.cpu) / median(peerA.cpu), median(audioB.cpu) / median(peerB.cpu));
@@ -312,6 +333,10 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) g_seconds = std::max(1, std::atoi(argv[i] + 10));
         if (std::strncmp(argv[i], "--after=", 8) == 0) g_after = std::max(1, std::atoi(argv[i] + 8));
         if (std::strcmp(argv[i], "--rig-tone") == 0) g_rigTone = true;
+        if (std::strcmp(argv[i], "--processing=off") == 0) g_processing = false;
     }
+    // The programs read these at start (their environment is this process's).
+    if (!g_processing)
+        for (const char* name : {"ZN_VOE_EC_DISABLE", "ZN_VOE_NS_DISABLE", "ZN_VOE_AGC_DISABLE"}) ::setenv(name, "1", 1);
     return RUN_ALL_TESTS();
 }

@@ -28,8 +28,9 @@ public:
     static std::string unavailable();
 
     // serverTone: the microphones' tones from the servers' generators, as the benchmark's own
-    // call has them by default; otherwise from the harness's players.
-    explicit PeerCall(bool serverTone);
+    // call has them by default; otherwise from the harness's players. processing: the agent's
+    // noise suppression and gain control loaded.
+    PeerCall(bool serverTone, bool processing);
     ~PeerCall();
     PeerCall(const PeerCall&) = delete;
     PeerCall& operator=(const PeerCall&) = delete;

@@ -77,6 +77,7 @@ public:
 
     bool ready() const { return m_ready; }
     const std::string& address() const { return m_address; }
+    pid_t pid() const { return m_pid; }
 
     // Runs pactl against this server; its first output line.
     std::string pactl(const std::string& args) const

@@ -2,6 +2,7 @@
 #include "Media/Audio/Processing/AudioBuffer.h"
 
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
+#include "Media/Audio/Processing/EchoControlFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,85 @@ TEST(AudioProcessingTest, NoiseSuppressionAndHighPassFilterTakeWhatTheyShould)
     }
     EXPECT_GT(10 * std::log10(noiseIn / noiseOut), 6.0);
     EXPECT_LT(dcOut, 100 * 4000.0 * 4000.0 * 160 / 1000);
+}
+
+// With every step off a call's 48 kHz capture goes out sample for sample as it came; a step
+// switched on later works on the blocks from then on.
+TEST(AudioProcessingTest, CaptureWithNoStepOnGoesOutUntouched)
+{
+    std::mt19937 gen(5);
+    std::normal_distribution<double> noise(0, 1000);
+    auto apm = AudioProcessingBuilder().create();
+    long n = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frame f = tone(48000, 8000, n);
+        for (int16_t& s : f.samples()) s = int16_t(std::clamp(s + noise(gen), -32768.0, 32767.0));
+        const Frame in = f;
+        ASSERT_EQ(apm->processStream(f), kNoError);
+        ASSERT_TRUE(std::equal(in.samples().begin(), in.samples().end(), f.samples().begin())) << "block " << i;
+    }
+    ASSERT_EQ(apm->noiseSuppression()->setLevel(NoiseSuppression::kHigh), kNoError);
+    ASSERT_EQ(apm->noiseSuppression()->enable(true), kNoError);
+    double noiseIn = 0, noiseOut = 0;
+    for (int i = 0; i < 200; ++i) {
+        Frame f;
+        ASSERT_TRUE(f.reset(48000, 1));
+        for (int16_t& s : f.samples()) s = int16_t(noise(gen));
+        if (i >= 100) noiseIn += energy(f);
+        ASSERT_EQ(apm->processStream(f), kNoError);
+        if (i >= 100) noiseOut += energy(f);
+    }
+    EXPECT_GT(10 * std::log10(noiseIn / noiseOut), 3.0);
+}
+
+// An echo control switched off is spared both streams' blocks, and the capture goes out untouched;
+// switched on it has them again.
+class SwitchedEchoControl final : public EchoControl {
+public:
+    SwitchedEchoControl(bool& on, int& calls) : m_on(on), m_calls(calls) {}
+    void analyzeRender(AudioBuffer&) override { ++m_calls; }
+    void analyzeCapture(AudioBuffer&) override { ++m_calls; }
+    void processCapture(AudioBuffer&, bool) override { ++m_calls; }
+    Metrics metrics() const override { return {}; }
+    void setAudioBufferDelay(int) override {}
+    bool active() const override { return m_on; }
+
+private:
+    bool& m_on;
+    int& m_calls;
+};
+
+class SwitchedEchoFactory final : public EchoControlFactory {
+public:
+    SwitchedEchoFactory(bool& on, int& calls) : m_on(on), m_calls(calls) {}
+    std::unique_ptr<EchoControl> create(int) override { return std::make_unique<SwitchedEchoControl>(m_on, m_calls); }
+
+private:
+    bool& m_on;
+    int& m_calls;
+};
+
+TEST(AudioProcessingTest, AnEchoControlSwitchedOffIsSparedTheBlocks)
+{
+    bool on = false;
+    int calls = 0;
+    auto apm = AudioProcessingBuilder().setEchoControlFactory(std::make_unique<SwitchedEchoFactory>(on, calls)).create();
+    long n = 0, m = 0;
+    for (int i = 0; i < 10; ++i) {
+        Frame render = tone(48000, 8000, m, 700);
+        ASSERT_EQ(apm->processReverseStream(render), kNoError);
+        Frame f = tone(48000, 8000, n);
+        const Frame in = f;
+        ASSERT_EQ(apm->processStream(f), kNoError);
+        ASSERT_TRUE(std::equal(in.samples().begin(), in.samples().end(), f.samples().begin())) << "block " << i;
+    }
+    EXPECT_EQ(calls, 0);
+    on = true;
+    Frame render = tone(48000, 8000, m, 700);
+    ASSERT_EQ(apm->processReverseStream(render), kNoError);
+    Frame f = tone(48000, 8000, n);
+    ASSERT_EQ(apm->processStream(f), kNoError);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST(AudioProcessingTest, SecondGenerationGainSwitchesAreStoredOnly)

@@ -337,9 +337,9 @@ TEST_F(PulseAudioDeviceModuleTest, TheEchoControlGetsTheDelaysTheServerReports)
     EXPECT_LE(last.back(), 500);
 }
 
-// The server sizes the device's period from the playout stream's buffer: a request as large as
-// half the buffer would leave the device none and wake the server and the loop thousands of
-// times a second.
+// The server sizes the device's period from the playout stream's buffer: one packet's 20 ms, so
+// the device and the loop wake once per packet (a request as large as half the buffer would leave
+// the device no period and wake the server and the loop thousands of times a second).
 TEST_F(PulseAudioDeviceModuleTest, PlayoutLeavesTheSinkAPeriodOfSomeMilliseconds)
 {
     ToneLoop loop;
@@ -352,7 +352,8 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutLeavesTheSinkAPeriodOfSomeMilliseconds
     const size_t at = line.find("configured ");
     ASSERT_NE(at, std::string::npos) << line;
     const long configuredUs = std::stol(line.substr(at + 11));
-    EXPECT_GE(configuredUs, 5000) << line;
+    EXPECT_GE(configuredUs, 19000) << line;
+    EXPECT_LE(configuredUs, 25000) << line;
 }
 
 TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)

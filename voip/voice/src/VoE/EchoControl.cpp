@@ -48,13 +48,17 @@ void EchoControl::analyzeCapture(Media::Audio::Processing::AudioBuffer& capture)
 
 void EchoControl::processCapture(Media::Audio::Processing::AudioBuffer& capture, bool echoPathChange)
 {
-    if (!on()) {
-        m_wasOff = true;
-        return;
-    }
+    if (!active()) return;
     init(capture.channels());
-    if (m_ready) m_canceller->processCapture(capture, echoPathChange || m_wasOff);
-    m_wasOff = false;
+    const bool wasOff = m_wasOff.exchange(false, std::memory_order_relaxed);
+    if (m_ready) m_canceller->processCapture(capture, echoPathChange || wasOff);
+}
+
+bool EchoControl::active() const
+{
+    if (on()) return true;
+    m_wasOff.store(true, std::memory_order_relaxed);
+    return false;
 }
 
 EchoControl::Metrics EchoControl::metrics() const

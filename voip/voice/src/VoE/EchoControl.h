@@ -27,13 +27,15 @@ public:
     Metrics metrics() const override;
     void setAudioBufferDelay(int delayMs) override;
     size_t outputLagBlocks() const override;
+    // Seen off, the canceller starts over once it is on again, whether or not it was given blocks.
+    bool active() const override;
 
 private:
     bool on() const { return !m_on || m_on->load(std::memory_order_relaxed); }
 
     const int m_sampleRate;
     const std::shared_ptr<const std::atomic<bool>> m_on;
-    bool m_wasOff = false; // capture thread
+    mutable std::atomic<bool> m_wasOff{false};
     std::unique_ptr<Media::Audio::Processing::EchoCanceller> m_canceller;
     std::atomic<int> m_initLock{0};
     std::atomic<bool> m_ready{false};

@@ -16,9 +16,14 @@ namespace {
 constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
 constexpr size_t kBlockBytes = kBlockSamples * 2;
 // The server hands the capture over two blocks at a time: one wake-up per 20 ms packet instead of
-// two. The playout is asked for a block at a time: the server gives the device (tlength - 2 minreq)
-// / 2 of latency, so a larger request would drive the device at its shortest period.
+// two. For the playout the server gives the device (tlength - 2 minreq) / 2 of latency and the
+// stream's queue the rest of tlength: a 5 ms minreq and a 50 ms tlength give the device a 20 ms
+// period (it and the loop wake once per packet, asked for 20 ms at a time) and leave the queue the
+// 30 ms it had with 10 ms periods. A larger minreq would shorten the device's period; early
+// requests would queue 60 ms.
 constexpr size_t kFragmentBytes = kBlockBytes * 2;
+constexpr size_t kPlayoutMinRequestBytes = kBlockBytes / 2;
+constexpr size_t kPlayoutTargetBytes = kBlockBytes * 5;
 
 void signalLoop(pa_threaded_mainloop* loop)
 {
@@ -305,8 +310,8 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(kBlockBytes);
-    attr.tlength = uint32_t(kBlockBytes * 4);
+    attr.minreq = uint32_t(kPlayoutMinRequestBytes);
+    attr.tlength = uint32_t(kPlayoutTargetBytes);
     attr.fragsize = uint32_t(kFragmentBytes);
     // Timing kept up to date by the server and interpolated between its answers: the streams'
     // delays go to the echo control with each capture block.
@@ -391,20 +396,24 @@ void PulseAudioDeviceModule::wakeLoop()
 
 void PulseAudioDeviceModule::fillPlayout(pa_stream* stream)
 {
-    // Loop thread, the loop lock held: the server asked for more; pulled straight into its buffers.
+    // Loop thread, the loop lock held: the server asked for more; what it asked for is pulled block
+    // by block straight into its buffer and handed over in one write.
     for (;;) {
         if (pa_stream_get_state(stream) != PA_STREAM_READY) return;
         const size_t writable = pa_stream_writable_size(stream);
         if (writable == size_t(-1) || writable < kBlockBytes) break;
         void* data = nullptr;
-        size_t bytes = kBlockBytes;
+        size_t bytes = writable - writable % kBlockBytes;
         if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data || bytes < kBlockBytes) {
             pa_stream_cancel_write(stream);
             static_cast<void>(m_playoutBlock.reset(kRate, 1));
             data = m_playoutBlock.samples().data();
+            bytes = kBlockBytes;
         }
-        pullPlayout(static_cast<int16_t*>(data), kBlockSamples, kRate);
-        if (pa_stream_write(stream, data, kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        bytes -= bytes % kBlockBytes;
+        for (size_t at = 0; at < bytes; at += kBlockBytes)
+            pullPlayout(static_cast<int16_t*>(data) + at / 2, kBlockSamples, kRate);
+        if (pa_stream_write(stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
     }
     // How long the newest block written waits to be heard, as of now.
     pa_usec_t latency = 0;

@@ -4,9 +4,9 @@
 // name = its description, the server's default first. Volumes: PA_VOLUME_NORM is 255. A
 // subscription to sink, source and server events re-reads the lists on the loop thread and tells
 // the observer once per change of the lists. Capture and playout run 48 kHz mono streams in 10 ms
-// fragments: the capture on a thread of its own ("PAREC"), the playout on the loop thread ("PAPLAY"),
-// which pulls each block from the transport straight into the stream's buffer when the server asks
-// for more, so a block wakes no other thread. The capture reports the source's volume as the
+// blocks, exchanged with the server 20 ms at a time: the capture on a thread of its own ("PAREC"),
+// the playout on the loop thread ("PAPLAY"), which pulls the blocks from the transport straight
+// into the stream's buffer when the server asks for more, so a block wakes no other thread. The capture reports the source's volume as the
 // microphone level and applies the level the transport asks for. Control calls come from one
 // owner thread.
 #include "Media/Audio/Devices/DeviceModuleBase.h"
@@ -67,7 +67,7 @@ private:
     void checkListsOnLoop();
     int32_t readVolume(bool sink, uint32_t& volume) const;
     int32_t writeVolume(bool sink, uint32_t volume);
-    // Loop thread: the playout stream's write request, answered in 10 ms blocks.
+    // Loop thread: the playout stream's write request, answered in one write of 10 ms blocks.
     void fillPlayout(pa_stream* stream);
     // Loop lock held: the capture stream's delay and what is left of the playout's, in µs (0: not known).
     int64_t streamDelaysUsLocked();

@@ -116,6 +116,18 @@ int AudioProcessing::processStream(Frame& frame)
     std::lock_guard<std::mutex> lock(m_lock);
     if (frame.sampleRate() != m_processingRate || frame.channels() != m_inputChannels || !m_captureBuffer)
         reinitializeCapture(frame.sampleRate(), frame.channels());
+    // With no step on the block goes out as it came, unsplit; the split starts afresh when one is.
+    const bool echo = m_echoControl && m_echoControl->active();
+    const bool idle = !echo && !m_postProcessing && !m_noiseSuppression.isEnabled() &&
+                      !m_gainControl.isEnabled() && !m_config.highPassFilter.enabled &&
+                      !m_config.levelEstimation.enabled && !m_config.voiceDetection.enabled;
+    if (idle) {
+        m_voiceDetected = false;
+        m_captureIdle = true;
+        return kNoError;
+    }
+    if (m_captureIdle && m_split) m_split = std::make_unique<BandSplit>();
+    m_captureIdle = false;
 
     // The steps below run on the low band of a split block.
     Frame& band = m_split ? m_band : frame;
@@ -124,7 +136,7 @@ int AudioProcessing::processStream(Frame& frame)
         m_band.setTimestamp(frame.timestamp());
     }
     size_t lag = 0; // 48 kHz samples by which the processed low band lags the split one
-    if (m_echoControl) {
+    if (echo) {
         m_captureBuffer->copyFrom(band);
         m_echoControl->analyzeCapture(*m_captureBuffer);
         m_echoControl->processCapture(*m_captureBuffer, false);
@@ -159,7 +171,7 @@ int AudioProcessing::processReverseStream(Frame& frame)
     // NOTE: the library's own render analysis only serves its echo cancellers, which stay off.
     std::lock_guard<std::mutex> lock(m_lock);
     m_reverseChannels = frame.channels();
-    if (m_echoControl) {
+    if (m_echoControl && m_echoControl->active()) {
         // Render at another rate than the echo control's is converted to it.
         const Frame* render = &frame;
         Frame converted;

@@ -125,6 +125,7 @@ private:
     int m_inputChannels = 1;
     int m_reverseChannels = 1;
     bool m_voiceDetected = false;
+    bool m_captureIdle = false; // the last capture block met no step
     Resampler m_renderResampler;
 };
 

@@ -23,6 +23,9 @@ public:
     virtual void setAudioBufferDelay(int delayMs) = 0;
     // 10 ms blocks by which the capture processCapture() gives out lags the one it takes.
     virtual size_t outputLagBlocks() const { return 0; }
+    // False while the control lets every block through untouched: the module then spares it the
+    // block (from either thread).
+    virtual bool active() const { return true; }
 };
 
 } // namespace Media::Audio::Processing
