@@ -5,11 +5,14 @@
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Utils/Semaphore.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "TallikUtils/Nullable.h"
 #include "TallikUtils/ObjectExtension.h"
 #include "TallikUtils/StringResourceExtension.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QFileDialog>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -135,6 +138,36 @@ TEST_F(SmallHelpers, SaveAsCleansTheNameAndClosesTheVeilOnEveryPath)
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(veils, 0);
     EXPECT_EQ(logs("error").back(), "Fail show save file dialog for [y_z]: no display");
+}
+
+TEST_F(SmallHelpers, SaveAsVeilsTheOverlayWhileTheSaveDialogIsUp)
+{
+    using Tallik::Widgets::OverlayLayer;
+    auto& d = ctx().single<OpenFileDialog>();
+    std::function<void(std::optional<QString>)> answer;
+    QPointer<QWidget> veil;
+    d.picker = [&](const QString&, std::function<void(std::optional<QString>)> done) {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "progressOverlay" && OverlayLayer::isShown(ctx(), w)) veil = w;
+        answer = std::move(done);
+    };
+    // The veil takes the place of a dialog already shown, and goes with the answer.
+    QPointer<QWidget> before = new QWidget;
+    OverlayLayer::showDialog(ctx(), before);
+    OpenFileDialog::saveAs(ctx(), "a", nullptr);
+    ASSERT_TRUE(veil);
+    EXPECT_FALSE(OverlayLayer::isShown(ctx(), before));
+    answer(std::nullopt);
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+
+    // A dialog that took the veil's place meanwhile stays.
+    OpenFileDialog::saveAs(ctx(), "b", nullptr);
+    ASSERT_TRUE(veil);
+    QPointer<QWidget> other = new QWidget;
+    OverlayLayer::showDialog(ctx(), other);
+    answer(QString("/tmp/b"));
+    EXPECT_TRUE(OverlayLayer::isShown(ctx(), other));
+    OverlayLayer::closeDialog(ctx(), other);
 }
 
 TEST(SaveAsName, OffersOnlyTheBaseNameOfANameFromMessageData)

@@ -85,6 +85,20 @@ TEST_F(Search, MessageOutsideTheFoundListIsOverTheNullHandle)
     EXPECT_EQ(request->message(1)->handle(), nullptr);
 }
 
+TEST_F(Search, AFoundMessageArrivesLoaded)
+{
+    FakeChatMessage a;
+    a.ts = 42;
+    a.text = "found it";
+    std::shared_ptr<TKD::Zaz::ZazMessage> told;
+    auto l = request->createListener([&](const auto& m) { told = m; }, nullptr);
+    found(a);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->ts, 42u);
+    EXPECT_EQ(request->message(0)->ts, 42u);
+    EXPECT_TRUE(request->message(0)->isHaveText());
+}
+
 TEST_F(Search, ResultIndexOfTheFoundMessage)
 {
     FakeChatMessage a, b;

@@ -2,13 +2,23 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/FileDialogFolder.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/ProgressOverlay.h"
 
 #include <QFileDialog>
 #include <QPointer>
 
+#include <utility>
+
 namespace Tallik::Utils {
 
 namespace {
+
+// The veil's empty area: as large as the overlay lets it be, so the veil covers the window.
+class VeilArea : public QWidget {
+public:
+    QSize sizeHint() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+};
 
 // The platform's save dialog, shown without a nested event loop.
 void platformSave(TKD::UiContext& ctx, const QString& suggested, std::function<void(std::optional<QString>)> done)
@@ -34,6 +44,15 @@ void platformSave(TKD::UiContext& ctx, const QString& suggested, std::function<v
 OpenFileDialog::OpenFileDialog(TKD::UiContext& ctx)
     : picker([&ctx](const QString& suggested, std::function<void(std::optional<QString>)> done) {
           platformSave(ctx, suggested, std::move(done));
+      }),
+      showVeil([this, &ctx] {
+          // A 100 px spinner centred over an empty area, as the overlay's dialog.
+          m_veil = new Widgets::ProgressOverlay(ctx, new VeilArea, 100);
+          Widgets::OverlayLayer::showDialog(ctx, m_veil);
+      }),
+      closeVeil([this, &ctx] {
+          // Gone already when another dialog took the overlay's place.
+          if (QPointer<QWidget> veil = std::exchange(m_veil, nullptr)) Widgets::OverlayLayer::closeDialog(ctx, veil);
       })
 {}
 

@@ -1,10 +1,13 @@
 #pragma once
 // Tallik::Utils::OpenFileDialog: the save-as flow: a cleaned suggested name, a progress veil while
 // the platform's save dialog is up, the chosen path to the caller's action. The dialog comes
-// through a per-window picker that tests replace; the veil through the overlay layer's hooks.
+// through a per-window picker, the veil (by default a spinner as the overlay's dialog) through two
+// hooks; tests replace either.
 #include "TallikRest/Completion.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -34,6 +37,9 @@ public:
     SavePicker picker;
     std::function<void()> showVeil;
     std::function<void()> closeVeil;
+
+private:
+    QPointer<QWidget> m_veil;
 };
 
 } // namespace Tallik::Utils

@@ -81,10 +81,8 @@ std::shared_ptr<ZazMessage> ZazSearchRequest::message(int64_t index) const
 int64_t ZazSearchRequest::getResultIdx(const ZazSearchResult& result) const
 {
     const uint64_t ts = result.foundMessageTS();
-    for (size_t i = 0; i < m_found.size(); ++i) {
-        tkd_zaz_msg* h = m_found[i]->handle();
-        if (h && m_ctx.zaz.msg_info(h, 0).ts == ts) return static_cast<int64_t>(i);
-    }
+    for (size_t i = 0; i < m_found.size(); ++i)
+        if (m_found[i]->ts == ts) return static_cast<int64_t>(i);
     return -1;
 }
 
@@ -119,6 +117,7 @@ void ZazSearchRequest::__onNewMessage(UiContext& ctx, int32_t index, tkd_zaz_msg
     auto request = requestAt(ctx, index, "new message");
     if (!request) return;
     auto model = std::make_shared<ZazMessage>(ctx, message);
+    model->load();
     request->m_found.push_back(model);
     request->m_listeners.forEach([&](const std::shared_ptr<ZazSearchRequestListener>& l) {
         if (l->onMessage) l->onMessage(model);
