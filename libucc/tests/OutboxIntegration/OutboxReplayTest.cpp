@@ -247,6 +247,7 @@ TEST_F(OutboxReplay, TheFileIsNeverWrittenOnTheUIThread)
     Utils::SafeFile::setSyncHook({});
     EXPECT_EQ(stored(), 0u) << "acknowledged, gone from the file by the quit";
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_GE(syncs.size(), 2u) << "the add and the removal each synced";
+    // The add and the removal: each synced, or both in one write when the answer came first.
+    EXPECT_GE(syncs.size(), 1u);
     for (const std::thread::id& id : syncs) EXPECT_NE(id, ui);
 }
