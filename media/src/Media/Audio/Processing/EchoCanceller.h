@@ -63,7 +63,8 @@ public:
     explicit EchoCanceller(int sampleRate);
     ~EchoCanceller() override;
 
-    bool active() const { return m_state != nullptr; }
+    // Off below the lowest rate it filters: the blocks pass unchanged.
+    bool active() const override { return m_state != nullptr; }
     // Capture blocks the adaptive filter ran on, and those passed unchanged while the far end was quiet.
     size_t filteredBlocks() const;
     size_t bypassedBlocks() const;
