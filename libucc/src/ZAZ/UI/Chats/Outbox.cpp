@@ -124,8 +124,7 @@ bool Outbox::retry()
     applyOutcomes();
     if (unsaved() == 0) return true;
     // The whole file, with no change of its own: its success stores every entry held.
-    m_rewrite = true;
-    handOn(std::string(), nullptr);
+    replaceWhole(++m_changes);
     return false;
 }
 
@@ -253,21 +252,23 @@ void Outbox::handOn(std::string line, Entry* changed)
 {
     const uint64_t seq = ++m_changes;
     if (changed) changed->change = seq;
-    if (m_rewrite || m_lines + 1 > 2 * m_entries.size() + kSlack) {
-        // The whole file: every entry as it is now, so each not stored yet is stored with it.
-        std::string text;
-        for (const Entry& e : m_entries) {
-            text += lineOf(e);
-            text.push_back('\n');
-        }
-        m_lines = m_entries.size();
-        m_rewrite = false;
-        writer().replace(seq, std::move(text));
-        return;
-    }
+    if (m_rewrite || m_lines + 1 > 2 * m_entries.size() + kSlack) return replaceWhole(seq);
     ++m_lines;
     line.push_back('\n');
     writer().append(seq, std::move(line));
+}
+
+void Outbox::replaceWhole(uint64_t seq)
+{
+    // Every entry as it is now, so each not stored yet is stored with it.
+    std::string text;
+    for (const Entry& e : m_entries) {
+        text += lineOf(e);
+        text.push_back('\n');
+    }
+    m_lines = m_entries.size();
+    m_rewrite = false;
+    writer().replace(seq, std::move(text));
 }
 
 void Outbox::applyOutcomes()

@@ -96,6 +96,8 @@ private:
     Entry* find(uint64_t serial) noexcept;
     // Hands on the change whose journal line is line; changed is the entry it concerns (null: a removal).
     void handOn(std::string line, Entry* changed);
+    // Hands on the whole file as change seq.
+    void replaceWhole(uint64_t seq);
     // The outcomes the writer has given: stored states, their notices and the reports.
     void applyOutcomes();
     OutboxWriter& writer();
