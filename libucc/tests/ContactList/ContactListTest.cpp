@@ -80,6 +80,7 @@ TEST(ContactList, ThreeRepliesStoreTheVersionWithTheLastAndRemoveAfterIt)
     EXPECT_NE(list->findById(8), nullptr);
     EXPECT_EQ(list->findById(8)->displayName, "K");
     EXPECT_TRUE(log.has("ZAZ::UI need remove 1 contacts after sync"));
+    EXPECT_TRUE(log.has("ZAZ::UI remove contact 7 [G]")) << "the removed contact is named";
     EXPECT_EQ(list->contacts().size(), 3u);
     EXPECT_TRUE(list->isReady());
     EXPECT_EQ(list->events.back(), "ready");

@@ -546,7 +546,7 @@ void AContactsList::removeContact(uint64_t id)
     m_byId.erase(it);
     contact->cancelActions();
     if (contact->userId() == 0 || detachUser(contact.get())) {
-        LOG_EVT("ZAZ::UI remove contact %llu", ull(id));
+        LOG_EVT("ZAZ::UI remove contact %llu [%s]", ull(id), contact->displayName.c_str());
         notifyDropped(contact.get());
         return;
     }
