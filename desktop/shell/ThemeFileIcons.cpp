@@ -1,5 +1,7 @@
 #include "ThemeFileIcons.h"
 
+#include "Log/Log.h"
+
 #include <QMimeDatabase>
 #include <QMimeType>
 
@@ -56,5 +58,7 @@ std::vector<uint8_t> ThemeFileIcons::iconPng(const std::string& path)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
     std::vector<uint8_t> bytes = iconBytes(type.iconName().toStdString());
-    return bytes.empty() ? iconBytes(type.genericIconName().toStdString()) : bytes;
+    if (bytes.empty()) bytes = iconBytes(type.genericIconName().toStdString());
+    if (bytes.empty()) LOG_FLT("Couldn't get icon from file info");
+    return bytes;
 }

@@ -1,3 +1,4 @@
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "ThemeFileIcons.h"
 
@@ -17,6 +18,7 @@ TEST(ThemeFileIcons, TheIconOfTheContentTypeOrItsGenericTypeIsReadFromTheTheme)
     std::ofstream(root / "48x48" / "mimetypes" / "text-plain.png") << "PNG-text";
     std::ofstream(root / "16x16" / "mimetypes" / "image-x-generic.png") << "PNG-image";
     ThemeFileIcons icons({root.string()});
+    TestSupport::LogCapture log;
 
     const struct {
         const char* path;
@@ -30,4 +32,5 @@ TEST(ThemeFileIcons, TheIconOfTheContentTypeOrItsGenericTypeIsReadFromTheTheme)
         const std::vector<uint8_t> bytes = icons.iconPng(c.path);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.png) << c.path;
     }
+    EXPECT_EQ(log.countContaining("Couldn't get icon from file info"), 1u) << "only the file without an icon";
 }
