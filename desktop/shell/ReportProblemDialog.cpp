@@ -202,6 +202,12 @@ void ReportProblemDialog::dragEnterEvent(QDragEnterEvent* event)
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
+void ReportProblemDialog::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    LOG_DBG("DragLeave...");
+    DialogWnd::dragLeaveEvent(event);
+}
+
 void ReportProblemDialog::dropEvent(QDropEvent* event)
 {
     if (onDrop(*event->mimeData())) event->acceptProposedAction();

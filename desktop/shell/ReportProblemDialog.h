@@ -71,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void reject() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:

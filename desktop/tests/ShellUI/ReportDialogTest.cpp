@@ -1,6 +1,7 @@
 #include "DesktopApplication.h"
 #include "ReportProblemDialog.h"
 #include "ReportProblemResultDialog.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "TestSupport/TestPaths.h"
 
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QDragLeaveEvent>
 #include <QPointer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -108,6 +110,15 @@ TEST_F(ReportDialog, ADropWithoutAnImageChangesNothing)
     EXPECT_TRUE(dialog->imagePath().empty());
     EXPECT_EQ(ReportProblemDialog::firstImage({"/a/b.txt", "/a/c.JPEG", "/a/d.png"}), "/a/c.JPEG");
     EXPECT_EQ(ReportProblemDialog::firstImage({"/a/png", "/a/x.png.txt"}), "");
+}
+
+TEST_F(ReportDialog, ADragLeavingTheDialogIsLogged)
+{
+    TestSupport::LogCapture log;
+    QDragLeaveEvent leave;
+    // Straight to the dialog's own event handling, as a drag leaving it ends there.
+    static_cast<QObject*>(dialog.get())->event(&leave);
+    EXPECT_EQ(log.countContaining("DragLeave..."), 1u);
 }
 
 TEST_F(ReportDialog, TextOnTheClipboardInsertsNothing)
