@@ -5,6 +5,7 @@
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/StunResponder.h"
 #include "MTE/DualRTPTransport.h"
+#include "MTE/MTEDebugPlugin.h"
 #include "MTE/P2P/DirectRTPTransport.h"
 #include "MTE/RTPHeader.h"
 #include "MTE/Wire.h"
@@ -325,6 +326,21 @@ TEST(DirectPathTest, PeerInfoTakenBeforeTheStartKeysThePathOnceStarted)
         t->stop();
         t->close();
     });
+}
+
+// A closed transport leaves the debug listing at once, also while something still holds it.
+TEST(DirectPathTest, AClosedTransportIsNoLongerListed)
+{
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    auto t = loop.run([&] {
+        auto d = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbcOf(55), &agent, 1));
+        d->start(nullptr);
+        return d;
+    });
+    EXPECT_TRUE(qv::MTE::MTEDebugPlugin::instance().hasP2P(t.get()));
+    loop.run([&] { t->close(); });
+    EXPECT_FALSE(qv::MTE::MTEDebugPlugin::instance().hasP2P(t.get()));
 }
 
 TEST(DirectPathTest, PingRecordBytes)

@@ -166,6 +166,34 @@ TEST_F(VoiceCallThroughBridgeTest, TwoPartiesHearEachOtherSendDigitsAndMuteForTh
     EXPECT_TRUE(waitFor([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
 }
 
+// A setup while the line sound plays removes the sound before its end: the mute it set ends too.
+TEST_F(VoiceCallThroughBridgeTest, ASetupDuringTheLineSoundEndsItsMute)
+{
+    TestSupport::TempDir sounds;
+    VoETest::writeToneWav(sounds, "line_mute.wav", 16000, 5000, 440.0);
+    qv::VoIPService::instance().getResourcesManager().setRoot(sounds.path);
+
+    auto a = join("sound", 0x123, 1000.0);
+    auto b = join("sound", 0x456, 1500.0);
+    ASSERT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "B hears A";
+    a->channel->playLineMuteSound(true);
+    ASSERT_TRUE(waitFor([&] { return onWorker<bool>([&] { return a->channel->isSendMuted(); }); }));
+    ASSERT_TRUE(waitFor([&] { return b->silentAt(1000.0); })) << "B's detector drops";
+
+    // The service's setup of a changed server mute (which counts only on a direct path).
+    qv::VoiceControl::Settings next;
+    next.remote = a->settings.endpoint;
+    next.sessionId = a->sid;
+    next.codec = g722;
+    next.serverMute = true;
+    a->channel->setup(next);
+    EXPECT_FALSE(onWorker<bool>([&] { return a->channel->isSendMuted(); }));
+    EXPECT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "B hears A again";
+
+    a->channel->stop();
+    b->channel->stop();
+}
+
 TEST_F(VoiceCallThroughBridgeTest, ThreePartiesEachHearTheOtherTwoAndNotThemselves)
 {
     auto a = join("room3", 0x11, 700.0);

@@ -248,6 +248,9 @@ void Channel::setRecordingDevice(const std::string& guid, bool force)
 Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
 {
     m_started = true;
+    // A line sound still playing is removed here and never ends by itself: its mute ends with it,
+    // or the send stream stayed muted for the rest of the call.
+    const bool lineSoundMuted = m_lineSoundMute;
     removeFileSource();
     LOG_EVT("Channel(id=%u): starting...", m_id);
     if (settings.codec != -1 && settings.codec != m_codec) {
@@ -271,6 +274,10 @@ Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
     }
     m_lineSoundPlayed = false;
     m_lineSoundMute = false;
+    if (lineSoundMuted) {
+        m_settings.selfMute = false;
+        evaluateSendMute();
+    }
     m_othersPresent = true;
     evaluateSessions();
     LOG_EVT("Channel(id=%u): started", m_id);

@@ -193,6 +193,7 @@ void DirectRTPTransport::selectActiveChannel(bool quiet)
 void DirectRTPTransport::close()
 {
     ARTPTransport::close();
+    MTEDebugPlugin::instance().unregisterP2PTransport(this);
 }
 
 void DirectRTPTransport::setPeerInfo(const std::string& text)
