@@ -8,6 +8,7 @@
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "Media/Streams/Call.h"
+#include "../../media/tests/SimClock.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,11 +16,7 @@
 
 namespace MediaBench {
 
-class SimClock final : public Media::Streams::Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 // Keeps what a stream sends, stamped with the simulated time it was sent.
 class RecordingTransport final : public Media::Streams::Transport {

@@ -109,13 +109,7 @@ protected:
     }
     void TearDown() override
     {
-        w.ui.run([&] {
-            client->shutdown();
-            w.ui.markClosed();
-        });
-        w.settle();
-        w.ui.run([&] { client.reset(); });
-        w.io.stop();
+        w.close(client);
     }
 
     // Stores content; answers its SID and public URI.

@@ -67,13 +67,7 @@ TEST(ZAZDbgPluginRegistration, MadeWithTheSingletonsAndListingEveryLiveClient)
         EXPECT_EQ(listed.rfind(Utils::format("Client #%u ", client->netClient()->seq()), 0), 0u) << listed;
         EXPECT_EQ(listed.find("\r\n"), listed.size() - 2) << "one line: " << listed;
 
-        w.ui.run([&] {
-            client->shutdown();
-            w.ui.markClosed();
-        });
-        w.settle();
-        w.ui.run([&] { client.reset(); });
-        w.io.stop();
+        w.close(client);
         EXPECT_EQ(console.run("zaz_list"), "") << "a closed client leaves the list";
     }
     Utils::SOM::instance().destroyAll();

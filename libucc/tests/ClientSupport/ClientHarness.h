@@ -402,6 +402,21 @@ struct World {
             last = now;
         }
     }
+    // Shuts client down on the UI queue and closes the queue, lets what is left run, frees the
+    // client on the UI queue and stops the loop. Returns the tasks that reached the closed queue.
+    template <class Client>
+    uint64_t close(std::unique_ptr<Client>& client)
+    {
+        ui.run([&] {
+            client->shutdown();
+            ui.markClosed();
+        });
+        settle();
+        const uint64_t late = ui.lateTasks();
+        ui.run([&] { client.reset(); });
+        io.stop();
+        return late;
+    }
     // Moves the virtual time, settling at every due deadline.
     void advance(uint64_t ms, uint64_t step = 500)
     {
@@ -425,17 +440,7 @@ protected:
     }
     // The roster comes with the login (1): no roster request that a missing server would refuse.
     virtual uint32_t netFlags() const { return 1; }
-    void TearDown() override
-    {
-        w.ui.run([&] {
-            client->shutdown();
-            w.ui.markClosed();
-        });
-        w.settle();
-        EXPECT_EQ(w.ui.lateTasks(), 0u) << "nothing reaches the UI queue after shutdown";
-        w.ui.run([&] { client.reset(); });
-        w.io.stop();
-    }
+    void TearDown() override { EXPECT_EQ(w.close(client), 0u) << "nothing reaches the UI queue after shutdown"; }
     // Walks the network side through login and establishment without a server.
     void establish()
     {

@@ -73,13 +73,7 @@ TEST(NumbersOnAClient, RefusedRequestsEndOnTheUISide)
     EXPECT_EQ(numbers->kind, ZAZ::Error2::Aborted);
     EXPECT_EQ(numbers->pendingRequest(), 0u);
     EXPECT_EQ(numbers->failedRequest(), APhoneNumberManager::Load);
-    w.ui.run([&] {
-        client->shutdown();
-        w.ui.markClosed();
-    });
-    w.settle();
-    w.ui.run([&] { client.reset(); });
-    w.io.stop();
+    w.close(client);
 }
 
 // A number looked up for the dialler reaches the log, at every level, masked to its last digits.
@@ -103,11 +97,5 @@ TEST(NumbersOnAClient, ALookedUpNumberStaysOutOfTheLog)
     EXPECT_EQ(log.countContaining("create NLCEntry for number [+*********77]"), 1u) << log.lines();
     EXPECT_EQ(log.lines().find("2025550177"), std::string::npos) << log.lines();
     EXPECT_EQ(log.lines().find("202 555 0177"), std::string::npos) << log.lines();
-    w.ui.run([&] {
-        client->shutdown();
-        w.ui.markClosed();
-    });
-    w.settle();
-    w.ui.run([&] { client.reset(); });
-    w.io.stop();
+    w.close(client);
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -85,6 +86,41 @@ RefObj::Ptr<AudioProcessing> withCanceller()
 // Measured on this path after five seconds: 35 dB at 16 kHz, 38 dB at 32 and 48 kHz.
 constexpr double kMinErleDb = 25.0;
 
+double erleDb(double in, double out) { return 10 * std::log10(in / std::max(out, 1.0)); }
+
+// The canceller in a room whose far end is white noise played block by block and whose microphone
+// hears a played block at a third of its level.
+struct NoiseRoom {
+    NoiseRoom(int rate, unsigned seed) : canceller(rate), render(rate, 1), capture(rate, 1), gen(seed) {}
+
+    // Plays the next block of the far end.
+    void play()
+    {
+        played.emplace_back(render.frames());
+        for (float& v : played.back()) v = float(std::nearbyint(noise(gen)));
+        std::copy(played.back().begin(), played.back().end(), render.channel(0));
+        canceller.analyzeRender(render);
+    }
+    // Captures the echo of played block source (silence when there is none yet) through the
+    // canceller; returns the capture's energy before and after it.
+    std::pair<double, double> record(std::optional<size_t> source)
+    {
+        float* m = capture.channel(0);
+        for (size_t i = 0; i < capture.frames(); ++i) m[i] = source ? std::nearbyint(played[*source][i] / 3) : 0.0f;
+        double in = 0, out = 0;
+        for (size_t i = 0; i < capture.frames(); ++i) in += double(m[i]) * m[i];
+        canceller.processCapture(capture, false);
+        for (size_t i = 0; i < capture.frames(); ++i) out += double(m[i]) * m[i];
+        return {in, out};
+    }
+
+    EchoCanceller canceller;
+    AudioBuffer render, capture;
+    std::mt19937 gen;
+    std::normal_distribution<double> noise{0, 3000};
+    std::vector<std::vector<float>> played;
+};
+
 TEST(EchoCancellerTest, RemovesTheEchoOfTheFarEndAtWideBandRates)
 {
     for (int rate : {16000, 32000, 48000}) {
@@ -92,7 +128,7 @@ TEST(EchoCancellerTest, RemovesTheEchoOfTheFarEndAtWideBandRates)
         auto apm = withCanceller();
         EchoPath path(rate);
         auto [in, out] = path.run(*apm, 5);
-        const double erle = 10 * std::log10(in / std::max(out, 1.0));
+        const double erle = erleDb(in, out);
         EXPECT_GT(erle, kMinErleDb);
         AudioProcessing::Statistics stats = apm->statistics();
         ASSERT_TRUE(stats.echoReturnLossEnhancement.has_value());
@@ -137,7 +173,7 @@ TEST(EchoCancellerTest, RenderAtAnotherRateIsConvertedForTheCanceller)
             out += energy(mic);
         }
     }
-    EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+    EXPECT_GT(erleDb(in, out), kMinErleDb);
 }
 
 // The canceller alone: a far end that talks, falls quiet and talks again through a room that
@@ -225,7 +261,7 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     }
     EXPECT_EQ(canceller.filteredBlocks(), filtered + restedAfter + 50);
     EXPECT_EQ(canceller.bypassedBlocks(), 300u - restedAfter);
-    EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+    EXPECT_GT(erleDb(in, out), kMinErleDb);
 }
 
 // Playout that goes on while capture stops (the send stream made again), or that starts before
@@ -242,41 +278,21 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
     for (const Case c : {Case{300, 30, 1}, Case{0, 30, 1}, Case{300, 8, 1}, Case{300, 30, 3}, Case{0, 30, 3}}) {
         SCOPED_TRACE(testing::Message() << c.adaptBlocks << " blocks, then " << c.gapBlocks
                                         << " without capture, resumed with " << c.resumeBurst << " at once");
-        EchoCanceller canceller(kRate);
-        AudioBuffer render(kRate, 1), capture(kRate, 1);
-        std::mt19937 gen(13);
-        std::normal_distribution<double> noise(0, 3000);
-        std::deque<std::vector<float>> room;
-        auto play = [&] {
-            float* r = render.channel(0);
-            for (size_t i = 0; i < render.frames(); ++i) r[i] = float(std::nearbyint(noise(gen)));
-            canceller.analyzeRender(render);
-            room.emplace_back(r, r + render.frames());
-        };
-        // Returns the capture's energy before and after the canceller.
-        auto record = [&] {
-            float* m = capture.channel(0);
-            std::fill(m, m + capture.frames(), 0.0f);
-            if (room.size() > 4) {
-                for (size_t i = 0; i < capture.frames(); ++i) m[i] = std::nearbyint(room.front()[i] / 3);
-                room.pop_front();
-            }
-            double in = 0, out = 0;
-            for (size_t i = 0; i < capture.frames(); ++i) in += double(m[i]) * m[i];
-            canceller.processCapture(capture, false);
-            for (size_t i = 0; i < capture.frames(); ++i) out += double(m[i]) * m[i];
-            return std::pair{in, out};
-        };
+        NoiseRoom room(kRate, 13);
+        // The echo of the oldest block played more than four blocks ago that no capture heard yet.
+        size_t heard = 0;
+        auto echoDue = [&] { return room.played.size() - heard > 4; };
+        auto record = [&] { return room.record(echoDue() ? std::optional(heard++) : std::nullopt); };
         auto block = [&] {
-            play();
+            room.play();
             return record();
         };
         for (int i = 0; i < c.adaptBlocks; ++i) block();
         for (int i = 0; i < c.gapBlocks; ++i) {
-            play(); // the room's echo of it reaches no capture
-            if (room.size() > 4) room.pop_front();
+            room.play(); // the room's echo of it reaches no capture
+            if (echoDue()) ++heard;
         }
-        for (int i = 0; i < c.resumeBurst; ++i) play();
+        for (int i = 0; i < c.resumeBurst; ++i) room.play();
         for (int i = 0; i < c.resumeBurst; ++i) record();
         double in = 0, out = 0;
         for (int i = 0; i < 500; ++i) {
@@ -286,7 +302,7 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
                 out += blockOut;
             }
         }
-        EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+        EXPECT_GT(erleDb(in, out), kMinErleDb);
     }
 }
 
@@ -306,29 +322,14 @@ TEST(EchoCancellerTest, FarEndStaysAlignedWhenBlocksArriveInBursts)
     for (const Case c : {Case{"capture 80 ms late", 8, 0}, Case{"capture 50 ms late", 5, 0},
                          Case{"playout 30 ms late", 0, 3}, Case{"both", 6, 3}}) {
         SCOPED_TRACE(c.what);
-        EchoCanceller canceller(kRate);
-        AudioBuffer render(kRate, 1), capture(kRate, 1);
-        std::mt19937 gen(17);
-        std::normal_distribution<double> noise(0, 3000);
-        std::vector<std::vector<float>> played;
         // The room: capture block t holds the echo of the far end played in block t - 4.
-        auto play = [&] {
-            played.emplace_back(render.frames());
-            for (float& v : played.back()) v = float(std::nearbyint(noise(gen)));
-            std::copy(played.back().begin(), played.back().end(), render.channel(0));
-            canceller.analyzeRender(render);
-        };
+        NoiseRoom room(kRate, 17);
+        auto play = [&] { room.play(); };
         size_t captured = 0;
         double in = 0, out = 0;
         auto record = [&](bool measure) {
-            float* m = capture.channel(0);
-            for (size_t i = 0; i < capture.frames(); ++i)
-                m[i] = captured >= 4 ? std::nearbyint(played[captured - 4][i] / 3) : 0.0f;
+            const auto [blockIn, blockOut] = room.record(captured >= 4 ? std::optional(captured - 4) : std::nullopt);
             ++captured;
-            double blockIn = 0, blockOut = 0;
-            for (size_t i = 0; i < capture.frames(); ++i) blockIn += double(m[i]) * m[i];
-            canceller.processCapture(capture, false);
-            for (size_t i = 0; i < capture.frames(); ++i) blockOut += double(m[i]) * m[i];
             if (measure) {
                 in += blockIn;
                 out += blockOut;
@@ -350,7 +351,7 @@ TEST(EchoCancellerTest, FarEndStaysAlignedWhenBlocksArriveInBursts)
                 record(t >= 50);
             }
         }
-        EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+        EXPECT_GT(erleDb(in, out), kMinErleDb);
     }
 }
 
@@ -367,36 +368,21 @@ TEST(EchoCancellerTest, ARenderQueueDeeperThanTheBufferDelayIsCutToIt)
     };
     for (const Case c : {Case{1, 1}, Case{4, 0}}) {
         SCOPED_TRACE(c.delayBlocks);
-        EchoCanceller canceller(kRate);
-        AudioBuffer render(kRate, 1), capture(kRate, 1);
-        std::mt19937 gen(23);
-        std::normal_distribution<double> noise(0, 3000);
-        std::vector<std::vector<float>> played;
-        auto play = [&] {
-            played.emplace_back(render.frames());
-            for (float& v : played.back()) v = float(std::nearbyint(noise(gen)));
-            std::copy(played.back().begin(), played.back().end(), render.channel(0));
-            canceller.analyzeRender(render);
-        };
-        for (int b = 0; b < 3; ++b) play();
+        NoiseRoom room(kRate, 23);
+        for (int b = 0; b < 3; ++b) room.play();
         double in = 0, out = 0;
         for (int t = 0; t < 500; ++t) {
-            play();
-            const size_t newest = played.size() - 1;
-            float* m = capture.channel(0);
-            for (size_t i = 0; i < capture.frames(); ++i)
-                m[i] = newest >= size_t(c.delayBlocks) ? std::nearbyint(played[newest - size_t(c.delayBlocks)][i] / 3)
-                                                       : 0.0f;
-            canceller.setAudioBufferDelay(c.delayBlocks * 10);
-            double blockIn = 0;
-            for (size_t i = 0; i < capture.frames(); ++i) blockIn += double(m[i]) * m[i];
-            canceller.processCapture(capture, false);
+            room.play();
+            const size_t newest = room.played.size() - 1;
+            room.canceller.setAudioBufferDelay(c.delayBlocks * 10);
+            const size_t lag = size_t(c.delayBlocks);
+            const auto [blockIn, blockOut] = room.record(newest >= lag ? std::optional(newest - lag) : std::nullopt);
             if (t < 400) continue;
             in += blockIn;
-            for (size_t i = 0; i < capture.frames(); ++i) out += double(m[i]) * m[i];
+            out += blockOut;
         }
-        EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
-        EXPECT_EQ(canceller.realignments(), c.realignments);
+        EXPECT_GT(erleDb(in, out), kMinErleDb);
+        EXPECT_EQ(room.canceller.realignments(), c.realignments);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "UdpSocket.h"
 
 #include "TestSupport/TempDir.h"
+#include "SimClock.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,7 @@ namespace {
 
 using MediaTest::UdpSocket;
 
-class SimClock final : public Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 class AudioGStreamerLoss : public ::testing::Test {
 protected:

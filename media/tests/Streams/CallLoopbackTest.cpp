@@ -5,6 +5,7 @@
 #include "Media/RTP/TelephoneEvent.h"
 #include "FakeAudioPipeline.h"
 #include "TestTone.h"
+#include "SimClock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ using Media::RTP::RtpPacket;
 
 namespace {
 
-class SimClock final : public Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 // One direction of a network between two calls in one process. Packets wait in a queue until the
 // test delivers them; RTP may be dropped or held back behind the next packet (reordered).

@@ -6,6 +6,7 @@
 #include "Media/RTP/RtpPacket.h"
 #include "LossReport.h"
 #include "TestTone.h"
+#include "SimClock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ using namespace Media::Streams;
 
 namespace {
 
-class SimClock final : public Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 constexpr uint32_t kRemote = 0xabcdef01;
 

@@ -5,13 +5,13 @@
 #include "Media/Video/TestPattern.h"
 #include "Media/Video/VideoEncoder.h"
 #include "Media/Video/Vp8Packetizer.h"
+#include "SimClock.h"
 
 #include <gtest/gtest.h>
 
 using namespace Media::Video;
 using Media::RTP::RtpPacket;
 using Media::Streams::Call;
-using Media::Streams::Clock;
 using Media::Streams::MediaType;
 using Media::Streams::PacketReceiver;
 
@@ -20,11 +20,7 @@ namespace {
 constexpr uint32_t kSsrc = 0x1111, kRtxSsrc = 0x2222;
 constexpr int kPayloadType = 96, kRtxPayloadType = 97;
 
-class SimClock final : public Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 class Counter final : public VideoSinkInterface {
 public:

@@ -4,6 +4,7 @@
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/TestPattern.h"
 #include "Media/Video/Vp8Descriptor.h"
+#include "SimClock.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,13 @@
 using namespace Media::Video;
 using Media::RTP::RtpPacket;
 using Media::Streams::Call;
-using Media::Streams::Clock;
 using Media::Streams::MediaType;
 using Media::Streams::PacketOptions;
 using Media::Streams::Transport;
 
 namespace {
 
-class SimClock final : public Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 // One direction between two calls in one process: packets wait until pumped; RTP may be dropped
 // or held back behind the next packet.

@@ -10,6 +10,7 @@
 #include "Media/Video/Vp8Packetizer.h"
 #include "Media/Video/Vp9Packetizer.h"
 #include "Media/Video/VideoEncoder.h"
+#include "SimClock.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,7 @@ namespace {
 constexpr uint32_t kSsrc = 0x5000, kLocal = 0x6000;
 constexpr int kWidth = 320, kHeight = 180;
 
-class SimClock final : public Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 enum class Ids { None, Short, Long };
 

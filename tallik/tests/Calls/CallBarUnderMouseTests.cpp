@@ -21,13 +21,7 @@ protected:
         bars = std::make_unique<CallBarWidget>(*ctx, new QLabel("page"), true, root);
         bars->resize(800, 400);
         bars->show();
-        TKDFake::CallBridge::FakeCall& lobbyCall = world->make(60, 60, 0x04 | 0x20);
-        lobbyCall.peerName = "Ann Lee";
-        lobbyCall.meetingId = 9;
-        world->fireNewCall(lobbyCall);
-        TKDFake::CallBridge::FakeCall& other = world->make(61, 61, 0x10);
-        other.peerName = "Desk phone";
-        world->fireNewCall(other);
+        fireWaitingCalls(0x04 | 0x20);
         settle();
         ASSERT_NE(bar(1), nullptr);
     }

@@ -79,6 +79,18 @@ protected:
         }
         return c;
     }
+    // The calls that wait for the user beside the active one: Ann Lee in the lobby of meeting 9
+    // (lobbyFlags: 0x04 and any other), and a call on another device, "Desk phone".
+    void fireWaitingCalls(uint32_t lobbyFlags = 0x04)
+    {
+        TKDFake::CallBridge::FakeCall& lobbyCall = world->make(60, 60, lobbyFlags);
+        lobbyCall.peerName = "Ann Lee";
+        lobbyCall.meetingId = 9;
+        world->fireNewCall(lobbyCall);
+        TKDFake::CallBridge::FakeCall& other = world->make(61, 61, 0x10);
+        other.peerName = "Desk phone";
+        world->fireNewCall(other);
+    }
     static void setFlags(TKDFake::CallBridge::FakeCall& c, uint32_t flags)
     {
         c.state.phoneCallFlags = flags;

@@ -135,13 +135,7 @@ TEST_F(PhoneTab, TheTabHasItsPageStackPersonaHeaderAndTheWaitingCallsBars)
     EXPECT_NE(tab.left()->findChild<Tallik::Widgets::PersonaHeader*>(), nullptr);
     EXPECT_EQ(tab.callBars()->topRow(), nullptr);
 
-    TKDFake::CallBridge::FakeCall& lobbyCall = world->make(60, 60, 0x04);
-    lobbyCall.peerName = "Ann Lee";
-    lobbyCall.meetingId = 9;
-    world->fireNewCall(lobbyCall);
-    TKDFake::CallBridge::FakeCall& other = world->make(61, 61, 0x10);
-    other.peerName = "Desk phone";
-    world->fireNewCall(other);
+    fireWaitingCalls();
     ASSERT_NE(tab.callBars()->topRow(), nullptr);
     settle();
     EXPECT_NE(tab.findChild<QWidget*>("topCallBar0"), nullptr);

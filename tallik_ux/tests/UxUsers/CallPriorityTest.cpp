@@ -30,13 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        w.ui.run([&] {
-            client->shutdown();
-            w.ui.markClosed();
-        });
-        w.settle();
-        w.ui.run([&] { client.reset(); });
-        w.io.stop();
+        w.close(client);
     }
     static ZAZ::UI::CallPeerInfo call(uint64_t peer, uint64_t ts, uint32_t direction)
     {

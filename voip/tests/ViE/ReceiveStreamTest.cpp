@@ -8,6 +8,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
+#include "../../../media/tests/SimClock.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ using Media::Streams::MediaType;
 
 namespace {
 
-class SimClock final : public Media::Streams::Clock {
-public:
-    int64_t NowMs() const override { return now; }
-    int64_t now = 1700000000000;
-};
+using MediaTest::SimClock;
 
 // One direction between the sender's and the receiver's calls: RTP waits until pumped, and the
 // first sending of chosen sequence numbers is lost.

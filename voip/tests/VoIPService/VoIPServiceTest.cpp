@@ -37,8 +37,10 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     auto& service = qv::VoIPService::instance();
     EXPECT_TRUE(qv::VoIPService::isStarted());
     EXPECT_EQ(service.state(), qv::VoIPService::Running);
-    EXPECT_TRUE(service.start(&loop, "/elsewhere").ok()); // running: nothing happens
-    EXPECT_EQ(service.getResourcesManager().root(), "");
+    // Running: nothing happens, whatever folder an earlier start of this process gave it.
+    const std::string root = service.getResourcesManager().root();
+    EXPECT_TRUE(service.start(&loop, "/elsewhere").ok());
+    EXPECT_EQ(service.getResourcesManager().root(), root);
     EXPECT_EQ(qv::DevKnobs::develop(), qv::DevKnobs::built());
     EXPECT_EQ(qv::DevKnobs::insecureMedia(), qv::DevKnobs::built());
     if (!qv::DevKnobs::built()) {
