@@ -15,7 +15,19 @@ using Tallik::CallFlow::FlowWorkingHours;
 using TKL::Ivr::IvrDirectionsExtension;
 using TKL::Ivr::IvrExtension;
 
-class WorkingHoursTests : public CallFlowSupport::CallFlowFixture {};
+class WorkingHoursTests : public CallFlowSupport::CallFlowFixture {
+protected:
+    // The hours page of an option with no schedule yet, opened and switched on.
+    std::shared_ptr<Tallik::CallFlow::FlowMenuChooseWorkingHours> openEmptyHours()
+    {
+        auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
+            ctx(), [](const IvrDirectionsExtension&) {}, true, IvrDirectionsExtension{});
+        openAbove(hours);
+        hours->setEnabled(true);
+        settle();
+        return hours;
+    }
+};
 
 TEST_F(WorkingHoursTests, DaysAndTheRebuiltSchedule)
 {
@@ -147,12 +159,7 @@ TEST_F(WorkingHoursTests, TheHoursPageFeedsTheDirectionsOptionMondayToFriday)
 TEST_F(WorkingHoursTests, TimesTypedIntoTwoFieldsWithinTheirPausesAreBothKept)
 {
     TKD_FAKE_ON(tkd_is24HourFormat, [] { return 1; });
-    IvrDirectionsExtension empty;
-    auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
-        ctx(), [](const IvrDirectionsExtension&) {}, true, empty);
-    openAbove(hours);
-    hours->setEnabled(true);
-    settle();
+    auto hours = openEmptyHours();
     auto type = [this](const QString& name, Qt::Key key) {
         auto* field = find<QLineEdit>(name);
         ASSERT_TRUE(field) << name.toStdString();
@@ -180,12 +187,7 @@ TEST_F(WorkingHoursTests, TimesTypedIntoTwoFieldsWithinTheirPausesAreBothKept)
 TEST_F(WorkingHoursTests, OnTheTwelveHourClockEachTimeHasAnAmPmSwitchWhoseTapFlipsItsHalf)
 {
     TKD_FAKE_ON(tkd_is24HourFormat, [] { return 0; });
-    IvrDirectionsExtension empty;
-    auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
-        ctx(), [](const IvrDirectionsExtension&) {}, true, empty);
-    openAbove(hours);
-    hours->setEnabled(true);
-    settle();
+    auto hours = openEmptyHours();
     auto* period = find<QWidget>("flow.hours.Monday.toPeriod");
     ASSERT_TRUE(period);
     EXPECT_EQ(period->size(), QSize(90, 40));
