@@ -7,6 +7,7 @@
 #include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/MessageEditor.h"
+#include "Tallik/CloudFiles/DropBoxFileAttachment.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
@@ -15,6 +16,9 @@
 #include "Tallik/Widgets/FileWidget.h"
 
 #include <nlohmann/json.hpp>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <deque>
 #include <map>
@@ -165,6 +169,34 @@ TEST_F(DropBoxIntegrationTest, TheStripTileNamesATemplateOrADocumentRequest)
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->nameText(), "Contract.pdf");
         EXPECT_EQ(tile->secondText(), c.kind);
+    }
+}
+
+TEST_F(DropBoxIntegrationTest, TheCloudFileTileShowsTheThumbnailAtHandOrTheKindsIconThenTheName)
+{
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer out(&png);
+    picture.save(&out, "PNG");
+    const struct {
+        const char* name;
+        bool cached;
+    } cases[] = {{"photo.jpg", true}, {"plan.pdf", false}};
+    for (const auto& c : cases) {
+        auto f = TKL::Dropbox::DBFile::fromJson(
+            nlohmann::json{{"id", std::string("id:") + c.name}, {"name", c.name}, {"path_display", "/x"}});
+        if (c.cached) ctx().single<TKL::Dropbox::DBThumbnailsCache>().bytes[f.id] = png;
+        Tallik::CloudFiles::DropBoxFileAttachment attachment(ctx(), f);
+        std::unique_ptr<QWidget> box(attachment.buildListItemWidget(ctx(), nullptr));
+        auto* tile = box->findChild<QWidget*>("dropBoxFileTile");
+        ASSERT_NE(tile, nullptr) << c.name;
+        EXPECT_EQ(tile->width(), 140);
+        EXPECT_EQ(tile->property("showsThumbnail").toBool(), c.cached) << c.name;
+        EXPECT_EQ(tile->property("nameText").toString(), QString(c.name));
+        EXPECT_EQ(f.shared()->thumbnailRequest, nullptr) << "the strip asks for no thumbnail";
+        box->resize(150, 115);
+        UiSupport::UiFixture::grab(*box, QString("cloud-file-tile-") + c.name);
     }
 }
 

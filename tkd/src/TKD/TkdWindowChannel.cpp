@@ -3,6 +3,7 @@
 #include "Log/Redact.h"
 #include "Channel/Value.h"
 #include "TKD/TkdAppConfig.h"
+#include "TKD/TkdMediaSettings.h"
 #include "TKD/UiContext.h"
 
 namespace TKD {
@@ -96,6 +97,7 @@ void TkdWindowChannel::destroyWindow()
 {
     m_ctx.log.info("WindowChannel destroy window " + describe() + " ...");
     m_ctx.main.wnd_resetLink(static_cast<uint32_t>(m_windowId));
+    TkdMediaSettings::destroyAllInstances(m_ctx);
     m_ctx.main.destroyWindown(m_window);
     m_window = nullptr;
     m_queue = nullptr;

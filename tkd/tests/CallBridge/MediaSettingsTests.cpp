@@ -1,3 +1,4 @@
+#include "Channel/Value.h"
 #include "CallBridgeFixture.h"
 #include "TKD/TkdAudioPreview.h"
 #include "TKD/TkdMediaSettings.h"
@@ -86,6 +87,20 @@ TEST_F(MediaSettings, DestroyAllInstancesGivesEveryBridgeBack)
     TkdMediaSettings::destroyAllInstances(*ctx);
     EXPECT_EQ(fake().count("tkd_msb_destroy"), 3u);
     for (const auto& s : {a, b, c}) EXPECT_EQ(s->handle(), nullptr);
+}
+
+TEST_F(MediaSettings, ClosingTheWindowGivesEveryBridgeBackBetweenTheLinkResetAndTheWindow)
+{
+    auto a = TkdMediaSettings::create(*ctx);
+    auto b = TkdMediaSettings::create(*ctx);
+    ctx->channel.onMethod("onCloseWindow", Channel::Value());
+    std::vector<std::string> order;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_resetLink" || c.name == "tkd_msb_destroy" || c.name == "tkd_destroyWindown")
+            order.push_back(c.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"tkd_wnd_resetLink", "tkd_msb_destroy", "tkd_msb_destroy",
+                                               "tkd_destroyWindown"}));
+    for (const auto& s : {a, b}) EXPECT_EQ(s->handle(), nullptr);
 }
 
 TEST_F(MediaSettings, TheVirtualBackgroundTurnsBackOnWithTheLastEffectSeenOn)

@@ -1,34 +1,78 @@
 #include "Tallik/CloudFiles/DropBoxFileAttachment.h"
 
 #include "TKD/UiContext.h"
-#include "TKD/Zaz/ZazSendAttachmentInfo.h"
+#include "TKD/Zaz/ZazExternalFileAttachmentInfo.h"
+#include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
-#include "Tallik/Widgets/FileWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/TintedIcon.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace Tallik::CloudFiles {
 
 namespace {
 
-// A file stored elsewhere, sent by its link; nothing to prepare.
-class LinkedFile final : public TKD::Zaz::ZazSendAttachmentInfo, public std::enable_shared_from_this<LinkedFile> {
+// The strip's 140-wide tile: the thumbnail at hand (none is asked for), scaled down to fit, or the
+// file kind's icon; under it the name on one line.
+class DropBoxFileTile final : public QWidget {
 public:
-    LinkedFile(QString url, QString name, int64_t size, bool image)
-        : m_url(std::move(url)), m_name(std::move(name)), m_size(size), m_image(image)
-    {}
-    bool isReady2Send() const override { return true; }
-    bool isExternal() const override { return true; }
-    void prepare(Prepared done) override { done(shared_from_this(), QString()); }
-    void addToSMR(TKD::UiContext& ctx, tkd_zaz_smr* request) override
+    DropBoxFileTile(TKD::UiContext& ctx, const TKL::Dropbox::DBFile& file, QWidget* parent)
+        : QWidget(parent), m_ctx(ctx), m_name(file.name)
     {
-        addExternalFile(ctx, request, m_url, m_name, uint64_t(std::max<int64_t>(m_size, 0)), m_image);
+        setObjectName("dropBoxFileTile");
+        setFixedSize(140, 115);
+        if (const std::optional<QByteArray> bytes = file.thumbnail(ctx, std::nullopt)) m_thumbnail.loadFromData(*bytes);
+        setProperty("showsThumbnail", !m_thumbnail.isNull());
+        setProperty("nameText", nameText());
     }
-    QString describe() const override { return "cloud file " + m_name; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath back;
+        back.addRoundedRect(QRectF(rect()), 8, 8);
+        p.fillPath(back, QColor::fromRgba(Widgets::KitColors::lightAccent));
+        const QRect picture = kPicture;
+        if (!m_thumbnail.isNull()) {
+            QSize size = m_thumbnail.size();
+            if (size.width() > picture.width() || size.height() > picture.height())
+                size.scale(picture.size(), Qt::KeepAspectRatio);
+            QRect target(QPoint(), size);
+            target.moveCenter(picture.center());
+            p.drawImage(target, m_thumbnail);
+        } else {
+            const QRectF iconBox(QPointF(picture.center()) - QPointF(20, 20), QSizeF(40, 40));
+            QPainterPath box;
+            box.addRoundedRect(iconBox, 8, 8);
+            p.fillPath(box, QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::darkText, 0xB3)));
+            Widgets::TintedIcon::paint(m_ctx, p, QRectF(iconBox.center() - QPointF(12, 12), QSizeF(24, 24)),
+                                       TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(m_name), QColor(Qt::white));
+        }
+        p.setFont(Widgets::KitFont::semibold(14));
+        p.setPen(QColor::fromRgba(Widgets::KitColors::darkText));
+        p.drawText(kNameLine, Qt::AlignLeft | Qt::AlignVCenter, nameText());
+    }
 
 private:
-    QString m_url, m_name;
-    int64_t m_size;
-    bool m_image;
+    static constexpr QRect kPicture{8, 8, 124, 74};
+    static constexpr QRect kNameLine{8, 88, 124, 20};
+
+    QString nameText() const
+    {
+        return QFontMetrics(Widgets::KitFont::semibold(14)).elidedText(m_name, Qt::ElideRight, kNameLine.width());
+    }
+
+    TKD::UiContext& m_ctx;
+    QString m_name;
+    QImage m_thumbnail;
 };
 
 } // namespace
@@ -36,8 +80,8 @@ private:
 QWidget* DropBoxFileAttachment::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* tile = new Widgets::FileWidget(ctx, file.name, QString("Dropbox"), box);
-    tile->setGeometry(5, 0, 140, 115);
+    auto* tile = new DropBoxFileTile(ctx, file, box);
+    tile->move(5, 0);
     return box;
 }
 
@@ -53,7 +97,12 @@ void DropBoxFileAttachment::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task,
         m_ctx.log.error("Dropbox file " + file.name + " has no link and is not sent");
         return;
     }
-    task.attachments.push_back(std::make_shared<LinkedFile>(*file.downloadUrl(), file.name, file.size, file.isImage()));
+    TKD::Zaz::ZazExternalFileAttachment linked;
+    linked.url = *file.downloadUrl();
+    linked.name = file.name;
+    linked.size = file.size;
+    linked.isImage = file.isImage();
+    task.attachments.push_back(std::make_shared<TKD::Zaz::ZazExternalFileAttachmentInfo>(std::move(linked)));
 }
 
 } // namespace Tallik::CloudFiles

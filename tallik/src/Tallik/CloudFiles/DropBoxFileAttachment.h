@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::CloudFiles::DropBoxFileAttachment: a cloud-storage file in the message editor's strip:
-// its tile (the file's name under "Dropbox"), "add more" picking more files, and sent by its
-// download link as a file stored elsewhere (a file without a link is left out with an error line).
+// its tile (the thumbnail at hand or the kind's icon, then the name), "add more" picking more
+// files, and sent by its download link as a file stored elsewhere (a file without a link is left
+// out with an error line).
 #include "TKL/Dropbox/DBFile.h"
 #include "Tallik/Chat/EditorAttachment.h"
 

@@ -21,10 +21,10 @@ void TkdRESTSignupRequest::start(const QString& bio, const QString& firstName, F
 {
     setCallbacks(std::move(onCompleted), std::move(onFailed));
     if (!handle()) return;
-    // The flag 1 asks for the account to be findable by name.
+    // The binding passes the flag 1: the account stays findable by name.
     m_ctx.rest.signup_start(handle(), m_ctx.tkd.tmpStr1(phoneNumber), m_ctx.tkd.tmpStr2(m_token.token),
                             m_token.timestamp, m_ctx.tkd.tmpStr3(timeZoneName()), m_ctx.tkd.tmpStr4(firstName),
-                            m_ctx.tkd.tmpStr5(bio), 1);
+                            m_ctx.tkd.tmpStr5(bio));
 }
 
 void TkdRESTSignupRequest::onCompleted()

@@ -87,12 +87,12 @@ void ZazContactsFilter::turnSelfContact(bool on)
 
 void ZazContactsFilter::turnWithDuplicates()
 {
-    if (m_handle) m_ctx.zaz.cnf_turnWithDuplicates(m_handle, 1);
+    if (m_handle) m_ctx.zaz.cnf_turnWithDuplicates(m_handle);
 }
 
 void ZazContactsFilter::turnGroupsOnly()
 {
-    if (m_handle) m_ctx.zaz.cnf_turnGroupsOnly(m_handle, 1);
+    if (m_handle) m_ctx.zaz.cnf_turnGroupsOnly(m_handle);
 }
 
 void ZazContactsFilter::addIgnoreUID(uint64_t userId)

@@ -81,7 +81,7 @@ std::shared_ptr<ZazContact> ZazContactsList::needForUser(uint64_t userId)
 std::shared_ptr<ZazContact> ZazContactsList::findByUID(uint64_t userId)
 {
     if (!m_handle) return ZazContact::dummy(m_ctx);
-    return adopt(m_ctx.zaz.cnl_findByUID(m_handle, userId, 1), true);
+    return adopt(m_ctx.zaz.cnl_findByUID(m_handle, userId), true);
 }
 
 std::shared_ptr<ZazContact> ZazContactsList::findForNumber(const QString& number)

@@ -1,13 +1,14 @@
 #include "TKD/Zaz/ZazExternalFileAttachment.h"
 
-#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazSendAttachmentInfo.h"
+
+#include <algorithm>
 
 namespace TKD::Zaz {
 
 void ZazExternalFileAttachment::addToSMR(UiContext& ctx, tkd_zaz_smr* request) const
 {
-    ctx.zaz.smr_addExternalFile(request, ctx.tkd.tmpStr1(url), ctx.tkd.tmpStr2(name), uint64_t(size), isImage ? 1 : 0,
-                                0, 0);
+    ZazSendAttachmentInfo::addExternalFile(ctx, request, url, name, uint64_t(std::max<int64_t>(size, 0)), isImage);
 }
 
 } // namespace TKD::Zaz

@@ -98,7 +98,7 @@ std::vector<ZazPNMNumber> ZazPhoneNumberManager::loadNumbersFor(uint64_t userId)
 
 void ZazPhoneNumberManager::tryUpdate()
 {
-    if (m_handle) m_ctx.zaz.pnm_tryUpdate(m_handle, 0);
+    if (m_handle) m_ctx.zaz.pnm_tryUpdate(m_handle);
 }
 
 void ZazPhoneNumberManager::addNumber(const QString& number, bool flag)

@@ -59,7 +59,7 @@ void ZazSearchRequest::search(const QString& text)
 
 void ZazSearchRequest::loadMore()
 {
-    if (m_handle) m_ctx.zaz.msr_loadMore(m_handle, kPageSize);
+    if (m_handle) m_ctx.zaz.msr_loadMore(m_handle);
 }
 
 bool ZazSearchRequest::isLoading() const

@@ -30,9 +30,6 @@ struct ZazSearchRequestListener {
 
 class ZazSearchRequest : public std::enable_shared_from_this<ZazSearchRequest> {
 public:
-    // The number of results each further page asks for.
-    static constexpr uint32_t kPageSize = 20;
-
     // The fields over handle; not registered (use create).
     ZazSearchRequest(UiContext& ctx, tkd_zaz_msr* handle) : m_ctx(ctx), m_handle(handle) {}
     ZazSearchRequest(const ZazSearchRequest&) = delete;
