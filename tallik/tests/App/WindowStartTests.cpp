@@ -74,6 +74,16 @@ TEST_F(WindowStart, ABadWindowIdIsAZoneGuardLineAndNoRoot)
     EXPECT_EQ(lines("panic").back(), "[ZONE GUARD] Unhandled Ux exception: Invalid window id [x] StackTrace=");
 }
 
+TEST_F(WindowStart, WorkOfTheWindowThatThrowsIsAZoneGuardLine)
+{
+    ctx->guard("Method call", [] { throw std::runtime_error("boom"); });
+    ctx->guard("Texture frame", [] { throw 7; });
+    const auto panics = lines("panic");
+    ASSERT_GE(panics.size(), 2u);
+    EXPECT_EQ(panics[panics.size() - 2], "[ZONE GUARD] Unhandled Ux exception: Method call: boom StackTrace=");
+    EXPECT_EQ(panics.back(), "[ZONE GUARD] Unhandled Ux exception: Texture frame StackTrace=");
+}
+
 TEST_F(WindowStart, TheMainWindowLogsItsStartAndIsShown)
 {
     ASSERT_NE(start({}), nullptr);
