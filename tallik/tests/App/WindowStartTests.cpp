@@ -2,6 +2,7 @@
 // handlers and its stored session, and errors of the start turned into panic lines.
 #include "AppFixture.h"
 #include "Channel/Value.h"
+#include "TKD/TkdUpdateService.h"
 #include "TKD/TkdUserSession.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/App/Main.h"
@@ -10,6 +11,7 @@
 #include "Tallik/App/WindowArgs.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
+#include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "TallikRest/RestApi.h"
@@ -70,6 +72,16 @@ TEST_F(WindowStart, ABadWindowIdIsAZoneGuardLineAndNoRoot)
     EXPECT_EQ(start({"call", "x", ""}), nullptr);
     ASSERT_FALSE(lines("panic").empty());
     EXPECT_EQ(lines("panic").back(), "[ZONE GUARD] Unhandled Ux exception: Invalid window id [x] StackTrace=");
+}
+
+TEST_F(WindowStart, WorkOfTheWindowThatThrowsIsAZoneGuardLine)
+{
+    ctx->guard("Method call", [] { throw std::runtime_error("boom"); });
+    ctx->guard("Texture frame", [] { throw 7; });
+    const auto panics = lines("panic");
+    ASSERT_GE(panics.size(), 2u);
+    EXPECT_EQ(panics[panics.size() - 2], "[ZONE GUARD] Unhandled Ux exception: Method call: boom StackTrace=");
+    EXPECT_EQ(panics.back(), "[ZONE GUARD] Unhandled Ux exception: Texture frame StackTrace=");
 }
 
 TEST_F(WindowStart, TheMainWindowLogsItsStartAndIsShown)
@@ -177,6 +189,24 @@ TEST_F(WindowStart, WithoutASessionTheMainWindowShowsSignIn)
     ASSERT_NE(content, nullptr);
     EXPECT_FALSE(content->signedIn());
     EXPECT_EQ(content->shown()->objectName(), "signIn");
+}
+
+TEST_F(WindowStart, TheMainWindowTakesUpdateProposalsFromItsStartAndTheOthersDoNot)
+{
+    start({});
+    ASSERT_FALSE(Tallik::App::MainWindowContent::of(*ctx)->signedIn());
+    auto* updates = ctx->findSingle<TKD::TkdUpdateService>();
+    ASSERT_NE(updates, nullptr) << "the sign-in screen too is told of a new version";
+    EXPECT_TRUE(updates->hasReminderHook());
+    EXPECT_TRUE(Tallik::Widgets::CallAvatar::chatTile(*ctx)) << "its chat calls show their chat";
+}
+
+TEST_F(WindowStart, ASecondaryWindowInstallsNoUpdateDialog)
+{
+    ASSERT_NE(start({"call", "3", ""}), nullptr);
+    const auto* updates = ctx->findSingle<TKD::TkdUpdateService>();
+    EXPECT_TRUE(!updates || !updates->hasReminderHook());
+    EXPECT_FALSE(Tallik::Widgets::CallAvatar::chatTile(*ctx));
 }
 
 TEST_F(WindowStart, ASessionStartedLaterShowsTheSignedInLayoutAndLoadsBlockedContacts)

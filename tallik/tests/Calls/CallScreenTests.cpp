@@ -6,6 +6,7 @@
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"
+#include "Tallik/Calls/HoldCallBar.h"
 #include "Tallik/Calls/PhoneHomePage.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
@@ -133,6 +134,46 @@ TEST_F(CallScreen, AnOutgoingCallReadsCallingUntilItIsConnected)
         clock()->advance(CallWidget::kTimeTickMs);
         EXPECT_EQ(time(), "00:00") << dir << " " << phoneFlags;
     }
+}
+
+// A conference on the call screen and on the hold bar is pictured by its participants, and the
+// screen's picture follows them as they come and go.
+TEST_F(CallScreen, AConferenceIsPicturedByItsParticipants)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
+    c.state.phoneCallFlags = kActive | 0x20;
+    c.state.voipSessionId = 7;
+    c.fireStateChanged();
+    const std::string names[] = {"Me Self", "Ann Lee", "Bob Ray", "Cy Dee"};
+    auto person = [&](uint32_t callId, uint64_t uid, const std::string& name) {
+        tkd_csb_ParticipantInfo p{};
+        p.callId = callId;
+        p.userId = uid;
+        p.displayName = tkd_EString{name.data(), int32_t(name.size()), 0};
+        return p;
+    };
+    c.participants = {person(7, 1, names[0]), person(8, 2, names[1]), person(9, 3, names[2])};
+    CallWidget screen(*ctx);
+    screen.resize(560, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto tiles = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* grid = screen.findChild<QWidget*>("avatarGrid");
+        return grid ? int(grid->findChildren<QWidget*>("avatarDefault").size()) : 0;
+    };
+    EXPECT_EQ(tiles(), 3) << "the two others and the user";
+    grab(screen, "in-call-conference");
+
+    c.participants.push_back(person(10, 4, names[3]));
+    c.link()->onParticipantAdded(c.index(), 10, nullptr);
+    EXPECT_EQ(tiles(), 4);
+    c.participants.erase(c.participants.begin() + 1, c.participants.begin() + 3);
+    c.link()->onParticipantRemoved(c.index(), 8, nullptr);
+    EXPECT_EQ(tiles(), 2);
+
+    Tallik::Calls::HoldCallBar bar(*ctx, TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()));
+    EXPECT_NE(bar.findChild<QWidget*>("avatarGrid"), nullptr);
 }
 
 TEST_F(CallScreen, TheIvrIdOfAJoinedTwoPartyCallStartsThePollAndZeroStopsIt)

@@ -4,6 +4,7 @@
 #include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Widgets/ContactAvatar.h"
 
 #include <QScrollArea>
@@ -91,6 +92,28 @@ TEST_F(ChatAvatars, AnotherWindowAskingForAChatsAvatarGetsItsDescriptions)
     for (const auto& a : ChatAvatar::avatarInfo(ctx(), "c1")) expected.push_back(a.toJson());
     ASSERT_EQ(expected.size(), 2u);
     EXPECT_EQ(reply->toStdString(), expected.dump());
+}
+
+// In the main window a call inside a chat is pictured by that chat's avatar; a chat the client
+// does not know leaves the peer's picture.
+TEST_F(ChatAvatars, AChatCallInTheMainWindowShowsItsChatsAvatar)
+{
+    startClient();
+    FakeChat& sms = addChat({.type = 1, .peer = 5, .sms = 1, .name = "+1555"});
+    FakeChat* known = &sms;
+    TKD_FAKE_ON(tkd_zaz_cli_findUserChat, [&](void*, void*) -> void* { return known; });
+    Tallik::Widgets::CallAvatar::Session call;
+    call.chatCall = true;
+    call.chatId = "a1";
+    call.peer.initials = "PE";
+    std::unique_ptr<QWidget> before(Tallik::Widgets::CallAvatar::build(ctx(), call, 44, 44));
+    EXPECT_EQ(before->objectName(), "avatarDefault") << "no chat pictures before the main window installs them";
+    ChatAvatar::installCallTile(ctx());
+    std::unique_ptr<QWidget> tile(Tallik::Widgets::CallAvatar::build(ctx(), call, 44, 44));
+    EXPECT_NE(dynamic_cast<Tallik::Widgets::ContactAvatar*>(tile.get()), nullptr);
+    known = nullptr;
+    std::unique_ptr<QWidget> unknown(Tallik::Widgets::CallAvatar::build(ctx(), call, 44, 44));
+    EXPECT_EQ(unknown->objectName(), "avatarDefault");
 }
 
 TEST_F(ChatAvatars, TextMessageChatAvatarKeepsCornerRadiusFour)

@@ -85,6 +85,29 @@ TEST_F(ActionButtons, ConfirmedButtonRunsOnceAndReturnsAfterTwoSeconds)
     }
 }
 
+// A button hidden while its timer runs (its tab left, a popup's page swapped) is still there: it
+// comes back whole, and the copy button copies again.
+TEST_F(ActionButtons, AHiddenButtonStillReturnsToItsRestingLook)
+{
+    int copies = 0;
+    ConfirmedActionButton copy(ctx(), {.onClick = [&] { ++copies; }});
+    ScaleAnimationButton scale(ctx(), new QLabel("Call"), [] {});
+    scale.resize(80, 40);
+    for (QWidget* w : {static_cast<QWidget*>(&copy), static_cast<QWidget*>(&scale)}) {
+        w->show();
+        QTest::mouseClick(w, Qt::LeftButton);
+        w->hide();
+    }
+    clock().advance(2000);
+    copy.show();
+    scale.show();
+    EXPECT_FALSE(copy.isConfirmed());
+    EXPECT_DOUBLE_EQ(scale.scale(), 1.0);
+    clock().advance(800);
+    QTest::mouseClick(&copy, Qt::LeftButton);
+    EXPECT_EQ(copies, 2);
+}
+
 TEST_F(ActionButtons, ConfirmedButtonGoneBeforeTheTimerChangesNothing)
 {
     const size_t timers = clock().active();

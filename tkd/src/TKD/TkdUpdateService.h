@@ -41,6 +41,7 @@ public:
 
     // The update dialog's reminder: called with true when the user should be asked.
     void setReminderHook(std::function<void(bool)> hook) { m_reminder = std::move(hook); }
+    bool hasReminderHook() const { return static_cast<bool>(m_reminder); }
     TkdListenerPtr addListener(std::function<void()> fn) { return m_listeners.create(std::move(fn)); }
     void removeListener(const TkdListenerPtr& l) { m_listeners.remove(l); }
 

@@ -95,12 +95,13 @@ void UiContext::enter()
 
 void UiContext::guard(const char* what, const std::function<void()>& fn)
 {
+    // The UI's one line for an error nothing else handled; C++ exceptions carry no trace.
     try {
         fn();
     } catch (const std::exception& e) {
-        panic(QString("%1 failed: %2").arg(what, e.what()));
+        panic(QString("[ZONE GUARD] Unhandled Ux exception: %1: %2 StackTrace=").arg(what, e.what()));
     } catch (...) {
-        panic(QString("%1 failed").arg(what));
+        panic(QString("[ZONE GUARD] Unhandled Ux exception: %1 StackTrace=").arg(what));
     }
 }
 

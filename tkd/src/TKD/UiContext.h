@@ -57,7 +57,8 @@ public:
     void start();
     // Names the GUI thread in the native log for this instance; each entry calls it first.
     void enter();
-    // Runs fn; whatever it throws becomes a panic line naming what.
+    // Runs fn; whatever it throws becomes the "[ZONE GUARD] Unhandled Ux exception: <what>: <text>
+    // StackTrace=" panic line, and the window goes on.
     void guard(const char* what, const std::function<void()>& fn);
     // A panic line through the native log, or stderr when even that fails.
     void panic(const QString& text) noexcept;

@@ -12,7 +12,6 @@
 #include "Tallik/Notifications/NotificationsWiring.h"
 #include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Settings/SettingsWidget.h"
-#include "Tallik/Settings/UpdateDialog.h"
 
 namespace Tallik::App {
 
@@ -23,7 +22,6 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
     Numbers::PNMPage::installHook(m_ctx);
-    Settings::UpdateDialog::init(m_ctx);
     // The tabs wrap their own pages in the call bars; the phone tab shows its calls itself.
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);

@@ -8,6 +8,7 @@
 #include "Tallik/App/ZoneGuard.h"
 #include "Tallik/Conf/ConfWindow.h"
 #include "Tallik/Dev/UiProbe.h"
+#include "Tallik/Settings/UpdateDialog.h"
 #include "Tallik/Style/AssetStore.h"
 
 namespace Tallik::App {
@@ -40,6 +41,8 @@ QWidget* Main::run(TKD::UiContext& ctx, const QStringList& args, QWidget* parent
         }
         ctx.log.info(QStringLiteral("Starting the application [%1] [%2]")
                          .arg(TKD::Tkd::str(ctx.main.exeDir()), ctx.tkd.appDir()));
+        // Update proposals reach the window from its start, the sign-in screen included.
+        Settings::UpdateDialog::init(ctx);
         MainWindow::initWindow(ctx);
         MainWindow::tryStartUserSession(ctx);
         root = MainWindow::create(ctx, parent);

@@ -19,6 +19,7 @@
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/PhoneViewController.h"
+#include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -36,6 +37,7 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
     Calls::CallButtons::shareSelection(ctx) = [](TKD::UiContext& c, const Conf::Sis::SISWidget::CallPtr& call) {
         return Conf::Sis::SISWidget::showCenter(c, call, Conf::Sis::SISWidget::Page::panels);
     };
+    Chat::ChatAvatar::installCallTile(ctx);
     setRequestHooks(ctx);
     ctx.channel.setAppErrorHandler([&ctx](uint32_t, int32_t, const QString& title, const QString& message) {
         onAppError(ctx, message, title);

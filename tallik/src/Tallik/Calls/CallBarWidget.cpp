@@ -68,7 +68,7 @@ std::shared_ptr<TKD::TkdCallSessionImpl> activeOf(TKD::UiContext& ctx)
 // bar's control; it reports taps and the mouse to the row.
 class TopBar : public QWidget {
 public:
-    TopBar(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& title, const QString& subtitle,
+    TopBar(TKD::UiContext& ctx, const Widgets::CallAvatar::Session& avatar, const QString& title, const QString& subtitle,
            bool expanded, QWidget* control, std::function<void()> onTap, std::function<void()> onEnter,
            std::function<void()> onLeave, QWidget* parent, std::optional<TKD::TkdAvatarInfo> avatarTo = std::nullopt)
         : QWidget(parent), m_onTap(std::move(onTap)), m_onEnter(std::move(onEnter)), m_onLeave(std::move(onLeave))
@@ -87,9 +87,7 @@ public:
             row->addWidget(mine);
             row->addWidget(new Widgets::AssetIcon(ctx, "assets/img/arrow-left.svg", {20, 20}, QColor(Qt::white)));
         }
-        Widgets::CallAvatar::Session s;
-        s.peer = avatar;
-        row->addWidget(Widgets::CallAvatar::build(ctx, s, 50, 50));
+        row->addWidget(Widgets::CallAvatar::build(ctx, avatar, 50, 50));
         if (expanded) {
             auto* texts = new QVBoxLayout;
             auto* t = new QLabel(title, this);
@@ -401,7 +399,7 @@ void CallBarWidget::rebuildTop()
             }
         }
         auto* bar = new TopBar(
-            m_ctx, b.call->peerInfo().avatarInfo(), title, subtitle, expanded, control,
+            m_ctx, Widgets::CallAvatar::sessionOf(b.call), title, subtitle, expanded, control,
             [this, index] { tapTop(index); }, [this, index] { enterTop(index); }, [this, index] { leaveTop(index); },
             m_top, avatarTo);
         bar->setObjectName(QString("topCallBar%1").arg(index));

@@ -180,6 +180,22 @@ void CallWidget::onParticipantStateChanged(uint32_t id, tkd_cp*)
     fixupIvrCallId();
 }
 
+void CallWidget::onParticipantAdded()
+{
+    fixupIvrCallId();
+    rebuild();
+}
+
+void CallWidget::onParticipantRemoved()
+{
+    rebuild();
+}
+
+void CallWidget::onParticipantInfoChanged(uint32_t, tkd_cp*)
+{
+    rebuild();
+}
+
 void CallWidget::onSessionInfoChanged()
 {
     fixupIvrCallId();
@@ -256,12 +272,7 @@ void CallWidget::rebuild()
     header->addWidget(m_time);
     column->addLayout(header);
 
-    Widgets::CallAvatar::Session avatar;
-    if (m_call) {
-        avatar.peer = m_call->peerInfo().avatarInfo();
-        avatar.chatCall = m_call->peerInfo().isChatCall;
-        avatar.conference = m_call->isConference();
-    }
+    const Widgets::CallAvatar::Session avatar = Widgets::CallAvatar::sessionOf(m_call);
     const double side = std::max(40.0, s.avatar);
     column->addWidget(Widgets::CallAvatar::build(m_ctx, avatar, side, side), 0, Qt::AlignHCenter);
     column->addSpacing(12);

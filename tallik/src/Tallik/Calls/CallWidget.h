@@ -84,7 +84,10 @@ public:
     int64_t lastOverlay() const { return m_lastOverlay; }
 
     // TkdCallSessionListenerMixin.
-    void onParticipantAdded() override { fixupIvrCallId(); }
+    // A conference's picture is made of its participants.
+    void onParticipantAdded() override;
+    void onParticipantRemoved() override;
+    void onParticipantInfoChanged(uint32_t, tkd_cp*) override;
     void onParticipantStateChanged(uint32_t id, tkd_cp*) override;
     void onSessionInfoChanged() override;
     void onSessionStateChanged() override { rebuild(); }

@@ -30,11 +30,7 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    Widgets::CallAvatar::Session avatar;
-    const TKD::TkdCallPeerInfo peer = m_call->peerInfo();
-    avatar.peer = peer.avatarInfo();
-    avatar.chatCall = peer.isChatCall;
-    avatar.chatAvatars = std::move(chatAvatars);
+    const Widgets::CallAvatar::Session avatar = Widgets::CallAvatar::sessionOf(m_call, std::move(chatAvatars));
     QWidget* picture = Widgets::CallAvatar::build(ctx, avatar, 48, 48);
     if (m_call->isOnHold()) {
         // A held call's picture is covered, with the pause sign over it.

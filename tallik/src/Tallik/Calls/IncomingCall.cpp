@@ -27,31 +27,7 @@
 
 namespace Tallik::Calls {
 
-namespace {
-
 using namespace Tallik::Widgets;
-
-
-CallAvatar::Session avatarSession(const TKD::TkdCallSessionPtr& call,
-                                  std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars)
-{
-    CallAvatar::Session s;
-    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
-    if (!impl) return s;
-    const TKD::TkdCallPeerInfo peer = impl->peerInfo();
-    s.peer = {peer.avatar, TallikUtils::TextUtils::extractInitials(peer.name), peer.uid != 0,
-              static_cast<int>(peer.uid), 0};
-    s.chatCall = peer.isChatCall;
-    s.conference = impl->isConference();
-    for (int32_t i = 0, n = impl->participantsCount(); i < n; ++i) {
-        const TKD::TkdParticipantInfo p = impl->participant(i);
-        s.participants.push_back({p.callId, p.uid, p.avatarURL, p.displayName});
-    }
-    s.chatAvatars = std::move(chatAvatars);
-    return s;
-}
-
-} // namespace
 
 IncomingCall::Hooks& IncomingCall::hooks(TKD::UiContext& ctx)
 {
@@ -106,7 +82,7 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         w->addWidget(text);
         w->addStretch(1);
     } else {
-        picture = CallAvatar::build(ctx, avatarSession(m_ringing, std::move(chatAvatars)), kBlock, kBlock, 8,
+        picture = CallAvatar::build(ctx, CallAvatar::sessionOf(std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing), std::move(chatAvatars)), kBlock, kBlock, 8,
                                     AvatarBorderType::single);
         picture->setObjectName("incomingCallAvatar");
     }

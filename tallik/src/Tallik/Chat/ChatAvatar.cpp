@@ -1,5 +1,7 @@
 #include "Tallik/Chat/ChatAvatar.h"
 
+#include "Tallik/Widgets/CallAvatar.h"
+
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -162,6 +164,17 @@ QWidget* ChatAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazChat>& 
     }
     return Avatar2::buildGridWidget(std::move(children), options.borderRadius, options.borderType, height, width,
                                     parent);
+}
+
+void ChatAvatar::installCallTile(TKD::UiContext& ctx)
+{
+    Widgets::CallAvatar::chatTile(ctx) = [&ctx](const QString& chatId, double height, double width, double radius,
+                                                Widgets::AvatarBorderType border) -> QWidget* {
+        const std::shared_ptr<TKD::Zaz::ZazClient>& client = TKD::Zaz::ZazState::of(ctx).client();
+        const std::shared_ptr<ZazChat> chat = client ? client->findUserChat(chatId) : nullptr;
+        if (!chat) return nullptr;
+        return build(ctx, chat, height, width, {.borderRadius = radius, .borderType = border});
+    };
 }
 
 QList<TkdAvatarInfo> ChatAvatar::avatarInfo(TKD::UiContext& ctx, const QString& chatId)

@@ -52,6 +52,9 @@ public:
     // height before width, as everywhere in the avatars.
     static QWidget* build(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat, double height,
                           double width, Options options = {}, QWidget* parent = nullptr);
+    // Makes the window's chat calls pictured by their chat's avatar (the main window's client
+    // knows the chats).
+    static void installCallTile(TKD::UiContext& ctx);
     // The descriptions of the chat with that id text for another window; empty when none.
     static QList<TKD::TkdAvatarInfo> avatarInfo(TKD::UiContext& ctx, const QString& chatId);
     static QList<TKD::TkdAvatarInfo> avatarInfo(TKD::UiContext& ctx, TKD::Zaz::ZazChat& chat);

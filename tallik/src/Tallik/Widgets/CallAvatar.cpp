@@ -1,11 +1,44 @@
 #include "Tallik/Widgets/CallAvatar.h"
 
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/UiContext.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "TallikUtils/TextUtils.h"
 
 namespace Tallik::Widgets {
 
 using TKD::TkdAvatarInfo;
+
+CallAvatar::Session CallAvatar::sessionOf(const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
+                                          std::optional<QList<TkdAvatarInfo>> chatAvatars)
+{
+    Session s;
+    s.chatAvatars = std::move(chatAvatars);
+    if (!call) return s;
+    const TKD::TkdCallPeerInfo peer = call->peerInfo();
+    s.peer = peer.avatarInfo();
+    s.chatCall = peer.isChatCall;
+    if (s.chatCall) s.chatId = peer.numberValue.mid(peer.numberValue.lastIndexOf(':') + 1);
+    s.conference = call->isConference();
+    s.me = call->state().voipSessionId;
+    for (int32_t i = 0, n = call->participantsCount(); i < n; ++i) {
+        const TKD::TkdParticipantInfo p = call->participant(i);
+        s.participants.push_back({p.callId, p.uid, p.avatarURL, p.displayName});
+    }
+    return s;
+}
+
+namespace {
+struct ChatTileHook {
+    explicit ChatTileHook(TKD::UiContext&) {}
+    CallAvatar::ChatTile tile;
+};
+} // namespace
+
+CallAvatar::ChatTile& CallAvatar::chatTile(TKD::UiContext& ctx)
+{
+    return ctx.single<ChatTileHook>().tile;
+}
 
 TkdAvatarInfo CallAvatar::avatarInfo(const Participant& participant)
 {
@@ -83,6 +116,12 @@ QWidget* CallAvatar::build(TKD::UiContext& ctx, const Session& session, double h
         const std::vector<TkdAvatarInfo> entries(session.chatAvatars->begin(), session.chatAvatars->end());
         return tiles(ctx, entries, r, r, border, height, width, parent);
     }
+    if (session.chatCall && !session.chatId.isEmpty())
+        if (const ChatTile& chat = chatTile(ctx))
+            if (QWidget* tile = chat(session.chatId, height, width, r, border)) {
+                if (parent) tile->setParent(parent);
+                return tile;
+            }
     if (!session.chatCall && session.conference) return groupCallAvatar(ctx, session, r, border, height, width, parent);
     Avatar2::Style style;
     style.border = border;

@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,7 @@ class QWidget;
 
 namespace TKD {
 class UiContext;
+class TkdCallSessionImpl;
 }
 
 namespace Tallik::Widgets {
@@ -39,9 +42,19 @@ public:
         std::vector<Participant> participants;
         // The chat's avatar descriptions, once received from the main window.
         std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars;
+        // A chat call's chat: the part of the peer's number value after its last ':'.
+        QString chatId;
     };
+    // The main window's picture of a chat call: the avatar of the chat with that id, or none
+    // when the client does not know it. Set by the main window only.
+    using ChatTile = std::function<QWidget*(const QString& chatId, double height, double width, double borderRadius,
+                                            AvatarBorderType borderType)>;
+    static ChatTile& chatTile(TKD::UiContext& ctx);
     static constexpr uint32_t kConferenceFlag = 0x20;
 
+    // The description of a call: its peer, kind, own call id and participants in order.
+    static Session sessionOf(const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
+                             std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars = std::nullopt);
     // The participant's avatar description: service user when it has a user id.
     static TKD::TkdAvatarInfo avatarInfo(const Participant& participant);
     // The conference's entries; the +N placeholder is the entry with an empty address and plus > 0.

@@ -42,9 +42,10 @@ void ConfirmedActionButton::clicked()
     if (!self) return;
     m_confirmed = true;
     m_fade.animateTo(1);
+    // A hidden button (another tab on top) comes back to its icon too; a destroyed one has
+    // cancelled the timer.
     m_timer = m_scheduler.after(kConfirmedMs, [this] {
         m_timer = 0;
-        if (!isVisible()) return;
         m_confirmed = false;
         m_fade.animateTo(0);
     });

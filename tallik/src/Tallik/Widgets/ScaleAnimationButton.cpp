@@ -37,7 +37,7 @@ void ScaleAnimationButton::tapped()
     m_scheduler.cancel(m_reverse);
     m_reverse = m_scheduler.after(kDurationMs, [this] {
         m_reverse = 0;
-        if (isVisible()) m_animation.animateTo(0);
+        m_animation.animateTo(0); // also while hidden, so that it is whole when shown again
     });
     m_animation.animateTo(kShrink);
 }
