@@ -5,6 +5,7 @@
 // bought number of the user counts as its own number.
 #include "PhoneCallPackets.h"
 
+#include "DevService/Chat/CallHistory.h"
 #include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/PhoneCalls.h"
 
@@ -207,6 +208,30 @@ TEST(PhoneCallsMeeting, TheHostLeavingEndsTheMeetingForEveryoneInIt)
         }
         EXPECT_FALSE(calls.call(id)) << who << "'s call ended";
     }
+}
+
+// The host's ended meeting is in her call history as her personal meeting (kind 2, named), not as a
+// call to her own number and name; Bob's call into it names Alice, the host.
+TEST(PhoneCallsMeeting, AnEndedMeetingIsTheHostsPersonalMeetingInHerCallHistory)
+{
+    ThreeUsers u;
+    u.svc.chat->phoneCalls().setLobby(u.svc.id("alice"), false);
+    const Cmd hosted = u.host();
+    u.b.write(phoneCall(3, PhoneCalls::Start, 0, meetingStart("8", "+15550102", "+15550101")));
+    ASSERT_EQ(typeOf(answers(u.b, 3).at(0)), 1u);
+    u.a.write(phoneCall(4, PhoneCalls::Hungup, hosted.callId));
+    ASSERT_EQ(typeOf(answers(u.a, 4).at(0)), 1u);
+    auto& history = u.svc.chat->callHistory();
+    const auto alice = history.calls(u.svc.id("alice"));
+    ASSERT_EQ(alice.size(), 1u);
+    EXPECT_EQ(alice[0].peerKind, 2u);
+    EXPECT_EQ(alice[0].peerName, "Personal meeting");
+    EXPECT_EQ(alice[0].peerId, u.svc.id("alice"));
+    for (int i = 0; i < 50 && history.calls(u.svc.id("bob")).empty(); ++i) next(u.b);
+    const auto bob = history.calls(u.svc.id("bob"));
+    ASSERT_EQ(bob.size(), 1u);
+    EXPECT_EQ(bob[0].peerKind, 1u);
+    EXPECT_EQ(bob[0].peerId, u.svc.id("alice"));
 }
 
 // A number Alice bought for herself is her own wherever her numbers count: a meeting to it from it

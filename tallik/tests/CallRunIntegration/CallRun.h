@@ -75,6 +75,14 @@ public:
         serverTone = true;
         return true;
     }
+    // The microphone's sink starts anew: with the server's generator it has rendered its tone ahead
+    // at the latency it last ran at (2 s when nobody recorded it closely), and a capture opened
+    // after this waits for that unless the program asks for its own latency at once.
+    void restartMic() const
+    {
+        pulse.pactl("suspend-sink mic 1");
+        pulse.pactl("suspend-sink mic 0");
+    }
     // The share of hz in the last 100 ms the program played; -1 before 100 ms were recorded.
     double share(double hz) const { return ear ? ear->probe->share(hz) : -1; }
     bool hears(double hz) const { return share(hz) > 0.3; }
@@ -234,6 +242,20 @@ public:
     {
         return "B hears A " + std::to_string(soundB.share(soundA.tone)) + "; A hears B " +
                std::to_string(soundA.share(soundB.tone)) + "\n" + sbcState();
+    }
+    // Milliseconds from from until each side first hears the other (B hears A, A hears B), checked
+    // every 10 ms; -1 for a side that hears nothing within the call's wait.
+    std::pair<long, long> firstHeard(std::chrono::steady_clock::time_point from) const
+    {
+        long bHearsA = -1, aHearsB = -1;
+        a.waitUntil(
+            [&] {
+                if (bHearsA < 0 && soundB.hears(soundA.tone)) bHearsA = msSince(from);
+                if (aHearsB < 0 && soundA.hears(soundB.tone)) aHearsB = msSince(from);
+                return bHearsA >= 0 && aHearsB >= 0;
+            },
+            kCallWait, std::chrono::milliseconds(10));
+        return {bHearsA, aHearsB};
     }
     // Waits (bounded) for a condition on the sounds, checking every 200 ms.
     bool waitSound(const std::function<bool()>& done, std::chrono::seconds limit = kCallWait) const

@@ -2,7 +2,9 @@
 // rings and is answered in its incoming-call window, both media legs join one room of the SBC,
 // each program's speaker plays the other's microphone tone and not its own, A's mute silences A
 // at B until unmuted, and A's hang-up ends the call in both programs and at the service; A's log
-// keeps the dialled number masked. Grabs: <build>/grabs/e2e_call_*.png.
+// keeps the dialled number masked. The tones come from the sound servers' own generators, so each
+// microphone runs at the period the program asks for; within 1.2 s of Accept each side hears the
+// other. Grabs: <build>/grabs/e2e_call_*.png.
 #include "CallRun.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ using TwoPrograms = CallRun::Run;
 TEST(CallRun, ADialledCallToAnotherUserRingsIsAnsweredCarriesBothVoicesAndHangsUpOnBothSides)
 {
     TwoPrograms run;
+    ASSERT_TRUE(run.soundA.toneFromServer() && run.soundB.toneFromServer()) << "no tone generator in the sound servers";
     ASSERT_NO_FATAL_FAILURE(run.signInBoth());
     auto& a = run.a;
     auto& b = run.b;
@@ -32,7 +35,12 @@ TEST(CallRun, ADialledCallToAnotherUserRingsIsAnsweredCarriesBothVoicesAndHangsU
     ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
     ASSERT_EQ(run.callsOf(run.bobUser).size(), 1u);
     run.grabBoth("01_ringing");
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
+    // B's microphone has just started a new block of its tone when B accepts.
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing, [&] { run.soundB.restartMic(); }));
+    const auto [bHearsA, aHearsB] = run.firstHeard(std::chrono::steady_clock::now());
+    std::cerr << "After Accept B hears A in " << bHearsA << " ms, A hears B in " << aHearsB << " ms\n";
+    EXPECT_TRUE(bHearsA >= 0 && bHearsA < 1200) << "B hears A " << bHearsA << " ms after Accept";
+    EXPECT_TRUE(aHearsB >= 0 && aHearsB < 1200) << "A hears B " << aHearsB << " ms after Accept\n" << b.log();
 
     // Both legs join one room of the SBC, and each side hears the other and not itself.
     ASSERT_TRUE(a.waitUntil([&] { return run.bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();

@@ -7,7 +7,10 @@
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -312,6 +315,7 @@ TEST_F(ConfScreenTest, TheCameraWaitsWhileTheBackgroundPluginUpdatesForAnEffect)
     std::string effect = "none";
     TKD_FAKE_ON(tkd_msb_currentVirtualBackgroundEffect, [&effect](void*) { return view(effect); });
     TKD_FAKE_ON(tkd_msb_create, [this](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msbObject; });
+    TKD_FAKE_ON(tkd_msb_videoInDevicesCount, [](void*) -> uint32_t { return 1; });
     join();
     auto pressVideo = [this] {
         for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confVideoButton"))
@@ -324,6 +328,35 @@ TEST_F(ConfScreenTest, TheCameraWaitsWhileTheBackgroundPluginUpdatesForAnEffect)
     EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
     clock->advance(0);
     grab(*window, "conf-screen-vb-updating");
+}
+
+// With no camera the video button says so and asks the native side for nothing (it would only log
+// that the camera stays off); stopping a running camera needs none.
+TEST_F(ConfScreenTest, StartVideoWithNoCameraSaysSo)
+{
+    TKD_FAKE_ON(tkd_msb_create, [this](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msbObject; });
+    TKD_FAKE_ON(tkd_msb_videoInDevicesCount, [](void*) -> uint32_t { return 0; });
+    join();
+    auto pressVideo = [this] {
+        for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confVideoButton"))
+            if (!w->isHidden()) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    };
+    pressVideo();
+    EXPECT_TRUE(callsOf("tkd_csb_turnWebCam").empty());
+    clock->advance(0);
+    QStringList texts;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* dialog = dynamic_cast<Tallik::Widgets::TallikWarningDialog*>(w))
+            for (QWidget* child : dialog->findChildren<QWidget*>())
+                if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(child)) texts << l->shownLines().join(" ");
+    EXPECT_TRUE(texts.contains("No camera")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("No camera was found. Connect a camera to start video."))
+        << texts.join(" | ").toStdString();
+    grab(*window, "conf-screen-no-camera");
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kCameraOn);
+    pressVideo();
+    ASSERT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
+    EXPECT_EQ(callsOf("tkd_csb_turnWebCam").back().at(1), "0");
 }
 
 TEST_F(ConfScreenTest, TheMicrophoneShowsItsLevelOnlyWhenConfirmedOnAndOffersTheDevices)

@@ -5,7 +5,12 @@
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Conf/VideoSlot.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPainter>
+
+#include <deque>
+#include <map>
 
 using Tallik::Conf::ConfState;
 using Tallik::Conf::ConfWidget;
@@ -305,6 +310,36 @@ TEST_F(ConfStateTest, TheInviteTileKeepsTheCheckMarkFiveSecondsAfterTheLastCopy)
     slot.invite();
     EXPECT_TRUE(state().isAttendeeShown());
     EXPECT_EQ(state().attendeePage(), ConfState::kInvitePage);
+}
+
+// A meeting link longer than the tile is wide stays on one line, its box scaled down to the tile.
+TEST_F(ConfStateTest, TheInviteTilesLinkKeepsToOneLineWithinTheTile)
+{
+    const std::string url = "https://meet.tallik.test/join/4f6c2a9e0b7d41c3?pwd=7d2e9f4a1c6b";
+    std::deque<int> handles;
+    std::map<void*, tkd_zaz_api_Link> links;
+    TKD_FAKE_ON(tkd_zaz_api_gii_create, [&handles](auto...) -> void* { return &handles.emplace_back(0); });
+    TKD_FAKE_ON(tkd_zaz_api_setLink, [&links](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
+    TKD_FAKE_ON(tkd_zaz_api_getRefId, [&links](void* h) { return int32_t(links[h].index); });
+    TKD_FAKE_ON(tkd_zaz_api_gii_url, [&url](void*) { return tkd_EString{url.data(), int32_t(url.size()), 0}; });
+    TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    Tallik::Conf::ConfInviteSlot slot(*two, state());
+    ASSERT_FALSE(handles.empty());
+    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    slot.setFixedSize(420, 300); // the gallery gives its tile a place
+    slot.show();
+    QCoreApplication::processEvents();
+    auto* link = slot.findChild<QLabel*>("confInviteLink");
+    auto* box = slot.findChild<QWidget*>("confInviteLinkBox");
+    ASSERT_TRUE(link && box);
+    EXPECT_EQ(link->text().toStdString(), url);
+    EXPECT_FALSE(link->wordWrap());
+    EXPECT_EQ(slot.width(), 420);
+    EXPECT_LE(box->geometry().right(), slot.width()) << "the box is within the tile";
+    EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text())) << "the whole link shows";
+    grab(slot, "conf-invite-long-link");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <QLabel>
@@ -233,6 +234,24 @@ TEST_F(HomeTab, TheHomeViewListsThePersonasMeetingsAndItsUsersGroups)
     EXPECT_NE(view->findChild<QLabel*>("homeSection.Groups"), nullptr);
     const auto groupTiles = groups->findChildren<QWidget*>("groupTile");
     ASSERT_EQ(groupTiles.size(), 2) << "groups 70 and 72";
+    // The page at its top: the scroll bar's thumb is at the top of its track, darker than the track
+    // below it, and follows a scroll of the page.
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page scrolls";
+    ASSERT_EQ(bar->value(), 0);
+    auto darkness = [](const QImage& image, int y) { return 255 - qGray(image.pixel(image.width() / 2, y)); };
+    auto onWhite = [bar] {
+        QImage image(bar->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        bar->render(&image);
+        return image;
+    };
+    QImage atTop = onWhite();
+    EXPECT_GT(darkness(atTop, 4), darkness(atTop, atTop.height() - 4) + 40) << "the thumb sits at the top";
+    bar->setValue(bar->maximum());
+    QImage atBottom = onWhite();
+    EXPECT_GT(darkness(atBottom, atBottom.height() - 4), darkness(atBottom, 4) + 40) << "and goes to the bottom";
+    bar->setValue(0);
     grab(home(), "home-tab-meetings-groups");
     QTest::mouseClick(groupTiles[1], Qt::LeftButton);
     ASSERT_EQ(pages().pages().size(), 2u);

@@ -221,8 +221,9 @@ public:
         return text;
     }
 
-    // Clicks the control of that name once it shows.
-    void clickWhenShown(const std::string& name, int window = 1) const
+    // Clicks the control of that name once it shows; beforeClick, when given, runs just before.
+    void clickWhenShown(const std::string& name, int window = 1,
+                        const std::function<void()>& beforeClick = {}) const
     {
         auto c = waitFor(name, window);
         ASSERT_TRUE(c) << name << " never showed\n" << DesktopTest::readFile(probeFile(window));
@@ -237,6 +238,7 @@ public:
             c = now;
             if (still) break;
         }
+        if (beforeClick) beforeClick();
         click(*c);
     }
     // From the first start to the signed-in main window of the account, by a scanned QR code.

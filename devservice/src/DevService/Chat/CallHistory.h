@@ -21,7 +21,7 @@ class Module;
 struct CallRecord {
     uint64_t ts = 0; // 0: a new time stamp when added
     uint64_t peerId = 0;
-    uint32_t peerKind = 1; // 2: the peer id names a number
+    uint32_t peerKind = 1; // 2: a meeting (its title is the record's name)
     std::string localNumber, peerName, peerNumber;
     uint64_t time = 0;      // seconds since 1970
     uint32_t direction = 2; // 1 incoming

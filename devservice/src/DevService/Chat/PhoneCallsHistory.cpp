@@ -28,6 +28,13 @@ void PhoneCalls::logEnded(const Call& call, bool endedHere, uint64_t endedAt)
     r.localNumber = call.ownNumber;
     r.peerName = call.peerName;
     r.peerNumber = call.peerNumber;
+    // The host's own meeting is a call to no one: its record names the meeting (kind 2: its title
+    // is the record's name), under the host's own id.
+    if (hostsMeeting(call)) {
+        r.peerId = call.owner;
+        r.peerKind = 2;
+        r.peerName = "Personal meeting";
+    }
     r.time = call.startedAt;
     r.direction = call.direction;
     if (call.answeredAt != 0) {

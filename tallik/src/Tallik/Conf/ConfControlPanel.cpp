@@ -530,6 +530,12 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
                                                    "Please try later");
                 return;
             }
+            // With no camera the native side keeps the camera off and says so only in its log.
+            if (!on && ms && ms->devicesCount(TKD::TkdMediaDeviceType::videoInput) == 0) {
+                Widgets::TallikWarningDialog::show(*cx, "No camera was found. Connect a camera to start video.",
+                                                   "No camera");
+                return;
+            }
             c->turnWebCam(!on);
         },
         on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF,

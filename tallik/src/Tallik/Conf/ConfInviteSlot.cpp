@@ -13,11 +13,22 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Conf {
 
 namespace {
 
 using TKD::Zaz::Api::ZazAPIGetInviteInfo;
+
+constexpr int kTextPx = 14;
+
+QString textStyle(QRgb color, int px)
+{
+    return QString("color: %1; font-size: %2px; background: transparent;")
+        .arg(QColor::fromRgba(color).name(QColor::HexArgb))
+        .arg(px);
+}
 
 QLabel* text(const QString& s, const QString& name, QRgb color = 0xFFFFFFFF)
 {
@@ -25,8 +36,7 @@ QLabel* text(const QString& s, const QString& name, QRgb color = 0xFFFFFFFF)
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
-    l->setStyleSheet(QString("color: %1; font-size: 14px; background: transparent;")
-                         .arg(QColor::fromRgba(color).name(QColor::HexArgb)));
+    l->setStyleSheet(textStyle(color, kTextPx));
     return l;
 }
 
@@ -93,6 +103,8 @@ void ConfInviteSlot::invite()
 
 void ConfInviteSlot::rebuild()
 {
+    m_link = nullptr;
+    m_linkBox = nullptr;
     if (m_body) {
         m_body->hide();
         m_body->setParent(nullptr);
@@ -114,8 +126,14 @@ void ConfInviteSlot::rebuild()
             box->setAttribute(Qt::WA_StyledBackground);
             box->setStyleSheet("#confInviteLinkBox { border: 1px solid #4D4E50; border-radius: 6px; }");
             auto* bl = new QHBoxLayout(box);
-            QLabel* u = text(url, "confInviteLink");
+            // The link stays on one line; the box is scaled down to the tile's width instead.
+            auto* u = new QLabel(url);
+            u->setObjectName("confInviteLink");
+            u->setAlignment(Qt::AlignCenter);
+            u->setStyleSheet(textStyle(0xFFFFFFFF, kTextPx));
             u->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            m_link = u;
+            m_linkBox = box;
             bl->addWidget(u, 1);
             if (m_copied) {
                 auto* check = new Widgets::AssetIcon(m_ctx, "assets/img/check.svg", {16, 16});
@@ -137,6 +155,35 @@ void ConfInviteSlot::rebuild()
     }
     layout()->addWidget(m_body);
     m_body->show();
+    fitLink();
+}
+
+void ConfInviteSlot::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    fitLink();
+}
+
+void ConfInviteSlot::fitLink()
+{
+    if (!m_link || !m_linkBox) return;
+    m_link->setMinimumWidth(0);
+    m_link->setStyleSheet(textStyle(0xFFFFFFFF, kTextPx));
+    m_linkBox->ensurePolished();
+    m_link->ensurePolished();
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const int natural = m_linkBox->sizeHint().width();
+    if (room > 0 && natural > room) {
+        // The link's text takes what the box has beyond its copy controls and margins.
+        const int others = natural - m_link->sizeHint().width();
+        const int linkRoom = std::max(1, room - others);
+        const int px = std::max(6, kTextPx * linkRoom / std::max(1, m_link->sizeHint().width()) - 1);
+        m_link->setStyleSheet(textStyle(0xFFFFFFFF, px));
+        m_link->ensurePolished();
+    }
+    // The layout never squeezes the link below its text.
+    m_link->setMinimumWidth(m_link->sizeHint().width());
 }
 
 } // namespace Tallik::Conf

@@ -7,6 +7,7 @@
 #include "TKD/Scheduler.h"
 #include "Tallik/Conf/ConfState.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <memory>
@@ -34,8 +35,13 @@ public:
 
     void onShowAttendeeChanged() override { rebuild(); }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void rebuild();
+    // Scales the link's text down until its box fits the tile's width.
+    void fitLink();
 
     TKD::UiContext& m_ctx;
     ConfState& m_state;
@@ -44,6 +50,8 @@ private:
     bool m_copied = false;
     TKD::Scheduler::Id m_copiedTimer = 0;
     QWidget* m_body = nullptr;
+    QLabel* m_link = nullptr;
+    QWidget* m_linkBox = nullptr;
 };
 
 } // namespace Tallik::Conf

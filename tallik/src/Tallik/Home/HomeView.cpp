@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace Tallik::Home {
@@ -91,6 +92,14 @@ HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), 
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin grey thumb over no track: the platform style drew the thumb in the track's light
+    // colour and the rest of the track darker, so the page's top read as a handle at the bottom.
+    verticalScrollBar()->setObjectName("homeViewScrollBar");
+    verticalScrollBar()->setStyleSheet(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; border: none; }"
+        "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 90); border-radius: 4px; min-height: 18px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
     auto* box = new QWidget;
     box->setObjectName("homeViewColumn");
     m_column = new QVBoxLayout(box);

@@ -334,7 +334,34 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
         pa_stream_unref(s);
         return nullptr;
     }
+    if (!playback) restartMonitoredSinkLocked(s);
     return s;
+}
+
+void PulseAudioDeviceModule::restartMonitoredSinkLocked(pa_stream* capture)
+{
+    struct Monitored {
+        pa_threaded_mainloop* loop;
+        uint32_t sink = PA_INVALID_INDEX;
+        bool running = false;
+    } monitored{m_loop};
+    waitLocked(pa_context_get_source_info_by_index(
+        m_context, pa_stream_get_device_index(capture),
+        [](pa_context*, const pa_source_info* info, int eol, void* m) {
+            auto* out = static_cast<Monitored*>(m);
+            if (eol == 0 && info) {
+                out->sink = info->monitor_of_sink;
+                out->running = info->state == PA_SOURCE_RUNNING;
+            }
+            signalLoop(out->loop);
+        },
+        &monitored));
+    if (monitored.sink == PA_INVALID_INDEX || !monitored.running) return;
+    auto done = [](pa_context*, int, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
+    waitLocked(pa_context_suspend_sink_by_index(m_context, monitored.sink, 1, done, m_loop));
+    waitLocked(pa_context_suspend_sink_by_index(m_context, monitored.sink, 0, done, m_loop));
+    TraceLog::print(TraceSeverity::Info, "PulseAudio: restarted sink #%u for the capture of its monitor",
+                    monitored.sink);
 }
 
 void PulseAudioDeviceModule::closeStream(pa_stream*& stream)

@@ -74,6 +74,10 @@ private:
     void captureLoop();
     pa_stream* openStream(bool playback, const std::string& device);
     void closeStream(pa_stream*& stream);
+    // Loop lock held: when the capture stream records the monitor of a running sink, that sink has
+    // rendered ahead at the latency it had before (up to 2 s for a null sink) and would hand the
+    // stream its first data only when that runs out; restarted, it renders at the stream's latency.
+    void restartMonitoredSinkLocked(pa_stream* capture);
     // Wakes the threads waiting on the loop.
     void wakeLoop();
 
