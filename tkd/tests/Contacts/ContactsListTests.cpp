@@ -286,3 +286,32 @@ TEST_F(ContactsList, CallbacksWithAnUnknownIndexAreLoggedAndDropped)
                             "ZazContactsList._onContactAdded(1)", "ZazContactsList._onContactChanged(-1)",
                             "ZazContactsList._onContactRemoved(5)", "ZazContactsList._onContactsReady(1)"}));
 }
+
+TEST_F(ContactsList, MembershipLookupsAreTrueOnlyForAnAnswerOfOne)
+{
+    auto list = makeList(TKDFake::Handle{&nativeList});
+    int32_t answer = 0;
+    fake().on<decltype(&::tkd_zaz_ph_isInAddressBook)>("tkd_zaz_ph_isInAddressBook",
+                                                       [&](void*, uint64_t) { return answer; });
+    fake().on<decltype(&::tkd_zaz_ph_isInMyGroups)>("tkd_zaz_ph_isInMyGroups", [&](void*, uint64_t) { return answer; });
+    for (int32_t a : {0, 2, -1}) {
+        answer = a;
+        EXPECT_FALSE(list->isInAddressBook(9)) << a;
+        EXPECT_FALSE(list->isInMyGroups(9)) << a;
+    }
+    answer = 1;
+    const uint64_t uid = (uint64_t(1) << 56) + 9;
+    EXPECT_TRUE(list->isInAddressBook(uid));
+    EXPECT_TRUE(list->isInMyGroups(uid));
+    EXPECT_EQ(fake().last("tkd_zaz_ph_isInAddressBook")->args,
+              (std::vector<std::string>{named(&nativeList), std::to_string(uid)}));
+    EXPECT_EQ(fake().last("tkd_zaz_ph_isInMyGroups")->args,
+              (std::vector<std::string>{named(&nativeList), std::to_string(uid)}));
+
+    // The null list has no contacts and asks nothing.
+    auto none = ZazContactsList::fromImpl(*ctx, nullptr);
+    EXPECT_FALSE(none->isInAddressBook(uid));
+    EXPECT_FALSE(none->isInMyGroups(uid));
+    EXPECT_EQ(fake().count("tkd_zaz_ph_isInAddressBook"), 4u);
+    EXPECT_EQ(fake().count("tkd_zaz_ph_isInMyGroups"), 4u);
+}

@@ -215,3 +215,12 @@ TEST_F(UsersList, ContactInfoOfAUserIsReadAndReleased)
     EXPECT_EQ(ci.displayName(), "Lee");
     EXPECT_EQ(fake().last("tkd_zaz_cni_release")->args[0], named(&info));
 }
+
+TEST_F(UsersList, UidOfANativeUserIsItsIdAndZeroForTheNullHandle)
+{
+    int user = 0;
+    fake().on<decltype(&::tkd_zaz_user_uid)>("tkd_zaz_user_uid", [](void*) -> uint64_t { return 77; });
+    EXPECT_EQ(ZazUser::uidOf(*ctx, TKDFake::Handle{&user}), 77u);
+    EXPECT_EQ(ZazUser::uidOf(*ctx, nullptr), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_user_uid"), 1u);
+}

@@ -88,6 +88,21 @@ TEST_F(PhoneHistoryTest, HistoryOverNullHandleAnswersEmptyAndCallsNothing)
     EXPECT_EQ(fake().calls().size(), before);
 }
 
+TEST_F(PhoneHistoryTest, ClearAlertsAsksOncePerGroupWithAnAlert)
+{
+    TKD_FAKE_ON(tkd_zaz_ph_itemInfo, [this](void* g) {
+        tkd_zaz_PHItemInfo info{};
+        info.flags = g == &groups[1] ? 0x8 : 0x1; // only the second group has its alert bit
+        return info;
+    });
+    history->clearAlerts();
+    ASSERT_EQ(fake().count("tkd_zaz_ph_clearAlert"), 1u);
+    EXPECT_EQ(fake().last("tkd_zaz_ph_clearAlert")->args,
+              (std::vector<std::string>{fake().describe(&native), fake().describe(&groups[1])}));
+    ZazPhoneHistory::dummy(*ctx)->clearAlerts();
+    EXPECT_EQ(fake().count("tkd_zaz_ph_clearAlert"), 1u);
+}
+
 TEST_F(PhoneHistoryTest, EventsReachListenersAndTheNotificationCentre)
 {
     std::vector<std::pair<void*, bool>> changes;

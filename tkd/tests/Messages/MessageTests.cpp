@@ -434,6 +434,25 @@ TEST_F(MessageFixture, NeighboursLoadWithRuns)
     EXPECT_EQ(ZazMessage::nextPtrFor(*ctx, nullptr), nullptr);
 }
 
+TEST_F(MessageFixture, VoteFromAUserIsAskedOnlyOfAPoll)
+{
+    FakeMessage m;
+    m.type = 3;
+    m.appMeta = R"({"type":"poll","question":"Q","options":["a"],"is_multiple":false,"text_provided":false})";
+    auto poll = load(m);
+    TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [](void*, uint64_t uid) { return uid == 9 ? 1 : uid == 8 ? 2 : 0; });
+    EXPECT_TRUE(poll->hasVoteFrom(9));
+    EXPECT_FALSE(poll->hasVoteFrom(8)) << "only an answer of 1 is a vote";
+    EXPECT_FALSE(poll->hasVoteFrom(0));
+    EXPECT_EQ(fake().last("tkd_zaz_msg_isUserVoteInPollMsg")->args[1], "0");
+
+    FakeMessage text;
+    text.text = "x";
+    EXPECT_FALSE(load(text)->hasVoteFrom(9));
+    EXPECT_FALSE(ZazMessage(*ctx, nullptr).hasVoteFrom(9)) << "no native message";
+    EXPECT_EQ(fake().count("tkd_zaz_msg_isUserVoteInPollMsg"), 3u);
+}
+
 TEST_F(MessageFixture, VoteFromMeAsksWithTheSelectedChatsUser)
 {
     FakeMessage m;

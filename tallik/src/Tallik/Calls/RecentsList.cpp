@@ -173,14 +173,13 @@ void RecentsList::recompute()
     s.filtered = query.isFiltered();
     if (!s.filtered) return;
     const auto persona = personaOf(m_ctx);
-    tkd_zaz_cnl* contacts = persona && persona->contactsList() ? persona->contactsList()->handle() : nullptr;
+    const std::shared_ptr<TKD::Zaz::ZazContactsList> contacts = persona ? persona->contactsList() : nullptr;
     for (uint32_t i = 0, n = m_history ? m_history->size() : 0; i < n; ++i) {
         const TKD::TkdRecentItem item = m_history->group(i);
         RecentsCandidate c{item.name(), item.displayNumber(), item.flags(), {}, {}};
         const uint64_t uid = item.userId();
-        TKD::UiContext* ctx = &m_ctx;
-        c.inAddressBook = [ctx, contacts, uid] { return ctx->zaz.ph_isInAddressBook(contacts, uid) == 1; };
-        c.inMyGroups = [ctx, contacts, uid] { return ctx->zaz.ph_isInMyGroups(contacts, uid) == 1; };
+        c.inAddressBook = [contacts, uid] { return contacts && contacts->isInAddressBook(uid); };
+        c.inMyGroups = [contacts, uid] { return contacts && contacts->isInMyGroups(uid); };
         if (RecentsSearch::keeps(query, c)) s.items.push_back(item);
     }
     if (const auto f = suggestions()) f->setFilter(uint32_t(s.mode), Utils::SearchNumber::forFilter(m_ctx, query.text));
@@ -199,10 +198,7 @@ void RecentsList::checkAlerts()
         m_alert = true;
         return;
     }
-    for (uint32_t i = 0, n = m_history ? m_history->size() : 0; i < n; ++i) {
-        const TKD::TkdRecentItem item = m_history->group(i);
-        if (item.isAlert()) m_ctx.zaz.ph_clearAlert(m_history->handle(), item.handle());
-    }
+    if (m_history) m_history->clearAlerts();
     m_alert = false;
 }
 

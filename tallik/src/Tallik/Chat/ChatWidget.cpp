@@ -513,7 +513,7 @@ void ChatWidget::onGroupInfoChanged(uint64_t groupId)
 void ChatWidget::onUserChanged(tkd_zaz_user* user)
 {
     if (m_shownChat && m_shownChat->kind() == ZazChat::Type::Private &&
-        m_shownChat->peerUID() == m_ctx.zaz.user_uid(user))
+        m_shownChat->peerUID() == TKD::Zaz::ZazUser::uidOf(m_ctx, user))
         update_();
 }
 

@@ -147,6 +147,16 @@ void ZazContactsList::removeFromAdressBook(uint64_t abId)
     m_ctx.zaz.cnl_removeFromAdressBook(m_handle, abId);
 }
 
+bool ZazContactsList::isInAddressBook(uint64_t userId) const
+{
+    return m_handle && m_ctx.zaz.ph_isInAddressBook(m_handle, userId) == 1;
+}
+
+bool ZazContactsList::isInMyGroups(uint64_t userId) const
+{
+    return m_handle && m_ctx.zaz.ph_isInMyGroups(m_handle, userId) == 1;
+}
+
 void ZazContactsList::setFavorite(uint64_t abId, bool on)
 {
     m_ctx.zaz.cnl_setFavorite(m_handle, abId, on ? 1 : 0);

@@ -53,6 +53,10 @@ public:
     std::shared_ptr<ZazContact> requestToConnect(tkd_zaz_cnt* contact);
     void applyConnectRequest(tkd_zaz_cnt* contact, bool accept);
     uint64_t ownerUID();
+    // Whether the list has a contact for the user, phone-number users included.
+    bool isInAddressBook(uint64_t userId) const;
+    // Whether the user's contact has a user in one of my groups; phone-number users do not match.
+    bool isInMyGroups(uint64_t userId) const;
     std::shared_ptr<ZazContactsFilter> createFilter(int32_t source, uint32_t mode = 1, bool withInit = true);
     // Group 0: every contact of the address book.
     std::shared_ptr<ZazContactsFilter> createGroupFilter(uint64_t groupId);

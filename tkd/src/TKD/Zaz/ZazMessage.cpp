@@ -216,8 +216,12 @@ bool ZazMessage::isWipe() const
 bool ZazMessage::isHaveVoteFromMe() const
 {
     if (type != ZazMsgType::poll || !impl) return false;
-    const uint64_t me = m_ctx->single<ZazMessageHooks>().selectedChatMyUid();
-    return m_ctx->zaz.msg_isUserVoteInPollMsg(impl, me) == 1;
+    return hasVoteFrom(m_ctx->single<ZazMessageHooks>().selectedChatMyUid());
+}
+
+bool ZazMessage::hasVoteFrom(uint64_t uid) const
+{
+    return type == ZazMsgType::poll && impl && m_ctx->zaz.msg_isUserVoteInPollMsg(impl, uid) == 1;
 }
 
 bool ZazMessage::isEditable(const ZazChat* chat) const

@@ -105,6 +105,8 @@ public:
     bool hasMentionId(uint64_t uid) const;
     bool isWipe() const;
     bool isHaveVoteFromMe() const;
+    // A poll on which the user has a vote; false for any other message.
+    bool hasVoteFrom(uint64_t uid) const;
     // chat null: no chat given.
     bool isEditable(const ZazChat* chat = nullptr) const;
     bool isAttachmentFailed() const;

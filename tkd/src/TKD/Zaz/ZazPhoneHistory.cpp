@@ -43,6 +43,14 @@ uint32_t ZazPhoneHistory::size() const
     return m_handle ? m_ctx.zaz.ph_size(m_handle) : 0;
 }
 
+void ZazPhoneHistory::clearAlerts() const
+{
+    for (uint32_t i = 0, n = size(); i < n; ++i) {
+        const TkdRecentItem item = group(i);
+        if (item.isAlert()) m_ctx.zaz.ph_clearAlert(m_handle, item.handle());
+    }
+}
+
 TkdRecentItem ZazPhoneHistory::group(uint32_t index) const
 {
     if (!m_handle) return TkdRecentItem::dummy();

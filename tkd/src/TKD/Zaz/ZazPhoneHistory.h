@@ -33,6 +33,8 @@ public:
     uint32_t size() const;
     TkdRecentItem group(uint32_t index) const;
     uint64_t ownerUID() const;
+    // Asks the native history to clear the missed-call alert of every group that has one.
+    void clearAlerts() const;
 
     std::shared_ptr<ZazPHListener> createListener(std::function<void(tkd_zaz_phg* group, bool flag)> callback);
     void removeListener(const std::shared_ptr<ZazPHListener>& listener);

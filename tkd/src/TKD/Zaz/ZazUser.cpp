@@ -10,6 +10,11 @@ ZazUser::ZazUser(UiContext& ctx, tkd_zaz_user* handle, uint64_t userId)
     if (userId == 0) m_name = QStringLiteral("Tallik Assistant");
 }
 
+uint64_t ZazUser::uidOf(UiContext& ctx, tkd_zaz_user* handle)
+{
+    return handle ? ctx.zaz.user_uid(handle) : 0;
+}
+
 uint64_t ZazUser::makePstnUID(const QString& number)
 {
     const QString digits = ZazPhoneNumberInfo::makeE164(number);

@@ -32,6 +32,8 @@ public:
     static uint64_t makePstnUID(const QString& number);
 
     tkd_zaz_user* handle() const { return m_handle; }
+    // The id of a native user, as the users list's events give it; 0 for the null handle.
+    static uint64_t uidOf(UiContext& ctx, tkd_zaz_user* handle);
     bool isValid() const { return m_handle != nullptr; }
 
     // Flags, name, avatar and presence; "#<id>" as name without a native user.

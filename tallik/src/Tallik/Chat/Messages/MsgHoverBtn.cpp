@@ -106,8 +106,7 @@ std::vector<CMItem> MsgHoverBtn::moreMenuItems() const
         });
     // The vote is the item's own chat's: another chat may be selected, with another user id.
     const auto own = m_context && m_context->chat ? m_context->chat : chat;
-    if (m_isMine && message->type == ZazMsgType::poll && own && message->handle() &&
-        ui().zaz.msg_isUserVoteInPollMsg(message->handle(), own->myUID()) == 1)
+    if (m_isMine && own && message->hasVoteFrom(own->myUID()))
         items.emplace_back(QStringLiteral("Retract vote"), [own, message] { own->setMsgEmoji(message->handle(), 0); });
     if (m_isMine)
         items.emplace_back(QStringLiteral("Delete"),

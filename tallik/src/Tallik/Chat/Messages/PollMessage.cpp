@@ -30,8 +30,7 @@ std::unique_ptr<Elements::Element> PollMessage::createContent()
 
 bool PollMessage::hasMyVote() const
 {
-    if (!message->handle() || !context) return false;
-    return ui().zaz.msg_isUserVoteInPollMsg(message->handle(), context->myUID()) == 1;
+    return context && message->hasVoteFrom(context->myUID());
 }
 
 void PollMessage::addCopyAndForwardContextMenuItem(std::vector<Widgets::CMItem>& items)
