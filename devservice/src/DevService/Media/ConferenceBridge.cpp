@@ -79,11 +79,12 @@ int32_t levelOf(const std::vector<int16_t>& pcm)
     return std::clamp(static_cast<int32_t>(std::lround((dbfs + 60.0) / 4.0)), 0, 15);
 }
 
-std::unique_ptr<qv::MediaEncryption> encryptionOf(const ConferenceBridge::Keys& keys)
+// resends: the line relays a sender's retransmissions (video), which go out as first protected.
+std::unique_ptr<qv::MediaEncryption> encryptionOf(const ConferenceBridge::Keys& keys, bool resends)
 {
     if (keys.suite == qv::CS_NONE) return nullptr;
     return std::make_unique<qv::MediaEncryption>(qv::CryptoList{{1, keys.suite, keys.bridgeKey}},
-                                                 qv::CryptoList{{1, keys.suite, keys.clientKey}});
+                                                 qv::CryptoList{{1, keys.suite, keys.clientKey}}, resends);
 }
 
 } // namespace
@@ -964,7 +965,7 @@ uint16_t ConferenceBridge::addParticipant(const std::string& room, uint32_t sid,
     p->ssrc = 0x42000000u | (sid & 0xFFFFFF);
     // The mix's SSRC is the bridge's before any member sends under it.
     p->audioOut.sequenceFor(p->ssrc, {0, p->ssrc}, p->seq, true);
-    p->srtp = encryptionOf(keys);
+    p->srtp = encryptionOf(keys, false);
     p->decoder = ::Media::Codecs::AudioCodecFactory::MakeAudioDecoder(formatOf(payloadType));
     p->encoder = ::Media::Codecs::AudioCodecFactory::MakeAudioEncoder(formatOf(payloadType));
     p->view.known = true;
@@ -1004,7 +1005,7 @@ uint16_t ConferenceBridge::addVideo(uint32_t sid, Keys keys, int32_t payloadType
 {
     auto line = std::make_unique<VideoLine>(m_impl->io);
     const uint16_t port = bindPair(line->rtp, line->rtcp);
-    line->srtp = encryptionOf(keys);
+    line->srtp = encryptionOf(keys, true);
     line->payloadType = payloadType;
     std::lock_guard<std::mutex> guard(m_impl->lock);
     auto it = m_impl->participants.find(sid);
