@@ -195,9 +195,9 @@ TEST_F(MediaDispatcherTest, ALineAddedAgainIsKeyedAnew)
     auto again = qv::MediaParams::fromNotice(*committed, notice).value();
     again->removeMediaFromNotice(1);
     again->addMediaFromNotice(1, 0);
-    EXPECT_NE(again->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32), firstKey);
+    EXPECT_TRUE(again->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32) != firstKey); // keys stay out of the output
     ASSERT_TRUE(committed->apply(*again, *qv::MediaParams::paramsFromSDPOffer(answerSdp, *again).value()).ok());
-    EXPECT_NE(committed->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32), firstKey);
+    EXPECT_TRUE(committed->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32) != firstKey);
     ASSERT_EQ(engines.factory->voices.size(), 2u);
     const auto before = engines.factory->voices[0]->encryption(), after = engines.factory->voices[1]->encryption();
     ASSERT_TRUE(before && after);
