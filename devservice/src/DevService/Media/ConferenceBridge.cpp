@@ -578,11 +578,10 @@ public:
         if (size < header || size - header + 16 > kWork) return 0;
         // The sender's layer SSRC, read least significant byte first: the flow code, its session id.
         const uint32_t word = getLE32(in + 8);
-        if ((word & 0x0FFFFFFFu) != (p.sid & 0x0FFFFFFFu)) {
-            // Not a layer of the sender's own scheme (a test sender writing slots itself): as it is.
-            std::copy(in, in + size, out);
-            return size;
-        }
+        // A configured receiver's SSRCs are the bridge's slots, each naming the sender it carries:
+        // anything but a layer of the sender's own scheme (another member's slot SSRC written by
+        // hand, say) would fill a slot the bridge never gave it, and is not sent.
+        if ((word & 0x0FFFFFFFu) != (p.sid & 0x0FFFFFFFu)) return 0;
         const int32_t slot = slotFor(to, p.sid);
         if (slot < 0) return 0;
         if ((word >> 28) != to.video->flowOf(uint32_t(slot))) return 0;
