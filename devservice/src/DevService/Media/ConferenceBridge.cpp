@@ -570,6 +570,18 @@ public:
 
     // p's layer RTP rewritten for receiver to into out; 0 when to does not get it.
     // slotted: whether the packet went into one of to's slots (else it is as it came).
+    // Whether source is the CSRC (speaker id) of a member of p's room other than p.
+    bool namesAnotherMember(const Participant& p, uint32_t source) const
+    {
+        const auto room = rooms.find(p.room);
+        if (room == rooms.end()) return false;
+        for (uint32_t sid : room->second) {
+            const auto it = participants.find(sid);
+            if (sid != p.sid && it != participants.end() && it->second->speakerId == source) return true;
+        }
+        return false;
+    }
+
     uint32_t rewriteForReceiver(Participant& p, Participant& to, const uint8_t* in, uint32_t size, uint8_t* out,
                                 bool& slotted)
     {
@@ -578,10 +590,15 @@ public:
         if (size < header || size - header + 16 > kWork) return 0;
         // The sender's layer SSRC, read least significant byte first: the flow code, its session id.
         const uint32_t word = getLE32(in + 8);
-        // A configured receiver's SSRCs are the bridge's slots, each naming the sender it carries:
-        // anything but a layer of the sender's own scheme (another member's slot SSRC written by
-        // hand, say) would fill a slot the bridge never gave it, and is not sent.
-        if ((word & 0x0FFFFFFFu) != (p.sid & 0x0FFFFFFFu)) return 0;
+        if ((word & 0x0FFFFFFFu) != (p.sid & 0x0FFFFFFFu)) {
+            // Not a layer of the sender's own scheme (a test sender writing slots itself): as it
+            // is, unless its CSRCs name another member of the room, whose tile the receiver would
+            // fill with this sender's pictures.
+            for (uint32_t i = 0; i < cc; ++i)
+                if (namesAnotherMember(p, getBE32(in + 12 + 4 * i) & 0x0FFFFFFFu)) return 0;
+            std::copy(in, in + size, out);
+            return size;
+        }
         const int32_t slot = slotFor(to, p.sid);
         if (slot < 0) return 0;
         if ((word >> 28) != to.video->flowOf(uint32_t(slot))) return 0;
