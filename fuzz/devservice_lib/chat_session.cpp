@@ -4,8 +4,9 @@
 // the server has read them all. Any packet type the server routes (and Ping and Bye) may come,
 // with any flags word (so requests on persona channels too) and any body; the server may refuse
 // or drop, but must not crash, hang or read outside a packet. A dropped session logs in again.
-// Input: records of [type selector][flags byte][channel byte][body length, 2 bytes LE][body].
+// Input: records of [type selector][flags byte][channel byte][body length, 15 bits LE][body].
 // A selector that is a routed type (or Ping) sends that type; 255 a Bye; others pick one by index.
+// A body shorter than its type's minimum is padded with zeros unless the length's top bit is set.
 #include "ChatIntegration/ChatTestSupport.h"
 #include "FuzzLog.h"
 #include "UCP/PKT/Bye.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,19 +36,36 @@ const std::vector<uint32_t>& routedTypes()
     return types;
 }
 
+// The body length below which the server drops the session.
+size_t minimumBody(uint32_t type)
+{
+    const uint32_t min = type == UCP::PKT::Ping::kType  ? UCP::PKT::Ping::kMinLength
+                         : type == UCP::PKT::Bye::kType ? UCP::PKT::Bye::kMinLength
+                         : Module::routeOf(type)        ? Module::routeOf(type)->minLength
+                                                        : 0;
+    return min > 16 ? min - 16 : 0;
+}
+
 struct Harness {
     TempDir dir;
     Service service{dir.path};
     std::unique_ptr<ChatClient> client;
+    SSL_SESSION* resume = nullptr; // the latest session's ticket: the next login resumes with it
 
-    // A logged-in session, made again when the last one ended. The client's blocking connect and
-    // handshake may be interrupted by libFuzzer's timer signal: a few tries before it counts.
+    // A logged-in session, made again when the last one ended, resuming the last one's TLS
+    // session. The client's blocking connect and handshake may be interrupted by libFuzzer's timer
+    // signal: a few tries before it counts.
     ChatClient& session()
     {
         for (int tries = 0; !client || client->ended || client->timedOut; ++tries) {
             try {
-                client = std::make_unique<ChatClient>(service.server);
+                client = std::make_unique<ChatClient>(service.server, resume);
                 if (client->login("/chat", "alice", service.token("alice")).empty()) client.reset();
+                // The server's ticket came with the login's answers.
+                if (client && client->ticket) {
+                    if (resume) SSL_SESSION_free(resume);
+                    resume = std::exchange(client->ticket, nullptr);
+                }
             } catch (const boost::system::system_error&) {
                 client.reset();
             }
@@ -69,13 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t at = 0; at + 5 <= size;) {
         const uint8_t selector = data[at];
         const uint32_t flagsWord = uint32_t(data[at + 1]) | uint32_t(data[at + 2]) << 24;
-        const size_t length = std::min<size_t>(size - at - 5, size_t(data[at + 3]) | size_t(data[at + 4]) << 8);
-        const std::string body(reinterpret_cast<const char*>(data + at + 5), length);
+        const size_t lengthField = size_t(data[at + 3]) | size_t(data[at + 4] & 0x7F) << 8;
+        const bool keepShort = data[at + 4] & 0x80;
+        const size_t length = std::min<size_t>(size - at - 5, lengthField);
+        std::string body(reinterpret_cast<const char*>(data + at + 5), length);
         at += 5 + length;
         // A routed type as itself, 255 a Bye that ends the session, anything else a routed type by index.
         const uint32_t type = Module::routeOf(selector) || selector == UCP::PKT::Ping::kType ? selector
                               : selector == 255                                          ? UCP::PKT::Bye::kType
                                                                                         : types[selector % types.size()];
+        // A body below its type's minimum ends the session: only where the record asks for it, so
+        // that most inputs keep their session (a new one is a TLS handshake and a login).
+        if (!keepShort) body.resize(std::max<size_t>(body.size(), minimumBody(type)), '\0');
         run += Module::rawPacket(type, flagsWord, selector & 1 ? ++rid : 0, body);
         if (type == UCP::PKT::Bye::kType) break;
     }

@@ -110,6 +110,7 @@ MediaParams::MediaParams(const MediaParams& previous, bool candidate)
       m_internal(previous.m_internal),
       m_directions(previous.m_directions),
       m_crypto(previous.m_crypto),
+      m_encryption(previous.m_encryption),
       m_flags(previous.m_flags),
       m_order(previous.m_order),
       m_welcomePrompt(previous.m_welcomePrompt),
@@ -388,6 +389,9 @@ bool MediaParams::removeMediaFromNoticeType(int32_t type)
 void MediaParams::removeMedia(int32_t type)
 {
     m_endpoints.erase(type);
+    // A line added again is keyed anew: its new stream starts its indexes over.
+    m_crypto.erase(type);
+    m_encryption.erase(type);
     if (m_candidate) {
         auto it = m_engines.find(type);
         if (it != m_engines.end()) {
@@ -426,7 +430,14 @@ Utils::Result<void, Error> MediaParams::apply(MediaParams& candidate, const Medi
                 return Utils::Failure(Error::NoRemoteCrypto);
             if (auto chosen = SDES::negotiate(local->second, remote->second); !chosen)
                 return Utils::Failure(Error::Keying, chosen.message());
-            engine->setMediaEncryption(std::make_shared<MediaEncryption>(local->second, remote->second));
+            // Video answers NACKs with the packets as sent. A context made again under the same
+            // local key goes on with the last one's send context.
+            const auto before = m_encryption.find(type);
+            auto encryption = std::make_shared<MediaEncryption>(
+                local->second, remote->second, type == Video,
+                before != m_encryption.end() ? before->second.get() : nullptr);
+            candidate.m_encryption[type] = encryption;
+            engine->setMediaEncryption(std::move(encryption));
         }
         if (m_candidate) {
             m_engines[type] = engine;
@@ -452,6 +463,7 @@ Utils::Result<void, Error> MediaParams::apply(MediaParams& candidate, const Medi
     }
     m_endpoints = candidate.m_endpoints;
     m_crypto = candidate.m_crypto;
+    m_encryption = candidate.m_encryption;
     m_order = candidate.m_order;
     candidate.m_engines.clear();
     return {};

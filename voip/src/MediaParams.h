@@ -120,6 +120,9 @@ private:
     std::map<int32_t, MediaEngine::Ptr> m_engines;
     std::map<int32_t, int32_t> m_directions;
     std::map<int32_t, CryptoList> m_crypto;
+    // The SRTP contexts of each secured media line, which the next answered offer goes on from:
+    // a line whose local key stays keeps its send context (indexes, rollover counters).
+    std::map<int32_t, MediaEncryption::Ptr> m_encryption;
     std::map<int32_t, int32_t> m_flags;
     std::vector<int32_t> m_order;
     bool m_welcomePrompt = true;

@@ -167,15 +167,40 @@ inline std::string historyPacket(uint32_t rid, uint8_t kind, const std::string& 
 // --- a raw TLS client ---------------------------------------------------------------------------
 
 struct ChatClient {
-    explicit ChatClient(const DevService::Server& s) : ctx(asio::ssl::context::tls_client), stream(io, ctx)
+    // resume: a TLS session of an earlier client to take up again (no certificate checks, no
+    // signature: a fraction of a full handshake's cost).
+    explicit ChatClient(const DevService::Server& s, SSL_SESSION* resume = nullptr)
+        : ctx(asio::ssl::context::tls_client), stream(io, ctx)
     {
         ctx.load_verify_file(s.certs().caCertPath());
         ctx.set_verify_mode(asio::ssl::verify_peer);
         SSL_set1_host(stream.native_handle(), "localhost");
+        if (resume) SSL_set_session(stream.native_handle(), resume);
+        // The server's session tickets, for a later client to resume with.
+        SSL_CTX_set_session_cache_mode(ctx.native_handle(), SSL_SESS_CACHE_CLIENT | SSL_SESS_CACHE_NO_INTERNAL_STORE);
+        SSL_CTX_sess_set_new_cb(ctx.native_handle(), [](SSL* ssl, SSL_SESSION* session) {
+            auto* self = static_cast<ChatClient*>(SSL_get_ex_data(ssl, clientIndex()));
+            if (self->ticket) SSL_SESSION_free(self->ticket);
+            self->ticket = session;
+            return 1; // kept
+        });
+        SSL_set_ex_data(stream.native_handle(), clientIndex(), this); // asio keeps the app data
         tcp::resolver r(io);
         asio::connect(stream.next_layer(), r.resolve("127.0.0.1", std::to_string(s.port())));
         stream.handshake(asio::ssl::stream_base::client);
     }
+
+    static int clientIndex()
+    {
+        static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+        return index;
+    }
+    ~ChatClient()
+    {
+        if (ticket) SSL_SESSION_free(ticket);
+    }
+    ChatClient(const ChatClient&) = delete;
+    ChatClient& operator=(const ChatClient&) = delete;
 
     // Reads until the buffer holds n bytes; false on the end of the stream or after the limit.
     bool fill(size_t n, std::chrono::milliseconds limit = 5s)
@@ -270,6 +295,7 @@ struct ChatClient {
     char chunk[16384];
     bool timedOut = false;
     bool ended = false;
+    SSL_SESSION* ticket = nullptr; // the latest session ticket the server sent
 };
 
 struct Service {

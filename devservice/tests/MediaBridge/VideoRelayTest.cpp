@@ -218,6 +218,55 @@ TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConference
     EXPECT_EQ(read(fromA).csrc, 1001u);
 }
 
+// A configured receiver's SSRCs are the bridge's own, and each names the sender whose tile it
+// fills (slot, the receiver's id, the sender's id): predictable. A member's packets under such an
+// SSRC, sent before the named sender's own, would fill that sender's tile with the member's
+// pictures; only the sender's own layers reach a configured receiver.
+TEST(ConferenceBridgeVideoTest, AMemberCannotFillAnotherMembersSlotWithItsPictures)
+{
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Party a(bridge, io, 0xA1, 'a', 96, 1001);
+    Party b(bridge, io, 0xB2, 'k', 96, 1002);
+    Party c(bridge, io, 0xC3, 'u', 96, 1003);
+    for (Party* p : {&a, &b, &c}) p->announce();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
+    // C shows one slot, 0, locked to B (1002).
+    std::vector<uint8_t> config(32 + 8, 0);
+    config[0] = 0x81;
+    config[1] = 204;
+    config[3] = uint8_t(config.size() / 4 - 1);
+    config[7] = 0xC3;
+    std::memcpy(config.data() + 8, "VEXA", 4);
+    config[15] = 1;
+    qv::MTE::putLE32(config.data() + 32, 0xC300);
+    qv::MTE::putLE32(config.data() + 36, (12u << 28) | 1002);
+    c.sendVideo(config, true);
+    ASSERT_FALSE(c.receiveVideo(true).empty());
+
+    // A writes the SSRC of C's slot for B and B's conference id as its CSRC.
+    std::vector<uint8_t> forged(16 + 100, 0x66);
+    forged[0] = 0x81;
+    forged[1] = 96;
+    qv::MTE::putBE32(forged.data() + 8, 0x000000B2);
+    qv::MTE::putBE32(forged.data() + 12, 1002);
+    a.sendVideo(forged, false);
+    std::vector<uint8_t> own(12 + 100, 0x55);
+    own[0] = 0x80;
+    own[1] = 96;
+    qv::MTE::putLE32(own.data() + 8, (12u << 28) | b.sid);
+    b.sendVideo(own, false);
+    const std::vector<uint8_t> first = c.receiveVideo(false);
+    ASSERT_GE(first.size(), 16u);
+    EXPECT_EQ(first.back(), 0x55) << "the first picture in B's slot is B's";
+    forged[3] = own[3] = 1; // the next packet of each
+    a.sendVideo(forged, false);
+    b.sendVideo(own, false);
+    const std::vector<uint8_t> second = c.receiveVideo(false);
+    ASSERT_GE(second.size(), 16u);
+    EXPECT_EQ(second.back(), 0x55);
+}
+
 // A receiver that leaves its main slot to the bridge gets the room's active speaker there: at
 // first the room's next sender in join order, once a member's audio level varies (as a voice does)
 // that member, even while the receiver has it locked to another slot, and none who is muted.

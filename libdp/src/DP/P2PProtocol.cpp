@@ -86,8 +86,9 @@ bool P2PProtocol::peerIsAnnounced(uint32_t did, uint32_t key, const char* where)
         return false;
     }
     if (announcedKey != key) {
-        LOG_WRN("P2PProtocol::%s - node %u sent KEY 0x%08X but was announced with another one, refuse the link", where,
-                did, key);
+        // A refused KEY may be a near miss of the real one: masked, as every node KEY is.
+        LOG_WRN("P2PProtocol::%s - node %u sent KEY ******** but was announced with another one, refuse the link",
+                where, did);
         return false;
     }
     if (!(flags & P2PHost::kSystemProxyFlag) && !m_host.linksToOrdinaryNodes()) {
@@ -180,7 +181,7 @@ void P2PProtocol::onHello(const BasePacket* packet)
     if (h->dstDid() != m_host.myDid())
         throwExceptionf("P2PProtocol::onHello() incorrect DID (got %u need %u)", h->dstDid(), m_host.myDid());
     if (h->dstKey() != m_host.myKey())
-        throwExceptionf("P2PProtocol::onHello() incorrect KEY (got %u need %u)", h->dstKey(), m_host.myKey());
+        throwExceptionf("P2PProtocol::onHello() incorrect KEY (got ******** need ********)"); // logged: masked
     if (!peerIsAnnounced(h->srcDid(), h->srcKey(), "onHello()")) {
         sendBye();
         return;

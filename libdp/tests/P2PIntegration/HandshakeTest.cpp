@@ -2,6 +2,7 @@
 // against what the server announced.
 #include "Loopback.h"
 #include "Protocol/Recorded.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,9 @@ TEST(P2PHandshake, AHelloWithTheWrongAddressedKeyEndsTheLink)
     Loopback lb(p.b);
     lb.dial(p.a, kDidB, 0x12345678);
     ASSERT_TRUE(lb.pump([&] { return !lb.acceptedErrors.empty() && lb.clientClosed(); }));
+    // The error is logged: neither the node's KEY nor the near miss shows.
     EXPECT_EQ(lb.acceptedErrors[0], "Exception in DP::P2PSrvProto::onGetPacket(0x1001) - P2PProtocol::onHello() "
-                                    "incorrect KEY (got 305419896 need 2998055602)");
+                                    "incorrect KEY (got ******** need ********)");
     EXPECT_EQ(p.b.handshakes, 0);
 }
 
@@ -78,6 +80,7 @@ TEST(P2PHandshake, EachEndRefusesAPeerThatDoesNotMatchTheServersAnnouncement)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TestSupport::LogCapture log;
         Pair p;
         c.setUp(p);
         Loopback lb(p.b);
@@ -87,6 +90,10 @@ TEST(P2PHandshake, EachEndRefusesAPeerThatDoesNotMatchTheServersAnnouncement)
         EXPECT_FALSE(lb.clientLink->handshakeDone());
         EXPECT_EQ(p.a.figures + p.b.figures, 0);
         EXPECT_TRUE(lb.acceptedErrors.empty());
+        // A refused KEY is a secret (or a near miss of one): the log holds none of them.
+        const std::string lines = log.lines();
+        for (const char* key : {"A1A1A1A1", "a1a1a1a1", "B2B2B2B2", "b2b2b2b2", "2711724449", "2998055602"})
+            EXPECT_EQ(lines.find(key), std::string::npos) << key << " in\n" << lines;
     }
 }
 

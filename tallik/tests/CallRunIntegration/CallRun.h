@@ -279,7 +279,13 @@ private:
     {
         DevService::Sbc::Settings s;
         s.bridge = &bridge;
-        if (run.gateway) s.gatewayUrl = run.gateway->url();
+        if (run.gateway) {
+            // As devservice runs it: each session's welcome names a gateway URL with its
+            // credential, and no path is served without one.
+            s.gatewayUrl = run.gateway->url();
+            s.gateway = run.gateway.get();
+            run.gateway->requireSessions(true);
+        }
         DevService::Chat::wireSbcLegs(s, run.chat->phoneCalls());
         return s;
     }

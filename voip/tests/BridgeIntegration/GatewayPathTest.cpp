@@ -43,7 +43,10 @@ protected:
             Utils::MutexLock sbcLock(sbc->lock);
             sbc->sid = sid;
             sbc->mediaKey = 9;
-            sbc->gatewayUrl = gateway.url();
+            // As devservice runs it: every path needs the session's credential, which the
+            // session's own gateway URL carries.
+            gateway.requireSessions(true);
+            sbc->gatewayUrl = gateway.openSession(sid, {});
         }
         transport = loop.run([&] {
             auto t = qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, &agent,

@@ -176,6 +176,36 @@ TEST_F(MediaDispatcherTest, MissingRemoteKeysRefuseTheApply)
     EXPECT_EQ(refused.message(), "Remote crypto details have been missed");
 }
 
+// A media line dropped and added again in a later offer gets a new engine, whose stream starts
+// its packet indexes over (the voice stream under the same SSRC, the session id): under the old
+// key that would repeat the old stream's keystream, so the line is keyed anew.
+TEST_F(MediaDispatcherTest, ALineAddedAgainIsKeyedAnew)
+{
+    auto committed = std::make_shared<qv::MediaParams>(nullptr, &loop.loop);
+    committed->setAddress("127.0.0.2");
+    committed->setSecure(true);
+    qv::Notice notice(qv::Notice::Start, nullptr);
+    const std::string answerSdp = "c=IN IP4 127.0.0.1\nm=audio 40000 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n"
+                                  "a=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNk\n";
+    auto first = qv::MediaParams::fromNotice(*committed, notice).value();
+    first->addMediaFromNotice(1, 0);
+    ASSERT_TRUE(committed->apply(*first, *qv::MediaParams::paramsFromSDPOffer(answerSdp, *first).value()).ok());
+    const std::string firstKey = committed->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32);
+
+    auto again = qv::MediaParams::fromNotice(*committed, notice).value();
+    again->removeMediaFromNotice(1);
+    again->addMediaFromNotice(1, 0);
+    EXPECT_TRUE(again->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32) != firstKey); // keys stay out of the output
+    ASSERT_TRUE(committed->apply(*again, *qv::MediaParams::paramsFromSDPOffer(answerSdp, *again).value()).ok());
+    EXPECT_TRUE(committed->cryptoKey(1, qv::CS_AES_CM_128_HMAC_SHA1_32) != firstKey);
+    ASSERT_EQ(engines.factory->voices.size(), 2u);
+    const auto before = engines.factory->voices[0]->encryption(), after = engines.factory->voices[1]->encryption();
+    ASSERT_TRUE(before && after);
+    EXPECT_FALSE(after->sharesSendContext(*before));
+    for (const auto& voice : engines.factory->voices) voice->stop();
+    drain();
+}
+
 class LevelsEngineTest : public ::testing::Test {
 protected:
     MediaTest::LoopThread loop;

@@ -18,6 +18,7 @@ public:
         : qv::MediaEngine(1, loop), carryMedia(carryMedia)
     {}
     int32_t localPort() const override { return -1; }
+    qv::MediaEncryption::Ptr encryption() const { return m_encryption; }
     void setup(const Settings& s) override
     {
         {

@@ -136,27 +136,67 @@ TEST_P(MediaEncryptionPairTest, PacketsThatDoNotFitTheWorkBufferAreDroppedAndCou
 
 // A packet index protected a second time under the send key gives the keystream of the first:
 // whoever knows one clear payload reads the other. Other content under a sent index is refused,
-// quietly; the same packet sent again (a retransmission) goes out in its first protected form,
-// which tells nobody anything new.
+// quietly. A stream that sends packets again (video answering NACKs) gets the same packet back in
+// its first protected form, which tells nobody anything new; any other stream (audio) keeps no
+// copies, and a packet sent again is refused like other content.
 TEST_P(MediaEncryptionPairTest, AnIndexIsNeverProtectedTwice)
 {
-    qv::MediaEncryption ours(list('L'), list('R'));
-    TestSupport::LogCapture log;
+    for (const bool resends : {true, false}) {
+        SCOPED_TRACE(resends ? "a stream that sends packets again" : "a stream that never does");
+        qv::MediaEncryption ours(list('L'), list('R'), resends);
+        TestSupport::LogCapture log;
+        uint8_t out[1520];
+        uint32_t outLen = 0;
+        auto first = rtpPacket(5, 160);
+        ASSERT_TRUE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false));
+        const std::vector<uint8_t> sent(out, out + outLen);
+        auto zeros = rtpPacket(5, 160);
+        std::memset(zeros.data() + 12, 0, 160);
+        EXPECT_FALSE(ours.encrypt(zeros.data(), zeros.size(), out, sizeof(out), outLen, false));
+        EXPECT_EQ(ours.repeatedDrops(), 1u);
+        outLen = 0;
+        EXPECT_EQ(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false), resends) << "sent again";
+        if (resends) {
+            EXPECT_EQ(std::vector<uint8_t>(out, out + outLen), sent) << "in its first protected form";
+        }
+        EXPECT_EQ(ours.resent(), resends ? 1u : 0u);
+        EXPECT_EQ(ours.repeatedDrops(), resends ? 1u : 2u);
+        auto next = rtpPacket(6, 160);
+        EXPECT_TRUE(ours.encrypt(next.data(), next.size(), out, sizeof(out), outLen, false));
+        EXPECT_EQ(log.countContaining("MediaEncryption::encrypt"), 0u);
+    }
+}
+
+// A media line's contexts are made again at every answered offer (a re-INVITE): under the same
+// local key the send context goes on, rollover counter included, so an index the line sent before
+// is never protected again with other content; under another key the contexts start anew.
+TEST_P(MediaEncryptionPairTest, AContextMadeAgainUnderItsKeyGoesOnWithItsIndexes)
+{
     uint8_t out[1520];
     uint32_t outLen = 0;
-    auto first = rtpPacket(5, 160);
-    ASSERT_TRUE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false));
-    const std::vector<uint8_t> sent(out, out + outLen);
-    auto zeros = rtpPacket(5, 160);
-    std::memset(zeros.data() + 12, 0, 160);
-    EXPECT_FALSE(ours.encrypt(zeros.data(), zeros.size(), out, sizeof(out), outLen, false));
-    EXPECT_EQ(ours.repeatedDrops(), 1u);
-    ASSERT_TRUE(ours.encrypt(first.data(), first.size(), out, sizeof(out), outLen, false)) << "sent again";
-    EXPECT_EQ(std::vector<uint8_t>(out, out + outLen), sent) << "in its first protected form";
-    EXPECT_EQ(ours.resent(), 1u);
-    auto next = rtpPacket(6, 160);
-    EXPECT_TRUE(ours.encrypt(next.data(), next.size(), out, sizeof(out), outLen, false));
-    EXPECT_EQ(log.countContaining("MediaEncryption::encrypt"), 0u);
+    auto send = [&](qv::MediaEncryption& m, uint16_t seq, uint8_t fill) {
+        auto p = rtpPacket(seq, 160);
+        std::memset(p.data() + 12, fill, 160);
+        outLen = 0;
+        const bool ok = m.encrypt(p.data(), p.size(), out, sizeof(out), outLen, false);
+        return ok ? std::vector<uint8_t>(out, out + outLen) : std::vector<uint8_t>();
+    };
+    // One context that never ends: the bytes every index must go out as.
+    qv::MediaEncryption reference(list('L'), list('R'));
+    auto first = std::make_unique<qv::MediaEncryption>(list('L'), list('R'));
+    for (uint16_t seq : {65534, 65535, 0}) { // past the wrap: rollover counter 1
+        ASSERT_EQ(send(*first, seq, 0x11), send(reference, seq, 0x11));
+    }
+    qv::MediaEncryption again(list('L'), list('X'), false, first.get());
+    EXPECT_TRUE(again.sharesSendContext(*first));
+    first.reset(); // the old contexts go; the send context stays with the new ones
+    EXPECT_TRUE(send(again, 65535, 0x00).empty()) << "an index sent before, with other content";
+    EXPECT_EQ(again.repeatedDrops(), 1u);
+    EXPECT_EQ(send(again, 1, 0x11), send(reference, 1, 0x11)) << "the next index, under the counter 1";
+
+    qv::MediaEncryption rekeyed(list('M'), list('R'), false, &again);
+    EXPECT_FALSE(rekeyed.sharesSendContext(again));
+    EXPECT_FALSE(send(rekeyed, 65535, 0x00).empty()) << "a new key starts its indexes anew";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSuites, MediaEncryptionPairTest,

@@ -25,15 +25,21 @@ public:
     static constexpr uint32_t kTrailerRoom = SRTP_MAX_TRAILER_LEN + 4;
 
     // Receive context from the remote list, then the send context from the local list; throws
-    // VoIPException "wrong crypto key length" or "Failed to init srtp session".
-    MediaEncryption(const CryptoList& local, const CryptoList& remote);
+    // VoIPException "wrong crypto key length" or "Failed to init srtp session". resends: the
+    // stream sends packets again as they were (video answering NACKs), so the send context keeps
+    // the latest ones in their protected form. previous: the contexts this one follows on the
+    // same media line; when its send key is the local one, the send context goes on (its packet
+    // indexes and rollover counters, its sent packets) instead of starting the indexes over under a
+    // key that used them already.
+    MediaEncryption(const CryptoList& local, const CryptoList& remote, bool resends = false,
+                    const MediaEncryption* previous = nullptr);
     MediaEncryption(const MediaEncryption&) = delete;
     MediaEncryption& operator=(const MediaEncryption&) = delete;
     virtual ~MediaEncryption();
 
     // Copies the packet into out (capacity bytes) and protects it there; false when protection
-    // fails, the packet's index was sent already with other content (counted, not logged) or the
-    // packet with its trailer does not fit (dropped and counted). A packet sent again as it was (a
+    // fails, the packet's index was sent already (counted, not logged) or the packet with its
+    // trailer does not fit (dropped and counted). With resends, a packet sent again as it was (a
     // retransmission) gets its first protected form back: no index is protected twice.
     bool encrypt(const uint8_t* packet, uint32_t length, uint8_t* out, uint32_t capacity, uint32_t& outLength,
                  bool rtcp);
@@ -49,6 +55,8 @@ public:
     uint32_t repeatedDrops() const noexcept { return m_repeated.load(); }
     // Packets sent again in the protected form they were first sent in.
     uint32_t resent() const noexcept { return m_resent.load(); }
+    // Whether this object's send context is that of other (one went on with the other's).
+    bool sharesSendContext(const MediaEncryption& other) const noexcept { return m_send == other.m_send; }
 
     // srtp_init once per process, with SRTP::AesIcmCipher and SRTP::HmacSha1Auth in place of
     // libsrtp's own; later calls do nothing.
@@ -60,6 +68,8 @@ private:
         srtp_t session TK_GUARDED_BY(lock) = nullptr;
         srtp_policy_t policy TK_GUARDED_BY(lock){};
         unsigned char key[64] TK_GUARDED_BY(lock){};
+        size_t keyLength TK_GUARDED_BY(lock) = 0;
+        CryptoSuite suite TK_GUARDED_BY(lock) = CS_NONE;
         bool hasSession TK_GUARDED_BY(lock) = false;
     };
 
@@ -75,10 +85,20 @@ private:
         std::vector<uint8_t> bytes; // as protected
     };
     static constexpr size_t kSentSlots = 1024;
-    const Sent* sentAs(uint64_t key, uint64_t digest, uint32_t clearLength) const TK_REQUIRES(m_send.lock);
 
-    Context m_send, m_recv;
-    std::vector<Sent> m_sent TK_GUARDED_BY(m_send.lock);
+    // The send context, shared by the objects that went on with it.
+    struct Send {
+        Context ctx;
+        bool resends TK_GUARDED_BY(ctx.lock) = false;
+        std::vector<Sent> sent TK_GUARDED_BY(ctx.lock);
+        ~Send();
+        const Sent* sentAs(uint64_t key, uint64_t digest, uint32_t clearLength) const TK_REQUIRES(ctx.lock);
+        // Whether the context protects with the first key of list, in its suite.
+        bool keyedBy(const CryptoList& list) const TK_REQUIRES(ctx.lock);
+    };
+
+    std::shared_ptr<Send> m_send;
+    Context m_recv;
     std::atomic<uint32_t> m_oversize{0};
     std::atomic<uint32_t> m_replay{0};
     std::atomic<uint32_t> m_repeated{0};

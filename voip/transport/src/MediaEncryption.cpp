@@ -6,6 +6,7 @@
 #include "SRTP/HmacSha1Auth.h"
 #include "VoIPException.h"
 
+#include <openssl/crypto.h>
 #include <string.h>
 
 #include <cstring>
@@ -25,24 +26,52 @@ void MediaEncryption::initSRTP()
     });
 }
 
-MediaEncryption::MediaEncryption(const CryptoList& local, const CryptoList& remote)
+MediaEncryption::MediaEncryption(const CryptoList& local, const CryptoList& remote, bool resends,
+                                 const MediaEncryption* previous)
 {
     initSRTP();
-    Utils::MutexLock recv(m_recv.lock), send(m_send.lock);
+    if (previous) {
+        Send& before = *previous->m_send;
+        Utils::MutexLock lock(before.ctx.lock);
+        if (before.keyedBy(local)) {
+            before.resends = before.resends || resends;
+            m_send = previous->m_send;
+        }
+    }
+    Utils::MutexLock recv(m_recv.lock);
     auto built = build(m_recv, remote, true);
-    if (built) built = build(m_send, local, false);
+    if (built && !m_send) {
+        auto send = std::make_shared<Send>();
+        Utils::MutexLock lock(send->ctx.lock);
+        send->resends = resends;
+        built = build(send->ctx, local, false);
+        if (built) m_send = std::move(send);
+    }
     if (!built) {
         release(m_recv);
-        release(m_send);
         throw VoIPException(MTE::toString(built.error()));
     }
 }
 
 MediaEncryption::~MediaEncryption()
 {
-    Utils::MutexLock send(m_send.lock), recv(m_recv.lock);
-    release(m_send);
+    Utils::MutexLock recv(m_recv.lock);
     release(m_recv);
+}
+
+MediaEncryption::Send::~Send()
+{
+    Utils::MutexLock lock(ctx.lock);
+    release(ctx);
+}
+
+bool MediaEncryption::Send::keyedBy(const CryptoList& list) const
+{
+    if (!ctx.hasSession || SDES::firstSuite(list) != ctx.suite) return false;
+    std::string key = SDES::firstKey(list);
+    const bool same = key.size() == ctx.keyLength && CRYPTO_memcmp(key.data(), ctx.key, key.size()) == 0;
+    wipeSecret(key);
+    return same;
 }
 
 void MediaEncryption::release(Context& ctx) noexcept
@@ -53,6 +82,7 @@ void MediaEncryption::release(Context& ctx) noexcept
         ctx.hasSession = false;
     }
     explicit_bzero(ctx.key, sizeof(ctx.key));
+    ctx.keyLength = 0;
 }
 
 Utils::Result<void, MTE::Error> MediaEncryption::build(Context& ctx, const CryptoList& list, bool inbound)
@@ -64,6 +94,8 @@ Utils::Result<void, MTE::Error> MediaEncryption::build(Context& ctx, const Crypt
     }
     explicit_bzero(ctx.key, sizeof(ctx.key));
     std::memcpy(ctx.key, key.data(), key.size());
+    ctx.keyLength = key.size();
+    ctx.suite = SDES::firstSuite(list);
     wipeSecret(key);
 
     std::memset(&ctx.policy, 0, sizeof(ctx.policy));
@@ -104,10 +136,11 @@ bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* o
         m_oversize.fetch_add(1);
         return false;
     }
-    Utils::MutexLock guard(m_send.lock);
-    // RTP: the SSRC and sequence number name the index; a packet sent again as it was is sent in
-    // its first protected form.
-    const bool named = !rtcp && length >= 12;
+    Send& send = *m_send;
+    Utils::MutexLock guard(send.ctx.lock);
+    // RTP of a stream that sends packets again: the SSRC and sequence number name the index, and a
+    // packet sent again as it was is sent in its first protected form. Other streams keep nothing.
+    const bool named = send.resends && !rtcp && length >= 12;
     const uint64_t key = named ? (uint64_t(packet[8]) << 40 | uint64_t(packet[9]) << 32 | uint64_t(packet[10]) << 24 |
                                   uint64_t(packet[11]) << 16 | uint64_t(packet[2]) << 8 | packet[3])
                                : 0;
@@ -119,10 +152,10 @@ bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* o
     std::memcpy(out, packet, length);
     int len = static_cast<int>(length);
     srtp_err_status_t status =
-        rtcp ? srtp_protect_rtcp(m_send.session, out, &len) : srtp_protect(m_send.session, out, &len);
+        rtcp ? srtp_protect_rtcp(send.ctx.session, out, &len) : srtp_protect(send.ctx.session, out, &len);
     if (status != srtp_err_status_ok) {
         if (status == srtp_err_status_replay_fail || status == srtp_err_status_replay_old) {
-            const Sent* first = named ? sentAs(key, digest, length) : nullptr;
+            const Sent* first = named ? send.sentAs(key, digest, length) : nullptr;
             if (first && first->bytes.size() <= capacity) {
                 std::memcpy(out, first->bytes.data(), first->bytes.size());
                 outLength = static_cast<uint32_t>(first->bytes.size());
@@ -138,8 +171,8 @@ bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* o
     }
     outLength = static_cast<uint32_t>(len);
     if (named) {
-        if (m_sent.empty()) m_sent.resize(kSentSlots);
-        Sent& slot = m_sent[(key ^ (key >> 16)) % kSentSlots];
+        if (send.sent.empty()) send.sent.resize(kSentSlots);
+        Sent& slot = send.sent[(key ^ (key >> 16)) % kSentSlots];
         slot.key = key;
         slot.digest = digest;
         slot.clearLength = length;
@@ -148,10 +181,10 @@ bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* o
     return true;
 }
 
-const MediaEncryption::Sent* MediaEncryption::sentAs(uint64_t key, uint64_t digest, uint32_t clearLength) const
+const MediaEncryption::Sent* MediaEncryption::Send::sentAs(uint64_t key, uint64_t digest, uint32_t clearLength) const
 {
-    if (m_sent.empty()) return nullptr;
-    const Sent& slot = m_sent[(key ^ (key >> 16)) % kSentSlots];
+    if (sent.empty()) return nullptr;
+    const Sent& slot = sent[(key ^ (key >> 16)) % kSentSlots];
     return slot.key == key && slot.digest == digest && slot.clearLength == clearLength ? &slot : nullptr;
 }
 

@@ -79,11 +79,12 @@ int32_t levelOf(const std::vector<int16_t>& pcm)
     return std::clamp(static_cast<int32_t>(std::lround((dbfs + 60.0) / 4.0)), 0, 15);
 }
 
-std::unique_ptr<qv::MediaEncryption> encryptionOf(const ConferenceBridge::Keys& keys)
+// resends: the line relays a sender's retransmissions (video), which go out as first protected.
+std::unique_ptr<qv::MediaEncryption> encryptionOf(const ConferenceBridge::Keys& keys, bool resends)
 {
     if (keys.suite == qv::CS_NONE) return nullptr;
     return std::make_unique<qv::MediaEncryption>(qv::CryptoList{{1, keys.suite, keys.bridgeKey}},
-                                                 qv::CryptoList{{1, keys.suite, keys.clientKey}});
+                                                 qv::CryptoList{{1, keys.suite, keys.clientKey}}, resends);
 }
 
 } // namespace
@@ -569,6 +570,18 @@ public:
 
     // p's layer RTP rewritten for receiver to into out; 0 when to does not get it.
     // slotted: whether the packet went into one of to's slots (else it is as it came).
+    // Whether source is the CSRC (speaker id) of a member of p's room other than p.
+    bool namesAnotherMember(const Participant& p, uint32_t source) const
+    {
+        const auto room = rooms.find(p.room);
+        if (room == rooms.end()) return false;
+        for (uint32_t sid : room->second) {
+            const auto it = participants.find(sid);
+            if (sid != p.sid && it != participants.end() && it->second->speakerId == source) return true;
+        }
+        return false;
+    }
+
     uint32_t rewriteForReceiver(Participant& p, Participant& to, const uint8_t* in, uint32_t size, uint8_t* out,
                                 bool& slotted)
     {
@@ -578,7 +591,11 @@ public:
         // The sender's layer SSRC, read least significant byte first: the flow code, its session id.
         const uint32_t word = getLE32(in + 8);
         if ((word & 0x0FFFFFFFu) != (p.sid & 0x0FFFFFFFu)) {
-            // Not a layer of the sender's own scheme (a test sender writing slots itself): as it is.
+            // Not a layer of the sender's own scheme (a test sender writing slots itself): as it
+            // is, unless its CSRCs name another member of the room, whose tile the receiver would
+            // fill with this sender's pictures.
+            for (uint32_t i = 0; i < cc; ++i)
+                if (namesAnotherMember(p, getBE32(in + 12 + 4 * i) & 0x0FFFFFFFu)) return 0;
             std::copy(in, in + size, out);
             return size;
         }
@@ -964,7 +981,7 @@ uint16_t ConferenceBridge::addParticipant(const std::string& room, uint32_t sid,
     p->ssrc = 0x42000000u | (sid & 0xFFFFFF);
     // The mix's SSRC is the bridge's before any member sends under it.
     p->audioOut.sequenceFor(p->ssrc, {0, p->ssrc}, p->seq, true);
-    p->srtp = encryptionOf(keys);
+    p->srtp = encryptionOf(keys, false);
     p->decoder = ::Media::Codecs::AudioCodecFactory::MakeAudioDecoder(formatOf(payloadType));
     p->encoder = ::Media::Codecs::AudioCodecFactory::MakeAudioEncoder(formatOf(payloadType));
     p->view.known = true;
@@ -1004,7 +1021,7 @@ uint16_t ConferenceBridge::addVideo(uint32_t sid, Keys keys, int32_t payloadType
 {
     auto line = std::make_unique<VideoLine>(m_impl->io);
     const uint16_t port = bindPair(line->rtp, line->rtcp);
-    line->srtp = encryptionOf(keys);
+    line->srtp = encryptionOf(keys, true);
     line->payloadType = payloadType;
     std::lock_guard<std::mutex> guard(m_impl->lock);
     auto it = m_impl->participants.find(sid);
