@@ -237,3 +237,48 @@ TEST(AudioReceiveStream, OpusLossReportedByTheReceiverIsRepairedFromFec)
 }
 
 #endif
+
+// A send stream made again under its SSRC (the channel does so when its path changes) goes on
+// with the numbering of the one before it: its sequence numbers follow on and its timestamps
+// count the pause. A new random start would run the SRTP index back, and the sender's replay
+// check refuses every packet below the highest it sent.
+TEST(AudioSendStream, AStreamMadeAgainUnderItsSsrcGoesOnWithItsNumbering)
+{
+    constexpr uint32_t kSsrc = 0x5e0d0001;
+    SimClock clock;
+    Recorder wire;
+    auto call = Call::Create({{}, &clock, {}});
+    AudioSendStream::Config sc;
+    sc.rtp.ssrc = kSsrc;
+    sc.send_transport = &wire;
+    sc.send_codec_spec = AudioSendStream::Config::SendCodecSpec{9, {"G722", 8000, 1, {}}};
+    size_t frames = 0;
+    auto sendFor = [&](AudioSendStream* send, int packets) {
+        for (int i = 0; i < 2 * packets; ++i, clock.now += 10)
+            send->sendAudioData(MediaTest::voiceFrame(48000, frames++ * 480));
+    };
+    auto last = [&] {
+        Media::RTP::RtpPacket p;
+        EXPECT_EQ(Media::RTP::RtpPacket::parse(wire.rtp.back().data(), wire.rtp.back().size(), p),
+                  Media::RTP::ParseError::None);
+        return p;
+    };
+    AudioSendStream* first = call->CreateAudioSendStream(sc);
+    first->Start();
+    sendFor(first, 10);
+    const Media::RTP::RtpPacket before = last();
+    first->Stop();
+    call->DestroyAudioSendStream(first);
+    clock.now += 300;
+
+    AudioSendStream* again = call->CreateAudioSendStream(sc);
+    again->Start();
+    sendFor(again, 1);
+    const Media::RTP::RtpPacket after = last();
+    EXPECT_EQ(after.ssrc, kSsrc);
+    EXPECT_EQ(after.sequenceNumber, uint16_t(before.sequenceNumber + 1));
+    // G.722's RTP clock is 8 kHz: one packet of 160 plus the 300 ms paused.
+    EXPECT_EQ(after.timestamp - before.timestamp, 160u + 300u * 8u);
+    again->Stop();
+    call->DestroyAudioSendStream(again);
+}

@@ -61,6 +61,23 @@ void AudioSendStream::Reconfigure(const Config& config)
     applyConfig(config);
 }
 
+AudioSendStream::Numbering AudioSendStream::numbering() const
+{
+    Utils::MutexLock lock(m_mutex);
+    return {m_config.rtp.ssrc, m_sequence, m_timestamp, m_clock.NowMs(), m_encoder ? m_encoder->RtpTimestampRateHz() : 0};
+}
+
+void AudioSendStream::continueFrom(const Numbering& earlier)
+{
+    Utils::MutexLock lock(m_mutex);
+    m_sequence = earlier.sequence;
+    const int rate = m_encoder ? m_encoder->RtpTimestampRateHz() : 0;
+    if (rate > 0 && rate == earlier.timestampRateHz) {
+        const int64_t passedMs = std::max<int64_t>(0, m_clock.NowMs() - earlier.atMs);
+        m_timestamp = earlier.timestamp + uint32_t(passedMs * (rate / 1000));
+    }
+}
+
 void AudioSendStream::Start()
 {
     TK_DCHECK_RUN_ON(&m_owner);

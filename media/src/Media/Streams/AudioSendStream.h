@@ -64,8 +64,22 @@ public:
     AudioSendStream(const AudioSendStream&) = delete;
     AudioSendStream& operator=(const AudioSendStream&) = delete;
 
+    // Where a stream's RTP numbering stands: its next sequence number and the timestamp of its
+    // next packet at a time on the call's clock, in the timestamp rate it was counted in.
+    struct Numbering {
+        uint32_t ssrc = 0;
+        uint16_t sequence = 0;
+        uint32_t timestamp = 0;
+        int64_t atMs = 0;
+        int timestampRateHz = 0;
+    };
+
     const Config& GetConfig() const { return m_config; }
     void Reconfigure(const Config& config);
+    Numbering numbering() const;
+    // Before Start: goes on from an earlier stream of the same SSRC, as one source whose packets
+    // are only paused. The timestamp goes on by the time passed when the rate is the same.
+    void continueFrom(const Numbering& earlier);
     void Start();
     void Stop(); // sends BYE when it has sent anything
     void SetMuted(bool muted);

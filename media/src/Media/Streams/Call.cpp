@@ -4,6 +4,7 @@
 #include "Media/RTP/RtpPacket.h"
 
 #include <algorithm>
+#include <optional>
 #include <mutex>
 #include <random>
 
@@ -37,6 +38,13 @@ Call::~Call() = default;
 AudioSendStream* Call::CreateAudioSendStream(const AudioSendStream::Config& config)
 {
     auto stream = std::make_unique<AudioSendStream>(config, m_clock, m_cname, m_config.audio_state.get());
+    // The stream's own lock is never taken under the streams' lock: its sends may reach a receiver.
+    std::optional<AudioSendStream::Numbering> earlier;
+    {
+        Utils::ReaderLock lock(m_streamsMutex);
+        if (auto it = m_sentNumbering.find(config.rtp.ssrc); it != m_sentNumbering.end()) earlier = it->second;
+    }
+    if (earlier) stream->continueFrom(*earlier);
     Utils::WriterLock lock(m_streamsMutex);
     m_sendStreams.push_back(std::move(stream));
     return m_sendStreams.back().get();
@@ -52,6 +60,9 @@ void Call::DestroyAudioSendStream(AudioSendStream* stream)
         gone = std::move(*it);
         m_sendStreams.erase(it);
     }
+    const AudioSendStream::Numbering at = gone->numbering();
+    Utils::WriterLock lock(m_streamsMutex);
+    m_sentNumbering[at.ssrc] = at;
 }
 
 AudioReceiveStream* Call::CreateAudioReceiveStream(const AudioReceiveStream::Config& config)

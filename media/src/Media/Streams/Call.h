@@ -20,6 +20,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Media::Streams {
@@ -78,6 +79,9 @@ private:
     std::string m_cname;
     mutable Utils::SharedMutex m_streamsMutex;
     std::vector<std::unique_ptr<AudioSendStream>> m_sendStreams TK_GUARDED_BY(m_streamsMutex);
+    // Where each SSRC's numbering stood when its last send stream went: a stream made again under
+    // that SSRC goes on from there, so a receiver and the sender's SRTP never see its indexes go back.
+    std::unordered_map<uint32_t, AudioSendStream::Numbering> m_sentNumbering TK_GUARDED_BY(m_streamsMutex);
     std::vector<std::unique_ptr<AudioReceiveStream>> m_receiveStreams TK_GUARDED_BY(m_streamsMutex);
     std::vector<std::unique_ptr<Video::VideoSendStream>> m_videoSendStreams TK_GUARDED_BY(m_streamsMutex);
     std::vector<std::unique_ptr<Video::VideoReceiveStream>> m_videoReceiveStreams TK_GUARDED_BY(m_streamsMutex);
