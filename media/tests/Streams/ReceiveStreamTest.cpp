@@ -50,6 +50,30 @@ AudioReceiveStream::Config g722Receive(uint32_t remote)
     return config;
 }
 
+// A call that sends one codec on simulated time into a recorder; sendFor feeds a stream a
+// packet's worth of voice at a time.
+struct SendingCall {
+    SendingCall() : call(Call::Create({{}, &clock, {}})) {}
+    AudioSendStream::Config config(uint32_t ssrc, int payloadType, Media::Codecs::SdpAudioFormat format)
+    {
+        AudioSendStream::Config sc;
+        sc.rtp.ssrc = ssrc;
+        sc.send_transport = &wire;
+        sc.send_codec_spec = AudioSendStream::Config::SendCodecSpec{payloadType, std::move(format)};
+        return sc;
+    }
+    void sendFor(AudioSendStream* send, int packets)
+    {
+        for (int i = 0; i < 2 * packets; ++i, clock.now += 10)
+            send->sendAudioData(MediaTest::voiceFrame(48000, frames++ * 480));
+    }
+
+    SimClock clock;
+    Recorder wire;
+    std::unique_ptr<Call> call;
+    size_t frames = 0;
+};
+
 } // namespace
 
 // Comfort noise (13), telephone events (101) and payload types without a decoder are not decoded
@@ -173,20 +197,13 @@ TEST(AudioReceiveStream, FollowsTheSsrcThatArrives)
 TEST(AudioReceiveStream, OpusLossReportedByTheReceiverIsRepairedFromFec)
 {
     constexpr uint32_t kSsrc = 0x0fec0001;
-    SimClock clock;
-    Recorder wire;
-    auto sending = Call::Create({{}, &clock, {}});
-    AudioSendStream::Config sc;
-    sc.rtp.ssrc = kSsrc;
-    sc.send_transport = &wire;
-    sc.send_codec_spec = AudioSendStream::Config::SendCodecSpec{120, {"opus", 48000, 2, {}}};
-    AudioSendStream* send = sending->CreateAudioSendStream(sc);
+    SendingCall sent;
+    SimClock& clock = sent.clock;
+    Recorder& wire = sent.wire;
+    auto& sending = sent.call;
+    AudioSendStream* send = sending->CreateAudioSendStream(sent.config(kSsrc, 120, {"opus", 48000, 2, {}}));
     send->Start();
-    size_t frames = 0;
-    auto sendFor = [&](int packets) {
-        for (int i = 0; i < 2 * packets; ++i, clock.now += 10)
-            send->sendAudioData(MediaTest::voiceFrame(48000, frames++ * 480));
-    };
+    auto sendFor = [&](int packets) { sent.sendFor(send, packets); };
     sendFor(50);
     const size_t reported = wire.rtp.size();
     // The receiver's report: 14 % lost.
@@ -245,18 +262,11 @@ TEST(AudioReceiveStream, OpusLossReportedByTheReceiverIsRepairedFromFec)
 TEST(AudioSendStream, AStreamMadeAgainUnderItsSsrcGoesOnWithItsNumbering)
 {
     constexpr uint32_t kSsrc = 0x5e0d0001;
-    SimClock clock;
-    Recorder wire;
-    auto call = Call::Create({{}, &clock, {}});
-    AudioSendStream::Config sc;
-    sc.rtp.ssrc = kSsrc;
-    sc.send_transport = &wire;
-    sc.send_codec_spec = AudioSendStream::Config::SendCodecSpec{9, {"G722", 8000, 1, {}}};
-    size_t frames = 0;
-    auto sendFor = [&](AudioSendStream* send, int packets) {
-        for (int i = 0; i < 2 * packets; ++i, clock.now += 10)
-            send->sendAudioData(MediaTest::voiceFrame(48000, frames++ * 480));
-    };
+    SendingCall sent;
+    auto& call = sent.call;
+    const AudioSendStream::Config sc = sent.config(kSsrc, 9, {"G722", 8000, 1, {}});
+    auto sendFor = [&](AudioSendStream* send, int packets) { sent.sendFor(send, packets); };
+    auto& wire = sent.wire;
     auto last = [&] {
         Media::RTP::RtpPacket p;
         EXPECT_EQ(Media::RTP::RtpPacket::parse(wire.rtp.back().data(), wire.rtp.back().size(), p),
@@ -269,7 +279,7 @@ TEST(AudioSendStream, AStreamMadeAgainUnderItsSsrcGoesOnWithItsNumbering)
     const Media::RTP::RtpPacket before = last();
     first->Stop();
     call->DestroyAudioSendStream(first);
-    clock.now += 300;
+    sent.clock.now += 300;
 
     AudioSendStream* again = call->CreateAudioSendStream(sc);
     again->Start();
