@@ -160,6 +160,34 @@ TEST(ConferenceBridgeVideoTest, RefusesVideoProtectedWithTheAudioKey)
     EXPECT_EQ(bridge.view(b.sid).videoRtpSent, sentToB);
 }
 
+// A receiver's slot configuration (RTCP APP "VEXA" from receiver sid's SSRC): per slot the SSRC
+// it shows and the flow and sender it asks.
+std::vector<uint8_t> slotConfig(uint8_t receiver, const std::vector<std::pair<uint32_t, uint32_t>>& slots)
+{
+    std::vector<uint8_t> config(32 + slots.size() * 8, 0);
+    config[0] = 0x81;
+    config[1] = 204;
+    config[3] = uint8_t(config.size() / 4 - 1);
+    config[7] = receiver;
+    std::memcpy(config.data() + 8, "VEXA", 4);
+    config[15] = uint8_t(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        qv::MTE::putLE32(config.data() + 32 + 8 * i, slots[i].first);
+        qv::MTE::putLE32(config.data() + 36 + 8 * i, slots[i].second);
+    }
+    return config;
+}
+
+// A sender's layer of flow 12.
+std::vector<uint8_t> layerOf(uint32_t sid)
+{
+    std::vector<uint8_t> frame(12 + 100, 0x55);
+    frame[0] = 0x80;
+    frame[1] = 96;
+    qv::MTE::putLE32(frame.data() + 8, (12u << 28) | sid);
+    return frame;
+}
+
 } // namespace
 
 // A receiver's configuration names its slots' senders by the conference session ids its
@@ -176,27 +204,10 @@ TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConference
     ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
 
     // C shows three slots: 0 locked to B (1002), 1 closed (no SSRC), 2 open; each asks flow 12.
-    std::vector<uint8_t> config(32 + 3 * 8, 0);
-    config[0] = 0x81;
-    config[1] = 204;
-    config[3] = uint8_t(config.size() / 4 - 1);
-    config[7] = 0xC3;
-    std::memcpy(config.data() + 8, "VEXA", 4);
-    config[15] = 3;
-    qv::MTE::putLE32(config.data() + 32, 0xC300);
-    qv::MTE::putLE32(config.data() + 36, (12u << 28) | 1002);
-    qv::MTE::putLE32(config.data() + 48, 0xC302);
-    qv::MTE::putLE32(config.data() + 52, 12u << 28);
-    c.sendVideo(config, true);
+    c.sendVideo(slotConfig(0xC3, {{0xC300, (12u << 28) | 1002}, {0, 0}, {0xC302, 12u << 28}}), true);
     ASSERT_FALSE(c.receiveVideo(true).empty()); // the bridge asks C for its flows: the configuration is in
 
-    auto layer = [](uint32_t sid) {
-        std::vector<uint8_t> frame(12 + 100, 0x55);
-        frame[0] = 0x80;
-        frame[1] = 96;
-        qv::MTE::putLE32(frame.data() + 8, (12u << 28) | sid);
-        return frame;
-    };
+    auto layer = layerOf;
     struct Got {
         uint32_t slot, prefix, csrc;
     };
@@ -232,16 +243,7 @@ TEST(ConferenceBridgeVideoTest, AMemberCannotFillAnotherMembersSlotWithItsPictur
     for (Party* p : {&a, &b, &c}) p->announce();
     ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
     // C shows one slot, 0, locked to B (1002).
-    std::vector<uint8_t> config(32 + 8, 0);
-    config[0] = 0x81;
-    config[1] = 204;
-    config[3] = uint8_t(config.size() / 4 - 1);
-    config[7] = 0xC3;
-    std::memcpy(config.data() + 8, "VEXA", 4);
-    config[15] = 1;
-    qv::MTE::putLE32(config.data() + 32, 0xC300);
-    qv::MTE::putLE32(config.data() + 36, (12u << 28) | 1002);
-    c.sendVideo(config, true);
+    c.sendVideo(slotConfig(0xC3, {{0xC300, (12u << 28) | 1002}}), true);
     ASSERT_FALSE(c.receiveVideo(true).empty());
 
     // A writes the SSRC of C's slot for B and B's conference id as its CSRC.
@@ -250,11 +252,8 @@ TEST(ConferenceBridgeVideoTest, AMemberCannotFillAnotherMembersSlotWithItsPictur
     forged[1] = 96;
     qv::MTE::putBE32(forged.data() + 8, 0x000000B2);
     qv::MTE::putBE32(forged.data() + 12, 1002);
+    std::vector<uint8_t> own = layerOf(b.sid);
     a.sendVideo(forged, false);
-    std::vector<uint8_t> own(12 + 100, 0x55);
-    own[0] = 0x80;
-    own[1] = 96;
-    qv::MTE::putLE32(own.data() + 8, (12u << 28) | b.sid);
     b.sendVideo(own, false);
     const std::vector<uint8_t> first = c.receiveVideo(false);
     ASSERT_GE(first.size(), 16u);
