@@ -57,6 +57,8 @@ struct Peers {
     std::map<std::string, std::string> callLines;
     // Who a call leg is, by its dial string and own number.
     std::map<std::pair<std::string, std::string>, DevService::Sbc::Settings::LegMember> callMembers;
+    // The rooms' chats, as the meetings' chats answer them.
+    std::map<std::string, std::string> roomChats;
 
     Peers()
     {
@@ -73,6 +75,11 @@ struct Peers {
             std::lock_guard<std::mutex> g(lineLock);
             auto it = callMembers.find({dialString, number});
             return it == callMembers.end() ? DevService::Sbc::Settings::LegMember{} : it->second;
+        };
+        s.roomChat = [this](const std::string& room) {
+            std::lock_guard<std::mutex> g(lineLock);
+            auto it = roomChats.find(room);
+            return it == roomChats.end() ? std::string() : it->second;
         };
         sbc = std::make_unique<DevService::Sbc::Server>(*server, s);
         tokens = webApi->issueTokens(webApi->demoSubscriptionId(), "sbc-test");
@@ -358,6 +365,32 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
     EXPECT_NE(a->rt.find("NOTIFY-ENDOFJOINING\n"), std::string::npos);
     hangUp(b);
     ASSERT_TRUE(pumpUntil([&] { return ctl.getSessions().size() == 1; }));
+    hangUp(a);
+}
+
+// Each leg joining a room that has a chat is told it before its end of joining, in the joining's
+// own message; a room without one names none.
+TEST_F(SbcCall, ALegJoiningARoomWithAChatIsToldItBeforeItsEndOfJoining)
+{
+    const std::string chat = "0100000000000010E8D4A51000000000";
+    {
+        std::lock_guard<std::mutex> g(peers().lineLock);
+        peers().roomChats["512"] = chat;
+    }
+    auto a = call("512");
+    auto b = call("512");
+    auto plain = call("513");
+    for (auto* c : {&a, &b}) {
+        ASSERT_TRUE(pumpUntil([&] { return (*c)->reached(4) && (*c)->rt.find("NOTIFY-ENDOFJOINING") != std::string::npos; }));
+        const size_t told = (*c)->rt.find("NOTIFY-CHAT-ID " + chat + "\n");
+        ASSERT_NE(told, std::string::npos) << (*c)->rt;
+        EXPECT_LT(told, (*c)->rt.find("NOTIFY-ENDOFJOINING"));
+        EXPECT_EQ((*c)->rt.find("NOTIFY-CHAT-ID ", told + 1), std::string::npos) << "told once";
+    }
+    ASSERT_TRUE(pumpUntil([&] { return plain->reached(4) && plain->rt.find("NOTIFY-ENDOFJOINING") != std::string::npos; }));
+    EXPECT_EQ(plain->rt.find("NOTIFY-CHAT-ID"), std::string::npos) << plain->rt;
+    hangUp(plain);
+    hangUp(b);
     hangUp(a);
 }
 

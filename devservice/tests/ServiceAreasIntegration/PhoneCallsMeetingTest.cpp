@@ -314,3 +314,71 @@ TEST(PhoneCallsMeeting, ABoughtNumberIsTheCallerIdFromItAndTheLineOfCallsToIt)
         rid += 2;
     }
 }
+
+// The chat of a hosted meeting is a room of its parties: made with the host (its admin) and the
+// invitee who accepted, joined by who comes in later, the same room for every leg of the line; an
+// invitation still ringing is no member, and a routed call's line has no meeting chat.
+TEST(PhoneCallsMeeting, AHostedMeetingsChatIsARoomOfItsPartiesThatLaterPartiesJoin)
+{
+    ThreeUsers u;
+    Service& svc = u.svc;
+    ChatClient &a = u.a, &b = u.b, &c = u.c;
+    PhoneCalls& calls = svc.chat->phoneCalls();
+    const Cmd hosted = u.host();
+    const Line line = lineOf(next(a));
+    const auto chatOf = [](const std::string& packet) {
+        static const char* digits = "0123456789ABCDEF";
+        std::string out;
+        for (size_t i = 16; i < 32; ++i) {
+            out += digits[static_cast<unsigned char>(packet.at(i)) >> 4];
+            out += digits[static_cast<unsigned char>(packet.at(i)) & 0xF];
+        }
+        return out;
+    };
+
+    // Bob is invited and accepts; Carol's invitation rings on.
+    a.write(phoneCall(3, PhoneCalls::Start, hosted.callId, Body().str(40, "9").str(120, "+15550101").str(134, "+15550102")));
+    ASSERT_EQ(typeOf(answers(a, 3).at(0)), 1u);
+    const Cmd ring = next(b);
+    b.write(phoneCall(4, PhoneCalls::Accept, ring.callId));
+    answers(b, 4);
+    a.write(phoneCall(5, PhoneCalls::Start, hosted.callId, Body().str(40, "9").str(120, "+15550101").str(134, "+15550103")));
+    ASSERT_EQ(typeOf(answers(a, 5).at(0)), 1u);
+    const Cmd ringsOn = next(c);
+    ASSERT_EQ(ringsOn.command, PhoneCalls::Info);
+
+    const std::string chat = calls.meetingChat(line.dialString());
+    ASSERT_EQ(chat.size(), 32u);
+    EXPECT_EQ(chat[14], '1') << "a room: kind 1 in the top bits of the first word (its eighth byte)";
+    for (auto [client, who] : {std::pair{&a, "Alice"}, std::pair{&b, "Bob"}}) {
+        const auto state = client->take(13);
+        ASSERT_TRUE(state) << who << " hears of no room";
+        EXPECT_EQ(chatOf(*state), chat) << who;
+    }
+    EXPECT_EQ(calls.meetingChat(line.dialString()), chat) << "one chat for every leg";
+
+    // Carol declines; she joins the meeting afterwards (no lobby) and is a member then.
+    c.write(phoneCall(6, PhoneCalls::Hungup, ringsOn.callId));
+    answers(c, 6);
+    calls.setLobby(svc.id("alice"), false);
+    c.write(phoneCall(7, PhoneCalls::Start, 0, meetingStart("8", "+15550103", "+15550101")));
+    ASSERT_EQ(typeOf(answers(c, 7).at(0)), 1u);
+    EXPECT_EQ(calls.meetingChat(line.dialString()), chat);
+    const auto carols = c.take(13);
+    ASSERT_TRUE(carols) << "Carol hears of the room once she is in";
+    EXPECT_EQ(chatOf(*carols), chat);
+    for (ChatClient* member : {&a, &b}) {
+        const auto join = member->take(14);
+        ASSERT_TRUE(join);
+        EXPECT_EQ(chatOf(*join), chat);
+        EXPECT_EQ(get64(*join, 40), svc.id("carol"));
+    }
+
+    // Bob calls Carol: an ordinary routed call's line is no meeting's.
+    b.write(phoneCall(8, PhoneCalls::Start, 0, Body().str(40, "10").str(120, "+15550102").str(134, "+15550103")));
+    ASSERT_EQ(typeOf(answers(b, 8).at(0)), 1u);
+    Cmd routed;
+    for (routed = next(b); routed.command != 0 && routed.command != PhoneCalls::Info; routed = next(b)) {}
+    ASSERT_EQ(routed.command, PhoneCalls::Info);
+    EXPECT_EQ(calls.meetingChat(lineOf(routed).dialString()), "");
+}

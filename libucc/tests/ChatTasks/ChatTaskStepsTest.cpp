@@ -133,6 +133,28 @@ TEST_F(ChatTaskStepsTest, MembersFollowLiveAndSyncedEventsNotLoadedPages)
     }
 }
 
+// A chat made on demand (a call's chat asked for before its room came) stops being on demand when
+// the persona itself joins it, also when the member was known already; another's join leaves it.
+TEST_F(ChatTaskStepsTest, ThePersonasOwnJoinPlacesAChatMadeOnDemand)
+{
+    const UserChatID group(ChatID(kGroup, 1), 10);
+    struct Case {
+        uint64_t member;
+        bool known;
+        bool onDemand;
+    };
+    for (const Case& c : {Case{10, false, false}, Case{10, true, false}, Case{7, false, true}}) {
+        auto info = resolvedInfo(group, 100);
+        info->data.globalFlags |= 1;
+        if (c.known) info->data.members[c.member] = {};
+        auto join = RefObj::Ptr<WithInfo<JoinTask>>::adopt(
+            new WithInfo<JoinTask>(membership(group, c.member, 200, false, false)));
+        join->give(info.get());
+        join->requestObjects(*resolver);
+        EXPECT_EQ((info->data.globalFlags & 1) != 0, c.onDemand) << c.member << " " << c.known;
+    }
+}
+
 TEST_F(ChatTaskStepsTest, JoinAndLeaveMessagesNameTheirUsers)
 {
     const UserChatID group(ChatID(kGroup, 1), 10);

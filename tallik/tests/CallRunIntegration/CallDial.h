@@ -39,6 +39,17 @@ inline void bAnswers(Run& run, int ringing)
     ASSERT_TRUE(run.a.waitUntil([&] { return run.bothLegsInOneRoom(); }, kCallWait)) << run.a.log() << run.b.log();
 }
 
+// The call of A and B has ended: at the service, in the SBC and on both screens.
+inline void callEnded(Run& run, uint64_t userA, uint64_t userB)
+{
+    EXPECT_TRUE(run.a.waitUntil([&] { return run.callsOf(userA).empty() && run.callsOf(userB).empty(); }, kCallWait))
+        << "the service still holds the call";
+    EXPECT_TRUE(run.a.waitUntil([&] { return run.inCall().empty(); }, kCallWait)) << "a leg stays";
+    for (const AppSide* side : {&run.a, &run.b})
+        EXPECT_TRUE(side->waitUntil([&] { return Run::windowShowing(*side, "callHangup") == 0; }, kCallWait))
+            << Run::probes(*side);
+}
+
 // How long a program may take to quit in any call state.
 inline constexpr auto kQuitLimit = std::chrono::seconds(3);
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -104,6 +105,35 @@ inline void startAndSignUp(Run& run, const Person& a, const Person& b, const std
     ASSERT_FALSE(run.a.display.empty() || run.b.display.empty()) << "Xvfb gave no display";
     ASSERT_NO_FATAL_FAILURE(signUp(run, run.a, a, grab + "_a"));
     ASSERT_NO_FATAL_FAILURE(signUp(run, run.b, b, grab + "_b"));
+}
+
+// Starts the three programs of a run with a third (WithThird) with their sounds and signs people
+// up, A, B and C in turn; users gets their chat users once each has a chat session and each persona
+// shows its number. Grabs <grab>_a.png, <grab>_b.png and <grab>_c.png of the filled forms.
+template <class ThreePrograms>
+inline void startAndSignUpThree(ThreePrograms& run, const std::array<Person, 3>& people, const std::string& grab,
+                                std::array<std::optional<DevService::Chat::User>, 3>& users)
+{
+    const std::array<AppSide*, 3> sides{&run.a, &run.b, &run.c};
+    const std::array<const Sound*, 3> sounds{&run.soundA, &run.soundB, &run.soundC};
+    for (const Sound* sound : sounds) ASSERT_TRUE(sound->ready()) << "no PulseAudio server for the programs";
+    for (size_t i = 0; i < 3; ++i) {
+        sides[i]->start({sounds[i]->env()});
+        ASSERT_FALSE(sides[i]->display.empty()) << "Xvfb gave no display";
+    }
+    const char* letters[] = {"_a", "_b", "_c"};
+    for (size_t i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(signUp(run, *sides[i], people[i], grab + letters[i]));
+    ASSERT_TRUE(run.a.waitUntil([&] {
+        for (size_t i = 0; i < 3; ++i)
+            if (!(users[i] = userOf(run, people[i].e164))) return false;
+        return true;
+    })) << "a sign-up made no chat user\n"
+        << run.a.log() << run.b.log() << run.c.log();
+    for (const auto& user : users)
+        ASSERT_TRUE(run.chat->waitSessions(user->id, 1, std::chrono::milliseconds(30000)))
+            << "no chat session of " << user->id;
+    for (const AppSide* side : sides)
+        ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << Run::probes(*side);
 }
 
 } // namespace CallRun

@@ -21,20 +21,8 @@ namespace {
 
 using ThreePrograms = ConfRun::Run;
 using ChatRun::AppSide;
-
-// The meeting is over for side: no window of it shows a conference screen, the service holds no
-// call of the user, and the program runs on, its main window answering.
-void meetingOver(ThreePrograms& run, const AppSide& side, uint64_t user, const char* who)
-{
-    EXPECT_TRUE(side.waitUntil([&] { return ThreePrograms::windowShowing(side, "confLeaveButton") == 0; },
-                               CallRun::kCallWait))
-        << who << "'s conference window stays\n" << ThreePrograms::probes(side);
-    EXPECT_TRUE(side.waitUntil([&] { return run.callsOf(user).empty(); }, CallRun::kCallWait))
-        << who << "'s call stays\n" << run.serviceState();
-    ASSERT_EQ(CallRun::stateOf(side), "runs") << who << "\n" << side.log();
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.home")) << who;
-    EXPECT_TRUE(side.waitFor("homeHostMeeting")) << who << "\n" << ThreePrograms::probes(side);
-}
+using ConfRun::leaves;
+using ConfRun::meetingOver;
 
 // The participant rows of the attendee page in side's conference window come to count.
 void attendeesAre(const AppSide& side, int window, size_t count, const char* who)
@@ -73,14 +61,6 @@ int withAttendees(const AppSide& side)
     return side.waitFor("confSidePanel", conf) ? conf : 0;
 }
 
-// side leaves the meeting with its conference window's Leave.
-void leaves(const AppSide& side)
-{
-    const int conf = ThreePrograms::waitWindowShowing(side, "confLeaveButton");
-    ASSERT_NE(conf, 0) << ThreePrograms::probes(side);
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("confLeaveButton", conf));
-}
-
 // A hosts; B and C join through "Join meeting", let in by "Auto-accept guests". A's conference
 // window, its attendee page open.
 int joinedMeeting(ThreePrograms& run)
@@ -110,11 +90,6 @@ int invitedMeeting(ThreePrograms& run)
     if (::testing::Test::HasFatalFailure()) return 0;
     for (const auto& [side, name] : {std::pair{&run.b, "Bob"}, std::pair{&run.c, "Carol"}}) {
         const size_t before = run.legsInRoomOf(run.demoUser);
-        // The invite starts from the closed side panel.
-        if (run.a.find("confSidePanel", conf)) {
-            run.a.clickWhenShown("confAttendeesButton", conf);
-            EXPECT_TRUE(run.a.waitGone("confSidePanel", conf)) << ThreePrograms::probes(run.a);
-        }
         ConfRun::invite(run.a, conf, name, name);
         if (::testing::Test::HasFatalFailure()) return 0;
         const int ringing = ThreePrograms::waitWindowShowing(*side, "incomingCallAccept");

@@ -2,10 +2,11 @@
 // ConfRun: three real programs in one meeting: CallRun's ThreeRun (A the demo account, B "Bob", C
 // "Carol", each with a sound of its own) with the synthetic camera in a tint of its own (A red, B
 // green, C blue). The steps of a meeting as a person takes them: A hosts one from the home page,
-// others join it through "Join meeting" and its lobby, A ticks or clears "Auto-accept guests" and
-// invites from its attendee page; the chat server puts every admitted meeting leg into the host's
+// others join it through "Join meeting" and its lobby, A ticks or clears "Auto-accept guests",
+// invites from its attendee page and lets callers in from it, each leaves with Leave; the chat server puts every admitted meeting leg into the host's
 // room of the SBC's bridge. Which camera a tile shows is read off a grab of the screen: the tint of
 // the tile's picture above its counter band.
+#include "CallRunIntegration/CallDial.h"
 #include "CallRunIntegration/CallRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -73,10 +74,20 @@ inline void setAutoAccept(const AppSide& host, int window, bool on)
         << CallRun::Run::probes(host) << host.log();
 }
 
+// The invite page's tabs a person picks from: the contacts picker, or the recent calls.
+enum class InviteFrom { Contacts = 1, Recents = 2 };
+
 // The host invites a person from the invite page of its conference window's attendee page: its
-// "Contacts" tab (the second), search typed (when given), the row of name picked, "Invite".
-inline void invite(const AppSide& host, int window, const std::string& search, const std::string& name)
+// "Contacts" tab (the second) with search typed (when given) and the row of name picked, or its
+// "Recents" tab with the radio of the call titled name picked; then "Invite".
+inline void invite(const AppSide& host, int window, const std::string& search, const std::string& name,
+                   InviteFrom from = InviteFrom::Contacts)
 {
+    // The invite starts from the closed side panel.
+    if (host.find("confSidePanel", window)) {
+        host.clickWhenShown("confAttendeesButton", window);
+        ASSERT_TRUE(host.waitGone("confSidePanel", window)) << CallRun::Run::probes(host);
+    }
     ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confAttendeesButton", window));
     ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confAttendees.invite", window));
     std::vector<ChatRun::Control> tabs;
@@ -90,20 +101,28 @@ inline void invite(const AppSide& host, int window, const std::string& search, c
         },
         CallRun::kCallWait))
         << CallRun::Run::probes(host);
-    host.click(tabs[1]);
+    host.click(tabs[static_cast<size_t>(from)]);
     if (!search.empty()) {
         ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("pickerSearch", window));
         host.type(search);
     }
+    // The row to press: a picker row titled name, or the radio beside the recent call's title.
+    const auto pick = [&]() -> std::optional<ChatRun::Control> {
+        const std::vector<ChatRun::Control> all = host.controls(window);
+        const std::string title = from == InviteFrom::Contacts ? "rowTitle" : "confInvite.recentTitle";
+        for (const ChatRun::Control& c : all) {
+            if (c.name != title || c.text.find(name) == std::string::npos) continue;
+            if (from == InviteFrom::Contacts) return c;
+            for (const ChatRun::Control& r : all)
+                if (r.name == "confInvite.recentRadio" && r.y < c.y + c.h && c.y < r.y + r.h) return r;
+        }
+        return std::nullopt;
+    };
     // The picker rebuilds its rows when the service's suggestions come, which may take a click:
     // the row is picked again until the page offers "Invite".
     for (int i = 0; i < 3; ++i) {
         std::optional<ChatRun::Control> row;
-        ASSERT_TRUE(host.waitUntil([&] {
-            for (const ChatRun::Control& c : host.controls(window))
-                if (c.name == "rowTitle" && c.text.find(name) != std::string::npos) return (row = c).has_value();
-            return false;
-        })) << CallRun::Run::probes(host);
+        ASSERT_TRUE(host.waitUntil([&] { return (row = pick()).has_value(); })) << CallRun::Run::probes(host);
         host.click(*row);
         if (host.waitFor("confInvite.invite", window, std::chrono::seconds(10))) {
             ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confInvite.invite", window));
@@ -112,6 +131,76 @@ inline void invite(const AppSide& host, int window, const std::string& search, c
         std::cerr << "the pick of " << name << " was lost: again\n";
     }
     FAIL() << "Invite never showed\n" << CallRun::Run::probes(host);
+}
+
+// The host lets the caller named name in from the lobby: its conference window's attendee page
+// lists the caller among those waiting, and the row's menu accepts it.
+inline void admit(const AppSide& host, int window, const std::string& name)
+{
+    if (!host.find("confSidePanel", window)) {
+        ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("confAttendeesButton", window));
+    }
+    std::optional<ChatRun::Control> waiting;
+    ASSERT_TRUE(host.waitUntil(
+        [&] {
+            for (const ChatRun::Control& c : host.controls(window))
+                if (c.name == "hostLobbyName" && c.text.find(name) != std::string::npos) return (waiting = c).has_value();
+            return false;
+        },
+        CallRun::kCallWait))
+        << CallRun::Run::probes(host) << host.log();
+    ASSERT_NO_FATAL_FAILURE(host.clickWhenShown("hostLobbyMenu", window));
+    std::optional<ChatRun::Control> accept;
+    ASSERT_TRUE(host.waitUntil(
+        [&] {
+            for (const ChatRun::Control& c : host.controls(window))
+                if (c.name == "menuText" && c.text.find("Accept") != std::string::npos) return (accept = c).has_value();
+            return false;
+        },
+        CallRun::kCallWait))
+        << CallRun::Run::probes(host);
+    host.click(*accept);
+}
+
+// The buttons that end side's part in a meeting: the conference window's Leave and, where the
+// meeting shows on the call screen (an invitation it accepted), the call screen's hang-up and the
+// active call's bar above another tab.
+inline constexpr const char* kLeaveButtons[] = {"confLeaveButton", "callHangup", "activeCallHangup"};
+
+// side leaves the meeting with the first of kLeaveButtons it shows, or with only (one of them:
+// the one in the window in front, where several windows show one).
+inline void leaves(const AppSide& side, const std::string& only = {})
+{
+    int window = 0;
+    std::string button;
+    side.waitUntil(
+        [&] {
+            for (const char* name : kLeaveButtons)
+                if ((only.empty() || only == name) && (window = CallRun::Run::windowShowing(side, name)) != 0)
+                    return !(button = name).empty();
+            return false;
+        },
+        CallRun::kCallWait);
+    ASSERT_NE(window, 0) << CallRun::Run::probes(side);
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown(button, window));
+}
+
+// The meeting is over for side: no window of it shows a conference or call screen, the service
+// holds no call of the user, and the program runs on, its main window answering.
+inline void meetingOver(CallRun::Run& run, const AppSide& side, uint64_t user, const char* who)
+{
+    EXPECT_TRUE(side.waitUntil(
+        [&] {
+            return std::all_of(std::begin(kLeaveButtons), std::end(kLeaveButtons),
+                               [&](const char* name) { return CallRun::Run::windowShowing(side, name) == 0; });
+        },
+        CallRun::kCallWait))
+        << who << "'s meeting screen stays\n" << CallRun::Run::probes(side);
+    EXPECT_TRUE(side.waitUntil([&] { return run.callsOf(user).empty(); }, CallRun::kCallWait))
+        << who << "'s call stays\n" << run.sbcState();
+    ASSERT_EQ(CallRun::stateOf(side), "runs") << who << "\n" << side.log();
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.home")) << who;
+    EXPECT_TRUE(side.waitFor("homeHostMeeting")) << who << "\n" << CallRun::Run::probes(side);
 }
 
 // ThreeRun's programs, each with the synthetic camera in a tint of its own.

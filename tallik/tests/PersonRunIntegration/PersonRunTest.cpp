@@ -20,12 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using CallRun::callEnded;
 using CallRun::Person;
 using Programs = CallRun::WithThird<ShareRun::Run>;
 
@@ -61,19 +63,6 @@ int aCallsB(const Programs& run, const std::string& control)
     return ::testing::Test::HasFatalFailure() ? 0 : screenShowing(run.b, control);
 }
 
-// A's call ends: on both screens and at the service.
-void callEnded(Programs& run, uint64_t ann, uint64_t cid)
-{
-    EXPECT_TRUE(run.a.waitUntil([&] { return run.callsOf(ann).empty() && run.callsOf(cid).empty(); },
-                                CallRun::kCallWait))
-        << "the service still holds the call";
-    EXPECT_TRUE(run.a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait)) << "a leg stays";
-    EXPECT_TRUE(run.a.waitUntil([&] { return Programs::windowShowing(run.a, "callHangup") == 0; }, CallRun::kCallWait))
-        << Programs::probes(run.a);
-    EXPECT_TRUE(run.b.waitUntil([&] { return Programs::windowShowing(run.b, "callHangup") == 0; }, CallRun::kCallWait))
-        << Programs::probes(run.b);
-}
-
 TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
 {
     Programs run;
@@ -82,27 +71,12 @@ TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
     auto& c = run.c;
     const auto& sa = run.soundA;
     const auto& sb = run.soundB;
-    const auto& sc = run.soundC;
 
     // Sign-up: each program with a national number of its own; each persona shows its number.
-    ASSERT_TRUE(sa.ready() && sb.ready() && sc.ready()) << "no PulseAudio server for the programs";
-    a.start({sa.env()});
-    b.start({sb.env()});
-    c.start({sc.env()});
-    ASSERT_FALSE(a.display.empty() || b.display.empty() || c.display.empty()) << "Xvfb gave no display";
-    ASSERT_NO_FATAL_FAILURE(CallRun::signUp(run, a, kAnn, "e2e_person_00_signup_a"));
-    ASSERT_NO_FATAL_FAILURE(CallRun::signUp(run, b, kCid, "e2e_person_00_signup_b"));
-    ASSERT_NO_FATAL_FAILURE(CallRun::signUp(run, c, kEve, "e2e_person_00_signup_c"));
-    std::optional<DevService::Chat::User> ann, cid, eve;
-    ASSERT_TRUE(a.waitUntil([&] {
-        return (ann = CallRun::userOf(run, kAnn.e164)) && (cid = CallRun::userOf(run, kCid.e164)) &&
-               (eve = CallRun::userOf(run, kEve.e164));
-    })) << "a sign-up made no chat user\n"
-        << a.log() << b.log() << c.log();
-    for (uint64_t user : {ann->id, cid->id, eve->id})
-        ASSERT_TRUE(run.chat->waitSessions(user, 1, std::chrono::milliseconds(30000))) << "no chat session of " << user;
-    for (const auto* side : {&a, &b, &c})
-        ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << Programs::probes(*side);
+    std::array<std::optional<DevService::Chat::User>, 3> people;
+    ASSERT_NO_FATAL_FAILURE(CallRun::startAndSignUpThree(run, {kAnn, kCid, kEve}, "e2e_person_00_signup", people));
+    const auto& ann = people[0];
+    const auto& cid = people[1];
     grabAll(run, "01_signed_up");
 
     // A buys a number: its persona lists it at once. B dials it nationally and A's program rings;
@@ -269,10 +243,7 @@ TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
     ASSERT_TRUE(waiting) << Programs::probes(a) << a.log();
     EXPECT_EQ(run.legsInOneRoom(3), 0u) << "B is not in the meeting's room while it waits";
     grabAll(run, "14_b_waits");
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("hostLobbyMenu", meetingA));
-    const auto accept = ConfRun::Run::waitWithText(a, "menuText", "Accept", meetingA);
-    ASSERT_TRUE(accept) << Programs::probes(a);
-    a.click(*accept);
+    ASSERT_NO_FATAL_FAILURE(ConfRun::admit(a, meetingA, kCid.name));
     ASSERT_TRUE(a.waitUntil([&] { return run.legsInOneRoom(3) == 3; }, CallRun::kCallWait))
         << run.inCall().size() << " legs\n" << a.log() << b.log();
     for (const ChatRun::AppSide* side : {&a, &b}) ASSERT_NE(screenShowing(*side, "confGallery"), 0);

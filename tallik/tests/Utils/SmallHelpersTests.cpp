@@ -235,3 +235,14 @@ TEST(SearchNumber, ALocalNumberOfTheUsersCountryBecomesInternationalAndTheRestSt
     for (const Case& c : cases)
         EXPECT_EQ(Tallik::Utils::SearchNumber::withCountryOf(c.own, c.typed), c.wanted) << c.own << " " << c.typed;
 }
+
+// A window with no session of its own (the conference window) reads a national number in the
+// number it gives; without one the text stays as typed.
+TEST_F(SmallHelpers, ANationalNumberInAWindowWithoutASessionIsReadInTheWindowsNumber)
+{
+    ASSERT_TRUE(SearchNumber::ownNumber(ctx()).isEmpty());
+    EXPECT_EQ(SearchNumber::forFilter(ctx(), "2025550196", "+12025550194"), "+12025550196");
+    EXPECT_EQ(SearchNumber::forFilter(ctx(), "Gwen", "+12025550194"), "Gwen");
+    EXPECT_EQ(SearchNumber::forFilter(ctx(), "2025550196"), "2025550196");
+    EXPECT_EQ(SearchNumber::forFilter(ctx(), "2025550196", {}), "2025550196");
+}

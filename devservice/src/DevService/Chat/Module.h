@@ -312,6 +312,9 @@ private:
     // Makes a room of these users (the first its starter and admin) and sends its state to them.
     ChatRow startRoom(const std::vector<uint64_t>& users, const std::string& subject, const std::string& text);
     void sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room);
+    // Adds who (an existing user, not yet a member) to the room as actor's doing: the members hear
+    // of the join, who gets the room's state. The join's time stamp.
+    uint64_t addToRoom(ChatRow& room, uint64_t who, uint64_t actor, uint64_t phoneFlag = 0);
     std::vector<uint64_t> memberIds(uint32_t chatIndex);
     // A stored message as a ChatMessage; for a reader, with the reader's own user data (entry 17).
     std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader = 0);

@@ -32,6 +32,7 @@
 // of that call into its meeting call (a merge) admits the joiner: its call takes the meeting's line
 // and is established with the host as its member, the host-lobby call closes. A hang-up of either
 // ends both.
+// A hosted meeting has a chat of its parties (meetingChat), which the SBC names to each leg.
 // A routed call that ends leaves a record in the call history of each party (PhoneCallsHistory.cpp):
 // answered, or for the callee a missed call (with its alert unless the callee declined it).
 // A party whose media leg the SBC lost for good (legLost) hangs up as of the moment its link went:
@@ -45,6 +46,7 @@
 // as its giving up.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
+#include "UCP/ChatID.h"
 
 #include <boost/asio/steady_timer.hpp>
 
@@ -163,6 +165,12 @@ public:
     };
     Leg callLeg(const std::string& dialString, const std::string& key, const std::string& number);
 
+    // The chat of the hosted meeting whose media line is dialString: a room of the meeting's
+    // established parties (its host first, the room's admin), made when the first of their legs
+    // asks and joined by each party that comes later; its id as the 32 upper-case hex digits of its
+    // bytes, empty when the line is no hosted meeting's.
+    std::string meetingChat(const std::string& dialString);
+
     void onRequest(Connection& c, const std::string& request);
     // Seconds since 1970, now.
     static uint64_t nowSeconds();
@@ -242,6 +250,7 @@ private:
     std::string m_sbcUrl;                  // I/O thread
     Announcer m_announcer;                 // I/O thread
     std::set<uint64_t> m_openHosts;        // hosts whose meetings have no lobby, I/O thread
+    std::map<std::string, UCP::ChatID> m_meetingChats; // hosted meeting's room → its chat, I/O thread
     std::chrono::milliseconds m_ringLimit = kRingLimit;                         // I/O thread
     std::map<uint64_t, std::unique_ptr<boost::asio::steady_timer>> m_ringTimers; // ringing call → limit, I/O thread
     std::chrono::milliseconds m_goneWait = kGoneWait;                            // I/O thread

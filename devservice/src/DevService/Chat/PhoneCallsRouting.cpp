@@ -344,9 +344,12 @@ void PhoneCalls::endHungUp(const Call& call, uint64_t endedAt)
         // The line of an announced call falls silent; the caller's history keeps the call.
         if (!call.room.empty() && m_announcer) m_announcer(call.room + "_" + call.accessCode, false);
         if (!call.room.empty()) logEnded(call, true, endedAt);
-        // A hosted meeting ends with its host's leaving, for everybody still in its room.
-        if (hostsMeeting(call))
+        // A hosted meeting ends with its host's leaving, for everybody still in its room; its chat
+        // stays with its members.
+        if (hostsMeeting(call)) {
+            m_meetingChats.erase(call.room);
             for (const Call& other : liveInRoom(call.room)) endAlone(other, endedAt);
+        }
         return;
     }
     logEnded(call, true, endedAt);

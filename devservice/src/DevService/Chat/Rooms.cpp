@@ -123,24 +123,31 @@ void Module::roomJoin(Connection& c, const std::string& b)
     const uint64_t who = Wire::u64At(b, 40);
     if (!m_store.userById(who)) return replyError(c, b, NotFound, "User not found");
     if (m_store.member(room->index, who)) return replyError(c, b, BadRequest, "Already a member");
-    const uint64_t stamp = newStamp();
-    room->version += 1;
-    room->lastStamp = stamp;
-    m_store.transaction([&] {
-        m_store.addMember(room->index, who, stamp);
-        m_store.saveRoom(*room);
-    });
-    UCP::PKT::RoomJoin ev(room->id, room->index, who, 0);
-    ev.setActor(c.userId);
-    ev.setRoomVersion(room->version);
-    ev.setPhoneFlag(b.size() >= Wire::kHeaderSize + UCP::PKT::RoomJoin::kFixedSize ? Wire::u64At(b, 80) : 0);
-    m_store.addEvent(room->index, stamp, Wire::bytesOf(ev));
-    toMembers(room->index, ev);
-    sendRoomState({who}, *room);
+    const uint64_t stamp = addToRoom(
+        *room, who, c.userId, b.size() >= Wire::kHeaderSize + UCP::PKT::RoomJoin::kFixedSize ? Wire::u64At(b, 80) : 0);
     UCP::PKT::Ok ok(64);
     ok.addChatID(UCP::Key::ChatId, room->id);
     ok.addU64(UCP::Key::TimeStamp, stamp);
     reply(c, b, ok, true);
+}
+
+uint64_t Module::addToRoom(ChatRow& room, uint64_t who, uint64_t actor, uint64_t phoneFlag)
+{
+    const uint64_t stamp = newStamp();
+    room.version += 1;
+    room.lastStamp = stamp;
+    m_store.transaction([&] {
+        m_store.addMember(room.index, who, stamp);
+        m_store.saveRoom(room);
+    });
+    UCP::PKT::RoomJoin ev(room.id, room.index, who, 0);
+    ev.setActor(actor);
+    ev.setRoomVersion(room.version);
+    ev.setPhoneFlag(phoneFlag);
+    m_store.addEvent(room.index, stamp, Wire::bytesOf(ev));
+    toMembers(room.index, ev);
+    sendRoomState({who}, room);
+    return stamp;
 }
 
 void Module::roomKick(Connection& c, const std::string& b)

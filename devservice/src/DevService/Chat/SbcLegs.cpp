@@ -14,6 +14,7 @@ void wireSbcLegs(Sbc::Settings& settings, PhoneCalls& calls)
         const auto leg = calls.callLeg(dialString, key, number);
         return Sbc::Settings::LegMember{leg.userId, leg.callId};
     };
+    settings.roomChat = [&calls](const std::string& room) { return calls.meetingChat(room); };
     // A leg whose client went silent for this long is lost as well (its survivor hears of it
     // within 10 s; a 5 s outage still resumes).
     settings.silentMs = 6500;

@@ -760,6 +760,8 @@ void Server::join(Session& s)
     for (Session* m : members(s.room))
         if (m != &s && m->mediaList != "audio") mine.push_back(setMediaLine(*m));
     mine.push_back(ScreenShare::conferenceLine(m_screens.conferenceOf(s.room)));
+    if (m_settings.roomChat)
+        if (const std::string chat = m_settings.roomChat(s.room); !chat.empty()) mine.push_back("NOTIFY-CHAT-ID " + chat);
     mine.push_back("NOTIFY-ENDOFJOINING");
     sendLines(s, mine);
     // In a message of its own: the client looks the presenter up among the joins it has read.

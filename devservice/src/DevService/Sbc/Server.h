@@ -8,7 +8,7 @@
 // against the user's calls, or a call leg's key against its call; refusals of one number are slowed,
 // HelloStrikes.h), invite → 180 → 200 (conference
 // session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
-// the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
+// the dialled number with NOTIFY-JOIN / NOTIFY-CHAT-ID / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
 // P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE); MUTE-SELF and MUTE go to
 // every member of the room as NOTIFY-MUTE (the bridge mixes muted members all the same); MUTE and
@@ -92,6 +92,9 @@ struct Settings {
     };
     std::function<LegMember(const std::string& dialString, const std::string& key, const std::string& number)>
         callMember;
+    // The chat of a room (its dial string), as 32 hex digits; empty: none. Set: each leg that joins
+    // the room hears of it as NOTIFY-CHAT-ID before its end of joining.
+    std::function<std::string(const std::string& room)> roomChat;
     // The first session's id; the ids (each also the session's conference id) count up from it.
     uint32_t firstConferenceId = 1001;
     // How long a session may stay without a link before it expires.

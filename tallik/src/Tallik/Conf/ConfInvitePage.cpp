@@ -248,6 +248,8 @@ QWidget* ConfInvitePage::createWidget(Utils::ViewController& controller, QWidget
         o.withModeSelector = false;
         o.searchHolderText = "Enter name or number";
         o.internal = true;
+        // The conference window has no session: a national number is read in the call's own.
+        o.ownNumber = m_state.call()->localInfo().numberValue;
         content = new Contacts::ContactsPickerWidget(m_ctx, o);
     } else {
         content = recentsView();

@@ -87,7 +87,7 @@ ContactsPickerWidget::ContactsPickerWidget(TKD::UiContext& ctx, Options options,
     } else if (auto list = contactsList(ctx)) {
         m_filter = list->createFilter(m_options.filterType, m_options.filterMode, false);
         m_ownsFilter = true;
-        if (m_filter) m_filter->setFilter(m_options.filterMode, Utils::SearchNumber::forFilter(ctx, m_searchText));
+        if (m_filter) m_filter->setFilter(m_options.filterMode, Utils::SearchNumber::forFilter(ctx, m_searchText, m_options.ownNumber));
     }
 
     auto* column = new QVBoxLayout(this);
@@ -146,7 +146,7 @@ int ContactsPickerWidget::rowCount() const
 void ContactsPickerWidget::setSearchText(const QString& text)
 {
     m_searchText = Widgets::SearchInput::removeSpecialChars(text);
-    if (m_filter) m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, m_searchText));
+    if (m_filter) m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, m_searchText, m_options.ownNumber));
     rebuild();
 }
 

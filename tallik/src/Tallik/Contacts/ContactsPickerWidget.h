@@ -49,6 +49,9 @@ public:
         int limit = 20; // 0 or less: no cap
         QMargins padding{16, 12, 16, 12};
         bool internal = false;
+        // The user's number a national number typed in the search is read in, where the window has
+        // no session of its own (Utils::SearchNumber::forFilter); empty: the session's.
+        QString ownNumber{};
         std::function<void(const Model&)> onModelChanged{};
         std::function<void(const Model&)> onNextClicked{};
     };

@@ -74,8 +74,14 @@ QString SearchNumber::ownNumber(TKD::UiContext& ctx)
 
 QString SearchNumber::forFilter(TKD::UiContext& ctx, const QString& text)
 {
+    return forFilter(ctx, text, {});
+}
+
+QString SearchNumber::forFilter(TKD::UiContext& ctx, const QString& text, const QString& windowE164)
+{
     if (text.trimmed().startsWith('+') || !numberDigits(text)) return text;
-    return withCountryOf(ownNumber(ctx), text);
+    const QString own = ownNumber(ctx);
+    return withCountryOf(own.isEmpty() ? windowE164 : own, text);
 }
 
 } // namespace Tallik::Utils

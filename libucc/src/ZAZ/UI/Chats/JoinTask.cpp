@@ -14,6 +14,9 @@ void JoinTask::requestObjects(Resolver& resolver)
     const uint64_t replaced = m_record.extraValue;
     const bool removed = replaced != 0 && m_info->delMember(replaced, time);
     const bool added = m_info->addMember(m_record.member, time, removed);
+    // The persona itself joined: a chat made on demand before its room came (a call's chat asked
+    // for first) is one of its chats now and takes its place in the list.
+    if (m_record.member == m_record.chat.user && m_info->clearOnDemand()) AObjectInfo::publish(m_info.get(), resolver);
     if (!removed && !added) return;
     NetClient* netClient = resolver.netClient();
     if (netClient && m_record.member == netClient->ownUid())
