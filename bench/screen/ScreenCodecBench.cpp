@@ -8,6 +8,7 @@
 // the critical path (serial steps plus the busiest thread), which is what the pool reaches when
 // every thread has a core of its own, whatever the machine's load. libvpx runs a sweep of bit rates; its bytes at our PSNR are
 // interpolated between the two rates around it. Prints a table and the load; not a test.
+// Usage: bench_screen [--qv-only]
 #include "QVCodec/ScreenDecoderImpl.h"
 #include "QVCodec/ScreenEncoderImpl.h"
 
@@ -37,6 +38,7 @@
 namespace {
 
 constexpr int W = 1920, H = 1080, kFrames = 60, kWarm = 15, kRounds = 5;
+bool g_qvOnly = false; // --qv-only: our codec's lines, no libvpx sweep
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0)
@@ -270,10 +272,12 @@ struct Result {
     }
 };
 
-Result runOurs(const Sequence& frames, int threads, bool withPsnr)
+// opaque: the frames as the whole-screen capture hands them on (alpha bytes 0, said to be opaque).
+Result runOurs(const Sequence& frames, int threads, bool withPsnr, bool opaque = false)
 {
     QVCodec::ScreenEncoderImpl enc;
     enc.setThreads(threads);
+    enc.setOpaqueInput(opaque);
     enc.setSize(W, H);
     std::vector<uint8_t> params;
     enc.getParams(params);
@@ -425,10 +429,14 @@ void runSequence(const char* title, const Sequence& frames)
     // Ours in interleaved rounds: one thread, then the pool, round after round.
     const QVCodec::ScreenEncoderImpl probe;
     const int pooled = probe.threads();
-    std::vector<double> enc1, encN, dec1, decN, ratio, decRatio;
+    std::vector<double> enc1, encN, dec1, decN, ratio, decRatio, encPad;
     std::vector<CpuSplit> encCpu, decCpu;
+    Sequence pad = frames;
+    for (auto& frame : pad)
+        for (size_t i = 3; i < frame.size(); i += 4) frame[i] = 0;
     for (int round = 0; round < kRounds; ++round) {
         const Result one = runOurs(frames, 1, false), pool = runOurs(frames, pooled, false);
+        encPad.push_back(runOurs(pad, 1, false, true).encMs);
         encCpu.push_back(pool.encCpu);
         decCpu.push_back(pool.decCpu);
         enc1.push_back(one.encMs);
@@ -451,6 +459,13 @@ void runSequence(const char* title, const Sequence& frames)
                 kRounds, median(enc1), pooled, ours.encMs, median(ratio), r0, r1, 1000.0 / ours.encMs);
     std::printf("qv decode ms/frame: 1 thread %.2f, %d threads %.2f (x%.2f, %.2f-%.2f)\n", median(dec1), pooled,
                 ours.decMs, median(decRatio), d0, d1);
+    std::printf("qv encode ms/frame on 1 thread, alpha bytes 0 with the opaque flag (the whole screen's frame): "
+                "%.2f against %.2f with alpha written\n",
+                median(encPad), median(enc1));
+    if (g_qvOnly) {
+        printLoad("after");
+        return;
+    }
     // CPU per frame on the pool (medians of the rounds): what the pool reaches with a core per thread.
     const auto cpuLine = [&](const char* step, const std::vector<CpuSplit>& rounds, double wall) {
         std::vector<double> serial, critical;
@@ -508,6 +523,7 @@ void runSequence(const char* title, const Sequence& frames)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) g_qvOnly = g_qvOnly || std::strcmp(argv[i], "--qv-only") == 0;
     runSequence("synthetic: random strokes scrolling a line every other frame, a window moving, a video region",
                 syntheticSequence());
     runSequence("desktop: an editor scrolling a line a frame, a spreadsheet with cells changing, a dialog moving",

@@ -5,9 +5,17 @@
 // program's "#1 is ready" log line, the window's own print), and 5 s after the spawn each process's
 // resident memory, its shared libraries and its threads. The last round's program is broken down by
 // mapping and by library family (what each megabyte is; each round by family) and its threads are named.
-// Usage: bench_startup [--rounds=N]   prints key=value lines and the breakdown
+// Then, in the same round, what the program costs while nobody uses it: signed in and idle on its main
+// window, and signed out on the welcome page (a fresh home of its own, waiting), each measured over
+// the idle span from 10 s after its spawn with the UI probe quiet (it then looks once a second for
+// the end of the quiet): the share of a core its threads spend (their run time, in ns) and their
+// wake-ups a second (voluntary context switches), with the threads that wake most.
+// Usage: bench_startup [--rounds=N] [--idle-seconds=N] [--app=<program layout folder>]
+//   prints key=value lines and the breakdown; --app measures another build's layout (e.g. an older
+//   commit's build-bench/app) with this harness.
 #include "SignInIntegration/AppRun.h"
 
+#include "calls/ProcessCpu.h"
 #include "support/Rounds.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -31,7 +40,10 @@
 namespace {
 
 int g_rounds = 5;
+int g_idleSeconds = 20;
+std::string g_program = "tallik"; // relative to the layout the harness runs
 constexpr auto kSettle = std::chrono::seconds(5);
+constexpr auto kIdleFrom = std::chrono::seconds(10);
 
 int64_t wallMicros()
 {
@@ -205,10 +217,46 @@ void printBreakdown(const char* who, const Memory& m)
     std::printf("\n");
 }
 
+// What a process spends while left alone over one span.
+struct Idle {
+    double percent = 0;         // its live threads' run time over the span, % of a core
+    double wakeupsPerSecond = 0;
+    std::string wakers;         // the threads that woke most, "name n/s"
+};
+
+// Measures pid from spawn + kIdleFrom for g_idleSeconds, the probe quiet meanwhile.
+Idle idleOf(const SignInRun::AppSide& side, pid_t pid, int64_t spawn)
+{
+    std::this_thread::sleep_until(std::chrono::system_clock::time_point(std::chrono::microseconds(spawn)) + kIdleFrom);
+    side.quietProbe(true);
+    const CallCost::ProcessCpu cpu(pid);
+    const auto from = cpu.sample();
+    std::this_thread::sleep_for(std::chrono::seconds(g_idleSeconds));
+    const auto span = cpu.span(from, cpu.sample());
+    side.quietProbe(false);
+    Idle idle;
+    idle.percent = span.mainThreadPercent;
+    idle.wakeupsPerSecond = span.wakeupsPerSecond;
+    std::vector<CallCost::ProcessCpu::Share> byName = span.byName;
+    byName.push_back({"UI thread", span.mainThreadPercent, span.mainThreadWakeupsPerSecond});
+    for (const auto& share : span.byName) idle.percent += share.percent;
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.wakeupsPerSecond > b.wakeupsPerSecond; });
+    char buf[96];
+    for (size_t i = 0; i < byName.size() && i < 5 && byName[i].wakeupsPerSecond >= 0.05; ++i) {
+        std::snprintf(buf, sizeof buf, "%s%s %.1f/s", i ? ", " : "", byName[i].name.c_str(), byName[i].wakeupsPerSecond);
+        idle.wakers += buf;
+    }
+    return idle;
+}
+
 class StartupRun : public DesktopTest::LocalService {
 public:
-    StartupRun() : LocalService("tk-startup-service"), side(*this, "tk-startup") {}
+    StartupRun() : LocalService("tk-startup-service"), side(*this, "tk-startup"), welcome(*this, "tk-startup-welcome")
+    {
+        side.program = welcome.program = g_program;
+    }
     SignInRun::AppSide side;
+    SignInRun::AppSide welcome; // never signed in: its start shows the welcome page
 };
 
 TEST(StartupBench, FirstWindowAndMemory)
@@ -225,6 +273,7 @@ TEST(StartupBench, FirstWindowAndMemory)
 
     const std::string log = side.dir + "/home/.tk/tallik-app.log";
     std::vector<double> oursMs, floorMs, oursMb, floorMb, oursLibs, floorLibs, oursThreads, floorThreads, loads;
+    std::vector<double> idlePercent, idleWakeups, welcomePercent, welcomeWakeups;
     Memory lastOurs, lastFloor;
     for (int round = 0; round < g_rounds; ++round) {
         loads.push_back(loadAverage());
@@ -254,8 +303,28 @@ TEST(StartupBench, FirstWindowAndMemory)
             ASSERT_TRUE(side.find("signedIn") || side.waitFor("signedIn", 1, std::chrono::seconds(10)))
                 << "the start did not go to the main window\n" << DesktopTest::readFile(side.probeFile());
             lastOurs = memoryOf(side.app->pid());
+            const Idle idle = idleOf(side, side.app->pid(), spawn);
+            idlePercent.push_back(idle.percent);
+            idleWakeups.push_back(idle.wakeupsPerSecond);
+            std::printf("round %d signed in, idle: %.3f %% of a core, %.1f wake-ups/s (%s)\n", round, idle.percent,
+                        idle.wakeupsPerSecond, idle.wakers.c_str());
             side.app->stop(SIGTERM);
             side.stop();
+        }
+        {
+            auto& page = run.welcome;
+            const int64_t spawn = wallMicros();
+            page.start(env);
+            ASSERT_TRUE(page.waitFor("wizardContinue", 1, std::chrono::seconds(30)))
+                << "no welcome page\n" << page.log();
+            ASSERT_FALSE(page.find("signedIn")) << "the fresh home signed in";
+            const Idle idle = idleOf(page, page.app->pid(), spawn);
+            welcomePercent.push_back(idle.percent);
+            welcomeWakeups.push_back(idle.wakeupsPerSecond);
+            std::printf("round %d welcome page, waiting: %.3f %% of a core, %.1f wake-ups/s (%s)\n", round,
+                        idle.percent, idle.wakeupsPerSecond, idle.wakers.c_str());
+            page.app->stop(SIGTERM);
+            page.stop();
         }
         oursMb.push_back(lastOurs.rssKb / 1024);
         floorMb.push_back(lastFloor.rssKb / 1024);
@@ -279,6 +348,12 @@ TEST(StartupBench, FirstWindowAndMemory)
     std::printf("empty_qt_window_rss_5s_mb=%s\n", range(floorMb, "%.1f (%.1f-%.1f)").c_str());
     std::printf("shared_libraries=%.0f (empty Qt window %.0f)\n", median(oursLibs), median(floorLibs));
     std::printf("threads=%.0f (empty Qt window %.0f)\n", median(oursThreads), median(floorThreads));
+    std::printf("idle_seconds=%d (from %lld s after the spawn)\n", g_idleSeconds,
+                static_cast<long long>(kIdleFrom.count()));
+    std::printf("signed_in_idle_cpu_percent=%s\n", range(idlePercent, "%.3f (%.3f-%.3f)").c_str());
+    std::printf("signed_in_idle_wakeups_per_s=%s\n", range(idleWakeups, "%.1f (%.1f-%.1f)").c_str());
+    std::printf("welcome_waiting_cpu_percent=%s\n", range(welcomePercent, "%.3f (%.3f-%.3f)").c_str());
+    std::printf("welcome_waiting_wakeups_per_s=%s\n", range(welcomeWakeups, "%.1f (%.1f-%.1f)").c_str());
     printBreakdown("tallik", lastOurs);
     printBreakdown("empty Qt window", lastFloor);
 }
@@ -288,6 +363,16 @@ TEST(StartupBench, FirstWindowAndMemory)
 int main(int argc, char** argv)
 {
     g_rounds = BenchSupport::takeRounds(argc, argv, g_rounds);
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--idle-seconds=", 15) == 0)
+            g_idleSeconds = std::max(1, std::atoi(argv[i] + 15));
+        else if (std::strncmp(argv[i], "--app=", 6) == 0)
+            g_program = std::filesystem::relative(std::filesystem::absolute(argv[i] + 6) / "tallik", TK_APP_LAYOUT);
+        else
+            argv[out++] = argv[i];
+    }
+    argc = out;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

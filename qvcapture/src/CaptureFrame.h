@@ -3,6 +3,7 @@
 // first; the back end owns it and rewrites it on its next grab, so a receiver reads it only while
 // it is handed the frame. The clip rectangle bounds the shared part (all 0 when nothing is shared);
 // the timing totals (microseconds) cover grabCount grabs and are reset by the statistics report.
+// An opaque frame's alpha bytes mean nothing (the X server's pad byte): every pixel is opaque.
 #include <cstdint>
 
 namespace QVCapture {
@@ -13,12 +14,14 @@ struct CaptureFrame {
     uint32_t height = 0;
     uint32_t stride = 0;
     int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    bool opaque = false;
     uint64_t grabUs = 0, mapUs = 0, clipUs = 0, grabCount = 0;
 
-    // Points the frame at a buffer of width x height pixels, stride width x 4.
+    // Points the frame at a buffer of width x height pixels, stride width x 4, alpha as written.
     void setImage(uint8_t* data, uint32_t w, uint32_t h) noexcept
     {
         pixels = data;
+        opaque = false;
         width = w;
         height = h;
         stride = w * 4;

@@ -5,7 +5,7 @@
 namespace QVCapture {
 
 bool ImageScale::scaleBgra(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t sstride, uint8_t* dst, uint32_t dw,
-                           uint32_t dh, uint32_t dstride)
+                           uint32_t dh, uint32_t dstride, bool opaque)
 {
     if (!sw || !sh || !dw || !dh || sstride / 4 < sw || dstride / 4 < dw) return false;
     for (uint32_t y = 0; y < dh; ++y) {
@@ -22,6 +22,7 @@ bool ImageScale::scaleBgra(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_
             }
             const uint32_t n = (std::min(y1, sh) - y0) * (std::min(x1, sw) - x0);
             for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<uint8_t>(sum[c] / n);
+            if (opaque) out[x * 4 + 3] = 0xFF;
         }
     }
     return true;

@@ -9,7 +9,7 @@ void ShareCaptureListener::onCapture(CaptureFrame* frame, uint32_t grabMs)
         return;
     }
     const Qorvane::Picture picture{frame->pixels, static_cast<int32_t>(frame->stride),
-                                   static_cast<int32_t>(frame->width), static_cast<int32_t>(frame->height)};
+                                   static_cast<int32_t>(frame->width), static_cast<int32_t>(frame->height), frame->opaque};
     m_client.onImage(&picture, grabMs);
 }
 

@@ -56,6 +56,7 @@ void Encoder::encode(const Picture& picture, bool closeFrame, bool forceBlock)
         }
     }
     const uint32_t t0 = clock();
+    m_encoder->setOpaqueInput(picture.opaque);
     m_encoder->encodeFrame(picture.pixels, picture.stride, {});
     ++m_encodedImages;
     if (m_stream) {

@@ -5,9 +5,6 @@
 #include "XDisplay.h"
 
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace QVCapture {
 
@@ -112,10 +109,7 @@ bool ScreenMirror::refresh(::Drawable root, int32_t x, int32_t y, const OutputGe
                 int32_t top = rects[i].top, bottom = rects[i].bottom;
                 for (++i; i < rects.size() && rects[i].top <= bottom + kBandGap; ++i)
                     bottom = std::max(bottom, rects[i].bottom);
-                if (!m_grabber.refreshRows(root, x, y, uint32_t(top), uint32_t(bottom)))
-                    m_whole = true;
-                else
-                    m_bands.push_back({0, top, int32_t(m_width), bottom});
+                if (!m_grabber.refreshRows(root, x, y, uint32_t(top), uint32_t(bottom))) m_whole = true;
             }
             if (!m_whole) {
                 m_copied = !rects.empty();
@@ -146,7 +140,6 @@ bool ScreenMirror::refresh(::Drawable root, int32_t x, int32_t y, const OutputGe
     m_whole = !m_damage;
     m_renderWhole = true;
     m_changed.clear();
-    m_bands.assign(1, Rect{0, 0, int32_t(m_width), int32_t(m_height)});
     m_copied = true;
     return true;
 }
@@ -155,26 +148,20 @@ void ScreenMirror::render(const QVClipTool& clip, bool regionsChanged, CaptureFr
 {
     if (!m_src) return;
     if (clip.hasShared() && !clip.hasHidden()) {
-        // The whole area is shared: the copy itself is the frame, made opaque where the server
-        // rewrote it (its pad byte is 0). The rest kept its alpha from the renders before, unless
-        // the last render was a clipped one, which left the copy as the server wrote it.
-        if (!m_lent) m_bands.assign(1, Rect{0, 0, int32_t(m_width), int32_t(m_height)});
-        for (const Rect& band : m_bands) makeOpaque(band);
+        // The whole area is shared: the copy itself is the frame, its pad byte left as the server
+        // wrote it; the frame says it is opaque.
         frame.pixels = m_src;
         frame.width = m_width;
         frame.height = m_height;
         frame.stride = m_srcStride;
+        frame.opaque = true;
         frame.clipLeft = frame.clipTop = 0;
         frame.clipRight = int32_t(m_width);
         frame.clipBottom = int32_t(m_height);
-        m_bands.clear();
         m_changed.clear();
-        m_lent = true;
         m_renderWhole = true; // the frame's own buffer missed these changes
         return;
     }
-    m_lent = false;
-    m_bands.clear();
     m_pixels.resize(size_t(m_width) * m_height * 4);
     frame.setImage(m_pixels.data(), m_width, m_height);
     if (regionsChanged || m_renderWhole) {
@@ -184,24 +171,6 @@ void ScreenMirror::render(const QVClipTool& clip, bool regionsChanged, CaptureFr
     }
     m_changed.clear();
     m_renderWhole = false;
-}
-
-void ScreenMirror::makeOpaque(const Rect& band)
-{
-    const int32_t top = std::max(band.top, 0), bottom = std::min(band.bottom, int32_t(m_height));
-    const size_t width = m_width;
-    for (int32_t y = top; y < bottom; ++y) {
-        uint8_t* row = m_src + size_t(y) * m_srcStride;
-        size_t x = 0;
-#if defined(__SSE2__)
-        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
-        for (; x + 4 <= width; x += 4) {
-            auto* p = reinterpret_cast<__m128i*>(row + x * 4);
-            _mm_storeu_si128(p, _mm_or_si128(_mm_loadu_si128(p), alpha));
-        }
-#endif
-        for (; x < width; ++x) row[x * 4 + 3] = 0xFF;
-    }
 }
 
 } // namespace QVCapture

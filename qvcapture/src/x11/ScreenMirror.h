@@ -43,8 +43,8 @@ public:
     bool copied() const noexcept { return m_copied; }
     // Clips the copy into frame (its own buffer of g's size): all of it when regionsChanged or when
     // it is the first render after a whole copy, else only the rectangles copied since the last render.
-    // With the whole area shared and nothing hidden, the frame is the copy itself, made opaque in the
-    // rows copied since the last render; it stays valid until the next refresh.
+    // With the whole area shared and nothing hidden, the frame is the copy itself, marked opaque (its
+    // alpha bytes are the server's pad); it stays valid until the next refresh.
     void render(const QVClipTool& clip, bool regionsChanged, CaptureFrame& frame);
 
 private:
@@ -63,11 +63,8 @@ private:
     uint32_t m_width = 0, m_height = 0, m_srcWidth = 0, m_srcHeight = 0;
     uint8_t* m_src = nullptr; // the copy: the grabber's shared memory or its own buffer
     uint32_t m_srcStride = 0;
-    void makeOpaque(const Rect& band);
 
     std::vector<Rect> m_changed; // frame rectangles copied since the last render
-    std::vector<Rect> m_bands;   // full-width rows the server rewrote since the last render
-    bool m_lent = false;         // the last render handed the copy on as the frame
     std::vector<uint8_t> m_pixels;
 };
 

@@ -37,10 +37,12 @@ std::ostream& operator<<(std::ostream& out, const Pixel& p)
 {
     return out << "(b" << int(p.b) << " g" << int(p.g) << " r" << int(p.r) << " a" << int(p.a) << ")";
 }
+// A pixel as a receiver reads it: an opaque frame's alpha bytes mean 255.
 Pixel at(const CaptureFrame& f, int x, int y)
 {
     Pixel p;
     std::memcpy(&p, f.pixels + size_t(y) * f.stride + size_t(x) * 4, 4);
+    if (f.opaque) p.a = 255;
     return p;
 }
 const Pixel kRed{0, 0, 255, 255}, kClear{0, 0, 0, 0}, kGrey{127, 127, 127, 255};
@@ -257,9 +259,9 @@ TEST_F(Capture, AFrameAfterSmallRepaintsEqualsAFullGrab)
         }
 }
 
-// The whole screen shared hands the mirror's own pixels on, made opaque where repainted; sharing one
-// window clips them into a frame of its own. Switching back and forth with repaints in between, each
-// frame equals a fresh capture's and the whole screen is opaque.
+// The whole screen shared hands the mirror's own pixels on, marked opaque; sharing one window clips
+// them into a frame of its own with alpha written. Switching back and forth with repaints in between,
+// each frame equals a fresh capture's and the whole screen is opaque.
 TEST_F(Capture, SwitchingBetweenTheWholeScreenAndAWindowKeepsEveryFrameWhole)
 {
     const ::Window shared = x.window("Shared", 100, 100, 400, 300, 0xFF0000);
@@ -297,7 +299,9 @@ TEST_F(Capture, SwitchingBetweenTheWholeScreenAndAWindowKeepsEveryFrameWhole)
                 same = sameFrame(*f, *full);
             }
             EXPECT_TRUE(same) << paint;
-            if (!wholeScreen || !f) continue;
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->opaque, wholeScreen) << "only the mirror's own pixels leave alpha to the flag";
+            if (!wholeScreen) continue;
             bool opaque = true;
             for (uint32_t yy = 0; yy < f->height && opaque; ++yy)
                 for (uint32_t xx = 0; xx < f->width && opaque; ++xx) opaque = at(*f, int(xx), int(yy)).a == 255;

@@ -30,6 +30,8 @@ public:
     virtual void getParams(std::vector<uint8_t>& bytes) const = 0;
     virtual int32_t countChangedBlocks(const uint8_t* pixels, int32_t stride, Rect* rect) = 0;
     virtual void encodeFrame(const uint8_t* pixels, int32_t stride, const Rect& rect) = 0;
+    // The pixels given from now on are opaque whatever their alpha bytes hold (false at first).
+    virtual void setOpaqueInput(bool opaque) = 0;
     virtual void invalidateOneBlock() = 0;
     virtual bool nextBlock(uint32_t* id, std::vector<uint8_t>& bytes) = 0;
     virtual void invalidateAll() = 0;

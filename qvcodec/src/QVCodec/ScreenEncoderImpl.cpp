@@ -169,14 +169,17 @@ bool ScreenEncoderImpl::isBlockChanged(const uint8_t* pixels, int32_t stride, in
         mode = 5;
     }
     const Rect r = tileRect(index);
+    // An opaque input is compared as stored: with its alpha set.
+    const uint32_t alpha = m_opaqueInput && pixels != m_frame.data() ? 0xFF000000u : 0;
     for (int32_t y = r.y; y < r.y + r.height; ++y) {
         const uint8_t* a = pixels + static_cast<size_t>(y) * stride + 4 * r.x;
         const uint8_t* b = m_frame.data() + (static_cast<size_t>(y) * m_width + r.x) * 4;
-        if (mode == 1 && std::memcmp(a, b, 4 * static_cast<size_t>(r.width)) == 0) continue;
+        if (mode == 1 && !alpha && std::memcmp(a, b, 4 * static_cast<size_t>(r.width)) == 0) continue;
         for (int32_t x = 0; x < r.width; ++x) {
             uint32_t n, s;
             std::memcpy(&n, a + 4 * x, 4);
             std::memcpy(&s, b + 4 * x, 4);
+            n |= alpha;
             if (n != s && differs(n, s, mode)) return true;
         }
     }
@@ -188,8 +191,19 @@ void ScreenEncoderImpl::copyTile(const uint8_t* pixels, int32_t stride, int32_t 
     if (pixels == m_frame.data()) return;
     const Rect r = tileRect(index);
     for (int32_t y = r.y; y < r.y + r.height; ++y) {
-        std::memcpy(m_frame.data() + (static_cast<size_t>(y) * m_width + r.x) * 4,
-                    pixels + static_cast<size_t>(y) * stride + 4 * r.x, 4 * static_cast<size_t>(r.width));
+        uint8_t* to = m_frame.data() + (static_cast<size_t>(y) * m_width + r.x) * 4;
+        const uint8_t* from = pixels + static_cast<size_t>(y) * stride + 4 * r.x;
+        if (!m_opaqueInput) {
+            std::memcpy(to, from, 4 * static_cast<size_t>(r.width));
+            continue;
+        }
+        // The stored image is opaque where the input says so: the tile coder reads alpha.
+        for (int32_t x = 0; x < r.width; ++x) {
+            uint32_t p;
+            std::memcpy(&p, from + 4 * x, 4);
+            p |= 0xFF000000u;
+            std::memcpy(to + 4 * x, &p, 4);
+        }
     }
 }
 

@@ -27,6 +27,7 @@ public:
     void getParams(std::vector<uint8_t>& bytes) const override;
     int32_t countChangedBlocks(const uint8_t* pixels, int32_t stride, Rect* rect) override;
     void encodeFrame(const uint8_t* pixels, int32_t stride, const Rect& rect) override;
+    void setOpaqueInput(bool opaque) override { m_opaqueInput = opaque; }
     void invalidateOneBlock() override;
     bool nextBlock(uint32_t* id, std::vector<uint8_t>& bytes) override;
     void invalidateAll() override;
@@ -90,6 +91,7 @@ private:
     int32_t m_colorBits = 5;
     bool m_firstFrame = true;
     bool m_onDemand = false;
+    bool m_opaqueInput = false; // the input's alpha bytes are read as 255
 
     std::unique_ptr<WorkerPool> m_pool;
     std::vector<Scratch> m_scratch; // one per pool thread

@@ -189,3 +189,48 @@ TEST_F(EncoderFixture, NextChangedBlockWalksDifferingTiles)
     EXPECT_FALSE(enc.nextChangedBlock(cursor));
     EXPECT_EQ(enc.countChangedBlocks(pic.pixels.data(), pic.stride(), nullptr), 0);
 }
+
+// A picture said to be opaque codes as its twin with alpha 255 written, whatever its alpha bytes
+// hold, and compares as that twin afterwards: in every compare mode, the byte compare's included.
+TEST(OpaqueInput, CodesAndComparesAsThePictureWithAlphaWritten)
+{
+    struct Stored {
+        std::vector<uint32_t> ids;
+        std::vector<std::vector<uint8_t>> payloads;
+        bool operator==(const Stored&) const = default;
+    };
+    const auto drain = [](QVCodec::ScreenEncoderImpl& enc) {
+        Stored s;
+        uint32_t id;
+        std::vector<uint8_t> bytes;
+        while (enc.nextBlock(&id, bytes)) {
+            s.ids.push_back(id);
+            s.payloads.push_back(bytes);
+        }
+        return s;
+    };
+    const Picture written = CodecTest::makeScreen(CodecTest::Content::Ui, 100, 72, 3);
+    Picture pad = written; // as the X server leaves its pad byte
+    for (size_t i = 3; i < pad.pixels.size(); i += 4) pad.pixels[i] = 0;
+    for (int mode : {1, 2, 5, 6}) {
+        SCOPED_TRACE(mode);
+        QVCodec::CodecSettings::blockCompareMode = mode;
+        QVCodec::ScreenEncoderImpl plain, opaque;
+        for (auto* enc : {&plain, &opaque}) {
+            enc->clock = &fakeClock;
+            ASSERT_TRUE(enc->setSize(100, 72));
+        }
+        opaque.setOpaqueInput(true);
+        plain.encodeFrame(written.pixels.data(), written.stride(), {});
+        opaque.encodeFrame(pad.pixels.data(), pad.stride(), {});
+        EXPECT_EQ(opaque.frame(), written.pixels);
+        EXPECT_EQ(drain(opaque), drain(plain));
+        EXPECT_EQ(opaque.countChangedBlocks(pad.pixels.data(), pad.stride(), nullptr), 0);
+        Picture changed = pad;
+        changed.set(70, 40, 250, 0, 0, 0);
+        EXPECT_EQ(opaque.countChangedBlocks(changed.pixels.data(), changed.stride(), nullptr), 1);
+        opaque.encodeFrame(changed.pixels.data(), changed.stride(), {});
+        EXPECT_EQ(drain(opaque).ids, (std::vector<uint32_t>{(1u << 16) | 6}));
+    }
+    QVCodec::CodecSettings::blockCompareMode = 6;
+}

@@ -20,7 +20,7 @@ bool DCBridge::Preview::scaleFrom(const QVCapture::CaptureFrame& frame) const
         std::lock_guard<std::mutex> guard(texture->bgra->mutex);
         if (pixels->size() < size_t(w) * h * 4) pixels->resize(size_t(w) * h * 4);
         if (!QVCapture::ImageScale::scaleBgra(frame.pixels, frame.width, frame.height, frame.stride, pixels->data(), w,
-                                              h, w * 4))
+                                              h, w * 4, frame.opaque))
             return false;
         texture->bgra->data = pixels->data();
         texture->bgra->width = w;
