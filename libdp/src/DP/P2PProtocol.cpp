@@ -7,6 +7,7 @@
 #include "DP/Packets/StaticPacket.h"
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <cstring>
 #include <string>
@@ -72,9 +73,10 @@ RefObj::Ptr<BaseStream> P2PProtocol::lookup(const char* operation, uint32_t conf
         return nullptr;
     }
     RefObj::Ptr<BaseStream> s = m_host.findStream(conferenceId, streamId);
+    // The conference name is all a node needs to join: its length only.
     if (!s)
         LOG_FLT("P2PProtocol::%s - stream %u not found in conference %u '%s'", operation, streamId, conferenceId,
-                name.c_str());
+                Log::textSize(name).c_str());
     return s;
 }
 

@@ -161,8 +161,10 @@ const char* kWelcomeToA = "1C000000 02100000 02000100 07000000 A1A1A1A1 09000000
 
 } // namespace
 
+// The refusal is logged without the conference's name: the name is all a node needs to join.
 TEST(P2PLink, DataForAStreamThatIsGoneIsAnsweredWithUnsubscribe)
 {
+    TestSupport::LogCapture log;
     Pair p;
     DPTest::OnStream<DP::P2PProtocol> s(p.b, DP::P2PProtocol::Accepted);
     s.feed(kHelloToB);
@@ -171,6 +173,8 @@ TEST(P2PLink, DataForAStreamThatIsGoneIsAnsweredWithUnsubscribe)
     s.feed("18000000 03100000 01000000 02000000 0400 0000 01000000");
     EXPECT_EQ(s.written(), DPTest::hexText("10000000 05100000 01000000 02000000"));
     EXPECT_TRUE(s.errors.empty());
+    EXPECT_EQ(log.countContaining("not found in conference 1"), 1u);
+    EXPECT_EQ(log.countContaining("VOIP_1"), 0u) << log.lines();
 }
 
 TEST(P2PLink, ANewMinimumAbove20msAsksForAnotherPingAndOneAtMost20msRefreshesTheNode)
