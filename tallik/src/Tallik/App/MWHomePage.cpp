@@ -1,6 +1,7 @@
 #include "Tallik/App/MWHomePage.h"
 
 #include "Tallik/App/MWState.h"
+#include "Tallik/App/MainWindowView.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Chat/ChatMainWidget.h"
@@ -10,11 +11,24 @@
 #include "Tallik/Profile/ProfileWidget.h"
 #include "Tallik/Groups/GroupsWidget.h"
 #include "Tallik/Notifications/NotificationsWiring.h"
-#include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Settings/SettingsWidget.h"
 #include "Tallik/Settings/UpdateDialog.h"
+#include "Tallik/Widgets/PersonaHooks.h"
 
 namespace Tallik::App {
+
+namespace {
+
+// The persona popup's "number manager" opens the number management page as the main window's
+// second page.
+void installNumberManagerHook(TKD::UiContext& ctx)
+{
+    auto& hooks = Widgets::PersonaHooks::of(ctx);
+    if (!hooks.showPhoneNumberManager)
+        hooks.showPhoneNumberManager = [&ctx] { MainWindowView::instance(ctx).showPhoneNumberManager(); };
+}
+
+} // namespace
 
 MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 
@@ -22,7 +36,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
-    Numbers::PNMPage::installHook(m_ctx);
+    installNumberManagerHook(m_ctx);
     Settings::UpdateDialog::init(m_ctx);
     // The tabs wrap their own pages in the call bars; the phone tab shows its calls itself.
     if (page == MWPage::chat) {

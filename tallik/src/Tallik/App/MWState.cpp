@@ -1,7 +1,7 @@
 #include "Tallik/App/MWState.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/App/MainWindowView.h"
+#include "Tallik/Utils/ViewController.h"
 
 #include <algorithm>
 
@@ -15,11 +15,11 @@ MWState& MWState::of(TKD::UiContext& ctx)
 void MWState::setPage(TKD::UiContext& ctx, MWPage page, bool remember)
 {
     MWState& s = of(ctx);
-    Utils::ViewController& view = MainWindowView::instance(ctx);
-    if (page == s.m_page && view.pages().size() <= 1) return;
+    Utils::ViewController* view = s.m_area;
+    if (page == s.m_page && (!view || view->pages().size() <= 1)) return;
     s.m_prevPage = remember ? std::optional<MWPage>(s.m_page) : std::nullopt;
     s.m_page = page;
-    view.popToHome();
+    if (view) view->popToHome();
     s.notifyAll();
 }
 
