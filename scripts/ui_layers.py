@@ -33,17 +33,16 @@ def folders_of(tree):
 
 
 def owner(path, roots):
-    """The folder of the UI module a file belongs to: <Name> for .../Tallik/<Name>/..., or None."""
+    """The folder a file belongs to: <Name> for tallik/src/Tallik/<Name>/..., the component's name
+    (kit, navigation, core) for a file of another root, "(top)" for tallik/src/Tallik/*, or None."""
     for r in roots:
         t = os.path.join(r, 'Tallik') + os.sep
         if path.startswith(t):
+            component = os.path.basename(os.path.dirname(r))
+            if component != 'tallik':
+                return component
             rest = path[len(t):].split(os.sep)
-            if len(rest) > 1:
-                label = rest[0]
-                if r.endswith(os.path.join('core', 'src')):
-                    label = 'core:' + label
-                return label
-            return '(top)'
+            return rest[0] if len(rest) > 1 else '(top)'
     return None
 
 
@@ -90,16 +89,27 @@ def main():
     ap.add_argument('--pairs', action='store_true', help='list every directed pair with its file count')
     ap.add_argument('--from', dest='src')
     ap.add_argument('--to', dest='dst')
+    ap.add_argument('--order', help='folders low to high, space-separated: lists the includes that go up')
     a = ap.parse_args()
     tree = os.path.abspath(a.tree)
     files, edges, requests, bindings = scan(tree)
+    if a.order:
+        rank = {n: i for i, n in enumerate(a.order.split())}
+        up = 0
+        for (s, d), fs in sorted(edges.items()):
+            if s in rank and d in rank and rank[d] > rank[s]:
+                for x in sorted(fs):
+                    print(f'{s} -> {d}: {x}')
+                    up += 1
+        print(f'{up} files include a folder above their own')
+        return 1 if up else 0
     if a.src or a.dst:
         for (s, d), fs in sorted(edges.items()):
             if (not a.src or s == a.src) and (not a.dst or d == a.dst):
                 for x in sorted(fs):
                     print(f'{s} -> {d}: {x}')
         return 0
-    feature = lambda n: n not in (None, '(top)') and not n.startswith('core:')
+    feature = lambda n: n not in (None, '(top)', 'core')
     pairs = {k: v for k, v in edges.items() if feature(k[0]) and feature(k[1])}
     mutual = sorted({tuple(sorted(k)) for k in pairs if (k[1], k[0]) in pairs})
     print(f'directed folder pairs: {len(pairs)}')
