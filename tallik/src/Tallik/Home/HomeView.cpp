@@ -13,7 +13,7 @@
 #include "Tallik/Chat/ContactsPickerLayout.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
-#include "Tallik/Home/ContactsRow.h"
+#include "Tallik/Contacts/ContactsRow.h"
 #include "Tallik/Home/HomeCardSize.h"
 #include "Tallik/Home/HomeViewController.h"
 #include "Tallik/Groups/GroupViewPage.h"

@@ -11,7 +11,7 @@
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Meetings/ViewMeetingInviteDialog.h"
 #include "Tallik/Notifications/NotificationMessage.h"
 #include "Tallik/Notifications/Tag.h"

@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Groups/GroupInviteController.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Notifications/Tag.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"

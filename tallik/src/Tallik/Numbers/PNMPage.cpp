@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"

@@ -1,4 +1,4 @@
-#include "Tallik/Home/DialNumbersSelector.h"
+#include "Tallik/Meetings/DialNumbersSelector.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/Api/ZazApiState.h"

@@ -1,4 +1,4 @@
-#include "Tallik/Home/ContactTile.h"
+#include "Tallik/Contacts/ContactTile.h"
 
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"

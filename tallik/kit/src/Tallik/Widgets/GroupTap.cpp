@@ -1,4 +1,4 @@
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"

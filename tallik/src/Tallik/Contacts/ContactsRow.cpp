@@ -1,4 +1,4 @@
-#include "Tallik/Home/ContactsRow.h"
+#include "Tallik/Contacts/ContactsRow.h"
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"

@@ -3,7 +3,7 @@
 // with its presence), optionally closed by one more widget; it follows the filter and rebuilds on
 // each of its events. Scrolls sideways under the mouse wheel.
 #include "TKD/Zaz/ZazAContactsList.h"
-#include "Tallik/Home/ContactTile.h"
+#include "Tallik/Contacts/ContactTile.h"
 
 #include <QScrollArea>
 

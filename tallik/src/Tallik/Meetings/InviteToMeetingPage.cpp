@@ -1,4 +1,4 @@
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPage.h"
 
 #include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
@@ -9,7 +9,7 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
-#include "Tallik/Home/DialNumbersSelector.h"
+#include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
