@@ -5,7 +5,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Pnv/PNVCountrySelector.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/ProgressHold.h"
 #include "Tallik/Widgets/AssetIcon.h"

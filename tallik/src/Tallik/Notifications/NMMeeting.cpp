@@ -14,7 +14,7 @@
 #include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Meetings/ViewMeetingInviteDialog.h"
 #include "Tallik/Notifications/NotificationMessage.h"
-#include "Tallik/Notifications/Tag.h"
+#include "Tallik/Widgets/Tag.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"

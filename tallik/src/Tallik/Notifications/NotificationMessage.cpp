@@ -12,7 +12,7 @@
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Notifications/NMMeeting.h"
-#include "Tallik/Notifications/Tag.h"
+#include "Tallik/Widgets/Tag.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"
 #include "Tallik/Notifications/TeamInviteRequests.h"
 #include "Tallik/Widgets/Avatar2.h"

@@ -1,4 +1,4 @@
-#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Calls/SISSelector.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Button.h"

@@ -1,4 +1,4 @@
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"

@@ -8,7 +8,7 @@
 // of their section and live as long as the page. The page's area must replace its widgets with
 // deleteLater (a page update can come from inside a field's own signal). Thread: its UI thread.
 #include "TKD/Lifetime.h"
-#include "Tallik/Profile/ProfileEditModel.h"
+#include "Tallik/Utils/ProfileEditModel.h"
 #include "Tallik/Utils/PhoneNumberEdit.h"
 #include "Tallik/Utils/SocialIdEdit.h"
 #include "Tallik/Utils/TextController.h"

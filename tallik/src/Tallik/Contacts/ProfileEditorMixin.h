@@ -3,8 +3,8 @@
 // a profile with a ProfileEditor: its body, its Save button and the release of the editors on
 // disposal. The page sets the editor's sections and flags, loads its model and implements
 // doSaveProfile and the other hooks of ProfileEditorHost.
-#include "Tallik/Utils/ProfileEditor.h"
-#include "Tallik/Utils/ProfileEditorHost.h"
+#include "Tallik/Contacts/ProfileEditor.h"
+#include "Tallik/Contacts/ProfileEditorHost.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <utility>

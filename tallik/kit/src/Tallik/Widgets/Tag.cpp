@@ -1,4 +1,4 @@
-#include "Tallik/Notifications/Tag.h"
+#include "Tallik/Widgets/Tag.h"
 
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"

@@ -1,9 +1,9 @@
-#include "Tallik/Utils/ProfileEditor.h"
+#include "Tallik/Contacts/ProfileEditor.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactUtils.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Utils/ProfileEditorHost.h"
+#include "Tallik/Contacts/ProfileEditorHost.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
 #include "Tallik/Utils/ViewPage.h"

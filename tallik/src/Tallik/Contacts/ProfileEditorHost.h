@@ -2,7 +2,7 @@
 // Tallik::Utils::ProfileEditorHost: what a page that edits a profile supplies to its
 // ProfileEditor: the save, the delete button's text and action, the search switch's hint, a step
 // after each change of the name, and optionally its own name field and content cards.
-#include "Tallik/Profile/ProfileEditModel.h"
+#include "Tallik/Utils/ProfileEditModel.h"
 
 #include <QString>
 

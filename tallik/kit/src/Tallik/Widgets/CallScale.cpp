@@ -1,4 +1,4 @@
-#include "Tallik/Calls/CallScale.h"
+#include "Tallik/Widgets/CallScale.h"
 
 #include "TallikUtils/DateTimeUtils.h"
 

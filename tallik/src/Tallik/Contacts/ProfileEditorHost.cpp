@@ -1,6 +1,6 @@
-#include "Tallik/Utils/ProfileEditorHost.h"
+#include "Tallik/Contacts/ProfileEditorHost.h"
 
-#include "Tallik/Utils/ProfileEditor.h"
+#include "Tallik/Contacts/ProfileEditor.h"
 
 namespace Tallik::Utils {
 
