@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/PhysicsVelocityTracker.h"
+#include "Tallik/Chat/HistoryCore/PhysicsVelocityTracker.h"
 
 namespace Tallik::Chat::History {
 

@@ -6,11 +6,11 @@
 // there, and a position left outside springs back. The history's controller corrects it silently
 // through ScrollPositionPort. The view owns it, feeds it frames (tick) while isAnimating() and
 // hears every change through onChanged. Thread: the UI thread.
-#include "Tallik/Chat/History/ChatBallisticScrollActivity.h"
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/PhysicsCurve.h"
-#include "Tallik/Chat/History/PhysicsSpringDescription.h"
-#include "Tallik/Chat/History/PhysicsTolerance.h"
+#include "Tallik/Chat/HistoryCore/ChatBallisticScrollActivity.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/PhysicsCurve.h"
+#include "Tallik/Chat/HistoryCore/PhysicsSpringDescription.h"
+#include "Tallik/Chat/HistoryCore/PhysicsTolerance.h"
 
 #include <functional>
 #include <memory>

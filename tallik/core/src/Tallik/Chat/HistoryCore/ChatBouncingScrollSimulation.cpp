@@ -1,6 +1,6 @@
-#include "Tallik/Chat/History/ChatBouncingScrollSimulation.h"
+#include "Tallik/Chat/HistoryCore/ChatBouncingScrollSimulation.h"
 
-#include "Tallik/Chat/History/ChatBallisticScrollActivity.h"
+#include "Tallik/Chat/HistoryCore/ChatBallisticScrollActivity.h"
 
 #include <charconv>
 

@@ -3,8 +3,8 @@
 // selection survives its text being destroyed and built again (scrolled out and back, rebuilt
 // items). One per window; the selection region empties it whenever it clears its selection and
 // the history when it resets. Thread: the UI thread of its window.
-#include "Tallik/Chat/History/SelectionKey.h"
-#include "Tallik/Chat/History/SelectionSoredInfo.h"
+#include "Tallik/Chat/HistoryCore/SelectionKey.h"
+#include "Tallik/Chat/HistoryCore/SelectionSoredInfo.h"
 
 #include <optional>
 #include <unordered_map>

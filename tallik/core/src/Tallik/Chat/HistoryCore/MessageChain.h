@@ -3,7 +3,7 @@
 // message chain (newer/older neighbours of a handle), the chat's newest and first unread
 // message, its unread count, its saved scroll position and its history loading. The UI supplies
 // it over the chat model; the core's tests use a fake of any length. Thread: the UI thread.
-#include "Tallik/Chat/History/HistoryItem.h"
+#include "Tallik/Chat/HistoryCore/HistoryItem.h"
 
 #include <cstdint>
 #include <optional>

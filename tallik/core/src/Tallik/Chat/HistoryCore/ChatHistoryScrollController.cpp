@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // Tallik::Chat::History::ScrollSpringSimulation: a damped spring pulling a position toward an end;
 // once within the tolerance's distance and velocity it reports the end itself. Owned by the
 // simulation that runs it; the UI thread.
-#include "Tallik/Chat/History/PhysicsSimulation.h"
-#include "Tallik/Chat/History/PhysicsSpringDescription.h"
+#include "Tallik/Chat/HistoryCore/PhysicsSimulation.h"
+#include "Tallik/Chat/HistoryCore/PhysicsSpringDescription.h"
 
 namespace Tallik::Chat::History {
 

@@ -4,8 +4,8 @@
 // shifted during the fling, stays in the scroll range; a spring toward the nearer end from the
 // moment a frame finds it outside; back to the friction, on its own time base, once it returns.
 // Made and owned by the ballistic activity's position; the UI thread.
-#include "Tallik/Chat/History/FrictionSimulation.h"
-#include "Tallik/Chat/History/ScrollSpringSimulation.h"
+#include "Tallik/Chat/HistoryCore/FrictionSimulation.h"
+#include "Tallik/Chat/HistoryCore/ScrollSpringSimulation.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/SRMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/SRMsgHistoryModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Tallik::Chat::History::PhysicsSimulation: a one-dimensional motion over time (seconds since its
 // start): position x, velocity dx and whether it has come to rest within its tolerance.
 // Owned by whoever runs it; the UI thread.
-#include "Tallik/Chat/History/PhysicsTolerance.h"
+#include "Tallik/Chat/HistoryCore/PhysicsTolerance.h"
 
 namespace Tallik::Chat::History {
 

@@ -1,6 +1,6 @@
-#include "Tallik/Chat/History/ChatBallisticScrollActivity.h"
+#include "Tallik/Chat/HistoryCore/ChatBallisticScrollActivity.h"
 
-#include "Tallik/Chat/History/ChatScrollPosition.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
 
 #include <cmath>
 

@@ -10,10 +10,10 @@
 // Timers run on the given scheduler; late callbacks after destruction do nothing.
 // Thread: the UI thread.
 #include "TKD/Lifetime.h"
-#include "Tallik/Chat/History/HistoryItem.h"
-#include "Tallik/Chat/History/HistoryLog.h"
-#include "Tallik/Chat/History/MessageChain.h"
-#include "Tallik/Chat/History/ScrollTarget.h"
+#include "Tallik/Chat/HistoryCore/HistoryItem.h"
+#include "Tallik/Chat/HistoryCore/HistoryLog.h"
+#include "Tallik/Chat/HistoryCore/MessageChain.h"
+#include "Tallik/Chat/HistoryCore/ScrollTarget.h"
 #include "TKD/Scheduler.h"
 
 #include <cstdint>

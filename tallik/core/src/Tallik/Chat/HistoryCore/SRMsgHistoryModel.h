@@ -3,7 +3,7 @@
 // with the found message in the middle of the view, marks its item foundMessage and tells whether
 // the user scrolled away from it. Takes one use of the result when made, gives it back in dispose.
 // Receives no chat events and never loads history. Thread: the UI thread.
-#include "Tallik/Chat/History/MsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/MsgHistoryModel.h"
 
 namespace Tallik::Chat::History {
 

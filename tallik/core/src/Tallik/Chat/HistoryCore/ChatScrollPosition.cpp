@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/ChatScrollPosition.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // the controller's silent corrections in offsetCorrection; each frame puts the list at the
 // simulation's position plus that sum, so a rotation during the fling moves nothing on screen.
 // Owned by its ChatScrollPosition; the UI thread.
-#include "Tallik/Chat/History/ChatBouncingScrollSimulation.h"
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatBouncingScrollSimulation.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/FrictionSimulation.h"
+#include "Tallik/Chat/HistoryCore/FrictionSimulation.h"
 
 #include <cmath>
 #include <limits>

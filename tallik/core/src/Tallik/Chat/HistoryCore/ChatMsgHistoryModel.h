@@ -6,7 +6,7 @@
 // in the chat's message context; items are made only by loads, so the UI can build that context
 // after the model, with scrollToMsgCallback() as its scroll-to-message callback.
 // Thread: the UI thread.
-#include "Tallik/Chat/History/MsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/MsgHistoryModel.h"
 
 namespace Tallik::Chat::History {
 

@@ -4,8 +4,8 @@
 // offset, corrects the position silently for the model's rotations, and hands corrections to the
 // running fling. The view attaches its position through ScrollPositionPort and calls
 // notifyListeners on every change of it. Thread: the UI thread.
-#include "Tallik/Chat/History/HistoryLog.h"
-#include "Tallik/Chat/History/ScrollTarget.h"
+#include "Tallik/Chat/HistoryCore/HistoryLog.h"
+#include "Tallik/Chat/HistoryCore/ScrollTarget.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/MsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/MsgHistoryModel.h"
 
 #include <algorithm>
 

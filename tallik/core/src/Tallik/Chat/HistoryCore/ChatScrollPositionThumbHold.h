@@ -4,7 +4,7 @@
 // can drift from where the thumb put it; every 360 ms the hold animates the list back (180 ms,
 // ease-out): to the dragged offset in the lower half of the range, else to the same distance
 // from the range's end. Owned by the scrollbar; timers on the window's scheduler; the UI thread.
-#include "Tallik/Chat/History/ChatScrollPosition.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
 #include "TKD/Scheduler.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/ScrollSpringSimulation.h"
+#include "Tallik/Chat/HistoryCore/ScrollSpringSimulation.h"
 
 #include <cmath>
 

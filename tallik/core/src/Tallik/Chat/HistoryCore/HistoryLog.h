@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Chat::History::HistoryLog: where the history core writes its panic and debug lines
 // (the UI passes the native log). Either function may be empty. Thread: the UI thread.
-#include "Tallik/Chat/History/HistoryItem.h"
+#include "Tallik/Chat/HistoryCore/HistoryItem.h"
 
 #include <functional>
 #include <string>

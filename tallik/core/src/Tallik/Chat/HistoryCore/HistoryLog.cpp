@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/HistoryLog.h"
+#include "Tallik/Chat/HistoryCore/HistoryLog.h"
 
 #include <cstdio>
 

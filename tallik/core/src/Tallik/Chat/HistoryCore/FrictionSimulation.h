@@ -2,7 +2,7 @@
 // Tallik::Chat::History::FrictionSimulation: a motion slowed by drag and by a constant
 // deceleration: velocity v * drag^t - sign(v) * deceleration * t until it reaches 0 at finalTime,
 // then at rest. Owned by the simulation that runs it; the UI thread.
-#include "Tallik/Chat/History/PhysicsSimulation.h"
+#include "Tallik/Chat/HistoryCore/PhysicsSimulation.h"
 
 namespace Tallik::Chat::History {
 

@@ -1,6 +1,6 @@
-#include "Tallik/Chat/History/MessageListLayout.h"
+#include "Tallik/Chat/HistoryCore/MessageListLayout.h"
 
-#include "Tallik/Chat/History/MsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/MsgHistoryModel.h"
 
 #include <algorithm>
 
