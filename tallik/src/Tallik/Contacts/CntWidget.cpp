@@ -1,7 +1,7 @@
 #include "Tallik/Contacts/CntWidget.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Contacts/ContactsPickerLayout.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Contacts/ContactsList.h"
 #include "Tallik/Contacts/ContactsViewController.h"

@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
-#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Contacts/ContactsPickerLayout.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsRow.h"

@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"

@@ -6,7 +6,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Meetings/CreateMeetingDialog.h"

@@ -6,7 +6,7 @@
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/History/ChatTextProviders.h"
 #include "Tallik/Chat/HistoryCore/SelectionKey.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"

@@ -1,6 +1,6 @@
-#include "Tallik/Chat/ContactsPickerModeSelector.h"
+#include "Tallik/Contacts/ContactsPickerModeSelector.h"
 
-#include "Tallik/Chat/NewChatTap.h"
+#include "Tallik/Widgets/NewChatTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 
 #include "TKD/UiContext.h"
 
