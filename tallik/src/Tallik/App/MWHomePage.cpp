@@ -7,6 +7,7 @@
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Contacts/CntWidget.h"
+#include "Tallik/Contacts/ContactsTabHooks.h"
 #include "Tallik/Home/HomeWidget.h"
 #include "Tallik/Profile/ProfileWidget.h"
 #include "Tallik/Groups/GroupsWidget.h"
@@ -44,7 +45,12 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
     if (page == MWPage::phone) return new Calls::PhoneWidget(m_ctx, parent);
-    if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
+    if (page == MWPage::contacts) {
+        Contacts::ContactsTabHooks& hooks = m_ctx.single<Contacts::ContactsTabHooks>();
+        if (!hooks.wrapInCallBar)
+            hooks.wrapInCallBar = [&ctx = m_ctx](QWidget* content) { return new Calls::CallBarWidget(ctx, content, true); };
+        return new Contacts::CntWidget(m_ctx, parent);
+    }
     if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);
     if (page == MWPage::groups) return new Groups::GroupsWidget(m_ctx, parent);
     if (page == MWPage::settings)
