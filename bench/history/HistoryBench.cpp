@@ -14,8 +14,8 @@
 
 #include "ChatHistory/TestAnimationDriver.h"
 
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "Tallik/Style/AssetStore.h"
 #include "TKD/Zaz/ZazMessage.h"

@@ -2,7 +2,7 @@
 // The benchmark's chat: n messages over fake native handles, oldest first, made from the tweets of
 // a sample file cycled (text and author); every fifth message quotes the one two before it. It is
 // the history model's chain (all of it loaded) and makes items in the chat's message context.
-#include "Tallik/Chat/History/MessageChain.h"
+#include "Tallik/Chat/HistoryCore/MessageChain.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "FuzzLog.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/App/MainWindowIPCImplementation.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,7 +6,7 @@
 #include "FuzzLog.h"
 #include "LinkFuzzInput.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 
 #include <QString>
 #include <QUrl>

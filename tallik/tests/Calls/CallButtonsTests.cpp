@@ -5,7 +5,7 @@
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/RoundCallButton.h"
-#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/ContextMenu.h"

@@ -2,7 +2,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKL/Ivr/VisualIvr.h"
 #include "Tallik/Calls/CallButtons.h"
-#include "Tallik/Calls/CallScale.h"
+#include "Tallik/Widgets/CallScale.h"
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"

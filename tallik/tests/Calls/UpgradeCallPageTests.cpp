@@ -1,7 +1,7 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/UpgradeCallPage.h"
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Utils/ViewController.h"
 
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "TestAnimationDriver.h"
 #include "UiSupport/UiFixture.h"
 
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 #include "Tallik/Chat/History/HistoryView.h"
 
 #include <QWheelEvent>

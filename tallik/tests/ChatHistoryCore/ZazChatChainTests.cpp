@@ -1,7 +1,7 @@
 // The history core over a chat model on the fake native core: the chain, the position record, the
 // history requests and a jump requested through the chat.
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
 #include "Tallik/Chat/History/ZazChatChain.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKDFake/Core.h"

@@ -3,7 +3,7 @@
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/App/MainWindowIPCImplementation.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Widgets/ContactAvatar.h"
 

@@ -2,7 +2,7 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/CompactContactPicker.h"
-#include "Tallik/Chat/ContactsPickerModeSelector.h"
+#include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Chat/SuggestionsItem.h"

@@ -7,7 +7,7 @@
 #include "Tallik/Chat/Links/ServiceLinkActions.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "Tallik/Chat/ChatSearchResultWidget.h"
 #include "Tallik/Chat/ChatSearchState.h"
 #include "Tallik/Chat/History/HistoryView.h"
-#include "Tallik/Chat/History/SRMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/SRMsgHistoryModel.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
 

@@ -2,7 +2,7 @@
 
 #include "Tallik/Chat/ChatSearchItemRow.h"
 #include "Tallik/Chat/History/ChatParagraph.h"
-#include "Tallik/Chat/History/ChatScrollPosition.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Widgets/RoundLink.h"

@@ -5,8 +5,8 @@
 #include "../ChatItems/ItemsFixture.h"
 #include "VectorChain.h"
 
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "TKD/Zaz/ZazMsgQuote.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A message chain over a list of message models (oldest first) whose fake native handles the
 // history walks; nothing unread, nothing to load.
-#include "Tallik/Chat/History/MessageChain.h"
+#include "Tallik/Chat/HistoryCore/MessageChain.h"
 #include "TKD/Zaz/ZazMessage.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "Tallik/Conf/ConfViewsInstall.h"
 #include "Tallik/Conf/Sis/SISPanel.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
-#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"

@@ -1,5 +1,5 @@
 #include "Contacts/ContactsFixture.h"
-#include "Tallik/Home/ContactTile.h"
+#include "Tallik/Contacts/ContactTile.h"
 
 #include <QLabel>
 

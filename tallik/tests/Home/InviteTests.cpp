@@ -1,6 +1,6 @@
 #include "TKD/Zaz/ZazContactInfo.h"
-#include "Tallik/Home/DialNumbersSelector.h"
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/DialNumbersSelector.h"
+#include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Profile/ProfileFixture.h"
 #include "Tallik/Widgets/ConfirmedActionButton.h"
 #include "Tallik/Widgets/ScaleAnimationButton.h"

@@ -14,7 +14,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKDFake/MeetingsFake.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
-#include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/App/MainWindowIPCImplementation.h"
 
 #include <deque>
 #include <memory>

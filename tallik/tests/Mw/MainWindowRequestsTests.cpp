@@ -1,4 +1,4 @@
-#include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/App/MainWindowIPCImplementation.h"
 
 #include "MainWindowRequestsFixture.h"
 #include "TKL/TallikWsServerRequest.h"

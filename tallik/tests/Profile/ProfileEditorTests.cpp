@@ -1,6 +1,6 @@
 #include "ProfileFixture.h"
 #include "Tallik/Utils/ImagePicker.h"
-#include "Tallik/Utils/ProfileEditorMixin.h"
+#include "Tallik/Contacts/ProfileEditorMixin.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
 #include "Tallik/Widgets/AssetIcon.h"

@@ -1,7 +1,7 @@
 // The chat history over a fake chain: opening, rotations, new messages, jumps, quotes, saving.
 #include "HistoryHarness.h"
 
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // A chat of any length for the history core's tests: message ids 1..n oldest first, handles are
 // the ids, ts the id in the high 32 bits. Edits mimic the native chain; the chat's operations are
 // recorded.
-#include "Tallik/Chat/History/HistoryItem.h"
-#include "Tallik/Chat/History/MessageChain.h"
+#include "Tallik/Chat/HistoryCore/HistoryItem.h"
+#include "Tallik/Chat/HistoryCore/MessageChain.h"
 
 #include <cstdint>
 #include <unordered_map>

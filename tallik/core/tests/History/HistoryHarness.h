@@ -5,9 +5,9 @@
 #include "FakeChain.h"
 
 #include "TKD/ManualScheduler.h"
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/MessageListLayout.h"
-#include "Tallik/Chat/History/MsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/MessageListLayout.h"
+#include "Tallik/Chat/HistoryCore/MsgHistoryModel.h"
 
 #include <gtest/gtest.h>
 

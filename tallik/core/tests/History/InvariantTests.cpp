@@ -1,7 +1,7 @@
 // Seeded random edits and scrolls keep the window's invariants.
 #include "HistoryHarness.h"
 
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Leaving message mode, the edits at the older end and inside the loaded range, and dispose.
 #include "HistoryHarness.h"
 
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 
 #include <gtest/gtest.h>
 

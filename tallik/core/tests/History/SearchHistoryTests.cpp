@@ -1,7 +1,7 @@
 // The history around a found message.
 #include "HistoryHarness.h"
 
-#include "Tallik/Chat/History/SRMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/SRMsgHistoryModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Tallik/Chat/History/ChatScrollPosition.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
 
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/FrictionSimulation.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/FrictionSimulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Tallik/Chat/History/ChatBouncingScrollSimulation.h"
+#include "Tallik/Chat/HistoryCore/ChatBouncingScrollSimulation.h"
 
-#include "Tallik/Chat/History/ChatBallisticScrollActivity.h"
-#include "Tallik/Chat/History/ChatScrollPosition.h"
-#include "Tallik/Chat/History/FrictionSimulation.h"
-#include "Tallik/Chat/History/ScrollSpringSimulation.h"
+#include "Tallik/Chat/HistoryCore/ChatBallisticScrollActivity.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
+#include "Tallik/Chat/HistoryCore/FrictionSimulation.h"
+#include "Tallik/Chat/HistoryCore/ScrollSpringSimulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/ChatScrollPositionThumbHold.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPositionThumbHold.h"
 
 #include "TKD/ManualScheduler.h"
 

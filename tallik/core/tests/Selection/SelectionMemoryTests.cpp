@@ -1,4 +1,4 @@
-#include "Tallik/Chat/History/SelectionMemory.h"
+#include "Tallik/Chat/HistoryCore/SelectionMemory.h"
 
 #include <gtest/gtest.h>
 

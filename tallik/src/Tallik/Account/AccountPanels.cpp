@@ -5,7 +5,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Pnv/PNVCountrySelector.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/ProgressHold.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -27,28 +27,6 @@ namespace Tallik::Account {
 
 namespace KitColors = Widgets::KitColors;
 using Privacy::PrivacyUi;
-
-RebuildingPanel::RebuildingPanel(TKD::UiContext& ctx) : m_ctx(ctx)
-{
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-}
-
-void RebuildingPanel::redraw()
-{
-    // The old content may be the sender of what asked for the redraw.
-    while (QLayoutItem* item = layout()->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    QWidget* content = build();
-    layout()->addWidget(content);
-    content->show();
-}
 
 // ---- PhoneNumberPanel
 

@@ -11,6 +11,7 @@
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/BlockListListenerMixin.h"
+#include "Tallik/Widgets/RebuildingPanel.h"
 #include "TallikUtils/CallingCodes.h"
 
 #include <QWidget>
@@ -25,16 +26,7 @@ class UiContext;
 
 namespace Tallik::Account {
 
-// Replaces the widget's content by build()'s.
-class RebuildingPanel : public QWidget {
-public:
-    explicit RebuildingPanel(TKD::UiContext& ctx);
-
-protected:
-    virtual QWidget* build() = 0;
-    void redraw();
-    TKD::UiContext& m_ctx;
-};
+using Widgets::RebuildingPanel;
 
 class PhoneNumberPanel : public RebuildingPanel {
 public:

@@ -5,7 +5,7 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/PNVWidget.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Utils/ProgressHold.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"

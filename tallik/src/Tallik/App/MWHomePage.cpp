@@ -1,19 +1,34 @@
 #include "Tallik/App/MWHomePage.h"
 
 #include "Tallik/App/MWState.h"
+#include "Tallik/App/MainWindowView.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Contacts/CntWidget.h"
+#include "Tallik/Contacts/ContactsTabHooks.h"
 #include "Tallik/Home/HomeWidget.h"
 #include "Tallik/Profile/ProfileWidget.h"
 #include "Tallik/Groups/GroupsWidget.h"
 #include "Tallik/Notifications/NotificationsWiring.h"
-#include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Widgets/PersonaHooks.h"
 
 namespace Tallik::App {
+
+namespace {
+
+// The persona popup's "number manager" opens the number management page as the main window's
+// second page.
+void installNumberManagerHook(TKD::UiContext& ctx)
+{
+    auto& hooks = Widgets::PersonaHooks::of(ctx);
+    if (!hooks.showPhoneNumberManager)
+        hooks.showPhoneNumberManager = [&ctx] { MainWindowView::instance(ctx).showPhoneNumberManager(); };
+}
+
+} // namespace
 
 MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 
@@ -21,14 +36,19 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
-    Numbers::PNMPage::installHook(m_ctx);
+    installNumberManagerHook(m_ctx);
     // The tabs wrap their own pages in the call bars; the phone tab shows its calls itself.
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
     if (page == MWPage::phone) return new Calls::PhoneWidget(m_ctx, parent);
-    if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
+    if (page == MWPage::contacts) {
+        Contacts::ContactsTabHooks& hooks = m_ctx.single<Contacts::ContactsTabHooks>();
+        if (!hooks.wrapInCallBar)
+            hooks.wrapInCallBar = [&ctx = m_ctx](QWidget* content) { return new Calls::CallBarWidget(ctx, content, true); };
+        return new Contacts::CntWidget(m_ctx, parent);
+    }
     if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);
     if (page == MWPage::groups) return new Groups::GroupsWidget(m_ctx, parent);
     if (page == MWPage::settings)

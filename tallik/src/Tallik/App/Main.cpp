@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/App/IncomingCallWindow.h"
+#include "Tallik/App/MWLeftPanelButton.h"
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/App/WindowArgs.h"
 #include "Tallik/App/ZoneGuard.h"
@@ -10,10 +11,24 @@
 #include "Tallik/Dev/UiProbe.h"
 #include "Tallik/Settings/UpdateDialog.h"
 #include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/UnreadBadge.h"
 
 namespace Tallik::App {
 
 namespace {
+
+// The probe reads a main-window tab as its alert count's badge text.
+void installProbeReaders()
+{
+    static const bool installed = [] {
+        Dev::UiProbe::addTextReader([](const QWidget* w) -> std::optional<QString> {
+            if (auto* tab = dynamic_cast<const MWLeftPanelButton*>(w)) return Widgets::UnreadBadge::text(tab->alerts());
+            return std::nullopt;
+        });
+        return true;
+    }();
+    (void)installed;
+}
 
 QWidget* secondaryWindow(TKD::UiContext& ctx, const WindowArgs& args, QWidget* parent)
 {
@@ -47,6 +62,7 @@ QWidget* Main::run(TKD::UiContext& ctx, const QStringList& args, QWidget* parent
         MainWindow::tryStartUserSession(ctx);
         root = MainWindow::create(ctx, parent);
     });
+    installProbeReaders();
     Dev::UiProbe::installIfAsked(root, ctx.windowId());
     return root;
 }

@@ -15,7 +15,7 @@
 #include "Tallik/App/TklEnvironmentImpl.h"
 #include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
-#include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/App/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/PhoneViewController.h"

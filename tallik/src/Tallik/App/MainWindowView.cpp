@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWHomePage.h"
+#include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Numbers/PNMPage.h"
@@ -10,7 +11,14 @@
 namespace Tallik::App {
 
 MainWindowView::MainWindowView(TKD::UiContext& ctx) : ViewController(ctx, std::make_shared<MWHomePage>(ctx)), m_ctx(ctx)
-{}
+{
+    MWState::of(ctx).setPageArea(this);
+}
+
+MainWindowView::~MainWindowView()
+{
+    if (MWState* state = m_ctx.findSingle<MWState>()) state->setPageArea(nullptr);
+}
 
 MainWindowView& MainWindowView::instance(TKD::UiContext& ctx)
 {

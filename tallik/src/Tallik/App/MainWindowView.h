@@ -17,6 +17,7 @@ namespace Tallik::App {
 class MainWindowView : public Utils::ViewController {
 public:
     explicit MainWindowView(TKD::UiContext& ctx);
+    ~MainWindowView() override;
     static MainWindowView& instance(TKD::UiContext& ctx);
 
     // The area's widget: the home page alone, else the stack with its title bar.

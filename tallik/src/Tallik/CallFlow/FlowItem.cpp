@@ -1,6 +1,6 @@
 #include "Tallik/CallFlow/FlowItem.h"
 
-#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"

@@ -4,7 +4,7 @@
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"

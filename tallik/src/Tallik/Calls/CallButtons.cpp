@@ -8,7 +8,7 @@
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/InviteDialog.h"
 #include "Tallik/Calls/RoundCallButton.h"
-#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"

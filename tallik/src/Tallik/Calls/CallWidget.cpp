@@ -4,7 +4,7 @@
 #include "TKL/Ivr/VisualIvr.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallPopup.h"
-#include "Tallik/Calls/CallScale.h"
+#include "Tallik/Widgets/CallScale.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/PhoneHomePage.h"
 #include "Tallik/Calls/PhoneViewController.h"

@@ -8,7 +8,7 @@
 #include "Tallik/Calls/RecentPicker.h"
 #include "Tallik/Calls/UpgradeCallPage.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/DialogWidget.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Calls/UpgradeCallPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/WaitIndicator.h"
 

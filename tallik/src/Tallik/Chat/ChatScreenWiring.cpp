@@ -17,7 +17,7 @@
 #include "Tallik/Chat/History/CopySelectionHistoryAction.h"
 #include "Tallik/Chat/History/ZazChatChain.h"
 #include "Tallik/Chat/LeftWidget.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "TKL/MessageEditor/MessageField.h"
 #include "Tallik/Chat/MessageEditor.h"
 #include "Tallik/Chat/MessageErrorPopup.h"

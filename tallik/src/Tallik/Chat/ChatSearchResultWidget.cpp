@@ -2,9 +2,9 @@
 
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Chat/ChatSearchItemRow.h"
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
-#include "Tallik/Chat/History/SRMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/SRMsgHistoryModel.h"
 #include "Tallik/Chat/History/ZazChatChain.h"
 #include "Tallik/Chat/History/ZazFoundResult.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"

@@ -11,7 +11,7 @@
 #include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
-#include "Tallik/Chat/NewChatTap.h"
+#include "Tallik/Widgets/NewChatTap.h"
 #include "Tallik/Widgets/AppOverlay.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FitScrollArea.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Chat/ContactsPickerRow.h"
 
 #include "TKD/Zaz/ZazContact.h"
-#include "Tallik/Chat/NewChatTap.h"
+#include "Tallik/Widgets/NewChatTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ContactAvatar.h"

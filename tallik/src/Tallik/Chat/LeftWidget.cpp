@@ -3,7 +3,6 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
-#include "Tallik/App/AppUserSession.h"
 #include "Tallik/Chat/ChatsListHooks.h"
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Utils/RootViewController.h"
@@ -84,7 +83,7 @@ LeftWidget::WarningStep LeftWidget::warningStep(const ZazChat& chat, bool smsLim
 void LeftWidget::testWarningForChat(bool canListen)
 {
     if (!m_shownChat) return;
-    App::AppUserSession* session = App::AppUserSession::instance(m_ctx);
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
     Statics& s = statics(m_ctx);
     switch (warningStep(*m_shownChat, session && session->isSMSLimited(), s.shownWarnings)) {
     case WarningStep::none: return;

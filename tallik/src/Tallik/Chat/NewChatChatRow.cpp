@@ -3,7 +3,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
-#include "Tallik/Chat/NewChatTap.h"
+#include "Tallik/Widgets/NewChatTap.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"

@@ -7,7 +7,7 @@
 #include "Tallik/CloudFiles/FailedListView.h"
 #include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/ESign/SignAddress.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Utils/ImagePicker.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"

@@ -1,7 +1,7 @@
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/DialogWidget.h"

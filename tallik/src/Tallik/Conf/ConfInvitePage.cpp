@@ -8,7 +8,7 @@
 #include "Tallik/Conf/InviteRecents.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Widgets/Avatar2.h"

@@ -7,7 +7,7 @@
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/SSWidget.h"
-#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 

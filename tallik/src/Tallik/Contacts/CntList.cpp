@@ -6,7 +6,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Chat/ContactsPickerModeSelector.h"
+#include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CallPrice.h"

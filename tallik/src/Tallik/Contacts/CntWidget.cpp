@@ -1,9 +1,9 @@
 #include "Tallik/Contacts/CntWidget.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Chat/ContactsPickerLayout.h"
-#include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Contacts/ContactsPickerLayout.h"
 #include "Tallik/Contacts/ContactsList.h"
+#include "Tallik/Contacts/ContactsTabHooks.h"
 #include "Tallik/Contacts/ContactsViewController.h"
 #include "Tallik/Widgets/HorizontalSplitter.h"
 #include "Tallik/Widgets/PersonaHeader.h"
@@ -44,7 +44,8 @@ CntWidget::CntWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_
     auto* splitter = new Widgets::HorizontalSplitter(left, m_right, ctx.single<TabState>().splitter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Calls::CallBarWidget(ctx, splitter, true));
+    ContactsTabHooks& hooks = ctx.single<ContactsTabHooks>();
+    layout->addWidget(hooks.wrapInCallBar ? hooks.wrapInCallBar(splitter) : splitter);
     rebuildRight();
 }
 

@@ -2,7 +2,7 @@
 // Tallik::Contacts::ContactCreatePage: "Create new contact": the profile editor over an empty
 // entry; save creates the contact and shows its card in place of this page (or pops when the
 // list made none).
-#include "Tallik/Utils/ProfileEditorMixin.h"
+#include "Tallik/Contacts/ProfileEditorMixin.h"
 
 namespace Tallik::Contacts {
 

@@ -2,7 +2,7 @@
 // Tallik::Contacts::ContactEditPage: the editor of a contact's address-book entry (name, bio,
 // social ids, numbers): "Edit local notes" for a service user, "Edit contact" for a telephone
 // contact. Save stores the entry under its address-book id, reloads the contact and pops.
-#include "Tallik/Utils/ProfileEditorMixin.h"
+#include "Tallik/Contacts/ProfileEditorMixin.h"
 
 #include <memory>
 

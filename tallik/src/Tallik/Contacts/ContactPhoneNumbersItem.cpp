@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Contacts/ContactsPickerLayout.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/AssetIcon.h"

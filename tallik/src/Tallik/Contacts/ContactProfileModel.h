@@ -2,7 +2,7 @@
 // Tallik::Contacts::ContactProfileModel: the profile editor's model of an address-book entry and
 // back: the name, bio, numbers and social ids; the entry's ids survive the edit.
 #include "TKD/Zaz/ZazContactInfo.h"
-#include "Tallik/Profile/ProfileEditModel.h"
+#include "Tallik/Utils/ProfileEditModel.h"
 
 namespace Tallik::Contacts::ContactProfileModel {
 

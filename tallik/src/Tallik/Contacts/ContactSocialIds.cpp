@@ -1,6 +1,6 @@
 #include "Tallik/Contacts/ContactSocialIds.h"
 
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Contacts/ContactCardItemContainer.h"
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
 #include "Tallik/Contacts/ContactUtils.h"

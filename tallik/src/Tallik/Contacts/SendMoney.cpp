@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKL/Stripe/TSRStripeRequests.h"
 #include "TallikRest/AccessToken.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Contacts/PaymentDialogFrame.h"
 #include "Tallik/Widgets/AmountLineEdit.h"
 #include "Tallik/Widgets/Button.h"

@@ -2,7 +2,6 @@
 
 #include "Tallik/Dev/UiProbeRows.h"
 
-#include "Tallik/App/MWLeftPanelButton.h"
 #include "Tallik/Chat/History/HistoryView.h"
 
 #include "Tallik/Login/RunsText.h"
@@ -25,9 +24,24 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <vector>
+
 namespace Tallik::Dev {
 
 namespace {
+
+std::vector<UiProbe::TextReader>& textReaders()
+{
+    static std::vector<UiProbe::TextReader> readers;
+    return readers;
+}
+
+std::optional<QString> readByHooks(const QWidget* w)
+{
+    for (const auto& read : textReaders())
+        if (std::optional<QString> text = read(w)) return text;
+    return std::nullopt;
+}
 
 // The texts of shown labels below w that have no name of their own (a named one has its own line).
 QString unnamedLabelTexts(const QWidget* w)
@@ -69,8 +83,8 @@ QString textOf(const QWidget* w)
         text = fade->text();
     else if (auto* badge = dynamic_cast<const Widgets::UnreadBadge*>(w))
         text = Widgets::UnreadBadge::text(badge->alerts());
-    else if (auto* tab = dynamic_cast<const App::MWLeftPanelButton*>(w))
-        text = Widgets::UnreadBadge::text(tab->alerts());
+    else if (std::optional<QString> read = readByHooks(w))
+        text = *read;
     else
         text = unnamedLabelTexts(w);
     return text.simplified();
@@ -112,6 +126,11 @@ void describeInto(const QWidget* w, QString& out)
 }
 
 } // namespace
+
+void UiProbe::addTextReader(TextReader reader)
+{
+    textReaders().push_back(std::move(reader));
+}
 
 void UiProbe::installIfAsked(QWidget* root, int windowId)
 {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -26,6 +27,10 @@ namespace Tallik::Dev {
 
 class UiProbe : public QObject {
 public:
+    // The text of a widget kind the probe does not know (a screen above it), or none.
+    using TextReader = std::function<std::optional<QString>(const QWidget*)>;
+    // Adds a reader asked after the probe's own kinds, in the order added (process-wide).
+    static void addTextReader(TextReader reader);
     // Installs a probe over root when TK_UI_PROBE is set; it lives as long as root.
     static void installIfAsked(QWidget* root, int windowId);
 

@@ -1,7 +1,7 @@
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 
 #include "Tallik/ESign/ElevatedContainer.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/ClearLayout.h"

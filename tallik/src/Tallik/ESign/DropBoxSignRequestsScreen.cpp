@@ -5,7 +5,7 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/FailedListView.h"
 #include "Tallik/ESign/SignAddress.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/ColumnDivider.h"

@@ -6,7 +6,7 @@
 #include "Tallik/CloudFiles/PrivateTempFile.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/ContextMenu.h"

@@ -1,6 +1,6 @@
 #include "Tallik/ESign/SelectChatMemberScreen.h"
 
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"

@@ -4,7 +4,7 @@
 // picked picture) creates the group through GroupInviteController; the page closes once the group
 // is created and stays with its input when creation failed.
 #include "Tallik/Groups/GroupPage.h"
-#include "Tallik/Utils/ProfileEditorMixin.h"
+#include "Tallik/Contacts/ProfileEditorMixin.h"
 
 namespace Tallik::Groups {
 

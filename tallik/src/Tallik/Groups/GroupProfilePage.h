@@ -6,7 +6,7 @@
 // pushes changed cards, updates the profile through GroupInviteController and pops on success;
 // "Delete group" asks, then removes the group.
 #include "Tallik/Groups/GroupPage.h"
-#include "Tallik/Utils/ProfileEditorMixin.h"
+#include "Tallik/Contacts/ProfileEditorMixin.h"
 
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;

@@ -8,7 +8,7 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupPage.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/ClearLayout.h"

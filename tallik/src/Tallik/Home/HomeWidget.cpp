@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Contacts/ContactsPickerLayout.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Contacts/CntList.h"

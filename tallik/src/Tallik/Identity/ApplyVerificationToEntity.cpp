@@ -2,9 +2,9 @@
 
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Profile/ProfileEdit.h"
-#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"

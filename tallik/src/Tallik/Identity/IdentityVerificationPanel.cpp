@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Identity/ApplyVerificationToEntity.h"
 #include "Tallik/Identity/StartIdentityVerificationPopup.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"

@@ -3,7 +3,7 @@
 // verification's status with start, retry or cancel, or the verified identities with "Apply" and
 // a right-click "Delete". It observes the identity store and keeps its status loop running while
 // it lives.
-#include "Tallik/Account/AccountPanels.h"
+#include "Tallik/Widgets/RebuildingPanel.h"
 #include "Tallik/Identity/IdentityController.h"
 
 #include <functional>
@@ -15,7 +15,7 @@ class ViewPage;
 
 namespace Tallik::Identity {
 
-class IdentityVerificationPanel : public Account::RebuildingPanel, public IdentityControllerObserver {
+class IdentityVerificationPanel : public Widgets::RebuildingPanel, public IdentityControllerObserver {
 public:
     enum class Display { notVerified, verified, needsInput, processing };
     static Display displayFor(const QString& status);

@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
-#include "Tallik/Notifications/Tag.h"
+#include "Tallik/Widgets/Tag.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/IconTileButton.h"

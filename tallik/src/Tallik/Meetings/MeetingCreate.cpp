@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Meetings/MeetingSave.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 

@@ -1,7 +1,7 @@
 #include "Tallik/Meetings/MeetingTimePickerWidget.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Meetings/AMPMWheelController.h"
 #include "Tallik/Meetings/NumbersWheelController.h"
 #include "Tallik/Meetings/WheelMath.h"

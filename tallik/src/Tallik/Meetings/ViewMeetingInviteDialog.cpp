@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Home/DialNumbersSelector.h"
+#include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/MeetingDelete.h"
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"

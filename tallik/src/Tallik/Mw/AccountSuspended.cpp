@@ -1,7 +1,8 @@
 #include "Tallik/Mw/AccountSuspended.h"
 
-#include "Tallik/App/AppUserSession.h"
+#include "TKD/TkdUserSession.h"
 #include "Tallik/Mw/AccountNotice.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -16,7 +17,11 @@ QWidget* AccountSuspended::create(TKD::UiContext& ctx)
 {
     QWidget* logout = Button::withText(
         [&ctx] {
-            if (App::AppUserSession* session = App::AppUserSession::instance(ctx)) session->logout(true);
+            MainWindowIPCHooks& hooks = MainWindowIPCHooks::of(ctx);
+            if (hooks.logout)
+                hooks.logout(true);
+            else if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx))
+                session->logout(true);
         },
         "Logout");
     logout->setObjectName("logoutButton");

@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Notifications/TeamInviteRequests.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/ClearLayout.h"

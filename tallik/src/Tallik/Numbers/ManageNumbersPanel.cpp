@@ -1,7 +1,7 @@
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
 #include "Tallik/Widgets/AssetIcon.h"

@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/KitColors.h"

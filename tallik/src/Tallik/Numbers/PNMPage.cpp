@@ -5,8 +5,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/App/MainWindowView.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
@@ -60,13 +59,6 @@ QWidget* framed(QWidget* child, QRgb fill, int height)
 }
 
 } // namespace
-
-void PNMPage::installHook(TKD::UiContext& ctx)
-{
-    auto& hooks = PersonaHooks::of(ctx);
-    if (!hooks.showPhoneNumberManager)
-        hooks.showPhoneNumberManager = [&ctx] { App::MainWindowView::instance(ctx).showPhoneNumberManager(); };
-}
 
 PNMPage::PNMPage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
 {

@@ -20,8 +20,6 @@ class PNMPage : public Utils::ViewPage {
 public:
     explicit PNMPage(TKD::UiContext& ctx);
     ~PNMPage() override;
-    // The persona popup's "number manager" opens this page as the main window's second page.
-    static void installHook(TKD::UiContext& ctx);
 
     QString title() const override { return "Number management"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;

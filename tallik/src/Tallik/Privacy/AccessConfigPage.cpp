@@ -4,7 +4,7 @@
 #include "TKL/AccessControl/TSRGetAccessControl.h"
 #include "TKL/AccessControl/TSRSetAccessControl.h"
 #include "TallikRest/AccessToken.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"

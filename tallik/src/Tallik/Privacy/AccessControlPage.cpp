@@ -5,7 +5,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Privacy/PolicyPage.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Privacy/ScheduleControl.h"
 #include "Tallik/Privacy/SchedulePage.h"
 #include "Tallik/Utils/ViewController.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Privacy/PolicyPage.h"
 
 #include "Tallik/Privacy/AccessControlPage.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
 
 #include "Tallik/Widgets/Button.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Privacy/PremiumTollPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
 
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/ViewController.h"

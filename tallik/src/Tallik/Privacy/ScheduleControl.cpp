@@ -1,7 +1,7 @@
 #include "Tallik/Privacy/ScheduleControl.h"
 
 #include "TallikUtils/DateTimeUtils.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Privacy/ScheduleRules.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"

@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Privacy/ScheduleRules.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"

@@ -17,7 +17,7 @@
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
 #include "Tallik/Profile/ProfileViewController.h"
-#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"

@@ -2,7 +2,7 @@
 // Tallik::Profile::ProfileSubscriptionCreate: the "Create persona" / "Create flow" form: the profile
 // editor's name, bio and social media; saving creates the subscription (flows from flowTemplate,
 // 0 for an empty flow) behind the progress dialog and closes the form.
-#include "Tallik/Utils/ProfileEditorMixin.h"
+#include "Tallik/Contacts/ProfileEditorMixin.h"
 
 namespace Tallik::Profile {
 

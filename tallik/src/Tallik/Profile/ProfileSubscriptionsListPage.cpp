@@ -6,7 +6,7 @@
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileNotSelectedPage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
-#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Profile/ViewSwap.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Widgets/Avatar2.h"

@@ -1,7 +1,7 @@
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "TallikUtils/CommonUtils.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"

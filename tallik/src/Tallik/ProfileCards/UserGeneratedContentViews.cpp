@@ -6,7 +6,7 @@
 #include "Tallik/Contacts/CntList.h"
 #include "TKL/Payment/CurrencyInputFormatter.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
-#include "Tallik/Home/ContactTile.h"
+#include "Tallik/Contacts/ContactTile.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
 #include "Tallik/ProfileCards/UgcCoverPicture.h"

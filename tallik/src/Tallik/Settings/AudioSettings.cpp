@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/ESign/SignAddress.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CheckBox.h"

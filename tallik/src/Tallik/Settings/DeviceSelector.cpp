@@ -1,7 +1,7 @@
 #include "Tallik/Settings/DeviceSelector.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/AssetIcon.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Settings/PreferencesPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/UpdateSettings.h"

@@ -2,7 +2,7 @@
 
 #include "TKD/Tkd.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/FileDialogFolder.h"
 #include "Tallik/Widgets/AssetIcon.h"

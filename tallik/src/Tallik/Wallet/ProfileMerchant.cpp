@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKL/Stripe/TSRStripeRequests.h"
 #include "TallikRest/AccessToken.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"

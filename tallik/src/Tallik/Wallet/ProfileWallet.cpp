@@ -5,7 +5,7 @@
 #include "TKD/Zaz/Api/ZazAPICreditCardDel.h"
 #include "TKD/Zaz/Api/ZazAPIWalletTopUp.h"
 #include "TKD/Zaz/Api/ZazError.h"
-#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Widgets/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Wallet/CreditCardWidget.h"
 #include "Tallik/Wallet/ProfileMerchant.h"

@@ -7,8 +7,8 @@
 // is measured and the session is not idle. The chat screen makes it and tells it when the shown
 // chat changes; the UI thread.
 #include "TKD/Lifetime.h"
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatMsgHistoryModel.h"
 #include "Tallik/Chat/History/CopySelectionHistoryAction.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "TKD/TkdUserSession.h"

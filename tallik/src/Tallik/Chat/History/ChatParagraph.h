@@ -7,7 +7,7 @@
 // selection the registry's memory keeps across rebuilds. Thread: the UI thread of its window.
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/History/ChatText.h"
-#include "Tallik/Chat/History/SelectionPosition.h"
+#include "Tallik/Chat/HistoryCore/SelectionPosition.h"
 
 #include <QLineF>
 #include <QTextLayout>

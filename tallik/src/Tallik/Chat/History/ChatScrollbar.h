@@ -6,7 +6,7 @@
 // thumb moves the list; while it is held the list is brought back where the drag put it
 // whenever the history's corrections moved it (ChatScrollPositionThumbHold). A press on the track
 // pages by 0.8 of the viewport. The history view owns it and reports scrolling; the UI thread.
-#include "Tallik/Chat/History/ChatScrollPositionThumbHold.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPositionThumbHold.h"
 #include "Tallik/Chat/History/ChatScrollbarGeometry.h"
 
 #include <QColor>

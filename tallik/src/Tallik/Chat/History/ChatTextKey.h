@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Chat::History::ChatTextKey: which message and which of its texts a chat text is (the
 // message's ts and a part code); the core's SelectionKey, under which selections are remembered.
-#include "Tallik/Chat/History/SelectionKey.h"
+#include "Tallik/Chat/HistoryCore/SelectionKey.h"
 
 #include <QHashFunctions>
 

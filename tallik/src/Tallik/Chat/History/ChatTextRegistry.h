@@ -3,7 +3,7 @@
 // "Copy" finds the texts of one message through it) and the selection memory of its texts. Each
 // paragraph's registryIndex() is its position in the list. The context's single.
 // Thread: the UI thread of its window.
-#include "Tallik/Chat/History/SelectionMemory.h"
+#include "Tallik/Chat/HistoryCore/SelectionMemory.h"
 
 #include <vector>
 

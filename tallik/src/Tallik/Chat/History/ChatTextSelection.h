@@ -8,7 +8,7 @@
 // destroyed by its paragraph. Thread: the UI thread of its window.
 #include "Tallik/Chat/History/ChatTextSelectionEvent.h"
 #include "Tallik/Chat/History/ChatTextSelectionGeometry.h"
-#include "Tallik/Chat/History/SelectionPosition.h"
+#include "Tallik/Chat/HistoryCore/SelectionPosition.h"
 
 #include <QString>
 #include <QTransform>

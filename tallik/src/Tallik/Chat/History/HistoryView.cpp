@@ -2,7 +2,7 @@
 
 #include "Tallik/Chat/History/ChatScrollbar.h"
 #include "Tallik/Chat/History/HistoryFrameTicker.h"
-#include "Tallik/Chat/History/MsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/MsgHistoryModel.h"
 #include "TKD/UiContext.h"
 
 #include <QMouseEvent>

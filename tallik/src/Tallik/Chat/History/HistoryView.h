@@ -12,11 +12,11 @@
 // history widget or the search page) sets and clears the model; the UI thread.
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
-#include "Tallik/Chat/History/ChatHistoryScrollController.h"
-#include "Tallik/Chat/History/ChatScrollPosition.h"
-#include "Tallik/Chat/History/HistoryItem.h"
-#include "Tallik/Chat/History/MessageListLayout.h"
-#include "Tallik/Chat/History/PhysicsVelocityTracker.h"
+#include "Tallik/Chat/HistoryCore/ChatHistoryScrollController.h"
+#include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
+#include "Tallik/Chat/HistoryCore/HistoryItem.h"
+#include "Tallik/Chat/HistoryCore/MessageListLayout.h"
+#include "Tallik/Chat/HistoryCore/PhysicsVelocityTracker.h"
 
 #include <QAbstractScrollArea>
 

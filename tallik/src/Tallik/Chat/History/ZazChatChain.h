@@ -3,7 +3,7 @@
 // message chain (msg_next/msg_prev), the chat's newest and first unread message, unread count,
 // position record and history loading. Keeps the chat alive while the history follows it.
 // Thread: the chat's UI thread.
-#include "Tallik/Chat/History/MessageChain.h"
+#include "Tallik/Chat/HistoryCore/MessageChain.h"
 
 #include <memory>
 

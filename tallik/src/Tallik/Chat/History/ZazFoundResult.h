@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Chat::History::ZazFoundResult: the search-result history's view of a search result
 // model (its found message and its use count). Thread: the result's UI thread.
-#include "Tallik/Chat/History/SRMsgHistoryModel.h"
+#include "Tallik/Chat/HistoryCore/SRMsgHistoryModel.h"
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/Links/LinkEntries.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Calls/CallStart.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Utils/PhoneNumber.h"

@@ -2,7 +2,7 @@
 
 #include "Tallik/Chat/Elements/FixedBox.h"
 #include "Tallik/Chat/Elements/Icon.h"
-#include "Tallik/Chat/History/SelectionKey.h"
+#include "Tallik/Chat/HistoryCore/SelectionKey.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MsgColors.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Chat/Messages/LinkPreview.h"
 
 #include "Tallik/Chat/Elements/Spacer.h"
-#include "Tallik/Chat/History/SelectionKey.h"
+#include "Tallik/Chat/HistoryCore/SelectionKey.h"
 #include "Tallik/Chat/Links/ServiceLinkActions.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"

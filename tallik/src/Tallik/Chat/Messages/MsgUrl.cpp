@@ -1,6 +1,6 @@
 #include "Tallik/Chat/Messages/MsgUrl.h"
 
-#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
 
 #include "TKD/UiContext.h"

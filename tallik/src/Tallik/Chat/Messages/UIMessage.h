@@ -6,7 +6,7 @@
 // and requestWidgetRebuild. Thread: the UI thread of its window.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Chat/History/HistoryItem.h"
+#include "Tallik/Chat/HistoryCore/HistoryItem.h"
 #include "Tallik/Chat/Messages/MsgUIState.h"
 
 #include <QDateTime>

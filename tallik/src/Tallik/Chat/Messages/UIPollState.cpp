@@ -4,7 +4,7 @@
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/Elements/Spinner.h"
-#include "Tallik/Chat/History/SelectionKey.h"
+#include "Tallik/Chat/HistoryCore/SelectionKey.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"

@@ -1,0 +1,2 @@
+#include "Kit/Button.h"
+#include "App/Chat/ChatPage.h"

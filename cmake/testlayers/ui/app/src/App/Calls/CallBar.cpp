@@ -1,0 +1,2 @@
+#include "App/Calls/CallBar.h"
+#include "App/Chat/ChatPage.h"

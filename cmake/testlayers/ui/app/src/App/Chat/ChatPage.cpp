@@ -1,0 +1,2 @@
+#include "App/Chat/ChatPage.h"
+#include "App/Shell/Window.h"

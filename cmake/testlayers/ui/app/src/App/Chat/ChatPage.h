@@ -1,0 +1,4 @@
+#pragma once
+#include "App/Calls/CallBar.h"
+#include "Kit/Button.h"
+struct ChatPage {};

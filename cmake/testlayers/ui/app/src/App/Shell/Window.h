@@ -1,0 +1,4 @@
+#pragma once
+#include "App/Calls/CallBar.h"
+#include "App/Chat/ChatPage.h"
+struct Window {};

@@ -1,0 +1,52 @@
+#include "Tallik/App/MWState.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Utils/ViewController.h"
+
+#include <algorithm>
+
+namespace Tallik::App {
+
+MWState& MWState::of(TKD::UiContext& ctx)
+{
+    return ctx.single<MWState>();
+}
+
+void MWState::setPage(TKD::UiContext& ctx, MWPage page, bool remember)
+{
+    MWState& s = of(ctx);
+    Utils::ViewController* view = s.m_area;
+    if (page == s.m_page && (!view || view->pages().size() <= 1)) return;
+    s.m_prevPage = remember ? std::optional<MWPage>(s.m_page) : std::nullopt;
+    s.m_page = page;
+    if (view) view->popToHome();
+    s.notifyAll();
+}
+
+MWState::ListenerId MWState::addListener(std::function<void()> onCurrentPageChanged)
+{
+    const ListenerId id = m_nextId++;
+    m_listeners.emplace_back(id, std::move(onCurrentPageChanged));
+    return id;
+}
+
+void MWState::delListener(ListenerId id)
+{
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
+                                     [id](const auto& l) { return l.first == id; }),
+                      m_listeners.end());
+}
+
+void MWState::notifyAll()
+{
+    // A listener may add or remove listeners: walk a copy, skipping the ones gone meanwhile.
+    const auto listeners = m_listeners;
+    for (const auto& entry : listeners) {
+        const auto id = entry.first;
+        const bool live =
+            std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+        if (live && entry.second) entry.second();
+    }
+}
+
+} // namespace Tallik::App

@@ -1,0 +1,278 @@
+#include "Tallik/Contacts/ContactTile.h"
+
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContactAvatar.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitAnimation.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/UserStatus.h"
+#include "Tallik/Widgets/VerifiedInfo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace Tallik::Home {
+
+using namespace Widgets;
+using Contacts::ContactInfoPage;
+using TKD::Zaz::ZazContact;
+
+namespace {
+
+constexpr double kNameMargin = 10;
+
+// Draws the fixed gradient, the rising one and the service user's frame over the avatar.
+class Overlay : public QWidget {
+public:
+    Overlay(ContactTile* tile, std::function<void(QPainter&)> paint) : QWidget(tile), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        m_paint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> m_paint;
+};
+
+} // namespace
+
+double ContactTile::scaleFactor(double height, std::optional<double> baseHeight)
+{
+    if (!baseHeight || *baseHeight <= 0 || height <= *baseHeight) return 1;
+    return 1 + (height - *baseHeight) / *baseHeight / 3;
+}
+
+double ContactTile::buttonMargin(double width, double s)
+{
+    if (width > 120) return 15 * s;
+    const double g = (width - 90) / 4;
+    return g < 0 ? 1 : g;
+}
+
+QString ContactTile::shortBio(const QString& bio)
+{
+    const QStringList lines = bio.split('\n');
+    if (lines.size() < 4) return bio;
+    if (lines[1].trimmed().isEmpty()) return lines[0];
+    return lines[0] + '\n' + lines[1];
+}
+
+std::vector<QString> ContactTile::buttons(const ZazContact& c)
+{
+    using P = ContactInfoPage::Permission;
+    std::vector<QString> out;
+    if (ContactInfoPage::allows(c.acl1(), P::call)) out.emplace_back("call");
+    if (ContactInfoPage::allows(c.acl1(), P::message)) out.emplace_back("message");
+    if (c.isTallik() && ContactInfoPage::allows(c.acl1(), P::meeting)) out.emplace_back("meeting");
+    return out;
+}
+
+ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact, double height, OnTap onTap,
+                         bool showBio, bool showStatus, double width, Options options, QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_contact(std::move(contact)),
+      m_onTap(std::move(onTap)),
+      m_showBio(showBio),
+      m_options(options),
+      m_scale(scaleFactor(height, options.baseHeight))
+{
+    setObjectName("contactTile");
+    setFixedSize(static_cast<int>(width), static_cast<int>(height));
+    if (m_onTap) setCursor(Qt::PointingHandCursor);
+    m_animation = std::make_unique<KitAnimation>(ctx.scheduler(), kAnimationMs, 1.0, [this] { place(); });
+
+    m_avatar =
+        ContactAvatar::build(ctx, m_contact, height, width,
+                             {.borderRadius = kRadius, .borderType = AvatarBorderType::none, .showStatus = false},
+                             this);
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_overlay = new Overlay(this, [this](QPainter& p) { paintGradients(p); });
+    if (m_contact->flags() & ZazContact::kFavorite) {
+        auto* star = new AssetIcon(ctx, "assets/img/star.svg", {18, 18}, std::nullopt, {}, this);
+        star->setObjectName("tileStar");
+        star->move(static_cast<int>(width) - 8 - 18, 8);
+    }
+
+    const int s16 = static_cast<int>(16 * m_scale);
+    m_name = new QWidget(this);
+    m_name->setObjectName("tileName");
+    auto* nameRow = new QHBoxLayout(m_name);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(4);
+    auto* name = new FadeText(Contacts::CntList::nameOf(*m_contact),
+                              TextLook{static_cast<int>(14 * m_scale), QFont::DemiBold, KitColors::white});
+    name->setObjectName("tileNameText");
+    nameRow->addWidget(name, 1);
+    if (m_contact->flags() & ZazContact::kVerified) {
+        auto* verify = new AssetIcon(ctx, "assets/img/verify.svg", {s16, s16});
+        nameRow->addWidget(verify);
+    }
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName("tilePanel");
+    auto* column = new QVBoxLayout(m_panel);
+    const int margin = static_cast<int>(kNameMargin * m_scale);
+    column->setContentsMargins(margin, 0, margin, margin);
+    column->setSpacing(static_cast<int>(6 * m_scale));
+    const QString bio = m_contact->bio();
+    if (m_showBio && !bio.isEmpty()) {
+        auto* b = KitLabel::make(shortBio(bio), KitFont::regular(static_cast<int>(12 * m_scale)), Qt::white);
+        b->setObjectName("tileBio");
+        b->setWordWrap(true);
+        b->setMaximumHeight(b->fontMetrics().lineSpacing() * 2);
+        column->addWidget(b);
+    }
+    auto* row = new QHBoxLayout;
+    const int g = static_cast<int>(buttonMargin(width, m_scale));
+    row->setContentsMargins(g - margin > 0 ? g - margin : 0, 0, g - margin > 0 ? g - margin : 0, 0);
+    const int d = static_cast<int>(30 * m_scale);
+    const QSizeF icon(16 * m_scale, 16 * m_scale);
+    for (const QString& b : buttons(*m_contact)) {
+        const QString asset = b == "call"      ? "assets/img/phone.svg"
+                              : b == "message" ? "assets/img/chat.svg"
+                                               : "assets/img/users.svg";
+        std::function<void()> tap = b == "call"      ? std::function<void()>([this] { startCall(false); })
+                                    : b == "message" ? std::function<void()>([this] { startChat(); })
+                                                     : std::function<void()>([this] { startCall(true); });
+        auto* link = new RoundLink(d, QColor::fromRgba(KitColors::accent),
+                                   TintedIcon::centred(ctx, asset, Qt::white, icon), tap);
+        link->setObjectName("tile." + b);
+        row->addStretch(1);
+        row->addWidget(link);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+
+    if (showStatus && m_contact->isTallik() && m_contact->userId() != 0)
+        if (auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona(); persona && persona->usersList())
+            if (auto user = persona->usersList()->findUser(m_contact->userId()); user && user->isValid()) {
+                m_status = new UserStatus(ctx, user, nullptr, 18 * m_scale, this);
+                m_status->setObjectName("tileStatus");
+            }
+    place();
+}
+
+ContactTile::~ContactTile() = default;
+
+double ContactTile::panel() const
+{
+    return m_animation->value();
+}
+
+void ContactTile::paintGradients(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.setClipPath(clip);
+    QLinearGradient fixed(0, height() * 0.55, 0, height());
+    fixed.setColorAt(0, QColor(0, 0, 0, 0));
+    fixed.setColorAt(1, QColor(0, 0, 0, 150));
+    p.fillRect(rect(), fixed);
+    const double v = panel();
+    if (v > 0 && m_options.showGradient) {
+        const double top = height() - height() * v;
+        QLinearGradient rising(0, top, 0, height());
+        rising.setColorAt(0, QColor(0, 0, 0, 0));
+        rising.setColorAt(0.4, QColor(0, 0, 0, 140));
+        rising.setColorAt(1, QColor(0, 0, 0, 200));
+        p.fillRect(QRectF(0, top, width(), height() - top), rising);
+    }
+    if (m_contact->isTallik()) {
+        p.setClipping(false);
+        p.setPen(QPen(QColor::fromRgba(KitColors::accent), 2));
+        p.drawPath(clip.translated(0, 0));
+    }
+}
+
+void ContactTile::place()
+{
+    const double v = panel();
+    const int margin = static_cast<int>(kNameMargin * m_scale);
+    m_avatar->setGeometry(rect());
+    m_overlay->setGeometry(rect());
+    const int nameHeight = m_name->sizeHint().height();
+    m_name->setGeometry(margin, height() - margin - nameHeight, width() - 2 * margin, nameHeight);
+    m_panel->setVisible(v > 0);
+    m_name->setVisible(v <= 0);
+    if (v > 0) {
+        const int panelHeight = m_panel->sizeHint().height() + nameHeight;
+        const int restTop = height() - panelHeight;
+        const int top = static_cast<int>(restTop + (height() - restTop) * (1 - v));
+        m_panel->setGeometry(0, top + nameHeight, width(), panelHeight - nameHeight);
+        m_name->setGeometry(margin, top, width() - 2 * margin, nameHeight);
+        m_name->setVisible(true);
+    }
+    if (m_status) {
+        const int size = m_status->sizeHint().width();
+        m_status->move(width() - size - 4, height() - size - 4);
+        m_status->raise();
+    }
+    m_overlay->update();
+}
+
+void ContactTile::resizeEvent(QResizeEvent*)
+{
+    place();
+}
+
+void ContactTile::enterEvent(QEnterEvent*)
+{
+    if (m_options.showActions) m_animation->animateTo(1);
+}
+
+void ContactTile::leaveEvent(QEvent*)
+{
+    if (m_options.showActions) m_animation->animateTo(0);
+}
+
+void ContactTile::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) m_onTap(m_contact);
+}
+
+void ContactTile::startCall(bool meeting)
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (!session) return;
+    TKD::TkdUserSession::OutCall more;
+    more.avatar = m_contact->avatarUrl();
+    more.name = m_contact->displayName();
+    more.isMeet = meeting;
+    session->startOutCall2(m_contact->userId(), m_contact->callNumber(), m_contact->defaultNumber(), more);
+}
+
+void ContactTile::startChat()
+{
+    auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
+    if (!persona || !persona->chatsList()) return;
+    if (auto chat = persona->chatsList()->startPrivateChat(m_contact->userId()))
+        TKD::Zaz::ZazState::of(m_ctx).selectChat(chat);
+}
+
+} // namespace Tallik::Home

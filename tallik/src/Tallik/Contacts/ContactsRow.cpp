@@ -1,0 +1,84 @@
+#include "Tallik/Contacts/ContactsRow.h"
+
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace Tallik::Home {
+
+ContactsRow::ContactsRow(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter, double tileHeight,
+                         double tileWidth, ContactTile::OnTap onTap, bool showBio, Options options, QWidget* parent)
+    : QScrollArea(parent),
+      m_ctx(ctx),
+      m_filter(std::move(filter)),
+      m_height(tileHeight),
+      m_width(tileWidth),
+      m_onTap(std::move(onTap)),
+      m_showBio(showBio),
+      m_options(options)
+{
+    setObjectName("contactsRow");
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setFixedHeight(static_cast<int>(tileHeight + options.paddingBottom));
+    auto* box = new QWidget;
+    box->setObjectName("contactsRowTiles");
+    m_row = new QHBoxLayout(box);
+    m_row->setContentsMargins(kSide, 0, kSide, static_cast<int>(options.paddingBottom));
+    m_row->setSpacing(kGap);
+    setWidget(box);
+    if (m_options.closingWidget) m_options.closingWidget->setParent(box);
+    if (m_filter) {
+        m_filter->addListener(this);
+        listensToContacts = true;
+    }
+    rebuild();
+}
+
+ContactsRow::~ContactsRow()
+{
+    if (m_filter) m_filter->delListener(this);
+}
+
+int ContactsRow::tileCount() const
+{
+    int n = 0;
+    for (int i = 0; i < m_row->count(); ++i)
+        if (dynamic_cast<ContactTile*>(m_row->itemAt(i)->widget())) ++n;
+    return n;
+}
+
+void ContactsRow::rebuild()
+{
+    QWidget* closing = m_options.closingWidget;
+    while (QLayoutItem* item = m_row->takeAt(0)) {
+        if (QWidget* w = item->widget(); w && w != closing) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const uint32_t size = m_filter ? m_filter->size() : 0;
+    for (uint32_t i = 0; i < size; ++i) {
+        auto contact = m_filter->at(i);
+        if (contact->handle()) contact->loadFullInfo();
+        m_row->addWidget(new ContactTile(m_ctx, contact, m_height, m_onTap, m_showBio, true, m_width,
+                                         {.baseHeight = m_options.baseHeight, .showActions = m_options.showActions}));
+    }
+    if (closing) m_row->addWidget(closing, 0, Qt::AlignTop);
+    m_row->addStretch(1);
+}
+
+void ContactsRow::wheelEvent(QWheelEvent* e)
+{
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - e->angleDelta().y());
+    e->accept();
+}
+
+} // namespace Tallik::Home

@@ -1,0 +1,54 @@
+#pragma once
+// Tallik::Home::ContactsRow: a horizontal row of contact tiles of a filter (each fully loaded,
+// with its presence), optionally closed by one more widget; it follows the filter and rebuilds on
+// each of its events. Scrolls sideways under the mouse wheel.
+#include "TKD/Zaz/ZazAContactsList.h"
+#include "Tallik/Contacts/ContactTile.h"
+
+#include <QScrollArea>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace TKD::Zaz {
+class ZazContactsFilter;
+}
+
+class QHBoxLayout;
+
+namespace Tallik::Home {
+
+class ContactsRow : public QScrollArea, public TKD::Zaz::ZazContactsListListenerMixin {
+public:
+    static constexpr int kGap = 20;
+    static constexpr int kSide = 18;
+    struct Options {
+        std::optional<double> baseHeight;
+        bool showActions = false;
+        double paddingBottom = 5;
+        QWidget* closingWidget = nullptr;
+    };
+
+    ContactsRow(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter, double tileHeight,
+                double tileWidth, ContactTile::OnTap onTap, bool showBio, Options options, QWidget* parent = nullptr);
+    ~ContactsRow() override;
+
+    int tileCount() const;
+
+protected:
+    bool isMounted() const override { return true; }
+    void rebuild() override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
+    double m_height, m_width;
+    ContactTile::OnTap m_onTap;
+    bool m_showBio;
+    Options m_options;
+    QHBoxLayout* m_row = nullptr;
+};
+
+} // namespace Tallik::Home

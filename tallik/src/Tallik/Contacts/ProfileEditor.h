@@ -1,0 +1,142 @@
+#pragma once
+// Tallik::Utils::ProfileEditor: the editing behaviour of the pages that create or edit a profile
+// (persona or flow line, contact, group). It builds the page body (the avatar with a picture
+// picker above a column of the chosen sections), keeps the editing state, checks the name, enables
+// Save while the name passes, collects the edited fields into a new ProfileEditModel and hands it to
+// the page's doSaveProfile, uploading a newly picked picture first. The loaded model is never
+// changed: fields no editor took over come from it. Editors and rows are made on the first build
+// of their section and live as long as the page. The page's area must replace its widgets with
+// deleteLater (a page update can come from inside a field's own signal). Thread: its UI thread.
+#include "TKD/Lifetime.h"
+#include "Tallik/Utils/ProfileEditModel.h"
+#include "Tallik/Utils/PhoneNumberEdit.h"
+#include "Tallik/Utils/SocialIdEdit.h"
+#include "Tallik/Utils/TextController.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Utils {
+
+class ProfileEditorHost;
+
+class ProfileEditor {
+public:
+    enum Section : int {
+        sectionName = 0x01,
+        sectionBio = 0x02,
+        sectionSocial = 0x04,
+        sectionEmail = 0x08,
+        sectionPhone = 0x10,
+        sectionContentCards = 0x20,
+        sectionSearch = 0x40,
+    };
+    static constexpr int kDefaultSections = 0x07;
+    static constexpr int kMaxLength = 100;
+    static constexpr int kBioLines = 4;
+    static constexpr int kSectionGap = 30;
+    static constexpr int kDeleteHeight = 45;
+    static constexpr int kMaxSocialRows = 4;
+    static constexpr int kAvatarRadius = 16;
+    static constexpr int kAvatarResourceKind = 1;
+    // The networks the editor can add.
+    static const QStringList kSocialProtocols;
+
+    ProfileEditor(TKD::UiContext& ctx, ProfileEditorHost& host);
+    ~ProfileEditor();
+    ProfileEditor(const ProfileEditor&) = delete;
+    ProfileEditor& operator=(const ProfileEditor&) = delete;
+
+    // Configuration and loaded state, set by the page.
+    Profile::ProfileEditModel model;
+    int sections = kDefaultSections;
+    bool contentCards = false;
+    bool strictNameCheck = false;
+    // None: the loaded value applies.
+    std::optional<bool> appearInSearch;
+    double scrollOffset = 0;
+    // The picture picked for upload.
+    std::optional<QString> avatarFile;
+
+    bool nameValid() const { return m_nameValid; }
+    const std::shared_ptr<TextController>& nameController() const { return m_name; }
+    const std::shared_ptr<TextController>& bioController() const { return m_bio; }
+    const std::shared_ptr<TextController>& emailController() const { return m_email; }
+    const std::optional<std::vector<PhoneNumberEdit>>& phoneEditors() const { return m_phones; }
+    const std::optional<std::vector<SocialIdEdit>>& socialEditors() const { return m_socials; }
+
+    // The page's body, Save button and disposal.
+    QWidget* createWidget(QWidget* parent);
+    QWidget* rightButton(QWidget* parent);
+    void onPageDispose();
+
+    QWidget* buildInfo(double animation);
+    QWidget* buildAvatar(double width, double height);
+    QWidget* buildNameEditor();
+    QWidget* buildEmailEditor();
+    QWidget* buildBIOEditor();
+    QWidget* buildLineEditor(const std::shared_ptr<TextController>& controller, const QString& hint,
+                             bool nameField = false);
+    bool isValidName(const QString& text) const;
+    static QString invalidNameMessage();
+
+    std::vector<QWidget*> buildPhoneNumberEditors();
+    void buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumberEdit& row);
+    void addPhoneNumber();
+    void delPhoneNumber(int rowId);
+    void showPhoneTypeMenu(int rowId);
+    void setPhoneType(int rowId, uint32_t type);
+
+    std::vector<QWidget*> buildSocialEditors();
+    void buildSocialEditor(std::vector<QWidget*>& out, SocialIdEdit& row);
+    void addSocialMedia();
+    // The picker's answer: a row for each ticked network that has none.
+    void addSocialRows(const QStringList& protocols);
+    void removeSocialMedia(const QString& protocol);
+
+    QWidget* buildAppearsInSearchResults();
+
+    // The Save button's action.
+    void onSaveProfile();
+    // The edited fields as a new model (without the avatar URL).
+    Profile::ProfileEditModel collect() const;
+    void doUploadAvatarAndSaveProfile(Profile::ProfileEditModel model);
+    // The picture picker's answer.
+    void setAvatarFile(const QString& file);
+    // The page is updated: its area rebuilds.
+    void update();
+
+private:
+    // Owner of the callbacks that may come after the editor is gone.
+    TKD::Lifetime::Token alive() const { return m_lifetime.token(); }
+    QWidget* sectionTitle(const QString& text);
+    // The strict name rule's message under the name field, shown while the name fails it.
+    void showNameRule();
+
+    TKD::UiContext& m_ctx;
+    ProfileEditorHost& m_host;
+    TKD::Lifetime m_lifetime;
+    bool m_nameValid = false;
+    bool m_nameEdited = false;
+    int m_phoneEditorSerial = 0;
+    QPointer<QWidget> m_invalidNameBox;
+    std::shared_ptr<TextController> m_name;
+    std::shared_ptr<TextController> m_bio;
+    std::shared_ptr<TextController> m_email;
+    std::optional<std::vector<PhoneNumberEdit>> m_phones;
+    std::optional<std::vector<SocialIdEdit>> m_socials;
+};
+
+} // namespace Tallik::Utils

@@ -1,0 +1,184 @@
+#include "Tallik/Meetings/DialNumbersSelector.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazApiState.h"
+#include "TallikUtils/PhoneNumberUtils.h"
+#include "Tallik/Pnv/CountryFlag.h"
+#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Tallik::Home {
+
+using namespace Widgets;
+using TallikUtils::PhoneNumberUtils;
+
+namespace {
+
+QString countryOf(const DialNumbersSelector::Number& n)
+{
+    return PhoneNumberUtils::getCountryNameByIsoCode(n.country);
+}
+
+QWidget* addMoreLink(std::function<void()> onTap)
+{
+    QWidget* link =
+        Link::span(std::move(onTap), KitFont::semibold(15), QColor::fromRgba(KitColors::accent), "Add more countries");
+    link->setObjectName("addMoreCountries");
+    return link;
+}
+
+} // namespace
+
+DialNumbersSelector::DialNumbersSelector(std::optional<QMargins> margins)
+    : m_margins(margins), m_search(std::make_shared<Utils::TextController>())
+{}
+
+std::vector<DialNumbersSelector::Number>& DialNumbersSelector::chosen(TKD::UiContext& ctx)
+{
+    return ctx.single<TKD::Zaz::Api::ZazApiState>().selectedPhones;
+}
+
+void DialNumbersSelector::pick(TKD::UiContext& ctx, const Number& number)
+{
+    std::vector<Number>& list = chosen(ctx);
+    list.erase(std::remove(list.begin(), list.end(), number), list.end());
+    list.push_back(number);
+}
+
+std::vector<DialNumbersSelector::Number> DialNumbersSelector::filtered(const std::vector<Number>& all,
+                                                                       const QString& search)
+{
+    const QString s = SearchInput::removeSpecialChars(search).toLower();
+    const QString u = PhoneNumberUtils::uniform(s);
+    std::vector<Number> out;
+    for (const Number& n : all) {
+        const QString country = countryOf(n).toLower();
+        if (s.isEmpty() || s == "+" || country.startsWith(s) ||
+            (!u.isEmpty() && PhoneNumberUtils::uniform(n.display).startsWith(u)))
+            out.push_back(n);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Number& a, const Number& b) { return countryOf(a) < countryOf(b); });
+    return out;
+}
+
+QWidget* DialNumbersSelector::phoneItem(TKD::UiContext& ctx, const Number& number)
+{
+    auto* row = new QWidget;
+    row->setObjectName("dialNumber");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 10, 0, 10);
+    layout->setSpacing(16);
+    layout->addWidget(Pnv::CountryFlag::build(ctx, number.country.toLower(), 32, 32));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new FadeText(countryOf(number), TextLook{15, QFont::DemiBold, KitColors::darkText});
+    name->setObjectName("dialCountry");
+    texts->addWidget(name);
+    auto* shown = KitLabel::make(number.display, KitFont::regular(13), QColor::fromRgba(KitColors::grey));
+    shown->setObjectName("dialDisplay");
+    texts->addWidget(shown);
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+QWidget* DialNumbersSelector::dialInNumbersList(TKD::UiContext& ctx, std::function<void()> onAddMore,
+                                                std::function<void()> onChanged)
+{
+    auto* box = new QWidget;
+    box->setObjectName("chosenDialNumbers");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const Number& n : chosen(ctx)) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(phoneItem(ctx, n), 1);
+        auto* close = new AssetIcon(ctx, "assets/img/close.svg", {16, 16}, QColor::fromRgba(KitColors::grey),
+                                    [&ctx, n, onChanged] {
+                                        std::vector<Number>& list = chosen(ctx);
+                                        list.erase(std::remove(list.begin(), list.end(), n), list.end());
+                                        if (onChanged) onChanged();
+                                    });
+        close->setObjectName("removeDialNumber");
+        close->setCursor(Qt::PointingHandCursor);
+        row->addWidget(close);
+        row->addSpacing(12);
+        column->addLayout(row);
+    }
+    column->addWidget(addMoreLink(std::move(onAddMore)), 0, Qt::AlignLeft);
+    return box;
+}
+
+QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<void()> onPicked,
+                                          const std::vector<Number>& all, std::function<void()> onSearch)
+{
+    const QMargins margins = m_margins.value_or(QMargins(16, 0, 16, 0));
+    auto* box = new QWidget;
+    box->setObjectName("dialNumbersSelector");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    SearchInputOptions options;
+    auto search = m_search;
+    options.onChanged = [search, onSearch](const QString& text) {
+        search->setText(text);
+        if (onSearch) onSearch();
+    };
+    auto* field = new SearchInput(ctx, std::move(options));
+    field->setObjectName("dialSearch");
+    field->field()->setText(m_search->text());
+    auto* fieldBox = new QVBoxLayout;
+    fieldBox->setContentsMargins(margins.left(), 20, margins.right(), 0);
+    fieldBox->addWidget(field);
+    column->addLayout(fieldBox);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    auto* list = new QVBoxLayout(rows);
+    list->setContentsMargins(margins.left(), 20, margins.right(), 20);
+    list->setSpacing(0);
+    QString previous;
+    for (const Number& n : filtered(all, m_search->text())) {
+        const QString country = countryOf(n);
+        auto* row = new QWidget;
+        row->setObjectName("dialRow");
+        row->setCursor(Qt::PointingHandCursor);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        const QString letter = country.left(1);
+        auto* cell = KitLabel::make(!previous.isEmpty() && previous.startsWith(letter) ? QString() : letter,
+                                    KitFont::semibold(16), QColor::fromRgba(KitColors::lineGrey));
+        cell->setObjectName("dialLetter");
+        cell->setFixedSize(25, 50);
+        line->addWidget(cell);
+        line->addSpacing(20);
+        line->addWidget(phoneItem(ctx, n), 1);
+        Link::Options link;
+        link.onTap = [&ctx, n, onPicked] {
+            pick(ctx, n);
+            if (onPicked) onPicked();
+        };
+        Link::attach(row, std::move(link));
+        list->addWidget(row);
+        previous = country;
+    }
+    list->addStretch(1);
+    scroll->setWidget(rows);
+    column->addWidget(scroll, 1);
+    return box;
+}
+
+} // namespace Tallik::Home
