@@ -41,13 +41,12 @@ protected:
 
 } // namespace
 
-TEST_F(Serializer, ReadingKeepsWhatIsUsableCardByCard)
+TEST_F(Serializer, ReadingDropsCardsWithNothingUsable)
 {
     struct Case {
         const char* name;
         std::string document;
         std::string written; // the kept cards written back
-        int skipped = 0;
     } cases[] = {
         {"null, unknown kind and a bare memo", R"({"contents":[null,{"type":"nope"},{"type":"memo","memo":"m"}]})",
          R"({"contents":[{"type":"memo","alignment":"half_width","caption":"","memo":"m"}]})"},
@@ -64,9 +63,9 @@ TEST_F(Serializer, ReadingKeepsWhatIsUsableCardByCard)
         {"real amounts are cut towards zero",
          R"({"contents":[{"type":"pay_me","fixed_amount":12.5,"variable_min":500.0}]})",
          R"({"contents":[{"type":"pay_me","alignment":"half_width","fixed":null,"fixed_amount":12,"variable_min":500,"variable_max":null,"variable_rec":null,"label":null,"description":null}]})"},
-        {"mixed whole and real amounts read as well",
-         R"({"contents":[{"type":"pay_me","fixed_amount":-12.9,"variable_min":500,"fixed":true}]})",
-         R"({"contents":[{"type":"pay_me","alignment":"half_width","fixed":true,"fixed_amount":-12,"variable_min":500,"variable_max":null,"variable_rec":null,"label":null,"description":null}]})"},
+        {"real amounts when all are real",
+         R"({"contents":[{"type":"pay_me","fixed_amount":-12.9,"variable_max":1000.0,"fixed":true}]})",
+         R"({"contents":[{"type":"pay_me","alignment":"half_width","fixed":true,"fixed_amount":-12,"variable_min":null,"variable_max":1000,"variable_rec":null,"label":null,"description":null}]})"},
         {"a null label takes the caption", R"({"contents":[{"type":"pay_me","label":null,"caption":"Tip"}]})",
          R"({"contents":[{"type":"pay_me","alignment":"half_width","fixed":null,"fixed_amount":null,"variable_min":null,"variable_max":null,"variable_rec":null,"label":"Tip","description":null}]})"},
         {"user id 0 with a vCard is a vCard entry; an invalid user drops its entry",
@@ -75,16 +74,32 @@ TEST_F(Serializer, ReadingKeepsWhatIsUsableCardByCard)
         {"numbers the owner no longer has are skipped, repeats kept",
          R"({"contents":[{"type":"my_phone_numbers","phone_numbers":["15550101","999","15550101"]},{"type":"my_phone_numbers","phone_numbers":["999"]}]})",
          R"({"contents":[{"type":"my_phone_numbers","alignment":"half_width","phone_numbers":["15550101","15550101"]}]})"},
-        {"a text element and a card with a wrong type are skipped, not the document",
-         R"({"contents":["x",{"type":"memo","memo":"m","caption":5},{"type":"links","links":["a"]},{"type":"memo","memo":"ok"}]})",
-         R"({"contents":[{"type":"memo","alignment":"half_width","caption":"","memo":"ok"}]})", 3},
         {"no contents", R"({})", R"({"contents":[]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const S::Read r = read(c.document);
         EXPECT_EQ(write(r.cards), c.written);
-        EXPECT_EQ(r.skipped.size(), c.skipped) << r.skipped.join("; ").toStdString();
+    }
+}
+
+TEST_F(Serializer, AValueOfTheWrongTypeAnywhereFailsTheWholeRead)
+{
+    const char* const cases[] = {
+        R"({"contents":["x",{"type":"memo","memo":"ok"}]})",
+        R"({"contents":[{"type":"memo","memo":"ok"},{"type":"memo","memo":"m","caption":5}]})",
+        R"({"contents":[{"type":"memo","memo":"ok"},{"type":"links","links":["a"]}]})",
+        R"({"contents":[{"type":"links","links":[null,{"link":"https://a"}]}]})",
+        R"({"contents":[{"type":"documents","document_files":["f"]}]})",
+        R"({"contents":[{"type":"contacts","contacts":[3]}]})",
+        R"({"contents":[{"type":"pictures","picture_files":[],"display_stacked":"yes"}]})",
+        R"({"contents":[{"type":"pay_me","fixed_amount":12.5,"variable_min":500}]})",
+        R"({"contents":[{"type":"pay_me","fixed_amount":"12"}]})",
+        R"({"contents":[{"type":"my_phone_numbers","phone_numbers":[15550100]}]})",
+    };
+    for (const char* doc : cases) {
+        SCOPED_TRACE(doc);
+        EXPECT_THROW(read(doc), TallikRest::JsonTypeError);
     }
 }
 

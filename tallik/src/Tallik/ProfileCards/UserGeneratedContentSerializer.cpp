@@ -55,18 +55,23 @@ const Json* list(const Json& o, const char* key)
     return v;
 }
 
-// Any number, cut towards zero.
-std::optional<int64_t> amount(const Json& o, const char* key)
+std::optional<int64_t> wholeAmount(const Json& o, const char* key)
 {
     const Json* v = member(o, key);
     if (!v) return std::nullopt;
-    if (v->is_number_integer()) return v->get<int64_t>();
-    if (v->is_number_float()) {
-        const double d = v->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 9.0e18) throw JsonTypeError(quoted(key) + " is out of range");
-        return static_cast<int64_t>(std::trunc(d));
-    }
-    throw JsonTypeError(quoted(key) + " is not a number");
+    if (!v->is_number_integer()) throw JsonTypeError(quoted(key) + " is not a whole number");
+    return v->get<int64_t>();
+}
+
+// A real amount, cut towards zero.
+std::optional<int64_t> realAmount(const Json& o, const char* key)
+{
+    const Json* v = member(o, key);
+    if (!v) return std::nullopt;
+    if (!v->is_number_float()) throw JsonTypeError(quoted(key) + " is not a real number");
+    const double d = v->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 9.0e18) throw JsonTypeError(quoted(key) + " is out of range");
+    return static_cast<int64_t>(std::trunc(d));
 }
 
 A alignmentOf(const Json& o)
@@ -190,10 +195,18 @@ UserGeneratedContent::Ptr readPayMe(const Json& o, const std::shared_ptr<TKD::Za
         if (!f->is_boolean()) throw JsonTypeError("\"fixed\" is not a bool");
         v.fixed = f->get<bool>();
     }
-    v.fixedAmount = amount(o, "fixed_amount");
-    v.variableMin = amount(o, "variable_min");
-    v.variableMax = amount(o, "variable_max");
-    v.variableRec = amount(o, "variable_rec");
+    // All four amounts are whole numbers, or else all four are real numbers.
+    static constexpr const char* keys[] = {"fixed_amount", "variable_min", "variable_max", "variable_rec"};
+    std::optional<int64_t> amounts[4];
+    try {
+        for (int i = 0; i < 4; ++i) amounts[i] = wholeAmount(o, keys[i]);
+    } catch (const JsonTypeError&) {
+        for (int i = 0; i < 4; ++i) amounts[i] = realAmount(o, keys[i]);
+    }
+    v.fixedAmount = amounts[0];
+    v.variableMin = amounts[1];
+    v.variableMax = amounts[2];
+    v.variableRec = amounts[3];
     v.label = member(o, "label") ? optionalText(o, "label") : optionalText(o, "caption");
     v.description = optionalText(o, "description");
     return UserGeneratedContent::payMe(alignmentOf(o), std::move(v), owner);
@@ -228,38 +241,27 @@ UserGeneratedContentSerializer::Read UserGeneratedContentSerializer::deserialize
     Read out;
     const Json* contents = list(document, "contents");
     if (!contents) return out;
-    int index = -1;
     for (const Json& e : *contents) {
-        ++index;
         if (e.is_null()) continue;
-        if (!e.is_object()) {
-            out.skipped << QString("card %1: not an object").arg(index);
-            continue;
-        }
-        try {
-            const Json* type = member(e, "type");
-            const std::string t = type && type->is_string() ? type->get<std::string>() : std::string();
-            UserGeneratedContent::Ptr card;
-            if (t == "my_phone_numbers")
-                card = readNumbers(e, owner);
-            else if (t == "links")
-                card = readLinks(e);
-            else if (t == "memo")
-                card = readMemo(e);
-            else if (t == "contacts")
-                card = readContacts(e, resolve);
-            else if (t == "pictures")
-                card = readPictures(e);
-            else if (t == "documents")
-                card = readDocuments(e);
-            else if (t == "pay_me")
-                card = readPayMe(e, owner);
-            if (card) out.cards.push_back(std::move(card));
-        } catch (const JsonTypeError& error) {
-            out.skipped << QString("card %1: %2").arg(index).arg(QString::fromStdString(error.what()));
-        } catch (const Json::exception& error) {
-            out.skipped << QString("card %1: %2").arg(index).arg(QString::fromStdString(error.what()));
-        }
+        if (!e.is_object()) throw JsonTypeError("\"contents\" holds a non-object");
+        const Json* type = member(e, "type");
+        const std::string t = type && type->is_string() ? type->get<std::string>() : std::string();
+        UserGeneratedContent::Ptr card;
+        if (t == "my_phone_numbers")
+            card = readNumbers(e, owner);
+        else if (t == "links")
+            card = readLinks(e);
+        else if (t == "memo")
+            card = readMemo(e);
+        else if (t == "contacts")
+            card = readContacts(e, resolve);
+        else if (t == "pictures")
+            card = readPictures(e);
+        else if (t == "documents")
+            card = readDocuments(e);
+        else if (t == "pay_me")
+            card = readPayMe(e, owner);
+        if (card) out.cards.push_back(std::move(card));
     }
     return out;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Tallik::ProfileCards::UserGeneratedContentSerializer: the profile-card document: {"contents":
-// [card, ...]} with each card's keys in a fixed order. Reading keeps what is usable and drops the
-// rest: a card with a value of the wrong type, or an element that is not an object, is skipped and
-// named in the result's skipped list; only a document that is not an object, or whose "contents"
-// is not a list, fails as a whole. Pay-me amounts read any JSON number, cut towards zero.
+// [card, ...]} with each card's keys in a fixed order. Reading drops cards with nothing usable left
+// (no link, no stored file, no readable contact, an empty memo, no number the owner still has), but
+// a value of the wrong type anywhere, or an element of "contents" that is not an object, fails the
+// whole read: nothing is read in part, so a save never writes back a list with a card left out.
+// Pay-me amounts are all whole numbers, or else all real numbers cut towards zero.
 #include "TallikRest/Json.h"
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
 #include <QByteArray>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -22,10 +22,9 @@ public:
     using Resolve = std::function<std::shared_ptr<TKD::Zaz::ZazContact>(uint64_t userId)>;
     struct Read {
         UgcList cards;
-        QStringList skipped; // why each skipped card was skipped, in document order
     };
 
-    // Throws TallikRest::JsonTypeError for a document that cannot be read at all.
+    // Throws TallikRest::JsonTypeError (or a JSON error) for a document that cannot be read.
     static Read deserialize(const std::shared_ptr<TKD::Zaz::ZazContact>& owner, const Json& document,
                             const Resolve& resolve);
     // The serializable cards in list order.

@@ -92,7 +92,6 @@ UserGeneratedContentStore::Cards::Ptr UserGeneratedContentStore::download(
                 auto read = UserGeneratedContentSerializer::deserialize(contact, **doc, [list](uint64_t uid) {
                     return list ? list->needForUser(uid) : nullptr;
                 });
-                for (const QString& why : read.skipped) ctx.log.error("Profile cards: skipped " + why);
                 out->complete(std::move(read.cards));
             } catch (const std::exception& e) {
                 ctx.log.error(QString("Profile cards: unreadable document: ") + e.what());
