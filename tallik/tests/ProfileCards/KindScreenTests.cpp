@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QImage>
@@ -166,6 +167,22 @@ TEST_F(KindScreens, AMemoOfSpacesCountsAndTheMemoStopsAtItsLimit)
     ASSERT_TRUE(outcomes[0] && *outcomes[0]);
     EXPECT_EQ((**outcomes[0])->memoValue().memo.size(), 3000);
     EXPECT_EQ((**outcomes[0])->memoValue().caption.size(), 128);
+}
+
+TEST_F(KindScreens, TheMemoCaptionHasTheClearIconAndEnterMovesToTheMemo)
+{
+    open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {"Hours", "Mon-Fri"}), false);
+    auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    auto* memo = area().findChild<QPlainTextEdit*>("ugcMemoField");
+    ASSERT_TRUE(caption && memo);
+    auto* clear = caption->findChild<QAction*>("ugcClearButton");
+    ASSERT_TRUE(clear) << "the caption field of every screen";
+    EXPECT_TRUE(clear->isVisible());
+    grabArea("ugc-memo-edit");
+    QApplication::setActiveWindow(root());
+    caption->setFocus();
+    QTest::keyClick(caption, Qt::Key_Return);
+    EXPECT_TRUE(memo->hasFocus());
 }
 
 TEST_F(KindScreens, DocumentsFillUpToTenAndATooLargeFileIsRefused)

@@ -1,9 +1,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 
-#include "Tallik/Contacts/ContactUtils.h"
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitFieldSheet.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 namespace Tallik::ProfileCards {
 
 using namespace Widgets;
+using Common = UserGeneratedContentCommonWidgets;
 
 UserGeneratedContentMemoEditScreen::UserGeneratedContentMemoEditScreen(TKD::UiContext& ctx,
                                                                        UserGeneratedContent::Ptr memo, bool isNew,
@@ -54,17 +54,19 @@ QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
     column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentMemoEditScreen>(weak.lock()); };
-    column->addWidget(KitLabel::make("Caption", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
-    QLineEdit* caption = Contacts::ContactUtils::outlinedField("Enter something");
-    caption->setObjectName("ugcCaptionField");
-    caption->setMaxLength(kCaptionLength);
-    caption->setText(m_caption);
+    column->addWidget(Common::buildLabel("Caption"));
+    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
+        if (auto p = self()) p->setTexts(t, p->m_memo);
+    });
     column->addWidget(caption);
-    column->addWidget(KitLabel::make("Memo", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
+    column->addWidget(Common::buildLabel("Memo"));
     auto* memo = new QPlainTextEdit;
     memo->setObjectName("ugcMemoField");
     memo->setPlainText(m_memo);
     memo->setPlaceholderText("Enter something");
+    // White, a light grey outline that turns dark while focused.
+    memo->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "8px", .bodySize = true,
+                                                             .focused = KitColors::darkText}));
     // 3 to 5 lines; a longer text scrolls inside.
     const int line = memo->fontMetrics().lineSpacing();
     memo->setMinimumHeight(3 * line + 16);
@@ -72,9 +74,7 @@ QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
     column->addWidget(memo);
     column->addStretch(1);
     (isNewContent() ? static_cast<QWidget*>(caption) : memo)->setFocus();
-    QObject::connect(caption, &QLineEdit::textChanged, caption, [self](const QString& t) {
-        if (auto p = self()) p->setTexts(t, p->m_memo);
-    });
+    QObject::connect(caption, &QLineEdit::returnPressed, memo, [memo] { memo->setFocus(); });
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [self, memo] {
         auto p = self();
         if (!p) return;
