@@ -178,8 +178,28 @@ TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
     for (int i = 0; i < 12; ++i) longMemo += "Line " + QString::number(i) + "\n";
     view(UserGeneratedContent::memo(A::fullWidth, {"", longMemo}));
     EXPECT_EQ(button(), "Read more");
+    auto* memo = host->findChild<QLabel*>("ugcMemo");
+    ASSERT_NE(memo, nullptr);
+    QStringList lines = memo->text().split('\n');
+    ASSERT_EQ(lines.size(), Views::kCollapsedMemoLines) << memo->text().toStdString();
+    EXPECT_TRUE(lines.back().startsWith("Line 5") && lines.back().endsWith(QChar(0x2026)))
+        << "the last line shown is cut with an ellipsis: " << lines.back().toStdString();
+    grab(*host, "ugc-view-memo-full");
     tapButton();
     EXPECT_EQ(button(), "Hide");
+    memo = host->findChild<QLabel*>("ugcMemo");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->text().contains("Line 11")) << "expanded: every line";
+    EXPECT_FALSE(memo->text().contains(QChar(0x2026)));
+    QString veryLong;
+    for (int i = 0; i < 250; ++i) veryLong += "L" + QString::number(i) + "\n";
+    view(UserGeneratedContent::memo(A::fullWidth, {"", veryLong}));
+    tapButton();
+    memo = host->findChild<QLabel*>("ugcMemo");
+    ASSERT_NE(memo, nullptr);
+    lines = memo->text().split('\n');
+    ASSERT_EQ(lines.size(), Views::kExpandedMemoLines);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026)));
 
     UserGeneratedContentPayMeValue v;
     v.fixed = false;

@@ -180,23 +180,22 @@ private:
     QVBoxLayout* m_column;
 };
 
-// A memo that shows six lines until "Read more".
+// A memo that shows six lines, the last cut with an ellipsis, until "Read more"; expanded, at most
+// kExpandedMemoLines.
 class ExpandableMemo : public QWidget {
 public:
-    ExpandableMemo(const QString& memo, int width, bool interactive) : m_memo(memo), m_interactive(interactive)
+    ExpandableMemo(const QString& memo, int width, bool interactive)
+        : m_memo(memo), m_interactive(interactive), m_width(std::max(1, width - 2 * kInset))
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(2);
-        m_text = line(memo, 14, KitColors::grey, "ugcMemo", true);
+        m_text = line(QString(), 14, KitColors::grey, "ugcMemo");
         m_column->addWidget(m_text);
-        const QFontMetrics fm(m_text->font());
-        const QRect all = fm.boundingRect(QRect(0, 0, std::max(1, width - 2 * kInset), 100000), Qt::TextWordWrap, memo);
-        m_lines = all.height() / std::max(1, fm.lineSpacing());
-        m_lineHeight = fm.lineSpacing();
+        m_overflows = memoLines(memo, m_text->font(), m_width, kCollapsedMemoLines).cut;
         fill();
     }
-    bool overflows() const { return m_lines > kCollapsedMemoLines; }
+    bool overflows() const { return m_overflows; }
 
 private:
     void fill()
@@ -206,7 +205,9 @@ private:
             m_button->deleteLater();
             m_button = nullptr;
         }
-        m_text->setMaximumHeight(m_expanded || !overflows() ? QWIDGETSIZE_MAX : kCollapsedMemoLines * m_lineHeight);
+        m_text->setText(
+            memoLines(m_memo, m_text->font(), m_width, m_expanded ? kExpandedMemoLines : kCollapsedMemoLines)
+                .lines.join('\n'));
         if (!overflows()) return;
         QPointer<ExpandableMemo> self(this);
         std::function<void()> toggle;
@@ -227,8 +228,8 @@ private:
     QVBoxLayout* m_column;
     QLabel* m_text;
     QWidget* m_button = nullptr;
-    int m_lines = 0;
-    int m_lineHeight = 1;
+    int m_width;
+    bool m_overflows = false;
     bool m_expanded = false;
 };
 

@@ -44,6 +44,7 @@ inline constexpr int kCollapsedRows = 3;
 inline constexpr int kCollapsedNumbers = 4;
 inline constexpr int kCollapsedMemoLines = 6;
 inline constexpr int kHalfMemoLines = 10;
+inline constexpr int kExpandedMemoLines = 200;
 
 // The memo broken into lines of at most width pixels (at word boundaries, at line breaks); past
 // maxLines the last line shown ends in an ellipsis and cut is set.
