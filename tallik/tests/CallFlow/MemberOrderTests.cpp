@@ -11,10 +11,12 @@
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/CallFlow/IvrCustomCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
+#include <QLabel>
 #include <QPointer>
 
 using namespace Tallik::CallFlow;
@@ -159,6 +161,72 @@ TEST_F(MemberOrderTests, AGroupsPresetsPanelHandsItsMembersToTheMemberOrder)
                                 R"({"id":3,"subscription_id":"30","sort_index":3}]})");
     settle();
     EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{20, 30}));
+}
+
+// Back from the flow or forward dialog, the new selector still has the group's members and the
+// persona header, so the member order opened from it lists them.
+TEST_F(MemberOrderTests, TheSelectorShownAfterASecondDialogKeepsTheMembersAndThePersona)
+{
+    for (const char* second : {"custom", "forward"}) {
+        auto* selector = IvrCallFlowSelector::show(ctx(), IvrPreset{}, [](const IvrPreset&) {}, 500, std::nullopt,
+                                                   contacts({30, 20}), 77);
+        settle();
+        selector->tapKind(second);
+        settle();
+        for (auto* w : window->findChildren<QWidget*>()) {
+            if (auto* f = dynamic_cast<IvrCustomCallFlowSelector*>(w); f && f->isVisible()) f->back();
+            if (auto* f = dynamic_cast<IVRForwardContactSelector*>(w); f && f->isVisible()) f->back();
+        }
+        settle();
+        auto* back = dynamic_cast<IvrCallFlowSelector*>(dialog());
+        ASSERT_TRUE(back) << second;
+        EXPECT_EQ(ids(back->members()), (std::vector<uint64_t>{30, 20})) << second;
+        EXPECT_EQ(back->personaId(), std::optional<int64_t>(77)) << second;
+        back->tapKind("one_by_one");
+        settle();
+        auto* order = dynamic_cast<IVRGroupMembersSortSelector*>(dialog());
+        ASSERT_TRUE(order) << second;
+        EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{30, 20})) << second;
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx(), order);
+        settle();
+    }
+}
+
+// The forward row names its target: a service user by name, a number as it stands, an id no
+// contact has as the id; a forward preset without a target shows nothing under its row.
+TEST_F(MemberOrderTests, TheForwardRowShowsItsTarget)
+{
+    struct Case {
+        std::optional<int64_t> id;
+        std::optional<QString> number;
+        QString shown; // empty: no target shown
+    };
+    const Case cases[] = {
+        {30, std::nullopt, "Carol"},
+        {std::nullopt, QString("+15550000"), "+15550000"},
+        {999, std::nullopt, "999"},
+        {std::nullopt, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        IvrPreset starting;
+        starting.id = "forward";
+        starting.subscriptionId = c.id;
+        starting.number = c.number;
+        auto* selector = IvrCallFlowSelector::show(ctx(), starting, [](const IvrPreset&) {});
+        settle();
+        auto* target = selector->findChild<QWidget*>("flow.presets.forward.target");
+        if (c.shown.isEmpty()) {
+            EXPECT_FALSE(target);
+        } else {
+            ASSERT_TRUE(target) << c.shown.toStdString();
+            QStringList texts;
+            for (auto* l : target->findChildren<QLabel*>()) texts << l->text();
+            EXPECT_TRUE(texts.contains(c.shown)) << texts.join("|").toStdString();
+        }
+        if (c.id == 30) grab(window.get(), "flow-presets-forward-target");
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx(), selector);
+        settle();
+    }
 }
 
 TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactByNumber)

@@ -5,7 +5,11 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/RoundLink.h"
+
+#include <QLabel>
 
 using namespace Tallik::CallFlow;
 using TKL::Ivr::IvrExtension;
@@ -128,4 +132,50 @@ TEST_F(PaymentTests, TheEditorSavesAFixedPaymentInDollars)
     area->pushPage(page);
     settle();
     grab(window.get(), "callflow-payment-page");
+}
+
+// The welcome card plays a prompt only when its kind's file is there; otherwise it shows the
+// prompt's text, or "Enter your message". The description reads after a bold "Description: ".
+TEST_F(PaymentTests, TheWelcomeCardPlaysOnlyAPromptWithItsFile)
+{
+    struct Case {
+        const char* prefer;
+        const char* url;
+        const char* urlRecord;
+        bool plays;
+        QString text;
+    };
+    const Case cases[] = {
+        {"url", "https://files.test/a.mp3", "", true, {}},
+        {"url", "", "https://files.test/r.mp3", false, "Voice prompt"},
+        {"url_record", "", "https://files.test/r.mp3", true, {}},
+        {"url_record", "https://files.test/a.mp3", "", false, "Recorded voice prompt"},
+        {"text", "", "", false, "Enter your message"},
+    };
+    for (const Case& c : cases) {
+        IvrExtension pay("charge");
+        pay.message.prefer = c.prefer;
+        pay.message.url = c.url;
+        pay.message.urlRecord = c.urlRecord;
+        pay.description = "Consultation";
+        std::unique_ptr<QWidget> card(FlowMenuChargeElement::build(ctx(), pay, FlowPanelNavigator{}, {}));
+        card->resize(450, 400);
+        card->show();
+        settle();
+        auto* message = card->findChild<QWidget*>("flow.charge.message");
+        ASSERT_TRUE(message);
+        bool plays = false;
+        for (auto* w : message->findChildren<QWidget*>()) plays = plays || dynamic_cast<FlowAudioPromptPreview*>(w);
+        EXPECT_EQ(plays, c.plays) << c.prefer << c.url;
+        if (!c.plays) {
+            auto* text = message->findChild<QLabel*>("flow.charge.messageText");
+            ASSERT_TRUE(text) << c.prefer;
+            EXPECT_EQ(text->text(), c.text);
+        }
+        auto* description =
+            dynamic_cast<Tallik::Widgets::LinesLabel*>(card->findChild<QWidget*>("flow.charge.description"));
+        ASSERT_TRUE(description);
+        EXPECT_EQ(description->shownLines().value(0), "Consultation");
+        if (c.plays && QString(c.prefer) == "url") grab(card.get(), "flow-charge-cards");
+    }
 }

@@ -23,6 +23,21 @@ protected:
         p.id = kind;
         return p;
     }
+    // A persona's panel for line 100 whose first load answered kind.
+    IvrPresetsPanel* loadedPanel(const char* kind)
+    {
+        static const std::string api = "https://api.test/v4/";
+        TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+        window->show();
+        auto* panel = new IvrPresetsPanel(ctx(), 100, std::nullopt, window.get());
+        window->layout()->addWidget(panel);
+        settle();
+        EXPECT_EQ(http().sent.size(), 1u);
+        EXPECT_EQ(http().sent[0]->request.url, "https://api.test/v4/tallik/widgets/100/ivr");
+        http().sent[0]->answer(200, std::string(R"({"retcode":0,"ivr":{"id":")") + kind + R"("}})");
+        settle();
+        return panel;
+    }
 };
 
 TEST_F(PresetsTests, SelectorTransitions)
@@ -75,16 +90,8 @@ TEST_F(PresetsTests, ReorderRule)
 
 TEST_F(PresetsTests, ForwardToANumberIsSavedAndTheReloadShowsItsCaption)
 {
-    static const std::string api = "https://api.test/v4/";
-    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
-    window->show();
-    auto* panel = new IvrPresetsPanel(ctx(), 100, std::nullopt, window.get());
-    window->layout()->addWidget(panel);
-    settle();
+    auto* panel = loadedPanel("ring_tallik");
     ASSERT_EQ(http().sent.size(), 1u);
-    EXPECT_EQ(http().sent[0]->request.url, "https://api.test/v4/tallik/widgets/100/ivr");
-    http().sent[0]->answer(200, R"({"retcode":0,"ivr":{"id":"ring_tallik"}})");
-    settle();
     EXPECT_EQ(panel->caption(), "Ring in Tallik");
     grab(window.get(), "callflow-presets-panel");
 
@@ -190,4 +197,27 @@ TEST_F(PresetsTests, CustomChoosesOneOfTheAccountsCallFlows)
     EXPECT_TRUE(flows->findChild<QWidget*>("flow.presets.custom.empty"));
     Tallik::Widgets::OverlayLayer::closeDialog(ctx(), flows);
     settle();
+}
+
+// A reload that fails after a save leaves the panel showing what the save returned, and not
+// clickable: no selector opens from a preset the service did not give.
+TEST_F(PresetsTests, AFailedReloadAfterASaveLeavesThePanelUnclickable)
+{
+    auto* panel = loadedPanel("ring_tallik");
+    ASSERT_EQ(http().sent.size(), 1u);
+    panel->select(preset("ring_cell"));
+    settle();
+    ASSERT_EQ(http().sent.size(), 2u);
+    http().sent[1]->answer(200, R"({"retcode":0,"ivr":{"id":"ring_cell"}})");
+    settle();
+    ASSERT_EQ(http().sent.size(), 3u);
+    http().sent[2]->answer(500, R"({"retcode":1})");
+    settle();
+    EXPECT_EQ(panel->caption(), "Ring your cell phone");
+    EXPECT_FALSE(panel->loaded());
+    if (QWidget* error = dialog()) Tallik::Widgets::OverlayLayer::closeDialog(ctx(), error);
+    settle();
+    panel->open();
+    settle();
+    EXPECT_FALSE(dynamic_cast<IvrCallFlowSelector*>(dialog()));
 }

@@ -7,6 +7,7 @@
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
 #include "Tallik/Privacy/GroupPreviewPage.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <string>
@@ -45,6 +46,17 @@ protected:
         s.meeting = "deny";
         s.message = "followers";
         return s;
+    }
+    // A contact preview of subscription 7, shown at rest on its first category.
+    std::shared_ptr<ContactPreviewPage> openOnContacts()
+    {
+        auto page = std::make_shared<ContactPreviewPage>(ctx(), summary(), 7);
+        openAbove(page);
+        page->showCategory(0);
+        clock().advance(ACLPreviewPage::kSlideMs * 60);
+        settle();
+        EXPECT_EQ(ACLPreviewPage::shownIndex(), 0);
+        return page;
     }
     std::string first = "Ann", bio = "About Ann";
     int m_list = 0;
@@ -103,14 +115,31 @@ TEST_F(AccessPreviewTests, EachCategorysContactShowsOnlyWhatItMaySee)
     EXPECT_TRUE(unknown->contact(0)->userInfo().firstName.isEmpty());
 }
 
+// Profile cards arrive after the card is drawn: the category page that may show them redraws
+// the preview, so they appear without a slide.
+TEST_F(AccessPreviewTests, ProfileCardsThatArriveLaterShowInThePreview)
+{
+    auto page = openOnContacts();
+    auto cardsShown = [this] {
+        for (auto* w : window->findChildren<QWidget*>())
+            if (dynamic_cast<Tallik::ProfileCards::UserGeneratedContentLayout*>(w)) return true;
+        return false;
+    };
+    EXPECT_FALSE(cardsShown());
+    RestSupport::FakeTransport::Sent* pull = nullptr;
+    for (const auto& sent : http().sent)
+        if (QString(sent->request.url).contains("/subscriptions/7/external_configurations/user_generated_content"))
+            pull = sent.get();
+    ASSERT_TRUE(pull);
+    pull->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                      R"({"type":"memo","alignment":"full_width","memo":"Open daily"}]}}})");
+    settle();
+    EXPECT_TRUE(cardsShown());
+}
+
 TEST_F(AccessPreviewTests, TheThirdDotSlidesTwoWidthsToRestAndTheNextPreviewOpensThere)
 {
-    auto page = std::make_shared<ContactPreviewPage>(ctx(), summary(), 7);
-    openAbove(page);
-    page->showCategory(0);
-    clock().advance(ACLPreviewPage::kSlideMs * 60);
-    settle();
-    ASSERT_EQ(ACLPreviewPage::shownIndex(), 0);
+    auto page = openOnContacts();
     ASSERT_TRUE(find("privacy.preview.next"));
     EXPECT_FALSE(find("privacy.preview.previous"));
     grab(window.get(), "privacy-preview-contacts");

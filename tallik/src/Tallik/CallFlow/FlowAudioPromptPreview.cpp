@@ -68,6 +68,13 @@ void FlowAudioPromptPreview::redraw()
     m_row->setState(m_player->state());
 }
 
+QString FlowAudioPromptPreview::audioUrl(const TKL::Ivr::IvrPrompt& prompt)
+{
+    if (prompt.prefer == "url_record") return prompt.urlRecord;
+    if (prompt.prefer == "url") return prompt.url;
+    return {};
+}
+
 QWidget* FlowAudioPromptPreview::forPrompt(TKD::UiContext& ctx, const TKL::Ivr::IvrPrompt& prompt, QRgb textColor,
                                            int maxLines)
 {

@@ -30,6 +30,9 @@ public:
     FlowAudioPromptPreview(TKD::UiContext& ctx, QString url, QWidget* parent = nullptr);
     ~FlowAudioPromptPreview() override;
 
+    // The file a prompt of an audio kind plays: its recording or its upload; empty for a text
+    // kind or an audio kind without its file.
+    static QString audioUrl(const TKL::Ivr::IvrPrompt& prompt);
     static QWidget* forPrompt(TKD::UiContext& ctx, const TKL::Ivr::IvrPrompt& prompt, QRgb textColor, int maxLines = 2);
 
     const QString& url() const { return m_url; }

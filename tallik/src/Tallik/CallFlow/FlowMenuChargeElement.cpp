@@ -7,7 +7,10 @@
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/LinesLabel.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -74,8 +77,18 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
     auto* amountLabel = FlowUi::text(amountText(option), KitColors::darkText, 16, true);
     amountLabel->setObjectName("flow.charge.amountText");
     amount->layout()->addWidget(FlowUi::chevronRow(ctx, amountLabel));
-    if (!option.description.isEmpty())
-        amount->layout()->addWidget(FlowUi::text("Description: " + option.description, KitColors::grey, 14));
+    if (!option.description.isEmpty()) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        h->addWidget(FlowUi::text("Description: ", KitColors::darkText, 14, true), 0, Qt::AlignVCenter);
+        auto* text = new Widgets::LinesLabel(option.description, Widgets::KitFont::regular(14),
+                                             QColor::fromRgba(KitColors::darkText), 1, Qt::AlignLeft);
+        text->setObjectName("flow.charge.description");
+        h->addWidget(text, 1, Qt::AlignVCenter);
+        amount->layout()->addWidget(row);
+    }
     QWidget* amountCard = FlowUi::card(amount, [&ctx, option, navigator, onChange] {
         navigator.pushView(std::make_shared<FlowMenuSetPayment>(ctx, paymentOf(option),
                                                                 [option, navigator,
@@ -91,11 +104,18 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
     message->layout()->addWidget(FlowUi::chevronRow(ctx,
                                                     FlowUi::text("Welcome message: ", KitColors::darkText, 16, true)));
     const QString shown = option.message.preferredText();
-    if (option.message.isAudio())
+    if (FlowAudioPromptPreview::audioUrl(option.message).isEmpty()) {
+        // An audio kind whose file is not there yet shows as text, like any other prompt.
+        TKL::Ivr::IvrPrompt asText = option.message;
+        asText.prefer = "text";
+        asText.text = shown.isEmpty() ? QString("Enter your message") : shown;
+        auto* text = FlowAudioPromptPreview::forPrompt(ctx, asText, shown.isEmpty() ? KitColors::grey
+                                                                                     : KitColors::darkText);
+        text->setObjectName("flow.charge.messageText");
+        message->layout()->addWidget(text);
+    } else {
         message->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, option.message, KitColors::darkText));
-    else
-        message->layout()->addWidget(FlowUi::text(shown.isEmpty() ? "Enter your message" : shown,
-                                                  shown.isEmpty() ? KitColors::grey : KitColors::darkText, 14));
+    }
     QWidget* messageCard = FlowUi::card(message, [&ctx, option, navigator, onChange] {
         navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
             ctx,

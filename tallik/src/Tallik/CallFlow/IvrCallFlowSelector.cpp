@@ -6,6 +6,10 @@
 #include "Tallik/CallFlow/IVRForwardContactSelector.h"
 #include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/Contacts/ContactPhoneNumbersItem.h"
+#include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallFlow.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -35,11 +39,68 @@ IvrCallFlowSelector::IvrCallFlowSelector(TKD::UiContext& ctx, IvrPreset starting
       m_personaId(personaId)
 {
     setObjectName("flow.presets.selector");
+    if (auto list = FlowMeetingOwner::contacts(ctx)) {
+        list->addListener(this);
+        listensToContacts = true;
+    }
     setFixedSize(600, 600);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(20, 10, 20, 20);
     m_layout->setSpacing(16);
     rebuild();
+}
+
+IvrCallFlowSelector::~IvrCallFlowSelector()
+{
+    if (auto list = FlowMeetingOwner::contacts(m_ctx)) list->delListener(this);
+}
+
+QWidget* IvrCallFlowSelector::forwardDescription() const
+{
+    const IvrPreset& working = m_selection.working();
+    if (working.id != "forward" || (!working.subscriptionId && !working.number)) return nullptr;
+    std::shared_ptr<TKD::Zaz::ZazContact> contact;
+    if (working.subscriptionId) {
+        contact = FlowMeetingOwner::contactFor(m_ctx, uint64_t(*working.subscriptionId));
+    } else if (auto list = FlowMeetingOwner::contacts(m_ctx)) {
+        contact = list->findForNumber(*working.number);
+    }
+    auto greyBox = [](QWidget* inner) {
+        auto* box = new QWidget;
+        box->setObjectName("flow.presets.forward.box");
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet("#flow\\.presets\\.forward\\.box { background:" +
+                           KitColors::css(KitColors::lightGreyFill) + "; border-radius: 6px; }");
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(8, 3, 8, 3);
+        l->addWidget(inner);
+        return box;
+    };
+    QWidget* shown = nullptr;
+    const TKD::Zaz::ZazContactInfo* info = nullptr;
+    if (contact) info = contact->userInfo().userId != 0 ? &contact->userInfo() : &contact->abInfo();
+    if (contact && contact->isTallik()) {
+        shown = FlowUi::chip(m_ctx, Widgets::ContactAvatar::avatarInfo(*contact), contact->displayName());
+    } else if (info && !info->phoneNumbers.empty()) {
+        Contacts::ContactPhoneNumbersItem::Options o;
+        o.countrySubtitle = true;
+        o.showActionButtons = false;
+        o.actionsEnabled = false;
+        o.withHorizontalPadding = false;
+        shown = greyBox(new Contacts::ContactPhoneNumbersItem(m_ctx, contact, info->phoneNumbers.front(), o));
+    } else {
+        const QString text = working.number           ? *working.number
+                             : working.subscriptionId ? QString::number(*working.subscriptionId)
+                                                      : QString("Unknown user");
+        shown = greyBox(FlowUi::text(text, KitColors::darkText, 14));
+    }
+    auto* row = new QWidget;
+    row->setObjectName("flow.presets.forward.target");
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(shown);
+    h->addStretch(1);
+    return row;
 }
 
 IvrCallFlowSelector* IvrCallFlowSelector::show(TKD::UiContext& ctx, IvrPreset starting, Handler handler,
@@ -68,13 +129,15 @@ void IvrCallFlowSelector::tapKind(const QString& kind)
         IvrPresetSelection selection = m_selection;
         selection.forwardStarted();
         TKD::UiContext& ctx = m_ctx;
-        IVRForwardContactSelector::show(ctx, [&ctx, selection, handler = m_handler, group = m_groupId](
-                                                 const std::optional<TKD::Zaz::ZazSelectedContact>& contact) {
-            IvrPresetSelection chosen = selection;
-            if (contact && contact->contact)
-                chosen.forwardChosen(contact->contact->isTallik(), contact->contact->userId(), contact->dialNumber());
-            show(ctx, chosen.starting(), handler, group, chosen.working());
-        });
+        IVRForwardContactSelector::show(
+            ctx, [&ctx, selection, handler = m_handler, group = m_groupId, members = m_members,
+                  persona = m_personaId](const std::optional<TKD::Zaz::ZazSelectedContact>& contact) {
+                IvrPresetSelection chosen = selection;
+                if (contact && contact->contact)
+                    chosen.forwardChosen(contact->contact->isTallik(), contact->contact->userId(),
+                                         contact->dialNumber());
+                show(ctx, chosen.starting(), handler, group, chosen.working(), members, persona);
+            });
         return;
     }
     if (kind == "custom") return chooseCustom();
@@ -102,10 +165,11 @@ void IvrCallFlowSelector::chooseCustom()
     if (selection.starting().subscriptionId) selected = int64_t(*selection.starting().subscriptionId);
     IvrCustomCallFlowSelector::show(
         ctx, selected,
-        [&ctx, selection, handler = m_handler, group = m_groupId](std::optional<int64_t> flowId) {
+        [&ctx, selection, handler = m_handler, group = m_groupId, members = m_members,
+         persona = m_personaId](std::optional<int64_t> flowId) {
             IvrPresetSelection chosen = selection;
             chosen.customChosen(flowId);
-            show(ctx, chosen.starting(), handler, group, chosen.working());
+            show(ctx, chosen.starting(), handler, group, chosen.working(), members, persona);
         });
 }
 
@@ -118,7 +182,7 @@ void IvrCallFlowSelector::chooseMemberOrder()
     IVRGroupMembersSortSelector::show(
         ctx, *m_groupId, m_members,
         [&ctx, starting = m_selection.starting(), handler = m_handler, group = m_groupId, members = m_members,
-         working] { show(ctx, starting, handler, group, working, members); },
+         working, persona = m_personaId] { show(ctx, starting, handler, group, working, members, persona); },
         m_personaId);
 }
 
@@ -159,9 +223,7 @@ void IvrCallFlowSelector::rebuild()
         IvrPreset p;
         p.id = row.kind;
         if (row.kind == "custom") p.subscriptionId = m_selection.working().subscriptionId;
-        QWidget* description = nullptr;
-        if (row.kind == "forward" && m_selection.working().id == "forward" && m_selection.working().number)
-            description = FlowUi::text(*m_selection.working().number, KitColors::grey, 14);
+        QWidget* description = row.kind == "forward" ? forwardDescription() : nullptr;
         const QString kind = row.kind;
         auto* card = Widgets::CallFlow::build(
             m_ctx, p,

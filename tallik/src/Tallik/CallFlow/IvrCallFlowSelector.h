@@ -5,6 +5,7 @@
 // contact to forward to and "custom" for one of the account's call flows, each in a dialog of its
 // own after which a new selector carries the choice on; "one_by_one" (groups) opens the member
 // order.
+#include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ class ZazContact;
 
 namespace Tallik::CallFlow {
 
-class IvrCallFlowSelector : public QWidget {
+class IvrCallFlowSelector : public QWidget, public TKD::Zaz::ZazContactsListListenerMixin {
 public:
     using Handler = std::function<void(const TKL::Ivr::IvrPreset&)>;
 
@@ -36,6 +37,7 @@ public:
     IvrCallFlowSelector(TKD::UiContext& ctx, TKL::Ivr::IvrPreset starting, Handler handler,
                         std::optional<int64_t> groupId, std::optional<TKL::Ivr::IvrPreset> edited = std::nullopt,
                         Members members = {}, std::optional<int64_t> personaId = std::nullopt);
+    ~IvrCallFlowSelector() override;
     // edited: the preset chosen so far, when the selector comes back from a second dialog.
     static IvrCallFlowSelector* show(TKD::UiContext& ctx, TKL::Ivr::IvrPreset starting, Handler handler,
                                      std::optional<int64_t> groupId = std::nullopt,
@@ -43,6 +45,8 @@ public:
                                      std::optional<int64_t> personaId = std::nullopt);
 
     const IvrPresetSelection& selection() const { return m_selection; }
+    const Members& members() const { return m_members; }
+    std::optional<int64_t> personaId() const { return m_personaId; }
     void tapKind(const QString& kind);
     // A number to forward to, typed: a new selector with it.
     static void forwardTo(TKD::UiContext& ctx, IvrPresetSelection selection, Handler handler,
@@ -51,9 +55,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool isMounted() const override { return true; }
+    // Contacts that come, change or go redraw the dialog (the forward target among them).
+    void rebuild() override;
 
 private:
-    void rebuild();
+    // The forward target under its row: a service user's chip, a known number's entry, else the
+    // number, the id or "Unknown user"; none without a target.
+    QWidget* forwardDescription() const;
     void chooseCustom();
     void chooseMemberOrder();
 

@@ -80,6 +80,8 @@ void IvrPresetsPanel::load()
         [this, alive](TKL::TallikServerRequest&, const TKL::TSRError& e) {
             if (auto a = alive.lock(); !a || !*a) return;
             m_loading = false;
+            // Without the service's value there is nothing to start a choice from.
+            m_loaded.reset();
             rebuild();
             Widgets::TallikWarningDialog::showError(m_ctx, "Failed to get configuration", e);
         });

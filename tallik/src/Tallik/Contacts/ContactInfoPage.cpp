@@ -168,7 +168,10 @@ void ContactInfoPage::onBlockedContactsChanged()
 
 void ContactInfoPage::refresh()
 {
-    if (Utils::ViewController* c = controller()) c->onPageChanged(this);
+    if (Utils::ViewController* c = controller())
+        c->onPageChanged(this);
+    else if (m_redraw)
+        m_redraw();
 }
 
 void ContactInfoPage::replaceWith(const std::shared_ptr<ZazContact>& contact)
