@@ -6,7 +6,7 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/DropBoxSignMessage.h"
-#include "Tallik/ESign/DropBoxSignItem.h"
+#include "Tallik/Chat/Messages/DropBoxSignItem.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"

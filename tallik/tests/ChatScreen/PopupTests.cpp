@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazMsgAttachment.h"
 #include "Tallik/Chat/ChatInvoiceNotPaidPopup.h"
 #include "Tallik/Chat/MessageErrorPopup.h"
-#include "Tallik/Utils/StripePaymentManager.h"
+#include "Tallik/Mw/StripePaymentManager.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QLabel>

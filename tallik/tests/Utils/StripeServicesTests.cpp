@@ -1,6 +1,6 @@
 #include "RestSupport/RestFixture.h"
 #include "TKDFake/Core.h"
-#include "Tallik/Utils/StripePaymentManager.h"
+#include "Tallik/Mw/StripePaymentManager.h"
 #include "Tallik/Utils/StripeStatusManager.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"

@@ -5,6 +5,7 @@
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Chat/ChatMainWidget.h"
+#include "Tallik/Chat/ChatScreenHooks.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Contacts/CntWidget.h"
 #include "Tallik/Contacts/ContactsTabHooks.h"
@@ -38,15 +39,19 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     Notifications::NotificationsWiring::install(m_ctx);
     installNumberManagerHook(m_ctx);
     // The tabs wrap their own pages in the call bars; the phone tab shows its calls itself.
+    const auto wrapInCallBar = [&ctx = m_ctx](QWidget* content) -> QWidget* {
+        return new Calls::CallBarWidget(ctx, content, true);
+    };
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);
+        Chat::ChatScreenHooks& hooks = Chat::ChatScreenHooks::of(m_ctx);
+        if (!hooks.wrapInCallBar) hooks.wrapInCallBar = wrapInCallBar;
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
     if (page == MWPage::phone) return new Calls::PhoneWidget(m_ctx, parent);
     if (page == MWPage::contacts) {
         Contacts::ContactsTabHooks& hooks = m_ctx.single<Contacts::ContactsTabHooks>();
-        if (!hooks.wrapInCallBar)
-            hooks.wrapInCallBar = [&ctx = m_ctx](QWidget* content) { return new Calls::CallBarWidget(ctx, content, true); };
+        if (!hooks.wrapInCallBar) hooks.wrapInCallBar = wrapInCallBar;
         return new Contacts::CntWidget(m_ctx, parent);
     }
     if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);

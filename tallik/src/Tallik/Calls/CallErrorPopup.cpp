@@ -3,7 +3,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Utils/StripePaymentManager.h"
+#include "Tallik/Mw/StripePaymentManager.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitFont.h"

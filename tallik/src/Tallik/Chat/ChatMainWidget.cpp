@@ -3,7 +3,6 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Chat/ChatScreenHooks.h"
 #include "Tallik/Chat/ChatViewController.h"
-#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Widgets/HorizontalSplitter.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/RoundLink.h"
@@ -70,7 +69,8 @@ ChatMainWidget::ChatMainWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(p
     auto* splitter = new Widgets::HorizontalSplitter(m_left, m_right, ctx.single<TabState>().splitter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Calls::CallBarWidget(ctx, splitter, true));
+    const auto& wrap = ChatScreenHooks::of(ctx).wrapInCallBar;
+    layout->addWidget(wrap ? wrap(splitter) : splitter);
     rebuildRight();
 }
 

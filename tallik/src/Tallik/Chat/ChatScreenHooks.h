@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Chat::ChatScreenHooks: the window's seams of the chat tab towards screens that other
 // areas build: the history and the editor in the chat screen's frame, the chats list in the left
-// pane, the chat's avatar and the chat pages. The pages start as the chat tab's own; the frame's
+// pane, the chat's avatar, the chat pages and the window's call bar around the tab (unset: the tab
+// alone; the home page sets it). The pages start as the chat tab's own; the frame's
 // children and the left pane start empty until the chat screen's wiring sets them. The history and editor makers get the
 // widget they made before (null at first) and may return it, following the new chat.
 #include "Tallik/Utils/ViewPage.h"
@@ -36,6 +37,7 @@ struct ChatScreenHooks {
     std::function<PagePtr(const ChatPtr& chat)> addMemberPage;
     std::function<PagePtr(const ChatPtr& chat)> groupChatInfoPage;
     std::function<void(const ChatPtr& chat)> editChatProfile;
+    std::function<QWidget*(QWidget* content)> wrapInCallBar;
 };
 
 } // namespace Tallik::Chat

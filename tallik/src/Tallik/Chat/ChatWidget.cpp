@@ -15,9 +15,9 @@
 #include "Tallik/Chat/ChatSearchState.h"
 #include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/ChatViewController.h"
-#include "Tallik/Calls/CallStart.h"
+#include "Tallik/Chat/CallStart.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
-#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Contacts/GroupScreens.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
@@ -425,7 +425,7 @@ void ChatWidget::openChatProfile()
         pages.pushPage(ChatScreenHooks::of(m_ctx).groupChatInfoPage(chat));
     } else if (const std::shared_ptr<ZazPersona> persona = ZazState::of(m_ctx).selectedPersona();
                persona && persona->usersList()) {
-        pages.pushPage(std::make_shared<Groups::GroupViewPage>(m_ctx, persona->usersList()->groupInfo(chat->groupId())));
+        pages.pushPage(Contacts::GroupScreens::groupPage(m_ctx, persona->usersList()->groupInfo(chat->groupId())));
     }
 }
 

@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/Mw/AccountWarning.h"
-#include "Tallik/Utils/StripePaymentManager.h"
+#include "Tallik/Mw/StripePaymentManager.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"

@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TKL/Dropbox/TSRDropBoxApi.h"
-#include "Tallik/CloudFiles/PrivateTempFile.h"
+#include "Tallik/Utils/PrivateTempFile.h"
 #include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"

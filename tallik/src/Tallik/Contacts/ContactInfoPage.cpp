@@ -12,11 +12,10 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactCards.h"
 #include "Tallik/Contacts/ContactEditPage.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
-#include "Tallik/ProfileCards/UserGeneratedContentController.h"
-#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -110,10 +109,8 @@ ContactInfoPage::ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<ZazContact
 {
     ctx.log.event(logLine(*m_contact));
     if (ugcShow && m_contact->isTallik()) {
-        m_cards = std::make_shared<ProfileCards::UserGeneratedContentController>(
-            ctx, ProfileCards::UserGeneratedContentAccessMode::readOnly, m_contact);
         std::weak_ptr<bool> alive = m_alive;
-        m_cards->pullContents()->then([this, alive](auto, auto) {
+        m_cards = ContactCards::open(ctx, m_contact, [this, alive] {
             if (!alive.expired() && !m_removed) refresh();
         });
     }
@@ -195,7 +192,7 @@ void ContactInfoPage::onPageRemoved()
             if (auto persona = ZazState::of(m_ctx).selectedPersona(); persona && persona->usersList())
                 persona->usersList()->unWatchContact(m_contact->handle());
         m_watching = false;
-        if (m_cards) m_cards->dispose();
+        if (m_cards) ContactCards::dispose(m_cards);
     }
     PageWithMenu::onPageRemoved();
 }
@@ -417,8 +414,7 @@ QWidget* ContactInfoPage::content(double factor)
     if (!m_contact->isTallik() && !m_contact->info().phoneNumbers.empty()) layout->addWidget(phoneSection());
     if (!m_contact->info().socialIds.empty())
         layout->addWidget(ContactSocialIds::build(m_ctx, m_contact->info().socialIds));
-    if (m_cards && !m_cards->contents().empty())
-        layout->addWidget(new ProfileCards::UserGeneratedContentLayout(m_ctx, m_cards));
+    if (m_cards && ContactCards::hasContents(m_cards)) layout->addWidget(ContactCards::layout(m_ctx, m_cards));
     layout->addStretch(1);
     return column;
 }

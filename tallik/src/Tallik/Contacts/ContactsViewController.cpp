@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Contacts/GroupScreens.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsHomePage.h"
@@ -38,7 +38,7 @@ void ContactsViewController::showContact(const std::shared_ptr<TKD::Zaz::ZazCont
 
 void ContactsViewController::showGroup(const TKD::Zaz::ZazGroupInfo& group)
 {
-    setSecondPage(std::make_shared<Groups::GroupViewPage>(m_ctx, group), true);
+    setSecondPage(GroupScreens::groupPage(m_ctx, group), true);
 }
 
 } // namespace Tallik::Contacts

@@ -3,12 +3,11 @@
 #include "TKD/TkdWallet.h"
 #include "TKD/UiContext.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
-#include "Tallik/CloudFiles/DropBoxLoginScreen.h"
-#include "Tallik/CloudFiles/ServiceLogo.h"
+#include "Tallik/ESign/CloudFilesScreens.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
 #include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Utils/StripePaymentManager.h"
+#include "Tallik/Mw/StripePaymentManager.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -149,7 +148,7 @@ void DropBoxSignPaymentScreen::tapAccount()
         TKD::UiContext& ctx = m_ctx;
         Callback callback = m_callback;
         close(ctx);
-        CloudFiles::DropBoxLoginScreen::show(ctx, CloudFiles::DropBoxLoginScreen::Mode::dropBoxSign, [&ctx, callback] {
+        CloudFilesScreens::signLogin(ctx, [&ctx, callback] {
             ctx.scheduler().after(0, [&ctx, callback] { request(ctx, callback); });
         });
         return;
@@ -296,7 +295,7 @@ QWidget* DropBoxSignPaymentScreen::accountElement()
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(RadioBox::build(m_payment == Payment::account));
-    top->addWidget(new CloudFiles::ServiceLogo(m_ctx, CloudFiles::ServiceLogo::Service::dropBoxSign));
+    top->addWidget(CloudFilesScreens::signLogo(m_ctx));
     top->addStretch();
     v->addLayout(top);
     QWidget* state = nullptr;

@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKL/DropboxSign/TSRDropBoxSignApi.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
-#include "Tallik/CloudFiles/PrivateTempFile.h"
+#include "Tallik/Utils/PrivateTempFile.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
 #include "Tallik/Widgets/GroupTap.h"

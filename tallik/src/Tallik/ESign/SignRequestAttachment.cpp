@@ -1,6 +1,6 @@
 #include "Tallik/ESign/SignRequestAttachment.h"
 
-#include "Tallik/CloudFiles/DropBoxIntegration.h"
+#include "Tallik/ESign/CloudFilesScreens.h"
 #include "Tallik/Widgets/FileWidget.h"
 
 namespace Tallik::ESign {
@@ -16,7 +16,7 @@ QWidget* SignRequestAttachment::buildListItemWidget(TKD::UiContext& ctx, QWidget
 
 void SignRequestAttachment::addMore(Chat::EditorAttachmentsList& list)
 {
-    CloudFiles::DropBoxIntegration::addNewDropBoxSignRequest(m_ctx, list);
+    CloudFilesScreens::addSignRequest(m_ctx, list);
 }
 
 } // namespace Tallik::ESign

@@ -5,7 +5,7 @@
 // an own request, "Requested" with one), for members the row of member tiles, the social media
 // links and the content cards.
 #include "TKD/Zaz/ZazGroupInfo.h"
-#include "Tallik/Groups/AclPreviewLimits.h"
+#include "Tallik/Privacy/AclPreviewLimits.h"
 
 #include <QWidget>
 

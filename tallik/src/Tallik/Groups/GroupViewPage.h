@@ -4,7 +4,7 @@
 // members" and "Invite members" for the owner, "Leave group" for the others). Members also see the
 // group's content cards (read-only), loaded when the page is made. In the access-control preview
 // the limits alone decide the cards, "Group chat" and the join button, and the menu is empty.
-#include "Tallik/Groups/AclPreviewLimits.h"
+#include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
 
 #include <memory>

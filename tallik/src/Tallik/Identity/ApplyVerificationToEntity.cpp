@@ -2,8 +2,8 @@
 
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
+#include "Tallik/Identity/ProfileScreens.h"
 #include "Tallik/Widgets/PrivacyUi.h"
-#include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -72,7 +72,7 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
         const TKD::TkdSubscription subscription = s;
         auto* card = Widgets::Button::withChild(body, [weak, &ctx, verified, subscription] {
             if (auto self = weak.lock())
-                self->replaceThisPage(std::make_shared<Profile::ProfileEdit>(ctx, subscription, verified));
+                self->replaceThisPage(ProfileScreens::editor(ctx, subscription, verified));
         });
         card->setObjectName("identity.apply.entity");
         card->setProperty("checked", same);

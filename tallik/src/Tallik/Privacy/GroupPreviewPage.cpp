@@ -4,7 +4,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Privacy/GroupPreviewScreens.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 
 namespace Tallik::Privacy {
@@ -42,9 +42,9 @@ GroupPreviewPage::GroupPreviewPage(TKD::UiContext& ctx, AccessControlSummary sum
         TKD::Zaz::ZazGroupInfo group;
         if (persona && persona->usersList()) group = persona->usersList()->groupInfo(uint64_t(groupId));
         group.groupId = uint64_t(groupId);
-        auto page = std::make_shared<Groups::GroupViewPage>(ctx, previewRecord(std::move(group), m_summary, i),
-                                                            limits(m_summary, i, joinPolicy));
-        if (const auto& cards = page->cards()) {
+        auto page = GroupPreviewScreens::page(ctx, previewRecord(std::move(group), m_summary, i),
+                                              limits(m_summary, i, joinPolicy));
+        if (const auto& cards = GroupPreviewScreens::cards(*page)) {
             std::weak_ptr<bool> alive = m_alive;
             const uint64_t key = cards->addListener([this, alive] {
                 if (!alive.expired()) update();
@@ -58,8 +58,8 @@ GroupPreviewPage::GroupPreviewPage(TKD::UiContext& ctx, AccessControlSummary sum
 void GroupPreviewPage::unlisten()
 {
     for (const auto& [weak, key] : m_cardListeners)
-        if (auto page = std::static_pointer_cast<Groups::GroupViewPage>(weak.lock()); page && page->cards())
-            page->cards()->removeListener(key);
+        if (auto page = weak.lock(); page && GroupPreviewScreens::cards(*page))
+            GroupPreviewScreens::cards(*page)->removeListener(key);
     m_cardListeners.clear();
 }
 

@@ -5,7 +5,7 @@
 // phone numbers, "Group chat" where it may send messages, the join button on every page when the
 // group takes joins ("auto" or "manual"). A category page that redraws (its cards arrived)
 // redraws the pager.
-#include "Tallik/Groups/AclPreviewLimits.h"
+#include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Privacy/ACLPreviewPage.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 

@@ -1,7 +1,7 @@
 #include "Tallik/Settings/AudioSettings.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/ESign/SignAddress.h"
+#include "Tallik/Chat/Messages/SignAddress.h"
 #include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"

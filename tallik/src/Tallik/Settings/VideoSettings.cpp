@@ -4,9 +4,8 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/TkdVideoPreview.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Conf/VideoArea.h"
-#include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Settings/VideoPreview.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/ComboBox.h"
@@ -116,11 +115,8 @@ void VideoSettings::rebuildPreview()
     }
     const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
     if (info.textureId == 0 || area.isEmpty()) return;
-    const QSizeF fit = Conf::VideoSlot::calcTextureSize(area.width(), area.height(), info.width, info.height);
-    auto* video = new Conf::VideoArea(m_ctx, info.textureId, fit, false, m_previewArea);
+    QWidget* video = VideoPreview::make(m_ctx, info, area, m_previewArea);
     video->setObjectName("videoPreview");
-    video->setGeometry(int((area.width() - fit.width()) / 2), int((area.height() - fit.height()) / 2),
-                       int(fit.width()), int(fit.height()));
     video->show();
     m_video = video;
 }

@@ -12,7 +12,7 @@
 #include "Tallik/Chat/Links/LinkEntries.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Utils/UrlCheck.h"
-#include "Tallik/Calls/CallStart.h"
+#include "Tallik/Chat/CallStart.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"

@@ -10,7 +10,7 @@
 #include "Tallik/Chat/Messages/NdaMessage.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
-#include "Tallik/ESign/DropBoxSignItem.h"
+#include "Tallik/Chat/Messages/DropBoxSignItem.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 

@@ -4,6 +4,7 @@
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/Elements/ProgressRing.h"
+#include "Tallik/Chat/Messages/AttachmentCloudSave.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Chat/Messages/AttachmentPicture.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
@@ -12,7 +13,6 @@
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/StackElement.h"
-#include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -409,7 +409,7 @@ std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
         items.emplace_back(QStringLiteral("Save to Dropbox"),
                            [&ctx = m_ctx, name = item.name, url = item.publishUri,
                             announced = item.size > 0 ? uint64_t(item.size) : 0] {
-                               CloudFiles::DropBoxIntegration::saveAttachmentToDropBox(ctx, name, url, announced);
+                               AttachmentCloudSave::save(ctx, name, url, announced);
                            });
     }
     if (!m_state->loadFailed)

@@ -1,4 +1,4 @@
-#include "Tallik/Calls/CallStart.h"
+#include "Tallik/Chat/CallStart.h"
 
 #include "TKD/UiContext.h"
 

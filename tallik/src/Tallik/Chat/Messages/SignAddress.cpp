@@ -1,4 +1,4 @@
-#include "Tallik/ESign/SignAddress.h"
+#include "Tallik/Chat/Messages/SignAddress.h"
 
 #include "TallikRest/TransportAddress.h"
 

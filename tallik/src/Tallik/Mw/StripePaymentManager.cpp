@@ -1,4 +1,4 @@
-#include "Tallik/Utils/StripePaymentManager.h"
+#include "Tallik/Mw/StripePaymentManager.h"
 
 #include "TKD/TkdAppConfig.h"
 #include "TKD/UiContext.h"

@@ -1,9 +1,9 @@
-#include "Tallik/ESign/DropBoxSignItem.h"
+#include "Tallik/Chat/Messages/DropBoxSignItem.h"
 
 #include "TKD/UiContext.h"
 #include "TKL/Dropbox/OutsideHost.h"
 #include "TKL/TSRDownloadFile.h"
-#include "Tallik/ESign/SignAddress.h"
+#include "Tallik/Chat/Messages/SignAddress.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"

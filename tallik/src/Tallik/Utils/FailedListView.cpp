@@ -1,4 +1,4 @@
-#include "Tallik/CloudFiles/FailedListView.h"
+#include "Tallik/Utils/FailedListView.h"
 
 #include "Tallik/Widgets/GroupTap.h"
 #include "Tallik/Widgets/KitColors.h"

@@ -1,4 +1,4 @@
-#include "Tallik/CloudFiles/PrivateTempFile.h"
+#include "Tallik/Utils/PrivateTempFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,2 @@
+#include "ChatScreens.h"
+#include "../Chat/ChatPage.h"

@@ -1,0 +1,19 @@
+#include "Tallik/Privacy/GroupPreviewScreens.h"
+
+#include "Tallik/Groups/GroupViewPage.h"
+
+namespace Tallik::Privacy {
+
+std::shared_ptr<Utils::ViewPage> GroupPreviewScreens::page(TKD::UiContext& ctx, TKD::Zaz::ZazGroupInfo group,
+                                                           const Groups::AclPreviewLimits& limits)
+{
+    return std::make_shared<Groups::GroupViewPage>(ctx, std::move(group), limits);
+}
+
+const std::shared_ptr<ProfileCards::UserGeneratedContentController>& GroupPreviewScreens::cards(
+    const Utils::ViewPage& page)
+{
+    return static_cast<const Groups::GroupViewPage&>(page).cards();
+}
+
+} // namespace Tallik::Privacy

@@ -1,0 +1,35 @@
+#include "Tallik/Contacts/ContactCards.h"
+
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
+
+namespace Tallik::Contacts {
+
+using ProfileCards::UserGeneratedContentController;
+
+ContactCards::Cards ContactCards::open(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazContact>& contact,
+                                       std::function<void()> arrived)
+{
+    auto cards =
+        std::make_shared<UserGeneratedContentController>(ctx, ProfileCards::UserGeneratedContentAccessMode::readOnly,
+                                                         contact);
+    cards->pullContents()->then([arrived = std::move(arrived)](auto, auto) { arrived(); });
+    return cards;
+}
+
+void ContactCards::dispose(const Cards& cards)
+{
+    cards->dispose();
+}
+
+bool ContactCards::hasContents(const Cards& cards)
+{
+    return !cards->contents().empty();
+}
+
+QWidget* ContactCards::layout(TKD::UiContext& ctx, const Cards& cards)
+{
+    return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
+}
+
+} // namespace Tallik::Contacts
