@@ -13,6 +13,11 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 
@@ -213,4 +218,41 @@ TEST_F(SidePanelPages, InviteCallsEachPersonByTheNumberTheyHaveAndNamesWhoHasNon
     tick();
     grab(*window, "conf-invite-no-number");
     EXPECT_EQ(ConfInvitePage::noNumberText({"Hal"}), "Hal has no number to call");
+}
+
+// Each key typed into a side panel page's search redraws the page: the new search box keeps the
+// text and the keyboard, so the next key adds to it.
+TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    addParticipant(c, 1, kLocalCallId, "Me");
+    addParticipant(c, 2, kLocalCallId + 1, "Bob");
+    world->fireNewCall(c);
+    tick();
+    state().showAttendee(true);
+    const auto panels = childrenOf<SidePanelWidget>(*window);
+    ASSERT_EQ(panels.size(), 1u);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto input = [&]() -> Tallik::Widgets::SearchInput* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*panels.front());
+        return inputs.empty() ? nullptr : inputs.front();
+    };
+    auto field = [&]() -> Tallik::Widgets::KitLineEdit* { return input() ? input()->field() : nullptr; };
+    ASSERT_NE(field(), nullptr);
+    field()->setFocus();
+    ASSERT_TRUE(field()->hasFocus());
+    QTest::keyClicks(field(), "b");
+    ASSERT_NE(field(), nullptr);
+    EXPECT_EQ(field()->text(), "b");
+    QTest::keyClicks(field(), "o");
+    QTest::keyClicks(field(), "b");
+    EXPECT_EQ(field()->text(), "bob") << "each key goes where the cursor stood";
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_FALSE(input()->isEmpty()) << "the clear button, not the search icon";
+    auto& attendees = std::static_pointer_cast<ConfAttendeeListPage>(panels.front()->pages()->homePage())->list();
+    ASSERT_EQ(attendees.shownParticipants().size(), 1u);
+    EXPECT_EQ(attendees.shownParticipants()[0].displayName, "Bob");
+    grab(*panels.front(), "conf-attendees-search");
 }
