@@ -221,7 +221,7 @@ TEST_F(SidePanelPages, InviteCallsEachPersonByTheNumberTheyHaveAndNamesWhoHasNon
 }
 
 // Each key typed into a side panel page's search redraws the page: the new search box keeps the
-// text and the keyboard, so the next key adds to it.
+// text, the keyboard and the cursor, so the next key adds to it.
 TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
 {
     TKDFake::CallBridge::FakeCall& c = conference();
@@ -229,30 +229,57 @@ TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
     addParticipant(c, 2, kLocalCallId + 1, "Bob");
     world->fireNewCall(c);
     tick();
-    state().showAttendee(true);
-    const auto panels = childrenOf<SidePanelWidget>(*window);
-    ASSERT_EQ(panels.size(), 1u);
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto input = [&]() -> Tallik::Widgets::SearchInput* {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*panels.front());
-        return inputs.empty() ? nullptr : inputs.front();
-    };
-    auto field = [&]() -> Tallik::Widgets::KitLineEdit* { return input() ? input()->field() : nullptr; };
-    ASSERT_NE(field(), nullptr);
-    field()->setFocus();
-    ASSERT_TRUE(field()->hasFocus());
-    QTest::keyClicks(field(), "b");
-    ASSERT_NE(field(), nullptr);
-    EXPECT_EQ(field()->text(), "b");
-    QTest::keyClicks(field(), "o");
-    QTest::keyClicks(field(), "b");
-    EXPECT_EQ(field()->text(), "bob") << "each key goes where the cursor stood";
-    EXPECT_TRUE(field()->hasFocus());
-    EXPECT_FALSE(input()->isEmpty()) << "the clear button, not the search icon";
-    auto& attendees = std::static_pointer_cast<ConfAttendeeListPage>(panels.front()->pages()->homePage())->list();
-    ASSERT_EQ(attendees.shownParticipants().size(), 1u);
-    EXPECT_EQ(attendees.shownParticipants()[0].displayName, "Bob");
-    grab(*panels.front(), "conf-attendees-search");
+    const struct {
+        int page;
+        const char* grab;
+    } cases[] = {{ConfState::kAttendeeListPage, "conf-attendees-search"}, {ConfState::kInvitePage, "conf-invite-search"}};
+    for (const auto& tc : cases) {
+        state().showAttendee(true, tc.page);
+        const auto panels = childrenOf<SidePanelWidget>(*window);
+        ASSERT_EQ(panels.size(), 1u) << tc.grab;
+        if (tc.page == ConfState::kInvitePage) {
+            std::string requestId;
+            for (const TKDFake::Call& call : fake().calls())
+                if (call.name == "tkd_wnd_sendRequest" &&
+                    call.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
+                    requestId = call.args.at(2);
+            ASSERT_FALSE(requestId.empty());
+            const std::string answer =
+                R"({"items":[{"uid":72057594037927937,"name":"Bob","number":"+15550190","time":0,"duration":60,"cost":0,"type":1},)"
+                R"({"uid":72057594037927938,"name":"Fay","number":"+15550191","time":0,"duration":60,"cost":0,"type":1}]})";
+            TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(),
+                                                int32_t(answer.size()));
+        }
+        auto input = [&]() -> Tallik::Widgets::SearchInput* {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*panels.front());
+            return inputs.empty() ? nullptr : inputs.front();
+        };
+        auto field = [&]() -> Tallik::Widgets::KitLineEdit* { return input() ? input()->field() : nullptr; };
+        ASSERT_NE(field(), nullptr) << tc.grab;
+        field()->setFocus();
+        ASSERT_TRUE(field()->hasFocus());
+        QTest::keyClicks(field(), "b");
+        ASSERT_NE(field(), nullptr);
+        EXPECT_EQ(field()->text(), "b") << tc.grab;
+        QTest::keyClicks(field(), "o");
+        QTest::keyClicks(field(), "b");
+        EXPECT_EQ(field()->text(), "bob") << tc.grab << ": each key goes where the cursor stood";
+        EXPECT_TRUE(field()->hasFocus()) << tc.grab;
+        EXPECT_FALSE(input()->isEmpty()) << tc.grab << ": the clear button, not the search icon";
+        const auto page = panels.front()->pages()->currentPage();
+        if (auto attendees = std::dynamic_pointer_cast<ConfAttendeeListPage>(page)) {
+            ASSERT_EQ(attendees->list().shownParticipants().size(), 1u);
+            EXPECT_EQ(attendees->list().shownParticipants()[0].displayName, "Bob");
+        } else {
+            auto invite = std::dynamic_pointer_cast<ConfInvitePage>(page);
+            ASSERT_TRUE(invite);
+            ASSERT_EQ(invite->shownRecents().size(), 1u);
+        }
+        grab(*panels.front(), tc.grab);
+        state().showAttendee(false);
+    }
 }
