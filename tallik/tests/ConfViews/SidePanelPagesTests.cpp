@@ -17,6 +17,8 @@
 #include "Tallik/Widgets/SearchInput.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTest>
 
 #include <functional>
@@ -180,6 +182,42 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
     ASSERT_EQ(page->selection()->selection().size(), 1u) << "a chip's click takes its person out";
     EXPECT_EQ(page->selection()->selection()[0].contact->displayName(), "Eli");
     EXPECT_EQ(build()->findChildren<QWidget*>("selectedContact").size(), 1u);
+}
+
+TEST_F(SidePanelPages, TheInvitePagesRecentsStayScrolledWhereARowWasPicked)
+{
+    twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    std::string requestId;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
+            requestId = c.args.at(2);
+    ASSERT_FALSE(requestId.empty());
+    std::string answer = R"({"items":[)";
+    for (int i = 0; i < 30; ++i)
+        answer += std::string(i ? "," : "") + R"({"uid":0,"name":"P)" + std::to_string(i) + R"(","number":"+155501)" +
+                  std::to_string(10 + i) + R"(","time":0,"duration":60,"cost":0,"type":1})";
+    answer += "]}";
+    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
+    Tallik::Utils::ViewController controller(*two, page);
+    auto build = [&] {
+        auto w = std::unique_ptr<QWidget>(page->createWidget(controller, nullptr));
+        w->resize(360, 400);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    };
+    auto bar = [](QWidget& w) { return w.findChild<QScrollArea*>()->verticalScrollBar(); };
+    auto w = build();
+    ASSERT_GT(bar(*w)->maximum(), 0);
+    bar(*w)->setValue(bar(*w)->maximum());
+    const int scrolled = bar(*w)->value();
+    const auto radios = w->findChildren<QWidget*>("confInvite.recentRadio");
+    QTest::mouseClick(radios.back(), Qt::LeftButton, {}, radios.back()->rect().center());
+    ASSERT_EQ(page->selection()->selection().size(), 1u);
+    auto again = build();
+    EXPECT_EQ(bar(*again)->value(), scrolled) << "not back at the top";
 }
 
 TEST_F(SidePanelPages, InviteCallsEachPersonByTheNumberTheyHaveAndNamesWhoHasNone)

@@ -202,6 +202,8 @@ QWidget* ConfInvitePage::recentsView()
     }
     l->addStretch(1);
     scroll->setWidget(list);
+    // A click on a row redraws the page: the new list stands where the old one was scrolled to.
+    m_recentsScroll.restore(scroll);
     v->addWidget(scroll, 1);
     return root;
 }
