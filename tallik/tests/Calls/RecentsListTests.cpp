@@ -1,6 +1,7 @@
 #include "CallsFixture.h"
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Calls/RecentsList.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
@@ -166,6 +167,25 @@ TEST_F(RecentsListTest, AMissedCallCountedAfterItsGroupChangedIsClearedByTheShow
     ASSERT_EQ(count("tkd_zaz_ph_clearAlert"), 1u);
     EXPECT_EQ(fake().last("tkd_zaz_ph_clearAlert")->args.at(1), fake().describe(groupHandle(2)));
     EXPECT_FALSE(list.hasPendingAlerts());
+}
+
+TEST_F(RecentsListTest, AChangeOfAUsersDataRedrawsTheList)
+{
+    tkd_zaz_UsersListLink link{};
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    int users = 0, user = 0;
+    const auto model = TKD::Zaz::ZazUsersList::create(*ctx, TKDFake::Handle{&users});
+    ASSERT_NE(link.onUserChanged, nullptr);
+    auto list = std::make_unique<RecentsList>(*ctx);
+    list->show();
+    QPointer<QWidget> row = list->findChild<QWidget*>("recentRow");
+    ASSERT_TRUE(row);
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&user));
+    settle();
+    EXPECT_FALSE(row) << "the rows are drawn again";
+    EXPECT_EQ(list->recentRows(), 3);
+    list.reset();
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&user)); // a gone list hears nothing
 }
 
 } // namespace CallsTest

@@ -119,6 +119,14 @@ protected:
         return TKD::TkdCallSessionImpl::fromPtr(ctx(), c.handle());
     }
     size_t shares() { return TKDFake::Core::instance().count("tkd_csb_startScreenSharing"); }
+    // The call's own line of the last share, "Start screensharing (<selected monitor>) for call ...".
+    std::string shareLine() const
+    {
+        std::string last;
+        for (const TKDFake::LogLine& l : TKDFake::Core::instance().logs())
+            if (l.text.rfind("Start screensharing", 0) == 0) last = l.level + " " + l.text;
+        return last;
+    }
     static void turn()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -148,6 +156,7 @@ TEST_F(ShareSelection, PanelsFollowTheLeftEdgesAndAMonitorStartsItsShare)
     view.clickPanel(0); // "Desktop 2": native monitor 1
     EXPECT_EQ(bridges[0].selected, 1);
     EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(shareLine().rfind("event Start screensharing (1) for call 0x", 0), 0u) << shareLine();
     EXPECT_EQ(closed, 1);
     view.clickPanel(2);
     EXPECT_EQ(apps, 1) << "Choose apps opens the applications page";
@@ -214,6 +223,7 @@ TEST_F(ShareSelection, AppsSelectionStaysOnOneMonitorAndShareNeedsASelection)
 
     view.share();
     EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(shareLine().rfind("event Start screensharing (0) for call 0x", 0), 0u) << shareLine();
     EXPECT_EQ(closed, 1);
 }
 

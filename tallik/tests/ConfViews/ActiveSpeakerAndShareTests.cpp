@@ -100,6 +100,31 @@ TEST_F(ConfViewsTest, ActiveSpeakerAsksForTheLinesOfItsWholeUnitSize)
     EXPECT_EQ(count("tkd_csb_participantMute"), 0u);
 }
 
+TEST_F(ConfViewsTest, ActiveSpeakerFollowsTheVideoState)
+{
+    ASWidget as(*two, state());
+    as.resize(1280, 720);
+    as.show();
+    EXPECT_EQ(as.tile(), nullptr);
+    setSlots(2);
+    tick();
+    ASSERT_NE(as.tile(), nullptr) << "the first slot came";
+    EXPECT_EQ(as.tile()->inputs().participant.callId, kLocalCallId);
+    EXPECT_EQ(quality().back(), "720");
+    const size_t sent = count("tkd_csb_setASQuolity");
+    // Another speaker takes the first slot.
+    std::swap(slots[0], slots[1]);
+    changed = true;
+    tick();
+    ASSERT_NE(as.tile(), nullptr);
+    EXPECT_EQ(as.tile()->inputs().participant.callId, kLocalCallId + 1);
+    EXPECT_EQ(as.tile()->inputs().textureId, 101);
+    EXPECT_EQ(count("tkd_csb_setASQuolity"), sent + 1) << "each build sends the quality";
+    setSlots(0);
+    tick();
+    EXPECT_EQ(as.tile(), nullptr);
+}
+
 TEST_F(ConfViewsTest, ZoomSizesAndTheMenu)
 {
     EXPECT_EQ(SSWidget::calcSSTextureSize(1280, 720, 1920, 1080, 50), QSizeF(960, 540));

@@ -13,6 +13,13 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QTest>
 
 #include <functional>
 
@@ -177,6 +184,42 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
     EXPECT_EQ(build()->findChildren<QWidget*>("selectedContact").size(), 1u);
 }
 
+TEST_F(SidePanelPages, TheInvitePagesRecentsStayScrolledWhereARowWasPicked)
+{
+    twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    std::string requestId;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
+            requestId = c.args.at(2);
+    ASSERT_FALSE(requestId.empty());
+    std::string answer = R"({"items":[)";
+    for (int i = 0; i < 30; ++i)
+        answer += std::string(i ? "," : "") + R"({"uid":0,"name":"P)" + std::to_string(i) + R"(","number":"+155501)" +
+                  std::to_string(10 + i) + R"(","time":0,"duration":60,"cost":0,"type":1})";
+    answer += "]}";
+    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
+    Tallik::Utils::ViewController controller(*two, page);
+    auto build = [&] {
+        auto w = std::unique_ptr<QWidget>(page->createWidget(controller, nullptr));
+        w->resize(360, 400);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    };
+    auto bar = [](QWidget& w) { return w.findChild<QScrollArea*>()->verticalScrollBar(); };
+    auto w = build();
+    ASSERT_GT(bar(*w)->maximum(), 0);
+    bar(*w)->setValue(bar(*w)->maximum());
+    const int scrolled = bar(*w)->value();
+    const auto radios = w->findChildren<QWidget*>("confInvite.recentRadio");
+    QTest::mouseClick(radios.back(), Qt::LeftButton, {}, radios.back()->rect().center());
+    ASSERT_EQ(page->selection()->selection().size(), 1u);
+    auto again = build();
+    EXPECT_EQ(bar(*again)->value(), scrolled) << "not back at the top";
+}
+
 TEST_F(SidePanelPages, InviteCallsEachPersonByTheNumberTheyHaveAndNamesWhoHasNone)
 {
     twoParty();
@@ -213,4 +256,68 @@ TEST_F(SidePanelPages, InviteCallsEachPersonByTheNumberTheyHaveAndNamesWhoHasNon
     tick();
     grab(*window, "conf-invite-no-number");
     EXPECT_EQ(ConfInvitePage::noNumberText({"Hal"}), "Hal has no number to call");
+}
+
+// Each key typed into a side panel page's search redraws the page: the new search box keeps the
+// text, the keyboard and the cursor, so the next key adds to it.
+TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    addParticipant(c, 1, kLocalCallId, "Me");
+    addParticipant(c, 2, kLocalCallId + 1, "Bob");
+    world->fireNewCall(c);
+    tick();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const struct {
+        int page;
+        const char* grab;
+    } cases[] = {{ConfState::kAttendeeListPage, "conf-attendees-search"}, {ConfState::kInvitePage, "conf-invite-search"}};
+    for (const auto& tc : cases) {
+        state().showAttendee(true, tc.page);
+        const auto panels = childrenOf<SidePanelWidget>(*window);
+        ASSERT_EQ(panels.size(), 1u) << tc.grab;
+        if (tc.page == ConfState::kInvitePage) {
+            std::string requestId;
+            for (const TKDFake::Call& call : fake().calls())
+                if (call.name == "tkd_wnd_sendRequest" &&
+                    call.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
+                    requestId = call.args.at(2);
+            ASSERT_FALSE(requestId.empty());
+            const std::string answer =
+                R"({"items":[{"uid":72057594037927937,"name":"Bob","number":"+15550190","time":0,"duration":60,"cost":0,"type":1},)"
+                R"({"uid":72057594037927938,"name":"Fay","number":"+15550191","time":0,"duration":60,"cost":0,"type":1}]})";
+            TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(),
+                                                int32_t(answer.size()));
+        }
+        auto input = [&]() -> Tallik::Widgets::SearchInput* {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*panels.front());
+            return inputs.empty() ? nullptr : inputs.front();
+        };
+        auto field = [&]() -> Tallik::Widgets::KitLineEdit* { return input() ? input()->field() : nullptr; };
+        ASSERT_NE(field(), nullptr) << tc.grab;
+        field()->setFocus();
+        ASSERT_TRUE(field()->hasFocus());
+        QTest::keyClicks(field(), "b");
+        ASSERT_NE(field(), nullptr);
+        EXPECT_EQ(field()->text(), "b") << tc.grab;
+        QTest::keyClicks(field(), "o");
+        QTest::keyClicks(field(), "b");
+        EXPECT_EQ(field()->text(), "bob") << tc.grab << ": each key goes where the cursor stood";
+        EXPECT_TRUE(field()->hasFocus()) << tc.grab;
+        EXPECT_FALSE(input()->isEmpty()) << tc.grab << ": the clear button, not the search icon";
+        const auto page = panels.front()->pages()->currentPage();
+        if (auto attendees = std::dynamic_pointer_cast<ConfAttendeeListPage>(page)) {
+            ASSERT_EQ(attendees->list().shownParticipants().size(), 1u);
+            EXPECT_EQ(attendees->list().shownParticipants()[0].displayName, "Bob");
+        } else {
+            auto invite = std::dynamic_pointer_cast<ConfInvitePage>(page);
+            ASSERT_TRUE(invite);
+            ASSERT_EQ(invite->shownRecents().size(), 1u);
+        }
+        grab(*panels.front(), tc.grab);
+        state().showAttendee(false);
+    }
 }

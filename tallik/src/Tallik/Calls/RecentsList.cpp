@@ -8,6 +8,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
+#include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/RecentsSearch.h"
 #include "Tallik/Contacts/CntList.h"
@@ -106,6 +107,7 @@ RecentsList::RecentsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
     m_alertsListener = TKD::TkdNotificationCenter::of(ctx).createListener([this] {
         if (isVisible()) checkAlerts();
     });
+    m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, [this](tkd_zaz_user*) { rebuild(); });
     // A new list reads the history as it is now.
     stateOf(ctx).lastCleaned = QString("\n");
     rebuild();
@@ -115,6 +117,7 @@ RecentsList::~RecentsList()
 {
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
     TKD::TkdNotificationCenter::of(m_ctx).delListener(m_alertsListener);
+    TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
     if (m_history && m_historyListener) m_history->removeListener(m_historyListener);
     if (m_suggestions) {
         if (m_suggestionsListener) m_suggestions->removeListener(m_suggestionsListener);

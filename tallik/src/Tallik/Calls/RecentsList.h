@@ -6,7 +6,8 @@
 // one open before): up to four more of its calls and the Call, Message, Meeting and Contact
 // information buttons, as the peer's access word allows. Missed-call alerts of the persona are
 // cleared while the list is shown and the application is not idle, also when the alert is counted
-// only after its group changed. The search text, mode and open group outlive the list. GUI thread only.
+// only after its group changed. A change of any user's data redraws it. The search text, mode
+// and open group outlive the list. GUI thread only.
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/TkdRecentItem.h"
 #include "TKD/TkdUserSession.h"
@@ -29,6 +30,7 @@ class ZazContactsFilter;
 class ZazPhoneHistory;
 struct ZazPHListener;
 struct ZazContactsListListener;
+struct ZazUsersListListener;
 }
 
 namespace Tallik::Calls {
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazPhoneHistory> m_history;
     std::shared_ptr<TKD::Zaz::ZazPHListener> m_historyListener;
     std::shared_ptr<TKD::TkdNotificationListener> m_alertsListener;
+    std::shared_ptr<TKD::Zaz::ZazUsersListListener> m_usersListener;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_suggestions;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_suggestionsListener;
     bool m_alert = false;

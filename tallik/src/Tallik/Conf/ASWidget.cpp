@@ -11,6 +11,18 @@ namespace Tallik::Conf {
 ASWidget::ASWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_state(state)
 {
     setObjectName("confActiveSpeaker");
+    m_state.addListener(this);
+}
+
+ASWidget::~ASWidget()
+{
+    m_state.delListener(this);
+}
+
+void ASWidget::onVideoStateChanged()
+{
+    // Another speaker, or the first slot's video or size: before the first build the resize builds.
+    if (m_built) build(m_built->width(), m_built->height());
 }
 
 void ASWidget::install(TKD::UiContext& ctx)
@@ -37,6 +49,7 @@ void ASWidget::build(double w, double h)
 {
     delete m_tile;
     m_tile = nullptr;
+    m_built = QSizeF(w, h);
     const std::optional<VideoSlotInfo> slot = m_state.videoView().asSlotInfo();
     if (!slot) return;
     const auto& call = m_state.call();

@@ -18,6 +18,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/Spinner.h"
 #include "Tallik/Widgets/TintedIcon.h"
@@ -361,10 +362,12 @@ QWidget* AttendeeListUI::searchBox()
 {
     SearchInputOptions options;
     options.onChanged = [this](const QString& text) {
-        m_search = text;
+        setSearchText(text);
         changed();
     };
-    return new SearchInput(m_ctx, options);
+    auto* input = new SearchInput(m_ctx, options);
+    m_searchController->bind(input->field());
+    return input;
 }
 
 void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)

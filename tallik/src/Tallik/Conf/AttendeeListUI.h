@@ -9,6 +9,7 @@
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Conf/AttendeeInvites.h"
 #include "Tallik/Conf/ConfState.h"
+#include "Tallik/Utils/TextController.h"
 
 #include "Tallik/Widgets/AudioActivityState.h"
 
@@ -38,7 +39,11 @@ public:
     AttendeeListUI& operator=(const AttendeeListUI&) = delete;
 
     void setUpdateCallback(std::function<void()> fn) { m_update = std::move(fn); }
-    void setSearchText(const QString& text) { m_search = text; }
+    void setSearchText(const QString& text)
+    {
+        m_search = text;
+        m_searchController->setText(text);
+    }
 
     // Syncs, then the search box and the sections (participants, "Invited", "Suggestions").
     QWidget* buildWidget();
@@ -90,6 +95,8 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     std::function<void()> m_update;
     QString m_search;
+    // The search box is made again on each redraw: the text and the keyboard stay with it.
+    std::shared_ptr<Utils::TextController> m_searchController = std::make_shared<Utils::TextController>();
     std::optional<QString> m_lastSearch;
     std::vector<TKD::TkdParticipantInfo> m_filtered;
     std::shared_ptr<TKD::Zaz::ZazContactsList> m_contacts;

@@ -18,6 +18,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/Spinner.h"
@@ -160,8 +161,12 @@ QWidget* ConfInvitePage::recentsView()
         v->addWidget(chips);
     }
     SearchInputOptions options;
-    options.onChanged = [this](const QString& text) { setRecentsSearch(text); };
+    options.onChanged = [this](const QString& text) {
+        m_searchController->setText(text);
+        setRecentsSearch(text);
+    };
     auto* search = new SearchInput(m_ctx, options);
+    m_searchController->bind(search->field());
     v->addWidget(search);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -197,6 +202,8 @@ QWidget* ConfInvitePage::recentsView()
     }
     l->addStretch(1);
     scroll->setWidget(list);
+    // A click on a row redraws the page: the new list stands where the old one was scrolled to.
+    m_recentsScroll.restore(scroll);
     v->addWidget(scroll, 1);
     return root;
 }

@@ -7,6 +7,8 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Conf/InviteTab.h"
 #include "Tallik/Mw/RecentItemInfoEx.h"
+#include "Tallik/Utils/KeepScrollController.h"
+#include "Tallik/Utils/TextController.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QStringList>
@@ -63,6 +65,8 @@ private:
     std::optional<QList<Mw::RecentItemInfo>> m_received;
     std::optional<std::vector<Mw::RecentItemInfoEx>> m_recents;
     QString m_search;
+    Utils::KeepScrollController m_recentsScroll;
+    std::shared_ptr<Utils::TextController> m_searchController = std::make_shared<Utils::TextController>();
     std::shared_ptr<TKD::TkdCallSessionImpl> m_awaited;
     std::shared_ptr<Utils::ViewPage> m_meetingPage;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -128,12 +128,11 @@ void SidePanelWidget::rebuild()
             rebuild();
         });
     }
-    if (m_body) {
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
+    // The new body is made while the old one still shows: a search field that has the keys hands
+    // them to its successor (TextController), which takes them once shown.
+    QWidget* old = m_body;
+    m_body = new QWidget(this);
+    m_body->hide();
     auto* l = new QVBoxLayout(m_body);
     l->setContentsMargins(0, 0, 0, 0);
     auto* title = new QWidget;
@@ -157,6 +156,11 @@ void SidePanelWidget::rebuild()
     tl->addWidget(close);
     l->addWidget(title);
     l->addWidget(m_view->createWidget(m_body), 1);
+    if (old) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     layout()->addWidget(m_body);
     m_body->show();
     m_building = false;

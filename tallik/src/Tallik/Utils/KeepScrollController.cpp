@@ -13,8 +13,22 @@ void KeepScrollController::attach(QAbstractScrollArea* area)
     m_connection = QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { notify(); });
 }
 
+void KeepScrollController::restore(QAbstractScrollArea* area)
+{
+    attach(area);
+    if (!area || m_lastOffset <= 0) return;
+    const int offset = int(m_lastOffset);
+    QScrollBar* bar = area->verticalScrollBar();
+    m_restore = QObject::connect(bar, &QScrollBar::rangeChanged, this, [this, bar, offset](int, int max) {
+        if (max < offset) return;
+        QObject::disconnect(m_restore);
+        bar->setValue(offset);
+    });
+}
+
 void KeepScrollController::detach()
 {
+    QObject::disconnect(m_restore);
     if (m_area) m_lastOffset = m_area->verticalScrollBar()->value();
     QObject::disconnect(m_connection);
     m_area = nullptr;

@@ -16,6 +16,9 @@ public:
     explicit KeepScrollController(QObject* parent = nullptr) : QObject(parent) {}
 
     void attach(QAbstractScrollArea* area);
+    // Follows area, a rebuilt list of the one followed before, and scrolls it back to where that
+    // one stood as soon as its range reaches there.
+    void restore(QAbstractScrollArea* area);
     void detach();
     bool attached() const { return !m_area.isNull(); }
 
@@ -30,6 +33,7 @@ private:
 
     QPointer<QAbstractScrollArea> m_area;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_restore;
     double m_lastOffset = 0;
     std::vector<std::function<void()>> m_listeners;
 };

@@ -24,6 +24,12 @@ SearchInput::SearchInput(TKD::UiContext& ctx, SearchInputOptions options, QWidge
     m_field->setObjectName("SearchFocusNode");
     layout->addWidget(m_field);
     rebuildIcon();
+    // A text set from outside (a rebuilt page's kept search) gets the clear button too.
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty() == m_empty) return;
+        m_empty = text.isEmpty();
+        rebuildIcon();
+    });
     // A field of the window's focus registry that is no default: a click keeps the focus here
     // instead of the registry handing it back to the default field. It takes the keys by a click
     // (or a request) only, so that a window coming up gives them to its default field, not to the

@@ -142,7 +142,8 @@ void SISPanelsView::proceed()
     const int count = int(m_dc->monitorsCount());
     if (m_selected >= 0 && m_selected < count) {
         m_dc->selectMonitor(m_selected);
-        if (m_call && m_call->handle()) m_ctx.csb.startScreenSharing(m_call->handle(), m_dc->handle());
+        if (m_call && m_call->handle())
+            m_call->startScreenSharing(m_dc->handle(), QString::number(m_dc->selectedMonitor()));
         if (m_actions.close) m_actions.close();
     } else if (m_selected == count) {
         if (m_actions.chooseApps) m_actions.chooseApps();
