@@ -15,8 +15,10 @@
 // Each round ends with the same audio call between two independent SIP agents (PeerCall), the
 // peer's figures and the programs' ratios to them printed beside; each audio span also measures the
 // two sound servers. --processing=off switches the echo control, noise suppression and gain control
-// off in the programs and leaves the peer's noise suppression and gain control out.
+// off in the programs and leaves the peer's noise suppression and gain control out. The peer encodes
+// Opus at the programs' complexity unless --peer-complexity=N says otherwise.
 // Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S] [--rig-tone] [--processing=off]
+//        [--peer-complexity=N]
 // prints key=value lines
 #include "PeerCall.h"
 #include "ProcessCpu.h"
@@ -47,6 +49,9 @@ int g_after = 60;
 bool g_rigTone = false;
 // The audio processing on both sides (echo control, noise suppression, gain control).
 bool g_processing = true;
+// The programs' Opus complexity (Media::Codecs::OpusEncoder::kComplexity) and the peer's.
+constexpr int kProgramComplexity = 8;
+int g_peerComplexity = kProgramComplexity;
 
 // The synthetic camera's capture thread: the harness's cost, not the program's.
 constexpr const char* kCameraThread = "TESTCAM";
@@ -277,7 +282,7 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
 
         if (!peerMissing.empty()) continue;
         std::fprintf(stderr, "round %d: the peer's audio call\n", round);
-        CallCost::PeerCall peer(!g_rigTone, g_processing);
+        CallCost::PeerCall peer(!g_rigTone, g_processing, g_peerComplexity);
         ASSERT_TRUE(peer.waitEstablished(std::chrono::seconds(30))) << peer.describe();
         const ProcessCpu cpuPeerA(peer.pidA()), cpuPeerB(peer.pidB());
         const ProcessCpu peerServerA(peer.soundA.pulse.pid()), peerServerB(peer.soundB.pulse.pid());
@@ -310,6 +315,7 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     std::printf("a_rss_anon_growth_after_mib=%.1f\nb_rss_anon_growth_after_mib=%.1f\n",
                 median(afterA.anon) - idleA.anon.front(), median(afterB.anon) - idleB.anon.front());
     if (peerMissing.empty()) {
+        std::printf("opus_complexity=%d\npeer_opus_complexity=%d\n", kProgramComplexity, g_peerComplexity);
         report("peer_a_audio", peerA, true);
         report("peer_b_audio", peerB, true);
         report("peer_a_audio_server", serverPeerA, true);
@@ -334,6 +340,8 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--after=", 8) == 0) g_after = std::max(1, std::atoi(argv[i] + 8));
         if (std::strcmp(argv[i], "--rig-tone") == 0) g_rigTone = true;
         if (std::strcmp(argv[i], "--processing=off") == 0) g_processing = false;
+        if (std::strncmp(argv[i], "--peer-complexity=", 18) == 0)
+            g_peerComplexity = std::clamp(std::atoi(argv[i] + 18), 0, 10);
     }
     // The programs read these at start (their environment is this process's).
     if (!g_processing)

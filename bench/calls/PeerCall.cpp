@@ -18,8 +18,9 @@ constexpr const char* kBaresip = "/usr/bin/baresip";
 constexpr const char* kUnshare = "/usr/bin/unshare";
 
 // The agent's configuration: the sound server through ALSA's PulseAudio device, Opus as the
-// programs send it, SRTP, with or without the agent's noise suppression and gain control.
-std::string config(int port, bool processing)
+// programs send it (the speech application with in-band FEC, at their bitrate and the complexity
+// given), SRTP, with or without the agent's noise suppression and gain control.
+std::string config(int port, bool processing, int complexity)
 {
     std::ostringstream out;
     out << "poll_method epoll\n"
@@ -32,7 +33,8 @@ std::string config(int port, bool processing)
         << "module stdio.so\nmodule opus.so\nmodule g711.so\nmodule alsa.so\nmodule srtp.so\n"
         << (processing ? "module speex_pp.so\n" : "")
         << "module_tmp uuid.so\nmodule_tmp account.so\nmodule_app menu.so\n"
-        << "opus_bitrate 32000\nopus_stereo no\nopus_sprop_stereo no\nopus_complexity 5\n";
+        << "opus_bitrate 32000\nopus_stereo no\nopus_sprop_stereo no\nopus_complexity " << complexity
+        << "\nopus_application voip\nopus_inbandfec yes\n";
     return out.str();
 }
 
@@ -58,14 +60,15 @@ std::string PeerCall::unavailable()
     return {};
 }
 
-PeerCall::PeerCall(bool serverTone, bool processing) : soundA("tk-peer-pulse-a", 1000.0), soundB("tk-peer-pulse-b", 1500.0)
+PeerCall::PeerCall(bool serverTone, bool processing, int complexity)
+    : soundA("tk-peer-pulse-a", 1000.0), soundB("tk-peer-pulse-b", 1500.0)
 {
     if (serverTone && !(soundA.toneFromServer() && soundB.toneFromServer())) return;
     if (!soundA.ready() || !soundB.ready() || m_dir.path.empty()) return;
     const std::string d = m_dir.path;
-    m_dir.write("a/config", config(5071, processing));
+    m_dir.write("a/config", config(5071, processing, complexity));
     m_dir.write("a/accounts", account("a", 5071));
-    m_dir.write("b/config", config(5081, processing));
+    m_dir.write("b/config", config(5081, processing, complexity));
     m_dir.write("b/accounts", account("b", 5081));
     // A veth pair gives the namespace an address the agents put into their offers; B listens
     // before A dials. The shell prints each agent's process id.

@@ -2,8 +2,8 @@
 // PeerCall: the same audio call between two independent SIP user agents (baresip), for the cost
 // benchmark's comparison. Each agent has a sound server of its own set up as the programs' are
 // (the microphone a null sink with the tone in it, the speaker a null sink whose monitor is
-// recorded) and the codec the programs negotiate: Opus at 48 kHz, mono, 32 kbit/s, complexity
-// 5, 20 ms packets, SRTP, with the agent's noise suppression and gain control (it has no echo
+// recorded) and the codec the programs negotiate: Opus at 48 kHz, mono, 32 kbit/s, at the complexity
+// given, 20 ms packets, SRTP, with the agent's noise suppression and gain control (it has no echo
 // canceller). Both run in a network namespace of their own (the call's packets stay in it); that
 // needs baresip, unshare and ip, and the right to make the namespace.
 #include "CallRunIntegration/CallRun.h"
@@ -29,8 +29,8 @@ public:
 
     // serverTone: the microphones' tones from the servers' generators, as the benchmark's own
     // call has them by default; otherwise from the harness's players. processing: the agent's
-    // noise suppression and gain control loaded.
-    PeerCall(bool serverTone, bool processing);
+    // noise suppression and gain control loaded. complexity: the Opus encoder's (0..10).
+    PeerCall(bool serverTone, bool processing, int complexity);
     ~PeerCall();
     PeerCall(const PeerCall&) = delete;
     PeerCall& operator=(const PeerCall&) = delete;
