@@ -5,7 +5,7 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 using namespace Tallik::CallFlow;
 using TKL::Ivr::IvrExtension;

@@ -7,12 +7,12 @@
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/LeftWidget.h"
 #include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/ContactPhoneSelector.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/NLWaitDialog.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TooltipOverlayItem.h"
+#include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Dialogs/NLWaitDialog.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Overlay/TooltipOverlayItem.h"
 #include "TKD/Zaz/ZazContact.h"
 
 #include <QApplication>

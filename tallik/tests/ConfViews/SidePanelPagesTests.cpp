@@ -11,8 +11,8 @@
 #include "Tallik/Conf/SidePanelWidget.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
-#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"

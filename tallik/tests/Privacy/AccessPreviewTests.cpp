@@ -7,7 +7,7 @@
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
 #include "Tallik/Privacy/GroupPreviewPage.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

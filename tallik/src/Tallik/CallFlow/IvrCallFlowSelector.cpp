@@ -6,11 +6,11 @@
 #include "Tallik/CallFlow/IVRForwardContactSelector.h"
 #include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
 #include "TKD/Zaz/ZazContact.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/CallFlow.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/CallFlow/CallFlow.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

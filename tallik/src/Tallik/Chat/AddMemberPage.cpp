@@ -12,14 +12,14 @@
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
-#include "Tallik/Widgets/NewChatTap.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/Controls/NewChatTap.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -4,10 +4,10 @@
 #include "Tallik/Chat/ChatScreenHooks.h"
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Calls/CallBarWidget.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

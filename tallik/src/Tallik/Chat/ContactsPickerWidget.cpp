@@ -11,12 +11,12 @@
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Utils/SearchNumber.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RowsArea.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Lists/RowsArea.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFrame>
 #include <QScrollArea>

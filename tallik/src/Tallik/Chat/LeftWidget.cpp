@@ -7,7 +7,7 @@
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Utils/RootViewController.h"
 #include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 
 #include <QVBoxLayout>
 

@@ -19,10 +19,10 @@
 #include "Tallik/Chat/NewChatPageGuard.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QFrame>
 #include <QScrollArea>

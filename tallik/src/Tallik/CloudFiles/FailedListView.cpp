@@ -1,9 +1,9 @@
 #include "Tallik/CloudFiles/FailedListView.h"
 
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -10,7 +10,7 @@
 #include "Tallik/Conf/AttendeeInvites.h"
 #include "Tallik/Conf/ConfState.h"
 
-#include "Tallik/Widgets/AudioActivityState.h"
+#include "Tallik/Widgets/Media/AudioActivityState.h"
 
 #include <QScrollArea>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "Tallik/Contacts/ContactsList.h"
 #include "Tallik/Contacts/ContactsTabHooks.h"
 #include "Tallik/Contacts/ContactsViewController.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

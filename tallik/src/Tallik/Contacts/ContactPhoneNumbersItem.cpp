@@ -11,12 +11,12 @@
 #include "Tallik/Contacts/ContactsPickerLayout.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Utils/PhoneNumber.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -11,13 +11,13 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsViewController.h"
 #include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QLabel>
 #include <QLayout>

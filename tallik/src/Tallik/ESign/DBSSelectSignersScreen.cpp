@@ -1,12 +1,12 @@
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 
 #include "Tallik/ESign/ElevatedContainer.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/RadioBox.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -2,15 +2,15 @@
 
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SelectChatMemberScreen.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

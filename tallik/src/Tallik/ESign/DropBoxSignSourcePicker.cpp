@@ -2,11 +2,11 @@
 
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

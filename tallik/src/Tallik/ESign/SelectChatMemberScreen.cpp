@@ -1,9 +1,9 @@
 #include "Tallik/ESign/SelectChatMemberScreen.h"
 
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -13,13 +13,13 @@
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeViewController.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/PersonaHeader.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

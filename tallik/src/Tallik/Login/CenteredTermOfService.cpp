@@ -2,8 +2,8 @@
 
 #include "Tallik/Login/RunsText.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 namespace Tallik::Login {
 

@@ -5,14 +5,14 @@
 #include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

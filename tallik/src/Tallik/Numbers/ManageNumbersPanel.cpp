@@ -1,17 +1,17 @@
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/GroupTap.h"
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Panel.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

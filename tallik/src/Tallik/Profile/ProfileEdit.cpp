@@ -11,14 +11,14 @@
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ProgressHold.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RoundBox.h"
-#include "Tallik/Widgets/Spinner.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QColor>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "TKD/Rest/TkdRESTWidgetCreate.h"
 #include "Tallik/Utils/ProgressHold.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Profile {
 

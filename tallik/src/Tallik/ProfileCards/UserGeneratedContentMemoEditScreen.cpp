@@ -1,9 +1,9 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 
 #include "Tallik/Contacts/ContactUtils.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

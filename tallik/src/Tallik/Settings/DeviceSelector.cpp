@@ -1,15 +1,15 @@
 #include "Tallik/Settings/DeviceSelector.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/GroupTap.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/VideoSettings.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -6,8 +6,8 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Utils/ProgressHold.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Utils {
 

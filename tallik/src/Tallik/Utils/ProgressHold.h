@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Utils::ProgressHold: one show of the shared progress dialog that several answers may
 // close; only the first close counts, so a show of someone else stays up (shows nest).
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <memory>
 
