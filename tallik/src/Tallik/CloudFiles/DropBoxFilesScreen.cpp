@@ -7,7 +7,7 @@
 #include "Tallik/CloudFiles/FailedListView.h"
 #include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/ESign/SignAddress.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/ImagePicker.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -697,7 +697,7 @@ QWidget* DropBoxFilesScreen::fileItem(int index)
         mark->setObjectName("dropBoxFileMark");
         h->addWidget(mark);
     }
-    auto* tap = new Groups::GroupTap(row, [self, index] {
+    auto* tap = new Widgets::TapBox(row, [self, index] {
         if (self) self->tapEntry(index);
     });
     ContextMenu::region(ctx, tap, [self, &ctx, file](QPointF at) {
@@ -727,7 +727,7 @@ QWidget* DropBoxFilesScreen::selectedItem(const DBFile& file)
     name->setMaximumWidth(150);
     h->addWidget(name);
     QPointer<DropBoxFilesScreen> self(this);
-    auto* close = new Groups::GroupTap(new AssetIcon(ctx, "assets/img/close.svg", {14, 14}), [self, file] {
+    auto* close = new Widgets::TapBox(new AssetIcon(ctx, "assets/img/close.svg", {14, 14}), [self, file] {
         if (self) self->toggle(file);
     });
     close->setObjectName("dropBoxSelectedClose");

@@ -1,7 +1,7 @@
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 
 #include "Tallik/ESign/ElevatedContainer.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -108,7 +108,7 @@ void DBSSelectSignersScreen::rebuild()
         h->addWidget(SignDialog::memberName(m.name), 1);
         h->addWidget(RadioBox::build(m_selection.contains(m.uid)));
         const uint64_t uid = m.uid;
-        auto* tap = new Groups::GroupTap(ElevatedContainer::build(row), [self, uid] {
+        auto* tap = new Widgets::TapBox(ElevatedContainer::build(row), [self, uid] {
             if (self) self->toggle(uid);
         });
         tap->setObjectName("dbsSigner");

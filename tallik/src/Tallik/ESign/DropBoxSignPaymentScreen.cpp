@@ -7,7 +7,7 @@
 #include "Tallik/CloudFiles/ServiceLogo.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/StripePaymentManager.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -252,7 +252,7 @@ void DropBoxSignPaymentScreen::rebuild()
         m_column->addWidget(row);
     }
     QPointer<DropBoxSignPaymentScreen> self(this);
-    auto* go = Groups::GroupTap::primary("Continue", canContinue(), [self] {
+    auto* go = Widgets::TapBox::primary("Continue", canContinue(), [self] {
         if (self) self->continueAction();
     });
     go->setObjectName("dbsContinue");
@@ -278,7 +278,7 @@ QWidget* DropBoxSignPaymentScreen::payAsYouGoElement()
         label("Enjoy seamless signing with flexibility and no commitments.", KitFont::regular(13), KitColors::grey);
     note->setWordWrap(true);
     v->addWidget(note);
-    auto* tap = new Groups::GroupTap(ElevatedContainer::build(body), [self] {
+    auto* tap = new Widgets::TapBox(ElevatedContainer::build(body), [self] {
         if (self) self->choosePayAsYouGo();
     });
     tap->setObjectName("dbsPayAsYouGo");
@@ -311,7 +311,7 @@ QWidget* DropBoxSignPaymentScreen::accountElement()
     }
     state->setObjectName("dbsAccountState");
     v->addWidget(state);
-    auto* tap = new Groups::GroupTap(ElevatedContainer::build(body), [self] {
+    auto* tap = new Widgets::TapBox(ElevatedContainer::build(body), [self] {
         if (self) self->tapAccount();
     });
     tap->setObjectName("dbsAccount");

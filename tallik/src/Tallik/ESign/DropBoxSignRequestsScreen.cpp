@@ -5,7 +5,7 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/FailedListView.h"
 #include "Tallik/ESign/SignAddress.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Layout/ColumnDivider.h"
@@ -282,12 +282,12 @@ QWidget* DropBoxSignRequestsScreen::signItem(const DBSSignRequest& request)
     h->addLayout(texts, 1);
     auto* links = new QVBoxLayout;
     QPointer<DropBoxSignRequestsScreen> self(this);
-    auto* download = new Groups::GroupTap(KitLabel::make("Download document", KitFont::semibold(13),
+    auto* download = new Widgets::TapBox(KitLabel::make("Download document", KitFont::semibold(13),
                                                          QColor::fromRgba(KitColors::accent)),
                                           [self, request] {
                                               if (self) self->downloadDoc(request);
                                           });
-    auto* view = new Groups::GroupTap(KitLabel::make("View in browser", KitFont::semibold(13),
+    auto* view = new Widgets::TapBox(KitLabel::make("View in browser", KitFont::semibold(13),
                                                      QColor::fromRgba(KitColors::accent)),
                                       [self, request] {
                                           if (self) self->viewInBrowser(request);

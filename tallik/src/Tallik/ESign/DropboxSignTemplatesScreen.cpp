@@ -6,7 +6,7 @@
 #include "Tallik/CloudFiles/PrivateTempFile.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -309,12 +309,12 @@ QWidget* DropboxSignTemplatesScreen::templateElement(const DBSSignTemplate& sign
     roles->setObjectName("dbsTemplateRoles");
     texts->addWidget(roles);
     h->addLayout(texts, 1);
-    auto* eye = new Groups::GroupTap(new AssetIcon(ctx, "assets/img/eye.svg", {22, 22}), [self, signTemplate] {
+    auto* eye = new Widgets::TapBox(new AssetIcon(ctx, "assets/img/eye.svg", {22, 22}), [self, signTemplate] {
         if (self) self->preview(signTemplate);
     });
     eye->setObjectName("dbsTemplatePreview");
     h->addWidget(eye);
-    auto* tap = new Groups::GroupTap(ElevatedContainer::build(row), [self, signTemplate] {
+    auto* tap = new Widgets::TapBox(ElevatedContainer::build(row), [self, signTemplate] {
         if (self) self->returnResult(signTemplate);
     });
     tap->setObjectName("dbsTemplate");

@@ -1,6 +1,6 @@
 #include "Tallik/ESign/SelectChatMemberScreen.h"
 
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -96,7 +96,7 @@ void SelectChatMemberScreen::rebuild()
         lh->addWidget(line);
         v->addLayout(lh);
         const auto member = m;
-        auto* tap = new Groups::GroupTap(row, [self, member] {
+        auto* tap = new Widgets::TapBox(row, [self, member] {
             if (self) self->returnSelected(member);
         });
         tap->setObjectName("dbsMember");

@@ -11,7 +11,7 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupInviteController.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -228,7 +228,7 @@ QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
         l->addWidget(label);
         l->addStretch();
         if (h.linkAt == index) {
-            auto* link = new GroupTap(KitLabel::make("+ Invite members", KitFont::semibold(13),
+            auto* link = new Widgets::TapBox(KitLabel::make("+ Invite members", KitFont::semibold(13),
                                                      QColor::fromRgba(KitColors::accent)),
                                       [this, weak] {
                                           if (weak.lock() && controller())

@@ -8,7 +8,7 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupPage.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -219,7 +219,7 @@ void GroupWidget::build(const Values& values)
         r->setSpacing(2);
         r->addWidget(KitLabel::make("Review", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)));
         r->addWidget(new AssetIcon(m_ctx, "assets/img/arrow-right.svg", {14, 14}, QColor::fromRgba(KitColors::accent)));
-        auto* review = new GroupTap(reviewRow, [this] {
+        auto* review = new Widgets::TapBox(reviewRow, [this] {
             if (m_options.onRequestsClick && m_group) m_options.onRequestsClick(*m_group);
         });
         review->setObjectName("groupReview");

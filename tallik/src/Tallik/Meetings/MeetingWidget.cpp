@@ -11,7 +11,7 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Chat/MessageForwardDialog.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Meetings/MeetingDelete.h"
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"

@@ -11,7 +11,7 @@
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Meetings/ViewMeetingInviteDialog.h"
 #include "Tallik/Notifications/NotificationMessage.h"
 #include "Tallik/Widgets/Badges/Tag.h"

@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Groups/GroupInviteController.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Widgets/Badges/Tag.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"
@@ -119,7 +119,7 @@ QWidget* NotificationMessage::button(const QString& label, QRgb fill, QRgb ink, 
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(fill));
     l->setPalette(pal);
-    auto* tap = new Groups::GroupTap(l, std::move(onTap));
+    auto* tap = new Widgets::TapBox(l, std::move(onTap));
     tap->setObjectName("notification." + label + (busy ? ".busy" : ""));
     return tap;
 }

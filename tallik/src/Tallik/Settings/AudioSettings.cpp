@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/ESign/SignAddress.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
@@ -123,7 +123,7 @@ void AudioSettings::rebuild()
     vh->addWidget(KitLabel::make("Powered by", KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
     vh->addWidget(new AssetIcon(m_ctx, "assets/img/krisp.svg", {60, 20}));
     TKD::UiContext& ctx = m_ctx;
-    vh->addWidget(new Groups::GroupTap(KitLabel::make("Learn more", KitFont::semibold(13),
+    vh->addWidget(new Widgets::TapBox(KitLabel::make("Learn more", KitFont::semibold(13),
                                                       QColor::fromRgba(KitColors::accent)),
                                        [&ctx] {
                                            const QString url = ctx.setting("TK_NOISE_REDUCTION_URL");

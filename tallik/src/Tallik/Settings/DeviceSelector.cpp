@@ -1,7 +1,7 @@
 #include "Tallik/Settings/DeviceSelector.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -107,7 +107,7 @@ void DeviceSelector::addItem(QVBoxLayout* column, const QString& text, bool tick
     l->addStretch();
     QPointer<DeviceSelector> self(this);
     TKD::UiContext& ctx = m_ctx;
-    auto* tap = new Groups::GroupTap(row, [self, &ctx, action] {
+    auto* tap = new Widgets::TapBox(row, [self, &ctx, action] {
         if (action) action();
         if (self) OverlayLayer::removeWidget(ctx, self);
     });
@@ -150,7 +150,7 @@ void DeviceSelector::addDevices(QVBoxLayout* column, Type type)
             l->addSpacing(12);
         l->addWidget(KitLabel::make(d.name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)), 1);
         QPointer<DeviceSelector> self(this);
-        auto* tap = new Groups::GroupTap(row, [self, type, id = d.id] {
+        auto* tap = new Widgets::TapBox(row, [self, type, id = d.id] {
             if (!self) return;
             self->m_devices.select(type, id);
             OverlayLayer::removeWidget(self->m_ctx, self);

@@ -1,7 +1,7 @@
 #include "Tallik/Settings/PreferencesPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/UpdateSettings.h"
@@ -64,7 +64,7 @@ QWidget* PreferencesPage::menuItem(SettingsPage page, const QString& label, cons
                                 QColor::fromRgba(KitColors::darkText)),
                  1);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* tap = new Groups::GroupTap(row, [this, weak, page] {
+    auto* tap = new Widgets::TapBox(row, [this, weak, page] {
         if (weak.lock()) choose(page);
     });
     tap->setObjectName("settingsMenu." + label);

@@ -2,7 +2,7 @@
 
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/UpdateSettings.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -103,13 +103,13 @@ void UpdateDialog::rebuild()
     column->addSpacing(8);
     QPointer<UpdateDialog> self(this);
     if (m_progress < 0) {
-        auto* now = Groups::GroupTap::primary("Update now", true, [self] {
+        auto* now = Widgets::TapBox::primary("Update now", true, [self] {
             if (self) self->updateNow();
         });
         now->setFixedSize(120, 30);
         if (auto* text = now->findChild<QLabel*>()) text->setFixedHeight(30);
         column->addWidget(now, 0, Qt::AlignHCenter);
-        auto* later = new Groups::GroupTap(KitLabel::make("update later", KitFont::regular(13),
+        auto* later = new Widgets::TapBox(KitLabel::make("update later", KitFont::regular(13),
                                                           QColor::fromRgba(KitColors::grey)),
                                            [self] {
                                                if (self) self->updateLater();

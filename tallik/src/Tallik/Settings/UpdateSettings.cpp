@@ -2,7 +2,7 @@
 
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -118,7 +118,7 @@ void UpdateSettings::rebuild()
             QWidget* trailing = nullptr;
             if (m_progress == -1) {
                 QPointer<UpdateSettings> self(this);
-                trailing = Groups::GroupTap::primary("Update", true, [self] {
+                trailing = Widgets::TapBox::primary("Update", true, [self] {
                     if (self) self->startUpdate();
                 });
                 trailing->setFixedSize(100, 36);

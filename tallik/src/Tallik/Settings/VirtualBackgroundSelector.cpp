@@ -2,7 +2,7 @@
 
 #include "TKD/Tkd.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/FileDialogFolder.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -322,7 +322,7 @@ void VirtualBackgroundSelector::rebuild()
     status->addWidget(KitLabel::make("Virtual background:", KitFont::semibold(14), QColor::fromRgba(dark)));
     auto link = [&](const QString& label, std::function<void()> tap, const char* name) {
         auto* l =
-            new Groups::GroupTap(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
+            new Widgets::TapBox(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
                                  std::move(tap));
         l->setObjectName(name);
         status->addWidget(l);
@@ -390,7 +390,7 @@ QWidget* VirtualBackgroundSelector::tileWidget(const Tile& tile)
     w->setProperty("effect", tile.effect);
     if (!tile.builtIn) {
         const QString path = tile.imagePath;
-        auto* close = new Groups::GroupTap(new AssetIcon(m_ctx, "assets/img/close.svg", {18, 18}), [self, path] {
+        auto* close = new Widgets::TapBox(new AssetIcon(m_ctx, "assets/img/close.svg", {18, 18}), [self, path] {
             if (self) self->removeFile(path);
         });
         close->setObjectName("vbRemove");

@@ -1,6 +1,6 @@
 #pragma once
-// Tallik::Groups::GroupTap: a box around one child that runs its callback on a tap, with the click
-// cursor (the group screens' links, buttons and tiles).
+// Tallik::Widgets::TapBox: a box around one child that runs its callback on a tap, with the click
+// cursor (links, buttons and tiles of the screens).
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QString>
@@ -8,11 +8,11 @@
 
 #include <functional>
 
-namespace Tallik::Groups {
+namespace Tallik::Widgets {
 
-class GroupTap : public Widgets::TappableWidget {
+class TapBox : public TappableWidget {
 public:
-    GroupTap(QWidget* child, std::function<void()> onTap, QWidget* parent = nullptr)
+    TapBox(QWidget* child, std::function<void()> onTap, QWidget* parent = nullptr)
         : TappableWidget(std::move(onTap), parent)
     {
         auto* l = new QVBoxLayout(this);
@@ -23,4 +23,4 @@ public:
     static QWidget* primary(const QString& text, bool enabled, std::function<void()> onTap);
 };
 
-} // namespace Tallik::Groups
+} // namespace Tallik::Widgets

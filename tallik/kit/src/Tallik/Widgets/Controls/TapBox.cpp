@@ -1,4 +1,4 @@
-#include "Tallik/Widgets/Controls/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -6,11 +6,9 @@
 
 #include <QLabel>
 
-namespace Tallik::Groups {
+namespace Tallik::Widgets {
 
-using namespace Widgets;
-
-QWidget* GroupTap::primary(const QString& text, bool enabled, std::function<void()> onTap)
+QWidget* TapBox::primary(const QString& text, bool enabled, std::function<void()> onTap)
 {
     auto* label = KitLabel::make(text, KitFont::semibold(15), Qt::white);
     label->setAlignment(Qt::AlignCenter);
@@ -19,9 +17,9 @@ QWidget* GroupTap::primary(const QString& text, bool enabled, std::function<void
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(enabled ? KitColors::accent : KitColors::dimmedAccent));
     label->setPalette(pal);
-    auto* tap = new GroupTap(label, enabled ? std::move(onTap) : std::function<void()>());
+    auto* tap = new TapBox(label, enabled ? std::move(onTap) : std::function<void()>());
     tap->setObjectName("groupPrimary." + text);
     return tap;
 }
 
-} // namespace Tallik::Groups
+} // namespace Tallik::Widgets
