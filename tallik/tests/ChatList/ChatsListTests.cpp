@@ -6,7 +6,7 @@
 #include "Tallik/Chat/ChatsListState.h"
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/LeftWidget.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/NLWaitDialog.h"

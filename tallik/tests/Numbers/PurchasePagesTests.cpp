@@ -1,7 +1,7 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
 #include "TKDFake/NicFake.h"
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"

@@ -7,7 +7,7 @@
 #include "Tallik/Pnv/PNVCountrySelector.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/BlockList.h"
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"

@@ -6,7 +6,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/PNVWidget.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 

@@ -12,7 +12,7 @@
 #include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Chat/ChatListItemDelegate.h"
 #include "Tallik/Chat/ChatListItemWidget.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"

@@ -6,7 +6,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/ChatsListWidget.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"

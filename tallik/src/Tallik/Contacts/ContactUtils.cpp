@@ -1,7 +1,7 @@
 #include "Tallik/Contacts/ContactUtils.h"
 
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 #include "Tallik/Widgets/Text/KitFont.h"

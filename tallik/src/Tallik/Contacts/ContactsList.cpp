@@ -10,7 +10,7 @@
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsViewController.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"

@@ -4,7 +4,7 @@
 
 #include "Tallik/Chat/History/HistoryView.h"
 
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Pnv/SpanText.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"

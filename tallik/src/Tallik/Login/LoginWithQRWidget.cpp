@@ -2,7 +2,7 @@
 
 #include "Tallik/Login/AccentRow.h"
 #include "Tallik/Login/QRCodeArea.h"
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"

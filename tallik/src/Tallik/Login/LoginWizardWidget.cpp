@@ -1,6 +1,6 @@
 #include "Tallik/Login/LoginWizardWidget.h"
 
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
 #include "Tallik/Login/WelcomePage.h"
 #include "Tallik/Login/WizardWidget.h"

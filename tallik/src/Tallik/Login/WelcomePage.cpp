@@ -1,6 +1,6 @@
 #include "Tallik/Login/WelcomePage.h"
 
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"

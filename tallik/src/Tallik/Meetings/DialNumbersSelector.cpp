@@ -4,7 +4,7 @@
 #include "TKD/Zaz/Api/ZazApiState.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Pnv/CountryFlag.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"

@@ -9,7 +9,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/ProfileUtils.h"
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
 
 #include "TKD/Rest/TkdRESTWidgetCreate.h"
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Profile {

@@ -1,6 +1,6 @@
 #include "Tallik/Utils/BlockList.h"
 
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"

@@ -2,7 +2,7 @@
 
 #include "TKD/Rest/TkdRESTError.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Utils/RequestError.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"

@@ -1,4 +1,4 @@
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

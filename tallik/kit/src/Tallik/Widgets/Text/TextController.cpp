@@ -1,4 +1,4 @@
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 
 #include <QTextCursor>
 
