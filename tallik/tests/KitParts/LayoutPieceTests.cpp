@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Layout/ColumnCell.h"
 #include "Tallik/Widgets/Layout/ColumnDivider.h"
 #include "Tallik/Widgets/Dialogs/DialogFrameHeight.h"
@@ -11,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScroller>
 #include <QTest>
@@ -208,6 +210,34 @@ TEST_F(Splitter, CellsStickToTheirSideAndEmptyTakesNoRoom)
     QScrollArea area;
     DragScrollBehavior::apply(&area);
     EXPECT_TRUE(QScroller::hasScroller(area.viewport()));
+}
+
+// A rebuilt slot leaves nothing behind: widgets of nested layouts are hidden and deleted too.
+using ClearLayout = KitFixture;
+
+TEST_F(ClearLayout, EmptiesNestedLayoutsAndDeletesTheirWidgetsOnTheNextTurn)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    QPointer<QLabel> top = new QLabel("top");
+    column->addWidget(top);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
+    QPointer<QLabel> inner = new QLabel("inner");
+    row->addWidget(inner);
+    host.show();
+
+    clearLayout(column);
+    EXPECT_EQ(column->count(), 0);
+    ASSERT_TRUE(top && inner); // deleted on the next turn, so a row may clear its own list
+    EXPECT_FALSE(top->isVisible());
+    EXPECT_FALSE(inner->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(top.isNull());
+    EXPECT_TRUE(inner.isNull());
+    EXPECT_TRUE(host.findChildren<QLabel*>().isEmpty());
+
+    clearLayout(nullptr);
 }
 
 TEST(DialogHeight, FractionOfTheWindowWithAFloorOfTheGivenHeight)

@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
@@ -83,7 +83,7 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
 
 void AddMemberPage::rebuildCheckBox()
 {
-    ContactsPickerLayout::clear(m_checkSlot);
+    Widgets::clearLayout(m_checkSlot);
     if (!m_checkSlot) return;
     if (isPrivate()) {
         m_checkSlot->addSpacing(12);

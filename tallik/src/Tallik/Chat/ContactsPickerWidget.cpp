@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/CompactContactPicker.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Utils/SearchNumber.h"
@@ -119,7 +119,7 @@ QWidget* ContactsPickerWidget::row(int index) const
 
 void ContactsPickerWidget::rebuildModeSelector()
 {
-    ContactsPickerLayout::clear(m_modeSlot);
+    Widgets::clearLayout(m_modeSlot);
     if (!m_options.withModeSelector || !m_filter) return;
     m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, m_filter->mode(), [this](uint32_t mode) {
         if (m_filter) m_filter->setFilter(mode, m_filter->text());
@@ -128,7 +128,7 @@ void ContactsPickerWidget::rebuildModeSelector()
 
 void ContactsPickerWidget::rebuildRows()
 {
-    ContactsPickerLayout::clear(m_rows);
+    Widgets::clearLayout(m_rows);
     if (!m_filter) return;
     const uint32_t n = m_filter->size();
     if (n == 0 && !m_filter->text().trimmed().isEmpty()) {

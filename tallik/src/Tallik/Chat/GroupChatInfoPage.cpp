@@ -11,7 +11,7 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/ChatProfileEditor.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
@@ -195,7 +195,7 @@ QWidget* GroupChatInfoPage::_content()
 void GroupChatInfoPage::fillMembers()
 {
     if (!m_rows) return;
-    ContactsPickerLayout::clear(m_rows);
+    Widgets::clearLayout(m_rows);
     for (int i = 0; i < static_cast<int>(m_shownMembers.size()); ++i) m_rows->addWidget(_buildMember(i));
 }
 

@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -149,7 +149,7 @@ std::optional<QString> ContactPhoneNumbersItem::subtitleText(Flavor flavor, cons
 
 void ContactPhoneNumbersItem::rebuildSubtitle()
 {
-    Chat::ContactsPickerLayout::clear(m_subtitle);
+    Widgets::clearLayout(m_subtitle);
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsViewController.h"
@@ -156,7 +156,7 @@ void ContactsList::rebuild()
 
 void ContactsList::rebuildModeSelector()
 {
-    Chat::ContactsPickerLayout::clear(m_modeSlot);
+    Widgets::clearLayout(m_modeSlot);
     const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
     m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, filter ? filter->mode() : 1, [this](uint32_t mode) {
         Shared& s = shared(m_ctx);
@@ -169,7 +169,7 @@ void ContactsList::rebuildModeSelector()
 
 void ContactsList::rebuildRows()
 {
-    Chat::ContactsPickerLayout::clear(m_rows);
+    Widgets::clearLayout(m_rows);
     m_rows->addStretch(1);
     m_built = 0;
     const Shared& s = shared(m_ctx);

@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsRow.h"
@@ -357,7 +357,7 @@ QWidget* HomeView::groupsRow()
 
 void HomeView::rebuild()
 {
-    Chat::ContactsPickerLayout::clear(m_column);
+    Widgets::clearLayout(m_column);
     m_builtFor = viewport()->size();
     const auto scheduled = meetings();
     const double reference = scheduled.empty() ? kReference : kReferenceWithMeetings;

@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Contacts/CntList.h"
@@ -191,7 +191,7 @@ void HomeWidget::onSelectedOtherPersona()
 void HomeWidget::rebuildPage()
 {
     QLayout* layout = m_pageArea->layout();
-    Chat::ContactsPickerLayout::clear(layout);
+    Widgets::clearLayout(layout);
     HomeViewController& pages = HomeViewController::instance(m_ctx);
     layout->addWidget(pages.pages().size() == 1
                           ? pages.createWidget(m_pageArea)
@@ -202,7 +202,7 @@ void HomeWidget::rebuildPage()
 void HomeWidget::rebuildPopup()
 {
     QLayout* layout = m_popup->layout();
-    Chat::ContactsPickerLayout::clear(layout);
+    Widgets::clearLayout(layout);
     const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
     const bool onHome = HomeViewController::instance(m_ctx).pages().size() == 1;
     const bool visible = m_shown && filter && (onHome || m_search->field()->hasFocus());
