@@ -13,9 +13,9 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Contacts/ContactsList.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/OverlayRoot.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QApplication>
 #include <QListView>

@@ -6,7 +6,7 @@
 #include "TKD/TkdDeviceSessionList.h"
 #include "Tallik/Account/AccountPanels.h"
 #include "Tallik/Account/AccountSettingsPage.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
 

@@ -8,7 +8,7 @@
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Account/ChangeCellPhonePage.h"
 #include "Tallik/Pnv/PNVWidget.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QLabel>
 #include <QPointer>

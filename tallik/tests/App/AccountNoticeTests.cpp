@@ -4,9 +4,9 @@
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/Mw/AccountWarning.h"
 #include "Tallik/Mw/UpgradeRequired.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TKD/TkdWindowChannel.h"
 
 #include <QLabel>

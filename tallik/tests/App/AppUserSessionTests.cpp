@@ -11,7 +11,7 @@
 #include "Tallik/App/TklEnvironmentImpl.h"
 #include "Tallik/App/TklUtilsImpl.h"
 #include "Tallik/Mw/ConfWindowIPC.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 namespace AppTest {
 

@@ -1,7 +1,7 @@
 // The root widget's shown state and its default-focus registry.
 #include "AppFixture.h"
 #include "Tallik/App/AppWindow.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLineEdit>
 

@@ -11,7 +11,7 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/MainWindowView.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
-#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QMouseEvent>
 

@@ -11,9 +11,9 @@
 #include "Tallik/App/WindowArgs.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
-#include "Tallik/Widgets/CallAvatar.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "TallikRest/RestApi.h"
 #include "TallikRest/ServerRequest.h"
 

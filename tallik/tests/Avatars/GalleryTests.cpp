@@ -2,15 +2,15 @@
 // <build>/grabs/avatars/ for a look against the kit's colours and sizes.
 #include "AvatarFixture.h"
 #include "TKD/Zaz/ZazContact.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/CallAvatar.h"
-#include "Tallik/Widgets/GroupAvatar.h"
-#include "Tallik/Widgets/UserAvatar.h"
-#include "Tallik/Widgets/PictureSources.h"
-#include "Tallik/Widgets/StatusDot.h"
-#include "Tallik/Widgets/UnreadBadge.h"
-#include "Tallik/Widgets/UserStatus.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Avatars/GroupAvatar.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Avatars/PictureSources.h"
+#include "Tallik/Widgets/Badges/StatusDot.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Avatars/UserStatus.h"
 
 #include <QTemporaryDir>
 #include <QUrl>

@@ -4,11 +4,11 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Widgets/AvatarStack.h"
-#include "Tallik/Widgets/CallAvatar.h"
-#include "Tallik/Widgets/ContactAvatar.h"
-#include "Tallik/Widgets/GroupAvatar.h"
-#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/Avatars/AvatarStack.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Avatars/GroupAvatar.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 
 using namespace Tallik::Widgets;
 using TKD::TkdAvatarInfo;

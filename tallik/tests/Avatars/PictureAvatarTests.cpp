@@ -3,10 +3,10 @@
 #include "AvatarFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Utils/ImagePicker.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/PictureSources.h"
-#include "Tallik/Widgets/StatusDot.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Avatars/PictureSources.h"
+#include "Tallik/Widgets/Badges/StatusDot.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The status dot's colours and texts, its tap form, and the unread and update badges.
 #include "AvatarFixture.h"
 #include "TKD/TkdUpdateService.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/StatusDot.h"
-#include "Tallik/Widgets/UnreadBadge.h"
-#include "Tallik/Widgets/UpdateBadge.h"
-#include "Tallik/Widgets/UserStatus.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Badges/StatusDot.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Badges/UpdateBadge.h"
+#include "Tallik/Widgets/Avatars/UserStatus.h"
 
 #include <QEnterEvent>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The avatar renderer: which tile a description gives, the ring kinds' sizes and colours, the
 // gradients, the +N tile and the grid's composition.
 #include "AvatarFixture.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/AvatarClipTarget.h"
-#include "Tallik/Widgets/AvatarStack.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/AvatarClipTarget.h"
+#include "Tallik/Widgets/Avatars/AvatarStack.h"
 
 #include <QPointer>
 

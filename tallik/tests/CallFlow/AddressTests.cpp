@@ -3,8 +3,8 @@
 // picture through a temporary file; a failed lookup empties the field.
 #include "CallFlow/UploadFixture.h"
 #include "Tallik/CallFlow/FlowMenuChooseAddress.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 #include "CallFlow/CallFlowFixture.h"
 #include "Tallik/CallFlow/FlowPanel.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 namespace CallFlowSupport {
 

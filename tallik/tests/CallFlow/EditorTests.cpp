@@ -10,9 +10,9 @@
 #include "Tallik/CallFlow/FlowMenuPanel.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowPanel.h"
-#include "Tallik/Widgets/AnimatedHeightBox.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QApplication>
 #include <QLabel>

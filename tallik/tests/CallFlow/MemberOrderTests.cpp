@@ -13,8 +13,8 @@
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrCustomCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -6,8 +6,8 @@
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowAudioPromptPreview.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QLabel>
 

@@ -7,8 +7,8 @@
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 
 #include <QLabel>
 

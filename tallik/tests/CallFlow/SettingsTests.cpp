@@ -3,9 +3,9 @@
 #include "CallFlow/CallFlowFixture.h"
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/OutlinedAddButton.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Controls/OutlinedAddButton.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 #include <QLineEdit>

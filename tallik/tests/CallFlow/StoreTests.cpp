@@ -2,10 +2,10 @@
 #include "CallFlow/CallFlowFixture.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikInputDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 
 using namespace Tallik::CallFlow;
 using Tallik::Widgets::TallikConfirmDialog;

@@ -2,8 +2,8 @@
 // the greeting keeps the page and its file, and nothing reaches the service.
 #include "CallFlow/UploadFixture.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikPrompt.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikPrompt.h"
 
 #include <QFile>
 

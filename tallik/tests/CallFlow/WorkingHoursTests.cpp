@@ -5,7 +5,7 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
-#include "Tallik/Widgets/Toggle.h"
+#include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallBarWidget.h"
-#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCSListImpl.h"
 #include "Tallik/Calls/CallBarWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/MediaDevices.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

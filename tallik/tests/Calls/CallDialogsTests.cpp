@@ -8,7 +8,7 @@
 #include "Tallik/Calls/RecentPicker.h"
 #include "Tallik/Calls/UpgradeCallPage.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/CallErrorPopup.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 

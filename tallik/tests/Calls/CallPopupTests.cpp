@@ -2,7 +2,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Calls/CallWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 

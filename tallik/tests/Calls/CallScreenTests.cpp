@@ -2,7 +2,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKL/Ivr/VisualIvr.h"
 #include "Tallik/Calls/CallButtons.h"
-#include "Tallik/Widgets/CallScale.h"
+#include "Tallik/Widgets/Layout/CallScale.h"
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"
@@ -11,7 +11,7 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
-#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 
 using Tallik::Calls::CallScale;
 using Tallik::Calls::CallWidget;

@@ -9,7 +9,7 @@
 #include "Tallik/App/IncomingCallWindow.h"
 #include "Tallik/App/Main.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "Tallik/Calls/HostLobbyOverlay.h"
 #include "Tallik/Calls/HostLobbyUI.h"
 #include "Tallik/Calls/HostLobbyWidget.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 

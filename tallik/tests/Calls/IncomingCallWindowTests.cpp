@@ -1,7 +1,7 @@
 #include "CallsFixture.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Calls/IncomingCall.h"
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QMouseEvent>
 

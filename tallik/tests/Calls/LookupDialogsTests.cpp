@@ -2,11 +2,11 @@
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/MainWindow.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/NLWaitDialog.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/PaymentNotPossibleDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/NLWaitDialog.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Payment/PaymentNotPossibleDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QLabel>
 

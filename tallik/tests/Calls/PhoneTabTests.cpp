@@ -12,7 +12,7 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
-#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Calls/RecentsSearch.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "CallsFixture.h"
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Mw/RecentItemInfoEx.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/RoundBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -13,8 +13,8 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "TKD/Zaz/ZazPollInfo.h"
 #include "Tallik/Chat/NewChatNextButton.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QTest>
 

@@ -7,7 +7,7 @@
 #include "Tallik/Chat/Messages/AttachmentMessage.h"
 #include "Tallik/Chat/Messages/AttachmentPicture.h"
 #include "Tallik/Chat/Messages/QuoteMessage.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TallikUtils/MosaicLayout2.h"
 

@@ -11,7 +11,7 @@
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>

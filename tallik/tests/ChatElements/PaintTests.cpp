@@ -10,8 +10,8 @@
 
 #include "ElementTestHost.h"
 #include "UiSupport/UiFixture.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QPainter>
 

@@ -3,8 +3,8 @@
 #include "HistoryFixture.h"
 
 #include "Tallik/Chat/History/ChatHistoryStartButton.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKDFake/Core.h"

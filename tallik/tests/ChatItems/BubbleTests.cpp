@@ -14,9 +14,9 @@
 #include "Tallik/Chat/Messages/MsgUrl.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/QuoteMessage.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/Zaz/ZazChatListenerMixin.h"

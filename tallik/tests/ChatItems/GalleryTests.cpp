@@ -4,7 +4,7 @@
 #include "Tallik/Chat/Messages/GroupMessage.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include "TKD/Zaz/ZazMsgQuote.h"
 

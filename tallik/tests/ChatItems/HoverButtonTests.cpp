@@ -8,8 +8,8 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgEmoji.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 

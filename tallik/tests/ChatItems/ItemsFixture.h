@@ -10,7 +10,7 @@
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/History/ChatParagraph.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessage.h"

@@ -8,9 +8,9 @@
 #include "Tallik/Chat/Messages/DropBoxSignMessage.h"
 #include "Tallik/Chat/Messages/DropBoxSignItem.h"
 #include "Tallik/Utils/OpenFileDialog.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QApplication>
 #include <QFile>

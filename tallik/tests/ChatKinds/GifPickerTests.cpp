@@ -7,8 +7,8 @@
 #include "Tallik/Chat/GifPickerGrid.h"
 #include "Tallik/Chat/GiphyPreview.h"
 #include "Tallik/Chat/Messages/GiphyWidget.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

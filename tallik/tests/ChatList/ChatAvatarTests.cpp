@@ -4,8 +4,8 @@
 #include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/App/MainWindowIPCImplementation.h"
-#include "Tallik/Widgets/CallAvatar.h"
-#include "Tallik/Widgets/ContactAvatar.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
 
 #include <QScrollArea>
 

@@ -9,10 +9,10 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKDFake/Core.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OverlayItem.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayItem.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "UiSupport/UiFixture.h"
 
 

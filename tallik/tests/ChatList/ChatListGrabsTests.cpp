@@ -7,8 +7,8 @@
 #include "Tallik/Chat/LeftWidget.h"
 #include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Chat/MessageForwardDialog.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QApplication>
 #include <QListView>

@@ -5,8 +5,8 @@
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 using namespace ChatPages;
 using Tallik::Chat::AddMemberPage;

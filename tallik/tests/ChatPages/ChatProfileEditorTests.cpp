@@ -1,6 +1,6 @@
 #include "ChatPagesFixture.h"
 #include "Tallik/Chat/ChatProfileEditor.h"
-#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -3,11 +3,11 @@
 #include "Tallik/Chat/ChatProfileEditor.h"
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
 #include "Tallik/Chat/GroupChatInfoPage.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 using namespace ChatPages;
 using Tallik::Chat::GroupChatInfoPage;

@@ -7,8 +7,8 @@
 #include "Tallik/Chat/NewChatChatRow.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 
 #include <QLabel>
 

@@ -7,8 +7,8 @@
 #include "Tallik/Chat/ContactsLayoutDelegate.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QApplication>
 

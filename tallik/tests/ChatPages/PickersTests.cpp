@@ -4,7 +4,7 @@
 #include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
-#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Chat/SuggestionsItem.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "ChatItems/ItemsFixture.h"
 
 #include "Tallik/Chat/Messages/ChatStripePaymentMessage.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include "TKD/Zaz/ZazStripeInvoiceInfo.h"
 #include "TKD/Zaz/ZazStripePaymentInfo.h"

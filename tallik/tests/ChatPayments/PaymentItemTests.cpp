@@ -5,7 +5,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include "TKD/Zaz/ZazMetaJson.h"
 

@@ -2,8 +2,8 @@
 
 #include "Tallik/Chat/MEAPoll.h"
 #include "Tallik/Chat/NewPollWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMetaJson.h"

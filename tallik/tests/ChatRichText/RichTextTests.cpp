@@ -14,7 +14,7 @@
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKDFake/Core.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>

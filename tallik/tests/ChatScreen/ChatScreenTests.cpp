@@ -15,12 +15,12 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Utils/BlockList.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/WritingText.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/WritingText.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QApplication>
 #include <QLabel>

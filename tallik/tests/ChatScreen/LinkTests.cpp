@@ -5,7 +5,7 @@
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/Links/LinkEntries.h"
 #include "Tallik/Chat/Links/ServiceLinkActions.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Contacts/ContactInfoPage.h"

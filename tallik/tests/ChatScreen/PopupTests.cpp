@@ -6,7 +6,7 @@
 #include "Tallik/Chat/ChatInvoiceNotPaidPopup.h"
 #include "Tallik/Chat/MessageErrorPopup.h"
 #include "Tallik/Mw/StripePaymentManager.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 #include <QTest>

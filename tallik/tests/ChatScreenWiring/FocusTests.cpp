@@ -12,8 +12,8 @@
 #include "Tallik/Chat/GifPicker.h"
 #include "Tallik/Chat/History/ChatHistoryWidget.h"
 #include "Tallik/Chat/MessageEditor.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 #include "Tallik/Chat/ChatSearchState.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "Tallik/Chat/HistoryCore/SRMsgHistoryModel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "TKD/Zaz/ZazSearchResult.h"
 
 #include <QScrollArea>

@@ -3,8 +3,8 @@
 #include "Tallik/Chat/History/ChatTextRegistry.h"
 #include "Tallik/Chat/History/CopySelectionHistoryAction.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
-#include "Tallik/Widgets/AppOverlay.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/AppOverlay.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QLineEdit>
 

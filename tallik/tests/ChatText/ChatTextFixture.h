@@ -5,8 +5,8 @@
 #include "Tallik/Chat/History/ChatTextSelection.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 #include "UiSupport/UiFixture.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QPainter>
 

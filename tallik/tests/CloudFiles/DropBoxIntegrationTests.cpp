@@ -13,7 +13,7 @@
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
 #include "Tallik/ESign/SignRequestAttachment.h"
-#include "Tallik/Widgets/FileWidget.h"
+#include "Tallik/Widgets/Media/FileWidget.h"
 
 #include <nlohmann/json.hpp>
 

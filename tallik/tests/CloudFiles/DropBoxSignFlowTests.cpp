@@ -9,12 +9,12 @@
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
 #include "Tallik/ESign/DropboxSignTemplatesScreen.h"
 #include "Tallik/ESign/SelectChatMemberScreen.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "UiSupport/ApiUiFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/CloudFiles/IntegrationsPage.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>

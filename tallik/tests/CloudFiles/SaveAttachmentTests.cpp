@@ -6,8 +6,8 @@
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "UiSupport/ApiUiFixture.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/SaveToDropBox.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

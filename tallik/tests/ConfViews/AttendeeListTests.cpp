@@ -10,10 +10,10 @@
 #include "Tallik/Conf/ConfAttendeeListPage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/ASLevelWidget.h"
-#include "Tallik/Widgets/ClickMask.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Media/ASLevelWidget.h"
+#include "Tallik/Widgets/Controls/ClickMask.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QLabel>
 

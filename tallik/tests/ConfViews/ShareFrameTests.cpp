@@ -6,8 +6,8 @@
 #include "Tallik/Conf/Sis/SISPanelsView.h"
 #include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <algorithm>
 #include <functional>

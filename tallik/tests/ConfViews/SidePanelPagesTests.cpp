@@ -11,10 +11,10 @@
 #include "Tallik/Conf/SidePanelWidget.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

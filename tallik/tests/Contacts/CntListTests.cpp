@@ -3,7 +3,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Contacts/CntList.h"
-#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QLabel>
 

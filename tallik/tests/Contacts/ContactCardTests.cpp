@@ -3,7 +3,7 @@
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
 #include <QVariantAnimation>

@@ -2,8 +2,8 @@
 #include "Tallik/Contacts/SendInvoice.h"
 #include "Tallik/Contacts/SendMoney.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
-#include "Tallik/Widgets/AmountLineEdit.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Text/AmountLineEdit.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -3,9 +3,9 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Widgets/ContactPhoneSelector.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QLabel>

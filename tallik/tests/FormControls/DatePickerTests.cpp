@@ -1,7 +1,7 @@
 #include "FormControlsFixture.h"
-#include "Tallik/Widgets/DatePicker.h"
-#include "Tallik/Widgets/ScrollButton.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Controls/DatePicker.h"
+#include "Tallik/Widgets/Controls/ScrollButton.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QAbstractButton>

@@ -1,12 +1,12 @@
 #include "FormControlsFixture.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/HorizontalScrollBox.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/PageViewDotIndicator.h"
-#include "Tallik/Widgets/RowScrollController.h"
-#include "Tallik/Widgets/Slider2.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/Toggle.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Lists/PageViewDotIndicator.h"
+#include "Tallik/Widgets/Lists/RowScrollController.h"
+#include "Tallik/Widgets/Controls/Slider2.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "FormControlsFixture.h"
-#include "Tallik/Widgets/HorizontalScrollBox.h"
-#include "Tallik/Widgets/RowScrollController.h"
-#include "Tallik/Widgets/ScrollButton.h"
+#include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
+#include "Tallik/Widgets/Lists/RowScrollController.h"
+#include "Tallik/Widgets/Controls/ScrollButton.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

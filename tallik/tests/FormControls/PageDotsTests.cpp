@@ -1,6 +1,6 @@
 #include "FormControlsFixture.h"
-#include "Tallik/Widgets/DotPainter.h"
-#include "Tallik/Widgets/PageViewDotIndicator.h"
+#include "Tallik/Widgets/Lists/DotPainter.h"
+#include "Tallik/Widgets/Lists/PageViewDotIndicator.h"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "FormControlsFixture.h"
-#include "Tallik/Widgets/Slider2.h"
+#include "Tallik/Widgets/Controls/Slider2.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "FormControlsFixture.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/Toggle.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "FormsFixture.h"
 #include "Tallik/Style/IconView.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/ComboBoxList.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/StyleText.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Controls/ComboBoxList.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/StyleText.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "FormsFixture.h"
 #include "Tallik/Assets.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/OverflowText.h"
-#include "Tallik/Widgets/StyleText.h"
-#include "Tallik/Widgets/TallikInputDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/OverflowText.h"
+#include "Tallik/Widgets/Text/StyleText.h"
+#include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

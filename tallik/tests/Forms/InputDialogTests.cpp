@@ -1,10 +1,10 @@
 #include "FormsFixture.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OvalLink.h"
-#include "Tallik/Widgets/TallikInputDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QAbstractButton>
 

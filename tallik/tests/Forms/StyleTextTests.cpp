@@ -1,7 +1,7 @@
 #include "FormsFixture.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverflowText.h"
-#include "Tallik/Widgets/StyleText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/OverflowText.h"
+#include "Tallik/Widgets/Text/StyleText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

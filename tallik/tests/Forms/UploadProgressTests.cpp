@@ -1,9 +1,9 @@
 #include "FormsFixture.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/Spinner.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/UploadProgressIndicator.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/UploadProgressIndicator.h"
 
 #include <optional>
 #include <vector>

@@ -7,11 +7,11 @@
 #include "TKD/TkdAudioPlayerState.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/AudioPlayer.h"
-#include "Tallik/Widgets/StatusDot.h"
-#include "Tallik/Widgets/UnreadBadge.h"
-#include "Tallik/Widgets/UserStatus.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Media/AudioPlayer.h"
+#include "Tallik/Widgets/Badges/StatusDot.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Avatars/UserStatus.h"
 #include "TallikUtils/CallingCodes.h"
 
 #include <QHBoxLayout>

@@ -7,8 +7,8 @@
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Chat/ChatsListWidget.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QApplication>
 

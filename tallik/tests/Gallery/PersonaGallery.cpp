@@ -2,8 +2,8 @@
 // over the window, and the persona drop-down.
 #include "GalleryShots.h"
 #include "Persona/PersonaFixture.h"
-#include "Tallik/Widgets/PersonaHeader.h"
-#include "Tallik/Widgets/PersonaSelector.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Persona/PersonaSelector.h"
 
 using namespace Tallik::Widgets;
 

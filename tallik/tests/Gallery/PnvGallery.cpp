@@ -10,8 +10,8 @@
 #include "Tallik/Pnv/PNVStateLogin.h"
 #include "Tallik/Pnv/PNVVerificationField.h"
 #include "Tallik/Pnv/PNVWidget.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QLineEdit>
 

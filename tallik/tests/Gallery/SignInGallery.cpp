@@ -12,7 +12,7 @@
 #include "Tallik/Pnv/PNVEditField.h"
 #include "Tallik/Pnv/PNVStateLogin.h"
 #include "Tallik/Pnv/PNVWidget.h"
-#include "Tallik/Widgets/KitTicker.h"
+#include "Tallik/Widgets/Theme/KitTicker.h"
 
 #include <QLineEdit>
 

@@ -2,8 +2,8 @@
 
 #include "TKD/Zaz/ZazHubMeta.h"
 #include "TKD/Zaz/ZazMessage.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 using Groups::GroupsFixture;
 using Tallik::Groups::GroupInviteController;

@@ -6,7 +6,7 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QLabel>

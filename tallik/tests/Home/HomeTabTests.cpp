@@ -4,7 +4,7 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Meetings/MeetingWidget.h"
-#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeCardSize.h"
 #include "Tallik/Home/HomeView.h"
@@ -12,9 +12,9 @@
 #include "Tallik/Home/HomeWidget.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Home/JoinMeeting.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
 
 #include <QScrollBar>

@@ -2,8 +2,8 @@
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Profile/ProfileFixture.h"
-#include "Tallik/Widgets/ConfirmedActionButton.h"
-#include "Tallik/Widgets/ScaleAnimationButton.h"
+#include "Tallik/Widgets/Controls/ConfirmedActionButton.h"
+#include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QClipboard>

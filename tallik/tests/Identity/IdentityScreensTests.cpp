@@ -10,7 +10,7 @@
 #include "Tallik/Identity/StartIdentityVerificationPopup.h"
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Utils/ViewPage.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "KitFixture.h"
 #include "TKD/Zaz/Api/ZazError.h"
-#include "Tallik/Widgets/DialogFrameHeight.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/DialogFrameHeight.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QApplication>
 #include <QLabel>

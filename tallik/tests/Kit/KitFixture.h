@@ -2,9 +2,9 @@
 // The window context of the request fixture with an 800 x 600 root widget that carries the
 // overlay; clicks go to what the window's hit testing finds at a root point.
 #include "UiSupport/UiFixture.h"
-#include "Tallik/Widgets/AppOverlay.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/AppOverlay.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QTest>
 

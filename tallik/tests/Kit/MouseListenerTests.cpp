@@ -1,6 +1,6 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/MouseListener.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Controls/MouseListener.h"
 
 #include <QMouseEvent>
 #include <QPointingDevice>

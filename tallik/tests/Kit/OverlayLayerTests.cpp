@@ -1,7 +1,7 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/Barrier.h"
-#include "Tallik/Widgets/DropDownOverlayItem.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Overlay/Barrier.h"
+#include "Tallik/Widgets/Overlay/DropDownOverlayItem.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QLineEdit>
 #include <QPointer>

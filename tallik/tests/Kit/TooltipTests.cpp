@@ -1,7 +1,7 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/ArrowBox.h"
-#include "Tallik/Widgets/ArrowBoxDecoration.h"
-#include "Tallik/Widgets/TooltipOwner.h"
+#include "Tallik/Widgets/Overlay/ArrowBox.h"
+#include "Tallik/Widgets/Overlay/ArrowBoxDecoration.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
 #include <QEnterEvent>
 

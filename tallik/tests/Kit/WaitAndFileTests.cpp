@@ -1,9 +1,9 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/Barrier.h"
-#include "Tallik/Widgets/FileWidget.h"
-#include "Tallik/Widgets/ProgressOverlay.h"
-#include "Tallik/Widgets/Veil.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Overlay/Barrier.h"
+#include "Tallik/Widgets/Media/FileWidget.h"
+#include "Tallik/Widgets/Overlay/ProgressOverlay.h"
+#include "Tallik/Widgets/Overlay/Veil.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "KitFixture.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QRegularExpression>
 

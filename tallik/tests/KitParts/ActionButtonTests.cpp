@@ -1,10 +1,10 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/ConfirmedActionButton.h"
-#include "Tallik/Widgets/InkButton.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/ScaleAnimationButton.h"
-#include "Tallik/Widgets/ScrollButton.h"
-#include "Tallik/Widgets/TooltipOwner.h"
+#include "Tallik/Widgets/Controls/ConfirmedActionButton.h"
+#include "Tallik/Widgets/Controls/InkButton.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
+#include "Tallik/Widgets/Controls/ScrollButton.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QImage>
 #include <QPainter>

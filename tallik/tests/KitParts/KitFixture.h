@@ -2,7 +2,7 @@
 // The kit's tests share the window fixture (manual clock, fake core, fonts, grabs), and a scripted
 // audio-activity state.
 #include "UiSupport/UiFixture.h"
-#include "Tallik/Widgets/AudioActivityState.h"
+#include "Tallik/Widgets/Media/AudioActivityState.h"
 
 #include <map>
 

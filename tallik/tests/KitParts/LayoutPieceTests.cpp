@@ -1,16 +1,18 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/ColumnCell.h"
-#include "Tallik/Widgets/ColumnDivider.h"
-#include "Tallik/Widgets/DialogFrameHeight.h"
-#include "Tallik/Widgets/DragScrollBehavior.h"
-#include "Tallik/Widgets/EmptyWidget.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/SplitterState.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/ColumnCell.h"
+#include "Tallik/Widgets/Layout/ColumnDivider.h"
+#include "Tallik/Widgets/Dialogs/DialogFrameHeight.h"
+#include "Tallik/Widgets/Lists/DragScrollBehavior.h"
+#include "Tallik/Widgets/Layout/EmptyWidget.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/SplitterState.h"
 #include "TKD/TkdAppConfig.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScroller>
 #include <QTest>
@@ -208,6 +210,34 @@ TEST_F(Splitter, CellsStickToTheirSideAndEmptyTakesNoRoom)
     QScrollArea area;
     DragScrollBehavior::apply(&area);
     EXPECT_TRUE(QScroller::hasScroller(area.viewport()));
+}
+
+// A rebuilt slot leaves nothing behind: widgets of nested layouts are hidden and deleted too.
+using ClearLayout = KitFixture;
+
+TEST_F(ClearLayout, EmptiesNestedLayoutsAndDeletesTheirWidgetsOnTheNextTurn)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    QPointer<QLabel> top = new QLabel("top");
+    column->addWidget(top);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
+    QPointer<QLabel> inner = new QLabel("inner");
+    row->addWidget(inner);
+    host.show();
+
+    clearLayout(column);
+    EXPECT_EQ(column->count(), 0);
+    ASSERT_TRUE(top && inner); // deleted on the next turn, so a row may clear its own list
+    EXPECT_FALSE(top->isVisible());
+    EXPECT_FALSE(inner->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(top.isNull());
+    EXPECT_TRUE(inner.isNull());
+    EXPECT_TRUE(host.findChildren<QLabel*>().isEmpty());
+
+    clearLayout(nullptr);
 }
 
 TEST(DialogHeight, FractionOfTheWindowWithAFloorOfTheGivenHeight)

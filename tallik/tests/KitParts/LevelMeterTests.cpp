@@ -1,11 +1,11 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/ASLevelWidget.h"
-#include "Tallik/Widgets/CircularProgressPainter.h"
-#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/MicLevelPainter.h"
-#include "Tallik/Widgets/MicLevelWidget.h"
-#include "Tallik/Widgets/VoiceLevelPainter.h"
+#include "Tallik/Widgets/Media/ASLevelWidget.h"
+#include "Tallik/Widgets/Progress/CircularProgressPainter.h"
+#include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Media/MicLevelPainter.h"
+#include "Tallik/Widgets/Media/MicLevelWidget.h"
+#include "Tallik/Widgets/Media/VoiceLevelPainter.h"
 
 #include <QImage>
 

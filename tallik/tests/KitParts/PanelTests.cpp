@@ -1,9 +1,9 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Panel.h"
-#include "Tallik/Widgets/PanelCard.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/TimerWidget.h"
-#include "Tallik/Widgets/WritingText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/TimerWidget.h"
+#include "Tallik/Widgets/Text/WritingText.h"
 
 #include <QImage>
 

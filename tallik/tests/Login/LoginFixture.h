@@ -5,9 +5,9 @@
 #include "UiSupport/UiFixture.h"
 #include "TKDFake/MeetingsFake.h"
 #include "TKDFake/NicFake.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -3,7 +3,7 @@
 // root and its first fade done. A fade or a page turn ends on the first frame at or after its time.
 #include "LoginFixture.h"
 #include "Tallik/Login/LoginWidget.h"
-#include "Tallik/Widgets/KitTicker.h"
+#include "Tallik/Widgets/Theme/KitTicker.h"
 
 namespace Login {
 

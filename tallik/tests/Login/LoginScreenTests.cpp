@@ -7,14 +7,14 @@
 #include "Tallik/Login/SignupWidget.h"
 #include "Tallik/Pnv/PNVStateLogin.h"
 #include "Tallik/Pnv/PNVVerificationField.h"
-#include "Tallik/Widgets/KitTicker.h"
+#include "Tallik/Widgets/Theme/KitTicker.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include "Tallik/Utils/ImagePicker.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TKD/TkdMainRequests.h"
 #include "TallikRest/RestApi.h"
 #include "TallikRest/RestWiring.h"

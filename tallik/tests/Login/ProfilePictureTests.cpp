@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 #include "Tallik/Login/ProfilePicture.h"
 #include "Tallik/Utils/ImagePicker.h"
-#include "Tallik/Widgets/PictureSources.h"
+#include "Tallik/Widgets/Avatars/PictureSources.h"
 
 #include <QTemporaryDir>
 

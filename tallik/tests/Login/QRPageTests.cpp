@@ -3,7 +3,7 @@
 #include "Tallik/Login/LoginWithQRWidget.h"
 #include "Tallik/Login/QRCodeArea.h"
 #include "Tallik/Login/QRImageView.h"
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 
 #include <algorithm>
 

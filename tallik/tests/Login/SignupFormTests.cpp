@@ -2,8 +2,8 @@
 #include "Tallik/Login/ProfilePicture.h"
 #include "Tallik/Login/SignupWidget.h"
 #include "Tallik/Utils/ImagePicker.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 #include "Tallik/Login/CenteredTermOfService.h"
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
 
 using namespace Tallik::Login;

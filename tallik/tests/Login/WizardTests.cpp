@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 #include "Tallik/Login/LoginWizardWidget.h"
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Login/WelcomePage.h"
 #include "Tallik/Login/WizardDots.h"
 #include "Tallik/Login/WizardWidget.h"

@@ -1,11 +1,11 @@
 #include "MediaFixture.h"
 #include "TKD/TkdAudioPlayer.h"
-#include "Tallik/Widgets/AudioPlayButton.h"
-#include "Tallik/Widgets/AudioPlayer.h"
-#include "Tallik/Widgets/AudioPlayerRow.h"
-#include "Tallik/Widgets/AudioTimeline.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/WavePainter.h"
+#include "Tallik/Widgets/Media/AudioPlayButton.h"
+#include "Tallik/Widgets/Media/AudioPlayer.h"
+#include "Tallik/Widgets/Media/AudioPlayerRow.h"
+#include "Tallik/Widgets/Media/AudioTimeline.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Media/WavePainter.h"
 
 #include <QLabel>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/Meetings/MeetingMsgEditorAttachment.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "Tallik/Meetings/MeetingDelete.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
 
 using namespace Tallik::Meetings;

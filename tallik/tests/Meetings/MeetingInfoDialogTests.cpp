@@ -5,8 +5,8 @@
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/ViewMeetingInviteDialog.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>

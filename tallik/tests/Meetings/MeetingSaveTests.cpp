@@ -3,7 +3,7 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 #include "Tallik/Meetings/MeetingCreate.h"
 #include "Tallik/Meetings/MeetingSave.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

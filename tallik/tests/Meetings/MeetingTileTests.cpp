@@ -1,6 +1,6 @@
 #include "Meetings/MeetingsFixture.h"
 #include "Tallik/Meetings/MeetingWidget.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QCoreApplication>
 

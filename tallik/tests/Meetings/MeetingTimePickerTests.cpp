@@ -4,8 +4,8 @@
 #include "Tallik/Meetings/MeetingTimePickerWidget.h"
 #include "Tallik/Meetings/NumbersWheelController.h"
 #include "Tallik/Meetings/WheelWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
 #include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Notifications/NotificationList.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Notifications/NotificationBell.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 #include <QCoreApplication>
 

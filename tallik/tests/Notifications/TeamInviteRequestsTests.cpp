@@ -1,7 +1,7 @@
 #include "Groups/GroupsFixture.h"
 
 #include "Tallik/Notifications/TeamInviteRequests.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 using Groups::GroupsFixture;
 using Tallik::Notifications::TeamInviteRequests;

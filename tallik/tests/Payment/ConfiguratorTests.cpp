@@ -1,9 +1,9 @@
 #include "PaymentFixture.h"
-#include "Tallik/Widgets/AmountLineEdit.h"
-#include "Tallik/Widgets/PaymentConfiguratorWidget.h"
-#include "Tallik/Widgets/PaymentTypeTab.h"
-#include "Tallik/Widgets/PaymentWidgetUtil.h"
-#include "Tallik/Widgets/TallikPaymentStyle.h"
+#include "Tallik/Widgets/Text/AmountLineEdit.h"
+#include "Tallik/Widgets/Payment/PaymentConfiguratorWidget.h"
+#include "Tallik/Widgets/Payment/PaymentTypeTab.h"
+#include "Tallik/Widgets/Payment/PaymentWidgetUtil.h"
+#include "Tallik/Widgets/Payment/TallikPaymentStyle.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include "PaymentFixture.h"
-#include "Tallik/Widgets/CallFlow.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/WidgetIvrItem.h"
+#include "Tallik/CallFlow/CallFlow.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/CallFlow/WidgetIvrItem.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "TKL/Payment/CurrencyInputFormatter.h"
 #include "TKL/Payment/DoubleInputFormatter.h"
 #include "TKL/Payment/PriceUtils.h"
-#include "Tallik/Widgets/AmountLineEdit.h"
+#include "Tallik/Widgets/Text/AmountLineEdit.h"
 
 #include <gtest/gtest.h>
 

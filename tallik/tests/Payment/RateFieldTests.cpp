@@ -1,7 +1,7 @@
 #include "PaymentFixture.h"
-#include "Tallik/Widgets/AmountLineEdit.h"
-#include "Tallik/Widgets/RateField.h"
-#include "Tallik/Widgets/TallikRateFieldStyle.h"
+#include "Tallik/Widgets/Text/AmountLineEdit.h"
+#include "Tallik/Privacy/RateField.h"
+#include "Tallik/Privacy/TallikRateFieldStyle.h"
 
 #include <QLabel>
 #include <QTest>

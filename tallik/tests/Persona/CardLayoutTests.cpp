@@ -1,10 +1,10 @@
 #include "PersonaFixture.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
-#include "Tallik/Widgets/ListDotIndicator.h"
-#include "Tallik/Widgets/TooltipOwner.h"
-#include "Tallik/Widgets/VerifiedInfo.h"
+#include "Tallik/Widgets/Lists/ListDotIndicator.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
+#include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "PersonaFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
-#include "Tallik/Widgets/ContactPhoneSelector.h"
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QLabel>
 

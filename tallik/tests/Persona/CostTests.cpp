@@ -1,7 +1,7 @@
 #include "PersonaFixture.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
-#include "Tallik/Widgets/CallPrice.h"
-#include "Tallik/Widgets/RoundBox.h"
+#include "Tallik/Widgets/Persona/CallPrice.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include <QLabel>
 

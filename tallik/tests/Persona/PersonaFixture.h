@@ -8,9 +8,9 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/AppOverlay.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/AppOverlay.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/TkdSubscription.h"
 #include "TKD/Zaz/ZazUser.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/PersonaHeader.h"
-#include "Tallik/Widgets/PersonaHooks.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Persona/PersonaHooks.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

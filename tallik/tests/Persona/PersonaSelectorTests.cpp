@@ -1,12 +1,12 @@
 #include "PersonaFixture.h"
 #include "TKD/TkdSubscription.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Widgets/FitScrollArea.h"
-#include "Tallik/Widgets/PersonaHeader.h"
-#include "Tallik/Widgets/PersonaHooks.h"
-#include "Tallik/Widgets/PersonaNumberPopup.h"
-#include "Tallik/Widgets/PersonaSelector.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Layout/FitScrollArea.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Persona/PersonaHooks.h"
+#include "Tallik/Widgets/Persona/PersonaNumberPopup.h"
+#include "Tallik/Widgets/Persona/PersonaSelector.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 #include <memory>
 

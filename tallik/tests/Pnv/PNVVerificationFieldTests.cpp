@@ -7,7 +7,7 @@
 #include "Tallik/Pnv/PNVVerificationField.h"
 #include "Tallik/Pnv/PNVWidget.h"
 #include "Tallik/Pnv/PinCodeField.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The window context of the UI fixture whose native sign-in requests behave as the core's do:
 // each create hands out a handle, the link is kept, and tests answer a request by firing its
 // callbacks, as the window queue would. The application clock is the manual scheduler's.
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OverlayRoot.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TKDFake/Core.h"
 #include "UiSupport/UiFixture.h"
 

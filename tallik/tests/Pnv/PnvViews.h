@@ -3,7 +3,7 @@
 // clicks and typing.
 #include "Tallik/Pnv/FittedText.h"
 #include "Tallik/Pnv/SpanText.h"
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "Profile/ProfileFixture.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Privacy/PolicyPage.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
 

@@ -8,7 +8,7 @@
 #include "Tallik/Privacy/ContactPreviewPage.h"
 #include "Tallik/Privacy/GroupPreviewPage.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <string>
 

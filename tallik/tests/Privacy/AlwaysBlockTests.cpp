@@ -10,7 +10,7 @@
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Privacy/AddBlockContactPage.h"
 #include "Tallik/Utils/BlockList.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
 

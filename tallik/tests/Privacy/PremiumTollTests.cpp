@@ -4,12 +4,12 @@
 #include "Profile/ProfileFixture.h"
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Privacy/PremiumTollPage.h"
-#include "Tallik/Widgets/AmountLineEdit.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/AmountLineEdit.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QLineEdit>
 

@@ -6,8 +6,8 @@
 #include "Tallik/Privacy/ScheduleRules.h"
 #include "Tallik/Privacy/SchedulePage.h"
 #include "TallikUtils/DateTimeUtils.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Toggle.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QLineEdit>
 #include <QVariantAnimation>

@@ -11,8 +11,8 @@
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -3,12 +3,12 @@
 #include "Tallik/Contacts/ProfileEditorMixin.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
-#include "Tallik/Widgets/RadioBox.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>

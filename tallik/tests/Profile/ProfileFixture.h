@@ -6,8 +6,8 @@
 #include "TKDFake/Core.h"
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QDir>
 #include <QPointer>

@@ -13,8 +13,8 @@
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
 #include "Tallik/Profile/ProfileViewController.h"
 #include "Tallik/Profile/ProfileWidget.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ProfileFixture.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "Tallik/Utils/ProfileUtils.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <deque>
 #include <map>

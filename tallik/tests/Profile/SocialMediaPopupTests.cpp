@@ -1,6 +1,6 @@
 #include "ProfileFixture.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
-#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Groups/GroupCreatePage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
-#include "Tallik/Widgets/PromptTextField.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikPrompt.h"
+#include "Tallik/Widgets/Text/PromptTextField.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikPrompt.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Profile/ProfileVoicemail.h"
 #include "Tallik/Utils/SubscriptionController.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 using Tallik::Profile::ProfileVoicemail;
 

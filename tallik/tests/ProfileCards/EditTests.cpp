@@ -7,9 +7,9 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -4,8 +4,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QAction>
 #include <QApplication>

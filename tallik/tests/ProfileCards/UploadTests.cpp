@@ -1,8 +1,8 @@
 #include "ChatPages/ChatPagesFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "UiSupport/UiFixture.h"
 
-#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "ServiceFixture.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Utils/BlockList.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QApplication>
 

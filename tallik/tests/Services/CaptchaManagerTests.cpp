@@ -2,9 +2,9 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Utils/CaptchaManager.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/LinesLabel.h"
-#include "Tallik/Widgets/OverlayRoot.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "ServiceFixture.h"
 #include "Tallik/Utils/SubscriptionController.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <optional>
 #include <string>

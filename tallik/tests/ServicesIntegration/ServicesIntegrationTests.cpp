@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/CaptchaManager.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "TallikRest/AccessToken.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Settings/UpdateDialog.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
 

@@ -5,7 +5,7 @@
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Utils/Semaphore.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "TallikUtils/Nullable.h"
 #include "TallikUtils/ObjectExtension.h"
 #include "TallikUtils/StringResourceExtension.h"

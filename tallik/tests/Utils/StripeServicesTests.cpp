@@ -2,8 +2,8 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Mw/StripePaymentManager.h"
 #include "Tallik/Utils/StripeStatusManager.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <string>
 #include <vector>

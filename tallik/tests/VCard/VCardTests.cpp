@@ -2,7 +2,7 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Utils/VCard.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QBuffer>
 #include <QDir>

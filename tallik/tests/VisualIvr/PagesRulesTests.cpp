@@ -6,7 +6,7 @@
 #include "Tallik/VisualIvr/VisualIvrCompany.h"
 #include "Tallik/VisualIvr/VisualIvrDirections.h"
 #include "Tallik/VisualIvr/VisualIvrPayment.h"
-#include "Tallik/Widgets/PriceChip.h"
+#include "Tallik/Widgets/Payment/PriceChip.h"
 #include "UiSupport/ApiUiFixture.h"
 
 #include <QApplication>

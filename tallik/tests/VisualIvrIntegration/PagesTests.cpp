@@ -6,8 +6,8 @@
 #include "Tallik/VisualIvr/VisualIvrDirections.h"
 #include "Tallik/VisualIvr/VisualIvrPayment.h"
 #include "Tallik/VisualIvr/VisualIvrPlayMessage.h"
-#include "Tallik/Widgets/PriceChipRow.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Payment/PriceChipRow.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "VisualIvrFixture.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/WalletManager.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
 #include "Tallik/Wallet/WalletDialogs.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
 

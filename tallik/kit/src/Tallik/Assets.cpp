@@ -2,7 +2,7 @@
 
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Style/IconView.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <array>
 #include <optional>

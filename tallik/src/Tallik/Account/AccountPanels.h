@@ -11,7 +11,7 @@
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/BlockListListenerMixin.h"
-#include "Tallik/Widgets/RebuildingPanel.h"
+#include "Tallik/Widgets/Layout/RebuildingPanel.h"
 #include "TallikUtils/CallingCodes.h"
 
 #include <QWidget>

@@ -8,8 +8,8 @@
 #include "Tallik/Identity/IdentityVerificationPanel.h"
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Panel.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/Panel.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

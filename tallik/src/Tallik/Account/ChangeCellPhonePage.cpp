@@ -5,10 +5,10 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/PNVWidget.h"
-#include "Tallik/Widgets/PrivacyUi.h"
-#include "Tallik/Utils/ProgressHold.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QDateTime>
 #include <QFont>

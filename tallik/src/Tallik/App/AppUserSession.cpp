@@ -12,7 +12,7 @@
 #include "Tallik/Mw/ConfWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Utils/StripeStatusManager.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 namespace Tallik::App {
 

@@ -7,7 +7,7 @@
 // State per window in ctx.single<IncomingCallWindow::State>(); GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCSListImpl.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QList>
 #include <QPointF>

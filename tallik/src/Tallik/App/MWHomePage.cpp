@@ -14,7 +14,7 @@
 #include "Tallik/Groups/GroupsWidget.h"
 #include "Tallik/Notifications/NotificationsWiring.h"
 #include "Tallik/Settings/SettingsWidget.h"
-#include "Tallik/Widgets/PersonaHooks.h"
+#include "Tallik/Widgets/Persona/PersonaHooks.h"
 
 namespace Tallik::App {
 

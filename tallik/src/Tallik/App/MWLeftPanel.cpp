@@ -8,8 +8,8 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/App/MWLeftPanelButton.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/UpdateBadge.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Badges/UpdateBadge.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

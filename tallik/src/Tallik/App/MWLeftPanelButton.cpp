@@ -6,9 +6,9 @@
 #include "Tallik/App/MWLeftPanel.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 #include <QPainter>
 #include <QPainterPath>

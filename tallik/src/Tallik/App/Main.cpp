@@ -11,7 +11,7 @@
 #include "Tallik/Dev/UiProbe.h"
 #include "Tallik/Settings/UpdateDialog.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 namespace Tallik::App {
 

@@ -22,7 +22,7 @@
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Utils/PhoneNumber.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/RestApi.h"
 
 namespace Tallik::App {

@@ -2,7 +2,7 @@
 
 #include "TKD/TkdAudioPlayer.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/AudioPlayerRow.h"
+#include "Tallik/Widgets/Media/AudioPlayerRow.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "Tallik/CallFlow/FlowItem.h"
 
 #include "Tallik/Utils/SubscriptionDisplay.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -7,9 +7,9 @@
 #include "TKD/Nic/NICView.h"
 #include "TallikRest/HttpUtils.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QCryptographicHash>
 #include <QDir>

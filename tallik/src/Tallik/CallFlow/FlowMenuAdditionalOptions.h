@@ -7,7 +7,7 @@
 // field masks what is typed and takes at most 6 digits.
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/Utils/ViewPage.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QPointer>
 

@@ -6,9 +6,9 @@
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TallikUtils/TextUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
 

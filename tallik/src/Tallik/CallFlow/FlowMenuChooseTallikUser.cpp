@@ -6,7 +6,7 @@
 #include "TallikUtils/TextUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QVBoxLayout>
 

@@ -3,14 +3,14 @@
 #include "TKD/UiContext.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ColumnDivider.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/Toggle.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ColumnDivider.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

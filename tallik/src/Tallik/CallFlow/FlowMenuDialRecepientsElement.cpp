@@ -4,9 +4,9 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/ContactAvatar.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -3,9 +3,9 @@
 #include "Tallik/CallFlow/FlowMapUtils.h"
 #include "Tallik/CallFlow/FlowMenuChooseAddress.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

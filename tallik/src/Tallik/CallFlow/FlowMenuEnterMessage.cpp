@@ -1,10 +1,10 @@
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 
 #include "Tallik/CallFlow/FlowPromptUpload.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikPrompt.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikPrompt.h"
 
 #include <QVBoxLayout>
 

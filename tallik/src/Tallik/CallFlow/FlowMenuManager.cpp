@@ -4,9 +4,9 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
 #include "TKL/Ivr/IvrUtils.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikInputDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <algorithm>
 #include <exception>

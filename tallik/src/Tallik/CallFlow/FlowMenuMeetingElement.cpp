@@ -4,7 +4,7 @@
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/ContactAvatar.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
 
 
 namespace Tallik::CallFlow {

@@ -4,9 +4,9 @@
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 #include <QPointer>

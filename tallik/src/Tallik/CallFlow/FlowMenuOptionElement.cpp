@@ -1,8 +1,8 @@
 #include "Tallik/CallFlow/FlowMenuOptionElement.h"
 
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QHBoxLayout>
 

@@ -1,12 +1,12 @@
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
 
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/PaymentConfiguratorWidget.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikPaymentStyle.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Payment/PaymentConfiguratorWidget.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Payment/TallikPaymentStyle.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

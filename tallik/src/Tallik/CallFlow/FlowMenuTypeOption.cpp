@@ -1,8 +1,8 @@
 #include "Tallik/CallFlow/FlowMenuTypeOption.h"
 
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

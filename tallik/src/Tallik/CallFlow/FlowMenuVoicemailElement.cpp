@@ -7,7 +7,7 @@
 #include "Tallik/CallFlow/FlowNames.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/ContactAvatar.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

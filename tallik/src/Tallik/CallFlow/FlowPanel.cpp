@@ -5,7 +5,7 @@
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuPanel.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QVBoxLayout>
 

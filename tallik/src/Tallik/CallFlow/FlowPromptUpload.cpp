@@ -1,6 +1,6 @@
 #include "Tallik/CallFlow/FlowPromptUpload.h"
 
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 namespace Tallik::CallFlow {
 

@@ -3,10 +3,10 @@
 #include "TKD/UiContext.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikPrompt.h"
-#include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikPrompt.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 
 #include <QVBoxLayout>
 

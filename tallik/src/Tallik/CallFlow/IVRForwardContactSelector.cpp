@@ -5,8 +5,8 @@
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Chat/ContactsPickerWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -9,12 +9,12 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
-#include "Tallik/Widgets/ContactAvatar.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/CallFlow.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/CallFlow/CallFlow.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

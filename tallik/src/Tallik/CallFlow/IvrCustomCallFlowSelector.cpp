@@ -3,8 +3,8 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/FlowItem.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
 #include <QPainter>

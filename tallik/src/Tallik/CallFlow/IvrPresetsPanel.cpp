@@ -8,10 +8,10 @@
 #include "TallikRest/AccessToken.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
-#include "Tallik/Widgets/Panel.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/WaitIndicator.h"
-#include "Tallik/Widgets/WidgetIvrItem.h"
+#include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
+#include "Tallik/CallFlow/WidgetIvrItem.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -7,11 +7,11 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Calls/RecentPickRows.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TextTabs.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/TextTabs.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "Tallik/Calls/AnswerButton.h"
 
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 // after their call went still read a live state. GUI thread only.
 #include "TKD/TkdASState.h"
 #include "TKD/TkdCallSessionImpl.h"
-#include "Tallik/Widgets/AudioActivityState.h"
+#include "Tallik/Widgets/Media/AudioActivityState.h"
 
 #include <map>
 #include <memory>

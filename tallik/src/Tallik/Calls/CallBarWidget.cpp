@@ -5,14 +5,14 @@
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/HostLobbyOverlay.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/CallAvatar.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TintedIcon.h"
-#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

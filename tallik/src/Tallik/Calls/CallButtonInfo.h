@@ -2,7 +2,7 @@
 // Tallik::Calls::CallButtonInfo: one feature of the in-call screen's buttons: id, titles and icon
 // (each optionally computed from the call when asked), its action, an optional chevron with its
 // own action, and its state. The getters evaluate the callbacks on every call.
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QString>
 

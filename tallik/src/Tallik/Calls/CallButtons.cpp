@@ -10,8 +10,8 @@
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Settings/DeviceSelector.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
 

@@ -7,7 +7,7 @@
 // bottom row slots 4 and 5 and More, which lists every feature. States, titles and icons are read
 // from the call at every build and every menu opening. GUI thread only.
 #include "Tallik/Calls/CallButtonInfo.h"
-#include "Tallik/Widgets/CallScale.h"
+#include "Tallik/Widgets/Layout/CallScale.h"
 #include "Tallik/Calls/RoundCallButton.h"
 
 #include "TKD/TkdCallSessionImpl.h"

@@ -4,10 +4,10 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Mw/StripePaymentManager.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>

@@ -6,13 +6,13 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Calls/CallAudioActivity.h"
-#include "Tallik/Widgets/ASLevelWidget.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Media/ASLevelWidget.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

@@ -5,7 +5,7 @@
 // themselves or else the speaking level, and a menu to mute or unmute, message or remove them.
 // Rebuilds on every participant event of the session. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,17 +4,17 @@
 #include "TKL/Ivr/VisualIvr.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallPopup.h"
-#include "Tallik/Widgets/CallScale.h"
+#include "Tallik/Widgets/Layout/CallScale.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/PhoneHomePage.h"
 #include "Tallik/Calls/PhoneViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

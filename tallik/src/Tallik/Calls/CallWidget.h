@@ -10,7 +10,7 @@
 // the current id. The panel, once shown, carries the mute, hang-up and speaker row while expanded;
 // collapsed, the screen's column takes one more flexible space. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
-#include "Tallik/Widgets/CallScale.h"
+#include "Tallik/Widgets/Layout/CallScale.h"
 #include "TKD/TkdUserSession.h"
 
 #include <QPointer>

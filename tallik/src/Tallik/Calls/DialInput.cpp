@@ -2,8 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Calls/DialRules.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>

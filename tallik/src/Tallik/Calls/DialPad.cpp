@@ -10,8 +10,8 @@
 #include "Tallik/Calls/DialRules.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/SearchNumber.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QGridLayout>
 #include <QPainter>

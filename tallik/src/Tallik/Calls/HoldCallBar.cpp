@@ -3,10 +3,10 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/CallAvatar.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

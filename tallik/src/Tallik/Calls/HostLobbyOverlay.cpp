@@ -1,7 +1,7 @@
 #include "Tallik/Calls/HostLobbyOverlay.h"
 
 #include "Tallik/Calls/HostLobbyWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>

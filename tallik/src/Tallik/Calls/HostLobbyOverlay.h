@@ -2,7 +2,7 @@
 // Tallik::Calls::HostLobbyOverlay: the host-lobby panel of the main window as an overlay item: a
 // white panel 500 wide and at most 800 high, 80 from the top and 20 from the right and bottom of
 // the window, holding HostLobbyWidget; Escape closes it. GUI thread only.
-#include "Tallik/Widgets/OverlayItem.h"
+#include "Tallik/Widgets/Overlay/OverlayItem.h"
 
 #include <functional>
 

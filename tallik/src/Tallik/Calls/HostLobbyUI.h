@@ -9,7 +9,7 @@
 // main window. Every lobby event runs the update callback, which rebuilds. GUI thread only.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdCallSessionImpl.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QColor>
 #include <QPointF>

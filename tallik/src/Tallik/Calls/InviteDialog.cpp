@@ -10,12 +10,12 @@
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TextTabs.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/TextTabs.h"
 
 #include <QAbstractButton>
 #include <QFrame>

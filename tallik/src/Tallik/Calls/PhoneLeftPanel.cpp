@@ -2,7 +2,7 @@
 
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/RecentsList.h"
-#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 
 #include <QVBoxLayout>
 

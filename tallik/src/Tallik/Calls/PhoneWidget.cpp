@@ -8,7 +8,7 @@
 #include "Tallik/Calls/PhoneLeftPanel.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/RecentsList.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -6,7 +6,7 @@
 // built again when the page stack or the active call changes, the held call's bar when the held
 // call does. Named "page.phone". GUI thread only.
 #include "TKD/TkdUserSession.h"
-#include "Tallik/Widgets/SplitterState.h"
+#include "Tallik/Widgets/Layout/SplitterState.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 namespace Tallik::Calls {
 

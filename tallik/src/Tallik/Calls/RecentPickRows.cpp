@@ -4,7 +4,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "Tallik/Mw/Recent.h"
-#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 
 #include <QPalette>
 #include <QScrollArea>

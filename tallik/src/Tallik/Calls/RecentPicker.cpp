@@ -9,7 +9,7 @@
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "Tallik/Calls/RecentPickRows.h"
 #include "Tallik/Contacts/CntList.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QFrame>
 #include <QScrollArea>

@@ -16,12 +16,12 @@
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Utils/SearchNumber.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TooltipOwner.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

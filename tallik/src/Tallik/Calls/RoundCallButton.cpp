@@ -1,11 +1,11 @@
 #include "Tallik/Calls/RoundCallButton.h"
 
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/MicLevelWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/TappableWidget.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Media/MicLevelWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 // scale, white ring of 5 x scale) at the disc's lower right runs its own action; an optional
 // microphone level overlaps the icon. A right click asks for the replace menu when the button can
 // be replaced, else explains that it cannot. GUI thread only.
-#include "Tallik/Widgets/AudioActivityState.h"
+#include "Tallik/Widgets/Media/AudioActivityState.h"
 
 #include <QPixmap>
 #include <QPointF>

@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 namespace Tallik::Calls {
 

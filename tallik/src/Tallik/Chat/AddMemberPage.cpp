@@ -8,18 +8,18 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
-#include "Tallik/Widgets/NewChatTap.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/Controls/NewChatTap.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -83,7 +83,7 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
 
 void AddMemberPage::rebuildCheckBox()
 {
-    ContactsPickerLayout::clear(m_checkSlot);
+    Widgets::clearLayout(m_checkSlot);
     if (!m_checkSlot) return;
     if (isPrivate()) {
         m_checkSlot->addSpacing(12);

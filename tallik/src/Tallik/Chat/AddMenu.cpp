@@ -10,9 +10,9 @@
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/StripeStatusManager.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/ChatAvatar.h"
 
-#include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
@@ -12,13 +12,13 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TallikUtils/TextUtils.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/AvatarPaint.h"
-#include "Tallik/Widgets/ContactAvatar.h"
-#include "Tallik/Widgets/GroupAvatar.h"
-#include "Tallik/Widgets/StatusDot.h"
-#include "Tallik/Widgets/UserAvatar.h"
-#include "Tallik/Widgets/UserStatus.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/AvatarPaint.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Avatars/GroupAvatar.h"
+#include "Tallik/Widgets/Badges/StatusDot.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Avatars/UserStatus.h"
 
 #include <QImage>
 #include <QPainter>

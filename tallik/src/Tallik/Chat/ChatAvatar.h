@@ -5,7 +5,7 @@
 // the painter form serves lists that paint their rows. avatarInfo gives the same descriptions to
 // another window. Stateless.
 #include "TKD/TkdAvatarInfo.h"
-#include "Tallik/Widgets/AvatarBorderType.h"
+#include "Tallik/Widgets/Avatars/AvatarBorderType.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,11 +1,11 @@
 #include "Tallik/Chat/ChatInvoiceNotPaidPopup.h"
 
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QVBoxLayout>
 

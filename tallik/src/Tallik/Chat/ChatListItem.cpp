@@ -10,12 +10,12 @@
 #include "Tallik/Chat/ChatsListHooks.h"
 #include "Tallik/Chat/ChatsListState.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/TextLook.h"
-#include "Tallik/Widgets/UnreadBadge.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/TextLook.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,8 +4,8 @@
 // mark, the muted icon and the time or a wait indicator; below it who types, "<draft>", the last
 // message or "No messages", the unread badge and the pin. Its context menu's entries. Stateless.
 #include "Tallik/Chat/ChatAvatar.h"
-#include "Tallik/Widgets/CMItem.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -6,11 +6,11 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Chat/ChatsListModel.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/ContactAvatar.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/GroupAvatar.h"
-#include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Avatars/GroupAvatar.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

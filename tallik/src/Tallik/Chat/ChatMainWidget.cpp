@@ -3,10 +3,10 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Chat/ChatScreenHooks.h"
 #include "Tallik/Chat/ChatViewController.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

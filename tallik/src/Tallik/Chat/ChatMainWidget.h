@@ -3,7 +3,7 @@
 // new-chat button 16 px from its right and bottom edges, and the top page of the chat tab's page
 // stack at the right (rebuilt whenever the stack changes), in a splitter whose divider keeps its
 // place for the run, all under the call bar. Named "page.chat".
-#include "Tallik/Widgets/SplitterState.h"
+#include "Tallik/Widgets/Layout/SplitterState.h"
 
 #include <QWidget>
 

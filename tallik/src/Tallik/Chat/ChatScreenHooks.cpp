@@ -5,7 +5,7 @@
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/GroupChatInfoPage.h"
 #include "Tallik/Chat/NewChatPage.h"
-#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "TallikUtils/TextUtils.h"
 
 #include <QWidget>

@@ -27,7 +27,7 @@
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/SendInvoice.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 // screen the request popup (the found messages) and the result view (the history around the
 // opened message). A change notifier: the request popups listen to it. Thread: the UI thread.
 #include "TKD/Lifetime.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QPointer>
 #include <QString>

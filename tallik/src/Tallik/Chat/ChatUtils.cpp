@@ -2,7 +2,7 @@
 
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessage.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 namespace Tallik::Chat {
 

@@ -14,7 +14,7 @@
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Utils/BlockListListenerMixin.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 #include "TallikRest/Contacts/Contact.h"
 
 #include <QPointer>

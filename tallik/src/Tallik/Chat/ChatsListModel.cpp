@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <algorithm>
 

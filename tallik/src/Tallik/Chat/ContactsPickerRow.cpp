@@ -1,15 +1,15 @@
 #include "Tallik/Chat/ContactsPickerRow.h"
 
 #include "TKD/Zaz/ZazContact.h"
-#include "Tallik/Widgets/NewChatTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/ContactAvatar.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/NewChatTap.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -7,16 +7,16 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/CompactContactPicker.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Utils/SearchNumber.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RowsArea.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Lists/RowsArea.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -119,7 +119,7 @@ QWidget* ContactsPickerWidget::row(int index) const
 
 void ContactsPickerWidget::rebuildModeSelector()
 {
-    ContactsPickerLayout::clear(m_modeSlot);
+    Widgets::clearLayout(m_modeSlot);
     if (!m_options.withModeSelector || !m_filter) return;
     m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, m_filter->mode(), [this](uint32_t mode) {
         if (m_filter) m_filter->setFilter(mode, m_filter->text());
@@ -128,7 +128,7 @@ void ContactsPickerWidget::rebuildModeSelector()
 
 void ContactsPickerWidget::rebuildRows()
 {
-    ContactsPickerLayout::clear(m_rows);
+    Widgets::clearLayout(m_rows);
     if (!m_filter) return;
     const uint32_t n = m_filter->size();
     if (n == 0 && !m_filter->text().trimmed().isEmpty()) {

@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazRegularFileAttachmentInfo.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
-#include "Tallik/Widgets/FileWidget.h"
+#include "Tallik/Widgets/Media/FileWidget.h"
 
 #include <QImageReader>
 #include <QPainter>

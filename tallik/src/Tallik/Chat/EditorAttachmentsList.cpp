@@ -12,12 +12,12 @@
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -2,9 +2,9 @@
 
 #include "Tallik/Chat/GifPickerGrid.h"
 #include "Tallik/Chat/Messages/GiphyStore.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include "TKD/UiContext.h"
 #include "TKL/Giphy/GiphyClient.h"

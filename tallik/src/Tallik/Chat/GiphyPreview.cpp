@@ -2,8 +2,8 @@
 
 #include "Tallik/Chat/Messages/GiphyWidget.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/Zaz/ZazChat.h"
-#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>

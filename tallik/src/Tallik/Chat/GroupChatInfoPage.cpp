@@ -11,25 +11,25 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/ChatProfileEditor.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
-#include "Tallik/Widgets/NewChatTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Controls/NewChatTap.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TextLook.h"
-#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Text/TextLook.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -195,7 +195,7 @@ QWidget* GroupChatInfoPage::_content()
 void GroupChatInfoPage::fillMembers()
 {
     if (!m_rows) return;
-    ContactsPickerLayout::clear(m_rows);
+    Widgets::clearLayout(m_rows);
     for (int i = 0; i < static_cast<int>(m_shownMembers.size()); ++i) m_rows->addWidget(_buildMember(i));
 }
 

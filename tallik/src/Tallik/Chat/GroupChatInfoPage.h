@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Utils/PageWithMenu.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QPointer>
 #include <QRect>

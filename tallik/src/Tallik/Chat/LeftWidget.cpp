@@ -6,8 +6,8 @@
 #include "Tallik/Chat/ChatsListHooks.h"
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Utils/RootViewController.h"
-#include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/Text/TextController.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 
 #include <QVBoxLayout>
 

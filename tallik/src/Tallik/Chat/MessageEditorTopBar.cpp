@@ -1,9 +1,9 @@
 #include "Tallik/Chat/MessageEditorTopBar.h"
 
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QPainter>
 

@@ -16,10 +16,10 @@
 #include "Tallik/Chat/MessageEditorForwardPreview.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/ProgressOverlay.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/ProgressOverlay.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "TallikRest/Json.h"
 
 #include <QHBoxLayout>

@@ -6,12 +6,12 @@
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/Mw/AccountWarning.h"
 #include "Tallik/Mw/StripePaymentManager.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>

@@ -6,11 +6,11 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/ChatsListWidget.h"
-#include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
-#include "Tallik/Widgets/PersonaSelector.h"
+#include "Tallik/Widgets/Text/TextController.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Persona/PersonaSelector.h"
 
 #include <QVBoxLayout>
 

@@ -3,11 +3,11 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
-#include "Tallik/Widgets/NewChatTap.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/NewChatTap.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/NewChatNextButton.h"
 
-#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/Controls/Button.h"
 
 namespace Tallik::Chat {
 

@@ -2,7 +2,7 @@
 // Tallik::Chat::NewChatNextButton: the title bar's slot of a picking page's round next button.
 // setAction swaps the button in place: with an action the accent button, without it the faded
 // disabled one; the page stays as it is.
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -11,7 +11,7 @@
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Chat/ContactsPickerWidget.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/NewChatChatRow.h"
@@ -19,10 +19,10 @@
 #include "Tallik/Chat/NewChatPageGuard.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -180,7 +180,7 @@ void NewChatPage::draw()
 {
     fillChats();
     m_shownChats = chatsShown();
-    ContactsPickerLayout::clear(m_modeSlot);
+    Widgets::clearLayout(m_modeSlot);
     m_shownMode = 0;
     if (const auto& filter = m_selector->filter) {
         m_shownMode = filter->mode();
@@ -209,7 +209,7 @@ bool NewChatPage::showsNoResults() const
 
 void NewChatPage::fillChats()
 {
-    ContactsPickerLayout::clear(m_chatsSlot);
+    Widgets::clearLayout(m_chatsSlot);
     if (m_existingChats.empty() || !m_chatsSlot) return;
     m_chatsSlot->addSpacing(20);
     auto* heading = KitLabel::make("Existing chats", KitFont::regular(14), QColor::fromRgba(KitColors::grey));
@@ -227,7 +227,7 @@ void NewChatPage::fillChats()
 
 void NewChatPage::fillContacts()
 {
-    ContactsPickerLayout::clear(m_contactsSlot);
+    Widgets::clearLayout(m_contactsSlot);
     m_shownContacts.clear();
     m_shownNoResults = false;
     const auto& filter = m_selector->filter;

@@ -3,7 +3,7 @@
 // under its anchor (the picker), exactly as wide, and may use the height down to 20 px above the
 // overlay's bottom; the content sits at its top left. It does not fix its own position, and leaves
 // the focus, the Escape key and the clicks beside it to the picker, which closes it.
-#include "Tallik/Widgets/RelatedOverlayItem.h"
+#include "Tallik/Widgets/Overlay/RelatedOverlayItem.h"
 
 namespace Tallik::Chat {
 

@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "TallikRest/AccessToken.h"
 
 namespace Tallik::CloudFiles {

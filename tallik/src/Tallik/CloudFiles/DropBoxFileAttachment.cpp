@@ -5,9 +5,9 @@
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,25 +7,25 @@
 #include "Tallik/Utils/FailedListView.h"
 #include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/ImagePicker.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ColumnDivider.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/ProgressOverlay.h"
-#include "Tallik/Widgets/RadioBox.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ColumnDivider.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/ProgressOverlay.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikUtils/CommonUtils.h"
 #include "TallikUtils/DateTimeUtils.h"
@@ -697,7 +697,7 @@ QWidget* DropBoxFilesScreen::fileItem(int index)
         mark->setObjectName("dropBoxFileMark");
         h->addWidget(mark);
     }
-    auto* tap = new Groups::GroupTap(row, [self, index] {
+    auto* tap = new Widgets::TapBox(row, [self, index] {
         if (self) self->tapEntry(index);
     });
     ContextMenu::region(ctx, tap, [self, &ctx, file](QPointF at) {
@@ -727,7 +727,7 @@ QWidget* DropBoxFilesScreen::selectedItem(const DBFile& file)
     name->setMaximumWidth(150);
     h->addWidget(name);
     QPointer<DropBoxFilesScreen> self(this);
-    auto* close = new Groups::GroupTap(new AssetIcon(ctx, "assets/img/close.svg", {14, 14}), [self, file] {
+    auto* close = new Widgets::TapBox(new AssetIcon(ctx, "assets/img/close.svg", {14, 14}), [self, file] {
         if (self) self->toggle(file);
     });
     close->setObjectName("dropBoxSelectedClose");

@@ -17,8 +17,8 @@
 #include "Tallik/ESign/SignRequestAttachment.h"
 #include "Tallik/ESign/SignRequestDefaults.h"
 #include "Tallik/Utils/FileDialogFolder.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TKL/Dropbox/TSRDropBoxApi.h"
@@ -177,14 +177,14 @@ void DropBoxLoginScreen::rebuild()
     column->addWidget(description);
     QPointer<DropBoxLoginScreen> self(this);
     auto* primary =
-        Groups::GroupTap::primary(db ? "I already have Dropbox" : "I already have Dropbox Sign", !busy(), [self] {
+        Widgets::TapBox::primary(db ? "I already have Dropbox" : "I already have Dropbox Sign", !busy(), [self] {
             if (self) self->login();
         });
     primary->setFixedWidth(300);
     column->addWidget(primary, 0, Qt::AlignHCenter);
     TKD::UiContext& ctx = m_ctx;
     auto* create =
-        new Groups::GroupTap(KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
+        new Widgets::TapBox(KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
                                             KitFont::semibold(15), QColor::fromRgba(KitColors::grey)),
                              [&ctx, db] {
                                  const QString page =
@@ -211,7 +211,7 @@ void DropBoxLoginScreen::rebuild()
             shown->setAlignment(Qt::AlignHCenter);
             shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             column->addWidget(shown);
-            auto* copy = new Groups::GroupTap(
+            auto* copy = new Widgets::TapBox(
                 KitLabel::make("Copy address", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
                 [address] { QGuiApplication::clipboard()->setText(address); });
             copy->setObjectName("dropBoxCopyAddress");

@@ -6,14 +6,14 @@
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/CloudFiles/ServiceLogo.h"
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 
 #include <QHBoxLayout>
@@ -149,14 +149,14 @@ QWidget* IntegrationsPage::card(bool sign)
                                         })},
                                 at);
         };
-        if (sign) return new Groups::GroupTap(card, [&ctx] { ESign::DropBoxSignRequestsScreen::show(ctx); });
-        return new Groups::GroupTap(card, [&ctx, weak] {
+        if (sign) return new Widgets::TapBox(card, [&ctx] { ESign::DropBoxSignRequestsScreen::show(ctx); });
+        return new Widgets::TapBox(card, [&ctx, weak] {
             DropBoxFilesScreen::show(ctx, DBFSMode::view, [weak](const auto&, const auto&) {
                 if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock())) self->refresh();
             });
         });
     }
-    return new Groups::GroupTap(card, [&ctx, weak, sign] {
+    return new Widgets::TapBox(card, [&ctx, weak, sign] {
         DropBoxLoginScreen::show(ctx, sign ? DropBoxLoginScreen::Mode::dropBoxSign : DropBoxLoginScreen::Mode::dropBox,
                                  [weak] {
                                      if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock()))

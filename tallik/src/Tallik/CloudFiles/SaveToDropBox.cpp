@@ -5,8 +5,8 @@
 #include "TKL/Dropbox/TSRDropBoxApi.h"
 #include "Tallik/Utils/PrivateTempFile.h"
 #include "Tallik/CloudFiles/UploadName.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFile>
 #include <QUuid>

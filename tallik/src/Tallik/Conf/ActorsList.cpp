@@ -1,9 +1,9 @@
 #include "Tallik/Conf/ActorsList.h"
 
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

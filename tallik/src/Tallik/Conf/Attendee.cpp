@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
 
 namespace Tallik::Conf {
 

@@ -5,7 +5,7 @@
 // whoever runs the call, a host or the one who merged two calls (the service decides who may), and
 // Mute never lifts a mute the participant set on themselves.
 #include "TKD/TkdCallSessionImpl.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QPointF>
 

@@ -9,9 +9,9 @@
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Conf/AttendeeInvites.h"
 #include "Tallik/Conf/ConfState.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 
-#include "Tallik/Widgets/AudioActivityState.h"
+#include "Tallik/Widgets/Media/AudioActivityState.h"
 
 #include <QScrollArea>
 #include <QString>

@@ -9,10 +9,10 @@
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Settings/VideoSettings.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -2,12 +2,12 @@
 
 #include "TKD/TkdHostLobby.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "Tallik/Widgets/Button2.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/Button2.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

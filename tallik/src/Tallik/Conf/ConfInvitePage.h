@@ -8,7 +8,7 @@
 #include "Tallik/Conf/InviteTab.h"
 #include "Tallik/Mw/RecentItemInfoEx.h"
 #include "Tallik/Utils/KeepScrollController.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/Api/ZazAPICacheEntry.h"
 #include "TKD/Zaz/Api/ZazAPIGetInviteInfo.h"
-#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Conf/TapArea.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "Tallik/Conf/ConfMicLevel.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/MicLevelWidget.h"
+#include "Tallik/Widgets/Media/MicLevelWidget.h"
 
 namespace Tallik::Conf {
 

@@ -2,7 +2,7 @@
 // Tallik::Conf::ConfMicLevel: the microphone level over a call's mute button: the kit's level bar
 // reading the call's speaking-level state. Keeps the call alive while it shows. GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
-#include "Tallik/Widgets/AudioActivityState.h"
+#include "Tallik/Widgets/Media/AudioActivityState.h"
 
 #include <QWidget>
 

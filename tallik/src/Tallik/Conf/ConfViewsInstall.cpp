@@ -9,7 +9,7 @@
 #include "Tallik/Conf/SSWidget.h"
 #include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 namespace Tallik::Conf {
 

@@ -9,8 +9,8 @@
 #include "Tallik/Conf/SidePanelWidget.h"
 #include "Tallik/Conf/VideoGallery.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/SplitterState.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Layout/SplitterState.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

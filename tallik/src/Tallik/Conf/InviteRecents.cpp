@@ -2,7 +2,7 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 namespace Tallik::Conf {
 

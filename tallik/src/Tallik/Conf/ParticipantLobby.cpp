@@ -5,8 +5,8 @@
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Conf/TapArea.h"
 
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/TapArea.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

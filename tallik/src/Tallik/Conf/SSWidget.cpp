@@ -4,7 +4,7 @@
 #include "Tallik/Conf/ConfTextures.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/VideoSlot.h"
-#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
 
 #include <QMouseEvent>
 #include <QPainter>

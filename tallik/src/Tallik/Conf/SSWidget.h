@@ -8,8 +8,8 @@
 #include "Tallik/Conf/ConfState.h"
 #include "TKD/TkdCursorInfo.h"
 #include "TKD/TkdListener.h"
-#include "Tallik/Widgets/CMItem.h"
-#include "Tallik/Widgets/KitAnimation.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
 #include "TKD/Scheduler.h"
 
 #include <QImage>

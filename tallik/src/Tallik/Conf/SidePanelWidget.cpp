@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/Controls/Button.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Conf::TapArea: a plain tappable area of the conference screens (click cursor; a left
 // release inside runs onTap). GUI thread.
-#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <functional>
 

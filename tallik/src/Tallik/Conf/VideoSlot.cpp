@@ -7,8 +7,8 @@
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/TileShape.h"
 #include "Tallik/Conf/VideoArea.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/VerifiedInfo.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

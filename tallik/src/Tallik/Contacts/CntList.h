@@ -4,8 +4,8 @@
 // of suggestions, the number with "(+n)" further numbers, the price from acl1 or the number's
 // lookup, the favourite star and an optional check box; the list-mode selector and its menu; the
 // chips of picked contacts. It keeps no state: every build reads the contact model again.
-#include "Tallik/Widgets/CMItem.h"
-#include "Tallik/Widgets/OverlayAnchor.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
+#include "Tallik/Widgets/Overlay/OverlayAnchor.h"
 #include "tkd_api.h"
 
 #include <QString>

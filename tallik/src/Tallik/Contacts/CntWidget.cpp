@@ -1,12 +1,12 @@
 #include "Tallik/Contacts/CntWidget.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactsList.h"
 #include "Tallik/Contacts/ContactsTabHooks.h"
 #include "Tallik/Contacts/ContactsViewController.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -57,7 +57,7 @@ CntWidget::~CntWidget()
 void CntWidget::rebuildRight()
 {
     QLayout* layout = m_right->layout();
-    Chat::ContactsPickerLayout::clear(layout);
+    Widgets::clearLayout(layout);
     ContactsViewController& pages = ContactsViewController::instance(m_ctx);
     layout->addWidget(pages.pages().size() == 1
                           ? pages.createWidget(m_right)

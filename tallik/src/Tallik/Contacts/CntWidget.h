@@ -3,7 +3,7 @@
 // (left pane 340 px by default, 300 to 800) with the persona header over the contacts list at the
 // left, and at the right the tab's page stack: the nothing-selected page alone, or the open page
 // under a small title. Rebuilds the right pane on every change of the stack. Named "page.contacts".
-#include "Tallik/Widgets/SplitterState.h"
+#include "Tallik/Widgets/Layout/SplitterState.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "Tallik/Contacts/ContactCardItemContainer.h"
 
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/PageWithMenu.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
 
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QHBoxLayout>
 #include <QWidget>

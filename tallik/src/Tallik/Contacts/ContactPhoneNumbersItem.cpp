@@ -8,15 +8,15 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Utils/PhoneNumber.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -149,7 +149,7 @@ std::optional<QString> ContactPhoneNumbersItem::subtitleText(Flavor flavor, cons
 
 void ContactPhoneNumbersItem::rebuildSubtitle()
 {
-    Chat::ContactsPickerLayout::clear(m_subtitle);
+    Widgets::clearLayout(m_subtitle);
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);

@@ -4,11 +4,11 @@
 #include "Tallik/Contacts/ContactCardItemContainer.h"
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
 #include "Tallik/Contacts/ContactUtils.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/HoverBg.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Controls/HoverBg.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

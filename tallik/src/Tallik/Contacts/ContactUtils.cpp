@@ -1,10 +1,10 @@
 #include "Tallik/Contacts/ContactUtils.h"
 
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFieldSheet.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/TextController.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFieldSheet.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -6,18 +6,18 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsViewController.h"
-#include "Tallik/Utils/TextController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Text/TextController.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -156,7 +156,7 @@ void ContactsList::rebuild()
 
 void ContactsList::rebuildModeSelector()
 {
-    Chat::ContactsPickerLayout::clear(m_modeSlot);
+    Widgets::clearLayout(m_modeSlot);
     const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
     m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, filter ? filter->mode() : 1, [this](uint32_t mode) {
         Shared& s = shared(m_ctx);
@@ -169,7 +169,7 @@ void ContactsList::rebuildModeSelector()
 
 void ContactsList::rebuildRows()
 {
-    Chat::ContactsPickerLayout::clear(m_rows);
+    Widgets::clearLayout(m_rows);
     m_rows->addStretch(1);
     m_built = 0;
     const Shared& s = shared(m_ctx);

@@ -11,14 +11,14 @@
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Utils/SearchNumber.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ContactPhoneSelector.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/NLWaitDialog.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/RowsArea.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Dialogs/NLWaitDialog.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Lists/RowsArea.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFrame>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #include "Tallik/Contacts/PaymentDialogFrame.h"
 
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 namespace Tallik::Contacts {
 

@@ -11,7 +11,7 @@
 #include "Tallik/Utils/ProfileEditModel.h"
 #include "Tallik/Utils/PhoneNumberEdit.h"
 #include "Tallik/Utils/SocialIdEdit.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 
 #include <QPointer>
 #include <QString>

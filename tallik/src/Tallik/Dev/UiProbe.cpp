@@ -4,11 +4,11 @@
 
 #include "Tallik/Chat/History/HistoryView.h"
 
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Pnv/SpanText.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/UnreadBadge.h"
-#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

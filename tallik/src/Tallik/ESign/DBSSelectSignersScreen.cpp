@@ -1,12 +1,12 @@
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 
 #include "Tallik/ESign/ElevatedContainer.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/RadioBox.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -108,7 +108,7 @@ void DBSSelectSignersScreen::rebuild()
         h->addWidget(SignDialog::memberName(m.name), 1);
         h->addWidget(RadioBox::build(m_selection.contains(m.uid)));
         const uint64_t uid = m.uid;
-        auto* tap = new Groups::GroupTap(ElevatedContainer::build(row), [self, uid] {
+        auto* tap = new Widgets::TapBox(ElevatedContainer::build(row), [self, uid] {
             if (self) self->toggle(uid);
         });
         tap->setObjectName("dbsSigner");

@@ -2,15 +2,15 @@
 
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SelectChatMemberScreen.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -167,7 +167,7 @@ void DBSSelectTemplateSignersScreen::rebuild()
             bh->addWidget(Avatar::fill(ctx, 20, AvatarType::Tallik, QString(), 20, 10, member->name));
             bh->addWidget(KitLabel::make(member->name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)), 1);
             const QString r = role;
-            auto* clear = new Groups::GroupTap(new AssetIcon(ctx, "assets/img/close.svg", {16, 16}), [self, r] {
+            auto* clear = new Widgets::TapBox(new AssetIcon(ctx, "assets/img/close.svg", {16, 16}), [self, r] {
                 if (self) self->clearRole(r);
             });
             clear->setObjectName("dbsRoleClear");
@@ -175,7 +175,7 @@ void DBSSelectTemplateSignersScreen::rebuild()
         }
         bv->addWidget(box);
         const QString r = role;
-        auto* tap = new Groups::GroupTap(ElevatedContainer::build(body), [self, r] {
+        auto* tap = new Widgets::TapBox(ElevatedContainer::build(body), [self, r] {
             if (self) self->pickFor(r);
         });
         tap->setObjectName("dbsRole");

@@ -6,19 +6,19 @@
 #include "Tallik/ESign/CloudFilesScreens.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Mw/StripePaymentManager.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RadioBox.h"
-#include "Tallik/Widgets/Spinner.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 
 #include <QHBoxLayout>
@@ -251,7 +251,7 @@ void DropBoxSignPaymentScreen::rebuild()
         m_column->addWidget(row);
     }
     QPointer<DropBoxSignPaymentScreen> self(this);
-    auto* go = Groups::GroupTap::primary("Continue", canContinue(), [self] {
+    auto* go = Widgets::TapBox::primary("Continue", canContinue(), [self] {
         if (self) self->continueAction();
     });
     go->setObjectName("dbsContinue");
@@ -277,7 +277,7 @@ QWidget* DropBoxSignPaymentScreen::payAsYouGoElement()
         label("Enjoy seamless signing with flexibility and no commitments.", KitFont::regular(13), KitColors::grey);
     note->setWordWrap(true);
     v->addWidget(note);
-    auto* tap = new Groups::GroupTap(ElevatedContainer::build(body), [self] {
+    auto* tap = new Widgets::TapBox(ElevatedContainer::build(body), [self] {
         if (self) self->choosePayAsYouGo();
     });
     tap->setObjectName("dbsPayAsYouGo");
@@ -310,7 +310,7 @@ QWidget* DropBoxSignPaymentScreen::accountElement()
     }
     state->setObjectName("dbsAccountState");
     v->addWidget(state);
-    auto* tap = new Groups::GroupTap(ElevatedContainer::build(body), [self] {
+    auto* tap = new Widgets::TapBox(ElevatedContainer::build(body), [self] {
         if (self) self->tapAccount();
     });
     tap->setObjectName("dbsAccount");

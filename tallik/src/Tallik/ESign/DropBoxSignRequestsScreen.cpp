@@ -5,18 +5,18 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/Utils/FailedListView.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/OpenFileDialog.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/ColumnDivider.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/ProgressOverlay.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/ColumnDivider.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/ProgressOverlay.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikUtils/SavedFile.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -282,12 +282,12 @@ QWidget* DropBoxSignRequestsScreen::signItem(const DBSSignRequest& request)
     h->addLayout(texts, 1);
     auto* links = new QVBoxLayout;
     QPointer<DropBoxSignRequestsScreen> self(this);
-    auto* download = new Groups::GroupTap(KitLabel::make("Download document", KitFont::semibold(13),
+    auto* download = new Widgets::TapBox(KitLabel::make("Download document", KitFont::semibold(13),
                                                          QColor::fromRgba(KitColors::accent)),
                                           [self, request] {
                                               if (self) self->downloadDoc(request);
                                           });
-    auto* view = new Groups::GroupTap(KitLabel::make("View in browser", KitFont::semibold(13),
+    auto* view = new Widgets::TapBox(KitLabel::make("View in browser", KitFont::semibold(13),
                                                      QColor::fromRgba(KitColors::accent)),
                                       [self, request] {
                                           if (self) self->viewInBrowser(request);

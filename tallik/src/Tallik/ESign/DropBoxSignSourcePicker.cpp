@@ -2,11 +2,11 @@
 
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -67,7 +67,7 @@ DropBoxSignSourcePicker::DropBoxSignSourcePicker(TKD::UiContext& ctx, Callback c
         auto* card = ElevatedContainer::build(row);
         card->setFixedHeight(60);
         const DBSSource source = option.source;
-        auto* tap = new Groups::GroupTap(card, [self, source] {
+        auto* tap = new Widgets::TapBox(card, [self, source] {
             if (self) self->returnSelected(source);
         });
         tap->setObjectName(option.name);

@@ -6,18 +6,18 @@
 #include "Tallik/Utils/PrivateTempFile.h"
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/ESign/SignDialog.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/Spinner.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -309,12 +309,12 @@ QWidget* DropboxSignTemplatesScreen::templateElement(const DBSSignTemplate& sign
     roles->setObjectName("dbsTemplateRoles");
     texts->addWidget(roles);
     h->addLayout(texts, 1);
-    auto* eye = new Groups::GroupTap(new AssetIcon(ctx, "assets/img/eye.svg", {22, 22}), [self, signTemplate] {
+    auto* eye = new Widgets::TapBox(new AssetIcon(ctx, "assets/img/eye.svg", {22, 22}), [self, signTemplate] {
         if (self) self->preview(signTemplate);
     });
     eye->setObjectName("dbsTemplatePreview");
     h->addWidget(eye);
-    auto* tap = new Groups::GroupTap(ElevatedContainer::build(row), [self, signTemplate] {
+    auto* tap = new Widgets::TapBox(ElevatedContainer::build(row), [self, signTemplate] {
         if (self) self->returnResult(signTemplate);
     });
     tap->setObjectName("dbsTemplate");

@@ -1,6 +1,6 @@
 #include "Tallik/ESign/ElevatedContainer.h"
 
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

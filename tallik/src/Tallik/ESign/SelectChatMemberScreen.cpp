@@ -1,9 +1,9 @@
 #include "Tallik/ESign/SelectChatMemberScreen.h"
 
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/Avatar.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -96,7 +96,7 @@ void SelectChatMemberScreen::rebuild()
         lh->addWidget(line);
         v->addLayout(lh);
         const auto member = m;
-        auto* tap = new Groups::GroupTap(row, [self, member] {
+        auto* tap = new Widgets::TapBox(row, [self, member] {
             if (self) self->returnSelected(member);
         });
         tap->setObjectName("dbsMember");

@@ -5,8 +5,8 @@
 // screen's stop() runs; the chat members' filter, search and rows. Thread: UI thread.
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Tallik/ESign/SignRequestAttachment.h"
 
 #include "Tallik/ESign/CloudFilesScreens.h"
-#include "Tallik/Widgets/FileWidget.h"
+#include "Tallik/Widgets/Media/FileWidget.h"
 
 namespace Tallik::ESign {
 

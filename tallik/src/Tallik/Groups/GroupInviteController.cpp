@@ -11,8 +11,8 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Utils/RequestError.h"
 #include "Tallik/Utils/SubscriptionController.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/RestApi.h"
 

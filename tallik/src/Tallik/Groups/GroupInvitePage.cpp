@@ -5,8 +5,8 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupInviteView.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <vector>
 

@@ -11,20 +11,20 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupInviteController.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ContactAvatar.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -228,7 +228,7 @@ QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
         l->addWidget(label);
         l->addStretch();
         if (h.linkAt == index) {
-            auto* link = new GroupTap(KitLabel::make("+ Invite members", KitFont::semibold(13),
+            auto* link = new Widgets::TapBox(KitLabel::make("+ Invite members", KitFont::semibold(13),
                                                      QColor::fromRgba(KitColors::accent)),
                                       [this, weak] {
                                           if (weak.lock() && controller())

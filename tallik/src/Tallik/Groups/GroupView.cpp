@@ -15,17 +15,17 @@
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupPage.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Contacts/ContactsRow.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/Chain.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -53,7 +53,7 @@ QWidget* actionButton(TKD::UiContext& ctx, const QString& icon, const QString& t
     l->addWidget(new AssetIcon(ctx, icon, {18, 18}, QColor::fromRgba(ink)));
     l->addWidget(KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(ink)));
     l->addStretch();
-    auto* tap = new GroupTap(box, std::move(onTap));
+    auto* tap = new Widgets::TapBox(box, std::move(onTap));
     tap->setObjectName("groupAction." + text);
     return tap;
 }
@@ -140,7 +140,7 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
         auto* link = KitLabel::make(GroupWidget::membersText(members), KitFont::semibold(14),
                                     QColor::fromRgba(KitColors::accent));
         auto* tap =
-            new GroupTap(link, [this] { m_push(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
+            new Widgets::TapBox(link, [this] { m_push(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
         tap->setObjectName("groupViewMembers");
         column->addWidget(tap, 0, Qt::AlignHCenter);
         if (m_members && m_members->size() > 0) column->addWidget(membersRow());

@@ -14,8 +14,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 namespace Tallik::Groups {
 

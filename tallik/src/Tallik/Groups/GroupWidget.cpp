@@ -8,16 +8,16 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupPage.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OvalLink.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "TallikUtils/TextUtils.h"
 #include "TKD/Zaz/ZazChatsList.h"
 #include "TKD/Zaz/ZazState.h"
@@ -219,7 +219,7 @@ void GroupWidget::build(const Values& values)
         r->setSpacing(2);
         r->addWidget(KitLabel::make("Review", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)));
         r->addWidget(new AssetIcon(m_ctx, "assets/img/arrow-right.svg", {14, 14}, QColor::fromRgba(KitColors::accent)));
-        auto* review = new GroupTap(reviewRow, [this] {
+        auto* review = new Widgets::TapBox(reviewRow, [this] {
             if (m_options.onRequestsClick && m_group) m_options.onRequestsClick(*m_group);
         });
         review->setObjectName("groupReview");

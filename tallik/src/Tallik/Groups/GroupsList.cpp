@@ -12,14 +12,14 @@
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Groups/GroupsViewController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/PersonaHeader.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -12,7 +12,7 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/Groups/GroupsViewController.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

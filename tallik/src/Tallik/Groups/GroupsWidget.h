@@ -6,7 +6,7 @@
 // Named "page.groups".
 #include "Tallik/Groups/GroupInvitesListenerMixin.h"
 #include "Tallik/Groups/GroupsList.h"
-#include "Tallik/Widgets/SplitterState.h"
+#include "Tallik/Widgets/Layout/SplitterState.h"
 
 #include <QWidget>
 

@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsRow.h"
@@ -21,17 +21,17 @@
 #include "Tallik/Home/JoinMeeting.h"
 #include "Tallik/Meetings/InviteToMeetingDialog.h"
 #include "Tallik/Meetings/MeetingWidget.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/HorizontalScrollBox.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/PersonaHeader.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -357,7 +357,7 @@ QWidget* HomeView::groupsRow()
 
 void HomeView::rebuild()
 {
-    Chat::ContactsPickerLayout::clear(m_column);
+    Widgets::clearLayout(m_column);
     m_builtFor = viewport()->size();
     const auto scheduled = meetings();
     const double reference = scheduled.empty() ? kReference : kReferenceWithMeetings;

@@ -7,7 +7,7 @@
 // meetings); card sizes follow the height. Follows the meetings and the users list while it lives.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
-#include "Tallik/Widgets/RowScrollController.h"
+#include "Tallik/Widgets/Lists/RowScrollController.h"
 
 #include <QScrollArea>
 #include <QString>

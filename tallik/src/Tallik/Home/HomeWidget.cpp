@@ -7,19 +7,19 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Contacts/ContactsPickerLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeViewController.h"
-#include "Tallik/Widgets/HorizontalSplitter.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/PersonaHeader.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/SearchInput.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -191,7 +191,7 @@ void HomeWidget::onSelectedOtherPersona()
 void HomeWidget::rebuildPage()
 {
     QLayout* layout = m_pageArea->layout();
-    Chat::ContactsPickerLayout::clear(layout);
+    Widgets::clearLayout(layout);
     HomeViewController& pages = HomeViewController::instance(m_ctx);
     layout->addWidget(pages.pages().size() == 1
                           ? pages.createWidget(m_pageArea)
@@ -202,7 +202,7 @@ void HomeWidget::rebuildPage()
 void HomeWidget::rebuildPopup()
 {
     QLayout* layout = m_popup->layout();
-    Chat::ContactsPickerLayout::clear(layout);
+    Widgets::clearLayout(layout);
     const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
     const bool onHome = HomeViewController::instance(m_ctx).pages().size() == 1;
     const bool visible = m_shown && filter && (onHome || m_search->field()->hasFocus());

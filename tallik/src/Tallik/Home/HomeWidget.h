@@ -6,7 +6,7 @@
 // search filter and text outlive the widget until the user leaves the tab. Named "page.home".
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Widgets/SplitterState.h"
+#include "Tallik/Widgets/Layout/SplitterState.h"
 
 #include <QWidget>
 

@@ -6,12 +6,12 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

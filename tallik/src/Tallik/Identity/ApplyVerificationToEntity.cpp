@@ -3,14 +3,14 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Identity/ProfileScreens.h"
-#include "Tallik/Widgets/PrivacyUi.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/VerifiedInfo.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

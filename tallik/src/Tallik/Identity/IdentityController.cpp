@@ -5,8 +5,8 @@
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/RestApi.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // verification's status with start, retry or cancel, or the verified identities with "Apply" and
 // a right-click "Delete". It observes the identity store and keeps its status loop running while
 // it lives.
-#include "Tallik/Widgets/RebuildingPanel.h"
+#include "Tallik/Widgets/Layout/RebuildingPanel.h"
 #include "Tallik/Identity/IdentityController.h"
 
 #include <functional>

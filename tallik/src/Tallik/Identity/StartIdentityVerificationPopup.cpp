@@ -2,13 +2,13 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Identity/IdentityController.h"
-#include "Tallik/Widgets/PrivacyUi.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RoundBox.h"
-#include "Tallik/Widgets/VerifiedInfo.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "Tallik/Login/CenteredTermOfService.h"
 
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 namespace Tallik::Login {
 

@@ -7,7 +7,7 @@
 #include "Tallik/Login/LoginPage.h"
 #include "Tallik/Login/LoginQRState.h"
 #include "Tallik/Login/SignupInfo.h"
-#include "Tallik/Widgets/KitAnimation.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
 #include "TKD/Rest/TkdRESTLoginInfo.h"
 #include "TKD/Rest/TkdRESTSignupRequest.h"
 

@@ -4,10 +4,10 @@
 #include "Tallik/Login/AccentRow.h"
 #include "Tallik/Pnv/PNVStateLogin.h"
 #include "Tallik/Pnv/PNVWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

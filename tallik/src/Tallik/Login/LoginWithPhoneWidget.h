@@ -3,7 +3,7 @@
 // (the number, then the code), the number and code entry over the screen's verification state and the way to the QR page, which slides
 // from under the entry to the bottom of the page (250 ms) while a code is being entered.
 #include "Tallik/Login/LoginPage.h"
-#include "Tallik/Widgets/KitAnimation.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
 
 #include <QWidget>
 

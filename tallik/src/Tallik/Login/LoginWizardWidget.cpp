@@ -1,13 +1,13 @@
 #include "Tallik/Login/LoginWizardWidget.h"
 
-#include "Tallik/Login/RunsText.h"
+#include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
 #include "Tallik/Login/WelcomePage.h"
 #include "Tallik/Login/WizardWidget.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "TallikUtils/StringResourceExtension.h"
 
 #include <QVBoxLayout>

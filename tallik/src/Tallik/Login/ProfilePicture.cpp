@@ -2,9 +2,9 @@
 
 #include "TKD/Nic/NICView.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/PictureSources.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Avatars/PictureSources.h"
 
 #include <QPainter>
 

@@ -5,10 +5,10 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Login/LoginQRState.h"
 #include "Tallik/Login/QRImageView.h"
-#include "Tallik/Login/RunsText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Text/RunsText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QPointer>
 #include <QStackedLayout>

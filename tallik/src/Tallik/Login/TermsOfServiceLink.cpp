@@ -1,10 +1,10 @@
 #include "Tallik/Login/TermsOfServiceLink.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Login/RunsText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Text/RunsText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QUrl>
 

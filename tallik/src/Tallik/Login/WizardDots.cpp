@@ -1,7 +1,7 @@
 #include "Tallik/Login/WizardDots.h"
 
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Login/WizardDots.h"
-#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/Controls/Button.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

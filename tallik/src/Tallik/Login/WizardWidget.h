@@ -4,8 +4,8 @@
 // by itself; a turn by the user makes the timer let its next two ticks pass. A turn slides over
 // 250 ms, easing in and out exponentially; the dots follow the nearest page. Timers and frames
 // run on the window's scheduler and end with the control. Thread: the GUI thread.
-#include "Tallik/Widgets/KitTicker.h"
-#include "Tallik/Widgets/PageController.h"
+#include "Tallik/Widgets/Theme/KitTicker.h"
+#include "Tallik/Widgets/Lists/PageController.h"
 #include "TKD/Scheduler.h"
 
 #include <QEasingCurve>

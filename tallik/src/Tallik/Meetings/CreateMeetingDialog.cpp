@@ -7,8 +7,8 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Meetings/MeetingCreate.h"
 #include "Tallik/Meetings/MeetingSave.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QPointer>
 

@@ -6,17 +6,17 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Chat/CompactContactPicker.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Meetings/MeetingTimePickerWidget.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/DatePicker.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Controls/DatePicker.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -184,7 +184,7 @@ QWidget* CreateMeetingForm::repeatBlock()
             };
             options->addWidget(RadioBox::build(checked, choose));
             auto* t =
-                new Groups::GroupTap(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)),
+                new Widgets::TapBox(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)),
                                      [choose] { choose(true); });
             // No blanks in the name: the UI probe's lines are separated by them.
             t->setObjectName("meetingMonthly." + QString(text).replace(' ', '_'));
@@ -253,11 +253,11 @@ void CreateMeetingForm::rebuild()
 
     clearLayout(m_whenArea);
     auto* when = new QHBoxLayout;
-    auto* date = new Groups::GroupTap(KitLabel::make(QLocale(QLocale::English).toString(m_start.date(), "MMMM d, yyyy"),
+    auto* date = new Widgets::TapBox(KitLabel::make(QLocale(QLocale::English).toString(m_start.date(), "MMMM d, yyyy"),
                                                      KitFont::regular(15), QColor::fromRgba(KitColors::darkText)),
                                       nullptr);
     date->setObjectName("meetingDate");
-    auto* dateBox = new Groups::GroupTap(date, [this, self, date] {
+    auto* dateBox = new Widgets::TapBox(date, [this, self, date] {
         if (!self) return;
         auto* picker = new DatePicker(m_ctx, m_start.date(), [self](const QDate& d) {
             if (!self) return;
@@ -274,7 +274,7 @@ void CreateMeetingForm::rebuild()
         KitLabel::make(timeText(m_start.time()), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
     timeLabel->setObjectName("meetingTimeText");
     QPointer<QLabel> shownTime(timeLabel);
-    auto* time = new Groups::GroupTap(timeLabel, [this, self, shownTime] {
+    auto* time = new Widgets::TapBox(timeLabel, [this, self, shownTime] {
         if (!self || !shownTime) return;
         // The wheels report every turn: the start and its text change in place while the pop-up
         // is open (it keeps its anchor), the form rebuilds once it is gone.
@@ -313,7 +313,7 @@ void CreateMeetingForm::rebuild()
     auto submit = [self] {
         if (self) self->submit();
     };
-    m_continueArea->addWidget(Groups::GroupTap::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(),
+    m_continueArea->addWidget(Widgets::TapBox::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(),
                                                         submit));
     chainTabOrder();
 }

@@ -3,12 +3,12 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>

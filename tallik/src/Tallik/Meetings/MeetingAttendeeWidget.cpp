@@ -5,13 +5,13 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
-#include "Tallik/Widgets/Tag.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/IconTileButton.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/TextLook.h"
-#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/Badges/Tag.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Controls/IconTileButton.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/TextLook.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Meetings/MeetingSave.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Meetings {
 

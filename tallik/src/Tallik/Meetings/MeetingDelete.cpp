@@ -2,8 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/Api/ZazAPIMeetingRejectInvite.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Meetings {
 

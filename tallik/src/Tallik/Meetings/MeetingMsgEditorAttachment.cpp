@@ -11,8 +11,8 @@
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/EditorStdAttachmentTile.h"
 #include "Tallik/Meetings/CreateMeetingDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Meetings {
 

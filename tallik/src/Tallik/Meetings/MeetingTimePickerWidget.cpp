@@ -1,17 +1,17 @@
 #include "Tallik/Meetings/MeetingTimePickerWidget.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Meetings/AMPMWheelController.h"
 #include "Tallik/Meetings/NumbersWheelController.h"
 #include "Tallik/Meetings/WheelMath.h"
 #include "Tallik/Meetings/WheelWidget.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayAnchor.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayAnchor.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QHBoxLayout>
@@ -115,7 +115,7 @@ void MeetingTimePickerWidget::rebuild()
     auto* top = new QHBoxLayout;
     top->addStretch();
     QPointer<MeetingTimePickerWidget> self(this);
-    auto* link = new Groups::GroupTap(KitLabel::make(m_advanced ? "less" : "more", KitFont::semibold(14),
+    auto* link = new Widgets::TapBox(KitLabel::make(m_advanced ? "less" : "more", KitFont::semibold(14),
                                                      QColor::fromRgba(KitColors::accent)),
                                       [self] {
                                           if (self) self->setAdvanced(!self->m_advanced);
@@ -149,7 +149,7 @@ QWidget* MeetingTimePickerWidget::simpleFace()
         if (selected)
             text->setStyleSheet(
                 QString("background:%1;border-radius:6px;").arg(QColor::fromRgba(KitColors::accent).name()));
-        auto* row = new Groups::GroupTap(text, [self, i] {
+        auto* row = new Widgets::TapBox(text, [self, i] {
             if (self) self->chooseSlot(i);
         });
         row->layout()->setContentsMargins(kSlotPadding, kSlotPadding, kSlotPadding, kSlotPadding);

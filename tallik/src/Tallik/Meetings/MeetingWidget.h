@@ -10,7 +10,7 @@
 #include "TKD/Zaz/Api/ZazError.h"
 #include "TKD/Zaz/ZazMeeting.h"
 
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QDateTime>
 #include <QPointF>

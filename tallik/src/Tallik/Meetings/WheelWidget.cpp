@@ -3,8 +3,8 @@
 #include "Tallik/Meetings/AMPMWheelController.h"
 #include "Tallik/Meetings/NumbersWheelController.h"
 #include "Tallik/Meetings/WheelMath.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -4,10 +4,10 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "Tallik/Mw/AccountWarning.h"
 
 #include "Tallik/Mw/AccountNotice.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -3,11 +3,11 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/WritingText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Text/WritingText.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

@@ -9,8 +9,8 @@
 // out over 1.25 s. The main window keeps one bar over its refreshes and gives it the client's
 // state on each (setClientState). GUI thread only.
 #include "TKD/Scheduler.h"
-#include "Tallik/Widgets/KitAnimation.h"
-#include "Tallik/Widgets/KitTicker.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
+#include "Tallik/Widgets/Theme/KitTicker.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // lines, and the duration text and cost pill they share. A line is tappable as a whole. Stateless;
 // the lines are plain widgets that do not follow later changes of the item.
 #include "TKD/TkdRecentItem.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QColor>
 #include <QString>

@@ -3,10 +3,10 @@
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Mw/AccountNotice.h"
-#include "Tallik/Widgets/ButtonWidget.h"
-#include "Tallik/Widgets/CircularProgressPainter.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Controls/ButtonWidget.h"
+#include "Tallik/Widgets/Progress/CircularProgressPainter.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,11 +3,11 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Notifications/NotificationList.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/OverlayAnchor.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Overlay/OverlayAnchor.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 #include <memory>
 

@@ -3,12 +3,12 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Groups/GroupInviteController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -10,18 +10,18 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Groups/GroupInviteController.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Notifications/NMMeeting.h"
-#include "Tallik/Widgets/Tag.h"
+#include "Tallik/Widgets/Badges/Tag.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"
 #include "Tallik/Notifications/TeamInviteRequests.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -119,7 +119,7 @@ QWidget* NotificationMessage::button(const QString& label, QRgb fill, QRgb ink, 
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(fill));
     l->setPalette(pal);
-    auto* tap = new Groups::GroupTap(l, std::move(onTap));
+    auto* tap = new Widgets::TapBox(l, std::move(onTap));
     tap->setObjectName("notification." + label + (busy ? ".busy" : ""));
     return tap;
 }

@@ -9,7 +9,7 @@
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Meetings/MeetingsWiring.h"
 #include "Tallik/Notifications/NotificationBell.h"
-#include "Tallik/Widgets/PersonaHooks.h"
+#include "Tallik/Widgets/Persona/PersonaHooks.h"
 
 namespace Tallik::Notifications {
 

@@ -8,18 +8,18 @@
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Notifications/TeamInviteRequests.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/UserAvatar.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "TallikUtils/TextUtils.h"
 
 #include <QHBoxLayout>
@@ -175,7 +175,7 @@ QWidget* TeamInviteDialog::loaded()
     auto chat = m_chat;
     tkd_zaz_msg* handle = m_message ? m_message->impl : nullptr;
     const QString token = m_token;
-    auto* accept = Groups::GroupTap::primary("Accept", true, [&ctx, token, chat, handle, closeOnSuccess] {
+    auto* accept = Widgets::TapBox::primary("Accept", true, [&ctx, token, chat, handle, closeOnSuccess] {
         TeamInviteRequests::accept(ctx, token, chat, handle, closeOnSuccess);
     });
     accept->setObjectName("teamInviteAccept");
@@ -219,7 +219,7 @@ void TeamInviteDialog::rebuild()
                                          QColor::fromRgba(KitColors::darkText)),
                           0, Qt::AlignHCenter);
         column->addSpacing(8);
-        auto* ok = Groups::GroupTap::primary("OK", true, closer);
+        auto* ok = Widgets::TapBox::primary("OK", true, closer);
         ok->setFixedWidth(150);
         column->addWidget(ok, 0, Qt::AlignHCenter);
     }

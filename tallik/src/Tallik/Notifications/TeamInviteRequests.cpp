@@ -2,8 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/ApiRequest.h"
 #include "TallikRest/HttpClient.h"

@@ -1,17 +1,17 @@
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Panel.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -86,7 +86,7 @@ QWidget* ManageNumbersPanel::noNumbersWidget(TKD::UiContext& ctx, const QString&
     }
     if (assignNumberClick) {
         column->addSpacing(16);
-        auto* button = Groups::GroupTap::primary("Assign number", true, std::move(assignNumberClick));
+        auto* button = Widgets::TapBox::primary("Assign number", true, std::move(assignNumberClick));
         button->setObjectName("manageNumbersAssignButton");
         column->addWidget(button);
     }
@@ -134,7 +134,7 @@ void ManageNumbersPanel::rebuild()
     sectionColumn->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->addWidget(KitLabel::make(m_options.caption, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
-    auto* link = new Groups::GroupTap(
+    auto* link = new Widgets::TapBox(
         KitLabel::make("+ Assign number", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)), assign);
     link->setObjectName("manageNumbersAssign");
     head->addWidget(link);

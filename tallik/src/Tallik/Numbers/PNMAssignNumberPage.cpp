@@ -1,19 +1,19 @@
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -80,7 +80,7 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
         hl->addWidget(new AssetIcon(m_ctx,
                                     "assets/img/chevron-down.svg",
                                     {14, 14}));
-        auto* tap = new Groups::GroupTap(head, [this, weak] {
+        auto* tap = new Widgets::TapBox(head, [this, weak] {
             if (!weak.lock()) return;
             m_assignedCollapsed = !m_assignedCollapsed;
             update();
@@ -97,7 +97,7 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
         QPalette bp = badge->palette();
         bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::greenFill));
         badge->setPalette(bp);
-        auto* tap = new Groups::GroupTap(badge, [this, weak, n, reassign] {
+        auto* tap = new Widgets::TapBox(badge, [this, weak, n, reassign] {
             if (!weak.lock()) return;
             if (!reassign) return _assignNumber(n);
             TallikConfirmDialog::Options o;
@@ -143,7 +143,7 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
                                  QColor::fromRgba(KitColors::grey)));
     al->addLayout(at, 1);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* addTap = new Groups::GroupTap(add, [this, weak] {
+    auto* addTap = new Widgets::TapBox(add, [this, weak] {
         if (!weak.lock() || !controller()) return;
         auto* manager = ZazPhoneNumberManager::instance(m_ctx);
         if (manager && manager->isAbleBuyMoreNumbers())
@@ -154,7 +154,7 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     addTap->setObjectName("pnmAddNew");
     col->addWidget(addTap);
     col->addSpacing(20);
-    auto* convert = new Groups::GroupTap(
+    auto* convert = new Widgets::TapBox(
         KitLabel::make("or convert existing number", KitFont::semibold(15), QColor::fromRgba(KitColors::accent)),
         [this, weak] {
             if (weak.lock() && controller()) controller()->pushPage(std::make_shared<PNMAddOttNumberPage>(m_ctx));

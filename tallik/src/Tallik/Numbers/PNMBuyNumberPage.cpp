@@ -2,18 +2,18 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Pnv/CountryFlag.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 
 #include <QHBoxLayout>
@@ -285,7 +285,7 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
                 if (n.isPremium()) rl->addWidget(text("Premium", 12, KitColors::orange, true));
                 rl->addWidget(text(TKD::Zaz::ZazNLCEntry::strPriceNew(n.price), 13, KitColors::accent, true));
             }
-            auto* tap = new Groups::GroupTap(row, [this, weak, n] {
+            auto* tap = new Widgets::TapBox(row, [this, weak, n] {
                 if (!weak.lock() || !controller()) return;
                 controller()->pushPage(std::make_shared<PNMByNumberConfirmPage>(m_ctx, n, m_onAdded, m_assignToSelf));
             });
@@ -309,7 +309,7 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
     l->addWidget(scroll, 1);
-    auto* more = Groups::GroupTap::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
+    auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
         if (weak.lock()) startRequest();
     });
     more->setObjectName("pnmViewMore");
@@ -374,7 +374,7 @@ QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* p
     auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
     const bool pending = m && m->isHavePendingRequest();
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    l->addWidget(Groups::GroupTap::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
+    l->addWidget(Widgets::TapBox::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
         if (weak.lock()) buy();
     }));
     l->addStretch();

@@ -4,11 +4,11 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Login/QRCodeArea.h"
 #include "Tallik/Login/QRImageView.h"
-#include "Tallik/Login/RunsText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Text/RunsText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

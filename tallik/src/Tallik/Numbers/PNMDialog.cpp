@@ -2,9 +2,9 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QVBoxLayout>
 

@@ -5,23 +5,23 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/PersonaHooks.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Persona/PersonaHooks.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QHBoxLayout>
@@ -194,7 +194,7 @@ QWidget* PNMPage::numberBlock(const Number& n)
     auto* box = framed(inner, selected ? KitColors::lightAccent : KitColors::white, 62);
     box->layout()->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {16, 16}));
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* tap = new Groups::GroupTap(box, [this, weak, n] {
+    auto* tap = new Widgets::TapBox(box, [this, weak, n] {
         if (weak.lock()) _selectNumber(n);
     });
     tap->setObjectName("pnmNumber." + n.number);
@@ -213,7 +213,7 @@ QWidget* PNMPage::deletedBlock(const Number& n)
     auto* right = new QVBoxLayout;
     right->addWidget(text(TallikUtils::DateTimeUtils::formatDurationSec(n.value) + " left", 12, KitColors::grey));
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* restore = new Groups::GroupTap(text("Restore", 13, KitColors::accent, true), [this, weak, n] {
+    auto* restore = new Widgets::TapBox(text("Restore", 13, KitColors::accent, true), [this, weak, n] {
         if (!weak.lock()) return;
         auto* m = manager();
         if (!m || !m->isAbleBuyMoreNumbers()) return;
@@ -257,7 +257,7 @@ QWidget* PNMPage::leftColumn()
     for (const auto& n : groups.converted) l->addWidget(numberBlock(n));
     {
         TKD::UiContext& ctx = m_ctx;
-        auto* convert = new Groups::GroupTap(text("+ convert another number", 14, KitColors::accent, true),
+        auto* convert = new Widgets::TapBox(text("+ convert another number", 14, KitColors::accent, true),
                                              [&ctx] { PNMAddOttNumberPage::showDialog(ctx); });
         convert->setObjectName("pnmConvertLink");
         l->addWidget(convert);
@@ -273,7 +273,7 @@ QWidget* PNMPage::leftColumn()
         sl->addWidget(text("Add number", 14, KitColors::accent, true), 1);
         auto* box = framed(slot, KitColors::white, 56);
         auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-        auto* tap = new Groups::GroupTap(box, [this, weak] {
+        auto* tap = new Widgets::TapBox(box, [this, weak] {
             if (!weak.lock()) return;
             PNMBuyNumberPage::showDialog(m_ctx, [this, weak](const QString& number) {
                 if (weak.lock()) _onNumberAdded(number);
@@ -289,7 +289,7 @@ QWidget* PNMPage::leftColumn()
     }
     {
         TKD::UiContext& ctx = m_ctx;
-        auto* change = new Groups::GroupTap(text("+ change subscription/buy numbers", 14, KitColors::accent, true),
+        auto* change = new Widgets::TapBox(text("+ change subscription/buy numbers", 14, KitColors::accent, true),
                                             [&ctx] { PNMChangeSubscriptionPage::showDialog(ctx); });
         change->setObjectName("pnmChangeSubscriptionLink");
         l->addWidget(change);
@@ -362,7 +362,7 @@ QWidget* PNMPage::details()
     l->addWidget(name);
     l->addSpacing(12);
     const Number n = *m_sel.selected();
-    auto* del = new Groups::GroupTap(text("Delete number", 15, KitColors::red, true), [this, weak, n] {
+    auto* del = new Widgets::TapBox(text("Delete number", 15, KitColors::red, true), [this, weak, n] {
         if (!weak.lock()) return;
         TallikConfirmDialog::push(
             m_ctx,

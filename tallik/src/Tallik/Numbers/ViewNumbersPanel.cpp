@@ -2,9 +2,9 @@
 
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Pnv/CountryFlag.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Pnv::FittedText: one line of plain text that never wraps, scaled down (never up) to the
 // width it gets, aligned to its end.
-#include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "Tallik/Pnv/PNVCountriesList.h"
 
 #include "Tallik/Pnv/CountryFlag.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 
 #include <QMouseEvent>

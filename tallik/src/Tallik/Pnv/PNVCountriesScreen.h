@@ -2,7 +2,7 @@
 // Tallik::Pnv::PNVCountriesScreen: the list of all countries with a search field, shown on the
 // route layer over the whole window: a grey layer (the one barrier) and a 600 x 600 white panel.
 // A row reports its entry's id and closes the screen; the close button and Escape report none.
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "TallikUtils/CallingCodesEntry.h"
 
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Pnv/FittedText.h"
 #include "Tallik/Pnv/PNVCountriesScreen.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "TallikUtils/CallingCodes.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 

@@ -1,7 +1,7 @@
 #include "Tallik/Pnv/PNVState.h"
 
 #include "Tallik/Utils/CaptchaManager.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TKD/UiContext.h"
 #include "TKD/TallikError.h"
 #include "TallikUtils/CallingCodes.h"

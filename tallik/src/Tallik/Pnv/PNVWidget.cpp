@@ -6,9 +6,9 @@
 #include "Tallik/Pnv/PNVState.h"
 #include "Tallik/Pnv/PNVVerificationField.h"
 #include "Tallik/Pnv/SpanText.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QVBoxLayout>
 

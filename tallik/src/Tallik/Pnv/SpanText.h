@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Pnv::SpanText: one paragraph of plain-text runs, each in its own look, wrapped to the
 // width and aligned as asked; a run with a tap is a link (click cursor over it, tap on release).
-#include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QString>
 #include <QTextLayout>

@@ -5,9 +5,9 @@
 #include "TallikRest/AccessToken.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Spinner.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

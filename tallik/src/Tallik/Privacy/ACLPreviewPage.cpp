@@ -1,10 +1,10 @@
 #include "Tallik/Privacy/ACLPreviewPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/RoundBox.h"
-#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QColor>
 #include <QHBoxLayout>

@@ -4,12 +4,12 @@
 #include "TKL/AccessControl/TSRGetAccessControl.h"
 #include "TKL/AccessControl/TSRSetAccessControl.h"
 #include "TallikRest/AccessToken.h"
-#include "Tallik/Widgets/PrivacyUi.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QVBoxLayout>
 

@@ -9,14 +9,14 @@
 #include "Tallik/Privacy/AddBlockContactPage.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,17 +1,17 @@
 #include "Tallik/Privacy/PolicyPage.h"
 
 #include "Tallik/Privacy/AccessControlPage.h"
-#include "Tallik/Widgets/PrivacyUi.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
 
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/RadioBox.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

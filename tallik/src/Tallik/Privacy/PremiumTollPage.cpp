@@ -1,19 +1,19 @@
 #include "Tallik/Privacy/PremiumTollPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
 
-#include "Tallik/Widgets/PrivacyUi.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/AmountLineEdit.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RateField.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikRateFieldStyle.h"
-#include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Text/AmountLineEdit.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Privacy/RateField.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Privacy/TallikRateFieldStyle.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "Tallik/Privacy/ScheduleControl.h"
 
 #include "TallikUtils/DateTimeUtils.h"
-#include "Tallik/Widgets/PrivacyUi.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Privacy/ScheduleRules.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // Tallik::Profile::ProfileEntry: a navigation entry of the profile pages (icon, name, optional
 // description, the tap), named "profile.entry.<name>" with each blank of the name as "_" (the UI
 // probe reads names as single words).
-#include "Tallik/Widgets/Panel.h"
+#include "Tallik/Widgets/Layout/Panel.h"
 
 #include <functional>
 

@@ -19,8 +19,8 @@
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/Panel.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Layout/Panel.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -1,8 +1,8 @@
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
 
 #include "TKD/Rest/TkdRESTWidgetCreate.h"
-#include "Tallik/Utils/ProgressHold.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Profile {
 

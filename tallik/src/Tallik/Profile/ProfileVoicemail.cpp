@@ -5,10 +5,10 @@
 #include "TallikRest/RestApi.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/Utils/SubscriptionController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Profile {
 

@@ -6,7 +6,7 @@
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Contacts/SendMoney.h"
 #include "Tallik/Utils/StripeStatusManager.h"
-#include "Tallik/Widgets/PaymentNotPossibleDialog.h"
+#include "Tallik/Widgets/Payment/PaymentNotPossibleDialog.h"
 
 #include <QPointer>
 #include <QWidget>

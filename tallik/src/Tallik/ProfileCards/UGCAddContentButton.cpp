@@ -15,10 +15,10 @@
 #include "Tallik/Utils/StripeStatusManager.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/OutlinedAddButton.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Controls/OutlinedAddButton.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

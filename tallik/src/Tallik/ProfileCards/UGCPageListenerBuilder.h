@@ -2,7 +2,7 @@
 // Tallik::ProfileCards::UGCPageListenerBuilder: shows what its builder makes for the page of a page
 // controller, rounded to the nearest page (halves away from zero; 0 while there is no page), and
 // builds again only when that rounded page changes.
-#include "Tallik/Widgets/PageController.h"
+#include "Tallik/Widgets/Lists/PageController.h"
 
 #include <QWidget>
 

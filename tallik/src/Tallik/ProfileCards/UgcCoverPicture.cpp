@@ -2,7 +2,7 @@
 
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
-#include "Tallik/Widgets/PictureSources.h"
+#include "Tallik/Widgets/Avatars/PictureSources.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,13 +2,13 @@
 
 #include "Tallik/Contacts/ContactUtils.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QAction>
 #include <QApplication>

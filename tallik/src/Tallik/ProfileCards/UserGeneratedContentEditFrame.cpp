@@ -1,6 +1,6 @@
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
 
-#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/Controls/Button.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

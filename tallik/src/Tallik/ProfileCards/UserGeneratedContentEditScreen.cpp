@@ -1,7 +1,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QKeySequence>
 #include <QShortcut>

@@ -6,10 +6,10 @@
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Link.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>

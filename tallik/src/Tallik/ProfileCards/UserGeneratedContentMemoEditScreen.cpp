@@ -1,8 +1,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFieldSheet.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFieldSheet.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

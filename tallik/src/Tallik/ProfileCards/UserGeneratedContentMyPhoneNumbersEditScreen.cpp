@@ -2,10 +2,10 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QVBoxLayout>
 

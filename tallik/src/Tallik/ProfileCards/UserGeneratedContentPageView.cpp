@@ -3,8 +3,8 @@
 #include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
-#include "Tallik/Widgets/PageViewDotIndicator.h"
-#include "Tallik/Widgets/ScrollButton.h"
+#include "Tallik/Widgets/Lists/PageViewDotIndicator.h"
+#include "Tallik/Widgets/Controls/ScrollButton.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 // layout (or the window) so that they take taps there too. Steps animate for 250 ms, linearly, on
 // the window's scheduler. The page survives rebuilds with new sizes.
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
-#include "Tallik/Widgets/PageController.h"
+#include "Tallik/Widgets/Lists/PageController.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 
 #include "Tallik/Contacts/ContactUtils.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/PaymentConfiguratorWidget.h"
-#include "Tallik/Widgets/TallikPaymentStyle.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Payment/PaymentConfiguratorWidget.h"
+#include "Tallik/Widgets/Payment/TallikPaymentStyle.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -7,8 +7,8 @@
 #include "TallikRest/RestApi.h"
 #include "TallikUtils/CommonUtils.h"
 #include "Tallik/Utils/ContactTransfer.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFile>
 

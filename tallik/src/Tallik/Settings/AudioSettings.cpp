@@ -2,18 +2,18 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/Slider2.h"
-#include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/Slider2.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -123,7 +123,7 @@ void AudioSettings::rebuild()
     vh->addWidget(KitLabel::make("Powered by", KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
     vh->addWidget(new AssetIcon(m_ctx, "assets/img/krisp.svg", {60, 20}));
     TKD::UiContext& ctx = m_ctx;
-    vh->addWidget(new Groups::GroupTap(KitLabel::make("Learn more", KitFont::semibold(13),
+    vh->addWidget(new Widgets::TapBox(KitLabel::make("Learn more", KitFont::semibold(13),
                                                       QColor::fromRgba(KitColors::accent)),
                                        [&ctx] {
                                            const QString url = ctx.setting("TK_NOISE_REDUCTION_URL");

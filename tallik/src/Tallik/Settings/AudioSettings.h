@@ -7,7 +7,7 @@
 // opens the page of the setting TK_NOISE_REDUCTION_URL) and the test sound's play button. Rebuilds
 // when the devices change.
 #include "Tallik/Settings/MediaDevices.h"
-#include "Tallik/Widgets/ComboBoxItem.h"
+#include "Tallik/Widgets/Controls/ComboBoxItem.h"
 
 #include <QWidget>
 

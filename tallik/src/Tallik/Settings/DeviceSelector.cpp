@@ -1,15 +1,15 @@
 #include "Tallik/Settings/DeviceSelector.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/VideoSettings.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/DialogWidget.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -107,7 +107,7 @@ void DeviceSelector::addItem(QVBoxLayout* column, const QString& text, bool tick
     l->addStretch();
     QPointer<DeviceSelector> self(this);
     TKD::UiContext& ctx = m_ctx;
-    auto* tap = new Groups::GroupTap(row, [self, &ctx, action] {
+    auto* tap = new Widgets::TapBox(row, [self, &ctx, action] {
         if (action) action();
         if (self) OverlayLayer::removeWidget(ctx, self);
     });
@@ -150,7 +150,7 @@ void DeviceSelector::addDevices(QVBoxLayout* column, Type type)
             l->addSpacing(12);
         l->addWidget(KitLabel::make(d.name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)), 1);
         QPointer<DeviceSelector> self(this);
-        auto* tap = new Groups::GroupTap(row, [self, type, id = d.id] {
+        auto* tap = new Widgets::TapBox(row, [self, type, id = d.id] {
             if (!self) return;
             self->m_devices.select(type, id);
             OverlayLayer::removeWidget(self->m_ctx, self);

@@ -1,16 +1,16 @@
 #include "Tallik/Settings/PreferencesPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/UpdateSettings.h"
 #include "Tallik/Settings/VideoSettings.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/UpdateBadge.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Badges/UpdateBadge.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -64,7 +64,7 @@ QWidget* PreferencesPage::menuItem(SettingsPage page, const QString& label, cons
                                 QColor::fromRgba(KitColors::darkText)),
                  1);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* tap = new Groups::GroupTap(row, [this, weak, page] {
+    auto* tap = new Widgets::TapBox(row, [this, weak, page] {
         if (weak.lock()) choose(page);
     });
     tap->setObjectName("settingsMenu." + label);

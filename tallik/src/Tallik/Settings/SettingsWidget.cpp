@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Settings/SettingsViewController.h"
-#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -2,14 +2,14 @@
 
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/UpdateSettings.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,13 +103,13 @@ void UpdateDialog::rebuild()
     column->addSpacing(8);
     QPointer<UpdateDialog> self(this);
     if (m_progress < 0) {
-        auto* now = Groups::GroupTap::primary("Update now", true, [self] {
+        auto* now = Widgets::TapBox::primary("Update now", true, [self] {
             if (self) self->updateNow();
         });
         now->setFixedSize(120, 30);
         if (auto* text = now->findChild<QLabel*>()) text->setFixedHeight(30);
         column->addWidget(now, 0, Qt::AlignHCenter);
-        auto* later = new Groups::GroupTap(KitLabel::make("update later", KitFont::regular(13),
+        auto* later = new Widgets::TapBox(KitLabel::make("update later", KitFont::regular(13),
                                                           QColor::fromRgba(KitColors::grey)),
                                            [self] {
                                                if (self) self->updateLater();

@@ -2,12 +2,12 @@
 
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,7 +118,7 @@ void UpdateSettings::rebuild()
             QWidget* trailing = nullptr;
             if (m_progress == -1) {
                 QPointer<UpdateSettings> self(this);
-                trailing = Groups::GroupTap::primary("Update", true, [self] {
+                trailing = Widgets::TapBox::primary("Update", true, [self] {
                     if (self) self->startUpdate();
                 });
                 trailing->setFixedSize(100, 36);

@@ -7,11 +7,11 @@
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/VideoPreview.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/ComboBox.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>

@@ -2,16 +2,16 @@
 
 #include "TKD/Tkd.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/GroupTap.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/FileDialogFolder.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/FlowLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/FlowLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikUtils/SavedFile.h"
 
 #include <QCursor>
@@ -322,7 +322,7 @@ void VirtualBackgroundSelector::rebuild()
     status->addWidget(KitLabel::make("Virtual background:", KitFont::semibold(14), QColor::fromRgba(dark)));
     auto link = [&](const QString& label, std::function<void()> tap, const char* name) {
         auto* l =
-            new Groups::GroupTap(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
+            new Widgets::TapBox(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
                                  std::move(tap));
         l->setObjectName(name);
         status->addWidget(l);
@@ -390,7 +390,7 @@ QWidget* VirtualBackgroundSelector::tileWidget(const Tile& tile)
     w->setProperty("effect", tile.effect);
     if (!tile.builtIn) {
         const QString path = tile.imagePath;
-        auto* close = new Groups::GroupTap(new AssetIcon(m_ctx, "assets/img/close.svg", {18, 18}), [self, path] {
+        auto* close = new Widgets::TapBox(new AssetIcon(m_ctx, "assets/img/close.svg", {18, 18}), [self, path] {
             if (self) self->removeFile(path);
         });
         close->setObjectName("vbRemove");

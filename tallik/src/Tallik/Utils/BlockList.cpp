@@ -1,12 +1,12 @@
 #include "Tallik/Utils/BlockList.h"
 
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazUser.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/Contacts/ServerRequestBlockedContacts.h"
 #include "TallikRest/RestApi.h"

@@ -1,7 +1,7 @@
 #include "Tallik/Utils/CaptchaManager.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/RestApi.h"
 

@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/VCard.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "TallikRest/Account/Name.h"
 #include "TallikRest/HttpClient.h"
 #include "TallikUtils/CommonUtils.h"

@@ -1,9 +1,9 @@
 #include "Tallik/Utils/FailedListView.h"
 
-#include "Tallik/Widgets/GroupTap.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -23,7 +23,7 @@ QWidget* FailedListView::build(const QString& text, std::function<void()> onRetr
                  Qt::AlignHCenter);
     v->addWidget(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::grey)), 0, Qt::AlignHCenter);
     auto* again =
-        new Groups::GroupTap(KitLabel::make("Try again", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
+        new Widgets::TapBox(KitLabel::make("Try again", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
                              std::move(onRetry));
     again->setObjectName(objectName + "TryAgain");
     v->addWidget(again, 0, Qt::AlignHCenter);

@@ -1,7 +1,7 @@
 #include "Tallik/Utils/NotSelectedWidget.h"
 
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

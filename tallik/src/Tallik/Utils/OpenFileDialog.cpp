@@ -2,8 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/FileDialogFolder.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/ProgressOverlay.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/ProgressOverlay.h"
 
 #include <QFileDialog>
 #include <QPointer>

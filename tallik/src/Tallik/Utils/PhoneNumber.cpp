@@ -5,7 +5,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContactInfo.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Widgets/NLWaitDialog.h"
+#include "Tallik/Widgets/Dialogs/NLWaitDialog.h"
 
 #include <stdexcept>
 

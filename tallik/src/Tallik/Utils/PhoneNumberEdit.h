@@ -2,7 +2,7 @@
 // Tallik::Utils::PhoneNumberEdit: one phone row of the profile editor: a page-unique id, the
 // number it was made from, its text and its kind (1 mobile, 2 home, 3 work).
 #include "TKD/Zaz/ZazContactInfo.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 
 #include <QPointer>
 #include <QWidget>

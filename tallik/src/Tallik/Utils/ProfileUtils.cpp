@@ -5,9 +5,9 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Utils/ProgressHold.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Utils {
 

@@ -2,7 +2,7 @@
 // Tallik::Utils::SocialIdEdit: one social-media row of the profile editor: the social id it was
 // made from and its text.
 #include "TKD/Zaz/ZazContactInfo.h"
-#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Text/TextController.h"
 
 #include <memory>
 

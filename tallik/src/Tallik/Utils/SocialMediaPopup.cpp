@@ -1,12 +1,12 @@
 #include "Tallik/Utils/SocialMediaPopup.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 
 #include <QAbstractButton>
 #include <QFrame>

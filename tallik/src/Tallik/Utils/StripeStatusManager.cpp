@@ -2,8 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "TKL/Stripe/TSRStripeRequests.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 
 #include <algorithm>

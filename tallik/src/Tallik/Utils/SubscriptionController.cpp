@@ -2,10 +2,10 @@
 
 #include "TKD/Rest/TkdRESTError.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Utils/RequestError.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/Chain.h"
 #include "TallikRest/RestApi.h"

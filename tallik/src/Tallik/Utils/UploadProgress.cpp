@@ -2,8 +2,8 @@
 
 #include "TKD/Rest/TkdRESTFileUploader.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Utils {
 

@@ -3,7 +3,7 @@
 // high across the width: two colour-graded wave blobs that morph into new random shapes every
 // second and a row of 100 thin white bars, replaced with a 500 ms cross-fade each cycle. Runs on
 // the window's scheduler while shown; follows no audio.
-#include "Tallik/Widgets/KitTicker.h"
+#include "Tallik/Widgets/Theme/KitTicker.h"
 
 #include <QPointF>
 #include <QWidget>

@@ -3,10 +3,10 @@
 #include "TKL/Ivr/TSRVisualIvrNavigateBack.h"
 #include "Tallik/VisualIvr/IvrCircle.h"
 #include "Tallik/VisualIvr/IvrContext.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/ScaleAnimationButton.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 
 #include <QHBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "Tallik/VisualIvr/IvrCircle.h"
 
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QPainter>
 

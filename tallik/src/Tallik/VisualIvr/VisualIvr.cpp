@@ -8,11 +8,11 @@
 #include "Tallik/VisualIvr/VisualIvrOneNumberMenu.h"
 #include "Tallik/VisualIvr/VisualIvrPayment.h"
 #include "Tallik/VisualIvr/VisualIvrPlayMessage.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

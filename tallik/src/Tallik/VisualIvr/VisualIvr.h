@@ -6,7 +6,7 @@
 // page slides in from the right over 250 ms while the old one slides out; the same kind (and
 // serial) updates the page in place. The UI thread.
 #include "TKL/Ivr/IvrResponse.h"
-#include "Tallik/Widgets/KitAnimation.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/CallScale.h"
+#include "Tallik/Widgets/Layout/CallScale.h"
 #include "Tallik/VisualIvr/IvrContext.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
 

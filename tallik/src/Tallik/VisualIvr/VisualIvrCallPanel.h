@@ -7,7 +7,7 @@
 // slides it between the two over 450 ms. While expanded, the host's call controls (given as a
 // builder) stand 30 px above the sheet's bottom. GUI thread.
 #include "TKL/Ivr/VisualIvrPoller.h"
-#include "Tallik/Widgets/KitAnimation.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,12 +4,12 @@
 #include "Tallik/VisualIvr/IvrBackButton.h"
 #include "Tallik/VisualIvr/IvrContext.h"
 #include "Tallik/VisualIvr/IvrFitText.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/RoundBox.h"
-#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Controls/Button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

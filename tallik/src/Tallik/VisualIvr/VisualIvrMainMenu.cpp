@@ -3,10 +3,10 @@
 #include "Tallik/VisualIvr/IvrBackButton.h"
 #include "Tallik/VisualIvr/IvrContext.h"
 #include "Tallik/VisualIvr/IvrOption.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -4,14 +4,14 @@
 #include "TKL/Ivr/TSRVisualIvrSetPayment.h"
 #include "Tallik/VisualIvr/IvrBackButton.h"
 #include "Tallik/VisualIvr/IvrContext.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/PaymentWidgetUtil.h"
-#include "Tallik/Widgets/TallikPaymentStyle.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Payment/PaymentWidgetUtil.h"
+#include "Tallik/Widgets/Payment/TallikPaymentStyle.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QFontMetrics>
 #include <QLabel>

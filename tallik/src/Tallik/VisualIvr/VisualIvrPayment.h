@@ -7,7 +7,7 @@
 #include "TKD/Scheduler.h"
 #include "Tallik/VisualIvr/IvrRequestSlot.h"
 #include "Tallik/VisualIvr/IvrStepView.h"
-#include "Tallik/Widgets/RowScrollController.h"
+#include "Tallik/Widgets/Lists/RowScrollController.h"
 
 #include <cstdint>
 #include <optional>

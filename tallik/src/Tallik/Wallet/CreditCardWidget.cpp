@@ -1,14 +1,14 @@
 #include "Tallik/Wallet/CreditCardWidget.h"
 
 #include "Tallik/Assets.h"
-#include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/PanelCard.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // "more" icon opens it under itself and a secondary click anywhere on the tile opens it at the
 // pointer.
 #include "TKD/TkdWallet.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <functional>
 #include <vector>

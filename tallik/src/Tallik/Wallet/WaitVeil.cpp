@@ -1,6 +1,6 @@
 #include "Tallik/Wallet/WaitVeil.h"
 
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 namespace Tallik::Wallet {
 

@@ -9,13 +9,13 @@
 #include "Tallik/Login/CenteredTermOfService.h"
 #include "Tallik/Wallet/CreditCardWidget.h"
 #include "Tallik/Wallet/ProfileWallet.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

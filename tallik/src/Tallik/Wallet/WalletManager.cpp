@@ -7,8 +7,8 @@
 #include "TallikRest/AccessToken.h"
 #include "Tallik/Utils/StripeStatusManager.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <algorithm>
 

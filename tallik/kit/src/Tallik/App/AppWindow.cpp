@@ -1,8 +1,8 @@
 #include "Tallik/App/AppWindow.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QApplication>
 #include <QEvent>

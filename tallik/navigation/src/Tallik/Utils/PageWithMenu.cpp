@@ -1,8 +1,8 @@
 #include "Tallik/Utils/PageWithMenu.h"
 
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "Tallik/Utils/ViewController.h"
 
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "Tallik/Utils/ViewPage.h"
 
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QAbstractButton>
 #include <QFrame>

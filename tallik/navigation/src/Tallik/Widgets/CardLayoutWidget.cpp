@@ -1,12 +1,12 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/PictureSources.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/VerifiedInfo.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Avatars/PictureSources.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Badges/VerifiedInfo.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QHBoxLayout>

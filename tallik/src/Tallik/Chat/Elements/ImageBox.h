@@ -3,7 +3,7 @@
 // the natural size scaled down (never up) to fit the width and the maximum size, keeping the
 // aspect. Until setImage a placeholder colour fills it; the scaled pixels are kept per size.
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/Elements/ProgressRing.h"
 
-#include "Tallik/Widgets/CircularProgressPainter.h"
+#include "Tallik/Widgets/Progress/CircularProgressPainter.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "Tallik/Chat/History/ChatHistoryStartButton.h"
 
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/RoundBox.h"
-#include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TintedIcon.h"
-#include "Tallik/Widgets/UnreadBadge.h"
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 #include <QGraphicsDropShadowEffect>
 

@@ -6,7 +6,7 @@
 // history asks (0 hides it, 40 shows it), anchored at its bottom-right corner, which the owner
 // places. A tap on the button or the badge calls onTap. A child of the chat history widget; the
 // UI thread.
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QColor>
 #include <QVariantAnimation>

@@ -1,7 +1,7 @@
 #include "Tallik/Chat/History/ChatScrollbar.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QEasingCurve>
 #include <QMouseEvent>

@@ -6,8 +6,8 @@
 #include "Tallik/Chat/History/CopySelectionAction.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
-#include "Tallik/Widgets/AppOverlay.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/AppOverlay.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "TKD/UiContext.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
 #include "Tallik/Chat/History/ChatTextKey.h"
 #include "Tallik/Chat/History/ChatTextSpan.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <memory>
 #include <optional>

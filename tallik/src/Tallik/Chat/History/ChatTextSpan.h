@@ -2,7 +2,7 @@
 // Tallik::Chat::History::ChatTextSpan: one run of a chat text in one style; a link or mention
 // span carries what a tap and the pointer's hover do and the cursor over it. A chat text is a
 // list of spans (the span tree flattened). Plain values.
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QColor>
 #include <QFont>

@@ -15,7 +15,7 @@
 #include "Tallik/Chat/CallStart.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Utils/PhoneNumber.h"
-#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 namespace Tallik::Chat::Links {
 

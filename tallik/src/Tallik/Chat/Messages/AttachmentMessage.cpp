@@ -9,7 +9,7 @@
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/Zaz/ZazMessage.h"
 

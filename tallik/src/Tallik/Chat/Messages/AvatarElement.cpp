@@ -1,10 +1,10 @@
 #include "Tallik/Chat/Messages/AvatarElement.h"
 
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/UserAvatar.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/TextUtils.h"
 
 #include <QPainter>

@@ -8,8 +8,8 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"

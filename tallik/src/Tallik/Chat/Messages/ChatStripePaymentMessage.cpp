@@ -17,9 +17,9 @@
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/PollConstrainedBox.h"
 #include "Tallik/Chat/Messages/StackElement.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/Stripe/StripeApi.h"
 

@@ -5,7 +5,7 @@
 // message's plain text (any member could post a payment's metadata). Keeps no state: the body is
 // made from the message each time the row is built.
 #include "Tallik/Chat/Messages/UIMessage.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QString>
 

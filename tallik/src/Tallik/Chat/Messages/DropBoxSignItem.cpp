@@ -5,8 +5,8 @@
 #include "TKL/TSRDownloadFile.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
 #include "Tallik/Utils/OpenFileDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikUtils/SavedFile.h"
 
 #include <QUrl>

@@ -11,8 +11,8 @@
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/DropBoxSignItem.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMessage.h"

@@ -1,8 +1,8 @@
 #include "Tallik/Chat/Messages/ElementPopup.h"
 
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include "TKD/UiContext.h"
 

@@ -6,7 +6,7 @@
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMessage.h"

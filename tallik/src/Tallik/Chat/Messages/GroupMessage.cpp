@@ -20,10 +20,10 @@
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Chat/History/ChatTextProviders.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/UiContext.h"

@@ -5,7 +5,7 @@
 // the inside of its bubble through createContent.
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 #include "TKD/Zaz/ZazMessage.h"
 
 #include <vector>

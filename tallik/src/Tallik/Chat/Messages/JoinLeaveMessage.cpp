@@ -5,7 +5,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgUsers.h"
 #include "Tallik/Chat/Messages/MsgText.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/Zaz/ZazMessage.h"
 

@@ -6,7 +6,7 @@
 // drawn (the history has no network picture loader yet).
 #include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <memory>
 

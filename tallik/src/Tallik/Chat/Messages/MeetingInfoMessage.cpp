@@ -7,7 +7,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TallikUtils/DateTimeUtils.h"
 #include "TKD/UiContext.h"

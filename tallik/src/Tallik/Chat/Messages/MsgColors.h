@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Chat::Messages::MsgColors: the colours of the message items.
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QColor>
 

@@ -11,8 +11,8 @@
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"

@@ -7,8 +7,8 @@
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgEmoji.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"

@@ -6,7 +6,7 @@
 // forward, which go through the item's context.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <memory>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
 #include "TKD/Zaz/ZazNdaInfo.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 namespace Tallik::Chat::Messages {
 

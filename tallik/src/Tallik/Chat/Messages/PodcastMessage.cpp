@@ -9,7 +9,7 @@
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/MsgUrl.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/Nic/NICImage.h"
 #include "TKD/Nic/NICImageClient.h"

@@ -6,8 +6,8 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/MsgUrl.h"
-#include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMessage.h"

@@ -3,7 +3,7 @@
 // recording is ready!" (or "Conference recording") and under it the recording's address in the
 // accent colour, which opens on a click and offers "Open" and "Copy" on a secondary click.
 #include "Tallik/Chat/Messages/UIMessage.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <vector>
 

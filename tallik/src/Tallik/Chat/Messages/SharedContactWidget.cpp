@@ -7,9 +7,9 @@
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Utils/ContactTransfer.h"
-#include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/TextUtils.h"
 
 #include "TKD/UiContext.h"

@@ -9,7 +9,7 @@
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/Zaz/ZazAContactsList.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QSizeF>
 #include <QString>

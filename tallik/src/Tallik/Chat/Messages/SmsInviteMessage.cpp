@@ -3,7 +3,7 @@
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgText.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TallikUtils/DateTimeUtils.h"
 

@@ -8,7 +8,7 @@
 // in its State, which the item keeps. Thread: the UI thread of its window.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazMsgAttachment.h"

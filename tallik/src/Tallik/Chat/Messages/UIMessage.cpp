@@ -9,7 +9,7 @@
 #include "Tallik/Chat/Messages/MsgUsers.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/MsgText.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/UiContext.h"

@@ -15,8 +15,8 @@
 #include "Tallik/Chat/Messages/PollMessage.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"

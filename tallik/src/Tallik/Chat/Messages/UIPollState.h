@@ -5,7 +5,7 @@
 // "Submit", the voter count, the text, the veil). Only options 0 to 29 take part in votes and
 // results (the results carry 30 counters); further options are shown without either.
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QString>
 

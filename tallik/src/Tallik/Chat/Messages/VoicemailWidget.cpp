@@ -8,9 +8,9 @@
 #include "Tallik/Chat/Messages/GroupMessage.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgText.h"
-#include "Tallik/Widgets/AudioPlayer.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/PointerState.h"
+#include "Tallik/Widgets/Media/AudioPlayer.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 
 #include "TKD/TkdVMPlayer.h"
 #include "TKD/Zaz/ZazMessage.h"

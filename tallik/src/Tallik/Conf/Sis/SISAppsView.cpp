@@ -4,12 +4,12 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/Sis/SISPreview.h"
 #include "Tallik/Utils/AppIconWidget.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/CheckBox.h"
-#include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

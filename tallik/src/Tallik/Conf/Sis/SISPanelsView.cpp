@@ -5,8 +5,8 @@
 #include "Tallik/Conf/Sis/SISPanel.h"
 #include "Tallik/Conf/Sis/SISPreview.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

@@ -3,14 +3,14 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/Sis/SISAppsView.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
-#include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/OverlayItem.h"
-#include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/OverlayRoot.h"
-#include "Tallik/Widgets/RoundBox.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Overlay/OverlayItem.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,0 +1,38 @@
+#include "Tallik/Widgets/Badges/Tag.h"
+
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+
+#include <QLabel>
+
+namespace Tallik::Notifications {
+
+QWidget* Tag::build(QColor background, QColor text, const QString& label)
+{
+    auto* l = Widgets::KitLabel::make(label, Widgets::KitFont::semibold(10), text);
+    l->setObjectName("tag." + label);
+    l->setContentsMargins(6, 2, 6, 2);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, background);
+    l->setPalette(pal);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return l;
+}
+
+QWidget* Tag::accepted()
+{
+    return build(QColor::fromRgba(0xFFEDF9F3), QColor::fromRgba(0xFF38A727), "ACCEPTED");
+}
+
+QWidget* Tag::declined()
+{
+    return build(QColor::fromRgba(0xFFFDEFEF), QColor::fromRgba(0xFFC40000), "DECLINED");
+}
+
+QWidget* Tag::canceled()
+{
+    return build(QColor::fromRgba(0xFFFDEFEF), QColor::fromRgba(0xFFC40000), "CANCELED");
+}
+
+} // namespace Tallik::Notifications

@@ -1,0 +1,61 @@
+#include "Tallik/Widgets/Badges/UnreadBadge.h"
+
+#include "Tallik/Style/Fonts.h"
+#include "Tallik/Widgets/Avatars/AvatarPaint.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tallik::Widgets {
+
+UnreadBadge::UnreadBadge(int alerts, QWidget* parent) : QWidget(parent), m_alerts(alerts)
+{
+    setObjectName("unreadBadge");
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(sizeOf(alerts));
+    setAccessibleName(text(alerts));
+}
+
+QString UnreadBadge::text(int alerts)
+{
+    if (alerts == 0) return {};
+    if (alerts > 100) return QStringLiteral("100+");
+    return QString::number(alerts);
+}
+
+QFont UnreadBadge::font()
+{
+    return Style::Fonts::font(Style::Fonts::Face::Regular, 12);
+}
+
+QSize UnreadBadge::sizeOf(int alerts)
+{
+    const double textWidth = QFontMetricsF(font()).horizontalAdvance(text(alerts));
+    return {std::max(kHeight, int(std::ceil(textWidth)) + 2 * kPadding), kHeight};
+}
+
+void UnreadBadge::paint(QPainter& p, QPointF topLeft, int alerts)
+{
+    const QRectF box(topLeft, QSizeF(sizeOf(alerts)));
+    AvatarPaint::fillRounded(p, box, kRadius, QColor::fromRgba(KitColors::red));
+    const QString t = text(alerts);
+    if (t.isEmpty()) return;
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, t);
+    p.restore();
+}
+
+void UnreadBadge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paint(p, QPointF(0, 0), m_alerts);
+}
+
+} // namespace Tallik::Widgets

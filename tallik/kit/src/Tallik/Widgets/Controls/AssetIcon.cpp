@@ -1,0 +1,23 @@
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+
+#include "Tallik/Widgets/Controls/TintedIcon.h"
+
+#include <QPainter>
+
+namespace Tallik::Widgets {
+
+AssetIcon::AssetIcon(TKD::UiContext& ctx, const QString& asset, QSize size, std::optional<QColor> color,
+                     std::function<void()> onTap, QWidget* parent)
+    : TappableWidget(std::move(onTap), parent), m_ctx(ctx), m_asset(asset), m_color(std::move(color))
+{
+    setObjectName(asset);
+    setFixedSize(size);
+}
+
+void AssetIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    TintedIcon::paint(m_ctx, p, QRectF(rect()), m_asset, m_color);
+}
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,45 @@
+#pragma once
+// Tallik::Widgets::ComboBoxList: the list a combo box opens: a white box with a line-grey border
+// and rounded corners, one clickable row per choice (the current one on light accent). A click on
+// a row hands its key to onPick. It takes the keyboard focus when shown: Up and Down move a light
+// grey mark over the rows (starting on the current choice), Enter or Return hands the marked row's
+// key to onPick; other keys (Escape) go to the owner.
+#include "Tallik/Widgets/Controls/ComboBoxItem.h"
+#include "Tallik/Widgets/Text/TextLook.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace Tallik::Widgets {
+
+class ComboBoxList : public QWidget {
+public:
+    static constexpr int kRadius = 8;
+    static constexpr int kBorder = 1;
+    static constexpr QMargins kRowPadding{16, 10, 10, 16};
+
+    ComboBoxList(const std::vector<ComboBoxItem>& items, const TextLook& style,
+                 std::function<void(const QString& key)> onPick, QWidget* parent = nullptr);
+
+    int rowCount() const { return int(m_rows.size()); }
+    QWidget* row(int index) const { return m_rows.at(size_t(index)); }
+    bool rowSelected(int index) const { return m_selected.at(size_t(index)); }
+    // The row the keys mark; -1 without rows.
+    int markedRow() const { return m_marked; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::vector<QWidget*> m_rows;
+    std::vector<bool> m_selected;
+    std::vector<QString> m_keys;
+    std::function<void(const QString& key)> m_onPick;
+    int m_marked = -1;
+};
+
+} // namespace Tallik::Widgets

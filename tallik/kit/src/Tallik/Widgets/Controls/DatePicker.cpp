@@ -1,0 +1,184 @@
+#include "Tallik/Widgets/Controls/DatePicker.h"
+
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/ScrollButton.h"
+#include "Tallik/Widgets/Text/TextLook.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace Tallik::Widgets {
+
+namespace {
+
+// A clickable rounded box with a centred text, as the calendar's cells and day buttons are.
+QPushButton* roundBox(const QString& text, QSize size, int radius, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setFixedSize(size);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setProperty("radius", radius);
+    return b;
+}
+
+void paintBox(QAbstractButton* b, QRgb fill, QRgb text, QFont::Weight weight = QFont::Normal)
+{
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                                    " font-size: 16px; font-weight: %4; padding: 0; }")
+                         .arg(KitColors::css(fill), KitColors::css(text))
+                         .arg(b->property("radius").toInt())
+                         .arg(int(weight)));
+}
+
+int cellX(int column)
+{
+    return int(std::lround(column * (DatePicker::kCellWidth + DatePicker::kGap)));
+}
+
+} // namespace
+
+const QStringList& DatePicker::shortDayNames()
+{
+    static const QStringList names{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    return names;
+}
+
+const QStringList& DatePicker::monthNames()
+{
+    static const QStringList names{"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+    return names;
+}
+
+DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, QWidget* parent)
+    : QWidget(parent),
+      m_onChange(std::move(onChange)),
+      m_weekStart(TallikUtils::DateTimeUtils::isWeekStartFromMonday() ? 1 : 0)
+{
+    setFixedSize(kWidth, kHeight);
+    m_title = new QLabel(this);
+    m_title->setObjectName("title");
+    m_title->setTextFormat(Qt::PlainText);
+    TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_title);
+    m_title->setGeometry(0, 2, kWidth - 28 - 10 - 28, 22);
+    m_prev = new ScrollButton(
+        ctx, 28, true, [this] { showMonth(m_base.addDays(-1)); }, this);
+    m_prev->setObjectName("previousMonth");
+    m_next = new ScrollButton(
+        ctx, 28, false, [this] { showMonth(m_base.addDays(32)); }, this);
+    m_next->setObjectName("nextMonth");
+    m_prev->move(kWidth - 28 - 10 - 28, 0);
+    m_next->move(kWidth - 28, 0);
+
+    const int namesTop = kHeaderHeight;
+    const int namesHeight = kHeight - kHeaderHeight - 6 * kRowHeight;
+    for (int i = 0; i < 7; ++i) {
+        auto* name = new QLabel(shortDayNames()[i + m_weekStart], this);
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        TextLook{16, QFont::DemiBold, KitColors::grey}.apply(name);
+        // Centred on its cell; the gaps give a wide name room.
+        name->setGeometry(cellX(i) - kGap / 2, namesTop, int(std::lround(kCellWidth)) + kGap, namesHeight);
+        m_names.push_back(name);
+    }
+    for (int i = 0; i < kDays; ++i) {
+        auto* day = roundBox({}, {24, 24}, 12, this);
+        const int row = i / 7, column = i % 7;
+        const int cx = int(std::lround(column * (kCellWidth + kGap) + kCellWidth / 2));
+        day->move(cx - 12, namesTop + namesHeight + row * kRowHeight + (kRowHeight - 24) / 2);
+        connect(day, &QAbstractButton::clicked, this, [this, i] {
+            const QDate chosen = cellDate(i);
+            if (m_onChange) m_onChange(chosen);
+        });
+        m_days.push_back(day);
+    }
+    setDate(date);
+}
+
+void DatePicker::setDate(const QDate& date)
+{
+    m_cur = date;
+    showMonth(date);
+}
+
+void DatePicker::showMonth(const QDate& anyDay)
+{
+    m_base = QDate(anyDay.year(), anyDay.month(), 1);
+    m_first = m_base;
+    // dayOfWeek(): Monday 1 .. Sunday 7.
+    const int firstDay = m_weekStart == 1 ? 1 : 7;
+    while (m_first.dayOfWeek() != firstDay) m_first = m_first.addDays(-1);
+    refresh();
+}
+
+void DatePicker::refresh()
+{
+    m_title->setText(title());
+    for (int i = 0; i < kDays; ++i) {
+        const QDate d = cellDate(i);
+        QAbstractButton* b = m_days[size_t(i)];
+        b->setText(QString::number(d.day()));
+        b->setObjectName("datePickerDay." + d.toString(Qt::ISODate));
+        const bool inMonth = d.month() == m_base.month() && d.year() == m_base.year();
+        paintBox(b, d == m_cur ? KitColors::lightAccent : KitColors::white,
+                 inMonth ? KitColors::darkText : KitColors::grey);
+    }
+}
+
+QString DatePicker::title() const
+{
+    return monthNames()[m_base.month() - 1] + ", " + QString::number(m_base.year());
+}
+
+QStringList DatePicker::weekdayNames() const
+{
+    QStringList out;
+    for (const QLabel* l : m_names) out << l->text();
+    return out;
+}
+
+QDate DatePicker::cellDate(int index) const
+{
+    return m_first.addDays(index);
+}
+
+QWidget* DatePicker::dayOfWeekSelector(int mask, OnMask onChange, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int first = TallikUtils::DateTimeUtils::isWeekStartFromMonday() ? 1 : 0;
+    for (int day = first; day < first + 7; ++day) {
+        if (day != first) layout->addStretch(1);
+        layout->addWidget(dayOfWeekButton(day, mask, onChange));
+    }
+    return row;
+}
+
+QAbstractButton* DatePicker::dayOfWeekButton(int day, int mask, OnMask onChange, QWidget* parent)
+{
+    auto* b = roundBox(shortDayNames()[day], {58, 28}, 8, parent);
+    b->setObjectName(shortDayNames()[day]);
+    const int bit = dayBit(day);
+    if (mask & bit)
+        paintBox(b, KitColors::selectionBlue, KitColors::white);
+    else
+        paintBox(b, KitColors::lightGreyFill, KitColors::darkText);
+    QObject::connect(b, &QAbstractButton::clicked, b, [onChange = std::move(onChange), mask, bit] {
+        if (onChange) onChange(mask ^ bit);
+    });
+    return b;
+}
+
+QString DatePicker::dayOfWeekName(const QDate& date)
+{
+    return shortDayNames()[date.dayOfWeek()];
+}
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,41 @@
+#include "Tallik/Widgets/Controls/RoundLink.h"
+
+#include <QPainter>
+
+namespace Tallik::Widgets {
+
+RoundLink::RoundLink(int size, QColor background, IconPainter icon, std::function<void()> onTap, bool disabled,
+                     QWidget* parent, std::function<void(QPointF)> onContextMenu)
+    : QWidget(parent), m_background(background), m_icon(std::move(icon))
+{
+    setFixedSize(size, size);
+    m_link = Link::attach(this, {std::move(onTap), std::move(onContextMenu), disabled, nullptr, nullptr});
+}
+
+void RoundLink::setBorder(QColor color, qreal width)
+{
+    m_border = color;
+    m_borderWidth = width;
+    update();
+}
+
+void RoundLink::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = m_borderWidth / 2;
+    const QRectF circle = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (m_background.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_background);
+        p.drawEllipse(circle);
+    }
+    if (m_borderWidth > 0) {
+        p.setPen(QPen(m_border, m_borderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle);
+    }
+    if (m_icon) m_icon(p, QRectF(rect()));
+}
+
+} // namespace Tallik::Widgets

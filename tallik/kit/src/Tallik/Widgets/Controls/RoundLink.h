@@ -1,0 +1,37 @@
+#pragma once
+// Tallik::Widgets::RoundLink: a clickable circle of a fixed diameter filled with a colour, with an
+// icon painted centred in it. Disabled: the basic cursor and no tap.
+#include "Tallik/Widgets/Controls/Link.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+namespace Tallik::Widgets {
+
+class RoundLink : public QWidget {
+public:
+    // Paints the icon into the given square.
+    using IconPainter = std::function<void(QPainter&, const QRectF&)>;
+
+    RoundLink(int size, QColor background, IconPainter icon, std::function<void()> onTap, bool disabled = false,
+              QWidget* parent = nullptr, std::function<void(QPointF)> onContextMenu = nullptr);
+
+    void setBorder(QColor color, qreal width);
+
+    QColor background() const { return m_background; }
+    bool disabled() const { return m_link->disabled(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_background;
+    IconPainter m_icon;
+    QColor m_border;
+    qreal m_borderWidth = 0;
+    Link* m_link;
+};
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,66 @@
+#include "Tallik/Widgets/Lists/RowScrollController.h"
+
+#include "TKD/UiContext.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tallik::Widgets {
+
+RowScrollController::~RowScrollController()
+{
+    stop();
+}
+
+void RowScrollController::attach(QScrollArea* area)
+{
+    stop();
+    m_area = area;
+}
+
+int RowScrollController::offset() const
+{
+    return m_area ? m_area->horizontalScrollBar()->value() : 0;
+}
+
+int RowScrollController::maxScrollExtent() const
+{
+    return m_area ? m_area->horizontalScrollBar()->maximum() : 0;
+}
+
+void RowScrollController::jumpTo(double offset)
+{
+    stop();
+    m_to = offset;
+    if (m_area) m_area->horizontalScrollBar()->setValue(int(std::lround(offset)));
+}
+
+void RowScrollController::animateTo(double offset, int durationMs)
+{
+    stop();
+    m_from = this->offset();
+    m_to = offset;
+    m_elapsed = 0;
+    m_duration = std::max(durationMs, 1);
+    m_timer = m_ctx.scheduler().every(kStepMs, [this] { step(); });
+}
+
+void RowScrollController::step()
+{
+    if (!m_area) return stop();
+    m_elapsed = std::min(m_elapsed + kStepMs, m_duration);
+    const double t = double(m_elapsed) / m_duration;
+    const double eased = 1.0 - (1.0 - t) * (1.0 - t); // decelerating
+    m_area->horizontalScrollBar()->setValue(int(std::lround(m_from + (m_to - m_from) * eased)));
+    if (m_elapsed >= m_duration) stop();
+}
+
+void RowScrollController::stop()
+{
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    m_timer = 0;
+}
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,68 @@
+#include "Tallik/Widgets/Media/ASLevelWidget.h"
+
+#include "Tallik/Widgets/Media/VoiceLevelPainter.h"
+#include "TKD/UiContext.h"
+
+#include <QPainter>
+
+
+namespace Tallik::Widgets {
+
+ASLevelWidget::ASLevelWidget(TKD::UiContext& ctx, int64_t callId, AudioActivityState& state, QWidget* parent)
+    : QWidget(parent), m_callId(callId), m_state(&state), m_animation(ctx.scheduler(), kFullTravelMs, 1.0, [this] {
+          if (isVisible()) update();
+      })
+{
+    setFixedSize(kSize, kSize);
+    init();
+}
+
+ASLevelWidget::~ASLevelWidget()
+{
+    m_animation.stop();
+    deinit();
+}
+
+void ASLevelWidget::setSource(int64_t callId, AudioActivityState& state)
+{
+    deinit();
+    m_callId = callId;
+    m_state = &state;
+    init();
+}
+
+double ASLevelWidget::shownLevel() const
+{
+    const double v = m_animation.value();
+    return v != 0 && v <= kMinShown ? kMinShown : v;
+}
+
+void ASLevelWidget::init()
+{
+    m_listener = m_state->createListener([this] { onChanged(); });
+    m_target = double(m_state->levelForCall(m_callId)) / AudioActivityState::kLevelMax;
+    m_animation.setValue(m_target);
+    update();
+}
+
+void ASLevelWidget::deinit()
+{
+    if (m_listener) m_state->removeListener(m_listener);
+    m_listener = 0;
+}
+
+void ASLevelWidget::onChanged()
+{
+    const double level = double(m_state->levelForCall(m_callId)) / AudioActivityState::kLevelMax;
+    if (level == m_target) return;
+    m_target = level;
+    m_animation.animateTo(level);
+}
+
+void ASLevelWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    VoiceLevelPainter{shownLevel()}.paint(p, size());
+}
+
+} // namespace Tallik::Widgets

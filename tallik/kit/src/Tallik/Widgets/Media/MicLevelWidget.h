@@ -1,0 +1,35 @@
+#pragma once
+// Tallik::Widgets::MicLevelWidget: the user's microphone level as one bar, polled every 40 ms from
+// the session's audio-activity state; repaints only when the level changed.
+#include "Tallik/Widgets/Media/AudioActivityState.h"
+
+#include "TKD/Scheduler.h"
+
+#include <QWidget>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Widgets {
+
+class MicLevelWidget : public QWidget {
+public:
+    static constexpr int kPollMs = 40;
+
+    MicLevelWidget(TKD::UiContext& ctx, AudioActivityState& state, QSize size, QWidget* parent = nullptr);
+    ~MicLevelWidget() override;
+
+    double level() const { return m_level; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    TKD::Scheduler& m_scheduler;
+    AudioActivityState& m_state;
+    TKD::Scheduler::Id m_timer = 0;
+    double m_level = 0;
+};
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,54 @@
+#include "Tallik/Widgets/Overlay/ArrowBox.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Tallik::Widgets {
+
+ArrowBox::ArrowBox(QWidget* content, ArrowBoxDecoration decoration, int innerPadding, QWidget* parent)
+    : QWidget(parent), m_decoration(std::move(decoration)), m_inner(innerPadding)
+{
+    setObjectName("arrowBox");
+    setAttribute(Qt::WA_NoSystemBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    if (content) layout->addWidget(content);
+    applyMargins();
+}
+
+void ArrowBox::applyMargins()
+{
+    const QMargins m = m_decoration.padding() + QMargins(m_inner, m_inner, m_inner, m_inner) +
+                       QMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+    layout()->setContentsMargins(m);
+}
+
+void ArrowBox::setDecoration(ArrowBoxDecoration decoration)
+{
+    m_decoration = std::move(decoration);
+    applyMargins();
+    update();
+}
+
+QRectF ArrowBox::boxRect() const
+{
+    return QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+}
+
+void ArrowBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    m_decoration.paint(p, boxRect());
+}
+
+void ArrowBox::enterEvent(QEnterEvent*)
+{
+    if (onEnter) onEnter();
+}
+
+void ArrowBox::leaveEvent(QEvent*)
+{
+    if (onLeave) onLeave();
+}
+
+} // namespace Tallik::Widgets

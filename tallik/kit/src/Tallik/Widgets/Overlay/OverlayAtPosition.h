@@ -1,0 +1,17 @@
+#pragma once
+// Tallik::Widgets::OverlayAtPosition: a popup at a point of the window (context menus), moved in
+// from the right and bottom edges when it would cross them.
+#include "Tallik/Widgets/Overlay/OverlayItem.h"
+
+namespace Tallik::Widgets {
+
+class OverlayAtPosition : public OverlayItem {
+public:
+    OverlayAtPosition(int64_t id, QPointF at, QWidget* widget);
+    void align(TKD::UiContext& ctx) override;
+
+private:
+    QPointF m_at;
+};
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,269 @@
+#include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Lists/ListDotIndicator.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Persona/PersonaStyle.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Widgets {
+
+using TKD::Zaz::ZazClient;
+using TKD::Zaz::ZazContact;
+using TKD::Zaz::ZazPhoneNumberInfo;
+
+namespace {
+
+QLabel* nameLabel(const QString& text, QRgb color)
+{
+    QLabel* l = KitLabel::make(text, KitFont::semibold(16), QColor::fromRgba(color));
+    return l;
+}
+
+} // namespace
+
+ContactPhoneSelector* ContactPhoneSelector::show(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact,
+                                                 Callback callback, Options options)
+{
+    auto* dialog = new ContactPhoneSelector(ctx, std::move(contact), std::move(callback), std::move(options));
+    dialog->m_itemId = OverlayLayer::pushDialog(ctx, dialog);
+    return dialog;
+}
+
+ContactPhoneSelector::ContactPhoneSelector(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact, Callback callback,
+                                           Options options, QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_contact(std::move(contact)),
+      m_callback(std::move(callback)),
+      m_options(std::move(options))
+{
+    setObjectName("contactPhoneSelector");
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+ContactPhoneSelector::~ContactPhoneSelector()
+{
+    if (m_listening)
+        if (ZazClient* client = ZazClient::single(m_ctx)) client->delListener(this);
+}
+
+std::vector<ZazPhoneNumberInfo> ContactPhoneSelector::numbersOf(const ZazContact& contact)
+{
+    return contact.userInfo().userId != 0 ? contact.userInfo().phoneNumbers : contact.abInfo().phoneNumbers;
+}
+
+bool ContactPhoneSelector::_checkNumber(const ZazPhoneNumberInfo& number) const
+{
+    if (number.e164.isEmpty()) return false;
+    ZazClient* client = ZazClient::single(m_ctx);
+    if (!client) return true;
+    return client->nlcEntry(number.e164).userId != 0;
+}
+
+bool ContactPhoneSelector::_isNumberSelected(const ZazPhoneNumberInfo& number) const
+{
+    if (!m_options.selectorModel) return m_selected && *m_selected == number.display;
+    return m_options.selectorModel->testPhoneNumber(*m_contact, number);
+}
+
+void ContactPhoneSelector::_selectNumber(const ZazPhoneNumberInfo& number)
+{
+    if (!m_options.selectorModel) {
+        m_selected = number.display;
+        return;
+    }
+    if (m_options.singleMode) m_options.selectorModel->clear();
+    uint64_t userId = 0;
+    if (m_options.resolveNumbers)
+        if (ZazClient* client = ZazClient::single(m_ctx)) userId = client->nlcEntry(number.e164).userId;
+    m_options.selectorModel->addPhoneNumber(m_contact, number, userId);
+}
+
+void ContactPhoneSelector::_deselectNumber(const ZazPhoneNumberInfo& number)
+{
+    // A single choice is only moved, never taken back.
+    if (m_options.selectorModel) m_options.selectorModel->delPhoneNumber(*m_contact, number);
+}
+
+void ContactPhoneSelector::onNLEntryUpdate(const TKD::Zaz::ZazNLCEntry&)
+{
+    if (parentWidget()) rebuild();
+}
+
+void ContactPhoneSelector::rebuild()
+{
+    PersonaStyle::discard(m_content);
+    auto* column = new QWidget;
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(_buildHeader());
+    v->addSpacing(16);
+    v->addWidget(_buildBody());
+    v->addSpacing(16);
+    v->addWidget(_buildFooter());
+    auto* box = new RoundBox(column, QMargins(16, 16, 16, 16), 16, Qt::white, std::nullopt);
+    box->setObjectName("contactPhoneBox");
+    box->setFixedWidth(kWidth);
+    m_content = box;
+    m_layout->addWidget(box);
+    box->show(); // a layout shows a new child of a shown widget only on a later turn
+    // The dialog's size changes with its body: the layer places it again.
+    if (m_itemId > 0) OverlayLayer::onItemChanged(m_ctx, m_itemId);
+}
+
+QWidget* ContactPhoneSelector::_buildHeader()
+{
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    QLabel* title = KitLabel::make("Choose number", KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    title->setObjectName("chooseNumberTitle");
+    h->addWidget(title);
+    h->addStretch(1);
+    QPointer<ContactPhoneSelector> self(this);
+    QWidget* close = Button::roundClose(m_ctx, [self] {
+        if (self) self->close();
+    });
+    h->addWidget(PersonaStyle::padded(close, 0, 8, 8, 0), 0, Qt::AlignTop);
+    return row;
+}
+
+QWidget* ContactPhoneSelector::_buildBody()
+{
+    const std::vector<ZazPhoneNumberInfo> numbers = numbersOf(*m_contact);
+    m_waiting = false;
+    if (m_options.resolveNumbers) {
+        ZazClient* client = ZazClient::single(m_ctx);
+        for (const ZazPhoneNumberInfo& n : numbers) {
+            if (n.e164.isEmpty() || !client) continue;
+            if (!client->nlcEntry(n.e164).loaded) m_waiting = true;
+        }
+        if (m_waiting) {
+            if (!m_listening) {
+                client->addListener(this);
+                m_listening = true;
+            }
+            QWidget* wait = PersonaStyle::padded(WaitIndicator::build(m_ctx, 64), 32, 32, 32, 32);
+            wait->setObjectName("numbersWait");
+            auto* centred = new QWidget;
+            auto* h = new QHBoxLayout(centred);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(wait, 0, Qt::AlignCenter);
+            return centred;
+        }
+    }
+    auto* body = new QWidget;
+    body->setObjectName("numbersList");
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* head = new QWidget;
+    auto* hh = new QHBoxLayout(head);
+    hh->setContentsMargins(0, 4, 0, 4);
+    hh->setSpacing(16);
+    ModelAvatarOptions ao;
+    ao.borderType = AvatarBorderType::single;
+    ao.showStatus = false;
+    hh->addWidget(ContactAvatar::build(m_ctx, m_contact, 40, 40, ao));
+    // One line, ending in an ellipsis when too long.
+    auto* name = new LinesLabel(m_contact->displayName(), KitFont::semibold(16), QColor::fromRgba(KitColors::darkText),
+                                1, Qt::AlignLeft | Qt::AlignVCenter);
+    name->setObjectName("contactName");
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    hh->addWidget(name, 1, Qt::AlignVCenter);
+    v->addWidget(head);
+    for (const ZazPhoneNumberInfo& n : numbers) v->addWidget(_buildNumber(n));
+    return body;
+}
+
+QWidget* ContactPhoneSelector::_buildNumber(const ZazPhoneNumberInfo& number)
+{
+    const bool choosable = m_options.resolveNumbers ? _checkNumber(number) : true;
+    const bool selected = _isNumberSelected(number);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 8, 0, 8);
+    h->setSpacing(0);
+    h->addWidget(PersonaStyle::flag(m_ctx, number.country, 40));
+    h->addSpacing(16);
+    auto* texts = new QWidget;
+    auto* tv = new QVBoxLayout(texts);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->setSpacing(0);
+    QLabel* display = nameLabel(number.display, choosable ? KitColors::darkText : KitColors::grey);
+    display->setObjectName("numberText");
+    display->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tv->addWidget(display);
+    tv->addWidget(KitLabel::make(number.getLabel(), KitFont::regular(14), QColor::fromRgba(KitColors::darkText)));
+    h->addWidget(texts, 0, Qt::AlignVCenter);
+    h->addStretch(1);
+    if (choosable) h->addWidget(selected ? ListDotIndicator::selected() : ListDotIndicator::deSelected());
+    std::function<void()> onTap;
+    if (choosable) {
+        QPointer<ContactPhoneSelector> self(this);
+        onTap = [self, number, selected] {
+            if (!self) return;
+            if (selected)
+                self->_deselectNumber(number);
+            else
+                self->_selectNumber(number);
+            self->rebuild();
+        };
+    }
+    QWidget* button = Button::withChild(row, std::move(onTap));
+    button->setObjectName("numberRow_" + number.display);
+    return button;
+}
+
+QWidget* ContactPhoneSelector::_buildFooter()
+{
+    const bool enabled = m_selected.has_value() || m_options.selectorModel != nullptr;
+    QPointer<ContactPhoneSelector> self(this);
+    std::function<void()> onTap;
+    if (enabled)
+        onTap = [self] {
+            if (self) self->confirm();
+        };
+    QWidget* button = Button::solidWithText(std::move(onTap), "Continue");
+    button->setObjectName("continueButton");
+    button->setFixedWidth(kWidth - 2 * 16); // fills the box's inner width
+    return button;
+}
+
+void ContactPhoneSelector::close()
+{
+    TKD::UiContext& ctx = m_ctx;
+    Callback callback = m_callback;
+    OverlayLayer::removeWidget(ctx, this);
+    if (callback) callback(std::nullopt);
+}
+
+void ContactPhoneSelector::confirm()
+{
+    TKD::UiContext& ctx = m_ctx;
+    const std::optional<QString> chosen = m_options.selectorModel ? std::nullopt : m_selected;
+    QPointer<ContactPhoneSelector> self(this);
+    if (m_callback) m_callback(chosen);
+    if (self) OverlayLayer::removeWidget(ctx, self);
+}
+
+} // namespace Tallik::Widgets

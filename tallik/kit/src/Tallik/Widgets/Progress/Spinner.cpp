@@ -1,0 +1,49 @@
+#include "Tallik/Widgets/Progress/Spinner.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
+
+#include <QPainter>
+
+
+namespace Tallik::Widgets {
+
+Spinner::Spinner(TKD::UiContext& ctx, int size, qreal stroke, QColor color, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_stroke(stroke), m_color(color)
+{
+    setObjectName("waitIndicator");
+    setFixedSize(size, size);
+}
+
+Spinner::~Spinner()
+{
+    stop();
+}
+
+void Spinner::stop()
+{
+    if (m_timer) m_ctx.scheduler().cancel(*m_timer);
+    m_timer.reset();
+}
+
+void Spinner::showEvent(QShowEvent*)
+{
+    if (m_timer) return;
+    m_timer = m_ctx.scheduler().every(kFrameMs, [this] {
+        m_ms += kFrameMs;
+        update();
+    });
+}
+
+void Spinner::hideEvent(QHideEvent*)
+{
+    stop();
+}
+
+void Spinner::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    WaitIndicator::paint(p, QRectF(rect()), m_stroke, m_color, m_ms);
+}
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,126 @@
+#include "Tallik/Widgets/Text/LinesLabel.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace Tallik::Widgets {
+
+namespace {
+
+QString withoutTrailingSpace(QString s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    s.truncate(n);
+    return s;
+}
+
+// Each line broken to fit width, at most maxLines in all.
+QStringList wrapped(const QStringList& lines, const QFont& font, int width, int maxLines)
+{
+    QStringList out;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& text : lines) {
+        if (out.size() >= maxLines) break;
+        if (text.isEmpty()) {
+            out << text;
+            continue;
+        }
+        QTextLayout layout(text, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            out << withoutTrailingSpace(text.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return out.mid(0, maxLines);
+}
+
+} // namespace
+
+LinesLabel::LinesLabel(const QString& text, const QFont& font, QColor color, int maxLines, Qt::Alignment align,
+                       QWidget* parent)
+    : QWidget(parent),
+      m_lines(text.split('\n').mid(0, std::max(1, maxLines))),
+      m_maxLines(std::max(1, maxLines)),
+      m_color(color),
+      m_align(align)
+{
+    setFont(font);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void LinesLabel::setFade(bool fade)
+{
+    m_fade = fade;
+    update();
+}
+
+void LinesLabel::setWrapWidth(int width)
+{
+    m_wrapWidth = std::max(0, width);
+    updateGeometry();
+    update();
+}
+
+QStringList LinesLabel::laidOut() const
+{
+    return m_wrapWidth > 0 ? wrapped(m_lines, font(), m_wrapWidth, m_maxLines) : m_lines;
+}
+
+QStringList LinesLabel::shownLines() const
+{
+    if (m_fade) return m_lines;
+    QStringList out;
+    const QFontMetrics fm(font());
+    for (const QString& line : laidOut()) out << fm.elidedText(line, Qt::ElideRight, width());
+    return out;
+}
+
+QSize LinesLabel::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const QStringList lines = laidOut();
+    int w = 0;
+    for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line));
+    return {w, int(lines.size()) * fm.height()};
+}
+
+void LinesLabel::paintEvent(QPaintEvent*)
+{
+    const QFontMetrics fm(font());
+    const qreal dpr = devicePixelRatioF();
+    QImage img((size() * dpr), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter ip(&img);
+    ip.setFont(font());
+    ip.setPen(m_color);
+    int y = 0;
+    bool tooWide = false;
+    for (const QString& line : shownLines()) {
+        const bool wide = fm.horizontalAdvance(line) > width();
+        tooWide = tooWide || wide;
+        // A line that fades starts at the left edge, whatever the alignment.
+        const Qt::Alignment a = wide ? Qt::AlignLeft : m_align;
+        ip.drawText(QRect(0, y, width(), fm.height()), int(a | Qt::AlignVCenter), line);
+        y += fm.height();
+    }
+    if (m_fade && tooWide) {
+        const qreal fadeWidth = std::min(40, width());
+        QLinearGradient g(width() - fadeWidth, 0, width(), 0);
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, Qt::transparent);
+        ip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        ip.fillRect(QRectF(width() - fadeWidth, 0, fadeWidth, height()), g);
+    }
+    ip.end();
+    QPainter(this).drawImage(QPoint(0, 0), img);
+}
+
+} // namespace Tallik::Widgets

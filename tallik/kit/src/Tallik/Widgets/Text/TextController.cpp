@@ -1,0 +1,87 @@
+#include "Tallik/Widgets/Text/TextController.h"
+
+#include <QEvent>
+#include <QTextCursor>
+
+#include <functional>
+
+namespace Tallik::Utils {
+
+namespace {
+
+// A field made while its page is not yet shown takes the keys once it shows; the old field has
+// given them up by then (its page was hidden).
+class FocusOnShow : public QObject {
+public:
+    FocusOnShow(QWidget* field, std::function<void()> take) : QObject(field), m_take(std::move(take))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            m_take();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_take;
+};
+
+} // namespace
+
+void TextController::bind(QLineEdit* field)
+{
+    const bool takeFocus = m_field && m_field->hasFocus();
+    // Bound again from the old field's own edit: its cursor has moved, the signal has not come yet.
+    const auto* before = qobject_cast<QLineEdit*>(m_field.data());
+    const int cursor = before ? before->cursorPosition() : m_cursor;
+    field->setText(m_text);
+    std::weak_ptr<TextController> weak = weak_from_this();
+    QObject::connect(field, &QLineEdit::textEdited, field, [weak](const QString& t) {
+        if (auto self = weak.lock()) self->m_text = t;
+    });
+    QObject::connect(field, &QLineEdit::cursorPositionChanged, field, [weak](int, int now) {
+        if (auto self = weak.lock()) self->m_cursor = now;
+    });
+    if (takeFocus) {
+        auto take = [field, cursor] {
+            field->setFocus();
+            if (cursor >= 0) field->setCursorPosition(cursor);
+        };
+        if (field->isVisible())
+            take();
+        else
+            new FocusOnShow(field, take);
+    }
+    m_field = field;
+}
+
+void TextController::bind(QPlainTextEdit* field, int maxLength)
+{
+    const bool takeFocus = m_field && m_field->hasFocus();
+    field->setPlainText(m_text);
+    std::weak_ptr<TextController> weak = weak_from_this();
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, [weak, field, maxLength] {
+        QString text = field->toPlainText();
+        if (text.size() > maxLength) {
+            text.truncate(maxLength);
+            field->setPlainText(text);
+            field->moveCursor(QTextCursor::End);
+            return; // setPlainText comes back here
+        }
+        if (auto self = weak.lock()) self->m_text = text;
+    });
+    if (takeFocus) {
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+    }
+    m_field = field;
+}
+
+} // namespace Tallik::Utils
