@@ -2,7 +2,7 @@
 // TestSupport::PulseServer: a private PulseAudio server for one test (PULSE_SERVER=address()): its
 // own runtime folder (named after prefix) and socket, one null sink, started tied to the test
 // (startTiedChild) and stopped by its process id; the folder is removed at the end. Its log is
-// server.log in that folder. ready() is false when the socket did not appear within 20 seconds.
+// server.log in that folder. ready() is false when the server did not answer within 20 seconds.
 #include "TestSupport/TempDir.h"
 #include "TestSupport/TiedChild.h"
 
@@ -65,8 +65,17 @@ public:
             }
         }
         ::close(fd);
-        m_ready = std::filesystem::exists(socket);
         m_address = "unix:" + socket;
+        // The socket's name appears at bind, before the server listens and runs its loop: on a
+        // loaded machine a client in between is refused. Ready once it answers.
+        while (m_pid > 0 && std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline) {
+            if (!pactl("info").empty()) {
+                m_ready = true;
+                break;
+            }
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 0, 20);
+        }
     }
     ~PulseServer()
     {
