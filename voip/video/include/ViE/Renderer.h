@@ -99,6 +99,7 @@ private:
     std::map<const void*, Locked> m_lockedFrames TK_GUARDED_BY(m_lock);
     std::shared_ptr<RenderSource> m_selfStream;
     int32_t m_selfSlot = -1;
+    int32_t m_namedSelfSlot TK_GUARDED_BY(m_lock) = -1; // the self slot an update last named
     bool m_selfViewStream = true;
     bool m_selfMirroring = true;
     bool m_frameReady TK_GUARDED_BY(m_lock) = false;

@@ -166,6 +166,7 @@ void Renderer::setSelfSlot(int32_t index)
         Utils::MutexLock lock(m_lock);
         if (index == m_selfSlot) return;
         m_selfSlot = index;
+        if (index < 0) m_namedSelfSlot = -1;
     }
     if (index < 0)
         LOG_EVT("Self PeerID is disabled");
@@ -271,16 +272,25 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
         if (t == 0 && chain.discardPrimary) continue;
         std::shared_ptr<Frame> frame = stream->peekFrame();
         if (t == kSelfType) {
-            if (!frame) continue;
+            // A self slot that moved is named with no new picture too: the tile it moved to would
+            // keep no owner until the next picture, which a camera that is off never sends.
+            const bool moved = m_selfSlot >= 0 && m_selfSlot != m_namedSelfSlot;
+            if (!frame && !moved) continue;
+            const bool fresh = frame != nullptr;
+            if (!fresh) {
+                frame = std::make_shared<Frame>();
+                frame->setBss(stream->source().bss);
+            }
             // Without a camera the own placeholder's black picture is no picture: the own tile
             // and preview show the card.
             if (stream == m_selfStream.get()) frame->setBss(true);
-            if (m_selfViewStream) frames.emplace(kSelfType, frame);
+            if (m_selfViewStream && fresh) frames.emplace(kSelfType, frame);
             if (m_selfSlot >= 0) {
                 auto own = std::make_shared<Frame>(*frame);
                 own->setOwner(ownId);
                 own->setSourceType(uint32_t(m_selfSlot));
                 frames.emplace(m_selfSlot, own);
+                m_namedSelfSlot = m_selfSlot;
             }
             continue;
         }
