@@ -283,6 +283,36 @@ TEST_F(RendererTest, AMovedSelfSlotIsNamedWithoutANewPicture)
     }
 }
 
+// A member's tile that the chain moves is named at its new tile on the next update with no new
+// picture too, black when its stream never had one, and once only.
+TEST_F(RendererTest, AMovedMemberTileIsNamedWithoutANewPicture)
+{
+    route({1, 11, 12});
+    FakeStream s1(1, 11), s2(2, 12);
+    renderer->registerStream(&s1);
+    renderer->registerStream(&s2);
+    const auto run = [&] {
+        Renderer::Frames frames;
+        uint32_t mask = 0;
+        renderer->updateSlots(state.chain, state, 0, 0b110, frames, mask);
+        return frames;
+    };
+    s1.setPeek(11);
+    s2.setPeek(12);
+    Renderer::Frames frames = run();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(run().empty()) << "nothing moved, nothing new";
+
+    route({1, 12, 11});
+    frames = run();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames.at(1)->owner(), 12u);
+    EXPECT_EQ(frames.at(2)->owner(), 11u);
+    EXPECT_TRUE(frames.at(1)->bss()) << "a stream with no picture shows the card";
+    EXPECT_TRUE(run().empty()) << "named once";
+    for (FakeStream* s : {&s1, &s2}) renderer->unregisterStream(s);
+}
+
 TEST_F(RendererTest, UpdateSlotsNamesTheTilesWithNewPictures)
 {
     route({1, 11, 12});
