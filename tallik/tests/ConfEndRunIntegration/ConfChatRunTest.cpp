@@ -11,12 +11,14 @@
 #include "CallRunIntegration/CallDial.h"
 #include "CallRunIntegration/SignUp.h"
 #include "ConfRunIntegration/ConfRun.h"
+#include "ShareRunIntegration/ShareRun.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,19 @@ TEST(ConfChatRun, ThreeSignUpsMeetChatInTheMeetingAndLeaveInviteesFirst)
     }
     EXPECT_TRUE(a.waitUntil([&] { return attendeesHeard(a, meeting, 3); }, CallRun::kCallWait))
         << attendeeTexts(a, meeting);
+    // Each tile names its owner, the own one with "(you)": A's and C's conference windows.
+    const int meetingC = Programs::waitWindowShowing(c, "confAttendeesButton");
+    struct Tiles {
+        const AppSide* side;
+        int window;
+        std::vector<std::string> names;
+        const char* who;
+    };
+    for (const Tiles& t : {Tiles{&a, meeting, {"Dora (you)", "Finn", "Gwen"}, "A"},
+                           Tiles{&c, meetingC, {"Dora", "Finn", "Gwen (you)"}, "C"}})
+        EXPECT_TRUE(t.side->waitUntil([&] { return ShareRun::tileNames(*t.side, t.window) == t.names; },
+                                      CallRun::kCallWait))
+            << t.who << "'s tiles: " << ShareRun::joined(ShareRun::tileNames(*t.side, t.window));
     run.grabAll("01_meeting", "confchat");
 
     // A writes in the meeting's chat; B and C read it there.

@@ -11,6 +11,7 @@
 // Grabs: <build>/grabs/e2e_conf_end_*.png.
 #include "CallRunIntegration/CallDial.h"
 #include "ConfRunIntegration/ConfRun.h"
+#include "ShareRunIntegration/ShareRun.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,21 @@ void attendeesAre(const AppSide& side, int window, size_t count, const char* who
         << ThreePrograms::probes(side);
 }
 
-// The names on the tiles of side's conference window.
+// The names on the tiles of side's conference window, in order of name.
 std::string tileNames(const AppSide& side, int window)
 {
-    std::string out;
-    for (const ChatRun::Control& c : side.controls(window))
-        if (c.name == "confNameTagText" || c.name == "confCardName") out += "[" + c.text + "] ";
-    return out;
+    return ShareRun::joined(ShareRun::tileNames(side, window));
+}
+
+// A's three tiles each name their owner, its own with "(you)" (the own tile that moved as the
+// others spoke kept no owner, so no name).
+void tilesOfThree(const AppSide& a, int window)
+{
+    const auto named = [&] {
+        return tileNames(a, window) == "[Bob] [Carol] [Demo User (you)] " &&
+               ThreePrograms::named(a, "confVideoSlot", window).size() == 3;
+    };
+    EXPECT_TRUE(a.waitUntil(named, CallRun::kCallWait)) << "A's tiles: " << tileNames(a, window);
 }
 
 // No tile of side's conference window names who left.
@@ -117,6 +126,7 @@ TEST(ConfEndRun, MeetingsEndInEveryOrderWithNoCrashAndNoStuckWindow)
     int conf = joinedMeeting(run);
     ASSERT_NE(conf, 0);
     ASSERT_NO_FATAL_FAILURE(attendeesAre(a, conf, 3, "A"));
+    ASSERT_NO_FATAL_FAILURE(tilesOfThree(a, conf));
     run.grabAll("end_01_three");
     ASSERT_NO_FATAL_FAILURE(leaves(b));
     ASSERT_NO_FATAL_FAILURE(meetingOver(run, b, run.bobUser, "B"));
@@ -139,6 +149,7 @@ TEST(ConfEndRun, MeetingsEndInEveryOrderWithNoCrashAndNoStuckWindow)
     conf = invitedMeeting(run);
     ASSERT_NE(conf, 0);
     ASSERT_NO_FATAL_FAILURE(attendeesAre(a, conf, 3, "A"));
+    ASSERT_NO_FATAL_FAILURE(tilesOfThree(a, conf));
     run.grabAll("end_03_invited");
     ASSERT_NO_FATAL_FAILURE(leaves(a));
     ASSERT_NO_FATAL_FAILURE(meetingOver(run, a, run.demoUser, "A"));

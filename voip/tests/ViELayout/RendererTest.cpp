@@ -249,6 +249,70 @@ TEST_F(RendererTest, TheSelfSlotShowsTheOwnPicture)
     renderer->unregisterStream(&camera);
 }
 
+// The own tile that moves to another slot is named there on the next update, new picture or
+// not (a camera that is off sends none), and once only; a self slot given up and taken again is
+// named again.
+TEST_F(RendererTest, AMovedSelfSlotIsNamedWithoutANewPicture)
+{
+    const auto run = [&] {
+        Renderer::Frames frames;
+        uint32_t mask = 0;
+        renderer->updateSlots(state.chain, state, 0, 0, frames, mask);
+        return frames;
+    };
+    renderer->setSelfSlot(1);
+    self->setPeek(0);
+    Renderer::Frames frames = run();
+    ASSERT_TRUE(frames.count(1));
+    EXPECT_EQ(frames.at(1)->owner(), 77u);
+
+    const struct {
+        int32_t slot;
+        bool named;
+    } steps[] = {{1, false}, {0, true}, {0, false}, {2, true}, {-1, false}, {2, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.slot);
+        renderer->setSelfSlot(step.slot);
+        frames = run();
+        EXPECT_FALSE(frames.count(256)) << "no new picture for the preview";
+        if (step.slot < 0) continue;
+        ASSERT_EQ(frames.count(step.slot), step.named ? 1u : 0u);
+        if (!step.named) continue;
+        EXPECT_EQ(frames.at(step.slot)->owner(), 77u);
+        EXPECT_TRUE(frames.at(step.slot)->bss()) << "the placeholder's tile shows the card";
+    }
+}
+
+// A member's tile that the chain moves is named at its new tile on the next update with no new
+// picture too, black when its stream never had one, and once only.
+TEST_F(RendererTest, AMovedMemberTileIsNamedWithoutANewPicture)
+{
+    route({1, 11, 12});
+    FakeStream s1(1, 11), s2(2, 12);
+    renderer->registerStream(&s1);
+    renderer->registerStream(&s2);
+    const auto run = [&] {
+        Renderer::Frames frames;
+        uint32_t mask = 0;
+        renderer->updateSlots(state.chain, state, 0, 0b110, frames, mask);
+        return frames;
+    };
+    s1.setPeek(11);
+    s2.setPeek(12);
+    Renderer::Frames frames = run();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(run().empty()) << "nothing moved, nothing new";
+
+    route({1, 12, 11});
+    frames = run();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames.at(1)->owner(), 12u);
+    EXPECT_EQ(frames.at(2)->owner(), 11u);
+    EXPECT_TRUE(frames.at(1)->bss()) << "a stream with no picture shows the card";
+    EXPECT_TRUE(run().empty()) << "named once";
+    for (FakeStream* s : {&s1, &s2}) renderer->unregisterStream(s);
+}
+
 TEST_F(RendererTest, UpdateSlotsNamesTheTilesWithNewPictures)
 {
     route({1, 11, 12});

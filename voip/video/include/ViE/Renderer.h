@@ -86,6 +86,8 @@ private:
     void unregisterLocked(RenderSource* stream) TK_REQUIRES(m_lock);
     void scheduleTimer() TK_EXCLUDES(m_lock);
     void onTimer(uint64_t generation, bool ok) TK_EXCLUDES(m_lock);
+    // Records that an update named owner at tile (and no other owner there).
+    void nameTile(uint32_t owner, uint32_t tile) TK_REQUIRES(m_lock);
 
     struct Locked {
         RenderSource* stream = nullptr;
@@ -99,6 +101,8 @@ private:
     std::map<const void*, Locked> m_lockedFrames TK_GUARDED_BY(m_lock);
     std::shared_ptr<RenderSource> m_selfStream;
     int32_t m_selfSlot = -1;
+    int32_t m_namedSelfSlot TK_GUARDED_BY(m_lock) = -1; // the self slot an update last named
+    std::map<uint32_t, int32_t> m_namedTiles TK_GUARDED_BY(m_lock); // owner -> the tile an update last named it at
     bool m_selfViewStream = true;
     bool m_selfMirroring = true;
     bool m_frameReady TK_GUARDED_BY(m_lock) = false;

@@ -166,6 +166,7 @@ void Renderer::setSelfSlot(int32_t index)
         Utils::MutexLock lock(m_lock);
         if (index == m_selfSlot) return;
         m_selfSlot = index;
+        if (index < 0) m_namedSelfSlot = -1;
     }
     if (index < 0)
         LOG_EVT("Self PeerID is disabled");
@@ -271,16 +272,25 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
         if (t == 0 && chain.discardPrimary) continue;
         std::shared_ptr<Frame> frame = stream->peekFrame();
         if (t == kSelfType) {
-            if (!frame) continue;
+            // A self slot that moved is named with no new picture too: the tile it moved to would
+            // keep no owner until the next picture, which a camera that is off never sends.
+            const bool moved = m_selfSlot >= 0 && m_selfSlot != m_namedSelfSlot;
+            if (!frame && !moved) continue;
+            const bool fresh = frame != nullptr;
+            if (!fresh) {
+                frame = std::make_shared<Frame>();
+                frame->setBss(stream->source().bss);
+            }
             // Without a camera the own placeholder's black picture is no picture: the own tile
             // and preview show the card.
             if (stream == m_selfStream.get()) frame->setBss(true);
-            if (m_selfViewStream) frames.emplace(kSelfType, frame);
+            if (m_selfViewStream && fresh) frames.emplace(kSelfType, frame);
             if (m_selfSlot >= 0) {
                 auto own = std::make_shared<Frame>(*frame);
                 own->setOwner(ownId);
                 own->setSourceType(uint32_t(m_selfSlot));
                 frames.emplace(m_selfSlot, own);
+                m_namedSelfSlot = m_selfSlot;
             }
             continue;
         }
@@ -298,6 +308,20 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
                 frame->setBss(true);
             }
         }
+        if (!frame && t != 0) {
+            // A member's stream that the chain moved to another tile is named there with no new
+            // picture too (one that never had a picture shows the card): the tile it moved to
+            // would keep no owner until the next picture, which a camera that is off never sends.
+            const uint32_t owner = stream->source().owner;
+            const int32_t position = state.positionOf(owner);
+            const auto named = m_namedTiles.find(owner);
+            if (owner != 0 && (named == m_namedTiles.end() || named->second != (position > 0 ? position : t))) {
+                frame = std::make_shared<Frame>();
+                frame->setOwner(owner);
+                frame->setSourceType(uint32_t(t));
+                frame->setBss(!stream->currentFrame());
+            }
+        }
         if (!frame) continue;
         if (t == 0) {
             if (chain.substituteId != 0) {
@@ -311,7 +335,7 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
             if (position > 0) frame->setSourceType(uint32_t(position));
         }
         if (m_selfSlot >= 0 && uint32_t(m_selfSlot) == frame->sourceType()) continue;
-        frames.emplace(int32_t(frame->sourceType()), frame);
+        if (frames.emplace(int32_t(frame->sourceType()), frame).second) nameTile(frame->owner(), frame->sourceType());
     }
     // A shown tile no stream fills (its presenter sends no video, or stopped) is black with the
     // session the chain puts there: the view draws that presenter's card, not a stale picture.
@@ -334,10 +358,18 @@ void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uin
         black->setOwner(ordered[t]);
         black->setSourceType(t);
         black->setBss(true);
-        frames.emplace(int32_t(t), std::move(black));
+        if (frames.emplace(int32_t(t), black).second) nameTile(black->owner(), t);
     }
     if (frames.empty() && slotMask == 0 && !chain.discardPrimary) renderedMask |= 1;
     if (m_selfSlot >= 0) renderedMask |= 1u << (uint32_t(m_selfSlot) % 32);
+}
+
+void Renderer::nameTile(uint32_t owner, uint32_t tile)
+{
+    // One owner a tile: the one it names now.
+    for (auto it = m_namedTiles.begin(); it != m_namedTiles.end();)
+        it = it->second == int32_t(tile) && it->first != owner ? m_namedTiles.erase(it) : std::next(it);
+    m_namedTiles[owner] = int32_t(tile);
 }
 
 int32_t Renderer::selfSlot() const
