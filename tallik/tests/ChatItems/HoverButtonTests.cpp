@@ -2,6 +2,7 @@
 
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
+#include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/EmojiSelectorRow.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
@@ -12,6 +13,8 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include "TKD/Zaz/ZazChatListenerMixin.h"
+
+#include <QLabel>
 
 using namespace ChatItems;
 using namespace Tallik::Chat::Messages;
@@ -176,15 +179,65 @@ TEST_F(HoverButtons, BalloonsCountPerEmojiAndShowACountFromTwo)
     EXPECT_EQ(pills, 2) << "heart and thumbs up; the unknown code is not shown";
     EXPECT_TRUE(hasText(row, "3"));
     EXPECT_FALSE(hasText(row, "1"));
-    // The balloons' tooltip names who reacted.
+    // The balloons' tooltip shows who reacted (the members tooltip, on hover).
     for (auto* b : all<BoxElement>(row))
         if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF && b->interaction()) {
-            EXPECT_FALSE(b->interaction()->tooltip.isEmpty());
+            EXPECT_TRUE(b->interaction()->onHover);
         }
 
     // A telephone chat shows no balloons.
     auto sms = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
     EXPECT_FALSE(hasText(sms->getWidget4Render(), "3"));
+}
+
+TEST_F(HoverButtons, ReadersAndReactionsShowTheMembersTooltipWhileHovered)
+{
+    // An own message (sender 2) read by 1, 3 and 4, of whom 4 read it last.
+    auto chat = makeChat({.me = 2, .lastReaders = {4}, .readers = {1, 3, 4}});
+    select(chat);
+    RowHost host(800);
+    Tallik::Widgets::OverlayRoot::set(ctx(), &host);
+    auto m = emojiMsg({{3, 0}, {4, 0}});
+    m->flags = ZazMessage::kFlagRead;
+    auto item = UIMessage::create(m, chatContext(chat));
+    host.setItems({item.get()});
+    const auto shownTooltip = [&]() -> QWidget* {
+        auto* tip = OverlayLayer::tooltip(ctx());
+        return tip ? tip->widget()->findChild<QWidget*>("membersTooltip") : nullptr;
+    };
+
+    // The read information: the title counts every reader, the last readers stand above a divider.
+    const Element* bubbleRow = static_cast<GroupMessage&>(*item).hoverButtons()->parent();
+    Element* reads = nullptr;
+    for (auto* f : all<FlexElement>(item->getWidget4Render()))
+        if (f != bubbleRow && f->interaction() && f->interaction()->onHover) reads = f;
+    ASSERT_NE(reads, nullptr);
+    EXPECT_TRUE(reads->interaction()->tooltip.isEmpty()) << "no plain text tooltip besides";
+    reads->interaction()->onHover(true);
+    QWidget* tip = shownTooltip();
+    ASSERT_NE(tip, nullptr);
+    auto* title = tip->findChild<QLabel*>("membersTooltipTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Seen by 3");
+    EXPECT_NE(tip->findChild<QWidget*>("membersTooltipDivider"), nullptr);
+    reads->interaction()->onHover(false);
+    clock().advance(250);
+    EXPECT_EQ(OverlayLayer::tooltip(ctx()), nullptr) << "closed 250 ms after the pointer left";
+
+    // A reaction balloon: the members who reacted, no title; a tap hides it and opens the selector.
+    Element* balloon = nullptr;
+    for (auto* b : all<BoxElement>(item->getWidget4Render()))
+        if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF && b->interaction()) balloon = b;
+    ASSERT_NE(balloon, nullptr);
+    balloon->interaction()->onHover(true);
+    tip = shownTooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->findChild<QLabel*>("membersTooltipTitle"), nullptr);
+    balloon->interaction()->onClick();
+    EXPECT_EQ(OverlayLayer::tooltip(ctx()), nullptr);
+    EXPECT_NE(ctx().single<OverlayLayer>().slotWidget(), nullptr) << "the selector";
+    OverlayLayer::removeTopItem(ctx());
+    Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
 }
 
 TEST_F(HoverButtons, AnOpenMenuKeepsTheButtonsUntilItCloses)

@@ -3,12 +3,14 @@
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Overlay/TooltipOverlayItem.h"
 
 #include "TKD/UiContext.h"
 
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace Tallik::Chat::Messages {
 
@@ -72,6 +74,39 @@ void ElementPopup::showAboveRight(TKD::UiContext& ctx, const Elements::Element& 
     OverlayLayer::show(ctx, widget,
                        {std::nullopt, std::nullopt, right, double(W.height() - a->y() + 10), true,
                         std::move(onDispose)});
+}
+
+std::function<void(bool)> ElementPopup::tooltip(TKD::UiContext& ctx, const Elements::Element& anchor,
+                                                std::function<QWidget*()> content, bool horizontal, bool forceEnd)
+{
+    using Widgets::TooltipOverlayItem;
+    auto shownId = std::make_shared<int64_t>(-1);
+    const Elements::Element* self = &anchor;
+    return [&ctx, self, content = std::move(content), horizontal, forceEnd, shownId](bool inside) {
+        auto* shown = static_cast<TooltipOverlayItem*>(OverlayLayer::tooltip(ctx));
+        if (shown && (*shownId < 1 || shown->id() != *shownId)) shown = nullptr;
+        if (!inside) {
+            if (shown) shown->onOwnerExit();
+            return;
+        }
+        if (!shown) {
+            QWidget* root = Widgets::OverlayRoot::root(ctx);
+            const auto rect = rectInWindow(ctx, *self);
+            if (!root || !rect) return;
+            std::weak_ptr<int64_t> id = shownId;
+            auto item = std::make_unique<TooltipOverlayItem>(
+                ctx, Widgets::OverlayAnchor(root, [r = *rect]() -> std::optional<QRect> { return r; }),
+                content ? content() : nullptr,
+                horizontal ? TooltipOverlayItem::Direction::horizontal : TooltipOverlayItem::Direction::vertical,
+                Qt::white, forceEnd, [id] {
+                    if (auto shared = id.lock()) *shared = -1;
+                });
+            *shownId = item->id();
+            shown = item.get();
+            OverlayLayer::showTooltip(ctx, std::move(item));
+        }
+        shown->onOwnerEnter();
+    };
 }
 
 } // namespace Tallik::Chat::Messages

@@ -34,6 +34,12 @@ public:
     // from the window's right edge).
     static void showAboveRight(TKD::UiContext& ctx, const Elements::Element& anchor, std::function<void()> onDispose,
                                QWidget* widget);
+
+    // A hover reaction that gives the element a white tooltip of content() as TooltipOwner gives
+    // one to a widget: shown on entering, kept while the pointer moves into it, closed 250 ms after
+    // the pointer left both. Placed at the element's rectangle when it opens.
+    static std::function<void(bool inside)> tooltip(TKD::UiContext& ctx, const Elements::Element& anchor,
+                                                    std::function<QWidget*()> content, bool horizontal, bool forceEnd);
 };
 
 } // namespace Tallik::Chat::Messages

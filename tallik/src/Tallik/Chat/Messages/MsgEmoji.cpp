@@ -1,10 +1,11 @@
 #include "Tallik/Chat/Messages/MsgEmoji.h"
 
+#include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
+#include "Tallik/Chat/Messages/ElementPopup.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
-#include "Tallik/Chat/Messages/MsgUsers.h"
 #include "Tallik/Chat/Elements/FixedBox.h"
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
@@ -13,11 +14,11 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessage.h"
-#include "TKD/Zaz/ZazState.h"
 
 #include <QPainter>
 
@@ -88,19 +89,17 @@ std::unique_ptr<Elements::Element> MsgEmoji::ballon(const std::shared_ptr<TKD::Z
         .shadow(QColor::fromRgba(Widgets::KitColors::shadow), 6, 2);
 
     // Who reacted with this emoji, in the message's order.
-    QStringList names;
-    const auto chat = TKD::Zaz::ZazState::of(ctx).selectedChat();
-    for (const auto& e : message->emojis) {
-        if (e.emoji != index) continue;
-        const QString name = MsgUsers::name(ctx, chat, e.uid);
-        names << (name.isEmpty() ? QStringLiteral("#") + QString::number(e.uid) : name);
-    }
+    std::vector<uint64_t> uids;
+    for (const auto& e : message->emojis)
+        if (e.emoji == index) uids.push_back(e.uid);
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
-    act.tooltip = names.join('\n');
+    act.onHover = ElementPopup::tooltip(
+        ctx, *pill, [&ctx, uids] { return MembersTooltip::build(ctx, uids); }, true, true);
     Elements::Element* self = pill.get();
     std::weak_ptr<TKD::Zaz::ZazMessage> weak = message;
     act.onClick = [&ctx, self, weak] {
+        if (auto* shown = Widgets::OverlayLayer::tooltip(ctx)) Widgets::OverlayLayer::hideTooltip(ctx, shown->id());
         if (auto m = weak.lock()) MsgHoverBtn::showEmojiSelector(ctx, *self, m, nullptr);
     };
     pill->setInteraction(std::move(act));

@@ -1,8 +1,10 @@
 #include "Tallik/Chat/Messages/UIMessage.h"
 
 #include "Tallik/Chat/Elements/Label.h"
+#include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Chat/Messages/AvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
+#include "Tallik/Chat/Messages/ElementPopup.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
@@ -202,7 +204,6 @@ std::unique_ptr<Elements::Element> UIMessage::_buildReadInfo(const std::vector<u
 {
     auto row = FlexElement::row();
     const auto chat = context ? context->chat : nullptr;
-    QStringList names;
     for (size_t i = 0; i < readers.size() && i < 3; ++i) {
         const QString name = MsgUsers::name(ui(), chat, readers[i]);
         auto avatarBox = std::make_unique<BoxElement>(AvatarElement::make(ui(), name, readers[i], 20, 10));
@@ -213,22 +214,17 @@ std::unique_ptr<Elements::Element> UIMessage::_buildReadInfo(const std::vector<u
         row->add(std::make_unique<Elements::Label>("+" + QString::number(readers.size() - 3), KitFont::regular(12),
                                                    QColor(MsgColors::grey)),
                  FlexElement::Align::center);
-    // The tooltip lists who has read the message, the last readers first, the sender left out.
+    // The tooltip lists who has read the message, the last readers on top, the sender left out.
     if (context && context->chat && !isSearchContext()) {
+        TKD::UiContext* ctx = &ui();
         const auto all = context->chat->readedMemebrsFor(message->ts);
-        const auto last = context->chat->lrmMemebrsSetFor(message->ts);
-        std::vector<uint64_t> ordered;
-        for (uint64_t id : all)
-            if (last.count(id) && id != message->fromUid) ordered.push_back(id);
-        for (uint64_t id : all)
-            if (!last.count(id) && id != message->fromUid) ordered.push_back(id);
-        for (uint64_t id : ordered) {
-            const QString name = MsgUsers::name(ui(), chat, id);
-            names << (name.isEmpty() ? QStringLiteral("#") + QString::number(id) : name);
-        }
+        MembersTooltip::Options options;
+        options.skipUID = message->fromUid;
+        options.title = QStringLiteral("Seen by ") + QString::number(all.size());
+        options.uidsTop = context->chat->lrmMemebrsSetFor(message->ts);
         Elements::Interaction tip;
-        tip.tooltip = QStringLiteral("Seen by ") + QString::number(all.size()) +
-                      (names.isEmpty() ? QString() : "\n" + names.join('\n'));
+        tip.onHover = ElementPopup::tooltip(
+            ui(), *row, [ctx, all, options] { return MembersTooltip::build(*ctx, all, options); }, true, false);
         row->setInteraction(std::move(tip));
     }
     auto box = std::make_unique<BoxElement>(std::move(row));
