@@ -11,7 +11,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
+#include <QWidget>
 
 namespace Tallik::CloudFiles {
 

@@ -5,6 +5,8 @@
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "TallikUtils/TextUtils.h"
 
+#include <QWidget>
+
 namespace Tallik::Widgets {
 
 using TKD::TkdAvatarInfo;
