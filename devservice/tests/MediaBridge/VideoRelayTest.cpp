@@ -160,6 +160,22 @@ TEST(ConferenceBridgeVideoTest, RefusesVideoProtectedWithTheAudioKey)
     EXPECT_EQ(bridge.view(b.sid).videoRtpSent, sentToB);
 }
 
+// Three members of one room on the bridge's video lines (conference ids 1001-1003), each announced.
+struct ThreeMembers {
+    ThreeMembers() { for (Party* p : {&a, &b, &c}) p->announce(); }
+    // True once the bridge has the last one's pings.
+    bool announced()
+    {
+        return TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; });
+    }
+
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Party a{bridge, io, 0xA1, 'a', 96, 1001};
+    Party b{bridge, io, 0xB2, 'k', 96, 1002};
+    Party c{bridge, io, 0xC3, 'u', 96, 1003};
+};
+
 // A receiver's slot configuration (RTCP APP "VEXA" from receiver sid's SSRC): per slot the SSRC
 // it shows and the flow and sender it asks.
 std::vector<uint8_t> slotConfig(uint8_t receiver, const std::vector<std::pair<uint32_t, uint32_t>>& slots)
@@ -195,13 +211,9 @@ std::vector<uint8_t> layerOf(uint32_t sid)
 // receiver opened, and each slot stream's CSRC is its sender's conference session id.
 TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConferenceIdsAndOnlyOpenSlots)
 {
-    ConferenceBridge bridge;
-    boost::asio::io_context io;
-    Party a(bridge, io, 0xA1, 'a', 96, 1001);
-    Party b(bridge, io, 0xB2, 'k', 96, 1002);
-    Party c(bridge, io, 0xC3, 'u', 96, 1003);
-    for (Party* p : {&a, &b, &c}) p->announce();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
+    ThreeMembers room;
+    ASSERT_TRUE(room.announced());
+    Party &a = room.a, &b = room.b, &c = room.c;
 
     // C shows three slots: 0 locked to B (1002), 1 closed (no SSRC), 2 open; each asks flow 12.
     c.sendVideo(slotConfig(0xC3, {{0xC300, (12u << 28) | 1002}, {0, 0}, {0xC302, 12u << 28}}), true);
@@ -235,13 +247,9 @@ TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConference
 // pictures; only the sender's own layers reach a configured receiver.
 TEST(ConferenceBridgeVideoTest, AMemberCannotFillAnotherMembersSlotWithItsPictures)
 {
-    ConferenceBridge bridge;
-    boost::asio::io_context io;
-    Party a(bridge, io, 0xA1, 'a', 96, 1001);
-    Party b(bridge, io, 0xB2, 'k', 96, 1002);
-    Party c(bridge, io, 0xC3, 'u', 96, 1003);
-    for (Party* p : {&a, &b, &c}) p->announce();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
+    ThreeMembers room;
+    ASSERT_TRUE(room.announced());
+    Party &a = room.a, &b = room.b, &c = room.c;
     // C shows one slot, 0, locked to B (1002).
     c.sendVideo(slotConfig(0xC3, {{0xC300, (12u << 28) | 1002}}), true);
     ASSERT_FALSE(c.receiveVideo(true).empty());
@@ -271,13 +279,11 @@ TEST(ConferenceBridgeVideoTest, AMemberCannotFillAnotherMembersSlotWithItsPictur
 // that member, even while the receiver has it locked to another slot, and none who is muted.
 TEST(ConferenceBridgeVideoTest, AnUnlockedMainSlotCarriesTheRoomsActiveSpeaker)
 {
-    ConferenceBridge bridge;
-    boost::asio::io_context io;
-    Party a(bridge, io, 0xA1, 'a', 96, 1001);
-    Party b(bridge, io, 0xB2, 'k', 96, 1002);
-    Party c(bridge, io, 0xC3, 'u', 96, 1003);
-    for (Party* p : {&a, &b, &c}) p->announce();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
+    ThreeMembers room;
+    ASSERT_TRUE(room.announced());
+    ConferenceBridge& bridge = room.bridge;
+    Party &a = room.a, &b = room.b, &c = room.c;
+    boost::asio::io_context& io = room.io;
 
     // C shows two slots: the main one open without a lock, slot 1 locked to A (1001).
     std::vector<uint8_t> config(32 + 2 * 8, 0);

@@ -44,6 +44,28 @@ protected:
         tick();
         return c;
     }
+    // Answers the invite page's request for the recents with items (their JSON objects, joined).
+    void answerRecents(const std::string& items)
+    {
+        std::string requestId;
+        for (const TKDFake::Call& call : fake().calls())
+            if (call.name == "tkd_wnd_sendRequest" &&
+                call.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
+                requestId = call.args.at(2);
+        ASSERT_FALSE(requestId.empty());
+        const std::string answer = R"({"items":[)" + items + "]}";
+        TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
+    }
+    // The page's widget made anew, as the side panel makes it at each redraw, shown at width x height.
+    static std::unique_ptr<QWidget> shown(Tallik::Utils::ViewPage& page, Tallik::Utils::ViewController& controller,
+                                          int width, int height)
+    {
+        auto w = std::unique_ptr<QWidget>(page.createWidget(controller, nullptr));
+        w->resize(width, height);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
 };
 
 } // namespace
@@ -134,23 +156,11 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
     twoParty();
     TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
     auto page = std::make_shared<ConfInvitePage>(state());
-    std::string requestId;
-    for (const TKDFake::Call& c : fake().calls())
-        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
-            requestId = c.args.at(2);
-    ASSERT_FALSE(requestId.empty());
-    const std::string answer =
-        R"({"items":[{"uid":72057594037927937,"name":"Fay","number":"+15550190","time":0,"duration":60,"cost":0,"type":1}]})";
-    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
+    ASSERT_NO_FATAL_FAILURE(answerRecents(
+        R"({"uid":72057594037927937,"name":"Fay","number":"+15550190","time":0,"duration":60,"cost":0,"type":1})"));
 
     Tallik::Utils::ViewController controller(*two, page);
-    auto build = [&] {
-        auto w = std::unique_ptr<QWidget>(page->createWidget(controller, nullptr));
-        w->resize(360, 600);
-        w->show();
-        QApplication::processEvents();
-        return w;
-    };
+    auto build = [&] { return shown(*page, controller, 360, 600); };
     {
         auto w = build();
         EXPECT_EQ(w->findChild<QWidget*>("selectedContacts"), nullptr) << "no chips without a selection";
@@ -189,25 +199,13 @@ TEST_F(SidePanelPages, TheInvitePagesRecentsStayScrolledWhereARowWasPicked)
     twoParty();
     TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
     auto page = std::make_shared<ConfInvitePage>(state());
-    std::string requestId;
-    for (const TKDFake::Call& c : fake().calls())
-        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
-            requestId = c.args.at(2);
-    ASSERT_FALSE(requestId.empty());
-    std::string answer = R"({"items":[)";
+    std::string items;
     for (int i = 0; i < 30; ++i)
-        answer += std::string(i ? "," : "") + R"({"uid":0,"name":"P)" + std::to_string(i) + R"(","number":"+155501)" +
-                  std::to_string(10 + i) + R"(","time":0,"duration":60,"cost":0,"type":1})";
-    answer += "]}";
-    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
+        items += std::string(i ? "," : "") + R"({"uid":0,"name":"P)" + std::to_string(i) + R"(","number":"+155501)" +
+                 std::to_string(10 + i) + R"(","time":0,"duration":60,"cost":0,"type":1})";
+    ASSERT_NO_FATAL_FAILURE(answerRecents(items));
     Tallik::Utils::ViewController controller(*two, page);
-    auto build = [&] {
-        auto w = std::unique_ptr<QWidget>(page->createWidget(controller, nullptr));
-        w->resize(360, 400);
-        w->show();
-        QApplication::processEvents();
-        return w;
-    };
+    auto build = [&] { return shown(*page, controller, 360, 400); };
     auto bar = [](QWidget& w) { return w.findChild<QScrollArea*>()->verticalScrollBar(); };
     auto w = build();
     ASSERT_GT(bar(*w)->maximum(), 0);
@@ -279,17 +277,9 @@ TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
         const auto panels = childrenOf<SidePanelWidget>(*window);
         ASSERT_EQ(panels.size(), 1u) << tc.grab;
         if (tc.page == ConfState::kInvitePage) {
-            std::string requestId;
-            for (const TKDFake::Call& call : fake().calls())
-                if (call.name == "tkd_wnd_sendRequest" &&
-                    call.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
-                    requestId = call.args.at(2);
-            ASSERT_FALSE(requestId.empty());
-            const std::string answer =
-                R"({"items":[{"uid":72057594037927937,"name":"Bob","number":"+15550190","time":0,"duration":60,"cost":0,"type":1},)"
-                R"({"uid":72057594037927938,"name":"Fay","number":"+15550191","time":0,"duration":60,"cost":0,"type":1}]})";
-            TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(),
-                                                int32_t(answer.size()));
+            ASSERT_NO_FATAL_FAILURE(answerRecents(
+                R"({"uid":72057594037927937,"name":"Bob","number":"+15550190","time":0,"duration":60,"cost":0,"type":1},)"
+                R"({"uid":72057594037927938,"name":"Fay","number":"+15550191","time":0,"duration":60,"cost":0,"type":1})"));
         }
         auto input = [&]() -> Tallik::Widgets::SearchInput* {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
