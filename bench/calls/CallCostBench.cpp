@@ -16,12 +16,17 @@
 // peer's figures and the programs' ratios to them printed beside; each audio span also measures the
 // two sound servers. --processing=off switches the echo control, noise suppression and gain control
 // off in the programs and leaves the peer's noise suppression and gain control out. The peer encodes
-// Opus at the programs' complexity unless --peer-complexity=N says otherwise.
+// Opus at the programs' complexity unless --peer-complexity=N says otherwise. --speech plays a spoken
+// sentence into each microphone over the audio calls' spans in place of its tone (the tones still
+// prove each call's sound both ways first), so both encoders code speech.
 // Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S] [--rig-tone] [--processing=off]
-//        [--peer-complexity=N]
+//        [--peer-complexity=N] [--speech]
 // prints key=value lines
 #include "PeerCall.h"
 #include "ProcessCpu.h"
+#include "SpeechMic.h"
+
+#include "Media/Codecs/OpusComplexity.h"
 #include "ShareRunIntegration/ShareRun.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +38,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,10 +53,12 @@ int g_seconds = 15;
 int g_after = 60;
 // The microphones' tones from the harness's players (10 ms blocks) instead of the servers' generators.
 bool g_rigTone = false;
+// Speech in the microphones over the audio calls' spans (needs the servers' generators).
+bool g_speech = false;
 // The audio processing on both sides (echo control, noise suppression, gain control).
 bool g_processing = true;
-// The programs' Opus complexity (Media::Codecs::OpusEncoder::kComplexity) and the peer's.
-constexpr int kProgramComplexity = 8;
+// The programs' Opus complexity and the peer's.
+constexpr int kProgramComplexity = Media::Codecs::kOpusComplexity;
 int g_peerComplexity = kProgramComplexity;
 
 // The synthetic camera's capture thread: the harness's cost, not the program's.
@@ -215,6 +223,13 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
     if (!g_rigTone) {
         ASSERT_TRUE(run.soundA.toneFromServer() && run.soundB.toneFromServer()) << "no tone generator in the sound servers";
     }
+    std::unique_ptr<CallCost::SpeechMic> speech;
+    if (g_speech) {
+        ASSERT_FALSE(g_rigTone) << "--speech plays through the servers: not with --rig-tone";
+        speech = std::make_unique<CallCost::SpeechMic>(g_seconds);
+        ASSERT_TRUE(speech->ready()) << "no speech: espeak-ng and sox are needed";
+        ASSERT_TRUE(speech->load(run.soundA) && speech->load(run.soundB)) << "the sound servers refused the speech";
+    }
     ASSERT_NO_FATAL_FAILURE(run.signInBoth());
     auto& a = run.a;
     auto& b = run.b;
@@ -250,7 +265,15 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
         ASSERT_NE(run.callScreenA, 0) << TwoPrograms::probes(a);
         if (round == 0) run.grabBoth("cost_01_audio");
         std::fprintf(stderr, "round %d: audio call\n", round);
+        if (speech) {
+            speech->speak(run.soundA);
+            speech->speak(run.soundB);
+        }
         measure(run, cpuA, cpuB, audioA, audioB, {{&serverA, &serverAudioA}, {&serverB, &serverAudioB}});
+        if (speech) {
+            CallCost::SpeechMic::tone(run.soundA);
+            CallCost::SpeechMic::tone(run.soundB);
+        }
         bothAudio.push_back(audioA.cpu.back() + audioB.cpu.back());
 
         ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Video", "video"));
@@ -284,6 +307,11 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
         std::fprintf(stderr, "round %d: the peer's audio call\n", round);
         CallCost::PeerCall peer(!g_rigTone, g_processing, g_peerComplexity);
         ASSERT_TRUE(peer.waitEstablished(std::chrono::seconds(30))) << peer.describe();
+        if (speech) {
+            ASSERT_TRUE(speech->load(peer.soundA) && speech->load(peer.soundB)) << "the peer's servers refused the speech";
+            speech->speak(peer.soundA);
+            speech->speak(peer.soundB);
+        }
         const ProcessCpu cpuPeerA(peer.pidA()), cpuPeerB(peer.pidB());
         const ProcessCpu peerServerA(peer.soundA.pulse.pid()), peerServerB(peer.soundB.pulse.pid());
         span(Measured{{&cpuPeerA, &peerA}, {&cpuPeerB, &peerB}, {&peerServerA, &serverPeerA}, {&peerServerB, &serverPeerB}});
@@ -292,8 +320,10 @@ TEST(CallCostBench, CpuAndMemoryOfAudioAndVideoCalls)
                      loadAverage().c_str());
     }
 
-    std::printf("rounds=%d\nspan_seconds=%d\nafter_seconds=%d\nmicrophone_tone=%s\naudio_processing=%s\n", g_rounds,
-                g_seconds, g_after, g_rigTone ? "player" : "server", g_processing ? "on" : "off");
+    std::printf("rounds=%d\nspan_seconds=%d\nafter_seconds=%d\nmicrophone_tone=%s\nmicrophone_audio=%s\n"
+                "audio_processing=%s\n",
+                g_rounds, g_seconds, g_after, g_rigTone ? "player" : "server", g_speech ? "speech" : "tone",
+                g_processing ? "on" : "off");
     report("a_idle", idleA, true);
     report("b_idle", idleB, true);
     report("a_audio", audioA, true);
@@ -339,6 +369,7 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) g_seconds = std::max(1, std::atoi(argv[i] + 10));
         if (std::strncmp(argv[i], "--after=", 8) == 0) g_after = std::max(1, std::atoi(argv[i] + 8));
         if (std::strcmp(argv[i], "--rig-tone") == 0) g_rigTone = true;
+        if (std::strcmp(argv[i], "--speech") == 0) g_speech = true;
         if (std::strcmp(argv[i], "--processing=off") == 0) g_processing = false;
         if (std::strncmp(argv[i], "--peer-complexity=", 18) == 0)
             g_peerComplexity = std::clamp(std::atoi(argv[i] + 18), 0, 10);

@@ -70,10 +70,15 @@ public:
         // The generator plays at half scale; brought to the rig's amplitude.
         const std::string input = pulse.pactl("list short sink-inputs");
         if (input.find("module-sine") == std::string::npos) return false;
-        pulse.pactl("set-sink-input-volume " + input.substr(0, input.find('\t')) + " " +
-                    std::to_string(VoETest::kToneAmplitude / 16384));
+        sineInput = input.substr(0, input.find('\t'));
+        pulse.pactl("set-sink-input-volume " + sineInput + " " + std::to_string(VoETest::kToneAmplitude / 16384));
         serverTone = true;
         return true;
+    }
+    // The server's generator silenced or heard again (a benchmark plays other sound in its place).
+    void muteTone(bool muted) const
+    {
+        if (!sineInput.empty()) pulse.pactl("set-sink-input-mute " + sineInput + (muted ? " 1" : " 0"));
     }
     // The microphone's sink starts anew: with the server's generator it has rendered its tone ahead
     // at the latency it last ran at (2 s when nobody recorded it closely), and a capture opened
@@ -97,6 +102,7 @@ public:
     double tone;
     std::unique_ptr<VoETest::PulseRig> mic, ear;
     bool serverTone = false;
+    std::string sineInput; // the generator's sink input on the server
 };
 
 // ChatRun's two signed-in programs with the call stand-ins and a sound each (A 1 kHz, B 1.5 kHz).

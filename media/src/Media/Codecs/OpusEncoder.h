@@ -6,6 +6,7 @@
 #ifdef TK_MEDIA_OPUS
 
 #include "Media/Codecs/AudioEncoder.h"
+#include "Media/Codecs/OpusComplexity.h"
 
 struct OpusEncoder;
 
@@ -13,8 +14,7 @@ namespace Media::Codecs {
 
 class OpusEncoder final : public AudioEncoder {
 public:
-    // The encoder's search effort (0..10): the speech quality of 10 at a little less of its cost.
-    static constexpr int kComplexity = 8;
+    static constexpr int kComplexity = kOpusComplexity;
 
     explicit OpusEncoder(int bitrateBps, int complexity = kComplexity);
     ~OpusEncoder() override;
