@@ -68,9 +68,9 @@ TEST(ZAZDbgPluginRegistration, MadeWithTheSingletonsAndListingEveryLiveClient)
             client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 1);
             client->init(0);
         });
-        const std::string listed = console.run("zaz_list");
-        EXPECT_EQ(listed.rfind(Utils::format("Client #%u ", client->netClient()->seq()), 0), 0u) << listed;
-        EXPECT_EQ(listed.find("\r\n"), listed.size() - 2) << "one line: " << listed;
+        // The address is the network-side client's, as its own dump and log lines show it.
+        EXPECT_EQ(console.run("zaz_list"), Utils::format("Client #%u %p\r\n", client->netClient()->seq(),
+                                                         static_cast<void*>(client->netClient())));
 
         w.close(client);
         EXPECT_EQ(console.run("zaz_list"), "") << "a closed client leaves the list";
