@@ -93,9 +93,9 @@ void ChatManagerImpl::onLeaveFromGroupChat(BaseChatImpl* chat)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         auto it = m_chats.find(chat->key());
+        // Only erased, not closed: a handle that still holds the room keeps its chat index.
         if (it != m_chats.end() && it->second == chat) {
             erased = std::move(it->second);
-            erased->close();
             m_chats.erase(it);
         }
     }

@@ -39,6 +39,8 @@ class DbgClient : public RefObj {
 public:
     // Any thread.
     virtual uint32_t id() const = 0;
+    // The address the client's own dumps and log lines show; fixed while it is registered.
+    virtual const void* address() const { return this; }
     virtual uint64_t signedInUser() const = 0;
     // Runs the task on the client's network loop.
     virtual void postToNetwork(std::function<void()> task) = 0;

@@ -95,8 +95,7 @@ bool Protocol::onHandshakeData(ASIO::IOStream* stream, uint32_t size)
         }
         LOG_FLT("ZAZ:: %s[%p] WS response too large (%u bytes):\r\n%.*s", stream->name(), static_cast<void*>(stream),
                 used, static_cast<int>(used), bytes);
-        // NOTE: reported like a refused upgrade, so the owner learns why the connection ends.
-        m_client->transport().onError(3, 0x10000, "WS response too large");
+        // No error event: the disconnection that follows tells the owner.
         stream->postClose(false);
         return false;
     }

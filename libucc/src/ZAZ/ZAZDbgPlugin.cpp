@@ -143,7 +143,7 @@ void ZAZDbgPlugin::list(ASIO::IOStream* stream)
     auto* buffer = new Utils::StrBuffer();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        for (DbgClient* c : m_clients) buffer->appendFormat("Client #%u %p\r\n", c->id(), static_cast<void*>(c));
+        for (DbgClient* c : m_clients) buffer->appendFormat("Client #%u %p\r\n", c->id(), c->address());
     }
     stream->sendBuffer(buffer);
 }

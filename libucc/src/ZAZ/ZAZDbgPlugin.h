@@ -9,6 +9,7 @@
 #include "UCP/ChatID.h"
 #include "ZAZ/DbgClient.h"
 
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -24,7 +25,7 @@ public:
     void help(ASIO::IOStream* stream) override;
     bool onCommand(ASIO::IOStream* stream, const Utils::StrSlice& command, const Args& args) override;
 
-    // Clients register while they exist; the set holds no reference.
+    // Clients register while they exist, ordered by their address; the set holds no reference.
     void addClient(DbgClient* client);
     void removeClient(DbgClient* client);
 
@@ -46,7 +47,13 @@ private:
     using End = std::function<void(const std::string&)>;
     void runAsync(ASIO::IOStream* stream, std::function<void(DbgClient&, std::string&, const End&)> task);
 
-    std::set<DbgClient*> m_clients;
+    struct ByAddress {
+        bool operator()(const DbgClient* a, const DbgClient* b) const
+        {
+            return std::less<const void*>()(a->address(), b->address());
+        }
+    };
+    std::set<DbgClient*, ByAddress> m_clients;
     std::mutex m_lock;
 };
 

@@ -71,12 +71,13 @@ TEST_F(Chats, NeedFindAndRemoveByKeyAndClass)
     EXPECT_EQ(ZAZ::BaseChatImpl::liveCount.load(), before);
 }
 
-TEST_F(Chats, LeavingRoomClosesItAndUnknownRoomIsLogged)
+TEST_F(Chats, LeavingRoomErasesItWithoutClosingAndUnknownRoomIsLogged)
 {
     auto g = manager().needGroupChat(roomKey, 0, 4);
     manager().onLeaveFromGroupChat(g.get());
     EXPECT_EQ(manager().size(), 0u);
-    EXPECT_EQ(g->chatIndex(), 0xFFFFFFFFu);
+    EXPECT_EQ(g->chatIndex(), 4u) << "only erased: the handle keeps the room's index";
+    EXPECT_EQ(g->refCount(), 1);
     manager().onLeaveFromGroupChat(g.get());
     EXPECT_TRUE(log.has("ZAZ::ChatManagerImpl::onLeaveFromGroupChat(" +
                         Utils::format("%p", static_cast<void*>(g.get())) + ") chat G:2000000000000001:2@42 not found"));
@@ -211,7 +212,7 @@ TEST_F(Chats, RoomVersionRules)
     EXPECT_EQ(manager().size(), 1u);
     EXPECT_TRUE(g->applyRemove(13, 42)) << "the own user";
     EXPECT_EQ(manager().size(), 0u);
-    EXPECT_EQ(g->chatIndex(), 0xFFFFFFFFu);
+    EXPECT_EQ(g->chatIndex(), 1u) << "erased, not closed";
 }
 
 TEST_F(Chats, GuestsJoinLeaveAndCollect)

@@ -439,7 +439,7 @@ TEST_F(Processors, RoomPacketsUpdateTheRoomByVersion)
     EXPECT_EQ(room->roomInfo(), "");
     process(Wire(15, 0, 64).chatAt(16, kRoom, 2).at(40, uint64_t(42)).at(72, uint64_t(10)).bytes());
     EXPECT_FALSE(core.client->chatManager().getChat({ZAZ::ChatID(kRoom, 2), 42}));
-    EXPECT_EQ(room->chatIndex(), 0xFFFFFFFFu);
+    EXPECT_EQ(room->chatIndex(), 4u) << "erased, not closed";
     EXPECT_EQ(room->refCount(), 1);
 }
 

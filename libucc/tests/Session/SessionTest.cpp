@@ -219,8 +219,6 @@ TEST_F(SessionFixture, RefusedUpgradeReportsCantConnectThenDisconnects)
     const Case cases[] = {
         {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "Bad WS response code"},
         {"HTTP/1.1 403 Forbidden\r\n\r\n", "Bad WS response code"},
-        // No end of head within 4096 bytes.
-        {"HTTP/1.1 101 Switching Protocols\r\nX-Filler: " + std::string(5000, 'a'), "WS response too large"},
         // No status line at all: the parser's refusal ends the read as an I/O error.
         {"garbage\r\n\r\n", ""},
     };
@@ -240,6 +238,18 @@ TEST_F(SessionFixture, RefusedUpgradeReportsCantConnectThenDisconnects)
         EXPECT_EQ(events[2], "state:0");
         EXPECT_TRUE(pumpUntil(loop, [&] { return peer->eof; }));
     }
+}
+
+TEST_F(SessionFixture, AnUpgradeHeadPastItsBufferClosesWithoutAnErrorEvent)
+{
+    client->connect(info(*peer));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !peer->head().empty(); }));
+    // No end of head within 4096 bytes.
+    peer->write("HTTP/1.1 101 Switching Protocols\r\nX-Filler: " + std::string(5000, 'a'));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return has("state:0"); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"state:1", "state:0"}));
+    EXPECT_EQ(log.countContaining("WS response too large (4096 bytes)"), 1u);
+    EXPECT_TRUE(pumpUntil(loop, [&] { return peer->eof; }));
 }
 
 TEST_F(SessionFixture, LoginPacketCarriesTheLoginEntries)

@@ -1,5 +1,7 @@
 #include "ZAZ/UI/Session/NetClientDbg.h"
 
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UI/Contacts/CntUserPriorityManager.h"
@@ -93,9 +95,15 @@ bool NetClientDbg::dumpPersona(uint64_t persona, std::string& text)
     return true;
 }
 
-bool NetClientDbg::describeUIChat(const ZAZ::UserChatID&, std::string&)
+bool NetClientDbg::describeUIChat(const ZAZ::UserChatID& key, std::string& text)
 {
-    return false;
+    NetClient* nc = netClient();
+    AClient* client = nc ? nc->client() : nullptr;
+    AChat* chat = client ? client->findChat(key) : nullptr;
+    AChatInfo* info = chat ? chat->chatInfo() : nullptr;
+    if (!info) return false;
+    ResolverDbg::describe(*info, text);
+    return true;
 }
 
 } // namespace ZAZ::UI

@@ -12,11 +12,12 @@ class NetClient;
 
 class NetClientDbg : public ZAZ::DbgClient {
 public:
-    explicit NetClientDbg(NetClient* netClient) noexcept : m_netClient(netClient) {}
+    explicit NetClientDbg(NetClient* netClient) noexcept : m_netClient(netClient), m_address(netClient) {}
 
     void detach() noexcept { m_netClient.store(nullptr, std::memory_order_release); }
 
     uint32_t id() const override;
+    const void* address() const override { return m_address; }
     uint64_t signedInUser() const override;
     void postToNetwork(std::function<void()> task) override;
     uint32_t cupEntryCount() override;
@@ -35,6 +36,7 @@ private:
     NetClient* netClient() const noexcept { return m_netClient.load(std::memory_order_acquire); }
 
     std::atomic<NetClient*> m_netClient;
+    const void* const m_address;
 };
 
 } // namespace ZAZ::UI

@@ -1,6 +1,9 @@
 #include "ZAZ/UI/Session/ResolverDbg.h"
 
+#include "ZAZ/UI/Chats/AChatInfo.h"
 #include "ZAZ/UI/Session/Resolver.h"
+
+#include <string>
 
 namespace ZAZ::UI {
 
@@ -29,12 +32,27 @@ void ResolverDbg::dumpGroup(uint64_t group, std::string& text)
     m_resolver.dumpGroup(text, group);
 }
 
-ZAZ::DbgChatInfo* ResolverDbg::findChatInfo(const ZAZ::UserChatID&)
+ZAZ::DbgChatInfo* ResolverDbg::findChatInfo(const ZAZ::UserChatID& key)
 {
-    return nullptr;
+    m_found.info = m_resolver.findChatInfo(key);
+    return m_found.info ? &m_found : nullptr;
 }
 
-void ResolverDbg::invalidateChat(ZAZ::DbgChatInfo*) {}
+void ResolverDbg::invalidateChat(ZAZ::DbgChatInfo* chat)
+{
+    if (chat == &m_found && m_found.info) m_resolver.invalidateChat(m_found.info);
+}
+
+void ResolverDbg::describe(const AChatInfo& info, std::string& text)
+{
+    info.dump(text);
+    info.dumpMembers(text);
+}
+
+void ResolverDbg::FoundChat::describe(std::string& text) const
+{
+    if (info) ResolverDbg::describe(*info, text);
+}
 
 void ResolverDbg::reset()
 {

@@ -5,6 +5,7 @@
 
 namespace ZAZ::UI {
 
+class AChatInfo;
 class Resolver;
 
 class ResolverDbg : public ZAZ::DbgResolver {
@@ -16,13 +17,24 @@ public:
     void dumpSummary(std::string& text) override;
     void dumpUser(uint64_t user, std::string& text) override;
     void dumpGroup(uint64_t group, std::string& text) override;
-    // Chat infos describe themselves with the chats stage; none until then.
+    // The chat information of the key, valid until the next lookup on this resolver.
     ZAZ::DbgChatInfo* findChatInfo(const ZAZ::UserChatID& key) override;
+    // Only a chat information this resolver found.
     void invalidateChat(ZAZ::DbgChatInfo* chat) override;
     void reset() override;
 
+    // The chat information's description: its line, then its details.
+    static void describe(const AChatInfo& info, std::string& text);
+
 private:
+    class FoundChat : public ZAZ::DbgChatInfo {
+    public:
+        void describe(std::string& text) const override;
+        AChatInfo* info = nullptr;
+    };
+
     Resolver& m_resolver;
+    FoundChat m_found;
 };
 
 } // namespace ZAZ::UI
