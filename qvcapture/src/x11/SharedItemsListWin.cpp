@@ -2,6 +2,7 @@
 
 #include "AppInfoProvider.h"
 #include "DWM.h"
+#include "Log/Log.h"
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 #include "TString.h"
@@ -58,7 +59,10 @@ std::vector<SharedItemsListWin::TopLevel> SharedItemsListWin::topLevels()
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(dpy, x.root(), &root, &parent, &children, &n)) return out;
+    unsigned int visited = 0;
     for (unsigned int i = n; i-- > 0;) {
+        if (visited == kMaxWindows) break;
+        ++visited;
         TopLevel t;
         t.frame = children[i];
         XWindowAttributes a;
@@ -73,8 +77,9 @@ std::vector<SharedItemsListWin::TopLevel> SharedItemsListWin::topLevels()
         const auto state = x.cardinals(t.client, wmState, wmState, 2);
         t.iconic = !state.empty() && state[0] == IconicState;
         out.push_back(t);
-        if (out.size() >= 1000) break;
     }
+    // Also when the walk ended at exactly the limit.
+    if (visited == kMaxWindows) LOG_PNC("EnumWindows_W10 - ENUM windows limit reached");
     if (children) XFree(children);
     return out;
 }

@@ -50,6 +50,8 @@ public:
     static int32_t windowIconPng(XDisplay& x, ::Window window, uint8_t** out);
 
     static constexpr size_t kMaxTitleChars = 254;
+    // Top-level windows one walk visits at most.
+    static constexpr unsigned int kMaxWindows = 1000;
 
 protected:
     void enumerateWindows() override;

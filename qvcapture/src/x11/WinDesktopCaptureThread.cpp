@@ -88,6 +88,9 @@ void WinDesktopCaptureThread::onListenersChanged()
     } else if (!wanted && ticking()) {
         killTimer(m_tickTimer);
         m_tickTimer = kNoTimer;
+        // No idle tick will come to free the back ends (their images and the redirected windows).
+        m_idleCount = 0;
+        m_capture->resetEngines();
     }
 }
 

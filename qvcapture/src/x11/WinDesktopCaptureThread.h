@@ -1,6 +1,7 @@
 #pragma once
 // QVCapture::WinDesktopCaptureThread: the capture thread on the message thread "QVDCT": its tick is a timer of
-// the loop, armed only while a listener is registered (an idle program's loop sleeps), listener
+// the loop, armed only while a listener is registered (an idle program's loop sleeps; the back ends
+// are freed when it is disarmed), listener
 // changes and other work arrive as posted tasks; the cursor is polled on the
 // caller's thread through its own connection. Screen-share clients' listeners join the thread's
 // own through ShareCaptureListener; those still there when the thread stops are told removed.

@@ -493,6 +493,10 @@ TEST_F(Capture, TheTickRunsOnlyWhileAListenerIsRegistered)
     EXPECT_TRUE(ticking()) << "the share still listens";
     loop->removeListener(&share);
     EXPECT_FALSE(ticking());
+    std::atomic<int> engineHeld{-1};
+    loop->post([&] { engineHeld = thread->capture()->engine() ? 1 : 0; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return engineHeld.load() >= 0; }));
+    EXPECT_EQ(engineHeld.load(), 0) << "no idle tick comes to free the back end";
     const int frames = preview.frames.load();
     QVDesktopCaptureThread::addListener(thread, &preview);
     EXPECT_TRUE(ticking()) << "armed again for the next listener";

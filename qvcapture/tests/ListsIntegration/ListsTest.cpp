@@ -6,6 +6,7 @@
 #include "SharedItemsListWin.h"
 #include "Items.h"
 #include "XvfbDisplay.h"
+#include "TestSupport/LogCapture.h"
 
 #include <X11/Xatom.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 using namespace QVCapture;
 
@@ -215,6 +217,31 @@ TEST_F(Lists, TitlesAreUtf8AndIconsAreBounded)
     ASSERT_TRUE(display);
     EXPECT_EQ(SharedItemsListWin::windowIconPng(*display, w, &png), 0);
     EXPECT_EQ(png, nullptr);
+}
+
+// The walk visits at most 1000 top-level windows and says so, also when exactly 1000 are there.
+TEST_F(Lists, TheWindowWalkStopsAtItsLimitAndSaysSo)
+{
+    const char* kLimit = "EnumWindows_W10 - ENUM windows limit reached";
+    std::vector<::Window> made;
+    for (unsigned int i = 0; i < SharedItemsListWin::kMaxWindows - 1; ++i)
+        made.push_back(XCreateSimpleWindow(x.dpy, x.root(), 0, 0, 10, 10, 0, 0, 0));
+    XSync(x.dpy, False);
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    {
+        TestSupport::LogCapture log;
+        capture->updateLists();
+        EXPECT_FALSE(log.has(kLimit)) << "999 windows";
+    }
+    made.push_back(XCreateSimpleWindow(x.dpy, x.root(), 0, 0, 10, 10, 0, 0, 0));
+    XSync(x.dpy, False);
+    {
+        TestSupport::LogCapture log;
+        capture->updateLists();
+        EXPECT_TRUE(log.has(kLimit)) << "1000 windows";
+    }
+    for (::Window w : made) XDestroyWindow(x.dpy, w);
+    XSync(x.dpy, False);
 }
 
 TEST(ListsWithoutX, WaylandWithoutXIsCaptureUnavailable)

@@ -9,6 +9,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+// Last: Xlib's macros.
+#include "SharedItemsListWin.h"
 
 namespace TKD {
 
@@ -35,6 +39,25 @@ UxAppIcon::~UxAppIcon()
 
 void UxAppIcon::work()
 {
+    // The application's own icon first; the installed source gives the icon of the file's type.
+    uint8_t* own = nullptr;
+    const int32_t ownSize = QVCapture::SharedItemsListWin::getFileIconPng(m_path.c_str(), &own);
+    if (ownSize > 0 && own) {
+        m_png = own;
+        m_size = ownSize;
+    } else {
+        std::free(own);
+        takeFromSource();
+    }
+    if (!m_queue) return;
+    Ptr self(this);
+    m_queue->post([self] {
+        if (TKE::Application::isRunning()) self->deliver();
+    });
+}
+
+void UxAppIcon::takeFromSource()
+{
     std::vector<uint8_t> png;
     if (FileIconSource* source = FileIconSource::current()) png = source->iconPng(m_path);
     if (!png.empty() && png.size() <= 0x7FFFFFFF) {
@@ -44,11 +67,6 @@ void UxAppIcon::work()
             m_size = static_cast<int32_t>(png.size());
         }
     }
-    if (!m_queue) return;
-    Ptr self(this);
-    m_queue->post([self] {
-        if (TKE::Application::isRunning()) self->deliver();
-    });
 }
 
 void UxAppIcon::deliver()

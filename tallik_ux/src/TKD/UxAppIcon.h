@@ -1,6 +1,7 @@
 #pragma once
-// TKD::UxAppIcon: the shell icon of one file for the UI: the engine thread asks the file-icon source
-// for PNG bytes and the window's UI queue delivers them (size 0 for none) to the link's callback.
+// TKD::UxAppIcon: the shell icon of one file for the UI: the engine thread asks the capture's icon of the
+// application (SharedItemsListWin::getFileIconPng), else the file-icon source, for PNG bytes and the
+// window's UI queue delivers them (size 0 for none) to the link's callback.
 // The posted work and delivery hold references; after destroy() the delivery calls nothing.
 #include "RefObj.h"
 #include "TKD/RefOps.h"
@@ -37,6 +38,8 @@ public:
 
 private:
     void work();
+    // The installed source's icon of the file's type.
+    void takeFromSource();
     void deliver();
 
     TKE::UIQueue::Ptr m_queue;

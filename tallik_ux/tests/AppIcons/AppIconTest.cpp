@@ -1,8 +1,14 @@
 // The application icon loader over a stand-in file-icon source: bytes (or none) delivered on the
-// window's UI thread, nothing after destroy, and the path taken from the caller's string.
+// window's UI thread, nothing after destroy, and the path taken from the caller's string; an
+// application's own icon (of a window it shows) comes before the source's.
 #include "TKD/FileIconSource.h"
 #include "TKD/UxAppIcon.h"
 #include "UxTestSupport/EngineFixture.h"
+
+#include "QVCaptureTest/XvfbDisplay.h"
+
+#include <climits>
+#include <unistd.h>
 
 using namespace UxTest;
 
@@ -91,6 +97,38 @@ TEST_F(AppIcons, IconsAndTheirAbsenceArriveOnTheWindowsThread)
     tkd_ai_freeImageBuffer(tool); // the second finds nothing
     tkd_ai_destroy(tool);
     tkd_ai_destroy(none);
+}
+
+TEST_F(AppIcons, AnApplicationsOwnIconComesBeforeTheSources)
+{
+    QVCaptureTest::XvfbDisplay x;
+    ASSERT_TRUE(x.ok());
+    // A window of this process with a 16 x 16 icon: this executable's own icon.
+    const ::Window w = x.window("Own", 10, 10, 64, 64, 0xFF0000);
+    std::vector<long> icon{16, 16};
+    for (int i = 0; i < 256; ++i) icon.push_back(static_cast<long>(0xFF00FF00u));
+    XChangeProperty(x.dpy, w, XInternAtom(x.dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    XSync(x.dpy, False);
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
+    ASSERT_GT(n, 0);
+    const std::string self(link, static_cast<size_t>(n));
+    source.icons[self] = {0x89, 'P', 'N', 'G'};
+
+    TestUi& ui = addWindow();
+    tkd_ai* own = create(ui, self, 6);
+    tkd_ai* typed = create(ui, "/usr/bin/tool", 7);
+    ASSERT_TRUE(until([] { return icons().size() == 2; }));
+    std::map<int32_t, Icon> by;
+    for (const Icon& i : icons()) by[i.index] = i;
+    const std::string& png = by.at(6).bytes;
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(static_cast<uint8_t>(png[19]), 16) << "the window's icon, not the source's bytes";
+    EXPECT_EQ(by.at(7).bytes, std::string("\x89PNG")) << "no window runs it: the source's icon";
+    tkd_ai_destroy(own);
+    tkd_ai_destroy(typed);
 }
 
 TEST_F(AppIcons, NothingIsDeliveredAfterDestroy)
