@@ -154,7 +154,8 @@ TEST(BufferedStreamTest, DetachLogsBothBuffersItSwaps)
     const std::string line = log.records()[0].text;
     // The stream's bytes (now the parser's) are named by their own address and count.
     const std::string tail = Utils::format("%p 3)", static_cast<const void*>(f.parser->bufferData()));
-    EXPECT_EQ(line.rfind(Utils::format("BufferedStream[%p] swap buffer with stream %p (", static_cast<void*>(static_cast<Protocols::BufferedStream*>(f.parser)),
+    EXPECT_EQ(line.rfind(Utils::format("BufferedStream[%p] swap buffer with stream %p (",
+                                       static_cast<void*>(static_cast<Protocols::BufferedStream*>(f.parser)),
                                        static_cast<void*>(static_cast<ASIO::IOStream*>(f.stream.get()))),
                          0),
               0u)

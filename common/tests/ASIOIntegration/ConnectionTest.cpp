@@ -107,8 +107,8 @@ public:
     void onResolved(const boost::system::error_code& ec, const tcp::resolver::results_type& results) override
     {
         if (ec) return ClientConnection::onResolved(ec, results);
-        ClientConnection::onResolved(
-            ec, tcp::resolver::results_type::create(m_endpoints.begin(), m_endpoints.end(), "listed", "0"));
+        ClientConnection::onResolved(ec, tcp::resolver::results_type::create(m_endpoints.begin(), m_endpoints.end(),
+                                                                             "listed", "0"));
     }
 
 private:
@@ -256,7 +256,8 @@ TEST(ConnectionTest, AnAttemptThatTimesOutIsLoggedAsFailedAndTheNextEndpointConn
     auto client = std::make_shared<ListedEndpoints>(f.loop, new RecordingProtocol(c),
                                                     std::vector<tcp::endpoint>{hanging, accepting});
     client->connectWithFlag8("127.0.0.1", f.port, 1);
-    ASSERT_TRUE(pumpUntil(f.ctx, [&] { return c->connected == 1 || c->disconnected == 1; }, 10000ms));
+    ASSERT_TRUE(pumpUntil(
+        f.ctx, [&] { return c->connected == 1 || c->disconnected == 1; }, 10000ms));
     if (log.countContaining("connection timed out") == 0) GTEST_SKIP() << "this kernel accepted the connection";
     EXPECT_EQ(c->connected, 1);
     EXPECT_TRUE(c->errors.empty());
