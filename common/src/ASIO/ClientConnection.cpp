@@ -11,6 +11,16 @@
 
 namespace ASIO {
 
+namespace {
+
+void logFailedAttempt(const char* name, const void* connection, const boost::system::error_code& ec)
+{
+    LOG_WRN("%s[%p] - connection failed width error %i: %s. Try connect to next address ...", name, connection,
+            ec.value(), ec.message().c_str());
+}
+
+} // namespace
+
 ClientConnection::ClientConnection(EventLoop& loop, Protocols::IProtocol* protocol, const char* name)
     : ClientConnection(loop.ioContext(), protocol, name)
 {}
@@ -168,8 +178,7 @@ void ClientConnection::onConnectCompleted(const boost::system::error_code& ec)
     // the owner) is ignored: the failure has been reported already, or nobody wants it.
     if (state() != Connecting) return;
     if (ec) {
-        LOG_WRN("%s[%p] - connection failed width error %i: %s. Try connect to next address ...", m_name,
-                static_cast<void*>(this), ec.value(), ec.message().c_str());
+        logFailedAttempt(m_name, this, ec);
         if (selectEndpoint()) {
             boost::system::error_code ignored;
             m_socket.close(ignored);
@@ -207,7 +216,9 @@ void ClientConnection::onConnectionTimeout(const boost::system::error_code& ec)
     boost::system::error_code ignored;
     m_socket.close(ignored);
     if (selectEndpoint()) {
-        // The aborted attempt is superseded at once by the next one.
+        // The aborted attempt is superseded at once by the next one (its own completion is stale),
+        // and is logged as the failed attempt it is.
+        logFailedAttempt(m_name, this, boost::asio::error::operation_aborted);
         tryConnect();
         return;
     }

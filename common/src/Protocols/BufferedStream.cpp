@@ -103,10 +103,12 @@ void BufferedStream::onStreamDetached(ASIO::IOStream* stream)
         // Bytes parsed during the current delivery are not handed over.
         m_buffer.lshift(std::min(m_consumed, m_buffer.size()));
         m_consumed = 0;
-        LOG_DBG("BufferedStream[%p] swap buffer with stream %p (%p %u vs %p %u)", static_cast<void*>(this),
-                static_cast<void*>(stream), static_cast<void*>(m_buffer.data()), m_buffer.size(), nullptr,
-                stream->returnedDataSize());
+        const void* own = m_buffer.data();
+        const uint32_t ownSize = m_buffer.size();
         stream->swapReturnedData(m_buffer);
+        // The buffer now holds what the stream held.
+        LOG_DBG("BufferedStream[%p] swap buffer with stream %p (%p %u vs %p %u)", static_cast<void*>(this),
+                static_cast<void*>(stream), own, ownSize, static_cast<void*>(m_buffer.data()), m_buffer.size());
         m_stream = nullptr;
     } else {
         LOG_PNC("BufferedStream[%p]::onStreamDetached(%p) have stream %p", static_cast<void*>(this),

@@ -1,6 +1,8 @@
 #include "Protocols/BufferedStream.h"
 
 #include "TestSupport/AsioTestSupport.h"
+#include "TestSupport/LogCapture.h"
+#include "Utils/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@ public:
     }
     void onIOError(ASIO::IOStream*, uint32_t, const ASIO::Error& e) override { errors.push_back(e.message); }
     uint32_t capacity() const { return m_buffer.getCapacity(); }
+    const uint8_t* bufferData() const { return m_buffer.data(); }
 
     std::function<uint32_t(uint32_t)> consume;
     std::vector<std::string> calls;
@@ -136,6 +139,30 @@ TEST(BufferedStreamTest, DetachLeavesTheUnparsedBytesWithTheStream)
     uint8_t out[64];
     uint32_t n = f.stream->takeReturnedData(out, sizeof out);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), n), bytes.substr(60));
+}
+
+TEST(BufferedStreamTest, DetachLogsBothBuffersItSwaps)
+{
+    Fixture f(256, 1024);
+    f.parser->consume = [](uint32_t) { return 0u; };
+    f.connect();
+    f.feed("abcdef");
+    f.stream->returnData(reinterpret_cast<const uint8_t*>("xyz"), 3);
+    TestSupport::LogCapture log;
+    f.parser->detach(f.stream.get());
+    ASSERT_EQ(log.records().size(), 1u);
+    const std::string line = log.records()[0].text;
+    // The stream's bytes (now the parser's) are named by their own address and count.
+    const std::string tail = Utils::format("%p 3)", static_cast<const void*>(f.parser->bufferData()));
+    EXPECT_EQ(line.rfind(Utils::format("BufferedStream[%p] swap buffer with stream %p (",
+                                       static_cast<void*>(static_cast<Protocols::BufferedStream*>(f.parser)),
+                                       static_cast<void*>(static_cast<ASIO::IOStream*>(f.stream.get()))),
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find(" 6 vs "), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+    EXPECT_EQ(f.stream->returnedDataSize(), 6u);
 }
 
 TEST(BufferedStreamTest, StopReadingEndsTheReads)

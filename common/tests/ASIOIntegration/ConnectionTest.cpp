@@ -6,6 +6,7 @@
 #include "ASIO/IConnectionFactory.h"
 #include "ASIO/TCPAcceptor.h"
 #include "TestSupport/AsioTestSupport.h"
+#include "TestSupport/LogCapture.h"
 #include "Exception.h"
 #include "Utils/StrBuffer.h"
 
@@ -96,6 +97,35 @@ uint16_t closedPort()
     return p;
 }
 
+// A client connection that tries the listed endpoints, in their order, in place of what its host
+// resolves to.
+class ListedEndpoints : public ASIO::ClientConnection {
+public:
+    ListedEndpoints(ASIO::EventLoop& loop, Protocols::IProtocol* p, std::vector<tcp::endpoint> endpoints)
+        : ClientConnection(loop, p, "ClientConnection"), m_endpoints(std::move(endpoints))
+    {}
+    void onResolved(const boost::system::error_code& ec, const tcp::resolver::results_type& results) override
+    {
+        if (ec) return ClientConnection::onResolved(ec, results);
+        ClientConnection::onResolved(ec, tcp::resolver::results_type::create(m_endpoints.begin(), m_endpoints.end(),
+                                                                             "listed", "0"));
+    }
+
+private:
+    std::vector<tcp::endpoint> m_endpoints;
+};
+
+// The endpoint texts of the log lines that contain marker, in order.
+std::vector<std::string> endpointsLogged(const TestSupport::LogCapture& log, const std::string& marker)
+{
+    std::vector<std::string> out;
+    for (const std::string& t : log.texts()) {
+        size_t at = t.find(marker);
+        if (at != std::string::npos) out.push_back(t.substr(at + marker.size()));
+    }
+    return out;
+}
+
 TEST(ConnectionTest, ClientAndAcceptedConnectionExchangeBytes)
 {
     Fixture f(5, ASIO::IOStream::ReadExact);
@@ -167,6 +197,81 @@ TEST(ConnectionTest, ConnectTimeOutIsReportedOnce)
     EXPECT_EQ(c->errors[0].message, "Connection timed out");
     EXPECT_EQ(c->errors[0].code, -1);
     EXPECT_EQ(c->disconnected, 1);
+}
+
+TEST(ConnectionTest, OneEndpointOfEachFamilyIsTriedOrEveryOneWithFlag8)
+{
+    const uint16_t port = closedPort();
+    auto at = [&](const char* address) { return tcp::endpoint(boost::asio::ip::make_address(address), port); };
+    // IPv4, IPv6, IPv4, IPv6 (a mapped IPv4 address is an IPv6 endpoint); nothing listens on any.
+    const std::vector<tcp::endpoint> listed = {at("127.0.0.1"), at("::1"), at("127.0.0.2"), at("::ffff:127.0.0.3")};
+    struct Case {
+        bool flag8;
+        std::vector<size_t> tried;
+        std::vector<size_t> skipped;
+    };
+    const Case cases[] = {{false, {0, 1}, {2, 3}}, {true, {0, 1, 2, 3}, {}}};
+    for (const Case& k : cases) {
+        TestSupport::LogCapture log;
+        ASIO::EventLoop loop(false);
+        auto c = std::make_shared<Counters>();
+        auto client = std::make_shared<ListedEndpoints>(loop, new RecordingProtocol(c), listed);
+        if (k.flag8)
+            client->connectWithFlag8("127.0.0.1", port, 5);
+        else
+            client->connect("127.0.0.1", port, 5);
+        ASSERT_TRUE(pumpUntil(loop.ioContext(), [&] { return c->disconnected == 1; })) << k.flag8;
+        TestSupport::drain(loop.ioContext());
+        std::vector<std::string> tried, skipped;
+        for (size_t i : k.tried) tried.push_back(ASIO::endpointText(listed[i]));
+        for (size_t i : k.skipped) skipped.push_back(ASIO::endpointText(listed[i]));
+        EXPECT_EQ(endpointsLogged(log, "]::tryConnect() to "), tried) << k.flag8;
+        EXPECT_EQ(endpointsLogged(log, " endpoint "), skipped) << k.flag8;
+        ASSERT_EQ(c->errors.size(), 1u) << k.flag8;
+        EXPECT_EQ(c->errors[0].op, ASIO::IOStream::CONNECT) << k.flag8;
+        EXPECT_EQ(c->connected, 0) << k.flag8;
+    }
+}
+
+TEST(ConnectionTest, AnAttemptThatTimesOutIsLoggedAsFailedAndTheNextEndpointConnects)
+{
+    // The first endpoint is a listener whose accept queue is full (a connect hangs), the second one
+    // accepts.
+    boost::asio::io_context side;
+    tcp::acceptor full(side, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0));
+    full.listen(0);
+    const tcp::endpoint hanging(boost::asio::ip::address_v4::loopback(), full.local_endpoint().port());
+    std::vector<std::unique_ptr<tcp::socket>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(std::make_unique<tcp::socket>(side));
+        fillers.back()->async_connect(hanging, [](const boost::system::error_code&) {});
+    }
+    side.restart();
+    side.run_for(200ms); // bounded: lets the fillers' handshakes complete or stall
+
+    Fixture f;
+    const tcp::endpoint accepting(boost::asio::ip::address_v4::loopback(), f.port);
+    TestSupport::LogCapture log;
+    auto c = std::make_shared<Counters>();
+    auto client = std::make_shared<ListedEndpoints>(f.loop, new RecordingProtocol(c),
+                                                    std::vector<tcp::endpoint>{hanging, accepting});
+    client->connectWithFlag8("127.0.0.1", f.port, 1);
+    ASSERT_TRUE(pumpUntil(
+        f.ctx, [&] { return c->connected == 1 || c->disconnected == 1; }, 10000ms));
+    if (log.countContaining("connection timed out") == 0) GTEST_SKIP() << "this kernel accepted the connection";
+    EXPECT_EQ(c->connected, 1);
+    EXPECT_TRUE(c->errors.empty());
+    std::vector<std::string> warnings;
+    for (const std::string& t : log.texts(Log::WRN)) warnings.push_back(t.substr(t.find(" - ")));
+    const boost::system::error_code aborted = boost::asio::error::operation_aborted;
+    const std::vector<std::string> expected = {
+        " - connection timed out. Cancel connection request and look for next endpoint",
+        " - connection failed width error " + std::to_string(aborted.value()) + ": " + aborted.message() +
+            ". Try connect to next address ..."};
+    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(endpointsLogged(log, "]::tryConnect() to "),
+              (std::vector<std::string>{ASIO::endpointText(hanging), ASIO::endpointText(accepting)}));
+    client->close();
 }
 
 TEST(ConnectionTest, ConnectTwiceThrowsAndTheFirstGoesOn)

@@ -14,7 +14,7 @@ QVDMStat* QVDMStat::instance = nullptr;
 namespace {
 
 const bool g_registered = [] {
-    Utils::SOM::instance().addHandler(new Utils::StdSOMHandler<QVDMStat>(50, 50, &QVDMStat::instance));
+    Utils::SOM::instance().addHandler(new Utils::StdSOMHandler<QVDMStat>(75, 75, &QVDMStat::instance));
     return true;
 }();
 
