@@ -1,5 +1,7 @@
 #include "PersonaFixture.h"
+#include "Tallik/Utils/ImagePicker.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Lists/ListDotIndicator.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
@@ -135,6 +137,34 @@ TEST_F(CardLayoutTest, ChangeButtonSitsSixteenInsideTheAvatar)
     box->show();
     clickOn(button);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(CardLayoutTest, ThePictureChoiceRunsFromThePhotoSelectorBehindTheProgressDialog)
+{
+    std::optional<QString> answer;
+    bool shownWhilePicking = false;
+    ctx->single<Tallik::Utils::ImagePicker>().picker = [&](auto done) {
+        shownWhilePicking = TallikProgressDialog::isShown(*ctx);
+        done(answer);
+    };
+    auto* avatar = new QWidget;
+    avatar->setFixedSize(200, 200);
+    QStringList picked;
+    std::unique_ptr<QWidget> box(
+        CardLayoutWidget::avatarWithSelector(*ctx, avatar, [&](const QString& file) { picked << file; }));
+    QWidget* button = find(box.get(), "photoSelector");
+    ASSERT_NE(button, nullptr) << "the kit's photo selector";
+    EXPECT_EQ(button->geometry().left(), 16);
+    EXPECT_EQ(button->geometry().bottom(), 200 - 16 - 1);
+    box->show();
+    clickOn(button);
+    EXPECT_TRUE(shownWhilePicking);
+    EXPECT_FALSE(TallikProgressDialog::isShown(*ctx)) << "a cancel closes the progress dialog";
+    EXPECT_TRUE(picked.isEmpty());
+    answer = QString("/tmp/me.png");
+    clickOn(button);
+    EXPECT_FALSE(TallikProgressDialog::isShown(*ctx));
+    EXPECT_EQ(picked, QStringList{"/tmp/me.png"});
 }
 
 TEST_F(CardLayoutTest, SelectionDotsPaintTheirColours)
