@@ -1,7 +1,7 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 
 #include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/SelectableFadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Avatars/PictureSources.h"
@@ -156,7 +156,7 @@ QWidget* CardLayoutWidget::avatarWithChangeButton(TKD::UiContext& ctx, QWidget* 
 
 QWidget* CardLayoutWidget::titleText(const QString& text, double reservedWidth)
 {
-    auto* title = new FadeText(text, TextLook{20, QFont::Bold, KitColors::darkText});
+    auto* title = new SelectableFadeText(text, TextLook{20, QFont::Bold, KitColors::darkText});
     title->setObjectName("cardTitle");
     title->setMaximumWidth(std::max(0, static_cast<int>(kColumnWidth - reservedWidth)));
     return title;
