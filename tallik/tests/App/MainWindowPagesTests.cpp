@@ -8,6 +8,7 @@
 #include "Tallik/App/Main.h"
 #include "Tallik/App/MainWindowContent.h"
 #include "Tallik/App/MainWindowView.h"
+#include "Tallik/Profile/ProfileManageSubscription.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QDir>
@@ -113,6 +114,36 @@ TEST_F(MainWindowPages, SelectingTheSelectedPageOverAPushedPagePopsBackOnce)
     EXPECT_EQ(notices, before + 1);
     turn();
     EXPECT_EQ(shownPage(), "home");
+}
+
+TEST_F(MainWindowPages, ThePersonaHeadersAvatarOpensTheSubscriptionOnTheMainWindowsPageStack)
+{
+    // The session's subscription list holds the persona's subscription, its details loaded.
+    int list = 0;
+    TKD_FAKE_ON(tkd_us_subscriptions, [&list](void*) -> void* { return &list; });
+    TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) -> int32_t { return id == 100 ? 0 : -1; });
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) -> int32_t { return 1; });
+    TKD_FAKE_ON(tkd_sl_at, [](void*, int32_t) {
+        tkd_SubscriptionInfo r{};
+        r.id = 100;
+        r.userId = 100;
+        r.category = TKD::TkdSubscription::Persona;
+        r.isReady = 1;
+        return r;
+    });
+    startSignedIn();
+    account.clientLink.callbacks.onClientReady(0);
+    turn();
+    QWidget* avatar = host->findChild<QWidget*>("personaAvatarLink");
+    ASSERT_NE(avatar, nullptr);
+    QTest::mouseClick(avatar, Qt::LeftButton, {}, avatar->rect().center());
+    turn();
+    MainWindowView& view = MainWindowView::instance(*ctx);
+    ASSERT_EQ(view.pages().size(), 2u);
+    auto* page = dynamic_cast<Tallik::Profile::ProfileManageSubscription*>(view.currentPage().get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->subscription().subscriptionId, 100u);
+    grab("main_window_persona_subscription");
 }
 
 TEST_F(MainWindowPages, EachLeftPanelButtonSelectsItsPage)

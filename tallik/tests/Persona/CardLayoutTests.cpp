@@ -1,13 +1,21 @@
 #include "PersonaFixture.h"
+#include "Tallik/Utils/ImagePicker.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Lists/ListDotIndicator.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/SelectableFadeText.h"
 
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -135,6 +143,68 @@ TEST_F(CardLayoutTest, ChangeButtonSitsSixteenInsideTheAvatar)
     box->show();
     clickOn(button);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(CardLayoutTest, ThePictureChoiceRunsFromThePhotoSelectorBehindTheProgressDialog)
+{
+    std::optional<QString> answer;
+    bool shownWhilePicking = false;
+    ctx->single<Tallik::Utils::ImagePicker>().picker = [&](auto done) {
+        shownWhilePicking = TallikProgressDialog::isShown(*ctx);
+        done(answer);
+    };
+    auto* avatar = new QWidget;
+    avatar->setFixedSize(200, 200);
+    QStringList picked;
+    std::unique_ptr<QWidget> box(
+        CardLayoutWidget::avatarWithSelector(*ctx, avatar, [&](const QString& file) { picked << file; }));
+    QWidget* button = find(box.get(), "photoSelector");
+    ASSERT_NE(button, nullptr) << "the kit's photo selector";
+    EXPECT_EQ(button->geometry().left(), 16);
+    EXPECT_EQ(button->geometry().bottom(), 200 - 16 - 1);
+    box->show();
+    clickOn(button);
+    EXPECT_TRUE(shownWhilePicking);
+    EXPECT_FALSE(TallikProgressDialog::isShown(*ctx)) << "a cancel closes the progress dialog";
+    EXPECT_TRUE(picked.isEmpty());
+    answer = QString("/tmp/me.png");
+    clickOn(button);
+    EXPECT_FALSE(TallikProgressDialog::isShown(*ctx));
+    EXPECT_EQ(picked, QStringList{"/tmp/me.png"});
+}
+
+TEST_F(CardLayoutTest, TheTitleIsSelectedWithTheMouseAndCopiedThroughTheSelectionMenu)
+{
+    std::unique_ptr<QWidget> title(CardLayoutWidget::titleText("Ann Smith", 50));
+    auto* text = dynamic_cast<SelectableFadeText*>(title.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(title->maximumWidth(), 400);
+    title->resize(title->sizeHint());
+    title->show();
+    const double y = title->height() / 2.0;
+    const double ann = QFontMetricsF(text->look().font()).horizontalAdvance("Ann");
+    auto send = [&](QEvent::Type type, double x, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, y), title->mapToGlobal(QPointF(x, y)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(title.get(), &e);
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    send(QEvent::MouseMove, ann, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, ann, Qt::NoButton);
+    EXPECT_EQ(text->selectedText(), "Ann");
+
+    std::unique_ptr<QMenu> menu(text->createSelectionMenu(nullptr));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Copy");
+    EXPECT_EQ(actions[1]->text(), "Select All");
+    actions[0]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ann");
+    actions[1]->trigger();
+    EXPECT_EQ(text->selectedText(), "Ann Smith");
+    QKeyEvent copyKey(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(title.get(), &copyKey);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ann Smith");
+    grab(*title, "card_title_selected");
 }
 
 TEST_F(CardLayoutTest, SelectionDotsPaintTheirColours)

@@ -394,7 +394,7 @@ TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUplo
     model.avatarUrl = "https://cdn/old.png";
     open(ProfileEditor::kDefaultSections, true, model);
     EXPECT_NE(find("avatarUrl"), nullptr);
-    click(find<QAbstractButton>("changePhoto"));
+    click(find<QWidget>("photoSelector"));
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx())) << "the picker's progress dialog is closed";
     EXPECT_EQ(page->editor.avatarFile, picture);
     EXPECT_NE(find("avatarFile"), nullptr);

@@ -10,11 +10,14 @@
 #include "Tallik/Contacts/CntWidget.h"
 #include "Tallik/Contacts/ContactsTabHooks.h"
 #include "Tallik/Home/HomeWidget.h"
+#include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileWidget.h"
 #include "Tallik/Groups/GroupsWidget.h"
 #include "Tallik/Notifications/NotificationsWiring.h"
 #include "Tallik/Settings/SettingsWidget.h"
 #include "Tallik/Widgets/Persona/PersonaHooks.h"
+
+#include <memory>
 
 namespace Tallik::App {
 
@@ -29,6 +32,17 @@ void installNumberManagerHook(TKD::UiContext& ctx)
         hooks.showPhoneNumberManager = [&ctx] { MainWindowView::instance(ctx).showPhoneNumberManager(); };
 }
 
+// The persona header's avatar and the persona popup's arrow push the persona's subscription page
+// onto the main window's page stack.
+void installSubscriptionHook(TKD::UiContext& ctx)
+{
+    auto& hooks = Widgets::PersonaHooks::of(ctx);
+    if (!hooks.openSubscription)
+        hooks.openSubscription = [&ctx](const TKD::TkdSubscription& subscription) {
+            MainWindowView::instance(ctx).pushPage(std::make_shared<Profile::ProfileManageSubscription>(ctx, subscription));
+        };
+}
+
 } // namespace
 
 MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
@@ -38,6 +52,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
     installNumberManagerHook(m_ctx);
+    installSubscriptionHook(m_ctx);
     // The tabs wrap their own pages in the call bars; the phone tab shows its calls itself.
     const auto wrapInCallBar = [&ctx = m_ctx](QWidget* content) -> QWidget* {
         return new Calls::CallBarWidget(ctx, content, true);

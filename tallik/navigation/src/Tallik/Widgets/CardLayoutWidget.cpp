@@ -1,7 +1,7 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 
 #include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/SelectableFadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Avatars/PictureSources.h"
@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -134,16 +133,7 @@ void CardLayoutWidget::fitOverhang()
 QWidget* CardLayoutWidget::avatarWithSelector(TKD::UiContext& ctx, QWidget* avatar,
                                               std::function<void(const QString& file)> onPicked)
 {
-    QWidget* box = avatarBox(avatar);
-    auto* change = new QPushButton("Change photo", box);
-    change->setObjectName("changePhoto");
-    change->setCursor(Qt::PointingHandCursor);
-    change->setFixedHeight(36);
-    change->setStyleSheet(QString("QPushButton { background: white; color: %1; border: none; border-radius: 18px;"
-                                  " font-size: 14px; }")
-                              .arg(KitColors::css(KitColors::darkText)));
-    change->setGeometry(16, box->height() - 16 - 36, box->width() - 32, 36);
-    QObject::connect(change, &QPushButton::clicked, change, [&ctx, onPicked] {
+    return avatarWithChangeButton(ctx, avatar, [&ctx, onPicked] {
         TallikProgressDialog::show(ctx);
         // Through the window's picture sources, so the picked file may be shown as a "file://" picture.
         PictureSources::pick(ctx, [&ctx, onPicked](std::optional<QString> path) {
@@ -151,7 +141,6 @@ QWidget* CardLayoutWidget::avatarWithSelector(TKD::UiContext& ctx, QWidget* avat
             if (path && onPicked) onPicked(*path);
         });
     });
-    return box;
 }
 
 QWidget* CardLayoutWidget::avatarWithChangeButton(TKD::UiContext& ctx, QWidget* avatar, std::function<void()> action)
@@ -167,7 +156,7 @@ QWidget* CardLayoutWidget::avatarWithChangeButton(TKD::UiContext& ctx, QWidget* 
 
 QWidget* CardLayoutWidget::titleText(const QString& text, double reservedWidth)
 {
-    auto* title = new FadeText(text, TextLook{20, QFont::Bold, KitColors::darkText});
+    auto* title = new SelectableFadeText(text, TextLook{20, QFont::Bold, KitColors::darkText});
     title->setObjectName("cardTitle");
     title->setMaximumWidth(std::max(0, static_cast<int>(kColumnWidth - reservedWidth)));
     return title;
