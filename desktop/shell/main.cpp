@@ -4,7 +4,6 @@
 #include "DeploymentEnv.h"
 #include "HeapPolicy.h"
 #include "HostSettings.h"
-#include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
 #include "QuitSignals.h"
@@ -18,23 +17,6 @@
 extern char** environ;
 
 namespace {
-
-constexpr uint32_t kLogMask = Log::PNC | Log::FLT | Log::WRN | Log::INF | Log::EVT | Log::DBG | Log::MA1;
-
-void initLogger(const std::string& path)
-{
-    Log::Logger* logger = Log::Logger::instance();
-    try {
-        Log::AsyncFileHandler* file = logger->createFileHandler(path.c_str());
-        file->open(path.c_str(), false);
-        file->setMask(kLogMask);
-        logger->addHandler(file);
-    } catch (const std::exception& e) {
-        std::printf("Failed init logger: %s\n", e.what());
-    }
-    logger->setRepeatSuppression(false);
-    Log::Logger::setThreadName("MAIN");
-}
 
 void restart(const std::string& path)
 {
@@ -67,7 +49,8 @@ int main(int argc, char** argv)
         app.crashUrl = crash.url;
         app.crashToken = crash.token;
         if (!app.init(args)) return app.handedOver() ? 0 : 1;
-        initLogger(app.logFilePath());
+        app.initLogger();
+        Log::Logger::setThreadName("MAIN");
         trustExtraCaFile(env);
         LOG_INF("Starting application ...");
         LOG_EVT("DesktopApplication version: %s on linux %s", app.version.toString().c_str(),

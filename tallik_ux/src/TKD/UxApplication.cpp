@@ -47,7 +47,7 @@ void UxApplication::initLogger()
         std::string path = logFilePath();
         handler = logger->createFileHandler(path.c_str());
         handler->open(path.c_str(), false);
-        handler->setMask(0xFFFFFFFFu);
+        handler->setMask(kLogFileMask);
         logger->addHandler(handler);
         handler = nullptr;
         logger->setRepeatSuppression(false);

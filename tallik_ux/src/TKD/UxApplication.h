@@ -4,10 +4,12 @@
 // application errors to window 1, the application facts the exports report, and default answers
 // for the platform operations a platform class does not provide. The platform derives from it.
 // Thread: construction, init, start, stop on the main thread; onError from any thread.
+#include "Log/Levels.h"
 #include "TKD/UxChannel.h"
 #include "TKE/Application.h"
 #include "TKE/TokenStore.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,7 +32,12 @@ public:
     explicit UxApplication(UxChannel::Ptr mainChannel = nullptr);
     ~UxApplication() override;
 
-    // The log file at logFilePath() with every level, repeats written as they come; on failure a
+    // The log file's levels: every one but the traffic levels (IO1-IO3), whose lines hold the
+    // frames and packets as sent and received, other users' numbers and names among them; the
+    // debug console's handler commands switch them on for a session.
+    static constexpr uint32_t kLogFileMask = 0xFFFFFFFFu & ~uint32_t(Log::IO1 | Log::IO2 | Log::IO3);
+
+    // The log file at logFilePath() with kLogFileMask, repeats written as they come; on failure a
     // line on standard output and no log file.
     void initLogger();
 

@@ -9,6 +9,7 @@
 #include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -79,7 +80,7 @@ ContactsPickerWidget::~ContactsPickerWidget()
 
 QString ContactsPickerWidget::limitWarning(int limit)
 {
-    return "You can select at last " + QString::number(limit) + " contacts at once";
+    return Contacts::ContactsPickerWidget::limitWarning(limit);
 }
 
 void ContactsPickerWidget::tapContact(const std::shared_ptr<ZazContact>& contact)

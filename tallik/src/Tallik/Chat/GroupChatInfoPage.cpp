@@ -11,6 +11,7 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/ChatProfileEditor.h"
+#include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
 #include "Tallik/Utils/KeepScrollController.h"
@@ -27,7 +28,6 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
-#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
 
@@ -343,16 +343,7 @@ void GroupChatInfoPage::removeMember(uint64_t uid)
 
 void GroupChatInfoPage::leaveChat()
 {
-    auto target = chat;
-    auto pop = whileAlive(*this, [](GroupChatInfoPage& p) { p.popPage(); });
-    TallikConfirmDialog::push(m_ctx, {.title = "Leave chat",
-                                      .text = "Are you sure you want to leave this chat?",
-                                      .noButton = "No",
-                                      .yesButton = "Yes",
-                                      .onYes = [pop, target] {
-                                          pop();
-                                          target->leave();
-                                      }});
+    ChatUtils::leaveChat(m_ctx, chat, whileAlive(*this, [](GroupChatInfoPage& p) { p.popPage(); }));
 }
 
 void GroupChatInfoPage::onPageDispose()
