@@ -45,7 +45,7 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,16 +144,20 @@ void NotificationList::rebuild()
     }
     for (const auto& e : m_entries) m_body->addWidget(e->createWidget());
     m_body->addStretch();
-    if (m_chat) {
-        if (!m_markedRead) {
-            m_markedRead = true;
-            std::weak_ptr<bool> alive = m_alive;
-            auto chat = m_chat;
-            m_ctx.scheduler().after(0, [alive, chat] {
-                if (alive.lock()) chat->markAsReaded();
-            });
+    if (!m_chat) return;
+    // With the newest entry shown the chat is read, also after a message that came while open; the
+    // last entry in view asks for older history (its arrival rebuilds the list): at the end of a
+    // scrolled list, else at once, and then only once per number of entries, so a chat whose whole
+    // history is here is not asked again at each rebuild.
+    std::weak_ptr<bool> alive = m_alive;
+    m_ctx.scheduler().after(0, [this, alive] {
+        if (!alive.lock() || !m_chat) return;
+        m_chat->markAsReaded();
+        if (m_scroll->verticalScrollBar()->maximum() == 0 && m_entries.size() > m_askedWithAllShown) {
+            m_askedWithAllShown = m_entries.size();
+            m_chat->loadHistory(100);
         }
-    }
+    });
 }
 
 } // namespace Tallik::Notifications

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace TKD {
@@ -61,7 +62,9 @@ private:
     std::optional<std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>>> m_given;
     std::vector<std::unique_ptr<NotificationMessage>> m_entries;
     QVBoxLayout* m_body = nullptr;
-    bool m_markedRead = false;
+    QScrollArea* m_scroll = nullptr;
+    // The number of entries when older history was last asked for with every entry in view.
+    size_t m_askedWithAllShown = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Expires with the window's singles: a list the overlay disposes after them touches none.
     TKD::Lifetime::Token m_window;
