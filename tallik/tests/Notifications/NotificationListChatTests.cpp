@@ -1,10 +1,17 @@
 // The notification list over a persona's chat: it marks the chat read whenever it shows its newest
-// entry, and asks for older history when its last entry is in view without scrolling.
+// entry, asks for older history when its last entry is in view without scrolling, and its avatars
+// open the user's contact or the group's page.
 #include "ChatPages/ChatPagesFixture.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazHubMeta.h"
 #include "TKD/Zaz/ZazMessage.h"
+#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Groups/GroupsViewController.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Notifications/NotificationList.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 using Tallik::Notifications::NotificationList;
 
@@ -24,6 +31,20 @@ protected:
         settle();
         clock().advance(1);
         QCoreApplication::processEvents();
+    }
+    std::shared_ptr<TKD::Zaz::ZazMessage> hub(TKD::Zaz::ZazMsgType type, uint64_t user, uint32_t time)
+    {
+        auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+        m->type = type;
+        m->time = time;
+        TKD::Zaz::ZazHubMeta meta;
+        meta.type = type;
+        meta.inviteId = 11;
+        meta.groupId = 30;
+        meta.userSubscriptionId = user;
+        meta.userName = "Ann Lee";
+        m->meta = meta;
+        return m;
     }
     size_t reads() const { return fake().count("tkd_zaz_chat_markAsReaded"); }
     size_t historyAsks() const { return fake().count("tkd_zaz_chat_tryLoadMoreMessages"); }
@@ -54,4 +75,46 @@ TEST_F(NotificationListChat, ANewEntryIsMarkedReadAndAListThatFitsAsksOnceForOld
     later();
     EXPECT_EQ(reads(), read0 + 3);
     EXPECT_EQ(historyAsks(), asked0 + 2);
+}
+
+TEST_F(NotificationListChat, AnAvatarOpensTheHubUsersContactOrTheGroupsPage)
+{
+    addPerson({.uid = 44, .name = "Ann Lee"});
+    std::vector<uint64_t> shownContacts;
+    Tallik::Mw::MainWindowIPCHooks::of(ctx()).showContactInfo = [&](const std::shared_ptr<TKD::Zaz::ZazContact>& c) {
+        shownContacts.push_back(c ? c->userId() : 0);
+    };
+    auto& groups = Tallik::Groups::GroupsViewController::instance(ctx());
+    groups.onActivated();
+    using T = TKD::Zaz::ZazMsgType;
+    const uint32_t now = uint32_t(QDateTime::currentSecsSinceEpoch());
+    const struct {
+        T type;
+        uint64_t user;
+        bool contact, group;
+    } cases[] = {
+        {T::hubJoinRequest, 44, true, false}, // the hub user who asks to join
+        {T::connectRequestConfirmed, 44, true, false},
+        {T::hubInvite, 44, false, true}, // the group that invites
+        {T::hubJoinRequestConfirm, 0, false, true},
+        {T::hubInviteConfirm, 0, false, false}, // a user avatar of user 0 opens nothing
+    };
+    for (const auto& c : cases) {
+        shownContacts.clear();
+        groups.popToHome();
+        NotificationList list(ctx(), nullptr);
+        list.setMessages({hub(c.type, c.user, now)});
+        list.resize(NotificationList::kWidth, 300);
+        list.show();
+        settle();
+        auto* avatar = list.findChild<QWidget*>("notificationAvatar");
+        ASSERT_TRUE(avatar) << int(c.type);
+        QTest::mouseClick(avatar, Qt::LeftButton, {}, avatar->rect().center());
+        EXPECT_EQ(shownContacts, c.contact ? std::vector<uint64_t>{44} : std::vector<uint64_t>{}) << int(c.type);
+        const bool groupShown =
+            groups.pages().size() == 2 &&
+            std::dynamic_pointer_cast<Tallik::Groups::GroupViewPage>(groups.pages().back()) != nullptr;
+        EXPECT_EQ(groupShown, c.group) << int(c.type);
+    }
+    groups.popToHome();
 }
