@@ -5,6 +5,7 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -17,6 +18,7 @@
 #include "UiSupport/UiFixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -280,6 +282,40 @@ TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPoli
             EXPECT_EQ(has(*w, b), c.button && std::string(b) == c.button) << b;
         if (c.policy == 0) grab(*w, "group-page");
     }
+}
+
+TEST_F(GroupScreensTest, TheGroupPageIsAProfileCardWithTheNameInThreeLinesAndTheBioInTwenty)
+{
+    QString longName, longBio;
+    for (int i = 0; i < 40; ++i) longName += "Design ";
+    for (int i = 0; i < 400; ++i) longBio += "Everything ";
+    auto g = group(7, "Design", "", "");
+    g.info.firstName = longName.trimmed();
+    g.info.bio = longBio.trimmed();
+    auto& stack = GroupsViewController::instance(ctx());
+    stack.setSecondPage(std::make_shared<GroupViewPage>(ctx(), g), true);
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    UiSupport::UiFixture::onWhite(*w);
+    w->resize(660, 700);
+    w->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->findChild<Tallik::Widgets::CardLayoutWidget*>()) << "the avatar and the info scroll as one card";
+    auto* avatar = w->findChild<QWidget*>("groupViewAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->width(), Tallik::Widgets::CardLayoutWidget::kAvatarSize);
+    auto* name = w->findChild<QLabel*>("groupViewName");
+    auto* bio = w->findChild<QLabel*>("groupViewBio");
+    ASSERT_TRUE(name && bio);
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << "cut with an ellipsis";
+    const auto lines = [](QLabel* l) {
+        return double(l->heightForWidth(Tallik::Widgets::CardLayoutWidget::kColumnWidth)) /
+               QFontMetrics(l->font()).lineSpacing();
+    };
+    EXPECT_LE(lines(name), GroupView::kTitleLines + 0.5);
+    EXPECT_TRUE(bio->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(lines(bio), Tallik::Widgets::CardLayoutWidget::kBioLines + 0.5);
+    grab(*w, "group-page-long");
+    stack.popToHome();
 }
 
 TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)
