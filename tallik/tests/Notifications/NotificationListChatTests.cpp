@@ -4,13 +4,17 @@
 #include "ChatPages/ChatPagesFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazHubMeta.h"
+#include "TKD/Zaz/ZazMeetingInfo.h"
+#include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsViewController.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
 
 using Tallik::Notifications::NotificationList;
@@ -117,4 +121,47 @@ TEST_F(NotificationListChat, AnAvatarOpensTheHubUsersContactOrTheGroupsPage)
         EXPECT_EQ(groupShown, c.group) << int(c.type);
     }
     groups.popToHome();
+}
+
+TEST_F(NotificationListChat, AMeetingEntryShowsItsSendersNameOnceTheUserArrives)
+{
+    // The persona's users list, linked: the sender is known by id only at first.
+    tkd_zaz_UsersListLink link{};
+    int users = 0;
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [&](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_ul_needUser, [this](void*, uint64_t uid) -> void* { return userFor(uid); });
+    auto& state = TKD::Zaz::ZazState::of(ctx());
+    state.init(state.client()->handle());
+    ASSERT_TRUE(link.onUserChanged);
+    auto* sender = userFor(44);
+    auto& native = *static_cast<TKDFake::User*>(TKDFake::Core::instance().object(sender));
+    native.info.name = native.view("#44");
+
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = TKD::Zaz::ZazMsgType::meetingInvite;
+    m->ts = 5;
+    m->time = uint32_t(QDateTime::currentSecsSinceEpoch());
+    TKD::Zaz::ZazMeetingInfo info;
+    info.meetingId = 900;
+    info.meetingTitle = "Roadmap";
+    info.status = "pending";
+    info.from = 44;
+    m->meta = info;
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({m});
+    list.resize(NotificationList::kWidth, 300);
+    list.show();
+    later();
+    const auto title = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* t = list.findChild<Tallik::Widgets::FadeText*>("notificationTitle");
+        return t ? t->text() : QString();
+    };
+    const QString before = title();
+    native.info.name = native.view("Ann Lee");
+    link.onUserChanged(link.refId, sender);
+    later();
+    EXPECT_NE(title(), before);
+    EXPECT_EQ(title(), "Ann Lee") << "the entry follows its user";
 }

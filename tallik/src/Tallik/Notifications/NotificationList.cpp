@@ -34,7 +34,10 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     m_context->decline = [this](const QString& id) { onDecline(id); };
     m_context->rebuild = [this] { rebuild(); };
     if (m_chat) m_chat->addListener(this);
-    m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, nullptr, [this](uint64_t) { rebuild(); });
+    // A group's record rebuilds the list; so does a user that an entry shows (its name or picture
+    // may have just arrived), once a turn.
+    m_usersListener = TKD::Zaz::ZazUsersList::createListener(
+        ctx, [this](tkd_zaz_user* user) { onUserChanged(user); }, [this](uint64_t) { rebuild(); });
     GroupInviteController::of(ctx).addListener(this);
     // Made after the singles it outlives, so it ends before them.
     struct WindowToken {
@@ -94,6 +97,18 @@ void NotificationList::onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg*, uint3
     if (m_chat && &chat == m_chat.get() && (flags & 2)) rebuild();
 }
 
+void NotificationList::onUserChanged(tkd_zaz_user* user)
+{
+    if (!user || !m_shownUsers.contains(user) || m_userRebuildPending) return;
+    m_userRebuildPending = true;
+    std::weak_ptr<bool> alive = m_alive;
+    m_ctx.scheduler().after(0, [this, alive] {
+        if (!alive.lock()) return;
+        m_userRebuildPending = false;
+        rebuild();
+    });
+}
+
 void NotificationList::onAccept(const QString& inviteId)
 {
     GroupInviteController::of(m_ctx).acceptMyInvite(inviteId);
@@ -142,7 +157,11 @@ void NotificationList::rebuild()
         m_body->addStretch();
         return;
     }
-    for (const auto& e : m_entries) m_body->addWidget(e->createWidget());
+    m_shownUsers.clear();
+    for (const auto& e : m_entries) {
+        m_body->addWidget(e->createWidget());
+        if (tkd_zaz_user* user = e->fromUser()) m_shownUsers.insert(user);
+    }
     m_body->addStretch();
     if (!m_chat) return;
     // With the newest entry shown the chat is read, also after a message that came while open; the

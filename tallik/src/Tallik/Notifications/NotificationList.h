@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class QScrollArea;
@@ -46,6 +47,7 @@ public:
     void onDecline(const QString& inviteId);
 
     void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
+    void onUserChanged(tkd_zaz_user* user);
     void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg*) override { rebuild(); }
     void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { rebuild(); }
     void onHistoryLoaded(TKD::Zaz::ZazChat&) override { rebuild(); }
@@ -63,6 +65,9 @@ private:
     std::vector<std::unique_ptr<NotificationMessage>> m_entries;
     QVBoxLayout* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
+    // The users the entries show (mentions and meeting entries): a change of one rebuilds the list.
+    std::set<tkd_zaz_user*> m_shownUsers;
+    bool m_userRebuildPending = false;
     // The number of entries when older history was last asked for with every entry in view.
     size_t m_askedWithAllShown = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

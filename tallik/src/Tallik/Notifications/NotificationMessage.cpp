@@ -16,6 +16,7 @@
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Utils/RootViewController.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Widgets/Badges/Tag.h"
@@ -31,6 +32,7 @@
 #include "TallikUtils/DateTimeUtils.h"
 #include "TallikUtils/TextUtils.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -115,6 +117,19 @@ void NotificationMessage::init(NotificationMessage& entry, NotificationMessage* 
         entry.setFlag(kDayHeader);
 }
 
+bool NotificationMessage::isFromUser() const
+{
+    const ZazMsgType t = m_message->type;
+    return t == ZazMsgType::mentionNotify || t == ZazMsgType::meetingInvite || t == ZazMsgType::meetingRemove;
+}
+
+tkd_zaz_user* NotificationMessage::fromUser() const
+{
+    auto list = isFromUser() ? users(m_ctx) : nullptr;
+    auto user = list ? list->needUser(NMMeeting::fromUid(*m_message)) : nullptr;
+    return user ? user->handle() : nullptr;
+}
+
 QString NotificationMessage::inviteId() const
 {
     const auto* hub = m_message->metaAs<TKD::Zaz::ZazHubMeta>();
@@ -156,7 +171,8 @@ NMGroupInvite::Reading NotificationMessage::reading() const
     return NMGroupInvite::read(m_message->type, n, pending);
 }
 
-QWidget* NotificationMessage::button(const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap, bool busy)
+QWidget* NotificationMessage::button(TKD::UiContext& ctx, const QString& label, QRgb fill, QRgb ink,
+                                     std::function<void()> onTap, bool busy)
 {
     auto* l = KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(ink));
     l->setAlignment(Qt::AlignCenter);
@@ -165,7 +181,18 @@ QWidget* NotificationMessage::button(const QString& label, QRgb fill, QRgb ink, 
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(fill));
     l->setPalette(pal);
-    auto* tap = new Widgets::TapBox(l, std::move(onTap));
+    QWidget* pill = l;
+    // An inactive pill whose answer runs shows the busy indicator over itself.
+    if (busy && !onTap) {
+        pill = new QWidget;
+        auto* stack = new QGridLayout(pill);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->addWidget(l, 0, 0);
+        QWidget* wait = WaitIndicator::build(ctx, kBusySize);
+        wait->setObjectName("notificationButtonBusy");
+        stack->addWidget(wait, 0, 0, Qt::AlignCenter);
+    }
+    auto* tap = new Widgets::TapBox(pill, std::move(onTap));
     tap->setObjectName("notification." + label + (busy ? ".busy" : ""));
     return tap;
 }
@@ -201,8 +228,7 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         day->setContentsMargins(16, 12, 16, 4);
         column->addWidget(day);
     }
-    const bool fromUser = m_message->type == ZazMsgType::mentionNotify ||
-                          m_message->type == ZazMsgType::meetingInvite || m_message->type == ZazMsgType::meetingRemove;
+    const bool fromUser = isFromUser();
     const NMGroupInvite::Reading r = fromUser ? NMGroupInvite::Reading{} : reading();
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 8, 16, 8);
@@ -317,10 +343,10 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
             onDecline = [answer] { answer(false); };
             onAccept = [answer] { answer(true); };
         }
-        buttons->addWidget(NotificationMessage::button("Decline", KitColors::lightGreyFill, KitColors::darkText,
-                                                       onDecline),
-                           1);
-        buttons->addWidget(NotificationMessage::button("Accept", KitColors::green, KitColors::white, onAccept), 1);
+        buttons->addWidget(
+            NotificationMessage::button(m_ctx, "Decline", KitColors::lightGreyFill, KitColors::darkText, onDecline), 1);
+        buttons->addWidget(
+            NotificationMessage::button(m_ctx, "Accept", KitColors::green, KitColors::white, onAccept), 1);
         content->addSpacing(6);
         content->addLayout(buttons);
     }
