@@ -10,6 +10,7 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsViewController.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Notifications/NotificationBell.h"
 #include "Tallik/Notifications/NotificationList.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 
@@ -164,4 +165,23 @@ TEST_F(NotificationListChat, AMeetingEntryShowsItsSendersNameOnceTheUserArrives)
     later();
     EXPECT_NE(title(), before);
     EXPECT_EQ(title(), "Ann Lee") << "the entry follows its user";
+}
+
+TEST_F(NotificationListChat, TheBellsListIsAsWideAsItsAnchorAndAtMostThreeQuartersOfTheHeightBelowIt)
+{
+    auto chat = addChat({.type = 1, .title = "Assistant"}, {});
+    auto* header = new QWidget(root());
+    header->setGeometry(0, 40, 340, 60);
+    header->show();
+    Tallik::Notifications::NotificationBell bell(ctx(), chat, header, 10, header);
+    bell.toggle();
+    later();
+    auto* list = root()->findChild<NotificationList*>("notificationList");
+    ASSERT_TRUE(list);
+    const QRect at(list->mapTo(root(), QPoint(0, 0)), list->size());
+    EXPECT_EQ(at.topLeft(), QPoint(0, 40 + 60 + 10)) << "under the header's left edge, 10 below it";
+    EXPECT_EQ(at.width(), 340) << "as wide as the header";
+    EXPECT_EQ(list->maximumHeight(), (root()->height() - 110) * 3 / 4) << "three quarters of the height below";
+    grab(*root(), "notifications-popup");
+    bell.toggle();
 }

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Notifications {
 
 using Groups::GroupInviteController;
@@ -23,7 +25,7 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_context(std::make_shared<NMContext>())
 {
     setObjectName("notificationList");
-    setFixedWidth(kWidth);
+    resize(kWidth, height());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -63,7 +65,6 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
         if (m_chat && v > 0 && v == scroll->verticalScrollBar()->maximum()) m_chat->loadHistory(100);
     });
     setMinimumHeight(200);
-    setMaximumHeight(560);
 
     std::weak_ptr<bool> alive = m_alive;
     ctx.scheduler().after(0, [&ctx, alive] {
@@ -95,6 +96,12 @@ void NotificationList::setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMess
 void NotificationList::onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg*, uint32_t flags)
 {
     if (m_chat && &chat == m_chat.get() && (flags & 2)) rebuild();
+}
+
+QSize NotificationList::sizeHint() const
+{
+    const int content = m_scroll && m_scroll->widget() ? m_scroll->widget()->sizeHint().height() : 0;
+    return {kWidth, std::clamp(content, minimumHeight(), maximumHeight())};
 }
 
 void NotificationList::onUserChanged(tkd_zaz_user* user)
@@ -155,6 +162,7 @@ void NotificationList::rebuild()
         l->addWidget(text, 0, Qt::AlignHCenter);
         m_body->addWidget(empty);
         m_body->addStretch();
+        updateGeometry();
         return;
     }
     m_shownUsers.clear();
@@ -163,6 +171,7 @@ void NotificationList::rebuild()
         if (tkd_zaz_user* user = e->fromUser()) m_shownUsers.insert(user);
     }
     m_body->addStretch();
+    updateGeometry();
     if (!m_chat) return;
     // With the newest entry shown the chat is read, also after a message that came while open; the
     // last entry in view asks for older history (its arrival rebuilds the list): at the end of a

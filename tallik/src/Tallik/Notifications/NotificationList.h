@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -48,6 +49,8 @@ public:
 
     void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
     void onUserChanged(tkd_zaz_user* user);
+    // As tall as the entries (shrink-wrapped), within the minimum and maximum heights.
+    QSize sizeHint() const override;
     void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg*) override { rebuild(); }
     void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { rebuild(); }
     void onHistoryLoaded(TKD::Zaz::ZazChat&) override { rebuild(); }
