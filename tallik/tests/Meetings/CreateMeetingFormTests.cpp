@@ -1,5 +1,6 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 #include "UiSupport/UiFixture.h"
+#include "TallikUtils/DateTimeUtils.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>
@@ -35,6 +36,16 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_TRUE(form.findChild<QWidget*>("meetingMonthly.Last_Fri"));
+    // The two select boxes: bordered, 44 high, with their icons; the time in the system's format.
+    for (const char* box : {"meetingDateSelect", "meetingTimeSelect"}) {
+        auto* b = form.findChild<QWidget*>(box);
+        ASSERT_TRUE(b) << box;
+        EXPECT_EQ(b->height(), 44) << box;
+        EXPECT_TRUE(b->findChild<QWidget*>(QString(box) + "Icon")) << box;
+    }
+    auto* shownTime = form.findChild<QLabel*>("meetingTimeText");
+    ASSERT_TRUE(shownTime);
+    EXPECT_EQ(shownTime->text(), TallikUtils::DateTimeUtils::formatTime(lastFriday));
     EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth_Fri"));
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(form.grab().save(QString(TK_BINARY_DIR) + "/grabs/create-meeting.png"));
