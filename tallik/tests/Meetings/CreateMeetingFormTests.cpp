@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace Tallik::Meetings;
@@ -46,6 +48,15 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     auto* shownTime = form.findChild<QLabel*>("meetingTimeText");
     ASSERT_TRUE(shownTime);
     EXPECT_EQ(shownTime->text(), TallikUtils::DateTimeUtils::formatTime(lastFriday));
+    // The description takes several lines, four in view.
+    auto* description = form.findChild<QPlainTextEdit*>("meetingDescription");
+    ASSERT_TRUE(description);
+    description->setFocus();
+    QTest::keyClicks(description, "Agenda");
+    QTest::keyClick(description, Qt::Key_Return);
+    QTest::keyClicks(description, "Numbers");
+    EXPECT_EQ(form.info().description, "Agenda\nNumbers");
+    EXPECT_GE(description->height(), CreateMeetingForm::kDescriptionLines * QFontMetrics(description->font()).lineSpacing());
     EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth_Fri"));
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(form.grab().save(QString(TK_BINARY_DIR) + "/grabs/create-meeting.png"));

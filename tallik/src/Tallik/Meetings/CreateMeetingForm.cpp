@@ -23,7 +23,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -44,6 +47,13 @@ QLabel* label(const QString& text)
 QString timeText(const QDateTime& t)
 {
     return TallikUtils::DateTimeUtils::formatTime(t);
+}
+
+// The description field's height: kDescriptionLines lines of its font and its frame.
+int descriptionHeight(const QPlainTextEdit& edit)
+{
+    const int frame = 2 * edit.frameWidth() + int(2 * edit.document()->documentMargin());
+    return CreateMeetingForm::kDescriptionLines * QFontMetrics(edit.font()).lineSpacing() + frame;
 }
 
 // A select box: a bordered box 44 high with its text and, at the right, its icon.
@@ -245,13 +255,15 @@ void CreateMeetingForm::buildFields()
     m_attendeesArea->setSpacing(8);
     m_column->addLayout(m_attendeesArea);
     m_column->addWidget(label("Description"));
-    m_descriptionEdit = new QLineEdit(m_description);
+    // Several lines, at most 4 in view (then it scrolls); Tab goes on to the next field.
+    m_descriptionEdit = new QPlainTextEdit(m_description);
     m_descriptionEdit->setObjectName("meetingDescription");
     m_descriptionEdit->setPlaceholderText("Enter something");
     m_descriptionEdit->setFont(KitFont::regular(15));
-    m_descriptionEdit->setMinimumHeight(40);
-    QObject::connect(m_descriptionEdit, &QLineEdit::textEdited, m_descriptionEdit, [self](const QString& t) {
-        if (self) self->m_description = t;
+    m_descriptionEdit->setTabChangesFocus(true);
+    m_descriptionEdit->setFixedHeight(descriptionHeight(*m_descriptionEdit));
+    QObject::connect(m_descriptionEdit, &QPlainTextEdit::textChanged, m_descriptionEdit, [self] {
+        if (self) self->m_description = self->m_descriptionEdit->toPlainText();
     });
     m_column->addWidget(m_descriptionEdit);
     m_column->addSpacing(8);
@@ -269,7 +281,7 @@ void CreateMeetingForm::rebuild()
     if (m_titleEdit->text() != m_title) m_titleEdit->setText(m_title);
     m_titleLabel->setText(m_edit ? "Title" : "Add title");
     m_whenLabel->setText(m_edit ? "Date and time" : "Add date and time");
-    if (m_descriptionEdit->text() != m_description) m_descriptionEdit->setText(m_description);
+    if (m_descriptionEdit->toPlainText() != m_description) m_descriptionEdit->setPlainText(m_description);
     QPointer<CreateMeetingForm> self(this);
 
     clearLayout(m_whenArea);

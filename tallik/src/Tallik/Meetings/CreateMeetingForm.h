@@ -17,6 +17,7 @@ class QLabel;
 #include <memory>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace TKD {
@@ -31,6 +32,8 @@ namespace Tallik::Meetings {
 class CreateMeetingForm : public QWidget {
 public:
     using DoCreate = std::function<void(const TKD::Zaz::ZazCreateMeetingInfo&)>;
+
+    static constexpr int kDescriptionLines = 4;
 
     CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWidget* parent = nullptr);
 
@@ -71,7 +74,7 @@ private:
     QLineEdit* m_titleEdit = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_whenLabel = nullptr;
-    QLineEdit* m_descriptionEdit = nullptr;
+    QPlainTextEdit* m_descriptionEdit = nullptr;
     QVBoxLayout* m_whenArea = nullptr;      // date, time and repeat rule: rebuilt
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_shownAttendees;
