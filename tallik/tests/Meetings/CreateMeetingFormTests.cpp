@@ -56,7 +56,8 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     QTest::keyClick(description, Qt::Key_Return);
     QTest::keyClicks(description, "Numbers");
     EXPECT_EQ(form.info().description, "Agenda\nNumbers");
-    EXPECT_GE(description->height(), CreateMeetingForm::kDescriptionLines * QFontMetrics(description->font()).lineSpacing());
+    const int lines = CreateMeetingForm::kDescriptionLines * QFontMetrics(description->font()).lineSpacing();
+    EXPECT_GE(description->height(), lines);
     EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth_Fri"));
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(form.grab().save(QString(TK_BINARY_DIR) + "/grabs/create-meeting.png"));
