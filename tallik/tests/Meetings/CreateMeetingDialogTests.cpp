@@ -72,6 +72,13 @@ TEST_F(CreateMeetingDialogTest, TheInviteInfoLoadsAtOpeningAndASaveCoversTheDial
     auto* form = dynamic_cast<CreateMeetingForm*>(shown("createMeetingForm"));
     ASSERT_TRUE(form);
     EXPECT_FALSE(shown("meetingBusy"));
+    // The button stays in the dialog's footer, out of the scrolling form.
+    QWidget* save = shown("groupPrimary.Save changes");
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(form->isAncestorOf(save));
+    QWidget* footer = save;
+    while (footer && footer->objectName() != "dialogFooter") footer = footer->parentWidget();
+    EXPECT_TRUE(footer) << "in the dialog's footer";
 
     // A changed title is saved: the dialog is covered while the update runs.
     form->setTitle("Retro 2");

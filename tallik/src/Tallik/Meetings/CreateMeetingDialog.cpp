@@ -21,10 +21,13 @@ using namespace Widgets;
 
 namespace {
 
-// 600 wide, 500 to 720 high, scrolling.
-DialogWidget* frame(TKD::UiContext& ctx, QWidget* form, const QString& title)
+// 600 wide, 500 to 720 high, scrolling; the form's button in the footer.
+DialogWidget* frame(TKD::UiContext& ctx, CreateMeetingForm* form, const QString& title)
 {
     DialogWidgetOptions o;
+    QWidget* button = form->takeFooter();
+    button->setFixedWidth(600 - 2 * 20);
+    o.footer = DialogWidget::buildFooter(button);
     o.width = 600;
     o.minSize = QSize(600, 500);
     o.maxSize = QSize(600, 720);

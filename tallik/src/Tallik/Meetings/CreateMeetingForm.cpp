@@ -122,6 +122,13 @@ void CreateMeetingForm::editFrom(const TKD::Zaz::ZazMeeting& meeting)
     }
 }
 
+QWidget* CreateMeetingForm::takeFooter()
+{
+    m_column->removeWidget(m_footer);
+    m_footer->setParent(nullptr);
+    return m_footer;
+}
+
 void CreateMeetingForm::setStart(const QDateTime& start)
 {
     m_start = start;
@@ -267,8 +274,11 @@ void CreateMeetingForm::buildFields()
     });
     m_column->addWidget(m_descriptionEdit);
     m_column->addSpacing(8);
-    m_continueArea = new QVBoxLayout;
-    m_column->addLayout(m_continueArea);
+    m_footer = new QWidget(this);
+    m_footer->setObjectName("meetingFooter");
+    m_continueArea = new QVBoxLayout(m_footer);
+    m_continueArea->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(m_footer);
     m_column->addStretch();
 }
 

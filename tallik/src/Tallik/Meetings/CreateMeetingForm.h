@@ -9,6 +9,7 @@
 #include "Tallik/Meetings/MeetingRepeat.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -45,6 +46,9 @@ public:
     // The attendees chosen in the picker, or none.
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& attendees() const { return m_attendees; }
     bool isEditMode() const { return m_edit; }
+    // The "Continue" or "Save changes" button's place, out of the form (for a dialog's footer);
+    // the form keeps it up to date.
+    QWidget* takeFooter();
 
     // The parameters as they stand.
     TKD::Zaz::ZazCreateMeetingInfo info() const;
@@ -78,6 +82,7 @@ private:
     QVBoxLayout* m_whenArea = nullptr;      // date, time and repeat rule: rebuilt
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_shownAttendees;
+    QPointer<QWidget> m_footer;            // holds m_continueArea
     QVBoxLayout* m_continueArea = nullptr; // rebuilt
 };
 
