@@ -5,6 +5,7 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -17,6 +18,7 @@
 #include "UiSupport/UiFixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -280,6 +282,55 @@ TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPoli
             EXPECT_EQ(has(*w, b), c.button && std::string(b) == c.button) << b;
         if (c.policy == 0) grab(*w, "group-page");
     }
+}
+
+TEST_F(GroupScreensTest, TheGroupPageIsAProfileCardAndItAndTheManagePageCutTheNameAtThreeLinesAndTheBioAtTwenty)
+{
+    QString longName, longBio;
+    for (int i = 0; i < 40; ++i) longName += "Design ";
+    for (int i = 0; i < 400; ++i) longBio += "Everything ";
+    auto g = group(7, "Design", "", "");
+    g.info.firstName = longName.trimmed();
+    g.info.bio = longBio.trimmed();
+    const struct {
+        std::shared_ptr<Tallik::Utils::ViewPage> page;
+        const char *name, *bio, *grab;
+        int width;
+        bool card;
+    } cases[] = {
+        {std::make_shared<GroupViewPage>(ctx(), g), "groupViewName", "groupViewBio", "group-page-long",
+         Tallik::Widgets::CardLayoutWidget::kColumnWidth, true},
+        {std::make_shared<GroupManagePage>(ctx(), g), "groupManageName", "groupManageBio", "group-manage-long", 452,
+         false},
+    };
+    auto& stack = GroupsViewController::instance(ctx());
+    for (const auto& c : cases) {
+        stack.setSecondPage(c.page, true);
+        std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+        UiSupport::UiFixture::onWhite(*w);
+        w->resize(660, 700);
+        w->show();
+        QCoreApplication::processEvents();
+        if (c.card) {
+            ASSERT_TRUE(w->findChild<Tallik::Widgets::CardLayoutWidget*>()) << "the avatar and the info scroll as one";
+            auto* avatar = w->findChild<QWidget*>("groupViewAvatar");
+            ASSERT_TRUE(avatar);
+            EXPECT_EQ(avatar->width(), Tallik::Widgets::CardLayoutWidget::kAvatarSize);
+        }
+        auto* name = w->findChild<QLabel*>(c.name);
+        auto* bio = w->findChild<QLabel*>(c.bio);
+        ASSERT_TRUE(name && bio) << c.name;
+        const auto lines = [&](QLabel* l) {
+            return double(l->heightForWidth(c.width)) / QFontMetrics(l->font()).lineSpacing();
+        };
+        EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << c.name << ": cut with an ellipsis";
+        EXPECT_LE(lines(name), GroupView::kTitleLines + 0.5) << c.name;
+        EXPECT_TRUE(name->textInteractionFlags() & Qt::TextSelectableByMouse) << c.name;
+        EXPECT_TRUE(bio->text().endsWith(QChar(0x2026))) << c.bio;
+        EXPECT_LE(lines(bio), Tallik::Widgets::CardLayoutWidget::kBioLines + 0.5) << c.bio;
+        grab(*w, c.grab);
+    }
+    stack.popToHome();
 }
 
 TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)

@@ -2,6 +2,7 @@
 // there unless the user already owns the group or is in it.
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupsList.h"
 
 #include <QLabel>
@@ -24,6 +25,7 @@ protected:
                 {.name = "Open House", .uid = 72, .group = 72}};
         TKD_FAKE_ON(tkd_zaz_per_user, [this](void*) -> void* { return &m_user; });
         TKD_FAKE_ON(tkd_zaz_per_usersList, [this](void*) -> void* { return &m_users; });
+        TKD_FAKE_ON(tkd_zaz_ul_setLink, [this](void*, const tkd_zaz_UsersListLink* l) { usersLink = *l; });
         TKD_FAKE_ON(tkd_zaz_user_groupsCount, [](void*) -> uint32_t { return 2; });
         TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t i) -> uint64_t { return 70 + i; });
         TKD_FAKE_ON(tkd_zaz_ul_groupInfo,
@@ -41,6 +43,7 @@ protected:
         return out;
     }
     int m_user = 0, m_users = 0;
+    tkd_zaz_UsersListLink usersLink{};
 };
 
 } // namespace
@@ -61,4 +64,30 @@ TEST_F(GroupSuggestions, AGroupTheUserOwnsOrIsInIsListedOnceAndOnlyOthersAreSugg
     for (auto* l : list.findChildren<QLabel*>("groupTileName")) names.push_back(l->text());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<QString>{"Crew", "Open House", "Team"}));
+}
+
+TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsNameTheirUsers)
+{
+    ASSERT_TRUE(usersLink.onUserChanged) << "the persona's users list is linked";
+    TKD::Zaz::ZazGroupInfo group;
+    group.groupId = 71;
+    group.info.userId = 1071;
+    group.info.firstName = "Team";
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), group));
+    settle();
+    clock().advance(1); // the first drawing's own follow-ups
+    int redraws = 0;
+    auto listener = stack().createListener([&] { ++redraws; });
+    int someone = 0; // a user other than the persona's own, whose name has just arrived
+    auto* user = reinterpret_cast<tkd_zaz_user*>(&someone);
+    usersLink.onUserChanged(usersLink.refId, user);
+    clock().advance(1);
+    const int once = redraws;
+    EXPECT_EQ(once, 1) << "a change of any user redraws the page";
+    usersLink.onUserChanged(usersLink.refId, user);
+    usersLink.onUserChanged(usersLink.refId, user);
+    EXPECT_EQ(redraws, once) << "not while the changes come";
+    clock().advance(1);
+    EXPECT_EQ(redraws, once + 1) << "one redraw for the changes of one turn";
+    stack().delListener(listener);
 }

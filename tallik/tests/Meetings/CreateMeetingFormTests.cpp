@@ -1,12 +1,15 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 #include "UiSupport/UiFixture.h"
+#include "TallikUtils/DateTimeUtils.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace Tallik::Meetings;
@@ -35,6 +38,26 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_TRUE(form.findChild<QWidget*>("meetingMonthly.Last_Fri"));
+    // The two select boxes: bordered, 44 high, with their icons; the time in the system's format.
+    for (const char* box : {"meetingDateSelect", "meetingTimeSelect"}) {
+        auto* b = form.findChild<QWidget*>(box);
+        ASSERT_TRUE(b) << box;
+        EXPECT_EQ(b->height(), 44) << box;
+        EXPECT_TRUE(b->findChild<QWidget*>(QString(box) + "Icon")) << box;
+    }
+    auto* shownTime = form.findChild<QLabel*>("meetingTimeText");
+    ASSERT_TRUE(shownTime);
+    EXPECT_EQ(shownTime->text(), TallikUtils::DateTimeUtils::formatTime(lastFriday));
+    // The description takes several lines, four in view.
+    auto* description = form.findChild<QPlainTextEdit*>("meetingDescription");
+    ASSERT_TRUE(description);
+    description->setFocus();
+    QTest::keyClicks(description, "Agenda");
+    QTest::keyClick(description, Qt::Key_Return);
+    QTest::keyClicks(description, "Numbers");
+    EXPECT_EQ(form.info().description, "Agenda\nNumbers");
+    const int lines = CreateMeetingForm::kDescriptionLines * QFontMetrics(description->font()).lineSpacing();
+    EXPECT_GE(description->height(), lines);
     EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth_Fri"));
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(form.grab().save(QString(TK_BINARY_DIR) + "/grabs/create-meeting.png"));

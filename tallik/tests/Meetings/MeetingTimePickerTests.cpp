@@ -163,7 +163,7 @@ TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTur
     EXPECT_EQ(form.start().time(), QTime(9, 30));
     auto* text = form.findChild<QLabel*>("meetingTimeText");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text(), "09:30");
+    EXPECT_EQ(text->text(), TallikUtils::DateTimeUtils::formatTime(form.start())) << "in the system's time format";
     Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
     clock().advance(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,5 +1,6 @@
 #include "Tallik/Meetings/MeetingWidget.h"
 #include "UiSupport/UiFixture.h"
+#include "TallikUtils/DateTimeUtils.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,12 @@ TEST_F(MeetingWidgetTest, TheButtonFitsTheRoleAndTheCountdownRefreshesItself)
     s = 0;
     clock().advance(1000);
     EXPECT_EQ(tile.timeText(), "Meeting is ongoing");
+    // More than an hour ahead, or past: the start's date and time in the user's formats.
+    for (int64_t later : {int64_t(3601), int64_t(-1)}) {
+        s = later;
+        clock().advance(60000);
+        EXPECT_EQ(tile.timeText(), TallikUtils::DateTimeUtils::formatDateAndTime(v.start)) << later;
+    }
     QCoreApplication::processEvents();
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(tile.grab().save(QString(TK_BINARY_DIR) + "/grabs/meeting-tile.png"));

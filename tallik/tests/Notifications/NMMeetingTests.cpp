@@ -87,6 +87,10 @@ TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkO
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_EQ(sent, (std::vector<std::pair<bool, uint64_t>>{{true, 1007}}));
     EXPECT_TRUE(named(list, "notification.Accept.busy"));
+    auto* busy = named(list, "notificationButtonBusy");
+    ASSERT_TRUE(busy) << "the pressed answer shows the busy indicator";
+    EXPECT_TRUE(named(list, "notification.Accept.busy")->isAncestorOf(busy));
+    EXPECT_EQ(busy->width(), NotificationMessage::kBusySize);
     EXPECT_FALSE(named(list, "notification.Accept"));
     NMMeeting::answer(ctx(), 7, 1007, false, NMMeeting::answers(ctx()).send, nullptr);
     EXPECT_EQ(sent.size(), 1u); // one answer at a time

@@ -14,6 +14,7 @@
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Privacy/AccessControlPage.h"
@@ -24,6 +25,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Layout/FlowLayout.h"
@@ -44,6 +46,9 @@ namespace Tallik::Groups {
 using namespace Widgets;
 
 namespace {
+
+constexpr int kMaxWidth = 500;
+constexpr int kMargin = 24;
 
 // The member chips' area: as high as its wrapped chips up to 72, scrolling beyond.
 class ChipsArea : public QScrollArea {
@@ -71,17 +76,28 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* view = new QWidget;
     view->setObjectName("groupManageView");
-    view->setMaximumWidth(500);
+    view->setMaximumWidth(kMaxWidth);
     auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(24, 16, 24, 24);
+    column->setContentsMargins(kMargin, 16, kMargin, 24);
     column->setSpacing(10);
+    // The name bold in at most 3 lines and the bio in at most 20, cut with an ellipsis, selectable.
     const QString name = m_group ? m_group->info.displayName() : QString();
-    auto* title = KitLabel::make(name, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    const int textWidth = kMaxWidth - 2 * kMargin;
+    const QFont titleFont = KitFont::bold(20);
+    auto* title = KitLabel::make(CardLayoutWidget::elideLines(name, titleFont, textWidth, GroupView::kTitleLines),
+                                 titleFont, QColor::fromRgba(KitColors::darkText));
+    title->setObjectName("groupManageName");
     title->setWordWrap(true);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
     if (m_group && !m_group->info.bio.isEmpty()) {
-        auto* bio = KitLabel::make(m_group->info.bio, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        const QFont bioFont = KitFont::regular(14);
+        auto* bio = KitLabel::make(
+            CardLayoutWidget::elideLines(m_group->info.bio, bioFont, textWidth, CardLayoutWidget::kBioLines), bioFont,
+            QColor::fromRgba(KitColors::grey));
+        bio->setObjectName("groupManageBio");
         bio->setWordWrap(true);
+        bio->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(bio);
     }
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());

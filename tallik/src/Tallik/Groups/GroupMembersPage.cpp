@@ -102,6 +102,18 @@ void GroupMembersPage::onGroupPendingInvitesLoaded(const QString& groupId)
     if (m_group && QString::number(m_group->groupId) == groupId) update();
 }
 
+void GroupMembersPage::onUserChanged(tkd_zaz_user*)
+{
+    if (m_redrawPending) return;
+    m_redrawPending = true;
+    m_ctx.scheduler().after(0, [weak = weak_from_this()] {
+        auto self = std::static_pointer_cast<GroupMembersPage>(weak.lock());
+        if (!self) return;
+        self->m_redrawPending = false;
+        self->update();
+    });
+}
+
 void GroupMembersPage::_removeMember(const QString& userId)
 {
     if (!m_group) return;

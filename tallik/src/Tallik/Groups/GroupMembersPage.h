@@ -28,11 +28,16 @@ public:
     // empty or the row before starts with the same character.
     static QString indexLetter(const QString& sortKey, const QString& previousKey);
 
+protected:
+    // Any user: the rows of invites name their users once those are known.
+    void onUserChanged(tkd_zaz_user* user) override;
+
 private:
     QWidget* inviteRow(const TallikRest::Group::GroupInvite& invite, bool withApprove);
 
     QString m_search;
     bool m_asked = false; // the pending list is asked for once per page
+    bool m_redrawPending = false;
 };
 
 } // namespace Tallik::Groups

@@ -18,12 +18,7 @@ GroupPage::GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> 
 {
     GroupInviteController::of(ctx).addListener(this);
     m_usersListener = ZazUsersList::createListener(
-        ctx,
-        [this](tkd_zaz_user* user) {
-            auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-            auto persona = client ? client->selectedPersona() : nullptr;
-            if (persona && persona->userImpl() == user) update();
-        },
+        ctx, [this](tkd_zaz_user* user) { onUserChanged(user); },
         [this](uint64_t groupId) {
             if (!m_group || m_group->groupId != groupId) return;
             auto* client = TKD::Zaz::ZazClient::single(m_ctx);
@@ -31,6 +26,13 @@ GroupPage::GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> 
             if (persona && persona->usersList()) m_group = persona->usersList()->groupInfo(groupId);
             update();
         });
+}
+
+void GroupPage::onUserChanged(tkd_zaz_user* user)
+{
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (persona && persona->userImpl() == user) update();
 }
 
 GroupPage::~GroupPage()

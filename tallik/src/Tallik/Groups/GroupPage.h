@@ -5,6 +5,7 @@
 #include "Tallik/Groups/GroupInvitesListenerMixin.h"
 #include "Tallik/Utils/PageWithMenu.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
+#include "tkd_api.h"
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     static uint64_t subscriptionIdOf(const TKD::Zaz::ZazGroupInfo& group);
 
 protected:
+    // A user of the users list changed: the page rebuilds when it is the persona's own user.
+    virtual void onUserChanged(tkd_zaz_user* user);
     bool isTop() const;
     // "Delete Group": asks, then removes the group by its subscription id (none: nothing).
     void confirmRemoveGroup();

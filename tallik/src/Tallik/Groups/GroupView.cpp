@@ -21,6 +21,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -68,6 +69,24 @@ QString GroupView::joinText(bool isMember, uint32_t policy, bool ownRequest)
     return policy == kPolicyRequest ? "Request to join" : "Join group";
 }
 
+QWidget* GroupView::avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
+                           double height)
+{
+    TKD::TkdAvatarInfo info;
+    if (group) {
+        info.url = group->info.avatarUrl;
+        info.initials = TallikUtils::TextUtils::extractInitials(group->info.displayName());
+        info.isTallik = true;
+        info.defaultIndex = int(GroupPage::subscriptionIdOf(*group));
+    }
+    Avatar2Style style;
+    style.borderRadius = 16;
+    style.icon = Avatar2::kUsersIcon;
+    QWidget* picture = Avatar2::buildWidget(ctx, info, width, height, style);
+    picture->setObjectName("groupViewAvatar");
+    return picture;
+}
+
 GroupView::~GroupView()
 {
     if (m_members) m_members->destroy();
@@ -94,30 +113,26 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
 {
     setObjectName("groupView");
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 16, 24, 24);
+    column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(10);
 
-    TKD::TkdAvatarInfo avatar;
     const QString name = m_group ? m_group->info.displayName() : QString();
-    if (m_group) {
-        avatar.url = m_group->info.avatarUrl;
-        avatar.initials = TallikUtils::TextUtils::extractInitials(name);
-        avatar.isTallik = true;
-        avatar.defaultIndex = int(GroupPage::subscriptionIdOf(*m_group));
-    }
-    Avatar2Style style;
-    style.borderRadius = 16;
-    style.icon = Avatar2::kUsersIcon;
-    column->addWidget(Avatar2::buildWidget(ctx, avatar, 120, 120, style), 0, Qt::AlignHCenter);
-
-    auto* title = KitLabel::make(name, KitFont::bold(22), QColor::fromRgba(KitColors::darkText));
+    // The card's column: the name bold in at most 3 lines, the bio in at most 20, both ending in
+    // an ellipsis when cut, selectable and centred (the card gives its info the factor 1).
+    const QFont titleFont = KitFont::bold(22);
+    auto* title = KitLabel::make(CardLayoutWidget::elideLines(name, titleFont, CardLayoutWidget::kColumnWidth,
+                                                              kTitleLines),
+                                 titleFont, QColor::fromRgba(KitColors::darkText));
     title->setObjectName("groupViewName");
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignHCenter);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
     if (m_group && !m_group->info.bio.isEmpty()) {
-        auto* bio = KitLabel::make(m_group->info.bio, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        const QFont bioFont = KitFont::regular(14);
+        const QString text = CardLayoutWidget::elideLines(m_group->info.bio, bioFont, CardLayoutWidget::kColumnWidth,
+                                                          CardLayoutWidget::kBioLines);
+        auto* bio = KitLabel::make(text, bioFont, QColor::fromRgba(KitColors::grey));
         bio->setObjectName("groupViewBio");
         bio->setWordWrap(true);
         bio->setAlignment(Qt::AlignHCenter);

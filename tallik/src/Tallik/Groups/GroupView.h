@@ -41,6 +41,11 @@ public:
               std::optional<AclPreviewLimits> aclPreview = std::nullopt);
     ~GroupView() override;
 
+    static constexpr int kTitleLines = 3;
+    // The card's avatar part: the group's picture or initials, corner radius 16 (none: empty).
+    static QWidget* avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
+                           double height);
+
 private:
     void onJoin();
     QWidget* membersRow();

@@ -14,6 +14,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
@@ -64,7 +65,22 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
         if (!cards || cards->contents().empty()) return nullptr;
         return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
     };
-    return new GroupView(m_ctx, pusher(), m_group, parent, build, m_aclPreview);
+    // The profile card: the group's avatar above its info, scrolling together.
+    std::weak_ptr<GroupViewPage> weak = std::static_pointer_cast<GroupViewPage>(shared_from_this());
+    Widgets::CardLayoutWidget::Config config;
+    config.page = shared_from_this();
+    config.avatarBuilder = [&ctx, weak](double width, double height) -> QWidget* {
+        auto page = weak.lock();
+        return page ? GroupView::avatar(ctx, page->m_group, width, height) : new QWidget;
+    };
+    config.infoBuilder = [&ctx, weak, build](double) -> QWidget* {
+        auto page = weak.lock();
+        return page ? new GroupView(ctx, page->pusher(), page->m_group, nullptr, build, page->m_aclPreview)
+                    : new QWidget;
+    };
+    auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
+    card->setObjectName("groupViewCard");
+    return card;
 }
 
 void GroupViewPage::onPageDispose()

@@ -17,10 +17,16 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "TallikUtils/DateTimeUtils.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -37,9 +43,34 @@ QLabel* label(const QString& text)
     return KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::darkText));
 }
 
-QString timeText(const QTime& t)
+// The start's time in the system's 12- or 24-hour format.
+QString timeText(const QDateTime& t)
 {
-    return t.toString("HH:mm");
+    return TallikUtils::DateTimeUtils::formatTime(t);
+}
+
+// The description field's height: kDescriptionLines lines of its font and its frame.
+int descriptionHeight(const QPlainTextEdit& edit)
+{
+    const int frame = 2 * edit.frameWidth() + int(2 * edit.document()->documentMargin());
+    return CreateMeetingForm::kDescriptionLines * QFontMetrics(edit.font()).lineSpacing() + frame;
+}
+
+// A select box: a bordered box 44 high with its text and, at the right, its icon.
+QWidget* selectBox(TKD::UiContext& ctx, QWidget* text, const QString& icon, const QString& name)
+{
+    auto* box = new QFrame;
+    box->setObjectName(name);
+    box->setFixedHeight(44);
+    box->setStyleSheet("#" + name + " { border: 1px solid " + KitColors::css(KitColors::lineGrey) +
+                       "; border-radius: 8px; }");
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->addWidget(text, 1);
+    auto* mark = new Widgets::AssetIcon(ctx, icon, {20, 20});
+    mark->setObjectName(name + "Icon");
+    row->addWidget(mark);
+    return box;
 }
 
 } // namespace
@@ -89,6 +120,13 @@ void CreateMeetingForm::editFrom(const TKD::Zaz::ZazMeeting& meeting)
         m_titleEdit->setFocus();
         m_titleEdit->setCursorPosition(int(m_title.size()));
     }
+}
+
+QWidget* CreateMeetingForm::takeFooter()
+{
+    m_column->removeWidget(m_footer);
+    m_footer->setParent(nullptr);
+    return m_footer;
 }
 
 void CreateMeetingForm::setStart(const QDateTime& start)
@@ -163,7 +201,7 @@ QWidget* CreateMeetingForm::repeatBlock()
             if (self) self->m_repeat.days = mask;
         }));
     } else if (code == MeetingRepeat::Weekly || code == MeetingRepeat::BiWeekly) {
-        auto* occurs = KitLabel::make(MeetingRepeat::occursText(code, m_start, timeText(m_start.time())),
+        auto* occurs = KitLabel::make(MeetingRepeat::occursText(code, m_start, timeText(m_start)),
                                       KitFont::regular(14), QColor::fromRgba(KitColors::accent));
         occurs->setObjectName("meetingOccurs");
         col->addWidget(occurs);
@@ -224,18 +262,23 @@ void CreateMeetingForm::buildFields()
     m_attendeesArea->setSpacing(8);
     m_column->addLayout(m_attendeesArea);
     m_column->addWidget(label("Description"));
-    m_descriptionEdit = new QLineEdit(m_description);
+    // Several lines, at most 4 in view (then it scrolls); Tab goes on to the next field.
+    m_descriptionEdit = new QPlainTextEdit(m_description);
     m_descriptionEdit->setObjectName("meetingDescription");
     m_descriptionEdit->setPlaceholderText("Enter something");
     m_descriptionEdit->setFont(KitFont::regular(15));
-    m_descriptionEdit->setMinimumHeight(40);
-    QObject::connect(m_descriptionEdit, &QLineEdit::textEdited, m_descriptionEdit, [self](const QString& t) {
-        if (self) self->m_description = t;
+    m_descriptionEdit->setTabChangesFocus(true);
+    m_descriptionEdit->setFixedHeight(descriptionHeight(*m_descriptionEdit));
+    QObject::connect(m_descriptionEdit, &QPlainTextEdit::textChanged, m_descriptionEdit, [self] {
+        if (self) self->m_description = self->m_descriptionEdit->toPlainText();
     });
     m_column->addWidget(m_descriptionEdit);
     m_column->addSpacing(8);
-    m_continueArea = new QVBoxLayout;
-    m_column->addLayout(m_continueArea);
+    m_footer = new QWidget(this);
+    m_footer->setObjectName("meetingFooter");
+    m_continueArea = new QVBoxLayout(m_footer);
+    m_continueArea->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(m_footer);
     m_column->addStretch();
 }
 
@@ -248,7 +291,7 @@ void CreateMeetingForm::rebuild()
     if (m_titleEdit->text() != m_title) m_titleEdit->setText(m_title);
     m_titleLabel->setText(m_edit ? "Title" : "Add title");
     m_whenLabel->setText(m_edit ? "Date and time" : "Add date and time");
-    if (m_descriptionEdit->text() != m_description) m_descriptionEdit->setText(m_description);
+    if (m_descriptionEdit->toPlainText() != m_description) m_descriptionEdit->setPlainText(m_description);
     QPointer<CreateMeetingForm> self(this);
 
     clearLayout(m_whenArea);
@@ -257,33 +300,34 @@ void CreateMeetingForm::rebuild()
                                                      KitFont::regular(15), QColor::fromRgba(KitColors::darkText)),
                                       nullptr);
     date->setObjectName("meetingDate");
-    auto* dateBox = new Widgets::TapBox(date, [this, self, date] {
+    QWidget* dateFrame = selectBox(m_ctx, date, "assets/img/calendar.svg", "meetingDateSelect");
+    auto* dateBox = new Widgets::TapBox(dateFrame, [this, self, dateFrame] {
         if (!self) return;
         auto* picker = new DatePicker(m_ctx, m_start.date(), [self](const QDate& d) {
             if (!self) return;
             OverlayLayer::removeTopItem(self->m_ctx);
             self->setStart(QDateTime(d, QTime(self->m_start.time().hour(), self->m_start.time().minute())));
         });
-        OverlayLayer::showUnder(m_ctx, date, picker);
+        OverlayLayer::showUnder(m_ctx, dateFrame, picker);
     });
     dateBox->setMinimumHeight(44);
     dateBox->setObjectName("meetingDateBox");
     dateBox->setTabbable(true);
     when->addWidget(dateBox, 1);
-    auto* timeLabel =
-        KitLabel::make(timeText(m_start.time()), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    auto* timeLabel = KitLabel::make(timeText(m_start), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
     timeLabel->setObjectName("meetingTimeText");
     QPointer<QLabel> shownTime(timeLabel);
-    auto* time = new Widgets::TapBox(timeLabel, [this, self, shownTime] {
-        if (!self || !shownTime) return;
+    QPointer<QWidget> timeFrame = selectBox(m_ctx, timeLabel, "assets/img/chevron-down.svg", "meetingTimeSelect");
+    auto* time = new Widgets::TapBox(timeFrame, [this, self, shownTime, timeFrame] {
+        if (!self || !shownTime || !timeFrame) return;
         // The wheels report every turn: the start and its text change in place while the pop-up
-        // is open (it keeps its anchor), the form rebuilds once it is gone.
+        // is open (it keeps its anchor, the box), the form rebuilds once it is gone.
         MeetingTimePickerWidget::showUnder(
-            m_ctx, m_start.time().hour(), shownTime.data(), m_start.time().minute(),
+            m_ctx, m_start.time().hour(), timeFrame.data(), m_start.time().minute(),
             [self, shownTime](int hour, int minute) {
                 if (!self) return;
                 self->m_start = QDateTime(self->m_start.date(), QTime(hour, minute));
-                if (shownTime) shownTime->setText(timeText(self->m_start.time()));
+                if (shownTime) shownTime->setText(timeText(self->m_start));
             },
             [self] {
                 // The occurs line names the time too.

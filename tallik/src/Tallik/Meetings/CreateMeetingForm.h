@@ -9,6 +9,7 @@
 #include "Tallik/Meetings/MeetingRepeat.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +18,7 @@ class QLabel;
 #include <memory>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace TKD {
@@ -32,6 +34,8 @@ class CreateMeetingForm : public QWidget {
 public:
     using DoCreate = std::function<void(const TKD::Zaz::ZazCreateMeetingInfo&)>;
 
+    static constexpr int kDescriptionLines = 4;
+
     CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWidget* parent = nullptr);
 
     // Edit mode: the fields from meeting, its attendees (the owner left out) in the picker, and
@@ -42,6 +46,9 @@ public:
     // The attendees chosen in the picker, or none.
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& attendees() const { return m_attendees; }
     bool isEditMode() const { return m_edit; }
+    // The "Continue" or "Save changes" button's place, out of the form (for a dialog's footer);
+    // the form keeps it up to date.
+    QWidget* takeFooter();
 
     // The parameters as they stand.
     TKD::Zaz::ZazCreateMeetingInfo info() const;
@@ -71,10 +78,11 @@ private:
     QLineEdit* m_titleEdit = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_whenLabel = nullptr;
-    QLineEdit* m_descriptionEdit = nullptr;
+    QPlainTextEdit* m_descriptionEdit = nullptr;
     QVBoxLayout* m_whenArea = nullptr;      // date, time and repeat rule: rebuilt
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_shownAttendees;
+    QPointer<QWidget> m_footer;            // holds m_continueArea
     QVBoxLayout* m_continueArea = nullptr; // rebuilt
 };
 

@@ -1,4 +1,5 @@
 #include "Tallik/Meetings/MeetingWidget.h"
+#include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/Api/ZazAPICacheEntry.h"
@@ -32,7 +33,6 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -245,9 +245,8 @@ void MeetingWidget::refresh()
     m_timer = 0;
     const QString before = m_timeText;
     const int64_t s = m_values.secondsToStart ? m_values.secondsToStart() : -1;
-    const QString now = MeetingTimeText::text(s, [this] {
-        return QLocale(QLocale::English).toString(m_values.start, "MMM d, yyyy h:mm AP");
-    });
+    const QString now =
+        MeetingTimeText::text(s, [this] { return TallikUtils::DateTimeUtils::formatDateAndTime(m_values.start); });
     if (now != before)
         rebuild();
     else
@@ -267,9 +266,8 @@ void MeetingWidget::rebuild()
     row->setSpacing(12);
     const bool live = m_values.live;
     const int64_t s = m_values.secondsToStart ? m_values.secondsToStart() : -1;
-    m_timeText = MeetingTimeText::text(s, [this] {
-        return QLocale(QLocale::English).toString(m_values.start, "MMM d, yyyy h:mm AP");
-    });
+    m_timeText =
+        MeetingTimeText::text(s, [this] { return TallikUtils::DateTimeUtils::formatDateAndTime(m_values.start); });
     if (m_meeting) {
         std::shared_ptr<TKD::Zaz::ZazUser> owner;
         if (auto* client = TKD::Zaz::ZazClient::single(m_ctx))

@@ -215,11 +215,11 @@ QWidget* NMMeeting::content(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz:
         };
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(14);
-        buttons->addWidget(NotificationMessage::button("Decline", KitColors::lightGreyFill, KitColors::darkText,
+        buttons->addWidget(NotificationMessage::button(ctx, "Decline", KitColors::lightGreyFill, KitColors::darkText,
                                                        running ? std::function<void()>() : reply(false),
                                                        running && !accepting),
                            1);
-        buttons->addWidget(NotificationMessage::button("Accept", KitColors::green, KitColors::white,
+        buttons->addWidget(NotificationMessage::button(ctx, "Accept", KitColors::green, KitColors::white,
                                                        running ? std::function<void()>() : reply(true), accepting),
                            1);
         column->addSpacing(10);

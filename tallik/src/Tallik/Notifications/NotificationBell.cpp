@@ -6,9 +6,11 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/OverlayAnchor.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Tallik::Notifications {
@@ -91,8 +93,14 @@ void NotificationBell::toggle()
                              if (*id >= 1) *id = 0;
                              if (self) self->rebuild();
                          });
-        id = Widgets::OverlayLayer::showUnder(ctx, Widgets::OverlayAnchor(m_anchor ? m_anchor.data() : this), list,
-                                              m_gap);
+        // As wide as the anchor, under its left edge; at most three quarters of the height below it.
+        QWidget* anchor = m_anchor ? m_anchor.data() : this;
+        if (QWidget* root = Widgets::OverlayRoot::root(ctx))
+            if (const auto r = Widgets::OverlayAnchor(anchor).rectIn(root)) {
+                const int below = root->height() - (r->y() + r->height()) - int(m_gap);
+                list->setMaximumHeight(std::max(list->minimumHeight(), below * 3 / 4));
+            }
+        id = Widgets::OverlayLayer::showUnderWithSameWidth(ctx, Widgets::OverlayAnchor(anchor), list, nullptr, m_gap);
     }
     rebuild();
 }

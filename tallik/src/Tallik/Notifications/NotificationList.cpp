@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Notifications {
 
 using Groups::GroupInviteController;
@@ -23,7 +25,7 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_context(std::make_shared<NMContext>())
 {
     setObjectName("notificationList");
-    setFixedWidth(kWidth);
+    resize(kWidth, height());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -34,7 +36,10 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     m_context->decline = [this](const QString& id) { onDecline(id); };
     m_context->rebuild = [this] { rebuild(); };
     if (m_chat) m_chat->addListener(this);
-    m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, nullptr, [this](uint64_t) { rebuild(); });
+    // A group's record rebuilds the list; so does a user that an entry shows (its name or picture
+    // may have just arrived), once a turn.
+    m_usersListener = TKD::Zaz::ZazUsersList::createListener(
+        ctx, [this](tkd_zaz_user* user) { onUserChanged(user); }, [this](uint64_t) { rebuild(); });
     GroupInviteController::of(ctx).addListener(this);
     // Made after the singles it outlives, so it ends before them.
     struct WindowToken {
@@ -45,7 +50,7 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -60,7 +65,6 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
         if (m_chat && v > 0 && v == scroll->verticalScrollBar()->maximum()) m_chat->loadHistory(100);
     });
     setMinimumHeight(200);
-    setMaximumHeight(560);
 
     std::weak_ptr<bool> alive = m_alive;
     ctx.scheduler().after(0, [&ctx, alive] {
@@ -92,6 +96,24 @@ void NotificationList::setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMess
 void NotificationList::onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg*, uint32_t flags)
 {
     if (m_chat && &chat == m_chat.get() && (flags & 2)) rebuild();
+}
+
+QSize NotificationList::sizeHint() const
+{
+    const int content = m_scroll && m_scroll->widget() ? m_scroll->widget()->sizeHint().height() : 0;
+    return {kWidth, std::clamp(content, minimumHeight(), maximumHeight())};
+}
+
+void NotificationList::onUserChanged(tkd_zaz_user* user)
+{
+    if (!user || !m_shownUsers.contains(user) || m_userRebuildPending) return;
+    m_userRebuildPending = true;
+    std::weak_ptr<bool> alive = m_alive;
+    m_ctx.scheduler().after(0, [this, alive] {
+        if (!alive.lock()) return;
+        m_userRebuildPending = false;
+        rebuild();
+    });
 }
 
 void NotificationList::onAccept(const QString& inviteId)
@@ -140,20 +162,30 @@ void NotificationList::rebuild()
         l->addWidget(text, 0, Qt::AlignHCenter);
         m_body->addWidget(empty);
         m_body->addStretch();
+        updateGeometry();
         return;
     }
-    for (const auto& e : m_entries) m_body->addWidget(e->createWidget());
-    m_body->addStretch();
-    if (m_chat) {
-        if (!m_markedRead) {
-            m_markedRead = true;
-            std::weak_ptr<bool> alive = m_alive;
-            auto chat = m_chat;
-            m_ctx.scheduler().after(0, [alive, chat] {
-                if (alive.lock()) chat->markAsReaded();
-            });
-        }
+    m_shownUsers.clear();
+    for (const auto& e : m_entries) {
+        m_body->addWidget(e->createWidget());
+        if (tkd_zaz_user* user = e->fromUser()) m_shownUsers.insert(user);
     }
+    m_body->addStretch();
+    updateGeometry();
+    if (!m_chat) return;
+    // With the newest entry shown the chat is read, also after a message that came while open; the
+    // last entry in view asks for older history (its arrival rebuilds the list): at the end of a
+    // scrolled list, else at once, and then only once per number of entries, so a chat whose whole
+    // history is here is not asked again at each rebuild.
+    std::weak_ptr<bool> alive = m_alive;
+    m_ctx.scheduler().after(0, [this, alive] {
+        if (!alive.lock() || !m_chat) return;
+        m_chat->markAsReaded();
+        if (m_scroll->verticalScrollBar()->maximum() == 0 && m_entries.size() > m_askedWithAllShown) {
+            m_askedWithAllShown = m_entries.size();
+            m_chat->loadHistory(100);
+        }
+    });
 }
 
 } // namespace Tallik::Notifications

@@ -11,9 +11,12 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace TKD {
@@ -45,6 +48,9 @@ public:
     void onDecline(const QString& inviteId);
 
     void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
+    void onUserChanged(tkd_zaz_user* user);
+    // As tall as the entries (shrink-wrapped), within the minimum and maximum heights.
+    QSize sizeHint() const override;
     void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg*) override { rebuild(); }
     void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { rebuild(); }
     void onHistoryLoaded(TKD::Zaz::ZazChat&) override { rebuild(); }
@@ -61,7 +67,12 @@ private:
     std::optional<std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>>> m_given;
     std::vector<std::unique_ptr<NotificationMessage>> m_entries;
     QVBoxLayout* m_body = nullptr;
-    bool m_markedRead = false;
+    QScrollArea* m_scroll = nullptr;
+    // The users the entries show (mentions and meeting entries): a change of one rebuilds the list.
+    std::set<tkd_zaz_user*> m_shownUsers;
+    bool m_userRebuildPending = false;
+    // The number of entries when older history was last asked for with every entry in view.
+    size_t m_askedWithAllShown = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Expires with the window's singles: a list the overlay disposes after them touches none.
     TKD::Lifetime::Token m_window;

@@ -3,6 +3,8 @@
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazHubMeta.h"
 #include "TKD/Zaz/ZazMentionNotify.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -10,6 +12,11 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Utils/RootViewController.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Widgets/Badges/Tag.h"
@@ -25,6 +32,7 @@
 #include "TallikUtils/DateTimeUtils.h"
 #include "TallikUtils/TextUtils.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -47,6 +55,46 @@ bool isMyInviteKind(ZazMsgType t)
     return t == ZazMsgType::hubInvite;
 }
 
+// The user's contact on the main window's second page, when the persona's list has it.
+void showUserInfo(TKD::UiContext& ctx, uint64_t uid)
+{
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona || !persona->contactsList()) return;
+    auto contact = persona->contactsList()->needForUser(uid);
+    if (!contact || !contact->isValidObj()) return;
+    contact->loadFullInfo();
+    if (auto& show = Mw::MainWindowIPCHooks::of(ctx).showContactInfo) show(contact);
+}
+
+// A click on an entry's avatar: the popup closes, then the group's page or the user's contact.
+void showInfo(TKD::UiContext& ctx, ZazMsgType type, uint64_t groupId, uint64_t hubUid, uint64_t senderUid,
+              bool hubMessage)
+{
+    Widgets::OverlayLayer::removeTopItem(ctx);
+    switch (type) {
+    case ZazMsgType::hubInvite:
+    case ZazMsgType::hubJoinRequestConfirm:
+    case ZazMsgType::hubJoinRequestDecline:
+        if (auto* stack = Utils::RootViewController::activeRootController(ctx)) {
+            auto list = users(ctx);
+            stack->setSecondPage(std::make_shared<Groups::GroupViewPage>(ctx, list ? list->groupInfo(groupId)
+                                                                                   : TKD::Zaz::ZazGroupInfo{}),
+                                 true);
+        }
+        return;
+    case ZazMsgType::connectRequest:
+    case ZazMsgType::connectRequestRejected:
+    case ZazMsgType::connectRequestConfirmed:
+    case ZazMsgType::hubInviteReject:
+    case ZazMsgType::hubInviteConfirm:
+    case ZazMsgType::hubJoinRequest: showUserInfo(ctx, hubUid); return;
+    default:
+        if (!hubMessage) showUserInfo(ctx, senderUid);
+        return;
+    }
+}
+
 } // namespace
 
 NotificationMessage::NotificationMessage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazMessage> message,
@@ -67,6 +115,19 @@ void NotificationMessage::init(NotificationMessage& entry, NotificationMessage* 
         previous->setFlag(kDivider);
     else
         entry.setFlag(kDayHeader);
+}
+
+bool NotificationMessage::isFromUser() const
+{
+    const ZazMsgType t = m_message->type;
+    return t == ZazMsgType::mentionNotify || t == ZazMsgType::meetingInvite || t == ZazMsgType::meetingRemove;
+}
+
+tkd_zaz_user* NotificationMessage::fromUser() const
+{
+    auto list = isFromUser() ? users(m_ctx) : nullptr;
+    auto user = list ? list->needUser(NMMeeting::fromUid(*m_message)) : nullptr;
+    return user ? user->handle() : nullptr;
 }
 
 QString NotificationMessage::inviteId() const
@@ -110,7 +171,8 @@ NMGroupInvite::Reading NotificationMessage::reading() const
     return NMGroupInvite::read(m_message->type, n, pending);
 }
 
-QWidget* NotificationMessage::button(const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap, bool busy)
+QWidget* NotificationMessage::button(TKD::UiContext& ctx, const QString& label, QRgb fill, QRgb ink,
+                                     std::function<void()> onTap, bool busy)
 {
     auto* l = KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(ink));
     l->setAlignment(Qt::AlignCenter);
@@ -119,7 +181,18 @@ QWidget* NotificationMessage::button(const QString& label, QRgb fill, QRgb ink, 
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(fill));
     l->setPalette(pal);
-    auto* tap = new Widgets::TapBox(l, std::move(onTap));
+    QWidget* pill = l;
+    // An inactive pill whose answer runs shows the busy indicator over itself.
+    if (busy && !onTap) {
+        pill = new QWidget;
+        auto* stack = new QGridLayout(pill);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->addWidget(l, 0, 0);
+        QWidget* wait = WaitIndicator::build(ctx, kBusySize);
+        wait->setObjectName("notificationButtonBusy");
+        stack->addWidget(wait, 0, 0, Qt::AlignCenter);
+    }
+    auto* tap = new Widgets::TapBox(pill, std::move(onTap));
     tap->setObjectName("notification." + label + (busy ? ".busy" : ""));
     return tap;
 }
@@ -155,8 +228,7 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         day->setContentsMargins(16, 12, 16, 4);
         column->addWidget(day);
     }
-    const bool fromUser = m_message->type == ZazMsgType::mentionNotify ||
-                          m_message->type == ZazMsgType::meetingInvite || m_message->type == ZazMsgType::meetingRemove;
+    const bool fromUser = isFromUser();
     const NMGroupInvite::Reading r = fromUser ? NMGroupInvite::Reading{} : reading();
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 8, 16, 8);
@@ -179,25 +251,53 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         addDivider(column);
         return box;
     }
-    TKD::TkdAvatarInfo avatar;
-    avatar.initials = TallikUtils::TextUtils::extractInitials(r.title);
-    avatar.isTallik = true;
-    Avatar2Style style;
-    style.borderRadius = r.groupAvatar ? 8 : 24;
-    if (r.groupAvatar) style.icon = Avatar2::kUsersIcon;
-    QWidget* avatarView = Avatar2::buildWidget(m_ctx, avatar, 48, 48, style);
-    // An unanswered team invitation's avatar opens its details.
-    if (m_message->type == ZazMsgType::teamInvite && r.buttons) {
-        TKD::UiContext& ctx = m_ctx;
-        std::weak_ptr<NMContext> weak = m_context;
-        std::shared_ptr<TKD::Zaz::ZazMessage> message = m_message;
-        avatarView->setObjectName("notificationTeamAvatar");
+    // The group's picture for the group kinds, else the hub user's, the team sender's or the sender's.
+    const auto* hub = m_message->metaAs<TKD::Zaz::ZazHubMeta>();
+    const auto* team = m_message->metaAs<TKD::Zaz::ZazTeamInviteInfo>();
+    auto list = users(m_ctx);
+    QWidget* avatarView = nullptr;
+    uint64_t avatarUid = 0;
+    if (r.groupAvatar) {
+        const TKD::Zaz::ZazGroupInfo group = list && hub ? list->groupInfo(hub->groupId) : TKD::Zaz::ZazGroupInfo{};
+        TKD::TkdAvatarInfo avatar;
+        avatar.url = group.info.avatarUrl;
+        avatar.initials = TallikUtils::TextUtils::extractInitials(r.title);
+        avatar.defaultIndex = int(group.info.userId);
+        Avatar2Style style;
+        style.borderRadius = 8;
+        style.icon = Avatar2::kUsersIcon;
+        avatarView = Avatar2::buildWidget(m_ctx, avatar, 48, 48, style);
+    } else {
+        avatarUid = hub ? hub->userSubscriptionId : team ? team->senderUid : m_message->fromUid;
+        auto user = list && avatarUid ? list->needUser(avatarUid) : nullptr;
+        UserAvatar::Options options;
+        avatarView = UserAvatar::build(m_ctx, user, 48, 48, options);
+    }
+    avatarView->setObjectName("notificationAvatar");
+    TKD::UiContext& ctx = m_ctx;
+    if (team) {
+        // An unanswered team invitation's avatar opens its details; an answered one opens nothing.
+        if (r.buttons) {
+            std::weak_ptr<NMContext> weak = m_context;
+            std::shared_ptr<TKD::Zaz::ZazMessage> message = m_message;
+            avatarView->setObjectName("notificationTeamAvatar");
+            avatarView->setCursor(Qt::PointingHandCursor);
+            Link::attach(avatarView, {[&ctx, weak, message] {
+                                          auto c = weak.lock();
+                                          if (!c) return;
+                                          if (c->close) c->close();
+                                          TeamInviteDialog::show(ctx, c->chat, message);
+                                      },
+                                      nullptr, false, nullptr, nullptr});
+        }
+    } else if (r.groupAvatar || avatarUid >= 1) {
+        const ZazMsgType type = m_message->type;
+        const uint64_t groupId = hub ? hub->groupId : 0, hubUid = hub ? hub->userSubscriptionId : 0;
+        const uint64_t sender = m_message->fromUid;
+        const bool hubMessage = hub != nullptr;
         avatarView->setCursor(Qt::PointingHandCursor);
-        Link::attach(avatarView, {[&ctx, weak, message] {
-                                      auto c = weak.lock();
-                                      if (!c) return;
-                                      if (c->close) c->close();
-                                      TeamInviteDialog::show(ctx, c->chat, message);
+        Link::attach(avatarView, {[&ctx, type, groupId, hubUid, sender, hubMessage] {
+                                      showInfo(ctx, type, groupId, hubUid, sender, hubMessage);
                                   },
                                   nullptr, false, nullptr, nullptr});
     }
@@ -243,10 +343,10 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
             onDecline = [answer] { answer(false); };
             onAccept = [answer] { answer(true); };
         }
-        buttons->addWidget(NotificationMessage::button("Decline", KitColors::lightGreyFill, KitColors::darkText,
-                                                       onDecline),
-                           1);
-        buttons->addWidget(NotificationMessage::button("Accept", KitColors::green, KitColors::white, onAccept), 1);
+        buttons->addWidget(
+            NotificationMessage::button(m_ctx, "Decline", KitColors::lightGreyFill, KitColors::darkText, onDecline), 1);
+        buttons->addWidget(
+            NotificationMessage::button(m_ctx, "Accept", KitColors::green, KitColors::white, onAccept), 1);
         content->addSpacing(6);
         content->addLayout(buttons);
     }

@@ -47,13 +47,19 @@ public:
     const QDateTime& date() const { return m_date; }
     void setDate(QDateTime date) { m_date = std::move(date); }
     const TKD::Zaz::ZazMessage& message() const { return *m_message; }
+    // The user a mention or meeting entry is about (nil for the other kinds and without a list).
+    tkd_zaz_user* fromUser() const;
+    bool isFromUser() const;
 
     // The reading from the models: names from the users list, pending from GroupInviteController.
     NMGroupInvite::Reading reading() const;
     QString inviteId() const;
     QWidget* createWidget(QWidget* parent = nullptr) const;
     // A pill button of the entries ("notification.<label>", ".busy" added while its answer runs).
-    static QWidget* button(const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap, bool busy = false);
+    static constexpr int kBusySize = 20;
+    // A pill with its label; without onTap inactive, with the busy indicator over it when busy.
+    static QWidget* button(TKD::UiContext& ctx, const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap,
+                           bool busy = false);
 
 private:
     void addDivider(QVBoxLayout* column) const;
