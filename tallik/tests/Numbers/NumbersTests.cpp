@@ -1,4 +1,6 @@
+#include "CallFlow/FlowPeople.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKD/Zaz/ZazUsersList.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
@@ -11,11 +13,20 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Numbers/PNMDialog.h"
+#include "Tallik/Numbers/PhoneNumberWidget.h"
+#include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -400,4 +411,206 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     ASSERT_TRUE(call);
     EXPECT_EQ(call->args[1], "1");
     EXPECT_EQ(call->args[2], "44");
+}
+
+namespace {
+
+// The numbers page in a window whose area rebuilds when the page asks, as in the app.
+struct ShownPage {
+    explicit ShownPage(TKD::UiContext& ctx) : page(std::make_shared<PNMPage>(ctx)), stack(ctx, page)
+    {
+        window.resize(1000, 700);
+        new QVBoxLayout(&window);
+        listener = stack.createListener([this] { rebuild(); });
+        rebuild();
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    ~ShownPage() { stack.dispose(); }
+    void rebuild()
+    {
+        if (body) {
+            body->hide();
+            body->deleteLater();
+        }
+        body = stack.createWidgetWithTitle(&window);
+        window.layout()->addWidget(body);
+        body->show();
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget* find(const QString& name) const { return body ? body->findChild<QWidget*>(name) : nullptr; }
+    // A number block's second line reads text.
+    bool secondLine(const QString& text) const
+    {
+        for (auto* w : body->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<Tallik::Widgets::FadeText*>(w); f && f->text() == text) return true;
+        return false;
+    }
+
+    QWidget window;
+    std::shared_ptr<PNMPage> page;
+    Tallik::Utils::ViewController stack;
+    std::shared_ptr<Tallik::Utils::ViewControllerListener> listener;
+    QPointer<QWidget> body;
+};
+
+} // namespace
+
+TEST_F(NumbersTest, ANameTypedKeyByKeyStaysInItsFocusedFieldAndTheApplyButtonFollowsIt)
+{
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    shown.page->_selectNumber(number(2, "+1 646 555 0102"));
+    ShownPage::settle();
+    auto* field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(shown.find("roundAction"));
+    field->setFocus(Qt::MouseFocusReason);
+    for (QChar ch : QString("Sales line")) {
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QString(ch));
+        ShownPage::settle();
+    }
+    EXPECT_EQ(shown.find("pnmName"), field) << "the field was made again";
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), "Sales line");
+    EXPECT_EQ(shown.page->selection().name(), "Sales line");
+    EXPECT_TRUE(shown.find("roundAction")) << "the apply button shows once the name differs";
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ShownPage::settle();
+    EXPECT_EQ(shown.find("pnmName"), field);
+    EXPECT_FALSE(shown.page->selection().changed());
+    EXPECT_FALSE(shown.find("roundAction")) << "the old name again hides it";
+}
+
+TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
+{
+    int32_t pending = 1;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
+        "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    ASSERT_TRUE(veil) << "the page lies under the veil";
+    EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmPage"));
+    w->resize(1000, 700);
+    UiFixture::onWhite(*w);
+    UiSupport::UiFixture::grab(*w, "numbers-page-pending");
+    pending = 0;
+    w.reset(stack.createWidget(nullptr));
+    EXPECT_FALSE(dynamic_cast<Tallik::Widgets::Veil*>(w.get()));
+    EXPECT_EQ(w->objectName(), "pnmPage");
+    stack.dispose();
+}
+
+TEST_F(NumbersTest, RestoringWithoutRoomForMoreNumbersOpensTheSubscriptionInstead)
+{
+    using Tallik::Widgets::TallikConfirmDialog;
+    int32_t able = 0;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isAbleBuyMoreNumbers)>(
+        "tkd_zaz_pnm_isAbleBuyMoreNumbers", [&able](void*) { return able; });
+    rows = {{3, "+44 20 7946 0103", "", 0, 2, 0, 3600}};
+    for (int32_t a : {1, 0}) {
+        SCOPED_TRACE(a ? "room for more" : "no room");
+        able = a;
+        auto page = std::make_shared<PNMPage>(ctx());
+        Tallik::Utils::ViewController stack(ctx(), page);
+        std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+        auto* restore = w->findChild<QWidget*>("pnmRestore.+44 20 7946 0103");
+        ASSERT_TRUE(restore);
+        QTest::mouseClick(restore, Qt::LeftButton);
+        PNMDialog* dialog = nullptr;
+        for (auto* d : QApplication::allWidgets())
+            if (auto* p = dynamic_cast<PNMDialog*>(d)) dialog = p;
+        if (a) {
+            ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+            EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Restore number");
+            TallikConfirmDialog::answer(ctx(), false);
+            EXPECT_FALSE(dialog);
+        } else {
+            EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
+            ASSERT_TRUE(dialog) << "the change-subscription dialog";
+            EXPECT_TRUE(dialog->findChild<QWidget*>("pnmChangeSubscription"));
+            Tallik::Widgets::OverlayLayer::removeWidget(ctx(), dialog);
+            ShownPage::settle();
+        }
+        w.reset();
+        stack.dispose();
+    }
+}
+
+TEST_F(NumbersTest, AnOwnerShownByNameRedrawsThePageWhenItsUserChanges)
+{
+    tkd_zaz_UsersListLink link{};
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    CallFlowSupport::FlowPeople people;
+    people.install(ctx());
+    // The signed-in client made its own number manager: the page reads the fixture's again.
+    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    int owner = 0, other = 0;
+    std::string name = "Ann Lee";
+    TKD_FAKE_ON(tkd_zaz_ul_findUser, [&owner](void*, uint64_t id) -> void* { return id == 77 ? &owner : nullptr; });
+    TKD_FAKE_ON(tkd_zaz_user_info, [&owner, &name](void* u) {
+        tkd_zaz_UserInfo i{};
+        if (u == &owner) {
+            i.uid = 77;
+            i.name = TKDFake::Core::instance().make<TKDFake::Other>().view(name);
+        }
+        return i;
+    });
+    rows = {{2, "+1 646 555 0102", "", 77, 2, 1, 0}};
+    ShownPage shown(ctx());
+    EXPECT_TRUE(shown.secondLine("Ann Lee"));
+    ASSERT_NE(link.onUserChanged, nullptr);
+    QPointer<QWidget> before = shown.body;
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&other));
+    ShownPage::settle();
+    EXPECT_EQ(shown.body, before) << "a user the page does not show changes nothing";
+    name = "Ann Lee-Park";
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&owner));
+    ShownPage::settle();
+    EXPECT_NE(shown.body, before);
+    EXPECT_TRUE(shown.secondLine("Ann Lee-Park"));
+}
+
+TEST_F(NumbersTest, ANumberRowShowsItsFlagAndNamesALoadedSubscriptionOwnerByItsOwnName)
+{
+    // The session's list holds subscription 500 ("Sales Flow"), loaded or not yet.
+    bool loaded = true;
+    TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return id == 500 ? int32_t(0) : int32_t(-1); });
+    TKD_FAKE_ON(tkd_sl_at, [&loaded](void*, int32_t) {
+        static const std::string first = "Sales Flow";
+        tkd_SubscriptionInfo info{};
+        info.id = 500;
+        info.firstName = tkd_EString{first.data(), int32_t(first.size()), 0};
+        info.isReady = loaded ? 1 : 0;
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    struct Case {
+        const char* what;
+        uint64_t owner;
+        bool loaded;
+        QString shown;
+    } cases[] = {
+        {"a loaded subscription", 500, true, "Sales Flow  #Front"},
+        {"a subscription not yet loaded goes by its user", 500, false, "#500  #Front"},
+        {"nobody", 0, true, "Not assigned  #Front"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loaded = c.loaded;
+        ZazPNMNumber n = number(7, "+1 415 555 0107", c.owner, 1, "Front");
+        n.country = "US";
+        std::unique_ptr<QWidget> row(PhoneNumberWidget::build(ctx(), n, nullptr, true));
+        EXPECT_TRUE(row->findChild<QWidget*>("phoneNumberFlag")) << "the country flag";
+        EXPECT_TRUE(has(*row, c.shown));
+    }
 }

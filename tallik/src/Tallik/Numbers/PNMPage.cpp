@@ -22,6 +22,7 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QHBoxLayout>
@@ -66,17 +67,24 @@ PNMPage::PNMPage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
     if (auto* m = manager())
         m_listener = m->createListener([this] { _onPNMChanged(); }, [this](uint32_t) { update(); },
                                        [this](const TKD::Zaz::Api::ZazError& e) { _onPNMRequestFailed(e); });
+    // An owner shown by name or picture redraws the page when it changes.
+    m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, [this](tkd_zaz_user* user) {
+        if (m_shownUsers.count(user)) update();
+    });
 }
 
 PNMPage::~PNMPage()
 {
     if (auto* m = manager(); m && m_listener) m->removeListener(m_listener);
+    if (m_usersListener) TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
 }
 
 void PNMPage::onPageDispose()
 {
     if (auto* m = manager(); m && m_listener) m->removeListener(m_listener);
     m_listener.reset();
+    if (m_usersListener) TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
+    m_usersListener.reset();
     ViewPage::onPageDispose();
 }
 
@@ -85,7 +93,7 @@ TKD::Zaz::ZazPhoneNumberManager* PNMPage::manager() const
     return TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
 }
 
-QString PNMPage::ownerName(uint64_t owner) const
+QString PNMPage::ownerName(uint64_t owner)
 {
     if (owner == 0) return {};
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
@@ -94,6 +102,7 @@ QString PNMPage::ownerName(uint64_t owner) const
     auto user = persona->usersList()->findUser(owner);
     if (!user) return QString("#%1").arg(owner);
     user->load();
+    if (user->handle()) m_shownUsers.insert(user->handle());
     return user->name();
 }
 
@@ -216,7 +225,11 @@ QWidget* PNMPage::deletedBlock(const Number& n)
     auto* restore = new Widgets::TapBox(text("Restore", 13, KitColors::accent, true), [this, weak, n] {
         if (!weak.lock()) return;
         auto* m = manager();
-        if (!m || !m->isAbleBuyMoreNumbers()) return;
+        if (!m) return;
+        if (!m->isAbleBuyMoreNumbers()) {
+            PNMChangeSubscriptionPage::showDialog(m_ctx);
+            return;
+        }
         TallikConfirmDialog::Options o;
         o.yesText = "Restore";
         o.noText = "No";
@@ -354,10 +367,12 @@ QWidget* PNMPage::details()
     name->setObjectName("pnmName");
     name->setFont(KitFont::regular(15));
     name->setMinimumHeight(40);
+    // Only the apply button follows the typed name: the field keeps its focus and the keys typed.
     QObject::connect(name, &QLineEdit::textEdited, name, [this, weak](const QString& t) {
         if (!weak.lock()) return;
+        const bool was = m_sel.changed();
         m_sel.setName(t);
-        update();
+        if (m_sel.changed() != was) updateTitle();
     });
     l->addWidget(name);
     l->addSpacing(12);
@@ -392,7 +407,8 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
         m_sel.applyPending(all);
     }
     m_found = false;
-    auto* row = new QWidget(parent);
+    m_shownUsers.clear();
+    auto* row = new QWidget;
     row->setObjectName("pnmPage");
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
@@ -410,7 +426,11 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
         l->addWidget(Utils::NotSelectedWidget::build("Number not selected", "select number to see more info"), 1);
     else
         l->addWidget(details(), 1, Qt::AlignTop | Qt::AlignHCenter);
-    return row;
+    // While a request runs the whole page waits under the veil.
+    QWidget* page = m && m->isHavePendingRequest() ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row)
+                                                   : row;
+    page->setParent(parent);
+    return page;
 }
 
 } // namespace Tallik::Numbers
