@@ -614,3 +614,48 @@ TEST_F(NumbersTest, ANumberRowShowsItsFlagAndNamesALoadedSubscriptionOwnerByItsO
         EXPECT_TRUE(has(*row, c.shown));
     }
 }
+
+TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGroupsThenNotAssigned)
+{
+    CallFlowSupport::FlowPeople people;
+    people.groups = {{501, "Sales", CallFlowSupport::FlowPeople::kMe}, {502, "Others", 77}};
+    people.install(ctx());
+    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    TKD_FAKE_ON(tkd_zaz_user_uid, [](void*) -> uint64_t { return CallFlowSupport::FlowPeople::kMe; });
+    TKD_FAKE_ON(tkd_zaz_cnt_userInfo, [&people](void* contact, void*) {
+        static const std::string last = "Team";
+        tkd_zaz_ContactInfo info{};
+        for (auto& g : people.groups)
+            if (&g == contact) {
+                info.userId = g.id;
+                info.firstName = tkd_EString{g.name.data(), int32_t(g.name.size()), 0};
+                info.lastName = tkd_EString{last.data(), int32_t(last.size()), 0};
+            }
+        return info;
+    });
+    // The persona (1), a flow (43) and a subscription of someone else's (user id 9).
+    struct Sub {
+        uint64_t id, user;
+        std::string name;
+    };
+    static const std::vector<Sub> subs = {{1, 0, "Me"}, {43, 0, "Sales Flow"}, {44, 9, "Their line"}};
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(subs.size()); });
+    TKD_FAKE_ON(tkd_sl_at, [](void*, int32_t i) {
+        tkd_SubscriptionInfo info{};
+        info.id = subs[size_t(i)].id;
+        info.userId = subs[size_t(i)].user;
+        info.firstName = tkd_EString{subs[size_t(i)].name.data(), int32_t(subs[size_t(i)].name.size()), 0};
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 1);
+    auto page = std::make_shared<PNMPage>(ctx());
+    page->selection().select(number(2, "+1 646 555 0102", 43));
+    std::vector<std::string> shown;
+    for (const auto& item : page->_assignList())
+        shown.push_back(item.text.toStdString() + "=" + item.key.toStdString() + (item.selected ? "*" : ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Me=1", "Sales Team=501", "Sales Flow=43*", "Not assigned=0"}));
+    bool logged = false;
+    for (const auto& l : TKDFake::Core::instance().logs()) logged = logged || l.text == "Persona 43 not found";
+    EXPECT_TRUE(logged) << "a flow has no persona: its groups are not looked for";
+}

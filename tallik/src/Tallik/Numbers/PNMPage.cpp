@@ -1,5 +1,6 @@
 #include "Tallik/Numbers/PNMPage.h"
 
+#include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -317,6 +318,44 @@ QWidget* PNMPage::leftColumn()
     return scroll;
 }
 
+std::vector<Widgets::ComboBoxItem> PNMPage::_assignList()
+{
+    const uint64_t owner = m_sel.chosenOwner();
+    std::vector<ComboBoxItem> items;
+    auto row = [&](const QString& name, uint64_t id) {
+        items.push_back({name, QString::number(id), id == owner});
+    };
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    // The groups that the persona of a subscription owns, in its user's order.
+    auto addGroups = [&](uint64_t subscriptionId) {
+        std::shared_ptr<TKD::Zaz::ZazPersona> persona;
+        if (client)
+            for (const auto& p : client->personas())
+                if (p->uid() == subscriptionId) persona = p;
+        if (!persona) return m_ctx.log.panic("Persona " + QString::number(subscriptionId) + " not found");
+        auto user = persona->user();
+        if (!user || !persona->usersList()) return;
+        const uint64_t uid = TKD::Zaz::ZazUser::uidOf(m_ctx, user->handle());
+        for (uint32_t i = 0; i < user->groupsCount(); ++i) {
+            const uint64_t gid = user->groupId(i);
+            if (persona->usersList()->groupOwner(gid) != uid) continue;
+            const auto g = persona->usersList()->groupInfo(gid);
+            QString name = g.info.firstName;
+            if (!g.info.lastName.isEmpty()) name += " " + g.info.lastName;
+            row(name, g.info.userId);
+        }
+    };
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx))
+        for (int32_t i = 0; i < list->listSize(); ++i) {
+            const TKD::TkdSubscription s = list->at(i);
+            if (s.userId != 0) continue;
+            row(s.fullName, s.subscriptionId);
+            addGroups(s.subscriptionId);
+        }
+    row("Not assigned", 0);
+    return items;
+}
+
 QWidget* PNMPage::details()
 {
     auto* box = new QWidget;
@@ -330,26 +369,7 @@ QWidget* PNMPage::details()
     const uint64_t owner = m_sel.chosenOwner();
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* owners = new ComboBox(
-        m_ctx, owner ? ownerName(owner) : "Not assigned",
-        [this, owner] {
-            std::vector<ComboBoxItem> items;
-            auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-            if (client)
-                for (const auto& p : client->personas()) {
-                    auto user = p->user();
-                    if (!user) continue;
-                    user->load();
-                    items.push_back({user->name(), QString::number(user->userId()), user->userId() == owner});
-                    for (uint32_t i = 0; i < user->groupsCount(); ++i) {
-                        const uint64_t gid = user->groupId(i);
-                        if (!p->usersList() || p->usersList()->groupOwner(gid) != user->userId()) continue;
-                        const auto g = p->usersList()->groupInfo(gid);
-                        items.push_back({g.info.displayName(), QString::number(g.info.userId), g.info.userId == owner});
-                    }
-                }
-            items.push_back({"Not assigned", "0", owner == 0});
-            return items;
-        },
+        m_ctx, owner ? ownerName(owner) : "Not assigned", [this] { return _assignList(); },
         [this, weak](const QString& key) {
             if (!weak.lock()) return;
             m_sel.chooseOwner(key.toULongLong());

@@ -10,9 +10,11 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Numbers/PNMSelection.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -39,6 +41,9 @@ public:
     void _onPNMChanged();
     void _onPNMRequestFailed(const TKD::TallikError& error);
     void save();
+    // The owner choices: each subscription the user manages (user id 0) followed by the groups its
+    // persona owns, then "Not assigned"; the chosen owner's row is marked.
+    std::vector<Widgets::ComboBoxItem> _assignList();
     bool errorShown() const { return m_errorShown; }
 
 private:
