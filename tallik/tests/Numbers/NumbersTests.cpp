@@ -659,3 +659,29 @@ TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGr
     for (const auto& l : TKDFake::Core::instance().logs()) logged = logged || l.text == "Persona 43 not found";
     EXPECT_TRUE(logged) << "a flow has no persona: its groups are not looked for";
 }
+
+TEST_F(NumbersTest, RecentlyDeletedNumbersScrollInTheirOwnListUnderTheAlertBelowTheOthers)
+{
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    for (int i = 0; i < 5; ++i) rows.push_back({uint64_t(10 + i), "+44 20 7946 01" + std::to_string(10 + i), "", 0, 2, 0, 600});
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    w->resize(1000, 700);
+    UiFixture::onWhite(*w);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* list = w->findChild<QWidget*>("pnmDeletedList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->maximumHeight(), PNMPage::kDeletedListHeight);
+    EXPECT_LE(list->height(), PNMPage::kDeletedListHeight);
+    EXPECT_TRUE(list->findChild<QWidget*>("pnmRestore.+44 20 7946 0114")) << "all five in the list";
+    EXPECT_FALSE(list->findChild<QWidget*>("pnmNumber.+1 646 555 0102"));
+    EXPECT_TRUE(hasIcon(*w, "assets/img/alert-circle.svg"));
+    UiSupport::UiFixture::grab(*w, "numbers-page-deleted");
+    rows.resize(1);
+    w.reset(stack.createWidget(nullptr));
+    EXPECT_FALSE(w->findChild<QWidget*>("pnmDeletedList"));
+    EXPECT_TRUE(w->findChild<QWidget*>("pnmChangeSubscriptionLink"));
+    stack.dispose();
+}

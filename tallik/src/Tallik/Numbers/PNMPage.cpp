@@ -296,26 +296,65 @@ QWidget* PNMPage::leftColumn()
         tap->setObjectName("pnmSlot");
         l->addWidget(tap);
     }
-    if (!groups.released.empty()) {
-        l->addWidget(text("Recently deleted numbers", 14, KitColors::darkText, true));
-        l->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
-        for (const auto& n : groups.released) l->addWidget(deletedBlock(n));
-    }
-    {
+    auto changeLink = [this] {
         TKD::UiContext& ctx = m_ctx;
         auto* change = new Widgets::TapBox(text("+ change subscription/buy numbers", 14, KitColors::accent, true),
                                             [&ctx] { PNMChangeSubscriptionPage::showDialog(ctx); });
         change->setObjectName("pnmChangeSubscriptionLink");
-        l->addWidget(change);
+        return change;
+    };
+    auto scrolling = [](QWidget* content) {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(content);
+        return scroll;
+    };
+    if (groups.released.empty()) {
+        l->addWidget(changeLink());
+        l->addStretch();
+        QScrollArea* scroll = scrolling(column);
+        scroll->setFixedWidth(kLeftWidth);
+        return scroll;
     }
+    // The list above scrolls in the height the recently deleted numbers leave it.
     l->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(column);
-    scroll->setFixedWidth(340);
-    return scroll;
+    auto* left = new QWidget;
+    left->setFixedWidth(kLeftWidth);
+    auto* v = new QVBoxLayout(left);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(scrolling(column), 1);
+    auto* deleted = new QWidget;
+    auto* d = new QVBoxLayout(deleted);
+    d->setContentsMargins(16, 0, 16, 16);
+    d->setSpacing(8);
+    auto* divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette pal = divider->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
+    divider->setPalette(pal);
+    d->addWidget(divider);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", {16, 16}, QColor::fromRgba(KitColors::errorText)));
+    head->addWidget(text("Recently deleted numbers", 14, KitColors::darkText, true), 1);
+    d->addLayout(head);
+    d->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
+    auto* blocks = new QWidget;
+    auto* b = new QVBoxLayout(blocks);
+    b->setContentsMargins(0, 0, 0, 0);
+    b->setSpacing(8);
+    for (const auto& n : groups.released) b->addWidget(deletedBlock(n));
+    QScrollArea* list = scrolling(blocks);
+    list->setObjectName("pnmDeletedList");
+    list->setMaximumHeight(kDeletedListHeight);
+    d->addWidget(list);
+    d->addWidget(changeLink());
+    v->addWidget(deleted);
+    return left;
 }
 
 std::vector<Widgets::ComboBoxItem> PNMPage::_assignList()

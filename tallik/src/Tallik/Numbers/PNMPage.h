@@ -25,6 +25,9 @@ namespace Tallik::Numbers {
 class PNMPage : public Utils::ViewPage {
 public:
     static constexpr int kWaitSize = 100;
+    static constexpr int kLeftWidth = 340;
+    // The recently deleted numbers scroll in at most this height.
+    static constexpr int kDeletedListHeight = 216;
 
     explicit PNMPage(TKD::UiContext& ctx);
     ~PNMPage() override;
