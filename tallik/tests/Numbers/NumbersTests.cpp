@@ -1,4 +1,5 @@
 #include "CallFlow/FlowPeople.h"
+#include "TKD/ManualScheduler.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TKDFake/Core.h"
@@ -403,7 +404,8 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 212 555 0103")); // recently deleted
-    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")); // collapsed
+    ASSERT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102"));
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")->isVisibleTo(&dialog)); // collapsed
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-assign.png"));
     QTest::mouseClick(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"), Qt::LeftButton);
@@ -684,4 +686,45 @@ TEST_F(NumbersTest, RecentlyDeletedNumbersScrollInTheirOwnListUnderTheAlertBelow
     EXPECT_FALSE(w->findChild<QWidget*>("pnmDeletedList"));
     EXPECT_TRUE(w->findChild<QWidget*>("pnmChangeSubscriptionLink"));
     stack.dispose();
+}
+
+TEST_F(NumbersTest, TheAssignedCardFoldsOpenAndShutOver450msAsItsChevronTurnsHalfATurn)
+{
+    rows = {{2, "+1 646 555 0102", "", 9, 2, 1, 0}, {3, "+1 646 555 0103", "Desk", 9, 2, 1, 0}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto& clock = *static_cast<TKD::ManualScheduler*>(&ctx().scheduler());
+    auto* clip = dialog.findChild<QWidget*>("pnmAssignedClip");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(page->assignedCollapsed());
+    EXPECT_EQ(page->turns(), 0);
+    EXPECT_EQ(clip->sizeHint().height(), 0);
+    QTest::mouseClick(dialog.findChild<QWidget*>("pnmAssignedHeader"), Qt::LeftButton);
+    EXPECT_FALSE(page->assignedCollapsed());
+    EXPECT_EQ(page->turns(), 0.5);
+    clock.advance(PNMAssignNumberPage::kExpandMs / 2);
+    EXPECT_GT(page->assignedOpen(), 0.5) << "fast out";
+    EXPECT_LT(page->assignedOpen(), 1.0);
+    clock.advance(PNMAssignNumberPage::kExpandMs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->assignedOpen(), 1.0);
+    auto* row = dialog.findChild<QWidget*>("pnmAction.+1 646 555 0103");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isVisibleTo(&dialog));
+    EXPECT_GT(clip->sizeHint().height(), 0);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents(); // the layouts above follow, level by level
+    EXPECT_EQ(clip->height(), clip->sizeHint().height()) << "the card grew to its rows";
+    UiSupport::UiFixture::grab(dialog, "numbers-assign-open");
+    QTest::mouseClick(dialog.findChild<QWidget*>("pnmAssignedHeader"), Qt::LeftButton);
+    EXPECT_TRUE(page->assignedCollapsed());
+    EXPECT_EQ(page->turns(), 0.0);
+    clock.advance(PNMAssignNumberPage::kExpandMs); // its frames run on the window's ticker
+    clock.advance(PNMAssignNumberPage::kExpandMs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->assignedOpen(), 0.0);
+    EXPECT_EQ(clip->sizeHint().height(), 0);
+    EXPECT_FALSE(row->isVisibleTo(&dialog));
 }
