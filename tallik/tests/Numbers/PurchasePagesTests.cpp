@@ -64,6 +64,11 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     dialog.pages().pushPage(confirm);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-confirm.png"));
+    auto* fee = dialog.findChild<QLabel*>("pnmConfirmFee");
+    ASSERT_TRUE(fee) << "the one time activation fee";
+    EXPECT_EQ(fee->text(), "$2.50");
+    EXPECT_EQ(fee->font().pixelSize(), PNMByNumberConfirmPage::kFeePx);
+    EXPECT_EQ(fee->font().weight(), QFont::Bold);
     confirm->buy();
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_addNumber");
     ASSERT_TRUE(call);

@@ -383,8 +383,10 @@ QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* p
                       15, KitColors::darkText));
     if (!free) {
         l->addWidget(text("One time activation fee:", 14, KitColors::grey), 0, Qt::AlignHCenter);
-        l->addWidget(text(TKD::Zaz::ZazNLCEntry::strPriceNew(m_number.price), 40, KitColors::darkText, true), 0,
-                     Qt::AlignHCenter);
+        auto* fee = KitLabel::make(TKD::Zaz::ZazNLCEntry::strPriceNew(m_number.price), KitFont::bold(kFeePx),
+                                   QColor::fromRgba(KitColors::darkText));
+        fee->setObjectName("pnmConfirmFee");
+        l->addWidget(fee, 0, Qt::AlignHCenter);
     }
     auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
     const bool pending = m && m->isHavePendingRequest();
