@@ -152,9 +152,11 @@ TEST_F(DropBoxSignItemTest, TheDocumentComesOnlyFromTheSignHostIntoTheChosenFile
     QFile f(dir.filePath("lease.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "%PDF-1.4");
-    const auto* open = TKDFake::Core::instance().last("tkd_openUrl");
+    // The system's handler opens the saved file.
+    const auto* open = TKDFake::Core::instance().last("tkd_openFile");
     ASSERT_NE(open, nullptr);
     EXPECT_NE(open->args.at(0).find("lease.pdf"), std::string::npos);
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_openUrl"), nullptr);
 
     spanNamed(it->getWidget4Render(), "Download document")->onTap();
     http().sent.back()->answer(404, "{}", {}, "Not Found");
@@ -177,6 +179,7 @@ TEST_F(DropBoxSignItemTest, ADocumentThatCannotBeWrittenIsToldAndNotOpened)
     http().sent[0]->answer(200, "%PDF-1.4");
     EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
     EXPECT_EQ(TKDFake::Core::instance().last("tkd_openUrl"), nullptr);
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_openFile"), nullptr);
     QString shown;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->objectName() == "warningMessage")

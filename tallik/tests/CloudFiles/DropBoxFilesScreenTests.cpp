@@ -10,10 +10,12 @@
 #include "TallikUtils/DateTimeUtils.h"
 #include "TestSupport/TestPaths.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -322,4 +324,20 @@ TEST_F(DropBoxFilesScreenTest, ContinuationsOnlyWhenThereIsMoreAndAFailureShowsT
     EXPECT_TRUE(s->failed());
     EXPECT_TRUE(has(*s, "dropBoxFilesFailed"));
     EXPECT_FALSE(s->findChild<Tallik::Widgets::SearchInput*>()->isVisibleTo(s));
+}
+
+TEST_F(DropBoxFilesScreenTest, TheUploadAsksForItsFileInADialogTitledChooseFileToUpload)
+{
+    auto* s = open(DBFSMode::view);
+    ASSERT_TRUE(s);
+    api("files/list_folder")->answer(200, listing({}));
+    s->uploadFile();
+    QFileDialog* asked = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) asked = d;
+    ASSERT_TRUE(asked) << "the system's file-open dialog";
+    EXPECT_EQ(asked->windowTitle(), "Choose file to upload");
+    asked->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx())) << "a cancelled choice hides the progress";
 }

@@ -3,6 +3,7 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/Veil.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QClipboard>
@@ -152,4 +153,32 @@ TEST_F(DropBoxLoginTest, AFailedAuthorizeAddressShowsAuthenticationFailedWithThe
     EXPECT_FALSE(screen->busy());
     DropBoxLoginScreen::hide(ctx());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DropBoxLoginTest, TheContentWaitsUnderTheVeilWhileTheLinkStepsOrACheckOfItsAccountRun)
+{
+    auto& util = TKL::Dropbox::DropBoxUtil::of(ctx());
+    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBoxSign);
+    auto* screen = DropBoxLoginScreen::current(ctx());
+    ASSERT_TRUE(screen);
+    // The veil lies over the banner, the texts and the buttons (the kit's widgets have no meta-object).
+    auto veiled = [screen]() -> bool {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* w : screen->findChildren<QWidget*>())
+            if (auto* v = dynamic_cast<Tallik::Widgets::Veil*>(w);
+                v && v->child() && v->child()->objectName() == "dropBoxLoginContent")
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(veiled());
+    ASSERT_TRUE(screen->findChild<QWidget*>("dropBoxLoginContent"));
+    util.loadDropBoxSignAccount([] { return QString("tok"); }, "https://api.test/v4/", true);
+    EXPECT_TRUE(veiled()) << "a check of the Sign account";
+    last().answer(200, R"({"retcode":1,"error_description":"no account is linked","error":"not_linked"})");
+    EXPECT_FALSE(veiled());
+    screen->login();
+    EXPECT_TRUE(veiled()) << "the link request";
+    last().answer(200, R"({"retcode":0,"uri":"https://sign.test/oauth?state=s2"})");
+    EXPECT_TRUE(veiled()) << "polling";
+    // The dialog still polls when the window's state ends: its link steps stop without the link state.
 }

@@ -330,10 +330,11 @@ TEST_F(DropBoxSignFlowTest, APreviewIsWrittenUnderItsSafeNameInAPrivateFolderAnd
     EXPECT_EQ(last().request.url, "https://sign.test/v3/template/files/t1");
     last().answer(200, "%PDF-1.4");
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
-    const auto* open = TKDFake::Core::instance().last("tkd_openUrl");
+    // The system's handler opens the written file.
+    const auto* open = TKDFake::Core::instance().last("tkd_openFile");
     ASSERT_NE(open, nullptr);
-    const QString url = QString::fromStdString(open->args.at(0)).remove('"');
-    const QFileInfo file(QUrl(url).toLocalFile());
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_openUrl"), nullptr);
+    const QFileInfo file(QString::fromStdString(open->args.at(0)).remove('"'));
     EXPECT_EQ(file.fileName(), ".._NDA _ mutual.pdf");
     EXPECT_EQ(QFileInfo(file.absolutePath()).absolutePath(), QFileInfo(ctx().tkd.tmpDir()).absoluteFilePath());
     QFile f(file.absoluteFilePath());

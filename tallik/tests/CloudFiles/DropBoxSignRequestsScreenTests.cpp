@@ -2,11 +2,15 @@
 #include "UiSupport/ApiUiFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
+#include "Tallik/Utils/OpenFileDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 
 using Tallik::ESign::DropBoxSignRequestsScreen;
@@ -117,4 +121,29 @@ TEST_F(DropBoxSignRequestsScreenTest, StatusIsTheFirstThatHoldsAndOnlyWebAddress
     r.detailsUrl = "file:///etc/passwd";
     DropBoxSignRequestsScreen::current(ctx())->viewInBrowser(r);
     EXPECT_FALSE(opened("file:///etc/passwd"));
+}
+
+TEST_F(DropBoxSignRequestsScreenTest, ADownloadedDocumentIsWrittenToTheChosenFileAndOpenedByTheSystemsHandler)
+{
+    QTemporaryDir dir;
+    std::vector<QString> suggested;
+    ctx().single<Tallik::Utils::OpenFileDialog>().picker = [&](const QString& name, auto done) {
+        suggested.push_back(name);
+        done(dir.filePath("lease.pdf"));
+    };
+    DropBoxSignRequestsScreen::show(ctx());
+    TKL::DropboxSign::DBSSignRequest r;
+    r.signatureRequestId = "r1";
+    r.title = "Lease";
+    DropBoxSignRequestsScreen::current(ctx())->downloadDoc(r);
+    EXPECT_EQ(suggested, std::vector<QString>{"Lease.pdf"});
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    last().answer(200, "%PDF-1.4");
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    QFile f(dir.filePath("lease.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "%PDF-1.4");
+    const auto* open = TKDFake::Core::instance().last("tkd_openFile");
+    ASSERT_NE(open, nullptr);
+    EXPECT_NE(open->args.at(0).find("lease.pdf"), std::string::npos);
 }

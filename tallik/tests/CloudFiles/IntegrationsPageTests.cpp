@@ -72,3 +72,25 @@ TEST_F(IntegrationsPageTest, CardsFollowTheLinkStateAndAFailedUnlinkIsShown)
     ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
     EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Unlinking failed");
 }
+
+TEST_F(IntegrationsPageTest, ACardWhoseCheckRunsShowsTheRingInItsLoadingArea)
+{
+    auto page = std::make_shared<IntegrationsPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    ASSERT_TRUE(to("tallik/dropbox/account") && to("tallik/dropbox_sign/account"));
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    w->resize(700, 420);
+    w->show();
+    QCoreApplication::processEvents();
+    for (const char* name : {"integrationDropBox", "integrationSign"}) {
+        auto* card = w->findChild<QWidget*>(name);
+        ASSERT_TRUE(card) << name;
+        auto* ring = card->findChild<QWidget*>("integrationLoading");
+        ASSERT_TRUE(ring) << name;
+        EXPECT_EQ(ring->size(), QSize(IntegrationsPage::kLoadingRing, IntegrationsPage::kLoadingRing)) << name;
+        EXPECT_EQ(card->height(), IntegrationsPage::kLoadingHeight) << name;
+    }
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/integrations-loading.png"));
+    stack.dispose();
+}

@@ -8,6 +8,7 @@
 #include "Tallik/Conf/SSWidget.h"
 #include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Conf/ParticipantLobby.h"
+#include "Tallik/Settings/VideoSettings.h"
 
 using Tallik::Conf::ConfWindow;
 using Tallik::Conf::ConfWindowIPC;
@@ -231,6 +232,28 @@ TEST_F(ConfWindowTest, TheWindowsStartSetsTheRealViewsInsteadOfPlaceholders)
     EXPECT_EQ(childrenOf<Tallik::Conf::SSWidget>(*screen).size(), 1u);
     EXPECT_NE(std::dynamic_pointer_cast<Tallik::Conf::ConfAttendeeListPage>(views.attendeeListPage(state())), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Tallik::Conf::ConfInvitePage>(views.invitePage(state())), nullptr);
+}
+
+TEST_F(ConfWindowTest, VideoSettingsGoingAwayHandTheCameraToThisWindowsActiveCall)
+{
+    const struct {
+        uint32_t flags;
+        std::vector<std::vector<std::string>> turns;
+    } cases[] = {{kViewer | kActiveOnDevice | kAudioOn | kCameraOn, {{"0"}, {"1"}}},
+                 {kViewer | kActiveOnDevice | kAudioOn, {}}};
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    ASSERT_NE(shared().activeCall, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        setSessionFlags(call, c.flags);
+        const size_t before = callsOf("tkd_csb_turnWebCam").size();
+        { Tallik::Settings::VideoSettings video(*two); }
+        std::vector<std::vector<std::string>> turns;
+        const auto all = callsOf("tkd_csb_turnWebCam");
+        for (size_t i = before; i < all.size(); ++i) turns.push_back({all[i].back()});
+        EXPECT_EQ(turns, c.turns);
+    }
 }
 
 } // namespace

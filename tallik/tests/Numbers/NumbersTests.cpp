@@ -1,4 +1,7 @@
+#include "CallFlow/FlowPeople.h"
+#include "TKD/ManualScheduler.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKD/Zaz/ZazUsersList.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
@@ -11,11 +14,20 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Numbers/PNMDialog.h"
+#include "Tallik/Numbers/PhoneNumberWidget.h"
+#include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -392,7 +404,8 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 212 555 0103")); // recently deleted
-    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")); // collapsed
+    ASSERT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102"));
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")->isVisibleTo(&dialog)); // collapsed
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-assign.png"));
     QTest::mouseClick(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"), Qt::LeftButton);
@@ -400,4 +413,318 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     ASSERT_TRUE(call);
     EXPECT_EQ(call->args[1], "1");
     EXPECT_EQ(call->args[2], "44");
+}
+
+namespace {
+
+// The numbers page in a window whose area rebuilds when the page asks, as in the app.
+struct ShownPage {
+    explicit ShownPage(TKD::UiContext& ctx) : page(std::make_shared<PNMPage>(ctx)), stack(ctx, page)
+    {
+        window.resize(1000, 700);
+        new QVBoxLayout(&window);
+        listener = stack.createListener([this] { rebuild(); });
+        rebuild();
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    ~ShownPage() { stack.dispose(); }
+    void rebuild()
+    {
+        if (body) {
+            body->hide();
+            body->deleteLater();
+        }
+        body = stack.createWidgetWithTitle(&window);
+        window.layout()->addWidget(body);
+        body->show();
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget* find(const QString& name) const { return body ? body->findChild<QWidget*>(name) : nullptr; }
+    // A number block's second line reads text.
+    bool secondLine(const QString& text) const
+    {
+        for (auto* w : body->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<Tallik::Widgets::FadeText*>(w); f && f->text() == text) return true;
+        return false;
+    }
+
+    QWidget window;
+    std::shared_ptr<PNMPage> page;
+    Tallik::Utils::ViewController stack;
+    std::shared_ptr<Tallik::Utils::ViewControllerListener> listener;
+    QPointer<QWidget> body;
+};
+
+} // namespace
+
+TEST_F(NumbersTest, ANameTypedKeyByKeyStaysInItsFocusedFieldAndTheApplyButtonFollowsIt)
+{
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    shown.page->_selectNumber(number(2, "+1 646 555 0102"));
+    ShownPage::settle();
+    auto* field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(shown.find("roundAction"));
+    field->setFocus(Qt::MouseFocusReason);
+    for (QChar ch : QString("Sales line")) {
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QString(ch));
+        ShownPage::settle();
+    }
+    EXPECT_EQ(shown.find("pnmName"), field) << "the field was made again";
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), "Sales line");
+    EXPECT_EQ(shown.page->selection().name(), "Sales line");
+    EXPECT_TRUE(shown.find("roundAction")) << "the apply button shows once the name differs";
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ShownPage::settle();
+    EXPECT_EQ(shown.find("pnmName"), field);
+    EXPECT_FALSE(shown.page->selection().changed());
+    EXPECT_FALSE(shown.find("roundAction")) << "the old name again hides it";
+}
+
+TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
+{
+    int32_t pending = 1;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
+        "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    ASSERT_TRUE(veil) << "the page lies under the veil";
+    EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmPage"));
+    w->resize(1000, 700);
+    UiFixture::onWhite(*w);
+    UiSupport::UiFixture::grab(*w, "numbers-page-pending");
+    pending = 0;
+    w.reset(stack.createWidget(nullptr));
+    EXPECT_FALSE(dynamic_cast<Tallik::Widgets::Veil*>(w.get()));
+    EXPECT_EQ(w->objectName(), "pnmPage");
+    stack.dispose();
+}
+
+TEST_F(NumbersTest, RestoringWithoutRoomForMoreNumbersOpensTheSubscriptionInstead)
+{
+    using Tallik::Widgets::TallikConfirmDialog;
+    int32_t able = 0;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isAbleBuyMoreNumbers)>(
+        "tkd_zaz_pnm_isAbleBuyMoreNumbers", [&able](void*) { return able; });
+    rows = {{3, "+44 20 7946 0103", "", 0, 2, 0, 3600}};
+    for (int32_t a : {1, 0}) {
+        SCOPED_TRACE(a ? "room for more" : "no room");
+        able = a;
+        auto page = std::make_shared<PNMPage>(ctx());
+        Tallik::Utils::ViewController stack(ctx(), page);
+        std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+        auto* restore = w->findChild<QWidget*>("pnmRestore.+44 20 7946 0103");
+        ASSERT_TRUE(restore);
+        QTest::mouseClick(restore, Qt::LeftButton);
+        PNMDialog* dialog = nullptr;
+        for (auto* d : QApplication::allWidgets())
+            if (auto* p = dynamic_cast<PNMDialog*>(d)) dialog = p;
+        if (a) {
+            ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+            EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Restore number");
+            TallikConfirmDialog::answer(ctx(), false);
+            EXPECT_FALSE(dialog);
+        } else {
+            EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
+            ASSERT_TRUE(dialog) << "the change-subscription dialog";
+            EXPECT_TRUE(dialog->findChild<QWidget*>("pnmChangeSubscription"));
+            Tallik::Widgets::OverlayLayer::removeWidget(ctx(), dialog);
+            ShownPage::settle();
+        }
+        w.reset();
+        stack.dispose();
+    }
+}
+
+TEST_F(NumbersTest, AnOwnerShownByNameRedrawsThePageWhenItsUserChanges)
+{
+    tkd_zaz_UsersListLink link{};
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    CallFlowSupport::FlowPeople people;
+    people.install(ctx());
+    // The signed-in client made its own number manager: the page reads the fixture's again.
+    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    int owner = 0, other = 0;
+    std::string name = "Ann Lee";
+    TKD_FAKE_ON(tkd_zaz_ul_findUser, [&owner](void*, uint64_t id) -> void* { return id == 77 ? &owner : nullptr; });
+    TKD_FAKE_ON(tkd_zaz_user_info, [&owner, &name](void* u) {
+        tkd_zaz_UserInfo i{};
+        if (u == &owner) {
+            i.uid = 77;
+            i.name = TKDFake::Core::instance().make<TKDFake::Other>().view(name);
+        }
+        return i;
+    });
+    rows = {{2, "+1 646 555 0102", "", 77, 2, 1, 0}};
+    ShownPage shown(ctx());
+    EXPECT_TRUE(shown.secondLine("Ann Lee"));
+    ASSERT_NE(link.onUserChanged, nullptr);
+    QPointer<QWidget> before = shown.body;
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&other));
+    ShownPage::settle();
+    EXPECT_EQ(shown.body, before) << "a user the page does not show changes nothing";
+    name = "Ann Lee-Park";
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&owner));
+    ShownPage::settle();
+    EXPECT_NE(shown.body, before);
+    EXPECT_TRUE(shown.secondLine("Ann Lee-Park"));
+}
+
+TEST_F(NumbersTest, ANumberRowShowsItsFlagAndNamesALoadedSubscriptionOwnerByItsOwnName)
+{
+    // The session's list holds subscription 500 ("Sales Flow"), loaded or not yet.
+    bool loaded = true;
+    TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return id == 500 ? int32_t(0) : int32_t(-1); });
+    TKD_FAKE_ON(tkd_sl_at, [&loaded](void*, int32_t) {
+        static const std::string first = "Sales Flow";
+        tkd_SubscriptionInfo info{};
+        info.id = 500;
+        info.firstName = tkd_EString{first.data(), int32_t(first.size()), 0};
+        info.isReady = loaded ? 1 : 0;
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    struct Case {
+        const char* what;
+        uint64_t owner;
+        bool loaded;
+        QString shown;
+    } cases[] = {
+        {"a loaded subscription", 500, true, "Sales Flow  #Front"},
+        {"a subscription not yet loaded goes by its user", 500, false, "#500  #Front"},
+        {"nobody", 0, true, "Not assigned  #Front"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loaded = c.loaded;
+        ZazPNMNumber n = number(7, "+1 415 555 0107", c.owner, 1, "Front");
+        n.country = "US";
+        std::unique_ptr<QWidget> row(PhoneNumberWidget::build(ctx(), n, nullptr, true));
+        EXPECT_TRUE(row->findChild<QWidget*>("phoneNumberFlag")) << "the country flag";
+        EXPECT_TRUE(has(*row, c.shown));
+    }
+}
+
+TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGroupsThenNotAssigned)
+{
+    CallFlowSupport::FlowPeople people;
+    people.groups = {{501, "Sales", CallFlowSupport::FlowPeople::kMe}, {502, "Others", 77}};
+    people.install(ctx());
+    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    TKD_FAKE_ON(tkd_zaz_user_uid, [](void*) -> uint64_t { return CallFlowSupport::FlowPeople::kMe; });
+    TKD_FAKE_ON(tkd_zaz_cnt_userInfo, [&people](void* contact, void*) {
+        static const std::string last = "Team";
+        tkd_zaz_ContactInfo info{};
+        for (auto& g : people.groups)
+            if (&g == contact) {
+                info.userId = g.id;
+                info.firstName = tkd_EString{g.name.data(), int32_t(g.name.size()), 0};
+                info.lastName = tkd_EString{last.data(), int32_t(last.size()), 0};
+            }
+        return info;
+    });
+    // The persona (1), a flow (43) and a subscription of someone else's (user id 9).
+    struct Sub {
+        uint64_t id, user;
+        std::string name;
+    };
+    static const std::vector<Sub> subs = {{1, 0, "Me"}, {43, 0, "Sales Flow"}, {44, 9, "Their line"}};
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(subs.size()); });
+    TKD_FAKE_ON(tkd_sl_at, [](void*, int32_t i) {
+        tkd_SubscriptionInfo info{};
+        info.id = subs[size_t(i)].id;
+        info.userId = subs[size_t(i)].user;
+        info.firstName = tkd_EString{subs[size_t(i)].name.data(), int32_t(subs[size_t(i)].name.size()), 0};
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 1);
+    auto page = std::make_shared<PNMPage>(ctx());
+    page->selection().select(number(2, "+1 646 555 0102", 43));
+    std::vector<std::string> shown;
+    for (const auto& item : page->_assignList())
+        shown.push_back(item.text.toStdString() + "=" + item.key.toStdString() + (item.selected ? "*" : ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Me=1", "Sales Team=501", "Sales Flow=43*", "Not assigned=0"}));
+    bool logged = false;
+    for (const auto& l : TKDFake::Core::instance().logs()) logged = logged || l.text == "Persona 43 not found";
+    EXPECT_TRUE(logged) << "a flow has no persona: its groups are not looked for";
+}
+
+TEST_F(NumbersTest, RecentlyDeletedNumbersScrollInTheirOwnListUnderTheAlertBelowTheOthers)
+{
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    for (int i = 0; i < 5; ++i) rows.push_back({uint64_t(10 + i), "+44 20 7946 01" + std::to_string(10 + i), "", 0, 2, 0, 600});
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    w->resize(1000, 700);
+    UiFixture::onWhite(*w);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* list = w->findChild<QWidget*>("pnmDeletedList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->maximumHeight(), PNMPage::kDeletedListHeight);
+    EXPECT_LE(list->height(), PNMPage::kDeletedListHeight);
+    EXPECT_TRUE(list->findChild<QWidget*>("pnmRestore.+44 20 7946 0114")) << "all five in the list";
+    EXPECT_FALSE(list->findChild<QWidget*>("pnmNumber.+1 646 555 0102"));
+    EXPECT_TRUE(hasIcon(*w, "assets/img/alert-circle.svg"));
+    UiSupport::UiFixture::grab(*w, "numbers-page-deleted");
+    rows.resize(1);
+    w.reset(stack.createWidget(nullptr));
+    EXPECT_FALSE(w->findChild<QWidget*>("pnmDeletedList"));
+    EXPECT_TRUE(w->findChild<QWidget*>("pnmChangeSubscriptionLink"));
+    stack.dispose();
+}
+
+TEST_F(NumbersTest, TheAssignedCardFoldsOpenAndShutOver450msAsItsChevronTurnsHalfATurn)
+{
+    rows = {{2, "+1 646 555 0102", "", 9, 2, 1, 0}, {3, "+1 646 555 0103", "Desk", 9, 2, 1, 0}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto& clock = *static_cast<TKD::ManualScheduler*>(&ctx().scheduler());
+    auto* clip = dialog.findChild<QWidget*>("pnmAssignedClip");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(page->assignedCollapsed());
+    EXPECT_EQ(page->turns(), 0);
+    EXPECT_EQ(clip->sizeHint().height(), 0);
+    QTest::mouseClick(dialog.findChild<QWidget*>("pnmAssignedHeader"), Qt::LeftButton);
+    EXPECT_FALSE(page->assignedCollapsed());
+    EXPECT_EQ(page->turns(), 0.5);
+    clock.advance(PNMAssignNumberPage::kExpandMs / 2);
+    EXPECT_GT(page->assignedOpen(), 0.5) << "fast out";
+    EXPECT_LT(page->assignedOpen(), 1.0);
+    clock.advance(PNMAssignNumberPage::kExpandMs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->assignedOpen(), 1.0);
+    auto* row = dialog.findChild<QWidget*>("pnmAction.+1 646 555 0103");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isVisibleTo(&dialog));
+    EXPECT_GT(clip->sizeHint().height(), 0);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents(); // the layouts above follow, level by level
+    EXPECT_EQ(clip->height(), clip->sizeHint().height()) << "the card grew to its rows";
+    UiSupport::UiFixture::grab(dialog, "numbers-assign-open");
+    QTest::mouseClick(dialog.findChild<QWidget*>("pnmAssignedHeader"), Qt::LeftButton);
+    EXPECT_TRUE(page->assignedCollapsed());
+    EXPECT_EQ(page->turns(), 0.0);
+    clock.advance(PNMAssignNumberPage::kExpandMs); // its frames run on the window's ticker
+    clock.advance(PNMAssignNumberPage::kExpandMs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->assignedOpen(), 0.0);
+    EXPECT_EQ(clip->sizeHint().height(), 0);
+    EXPECT_FALSE(row->isVisibleTo(&dialog));
 }

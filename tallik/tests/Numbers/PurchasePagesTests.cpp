@@ -7,6 +7,7 @@
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/Veil.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
@@ -63,6 +64,11 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     dialog.pages().pushPage(confirm);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-confirm.png"));
+    auto* fee = dialog.findChild<QLabel*>("pnmConfirmFee");
+    ASSERT_TRUE(fee) << "the one time activation fee";
+    EXPECT_EQ(fee->text(), "$2.50");
+    EXPECT_EQ(fee->font().pixelSize(), PNMByNumberConfirmPage::kFeePx);
+    EXPECT_EQ(fee->font().weight(), QFont::Bold);
     confirm->buy();
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_addNumber");
     ASSERT_TRUE(call);
@@ -285,4 +291,37 @@ TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResult
     EXPECT_EQ(field->text(), "555");
     EXPECT_NE(dialog.findChild<QWidget*>("pnmBuyMatch"), nullptr); // the match type follows the first digit
     UiSupport::UiFixture::grab(dialog, "numbers-buy-typed");
+}
+
+TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderTheVeilWhileARequestRuns)
+{
+    int32_t pending = 0;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
+        "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    TKD::Zaz::Api::ZazPNMAvailableNumber offer{"US", "+1 415 555 0199", 0, 0};
+    auto confirm = std::make_shared<PNMByNumberConfirmPage>(ctx(), offer, nullptr, true);
+    Tallik::Utils::ViewController stack(ctx(), confirm);
+    // The kit's widgets have no meta-object: a veil is found by its type.
+    auto veiled = [](QWidget& w) {
+        if (dynamic_cast<Tallik::Widgets::Veil*>(&w)) return true;
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if (dynamic_cast<Tallik::Widgets::Veil*>(c)) return true;
+        return false;
+    };
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    EXPECT_TRUE(w->findChild<QWidget*>("pnmConfirmFlag"));
+    auto* terms = dynamic_cast<Tallik::Login::RunsText*>(w->findChild<QWidget*>("termsOfServiceLink"));
+    ASSERT_TRUE(terms) << "the terms-of-service link under the button";
+    EXPECT_EQ(terms->text(), "Terms of Service");
+    EXPECT_FALSE(veiled(*w));
+    pending = 1;
+    w.reset(stack.createWidget(nullptr));
+    auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    ASSERT_TRUE(veil) << "the page waits under the veil";
+    EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmConfirm"));
+    w->resize(600, 520);
+    onWhite(*w);
+    grab(*w, "numbers-confirm-pending");
+    w.reset();
+    stack.dispose();
 }

@@ -1,5 +1,8 @@
 #include "TKDFake/Core.h"
+#include "TKD/ManualScheduler.h"
 #include "Tallik/Settings/UpdateDialog.h"
+#include "Tallik/Settings/UpdateSettings.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
@@ -50,4 +53,38 @@ TEST_F(UpdateDialogTest, OneProposalAtATimeNeverOverAnotherPopupAndLaterClosesIt
     EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/update-dialog.png"));
     EXPECT_TRUE(dialog.findChild<QWidget*>("groupPrimary.Update now"));
     EXPECT_TRUE(dialog.findChild<QWidget*>("updateLater"));
+}
+
+TEST_F(UpdateDialogTest, ADownloadShowsItsRingAtTheProgressInTheDialogAndTheSection)
+{
+    int32_t progress = -1;
+    TKD_FAKE_ON(tkd_us_progress, [&progress] { return progress; });
+    TKD_FAKE_ON(tkd_us_getNewVersion, [this](tkd_string* str) { ctx().tkd.strcpy(str, QString("9.1.0")); });
+    UpdateDialog dialog(ctx());
+    Tallik::Settings::UpdateSettings section(ctx());
+    EXPECT_FALSE(dialog.findChild<QWidget*>("updateDialogProgress"));
+    EXPECT_FALSE(section.findChild<QWidget*>("updateProgress"));
+    dialog.updateNow();
+    section.startUpdate();
+    progress = 40;
+    static_cast<TKD::ManualScheduler*>(&ctx().scheduler())->advance(Tallik::Settings::UpdateSettings::kPollMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* shown : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&section)}) {
+        auto* ring = dynamic_cast<Tallik::Widgets::Spinner*>(
+            shown->findChild<QWidget*>(shown == &dialog ? "updateDialogProgress" : "updateProgress"));
+        ASSERT_TRUE(ring) << "the ring of the download";
+        ASSERT_TRUE(ring->value().has_value());
+        EXPECT_DOUBLE_EQ(*ring->value(), 0.4);
+        EXPECT_EQ(ring->size(), QSize(36, 36));
+    }
+    EXPECT_FALSE(dialog.findChild<QWidget*>("updateLater"));
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    grab(dialog, "update-dialog-progress");
+    section.resize(480, 260);
+    onWhite(section);
+    section.show();
+    QCoreApplication::processEvents();
+    grab(section, "update-settings-progress");
 }

@@ -432,7 +432,7 @@ void DropBoxFilesScreen::uploadFile()
     if (shown.picker)
         shown.picker(done);
     else
-        Utils::ImagePicker::openDialog(ctx, "All files (*)", done);
+        Utils::ImagePicker::openDialog(ctx, "All files (*)", done, "Choose file to upload");
 }
 
 void DropBoxFilesScreen::uploadChosen(const QString& path)

@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/ProgressOverlay.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
@@ -160,6 +161,14 @@ void DropBoxLoginScreen::rebuild()
     column->setContentsMargins(40, 16, 40, 24);
     column->setSpacing(12);
     const bool db = m_mode == Mode::dropBox;
+    // The banner, the texts and both buttons lie under the busy veil while the link steps or a
+    // check of the mode's account run.
+    auto* content = new QWidget;
+    content->setObjectName("dropBoxLoginContent");
+    auto* outer = column;
+    column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
     column->addWidget(new AssetIcon(m_ctx, "assets/img/dropbox_connect_banner.svg", {200, 200}), 0, Qt::AlignHCenter);
     auto* heading = KitLabel::make(db ? "Link your Dropbox account" : "Link your Dropbox Sign account",
                                    KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
@@ -193,6 +202,8 @@ void DropBoxLoginScreen::rebuild()
                              });
     create->setObjectName("dropBoxCreate");
     column->addWidget(create, 0, Qt::AlignHCenter);
+    column = outer;
+    column->addWidget(ProgressOverlay::optimized(m_ctx, content, busy()));
     if (m_linking) {
         auto* wait = KitLabel::make("Waiting for the link in your browser...", KitFont::regular(13),
                                     QColor::fromRgba(KitColors::accent));

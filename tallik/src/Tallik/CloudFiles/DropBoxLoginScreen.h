@@ -2,8 +2,9 @@
 // Tallik::CloudFiles::DropBoxLoginScreen: the sign-in dialog of the cloud storage or the
 // e-signature account (one at a time): "Link your Dropbox account" with "I already have Dropbox",
 // which opens the service's authorize address in the browser and asks every 5 s whether the
-// account is linked (busy meanwhile), and "Create new Dropbox account" (the sign-up page of the
-// setting TK_DROPBOX_SIGNUP_URL or TK_DROPBOX_SIGN_SIGNUP_URL, nothing without one). Whatever its
+// account is linked (the banner, texts and buttons under the busy veil meanwhile), and "Create
+// new Dropbox account" (the sign-up page of the setting TK_DROPBOX_SIGNUP_URL or
+// TK_DROPBOX_SIGN_SIGNUP_URL, nothing without one). Whatever its
 // mode, it closes itself once either account is linked (a new cloud link gets its upload folder)
 // and tells an account check's failure other than "no linked account" ("Access denied to ...");
 // a failed authorize address shows "Authentication failed" with the service's error.

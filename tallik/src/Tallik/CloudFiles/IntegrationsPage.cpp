@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "TallikRest/AccessToken.h"
 
 #include <QHBoxLayout>
@@ -120,8 +121,10 @@ QWidget* IntegrationsPage::card(bool sign)
     const bool loading = sign ? util.signLoading() : util.dropBoxLoading();
     const bool linked = sign ? util.signLoggedIn() : util.dropBoxLoggedIn();
     if (loading) {
-        row->addWidget(KitLabel::make("Verifying...", KitFont::regular(14), QColor::fromRgba(KitColors::grey)), 0,
-                       Qt::AlignCenter);
+        card->setFixedHeight(kLoadingHeight);
+        QWidget* wait = WaitIndicator::build(m_ctx, kLoadingRing);
+        wait->setObjectName("integrationLoading");
+        row->addWidget(wait, 0, Qt::AlignCenter);
         return card;
     }
     auto* texts = new QVBoxLayout;

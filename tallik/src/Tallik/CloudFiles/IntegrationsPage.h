@@ -15,6 +15,10 @@ namespace Tallik::CloudFiles {
 
 class IntegrationsPage : public Utils::ViewPage, public TKL::Dropbox::DropBoxUtilObserver {
 public:
+    // A card whose check runs: its height and the ring's size.
+    static constexpr int kLoadingHeight = 80;
+    static constexpr int kLoadingRing = 32;
+
     explicit IntegrationsPage(TKD::UiContext& ctx);
     ~IntegrationsPage() override;
     QString title() const override { return "Integrations"; }

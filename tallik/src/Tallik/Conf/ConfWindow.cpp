@@ -8,6 +8,7 @@
 #include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Conf/ParticipantLobby.h"
+#include "Tallik/Settings/VideoSettings.h"
 
 #include <QVBoxLayout>
 
@@ -38,6 +39,8 @@ void ConfWindow::initWindow(TKD::UiContext& ctx)
 {
     Shared& s = shared(ctx);
     ConfViewsInstall::install(ctx);
+    // The video settings of this window hand their camera to its active call.
+    Settings::VideoSettings::setWindowCall(ctx, [&ctx] { return shared(ctx).activeCall; });
     std::shared_ptr<TKD::TkdCSListImpl> list;
     try {
         list = TKD::TkdCSListImpl::create(ctx, ctx.channel.queue(), false);

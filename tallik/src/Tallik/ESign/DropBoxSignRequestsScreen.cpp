@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Tallik::ESign {
@@ -194,7 +193,7 @@ void DropBoxSignRequestsScreen::downloadDoc(const DBSSignRequest& request)
                 if (bytes && !bytes->isEmpty()) {
                     QString why;
                     if (TallikUtils::SavedFile::write(path, *bytes, why)) {
-                        ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
+                        ctx.main.openFile(ctx.tkd.tmpStr1(path));
                     } else {
                         ctx.log.error("Dropbox Sign: the document could not be written: " + why);
                         TallikWarningDialog::show(ctx, TallikUtils::SavedFile::notSavedText("the document", path, why),

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <any>
@@ -222,7 +221,7 @@ void DropboxSignTemplatesScreen::preview(const DBSSignTemplate& signTemplate)
                 auto file = std::make_shared<CloudFiles::PrivateTempFile>(ctx.tkd.tmpDir(), name);
                 if (file->ok() && file->write(*bytes)) {
                     ctx.single<Previews>().files.push_back(file);
-                    ctx.tkd.openUrl(QUrl::fromLocalFile(file->path()).toString());
+                    ctx.main.openFile(ctx.tkd.tmpStr1(file->path()));
                 } else {
                     ctx.log.error("Dropbox Sign: the template could not be written: " + file->error());
                 }

@@ -14,13 +14,81 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
+#include "Tallik/Style/AssetStore.h"
 
+#include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace Tallik::Numbers {
 
 using namespace Widgets;
+
+namespace {
+
+// A picture turned by a number of turns about its centre.
+class TurningIcon : public QWidget {
+public:
+    explicit TurningIcon(QPixmap picture) : m_picture(std::move(picture))
+    {
+        setFixedSize(m_picture.size() / m_picture.devicePixelRatio());
+    }
+    void setTurns(double turns)
+    {
+        m_turns = turns;
+        update();
+    }
+    double turns() const { return m_turns; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(m_turns * 360);
+        p.drawPixmap(QPointF(-width() / 2.0, -height() / 2.0), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_turns = 0;
+};
+
+// Shows the top part of its content: open (0..1) of the content's height.
+class ClipBox : public QWidget {
+public:
+    QWidget* content = nullptr;
+    void setOpen(double open)
+    {
+        m_open = open;
+        updateGeometry();
+        place();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize full = content ? content->sizeHint() : QSize();
+        return {full.width(), int(full.height() * m_open + 0.5)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place()
+    {
+        if (!content) return;
+        content->setGeometry(0, 0, width(), content->heightForWidth(width()) > 0 ? content->heightForWidth(width())
+                                                                                  : content->sizeHint().height());
+        content->setVisible(m_open > 0);
+    }
+    double m_open = 0;
+};
+
+} // namespace
 using TKD::Zaz::ZazPhoneNumberManager;
 using TKD::Zaz::ZazPNMNumber;
 
@@ -70,24 +138,35 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
     col->setContentsMargins(16, 12, 16, 12);
     col->setSpacing(16);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    QVBoxLayout* rowsColumn = col;
     if (reassign) {
         auto* head = new QWidget;
         auto* hl = new QHBoxLayout(head);
         hl->setContentsMargins(0, 0, 0, 0);
-        hl->addWidget(KitLabel::make("Already assigned numbers", KitFont::semibold(15),
-                                     QColor::fromRgba(KitColors::darkText)),
-                      1);
-        hl->addWidget(new AssetIcon(m_ctx,
-                                    "assets/img/chevron-down.svg",
-                                    {14, 14}));
+        auto* title = KitLabel::make("Already assigned numbers", KitFont::semibold(15),
+                                     QColor::fromRgba(KitColors::darkText));
+        title->setWordWrap(false);
+        hl->addWidget(title, 1);
+        auto* chevron = new TurningIcon(Style::AssetStore::of(m_ctx).pixmap("assets/img/chevron-down.svg", {14, 14}));
+        chevron->setObjectName("pnmAssignedChevron");
+        m_chevron = chevron;
+        hl->addWidget(chevron);
         auto* tap = new Widgets::TapBox(head, [this, weak] {
-            if (!weak.lock()) return;
-            m_assignedCollapsed = !m_assignedCollapsed;
-            update();
+            if (weak.lock()) toggleAssigned();
         });
         tap->setObjectName("pnmAssignedHeader");
         col->addWidget(tap);
-        if (m_assignedCollapsed) return card;
+        // The rows fold into a clip from the bottom, their top staying in place.
+        auto* clip = new ClipBox;
+        clip->setObjectName("pnmAssignedClip");
+        auto* rows = new QWidget(clip);
+        rowsColumn = new QVBoxLayout(rows);
+        rowsColumn->setContentsMargins(0, 0, 0, 0);
+        rowsColumn->setSpacing(16);
+        clip->content = rows;
+        m_assignedClip = clip;
+        m_assignedRows = rows;
+        col->addWidget(clip);
     }
     for (const ZazPNMNumber& n : numbers) {
         auto* badge = KitLabel::make(action.toUpper(), KitFont::semibold(11), QColor::fromRgba(KitColors::green));
@@ -111,9 +190,46 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
                 "This number is already in use. Are you sure you want to reassign it?", "Assign number", o);
         });
         tap->setObjectName("pnmAction." + n.number);
-        col->addWidget(PhoneNumberWidget::build(m_ctx, n, tap, reassign));
+        rowsColumn->addWidget(PhoneNumberWidget::build(m_ctx, n, tap, reassign));
     }
+    if (reassign) applyExpand();
     return card;
+}
+
+double PNMAssignNumberPage::assignedOpen() const
+{
+    if (!m_expand) return m_assignedCollapsed ? 0 : 1;
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.4, 0), QPointF(0.2, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve.valueForProgress(m_expand->value());
+}
+
+void PNMAssignNumberPage::toggleAssigned()
+{
+    if (!m_expand) {
+        m_expand = std::make_unique<Widgets::KitAnimation>(m_ctx.scheduler(), kExpandMs, 1.0, [this] { applyExpand(); });
+        m_expand->setValue(m_assignedCollapsed ? 0 : 1);
+    }
+    m_assignedCollapsed = !m_assignedCollapsed;
+    m_turns += m_assignedCollapsed ? -0.5 : 0.5;
+    m_expand->animateTo(m_assignedCollapsed ? 0 : 1);
+    applyExpand();
+}
+
+void PNMAssignNumberPage::applyExpand()
+{
+    const double open = assignedOpen();
+    if (auto* clip = static_cast<ClipBox*>(m_assignedClip.data()))
+        clip->setOpen(open);
+    // The chevron turns with the card: from the turns before the tap to the turns now.
+    if (auto* chevron = static_cast<TurningIcon*>(m_chevron.data())) {
+        const double from = m_turns + (m_assignedCollapsed ? 0.5 : -0.5);
+        const double progress = m_assignedCollapsed ? 1 - open : open;
+        chevron->setTurns(m_expand ? from + (m_turns - from) * progress : m_turns);
+    }
 }
 
 QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 
+#include "Tallik/Login/TermsOfServiceLink.h"
+
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
@@ -8,6 +10,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Login/TermsOfServiceLink.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Link.h"
@@ -280,6 +283,8 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
             auto* row = new QWidget;
             auto* rl = new QHBoxLayout(row);
             rl->setContentsMargins(12, 8, 12, 8);
+            rl->setSpacing(10);
+            rl->addWidget(Pnv::CountryFlag::build(m_ctx, n.countryCode, 20, 15));
             rl->addWidget(text(n.number, 15, KitColors::darkText, true), 1);
             if (n.price > 0) {
                 if (n.isPremium()) rl->addWidget(text("Premium", 12, KitColors::orange, true));
@@ -360,7 +365,17 @@ QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* p
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(24, 24, 24, 24);
     l->setSpacing(12);
-    l->addWidget(text(m_number.number, 26, KitColors::darkText, true), 0, Qt::AlignHCenter);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addStretch();
+    QWidget* flag = Pnv::CountryFlag::build(m_ctx, m_number.countryCode, 20, 15);
+    flag->setObjectName("pnmConfirmFlag");
+    head->addWidget(flag);
+    QLabel* number = text(m_number.number, 26, KitColors::darkText, true);
+    number->setWordWrap(false);
+    head->addWidget(number);
+    head->addStretch();
+    l->addLayout(head);
     l->addWidget(text(free ? "Your subscription allows you add this number for free. \nThis number is yours as long as "
                              "you keep Tallik subscription."
                            : "Your subscription allows you to buy this number for a one time activation fee. \nThis "
@@ -368,17 +383,27 @@ QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* p
                       15, KitColors::darkText));
     if (!free) {
         l->addWidget(text("One time activation fee:", 14, KitColors::grey), 0, Qt::AlignHCenter);
-        l->addWidget(text(TKD::Zaz::ZazNLCEntry::strPriceNew(m_number.price), 40, KitColors::darkText, true), 0,
-                     Qt::AlignHCenter);
+        auto* fee = KitLabel::make(TKD::Zaz::ZazNLCEntry::strPriceNew(m_number.price), KitFont::bold(kFeePx),
+                                   QColor::fromRgba(KitColors::darkText));
+        fee->setObjectName("pnmConfirmFee");
+        l->addWidget(fee, 0, Qt::AlignHCenter);
     }
     auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
     const bool pending = m && m->isHavePendingRequest();
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    l->addWidget(Widgets::TapBox::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
+    auto* button = Widgets::TapBox::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
         if (weak.lock()) buy();
-    }));
+    });
+    button->setFixedWidth(PNMBuyNumberPage::kResultsWidth);
+    l->addWidget(button, 0, Qt::AlignHCenter);
+    l->addWidget(Login::TermsOfServiceLink::build(m_ctx), 0, Qt::AlignHCenter);
     l->addStretch();
-    return box;
+    // While a request runs the whole page waits under the veil, which takes the taps.
+    if (!pending) return box;
+    box->setParent(nullptr);
+    QWidget* veiled = WaitIndicator::overlay(m_ctx, kConfirmWaitSize, WaitIndicator::kVeilAlpha, box);
+    veiled->setParent(parent);
+    return veiled;
 }
 
 } // namespace Tallik::Numbers

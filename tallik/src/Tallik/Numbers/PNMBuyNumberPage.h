@@ -60,6 +60,8 @@ private:
 
 class PNMByNumberConfirmPage : public PNMDialogPage {
 public:
+    static constexpr int kConfirmWaitSize = 75;
+    static constexpr int kFeePx = 100;
     PNMByNumberConfirmPage(TKD::UiContext& ctx, TKD::Zaz::Api::ZazPNMAvailableNumber number,
                            PNMBuyNumberPage::OnAdded onAdded, bool assignToSelf);
     ~PNMByNumberConfirmPage() override;

@@ -1,5 +1,6 @@
 #include "Tallik/Numbers/PNMPage.h"
 
+#include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -22,6 +23,7 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QHBoxLayout>
@@ -66,17 +68,24 @@ PNMPage::PNMPage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
     if (auto* m = manager())
         m_listener = m->createListener([this] { _onPNMChanged(); }, [this](uint32_t) { update(); },
                                        [this](const TKD::Zaz::Api::ZazError& e) { _onPNMRequestFailed(e); });
+    // An owner shown by name or picture redraws the page when it changes.
+    m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, [this](tkd_zaz_user* user) {
+        if (m_shownUsers.count(user)) update();
+    });
 }
 
 PNMPage::~PNMPage()
 {
     if (auto* m = manager(); m && m_listener) m->removeListener(m_listener);
+    if (m_usersListener) TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
 }
 
 void PNMPage::onPageDispose()
 {
     if (auto* m = manager(); m && m_listener) m->removeListener(m_listener);
     m_listener.reset();
+    if (m_usersListener) TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
+    m_usersListener.reset();
     ViewPage::onPageDispose();
 }
 
@@ -85,7 +94,7 @@ TKD::Zaz::ZazPhoneNumberManager* PNMPage::manager() const
     return TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
 }
 
-QString PNMPage::ownerName(uint64_t owner) const
+QString PNMPage::ownerName(uint64_t owner)
 {
     if (owner == 0) return {};
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
@@ -94,6 +103,7 @@ QString PNMPage::ownerName(uint64_t owner) const
     auto user = persona->usersList()->findUser(owner);
     if (!user) return QString("#%1").arg(owner);
     user->load();
+    if (user->handle()) m_shownUsers.insert(user->handle());
     return user->name();
 }
 
@@ -216,7 +226,11 @@ QWidget* PNMPage::deletedBlock(const Number& n)
     auto* restore = new Widgets::TapBox(text("Restore", 13, KitColors::accent, true), [this, weak, n] {
         if (!weak.lock()) return;
         auto* m = manager();
-        if (!m || !m->isAbleBuyMoreNumbers()) return;
+        if (!m) return;
+        if (!m->isAbleBuyMoreNumbers()) {
+            PNMChangeSubscriptionPage::showDialog(m_ctx);
+            return;
+        }
         TallikConfirmDialog::Options o;
         o.yesText = "Restore";
         o.noText = "No";
@@ -282,26 +296,103 @@ QWidget* PNMPage::leftColumn()
         tap->setObjectName("pnmSlot");
         l->addWidget(tap);
     }
-    if (!groups.released.empty()) {
-        l->addWidget(text("Recently deleted numbers", 14, KitColors::darkText, true));
-        l->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
-        for (const auto& n : groups.released) l->addWidget(deletedBlock(n));
-    }
-    {
+    auto changeLink = [this] {
         TKD::UiContext& ctx = m_ctx;
         auto* change = new Widgets::TapBox(text("+ change subscription/buy numbers", 14, KitColors::accent, true),
                                             [&ctx] { PNMChangeSubscriptionPage::showDialog(ctx); });
         change->setObjectName("pnmChangeSubscriptionLink");
-        l->addWidget(change);
+        return change;
+    };
+    auto scrolling = [](QWidget* content) {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(content);
+        return scroll;
+    };
+    if (groups.released.empty()) {
+        l->addWidget(changeLink());
+        l->addStretch();
+        QScrollArea* scroll = scrolling(column);
+        scroll->setFixedWidth(kLeftWidth);
+        return scroll;
     }
+    // The list above scrolls in the height the recently deleted numbers leave it.
     l->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(column);
-    scroll->setFixedWidth(340);
-    return scroll;
+    auto* left = new QWidget;
+    left->setFixedWidth(kLeftWidth);
+    auto* v = new QVBoxLayout(left);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(scrolling(column), 1);
+    auto* deleted = new QWidget;
+    auto* d = new QVBoxLayout(deleted);
+    d->setContentsMargins(16, 0, 16, 16);
+    d->setSpacing(8);
+    auto* divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette pal = divider->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
+    divider->setPalette(pal);
+    d->addWidget(divider);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", {16, 16}, QColor::fromRgba(KitColors::errorText)));
+    head->addWidget(text("Recently deleted numbers", 14, KitColors::darkText, true), 1);
+    d->addLayout(head);
+    d->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
+    auto* blocks = new QWidget;
+    auto* b = new QVBoxLayout(blocks);
+    b->setContentsMargins(0, 0, 0, 0);
+    b->setSpacing(8);
+    for (const auto& n : groups.released) b->addWidget(deletedBlock(n));
+    QScrollArea* list = scrolling(blocks);
+    list->setObjectName("pnmDeletedList");
+    list->setMaximumHeight(kDeletedListHeight);
+    d->addWidget(list);
+    d->addWidget(changeLink());
+    v->addWidget(deleted);
+    return left;
+}
+
+std::vector<Widgets::ComboBoxItem> PNMPage::_assignList()
+{
+    const uint64_t owner = m_sel.chosenOwner();
+    std::vector<ComboBoxItem> items;
+    auto row = [&](const QString& name, uint64_t id) {
+        items.push_back({name, QString::number(id), id == owner});
+    };
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    // The groups that the persona of a subscription owns, in its user's order.
+    auto addGroups = [&](uint64_t subscriptionId) {
+        std::shared_ptr<TKD::Zaz::ZazPersona> persona;
+        if (client)
+            for (const auto& p : client->personas())
+                if (p->uid() == subscriptionId) persona = p;
+        if (!persona) return m_ctx.log.panic("Persona " + QString::number(subscriptionId) + " not found");
+        auto user = persona->user();
+        if (!user || !persona->usersList()) return;
+        const uint64_t uid = TKD::Zaz::ZazUser::uidOf(m_ctx, user->handle());
+        for (uint32_t i = 0; i < user->groupsCount(); ++i) {
+            const uint64_t gid = user->groupId(i);
+            if (persona->usersList()->groupOwner(gid) != uid) continue;
+            const auto g = persona->usersList()->groupInfo(gid);
+            QString name = g.info.firstName;
+            if (!g.info.lastName.isEmpty()) name += " " + g.info.lastName;
+            row(name, g.info.userId);
+        }
+    };
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx))
+        for (int32_t i = 0; i < list->listSize(); ++i) {
+            const TKD::TkdSubscription s = list->at(i);
+            if (s.userId != 0) continue;
+            row(s.fullName, s.subscriptionId);
+            addGroups(s.subscriptionId);
+        }
+    row("Not assigned", 0);
+    return items;
 }
 
 QWidget* PNMPage::details()
@@ -317,26 +408,7 @@ QWidget* PNMPage::details()
     const uint64_t owner = m_sel.chosenOwner();
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* owners = new ComboBox(
-        m_ctx, owner ? ownerName(owner) : "Not assigned",
-        [this, owner] {
-            std::vector<ComboBoxItem> items;
-            auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-            if (client)
-                for (const auto& p : client->personas()) {
-                    auto user = p->user();
-                    if (!user) continue;
-                    user->load();
-                    items.push_back({user->name(), QString::number(user->userId()), user->userId() == owner});
-                    for (uint32_t i = 0; i < user->groupsCount(); ++i) {
-                        const uint64_t gid = user->groupId(i);
-                        if (!p->usersList() || p->usersList()->groupOwner(gid) != user->userId()) continue;
-                        const auto g = p->usersList()->groupInfo(gid);
-                        items.push_back({g.info.displayName(), QString::number(g.info.userId), g.info.userId == owner});
-                    }
-                }
-            items.push_back({"Not assigned", "0", owner == 0});
-            return items;
-        },
+        m_ctx, owner ? ownerName(owner) : "Not assigned", [this] { return _assignList(); },
         [this, weak](const QString& key) {
             if (!weak.lock()) return;
             m_sel.chooseOwner(key.toULongLong());
@@ -354,10 +426,12 @@ QWidget* PNMPage::details()
     name->setObjectName("pnmName");
     name->setFont(KitFont::regular(15));
     name->setMinimumHeight(40);
+    // Only the apply button follows the typed name: the field keeps its focus and the keys typed.
     QObject::connect(name, &QLineEdit::textEdited, name, [this, weak](const QString& t) {
         if (!weak.lock()) return;
+        const bool was = m_sel.changed();
         m_sel.setName(t);
-        update();
+        if (m_sel.changed() != was) updateTitle();
     });
     l->addWidget(name);
     l->addSpacing(12);
@@ -392,7 +466,8 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
         m_sel.applyPending(all);
     }
     m_found = false;
-    auto* row = new QWidget(parent);
+    m_shownUsers.clear();
+    auto* row = new QWidget;
     row->setObjectName("pnmPage");
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
@@ -410,7 +485,11 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
         l->addWidget(Utils::NotSelectedWidget::build("Number not selected", "select number to see more info"), 1);
     else
         l->addWidget(details(), 1, Qt::AlignTop | Qt::AlignHCenter);
-    return row;
+    // While a request runs the whole page waits under the veil.
+    QWidget* page = m && m->isHavePendingRequest() ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row)
+                                                   : row;
+    page->setParent(parent);
+    return page;
 }
 
 } // namespace Tallik::Numbers

@@ -3,12 +3,18 @@
 // numbers, the free purchase slots and the recently deleted numbers at the left; the selected
 // number's owner, name and "Delete number" at the right, saved with the title bar's apply button.
 // Reads the list from the phone-number manager at every build; shows the manager's failures of
-// load, save, release and restore under their titles (a failed load closes the page).
+// load, save, release and restore under their titles (a failed load closes the page); the whole
+// page waits under the veil while the manager has a request out. Typing a name redraws only the
+// title bar's apply button; a shown owner's change redraws the page.
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Numbers/PNMSelection.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
 
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -18,6 +24,11 @@ namespace Tallik::Numbers {
 
 class PNMPage : public Utils::ViewPage {
 public:
+    static constexpr int kWaitSize = 100;
+    static constexpr int kLeftWidth = 340;
+    // The recently deleted numbers scroll in at most this height.
+    static constexpr int kDeletedListHeight = 216;
+
     explicit PNMPage(TKD::UiContext& ctx);
     ~PNMPage() override;
 
@@ -33,6 +44,9 @@ public:
     void _onPNMChanged();
     void _onPNMRequestFailed(const TKD::TallikError& error);
     void save();
+    // The owner choices: each subscription the user manages (user id 0) followed by the groups its
+    // persona owns, then "Not assigned"; the chosen owner's row is marked.
+    std::vector<Widgets::ComboBoxItem> _assignList();
     bool errorShown() const { return m_errorShown; }
 
 private:
@@ -41,11 +55,14 @@ private:
     QWidget* numberBlock(const PNMSelection::Number& n);
     QWidget* deletedBlock(const PNMSelection::Number& n);
     QWidget* details();
-    QString ownerName(uint64_t owner) const;
+    QString ownerName(uint64_t owner);
 
     TKD::UiContext& m_ctx;
     PNMSelection m_sel;
     TKD::Zaz::ZazPhoneNumberManager::Listener m_listener;
+    TKD::Zaz::ZazUsersList::Listener m_usersListener;
+    // The native users whose names the current build shows.
+    std::set<tkd_zaz_user*> m_shownUsers;
     bool m_errorShown = false;
     bool m_found = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// Tallik::Numbers::PhoneNumberWidget: the row of one number: the number (semibold, grey unless
-// active), a second line of the owner ("Not assigned" for none) when asked and "#<name>", and a
-// trailing element at the right.
+// Tallik::Numbers::PhoneNumberWidget: the row of one number: the country flag, the number
+// (semibold, grey unless active), a second line of the owner ("Not assigned" for none; a loaded
+// subscription by its name, else the user of that id) when asked and "#<name>", and a trailing
+// element at the right.
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 
 #include <QWidget>

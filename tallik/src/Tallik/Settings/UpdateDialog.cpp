@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,8 +118,7 @@ void UpdateDialog::rebuild()
         later->setObjectName("updateLater");
         column->addWidget(later, 0, Qt::AlignHCenter);
     } else {
-        auto* p = KitLabel::make(QString::number(m_progress) + "%", KitFont::semibold(15),
-                                 QColor::fromRgba(KitColors::accent));
+        auto* p = UpdateSettings::progressRing(m_ctx, m_progress);
         p->setObjectName("updateDialogProgress");
         column->addWidget(p, 0, Qt::AlignHCenter);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Settings::UpdateDialog: the proposal of a newer version: "New version is available",
-// "Version <new>", "Update now" (then the download's percentage, polled every 40 ms) and "update
+// "Version <new>", "Update now" (then the download's progress ring, polled every 40 ms) and "update
 // later", which puts the next proposal off by a day. init installs it as the update service's
 // reminder; a proposal while the overlay layer shows anything waits for a later tick.
 #include "TKD/TkdListener.h"

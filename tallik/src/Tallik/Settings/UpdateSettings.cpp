@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,13 @@ using TKD::TkdUpdateService;
 bool UpdateSettings::isUpdateKnown(TKD::UiContext& ctx)
 {
     return TkdUpdateService::instance(ctx).isHaveUpdateUp();
+}
+
+Widgets::Spinner* UpdateSettings::progressRing(TKD::UiContext& ctx, int32_t percent)
+{
+    auto* ring = new Widgets::Spinner(ctx, kRingSize, 3, QColor::fromRgba(KitColors::accent));
+    ring->setValue(percent / 100.0);
+    return ring;
 }
 
 QWidget* UpdateSettings::newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing)
@@ -124,8 +132,7 @@ void UpdateSettings::rebuild()
                 trailing->setFixedSize(100, 36);
                 if (auto* text = trailing->findChild<QLabel*>()) text->setFixedHeight(36);
             } else {
-                trailing = KitLabel::make(QString::number(m_progress) + "%", KitFont::semibold(14),
-                                          QColor::fromRgba(KitColors::accent));
+                trailing = progressRing(m_ctx, m_progress);
                 trailing->setObjectName("updateProgress");
             }
             column->addWidget(newVersionBox(m_ctx, us.newVersion(), trailing));

@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Settings::UpdateSettings: the Updates section: the logo, "Tallik version <running>", and
-// "No updates available" or the new version with "Update" (the download's percentage once it
+// "No updates available" or the new version with "Update" (the download's progress ring once it
 // runs). Asks the update service to check when created; after "Update" it polls every 50 ms and
 // rebuilds when the progress or the updating flag changed.
 #include "TKD/TkdListener.h"
@@ -11,11 +11,16 @@ namespace TKD {
 class UiContext;
 }
 
+namespace Tallik::Widgets {
+class Spinner;
+}
+
 namespace Tallik::Settings {
 
 class UpdateSettings : public QWidget {
 public:
     static constexpr int kPollMs = 50;
+    static constexpr int kRingSize = 36;
     explicit UpdateSettings(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~UpdateSettings() override;
     // A version newer than the running one is known.
@@ -23,6 +28,8 @@ public:
     // The light blue box "New version is available", "Version <version>", trailing (may be null) at
     // the right.
     static QWidget* newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing);
+    // The download's ring, kRingSize across, at percent of a turn.
+    static Widgets::Spinner* progressRing(TKD::UiContext& ctx, int32_t percent);
     void rebuild();
     void startUpdate();
 

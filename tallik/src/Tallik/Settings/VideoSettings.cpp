@@ -23,6 +23,20 @@ namespace Tallik::Settings {
 
 using namespace Widgets;
 
+namespace {
+
+struct WindowCallSeam {
+    explicit WindowCallSeam(TKD::UiContext&) {}
+    VideoSettings::WindowCall call;
+};
+
+} // namespace
+
+void VideoSettings::setWindowCall(TKD::UiContext& ctx, WindowCall call)
+{
+    ctx.single<WindowCallSeam>().call = std::move(call);
+}
+
 VideoSettings::VideoSettings(TKD::UiContext& ctx, QWidget* parent) : VideoSettings(ctx, 0, parent)
 {
 }
@@ -76,9 +90,13 @@ VideoSettings::~VideoSettings()
     if (m_preview) m_preview->destroy();
     m_preview.reset();
     m_devices->onChanged = nullptr;
-    if (m_ctx.windowId() != 1) return;
-    TKD::TkdUserSession* user = TKD::TkdUserSession::current(m_ctx);
-    auto call = user ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(user->activeCall()) : nullptr;
+    std::shared_ptr<TKD::TkdCallSessionImpl> call;
+    if (m_ctx.windowId() == 1) {
+        TKD::TkdUserSession* user = TKD::TkdUserSession::current(m_ctx);
+        call = user ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(user->activeCall()) : nullptr;
+    } else if (auto* seam = m_ctx.findSingle<WindowCallSeam>(); seam && seam->call) {
+        call = seam->call();
+    }
     if (call && (call->sessionFlags() & TKD::TkdCallSessionImpl::kCameraOn)) {
         call->turnWebCam(false);
         call->turnWebCam(true);

@@ -3,11 +3,16 @@
 // window's native preview, refreshed every 30 ms, its texture fitted into the preview area with
 // rounded corners), "Video source" with the cameras of the media devices (the current one's
 // name, the first camera's when it has none; choosing one selects it by id), then the
-// virtual-background selector. The page form keeps the controls at most contentWidth wide. Going away, it turns the
-// main window's active call's camera off and on, so the call takes up the camera chosen here.
+// virtual-background selector. The page form keeps the controls at most contentWidth wide.
+// Going away, it turns the window's active call's camera off and on, so the call takes up the
+// camera chosen here: the main window's from the user session, another window's from the seam
+// its screens set (setWindowCall).
 #include "Tallik/Settings/MediaDevices.h"
 
 #include <QPointer>
+
+#include <functional>
+#include <memory>
 #include <QSize>
 #include <QWidget>
 
@@ -15,6 +20,7 @@
 #include <optional>
 
 namespace TKD {
+class TkdCallSessionImpl;
 class TkdVideoPreview;
 }
 
@@ -23,6 +29,9 @@ namespace Tallik::Settings {
 class VideoSettings : public QWidget {
 public:
     static constexpr int kRefreshMs = 30;
+    using WindowCall = std::function<std::shared_ptr<TKD::TkdCallSessionImpl>()>;
+    // The active call of a window other than the main one, as that window's screens know it.
+    static void setWindowCall(TKD::UiContext& ctx, WindowCall call);
     // The dialog form.
     explicit VideoSettings(TKD::UiContext& ctx, QWidget* parent = nullptr);
     // The page form.

@@ -99,7 +99,9 @@ void DropBoxLinking::stop()
     if (m_timer) m_ctx.scheduler().cancel(m_timer);
     m_timer = 0;
     if (m_authLink) m_authLink->dispose();
-    if (m_observing) DropBoxUtil::of(m_ctx).removeObserver(this);
+    // A window's state may be ending before its dialogs: then the link state is gone already.
+    if (m_observing)
+        if (auto* util = m_ctx.findSingle<DropBoxUtil>()) util->removeObserver(this);
     m_observing = false;
 }
 

@@ -78,7 +78,7 @@ void DropBoxSignItem::download(TKD::UiContext& ctx, const TKD::Zaz::ZazDropBoxSi
                 if (bytes && !bytes->isEmpty()) {
                     QString why;
                     if (TallikUtils::SavedFile::write(path, *bytes, why)) {
-                        ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
+                        ctx.main.openFile(ctx.tkd.tmpStr1(path));
                     } else {
                         ctx.log.error("Dropbox Sign: the document could not be written: " + why);
                         TallikWarningDialog::show(ctx, TallikUtils::SavedFile::notSavedText("the document", path, why),

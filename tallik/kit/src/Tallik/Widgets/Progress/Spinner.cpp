@@ -1,6 +1,7 @@
 #include "Tallik/Widgets/Progress/Spinner.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Widgets/Progress/CircularProgressPainter.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QPainter>
@@ -40,10 +41,19 @@ void Spinner::hideEvent(QHideEvent*)
     stop();
 }
 
+void Spinner::setValue(std::optional<double> value)
+{
+    m_value = value;
+    update();
+}
+
 void Spinner::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    WaitIndicator::paint(p, QRectF(rect()), m_stroke, m_color, m_ms);
+    if (!m_value) return WaitIndicator::paint(p, QRectF(rect()), m_stroke, m_color, m_ms);
+    const qreal inset = m_stroke / 2;
+    CircularProgressPainter::at(CircularProgressPainter::positionAt(int64_t(m_ms)), m_value, m_color, m_stroke)
+        .paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 } // namespace Tallik::Widgets

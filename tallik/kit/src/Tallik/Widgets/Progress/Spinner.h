@@ -1,6 +1,7 @@
 #pragma once
-// Tallik::Widgets::Spinner: the indeterminate circular indicator as a widget, turned on the
-// context's scheduler while shown; CircularProgressPainter draws it.
+// Tallik::Widgets::Spinner: the circular indicator as a widget, turned on the context's scheduler
+// while shown; indeterminate, or the arc of a value (0..1) once one is set. CircularProgressPainter
+// draws it.
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,8 @@ public:
     Spinner(TKD::UiContext& ctx, int size, qreal stroke, QColor color, QWidget* parent = nullptr);
     ~Spinner() override;
     uint64_t elapsedMs() const { return m_ms; }
+    void setValue(std::optional<double> value);
+    std::optional<double> value() const { return m_value; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -34,6 +37,7 @@ private:
     qreal m_stroke;
     QColor m_color;
     uint64_t m_ms = 0;
+    std::optional<double> m_value;
     std::optional<uint64_t> m_timer;
 };
 
