@@ -176,7 +176,10 @@ void ACLPreviewPage::onPageDeactivated()
 void ACLPreviewPage::onPageDispose()
 {
     stopSlide();
-    for (const auto& p : m_pages) p->onPageDispose();
+    for (const auto& p : m_pages) {
+        p->onPageDispose();
+        p->setHost({});
+    }
     ViewPage::onPageDispose();
 }
 
@@ -208,6 +211,8 @@ QWidget* ACLPreviewPage::createWidget(Utils::ViewController& controller, QWidget
 {
     if (g_shown >= int(m_pages.size())) g_shown = 0;
     const int shown = g_shown;
+    // The category pages open their pages on this page's controller and redraw through it.
+    for (const auto& p : m_pages) p->setHost(weak_from_this());
     auto* area = new PagerArea(m_offset, shown);
     area->setParent(parent);
     area->setObjectName("privacy.preview");

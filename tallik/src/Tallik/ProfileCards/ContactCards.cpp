@@ -1,5 +1,6 @@
 #include "Tallik/Contacts/ContactCards.h"
 
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 
@@ -27,9 +28,10 @@ bool ContactCards::hasContents(const Cards& cards)
     return !cards->contents().empty();
 }
 
-QWidget* ContactCards::layout(TKD::UiContext& ctx, const Cards& cards)
+QWidget* ContactCards::layout(TKD::UiContext& ctx, const Cards& cards, std::weak_ptr<Utils::ViewPage> page)
 {
-    return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
+    return new ProfileCards::UserGeneratedContentLayout(
+        ctx, cards, std::make_shared<ProfileCards::UGCPageViewContext>(ctx, std::move(page)));
 }
 
 } // namespace Tallik::Contacts
