@@ -315,3 +315,28 @@ TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
     EXPECT_EQ(tile->mapTo(row, QPoint()).x(), int(HomeView::kRowPadding)) << "inside the row's side padding";
     grab(home(), "home-tab-group-record");
 }
+
+// Another persona: the view that stays on screen lists that persona's user's groups (none here)
+// and follows that persona's contacts list, without waiting for a users-list event.
+TEST_F(HomeTab, AnotherPersonaShowsItsOwnUsersGroups)
+{
+    int user = 0, otherUser = 0, users = 0, other = 0;
+    TKD_FAKE_ON(tkd_zaz_per_user, [&](void* p) -> void* { return p == &other ? &otherUser : &user; });
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [&users](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_user_groupsCount, [&user](void* u) { return u == &user ? 1u : 0u; });
+    TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t) -> uint64_t { return 77; });
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [this](void*, uint64_t) -> void* { return handleOf(rows[2]); });
+    QPointer<HomeView> view = home().findChild<HomeView*>("homeView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->groups().size(), 1u);
+    EXPECT_NE(view->findChild<QWidget*>("home.groups"), nullptr);
+
+    auto persona = std::make_shared<TKD::Zaz::ZazPersona>(ctx(), reinterpret_cast<tkd_zaz_per*>(&other));
+    TKD::Zaz::ZazState::of(ctx()).selectPersona(persona);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(view) << "the home view stays";
+    EXPECT_TRUE(view->groups().empty());
+    EXPECT_EQ(view->findChild<QWidget*>("home.groups"), nullptr);
+}
