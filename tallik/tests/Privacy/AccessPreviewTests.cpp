@@ -4,9 +4,11 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
 #include "Tallik/Privacy/GroupPreviewPage.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -163,10 +165,13 @@ TEST_F(AccessPreviewTests, ACategoryPageOpensItsPagesOnThePreviewsStack)
     EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(area->currentPage().get()));
     ASSERT_EQ(area->pages().size(), 3u);
 
-    // Once the preview is gone its pages open nothing.
+    // Once the preview is gone its pages are removed (the cards let go) and open nothing.
     area->popToHome();
     settle();
     EXPECT_EQ(area->pages().size(), 1u);
+    auto card = std::dynamic_pointer_cast<Tallik::Contacts::ContactInfoPage>(page->pages().front());
+    ASSERT_TRUE(card && card->cards());
+    EXPECT_TRUE(card->cards()->disposed());
     auto push = page->pages().front()->pusher();
     push(std::make_shared<UiSupport::TitledPage>("Later"));
     EXPECT_EQ(area->pages().size(), 1u);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace Tallik::Privacy {
 
@@ -173,13 +174,25 @@ void ACLPreviewPage::onPageDeactivated()
     for (const auto& p : m_pages) p->onPageDeactivated();
 }
 
-void ACLPreviewPage::onPageDispose()
+void ACLPreviewPage::removeCategoryPages()
 {
     stopSlide();
+    if (std::exchange(m_pagesRemoved, true)) return;
     for (const auto& p : m_pages) {
-        p->onPageDispose();
+        p->onPageRemoved();
         p->setHost({});
     }
+}
+
+void ACLPreviewPage::onPageRemoved()
+{
+    removeCategoryPages();
+    ViewPage::onPageRemoved();
+}
+
+void ACLPreviewPage::onPageDispose()
+{
+    removeCategoryPages();
     ViewPage::onPageDispose();
 }
 
