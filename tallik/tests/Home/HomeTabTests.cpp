@@ -17,6 +17,8 @@
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -339,4 +341,45 @@ TEST_F(HomeTab, AnotherPersonaShowsItsOwnUsersGroups)
     ASSERT_TRUE(view) << "the home view stays";
     EXPECT_TRUE(view->groups().empty());
     EXPECT_EQ(view->findChild<QWidget*>("home.groups"), nullptr);
+}
+
+// With a page over the home view the results come and go with the search field's focus.
+TEST_F(HomeTab, OverAnotherPageTheResultsFollowTheFieldsFocus)
+{
+    type("a");
+    ASSERT_TRUE(home().popup()->isVisible());
+    home().openEntry(0);
+    settle();
+    ASSERT_EQ(pages().pages().size(), 2u);
+    QApplication::setActiveWindow(root());
+    home().searchInput()->field()->clearFocus();
+    settle();
+    EXPECT_FALSE(home().popup()->isVisible());
+    home().searchInput()->field()->setFocus();
+    ASSERT_TRUE(home().searchInput()->field()->hasFocus());
+    settle();
+    EXPECT_TRUE(home().popup()->isVisible()) << "the field took the focus";
+    home().searchInput()->field()->clearFocus();
+    settle();
+    EXPECT_FALSE(home().popup()->isVisible()) << "the field lost it";
+}
+
+// The results list keeps its place while the text stays (the filter reports again, the tab
+// rebuilds) and starts at the top for a new text.
+TEST_F(HomeTab, TheResultsKeepTheirPlaceUntilTheTextChanges)
+{
+    rows.clear();
+    for (int i = 0; i < 30; ++i) rows.push_back({.name = "Ann " + std::to_string(i), .uid = uint64_t(100 + i)});
+    type("ann");
+    auto bar = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the list replaced
+        return home().popup()->findChild<QScrollArea*>()->verticalScrollBar();
+    };
+    ASSERT_GT(bar()->maximum(), 100);
+    bar()->setValue(100);
+    home().onContactsListUpdated();
+    settle();
+    EXPECT_EQ(bar()->value(), 100);
+    type("ann 1");
+    EXPECT_EQ(bar()->value(), 0);
 }
