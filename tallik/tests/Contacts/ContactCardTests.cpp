@@ -3,9 +3,11 @@
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QVariantAnimation>
 
 using namespace Contacts;
@@ -299,4 +301,28 @@ TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)
     grab(area(), "contact-card-profile-cards");
     stack().popPage();
     EXPECT_TRUE(page->cards()->disposed());
+}
+
+// A card's "Show more" opens the card's full view on the contact card's own page stack.
+TEST_F(ContactCard, AProfileCardsShowMoreOpensItsViewOnTheCardsStack)
+{
+    static const std::string api = "https://api.test/v4/";
+    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    rows = {{.name = "Ann", .uid = 42, .abId = 3}};
+    auto page = open(0);
+    std::string links;
+    for (int i = 0; i < 12; ++i)
+        links += (i ? "," : "") + std::string(R"({"link":"https://ann.test/)") + std::to_string(i) + R"("})";
+    http().sent.back()->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                                    R"({"type":"links","alignment":"half_width","caption":"Web","links":[)" +
+                                        links + R"(]}]}}})");
+    settle();
+    QWidget* more = nullptr;
+    for (auto* w : area().page()->findChildren<QWidget*>("ugcExpand"))
+        if (w->isVisibleTo(area().page())) more = w;
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(stack().currentPage().get()));
+    EXPECT_EQ(stack().pages().size(), 3u);
 }

@@ -9,10 +9,12 @@ namespace {
 
 class Tile : public Contacts::ContactsFixture {
 protected:
-    ContactTile* tile(size_t i, double width, double height, ContactTile::Options options, bool showBio = true)
+    ContactTile* tile(size_t i, double width, double height, ContactTile::Options options, bool showBio = true,
+                      bool showStatus = false)
     {
         auto* t = new ContactTile(
-            ctx(), contactOf(i), height, [this](const auto& c) { tapped = c; }, showBio, false, width, options, root());
+            ctx(), contactOf(i), height, [this](const auto& c) { tapped = c; }, showBio, showStatus, width, options,
+            root());
         t->move(20, 20);
         t->show();
         return t;
@@ -69,4 +71,33 @@ TEST_F(Tile, ButtonsFollowTheAclAndTheKindAndThePanelOpensOnlyWithActions)
     QTest::mouseClick(inert, Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_TRUE(tapped);
     EXPECT_EQ(tapped->displayName(), "User");
+}
+
+// The status dot shows only for a user of the persona's roster (or the persona itself): flag bit 0
+// of the users list's user.
+TEST_F(Tile, TheStatusDotShowsOnlyForAUserInTheRoster)
+{
+    static int users = 0, user = 0;
+    static uint32_t flags = 0;
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_ul_findUser, [](void*, uint64_t id) -> void* { return id == 10 ? &user : nullptr; });
+    TKD_FAKE_ON(tkd_zaz_user_info, [](void*) {
+        tkd_zaz_UserInfo i{};
+        i.flags = flags;
+        return i;
+    });
+    auto& state = TKD::Zaz::ZazState::of(ctx());
+    state.init(state.client()->handle()); // the persona again, now with its users list
+    rows = {{.name = "User", .uid = 10}, {.name = "Other", .uid = 11}, {.name = "Tel", .number = "+1 555"}};
+    const struct {
+        size_t row;
+        uint32_t flags;
+        bool dot;
+    } cases[] = {{0, 1, true}, {0, 0, false}, {0, 2, false}, {1, 1, false}, {2, 1, false}};
+    for (const auto& c : cases) {
+        flags = c.flags;
+        auto* t = tile(c.row, 140, 182, {}, true, true);
+        EXPECT_EQ(t->findChild<QWidget*>("tileStatus") != nullptr, c.dot) << c.row << " " << c.flags;
+        delete t;
+    }
 }

@@ -17,6 +17,8 @@
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -314,4 +316,70 @@ TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->mapTo(row, QPoint()).x(), int(HomeView::kRowPadding)) << "inside the row's side padding";
     grab(home(), "home-tab-group-record");
+}
+
+// Another persona: the view that stays on screen lists that persona's user's groups (none here)
+// and follows that persona's contacts list, without waiting for a users-list event.
+TEST_F(HomeTab, AnotherPersonaShowsItsOwnUsersGroups)
+{
+    int user = 0, otherUser = 0, users = 0, other = 0;
+    TKD_FAKE_ON(tkd_zaz_per_user, [&](void* p) -> void* { return p == &other ? &otherUser : &user; });
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [&users](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_user_groupsCount, [&user](void* u) { return u == &user ? 1u : 0u; });
+    TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t) -> uint64_t { return 77; });
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [this](void*, uint64_t) -> void* { return handleOf(rows[2]); });
+    QPointer<HomeView> view = home().findChild<HomeView*>("homeView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->groups().size(), 1u);
+    EXPECT_NE(view->findChild<QWidget*>("home.groups"), nullptr);
+
+    auto persona = std::make_shared<TKD::Zaz::ZazPersona>(ctx(), reinterpret_cast<tkd_zaz_per*>(&other));
+    TKD::Zaz::ZazState::of(ctx()).selectPersona(persona);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(view) << "the home view stays";
+    EXPECT_TRUE(view->groups().empty());
+    EXPECT_EQ(view->findChild<QWidget*>("home.groups"), nullptr);
+}
+
+// With a page over the home view the results come and go with the search field's focus.
+TEST_F(HomeTab, OverAnotherPageTheResultsFollowTheFieldsFocus)
+{
+    type("a");
+    ASSERT_TRUE(home().popup()->isVisible());
+    home().openEntry(0);
+    settle();
+    ASSERT_EQ(pages().pages().size(), 2u);
+    QApplication::setActiveWindow(root());
+    home().searchInput()->field()->clearFocus();
+    settle();
+    EXPECT_FALSE(home().popup()->isVisible());
+    home().searchInput()->field()->setFocus();
+    ASSERT_TRUE(home().searchInput()->field()->hasFocus());
+    settle();
+    EXPECT_TRUE(home().popup()->isVisible()) << "the field took the focus";
+    home().searchInput()->field()->clearFocus();
+    settle();
+    EXPECT_FALSE(home().popup()->isVisible()) << "the field lost it";
+}
+
+// The results list keeps its place while the text stays (the filter reports again, the tab
+// rebuilds) and starts at the top for a new text.
+TEST_F(HomeTab, TheResultsKeepTheirPlaceUntilTheTextChanges)
+{
+    rows.clear();
+    for (int i = 0; i < 30; ++i) rows.push_back({.name = "Ann " + std::to_string(i), .uid = uint64_t(100 + i)});
+    type("ann");
+    auto bar = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the list replaced
+        return home().popup()->findChild<QScrollArea*>()->verticalScrollBar();
+    };
+    ASSERT_GT(bar()->maximum(), 100);
+    bar()->setValue(100);
+    home().onContactsListUpdated();
+    settle();
+    EXPECT_EQ(bar()->value(), 100);
+    type("ann 1");
+    EXPECT_EQ(bar()->value(), 0);
 }

@@ -4,11 +4,16 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
 #include "Tallik/Privacy/GroupPreviewPage.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+
+#include <QTest>
 
 #include <string>
 
@@ -135,6 +140,41 @@ TEST_F(AccessPreviewTests, ProfileCardsThatArriveLaterShowInThePreview)
                       R"({"type":"memo","alignment":"full_width","memo":"Open daily"}]}}})");
     settle();
     EXPECT_TRUE(cardsShown());
+}
+
+// A category page opens its pages on the preview's stack: a card's "Show more" shows the card's
+// full view above the preview, and the page a group preview opens goes there too.
+TEST_F(AccessPreviewTests, ACategoryPageOpensItsPagesOnThePreviewsStack)
+{
+    auto page = openOnContacts();
+    auto* pull = sentTo("/subscriptions/7/external_configurations/user_generated_content");
+    ASSERT_TRUE(pull);
+    std::string links;
+    for (int i = 0; i < 12; ++i)
+        links += (i ? "," : "") + std::string(R"({"link":"https://ann.test/)") + std::to_string(i) + R"("})";
+    pull->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                      R"({"type":"links","alignment":"half_width","caption":"Web","links":[)" +
+                          links + R"(]}]}}})");
+    settle();
+    QWidget* more = nullptr;
+    for (auto* w : findAll("ugcExpand"))
+        if (w->isVisibleTo(window.get())) more = w;
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(area->currentPage().get()));
+    ASSERT_EQ(area->pages().size(), 3u);
+
+    // Once the preview is gone its pages are removed (the cards let go) and open nothing.
+    area->popToHome();
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+    auto card = std::dynamic_pointer_cast<Tallik::Contacts::ContactInfoPage>(page->pages().front());
+    ASSERT_TRUE(card && card->cards());
+    EXPECT_TRUE(card->cards()->disposed());
+    auto push = page->pages().front()->pusher();
+    push(std::make_shared<UiSupport::TitledPage>("Later"));
+    EXPECT_EQ(area->pages().size(), 1u);
 }
 
 TEST_F(AccessPreviewTests, TheThirdDotSlidesTwoWidthsToRestAndTheNextPreviewOpensThere)

@@ -425,3 +425,28 @@ TEST_F(CardViews, ADocumentThatDownloadsShowsARingInItsIconsPlaceUntilItEnds)
     clock().advance(tick);
     EXPECT_EQ(ring->value(), 0.75);
 }
+
+// A number's call on a card runs the host's action (the contact card closes its page); on a
+// preview the number does nothing.
+TEST_F(CardViews, ACallFromANumbersCardRunsTheHostsAction)
+{
+    for (const bool interactive : {true, false}) {
+        int actions = 0;
+        host = std::make_unique<QWidget>();
+        Views::Params p;
+        p.width = 220;
+        p.interactive = interactive;
+        p.onAction = [&actions] { ++actions; };
+        const auto card = numbers(1, A::halfWidth); // a half card's number shows its buttons
+        QWidget* v = Views::build(ctx(), *card, p);
+        v->setParent(host.get());
+        v->setGeometry(0, 0, p.width, 600);
+        host->resize(460, 600);
+        host->show();
+        QCoreApplication::processEvents();
+        auto* call = host->findChild<QWidget*>("numberCall");
+        ASSERT_NE(call, nullptr);
+        QTest::mouseClick(call, Qt::LeftButton, {}, call->rect().center());
+        EXPECT_EQ(actions, interactive ? 1 : 0) << interactive;
+    }
+}

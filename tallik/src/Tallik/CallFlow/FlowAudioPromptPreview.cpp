@@ -5,11 +5,14 @@
 #include "Tallik/Widgets/Media/AudioPlayerRow.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 
-#include <QLabel>
 #include "TKD/UiContext.h"
 
+#include <QLabel>
+#include <QResizeEvent>
+#include <QSizePolicy>
+
+#include <algorithm>
 #include <utility>
-#include <QVBoxLayout>
 
 namespace Tallik::CallFlow {
 
@@ -17,10 +20,10 @@ FlowAudioPromptPreview::FlowAudioPromptPreview(TKD::UiContext& ctx, QString url,
     : QWidget(parent), m_ctx(ctx), m_url(std::move(url)), m_player(std::make_unique<TKD::TkdAudioPlayer>(ctx))
 {
     setObjectName("flow.audio");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Widgets::AudioPlayer::Options options;
     options.timeInRow = false;
+    // The first width stands until the widget is laid out.
     m_row = new Widgets::AudioPlayerRow(
         ctx, [this] { play(); },
         [this](double f) {
@@ -28,7 +31,24 @@ FlowAudioPromptPreview::FlowAudioPromptPreview(TKD::UiContext& ctx, QString url,
             redraw();
         },
         m_player->state(), 300, options, this);
-    layout->addWidget(m_row);
+    setFixedHeight(m_row->height());
+}
+
+QSize FlowAudioPromptPreview::sizeHint() const
+{
+    return {m_row->timelineWidth() + kWaveformInset, m_row->height()};
+}
+
+QSize FlowAudioPromptPreview::minimumSizeHint() const
+{
+    return {kWaveformInset, m_row->height()};
+}
+
+void FlowAudioPromptPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_row->setTimelineWidth(std::max(0, width() - kWaveformInset));
+    setFixedHeight(m_row->height());
 }
 
 FlowAudioPromptPreview::~FlowAudioPromptPreview()
@@ -66,6 +86,7 @@ void FlowAudioPromptPreview::play()
 void FlowAudioPromptPreview::redraw()
 {
     m_row->setState(m_player->state());
+    setFixedHeight(m_row->height());
 }
 
 QString FlowAudioPromptPreview::audioUrl(const TKL::Ivr::IvrPrompt& prompt)

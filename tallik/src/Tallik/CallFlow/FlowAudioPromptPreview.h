@@ -1,12 +1,15 @@
 #pragma once
 // Tallik::CallFlow::FlowAudioPromptPreview: the inline player of an audio prompt: plays its URL on
 // demand through its own file player, refreshed every 250 ms on the window's scheduler by a timer
-// the widget owns and cancels when it goes, so that neither outlives it. forPrompt shows a prompt: the player for the audio kinds, else its text.
+// the widget owns and cancels when it goes, so that neither outlives it. The waveform takes the
+// widget's width less kWaveformInset. forPrompt shows a prompt: the player for the audio kinds,
+// else its text.
 #include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
 #include "TKL/Ivr/IvrPrompt.h"
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +29,7 @@ namespace Tallik::CallFlow {
 class FlowAudioPromptPreview : public QWidget {
 public:
     static constexpr int kRefreshMs = 250;
+    static constexpr int kWaveformInset = 50;
 
     FlowAudioPromptPreview(TKD::UiContext& ctx, QString url, QWidget* parent = nullptr);
     ~FlowAudioPromptPreview() override;
@@ -38,6 +42,13 @@ public:
     const QString& url() const { return m_url; }
     void play();
     bool updating() const { return m_timer != 0; }
+    Widgets::AudioPlayerRow* row() const { return m_row; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void redraw();

@@ -13,6 +13,9 @@ class UiContext;
 namespace TKD::Zaz {
 class ZazContact;
 }
+namespace Tallik::Utils {
+class ViewPage;
+}
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
 }
@@ -26,8 +29,8 @@ struct ContactCards {
                       std::function<void()> arrived);
     static void dispose(const Cards& cards);
     static bool hasContents(const Cards& cards);
-    // The cards' layout for the card's column.
-    static QWidget* layout(TKD::UiContext& ctx, const Cards& cards);
+    // The cards' layout for the card's column; their screens open on page's controller.
+    static QWidget* layout(TKD::UiContext& ctx, const Cards& cards, std::weak_ptr<Utils::ViewPage> page);
 };
 
 } // namespace Tallik::Contacts

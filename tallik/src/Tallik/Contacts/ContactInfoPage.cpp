@@ -165,10 +165,7 @@ void ContactInfoPage::onBlockedContactsChanged()
 
 void ContactInfoPage::refresh()
 {
-    if (Utils::ViewController* c = controller())
-        c->onPageChanged(this);
-    else if (m_redraw)
-        m_redraw();
+    update();
 }
 
 void ContactInfoPage::replaceWith(const std::shared_ptr<ZazContact>& contact)
@@ -414,7 +411,8 @@ QWidget* ContactInfoPage::content(double factor)
     if (!m_contact->isTallik() && !m_contact->info().phoneNumbers.empty()) layout->addWidget(phoneSection());
     if (!m_contact->info().socialIds.empty())
         layout->addWidget(ContactSocialIds::build(m_ctx, m_contact->info().socialIds));
-    if (m_cards && ContactCards::hasContents(m_cards)) layout->addWidget(ContactCards::layout(m_ctx, m_cards));
+    if (m_cards && ContactCards::hasContents(m_cards))
+        layout->addWidget(ContactCards::layout(m_ctx, m_cards, weak_from_this()));
     layout->addStretch(1);
     return column;
 }

@@ -49,8 +49,6 @@ public:
 
     ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact, bool ugcShow = true);
     ~ContactInfoPage() override;
-    // For a page drawn inside another page (no controller of its own): what redraws it.
-    void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
 
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_contact; }
     const std::optional<Utils::BlockList::Contact>& blocked() const { return m_blocked; }
@@ -97,7 +95,6 @@ private:
     int m_relationBoxHeight = -1; // the relationship button's box at the last build; -1 before it
     bool m_removed = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::function<void()> m_redraw;
 };
 
 } // namespace Tallik::Contacts

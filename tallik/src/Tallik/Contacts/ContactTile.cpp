@@ -170,7 +170,8 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
 
     if (showStatus && m_contact->isTallik() && m_contact->userId() != 0)
         if (auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona(); persona && persona->usersList())
-            if (auto user = persona->usersList()->findUser(m_contact->userId()); user && user->isValid()) {
+            if (auto user = persona->usersList()->findUser(m_contact->userId());
+                user && user->isValid() && (user->flags() & TKD::Zaz::ZazUser::kPresenceKnown)) {
                 m_status = new UserStatus(ctx, user, nullptr, 18 * m_scale, this);
                 m_status->setObjectName("tileStatus");
             }

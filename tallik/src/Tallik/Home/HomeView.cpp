@@ -106,11 +106,8 @@ HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), 
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     setWidget(box);
-    if (auto persona = ZazState::of(ctx).selectedPersona(); persona && persona->contactsList()) {
-        m_list = persona->contactsList();
-        m_list->addListener(this);
-        listensToContacts = true;
-    }
+    listenToPersonaContacts();
+    ZazState::of(ctx).addListener(this);
     auto changed = [alive = std::weak_ptr<bool>(m_alive), this](const std::shared_ptr<TKD::Zaz::ZazMeeting>&) {
         if (!alive.expired()) scheduleRebuild();
     };
@@ -142,8 +139,28 @@ HomeView::~HomeView()
     // The rows go while their scroll controllers (members) still live.
     delete takeWidget();
     if (m_list) m_list->delListener(this);
+    if (auto* state = m_ctx.findSingle<ZazState>()) state->delListener(this);
     TKD::Zaz::ZazMeetingsManager::removeListener(m_ctx, m_meetingsListener);
     TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
+}
+
+void HomeView::listenToPersonaContacts()
+{
+    if (m_list) m_list->delListener(this);
+    m_list.reset();
+    listensToContacts = false;
+    if (auto persona = ZazState::of(m_ctx).selectedPersona(); persona && persona->contactsList()) {
+        m_list = persona->contactsList();
+        m_list->addListener(this);
+        listensToContacts = true;
+    }
+}
+
+void HomeView::onSelectedOtherPersona()
+{
+    listenToPersonaContacts();
+    reloadGroups();
+    scheduleRebuild();
 }
 
 void HomeView::scheduleRebuild()

@@ -4,9 +4,11 @@
 // regular contacts as a row of tiles closed by the add-contact card (or the empty and syncing
 // texts), the suggested contacts, and the groups of the persona's user as a row of group tiles (a
 // tap pushes the group's page). Never laid out lower than the reference height (a higher one with
-// meetings); card sizes follow the height. Follows the meetings and the users list while it lives.
+// meetings); card sizes follow the height. Follows the meetings, the users list and the selected
+// persona (its contacts list and its user's groups) while it lives.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
+#include "TKD/Zaz/ZazState.h"
 #include "Tallik/Widgets/Lists/RowScrollController.h"
 
 #include <QScrollArea>
@@ -29,7 +31,9 @@ struct ZazUsersListListener;
 
 namespace Tallik::Home {
 
-class HomeView : public QScrollArea, public TKD::Zaz::ZazContactsListListenerMixin {
+class HomeView : public QScrollArea,
+                 public TKD::Zaz::ZazContactsListListenerMixin,
+                 public TKD::Zaz::ZazStateListenerMixIn {
 public:
     static constexpr double kReference = 680;
     static constexpr double kReferenceWithMeetings = 800;
@@ -53,6 +57,7 @@ public:
 protected:
     bool isMounted() const override { return true; }
     void rebuild() override;
+    void onSelectedOtherPersona() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -65,6 +70,8 @@ private:
     QWidget* meetingsRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>>& meetings);
     QWidget* groupsRow();
     void scheduleRebuild();
+    // Listens to the selected persona's contacts list (and no other).
+    void listenToPersonaContacts();
 
     TKD::UiContext& m_ctx;
     std::vector<TKD::Zaz::ZazGroupInfo> m_groups;

@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace Tallik::Home {
@@ -90,6 +92,7 @@ HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     m_search = new SearchInput(ctx, std::move(search), right);
     m_search->setObjectName("homeSearch");
     m_search->field()->setText(s.text);
+    m_search->field()->installEventFilter(this);
     rightColumn->addWidget(m_search);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
@@ -239,6 +242,27 @@ void HomeWidget::rebuildPopup()
     layout->addWidget(scroll);
     placePopup();
     m_popup->raise();
+    // The same text's list opens where it was left; a new text's at the top.
+    Saved& s = saved(m_ctx);
+    if (s.popupGeneration != s.generation) {
+        s.popupGeneration = s.generation;
+        s.popupOffset = 0;
+    }
+    layout->activate();
+    scroll->verticalScrollBar()->setValue(s.popupOffset);
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [this](int value) {
+        Saved& kept = saved(m_ctx);
+        if (kept.popupGeneration == kept.generation) kept.popupOffset = value;
+    });
+}
+
+bool HomeWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_search && watched == m_search->field() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        HomeViewController::instance(m_ctx).pages().size() > 1)
+        rebuildPopup();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HomeWidget::placePopup()

@@ -38,6 +38,9 @@ public:
         std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
         QString text;
         uint64_t generation = 0;
+        // The results list's offset, kept while the text (its generation) stays.
+        int popupOffset = 0;
+        uint64_t popupGeneration = 0;
         Widgets::SplitterState splitter;
     };
     static Saved& saved(TKD::UiContext& ctx);
@@ -60,6 +63,8 @@ protected:
     bool isMounted() const override { return true; }
     void rebuild() override;
     void resizeEvent(QResizeEvent* e) override;
+    // The search field's focus shows and hides the results over another page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makeFilter();

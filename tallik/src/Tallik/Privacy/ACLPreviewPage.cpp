@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace Tallik::Privacy {
 
@@ -173,10 +174,25 @@ void ACLPreviewPage::onPageDeactivated()
     for (const auto& p : m_pages) p->onPageDeactivated();
 }
 
-void ACLPreviewPage::onPageDispose()
+void ACLPreviewPage::removeCategoryPages()
 {
     stopSlide();
-    for (const auto& p : m_pages) p->onPageDispose();
+    if (std::exchange(m_pagesRemoved, true)) return;
+    for (const auto& p : m_pages) {
+        p->onPageRemoved();
+        p->setHost({});
+    }
+}
+
+void ACLPreviewPage::onPageRemoved()
+{
+    removeCategoryPages();
+    ViewPage::onPageRemoved();
+}
+
+void ACLPreviewPage::onPageDispose()
+{
+    removeCategoryPages();
     ViewPage::onPageDispose();
 }
 
@@ -208,6 +224,8 @@ QWidget* ACLPreviewPage::createWidget(Utils::ViewController& controller, QWidget
 {
     if (g_shown >= int(m_pages.size())) g_shown = 0;
     const int shown = g_shown;
+    // The category pages open their pages on this page's controller and redraw through it.
+    for (const auto& p : m_pages) p->setHost(weak_from_this());
     auto* area = new PagerArea(m_offset, shown);
     area->setParent(parent);
     area->setObjectName("privacy.preview");

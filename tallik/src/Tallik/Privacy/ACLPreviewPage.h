@@ -42,6 +42,8 @@ public:
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     void onPageActivated() override;
     void onPageDeactivated() override;
+    // Removed or disposed: the slide stops and each category page is told it is removed.
+    void onPageRemoved() override;
     void onPageDispose() override;
 
     void showCategory(int category);
@@ -57,9 +59,11 @@ protected:
 private:
     void tick();
     void stopSlide();
+    void removeCategoryPages();
 
     double m_offset = 0;
     TKD::Scheduler::Id m_slide = 0;
+    bool m_pagesRemoved = false;
 };
 
 } // namespace Tallik::Privacy

@@ -36,17 +36,8 @@ ContactPreviewPage::ContactPreviewPage(TKD::UiContext& ctx, AccessControlSummary
         auto contact = makePreviewContact(i, priced ? priceUnits(*prices[size_t(i)]) : 0);
         m_contacts.push_back(contact);
         auto page = std::make_shared<Contacts::ContactInfoPage>(ctx, contact, test(i, m_summary.phonenumber));
-        page->setRedraw([this, link = std::weak_ptr<bool>(m_link)] {
-            if (!link.expired()) update();
-        });
         m_pages.push_back(std::move(page));
     }
-}
-
-void ContactPreviewPage::onPageDispose()
-{
-    m_link.reset();
-    ACLPreviewPage::onPageDispose();
 }
 
 std::shared_ptr<TKD::Zaz::ZazContact> ContactPreviewPage::makePreviewContact(int category, uint64_t price) const

@@ -31,16 +31,11 @@ public:
     QString title() const override { return "Preview contact"; }
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact(int category) const { return m_contacts.at(category); }
 
-protected:
-    void onPageDispose() override;
-
 private:
     std::shared_ptr<TKD::Zaz::ZazContact> makePreviewContact(int category, uint64_t price) const;
 
     int64_t m_subscriptionId;
     std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> m_contacts;
-    // The category pages' link to this pager: their redraws (profile cards come later) redraw it.
-    std::shared_ptr<bool> m_link = std::make_shared<bool>(true);
 };
 
 } // namespace Tallik::Privacy

@@ -1,7 +1,9 @@
 #include "Tallik/Contacts/ContactCards.h"
 
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
+#include "Tallik/Utils/ViewPage.h"
 
 namespace Tallik::Contacts {
 
@@ -27,9 +29,16 @@ bool ContactCards::hasContents(const Cards& cards)
     return !cards->contents().empty();
 }
 
-QWidget* ContactCards::layout(TKD::UiContext& ctx, const Cards& cards)
+QWidget* ContactCards::layout(TKD::UiContext& ctx, const Cards& cards, std::weak_ptr<Utils::ViewPage> page)
 {
-    return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
+    auto* layout =
+        new ProfileCards::UserGeneratedContentLayout(ctx, cards,
+                                                     std::make_shared<ProfileCards::UGCPageViewContext>(ctx, page));
+    // A chat or a call started from a card closes the card's page.
+    layout->setOnAction([page] {
+        if (auto p = page.lock()) p->popPage();
+    });
+    return layout;
 }
 
 } // namespace Tallik::Contacts

@@ -3,15 +3,24 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Utils/ViewPage.h"
 
 namespace Tallik::ProfileCards {
 
+Utils::ViewController* UGCPageViewContext::getNavigator() const
+{
+    if (m_stack) return m_stack;
+    const auto page = m_page.lock();
+    return page && !page->isDisposed() ? page->controller() : nullptr;
+}
+
 void UGCPageViewContext::showContactInfo(const std::shared_ptr<TKD::Zaz::ZazContact>& contact) const
 {
-    if (!m_stack || !contact) return;
-    if (auto* top = dynamic_cast<Contacts::ContactInfoPage*>(m_stack->currentPage().get()))
+    Utils::ViewController* stack = getNavigator();
+    if (!stack || !contact) return;
+    if (auto* top = dynamic_cast<Contacts::ContactInfoPage*>(stack->currentPage().get()))
         if (top->contact() && top->contact()->isSame(*contact)) return;
-    m_stack->pushPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact));
+    stack->pushPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact));
 }
 
 } // namespace Tallik::ProfileCards

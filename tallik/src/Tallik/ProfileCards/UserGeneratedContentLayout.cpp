@@ -94,6 +94,12 @@ UserGeneratedContentLayout::~UserGeneratedContentLayout()
     m_controller->removeListener(m_listener);
 }
 
+void UserGeneratedContentLayout::setOnAction(std::function<void()> onAction)
+{
+    m_onAction = std::move(onAction);
+    rebuild();
+}
+
 UgcDragPlaceholder::UgcDragPlaceholder(QWidget* card)
 {
     setObjectName("ugcDragPlaceholder");
@@ -133,6 +139,7 @@ void UserGeneratedContentLayout::rebuild()
         params.interactive = m_controller->accessMode() != UserGeneratedContentAccessMode::preview;
         params.dragging = m_dragged != nullptr;
         params.context = m_context;
+        params.onAction = m_onAction;
         QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
         // In the editor a press on a card's text belongs to the card (its menu, a long-press
         // drag): selectable text would take the press and offer its own Copy menu instead.

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     int heightForWidth(int width) const override;
     int cardCount() const { return static_cast<int>(m_cards.size()); }
     void showMenu(int index, QPoint globalPos);
+    // What the cards run once they started a chat or a call: the host's close action.
+    void setOnAction(std::function<void()> onAction);
     // A tap on the card at index: a new-card placeholder opens the kind chooser.
     void tapCard(int index);
     // The drag of a card (read-write mode, movable cards), as a long press starts it: grab is the
@@ -104,6 +107,7 @@ private:
     TKD::UiContext& m_ctx;
     std::shared_ptr<UserGeneratedContentController> m_controller;
     std::shared_ptr<UGCPageViewContext> m_context;
+    std::function<void()> m_onAction;
     uint64_t m_listener = 0;
     UgcList m_shown;
     std::vector<QWidget*> m_cards;

@@ -569,7 +569,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     case Kind::myPhoneNumbers: {
         const auto numbers = card.phoneNumbers();
         const auto owner = card.contact();
-        auto number = [&ctx, numbers, owner, interactive, full](int i) -> QWidget* {
+        auto number = [&ctx, numbers, owner, interactive, full, onAction = params.onAction](int i) -> QWidget* {
             Contacts::ContactPhoneNumbersItem::Options o;
             o.flavor = Contacts::ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
             o.actionsEnabled = interactive;
@@ -577,6 +577,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             o.highlightedActions = i == 0;
             o.vertical = !full;
             o.withBottomPadding = full && i + 1 < static_cast<int>(numbers.size());
+            o.onChatAction = onAction;
+            o.onCallAction = onAction;
             auto* item = new Contacts::ContactPhoneNumbersItem(ctx, owner, numbers[static_cast<size_t>(i)], o);
             item->setObjectName("ugcNumber");
             return item;

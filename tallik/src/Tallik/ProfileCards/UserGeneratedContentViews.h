@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -31,6 +32,8 @@ struct Params {
     bool dragging = false;
     // Where a tapped contact's card opens; none: contacts do not react.
     std::shared_ptr<UGCPageViewContext> context{};
+    // The host's action once a card's number started a chat or a call (it closes the host's page).
+    std::function<void()> onAction{};
 };
 
 QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params);

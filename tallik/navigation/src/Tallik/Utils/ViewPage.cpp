@@ -44,9 +44,19 @@ void ViewPage::onBack()
     popPage();
 }
 
+ViewController* ViewPage::controller() const
+{
+    if (m_controller) return m_controller;
+    const auto host = m_host.lock();
+    return host ? host->controller() : nullptr;
+}
+
 void ViewPage::update()
 {
-    if (m_controller) m_controller->onPageChanged(this);
+    if (m_controller)
+        m_controller->onPageChanged(this);
+    else if (const auto host = m_host.lock())
+        host->update();
 }
 
 void ViewPage::updateTitle()
@@ -73,7 +83,7 @@ std::function<void()> ViewPage::withController(std::function<void(ViewController
 {
     return [weak = weak_from_this(), fn = std::move(fn)] {
         if (auto self = weak.lock())
-            if (ViewController* c = self->m_controller) fn(*c);
+            if (ViewController* c = self->controller()) fn(*c);
     };
 }
 
@@ -81,7 +91,7 @@ std::function<void(std::shared_ptr<ViewPage>)> ViewPage::pusher()
 {
     return [weak = weak_from_this()](std::shared_ptr<ViewPage> page) {
         if (auto self = weak.lock())
-            if (ViewController* c = self->m_controller) c->pushPage(std::move(page));
+            if (ViewController* c = self->controller()) c->pushPage(std::move(page));
     };
 }
 

@@ -67,7 +67,11 @@ public:
     // Two panes side by side, 2 : 5, with a 1-pixel divider.
     static QWidget* horizontalSplitContent(QWidget* left, QWidget* right, QWidget* parent = nullptr);
 
-    ViewController* controller() const { return m_controller; }
+    // The controller that holds the page, or for a hosted page its host's.
+    ViewController* controller() const;
+    // A page drawn inside another page (a pager's pages) has no stack of its own: the host's
+    // controller opens its pages and the host's update redraws it. An empty host cuts the link.
+    void setHost(std::weak_ptr<ViewPage> host) { m_host = std::move(host); }
     int useCount() const { return m_useCount; }
     bool isActive() const { return m_active; }
     bool isDisposed() const { return m_disposed; }
@@ -85,6 +89,7 @@ private:
     friend class ViewController;
 
     ViewController* m_controller = nullptr;
+    std::weak_ptr<ViewPage> m_host;
     int m_useCount = 1;
     bool m_active = false;
     bool m_disposed = false;

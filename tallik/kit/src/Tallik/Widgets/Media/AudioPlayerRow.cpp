@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+#include <utility>
+
 namespace Tallik::Widgets {
 
 AudioPlayerRow::AudioPlayerRow(TKD::UiContext& ctx, std::function<void()> onPlay, AudioPlayer::OnSeek onSeek,
@@ -41,6 +43,14 @@ void AudioPlayerRow::setState(const TKD::TkdAudioPlayerState& state)
         place();
     else if (m_timeline)
         m_timeline->setState(state);
+}
+
+void AudioPlayerRow::setTimelineWidth(int width)
+{
+    if (width == m_timelineWidth) return;
+    m_timelineWidth = width;
+    delete std::exchange(m_timeline, nullptr);
+    place();
 }
 
 void AudioPlayerRow::place()

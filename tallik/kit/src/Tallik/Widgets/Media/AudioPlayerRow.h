@@ -21,6 +21,9 @@ public:
                    QWidget* parent = nullptr);
 
     void setState(const TKD::TkdAudioPlayerState& state);
+    // The waveform's width (the error text's too); the row takes the new size at once.
+    void setTimelineWidth(int width);
+    int timelineWidth() const { return m_timelineWidth; }
     const TKD::TkdAudioPlayerState& state() const { return m_state; }
 
     AudioPlayButton* button() const { return m_button; }
