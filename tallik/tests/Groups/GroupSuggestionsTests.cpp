@@ -3,9 +3,12 @@
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <algorithm>
 
@@ -90,4 +93,33 @@ TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsN
     clock().advance(1);
     EXPECT_EQ(redraws, once + 1) << "one redraw for the changes of one turn";
     stack().delListener(listener);
+}
+
+TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensOnItsOwnStack)
+{
+    static const std::string api = "https://api.test/v4/";
+    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
+    TKD::Zaz::ZazGroupInfo group;
+    group.groupId = 71;
+    group.info.userId = 1071;
+    group.info.firstName = "Team";
+    auto page = std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group);
+    ASSERT_NE(page->cards(), nullptr) << "a member's page pulls the group's cards";
+    stack().pushPage(page);
+    std::string links;
+    for (int i = 0; i < 12; ++i)
+        links += (i ? "," : "") + std::string(R"({"link":"https://team.test/)") + std::to_string(i) + R"("})";
+    http().sent.back()->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                                    R"({"type":"links","alignment":"half_width","caption":"Web","links":[)" +
+                                        links + R"(]}]}}})");
+    settle();
+    QWidget* more = nullptr;
+    for (auto* w : area().page()->findChildren<QWidget*>("ugcExpand"))
+        if (w->isVisibleTo(area().page())) more = w;
+    ASSERT_TRUE(more) << "the links card offers more";
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(stack().currentPage().get()))
+        << "the card's screen is pushed on the group page's stack";
 }

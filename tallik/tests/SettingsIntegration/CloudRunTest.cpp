@@ -52,7 +52,7 @@ TEST(CloudRun, TwoCloudFilesAttachedFromTheEditorAreSentInOneMessage)
             return false;
         }));
         ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Upload"));
-        ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", path));
+        ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Choose file to upload", path));
         ASSERT_TRUE(run.waitForText("dropBoxFileName", name)) << DesktopTest::readFile(run.probeFile()) << run.log();
     }
     run.grab("cloud-e2e-04-uploaded");

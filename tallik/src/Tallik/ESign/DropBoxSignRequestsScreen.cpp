@@ -5,8 +5,8 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/Utils/FailedListView.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
+#include "Tallik/Chat/Messages/SignDocumentDownload.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
-#include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Layout/ColumnDivider.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
@@ -15,9 +15,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/ProgressOverlay.h"
-#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
-#include "TallikUtils/SavedFile.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QHBoxLayout>
@@ -179,34 +177,8 @@ void DropBoxSignRequestsScreen::downloadDoc(const DBSSignRequest& request)
     const QString token = *t;
     // The save dialog takes this screen's place in the overlay.
     hide(ctx);
-    Utils::OpenFileDialog::saveAs(ctx, request.title + ".pdf", [&ctx, token, request](const QString& path) {
-        TallikProgressDialog::Options o;
-        o.caption = "Downloading document...";
-        TallikProgressDialog::show(ctx, o);
-        auto holder = std::make_shared<std::shared_ptr<TKL::DropboxSign::TSRDropBoxSignRequestDownload>>();
-        *holder = std::make_shared<TKL::DropboxSign::TSRDropBoxSignRequestDownload>(ctx, token, request);
-        auto drop = [&ctx, holder] { ctx.scheduler().after(0, [holder] { holder->reset(); }); };
-        (*holder)->start(
-            [&ctx, path, drop](TallikServerRequest& r) {
-                TallikProgressDialog::hide(ctx);
-                const auto* bytes = std::any_cast<QByteArray>(&r.result());
-                if (bytes && !bytes->isEmpty()) {
-                    QString why;
-                    if (TallikUtils::SavedFile::write(path, *bytes, why)) {
-                        ctx.main.openFile(ctx.tkd.tmpStr1(path));
-                    } else {
-                        ctx.log.error("Dropbox Sign: the document could not be written: " + why);
-                        TallikWarningDialog::show(ctx, TallikUtils::SavedFile::notSavedText("the document", path, why),
-                                                  "Tallik");
-                    }
-                }
-                drop();
-            },
-            [&ctx, drop](TallikServerRequest&, const TSRError& e) {
-                TallikProgressDialog::hide(ctx);
-                TallikWarningDialog::showError(ctx, "Failed to download document.", e);
-                drop();
-            });
+    Chat::Messages::SignDocumentDownload::run(ctx, request.title + ".pdf", [&ctx, token, request] {
+        return std::make_shared<TKL::DropboxSign::TSRDropBoxSignRequestDownload>(ctx, token, request);
     });
 }
 

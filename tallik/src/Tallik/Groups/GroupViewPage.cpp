@@ -12,7 +12,7 @@
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
-#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
+#include "Tallik/Contacts/ContactCards.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -61,9 +61,11 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
     refreshRoles();
     std::shared_ptr<ProfileCards::UserGeneratedContentController> cards = m_cards;
     TKD::UiContext& ctx = m_ctx;
-    auto build = [&ctx, cards]() -> QWidget* {
+    // The cards' screens open on this page's stack; a chat or call started from one pops the page.
+    std::weak_ptr<Utils::ViewPage> self = weak_from_this();
+    auto build = [&ctx, cards, self]() -> QWidget* {
         if (!cards || cards->contents().empty()) return nullptr;
-        return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
+        return Contacts::ContactCards::layout(ctx, cards, self);
     };
     // The profile card: the group's avatar above its info, scrolling together.
     std::weak_ptr<GroupViewPage> weak = std::static_pointer_cast<GroupViewPage>(shared_from_this());

@@ -4,14 +4,10 @@
 #include "TKL/Dropbox/OutsideHost.h"
 #include "TKL/TSRDownloadFile.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
-#include "Tallik/Utils/OpenFileDialog.h"
-#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
-#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
-#include "TallikUtils/SavedFile.h"
+#include "Tallik/Chat/Messages/SignDocumentDownload.h"
 
 #include <QUrl>
 
-#include <any>
 #include <memory>
 
 namespace Tallik::ESign {
@@ -62,36 +58,8 @@ void DropBoxSignItem::download(TKD::UiContext& ctx, const TKD::Zaz::ZazDropBoxSi
         ctx.log.error("Dropbox Sign: a document address off the e-signature host was not fetched");
         return;
     }
-    using Widgets::TallikProgressDialog;
-    using Widgets::TallikWarningDialog;
-    Utils::OpenFileDialog::saveAs(ctx, name(info) + ".pdf", [&ctx, address](const QString& path) {
-        TallikProgressDialog::Options o;
-        o.caption = "Downloading document...";
-        TallikProgressDialog::show(ctx, o);
-        auto holder = std::make_shared<std::shared_ptr<TKL::TSRDownloadFile>>();
-        *holder = std::make_shared<TKL::TSRDownloadFile>(ctx, address);
-        auto drop = [&ctx, holder] { ctx.scheduler().after(0, [holder] { holder->reset(); }); };
-        (*holder)->start(
-            [&ctx, path, drop](TKL::TallikServerRequest& r) {
-                TallikProgressDialog::hide(ctx);
-                const auto* bytes = std::any_cast<QByteArray>(&r.result());
-                if (bytes && !bytes->isEmpty()) {
-                    QString why;
-                    if (TallikUtils::SavedFile::write(path, *bytes, why)) {
-                        ctx.main.openFile(ctx.tkd.tmpStr1(path));
-                    } else {
-                        ctx.log.error("Dropbox Sign: the document could not be written: " + why);
-                        TallikWarningDialog::show(ctx, TallikUtils::SavedFile::notSavedText("the document", path, why),
-                                                  "Tallik");
-                    }
-                }
-                drop();
-            },
-            [&ctx, drop](TKL::TallikServerRequest&, const TKL::TSRError& e) {
-                TallikProgressDialog::hide(ctx);
-                TallikWarningDialog::showError(ctx, "Failed to download document.", e);
-                drop();
-            });
+    Chat::Messages::SignDocumentDownload::run(ctx, name(info) + ".pdf", [&ctx, address] {
+        return std::make_shared<TKL::TSRDownloadFile>(ctx, address);
     });
 }
 
