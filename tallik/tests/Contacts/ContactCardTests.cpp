@@ -306,16 +306,10 @@ TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)
 // A card's "Show more" opens the card's full view on the contact card's own page stack.
 TEST_F(ContactCard, AProfileCardsShowMoreOpensItsViewOnTheCardsStack)
 {
-    static const std::string api = "https://api.test/v4/";
-    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    useTestApi();
     rows = {{.name = "Ann", .uid = 42, .abId = 3}};
     auto page = open(0);
-    std::string links;
-    for (int i = 0; i < 12; ++i)
-        links += (i ? "," : "") + std::string(R"({"link":"https://ann.test/)") + std::to_string(i) + R"("})";
-    http().sent.back()->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
-                                    R"({"type":"links","alignment":"half_width","caption":"Web","links":[)" +
-                                        links + R"(]}]}}})");
+    http().sent.back()->answer(200, twelveLinksCard("ann.test"));
     settle();
     QWidget* more = nullptr;
     for (auto* w : area().page()->findChildren<QWidget*>("ugcExpand"))

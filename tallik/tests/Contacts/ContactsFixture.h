@@ -126,12 +126,29 @@ protected:
     // Blocks the service users and numbers given, as the service's list answers.
     void block(const std::string& contactsJson)
     {
-        static const std::string api = "https://api.test/v4/";
-        TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+        useTestApi();
         const size_t before = http().sent.size();
         Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
         ASSERT_EQ(http().sent.size(), before + 1);
         http().sent.back()->answer(200, R"({"retcode":0,"contacts":)" + contactsJson + "}");
+    }
+
+    // The web API's base for the requests a test answers.
+    static void useTestApi()
+    {
+        static const std::string api = "https://api.test/v4/";
+        TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    }
+    // The profile-card service's answer of one half-width "Web" links card with twelve links on
+    // host: more than the card shows, so it offers "Show more".
+    static std::string twelveLinksCard(const std::string& host)
+    {
+        std::string links;
+        for (int i = 0; i < 12; ++i)
+            links += (i ? "," : "") + std::string(R"({"link":"https://)") + host + "/" + std::to_string(i) + R"("})";
+        return R"({"external_configuration":{"configuration":{"contents":[)"
+               R"({"type":"links","alignment":"half_width","caption":"Web","links":[)" +
+               links + R"(]}]}}})";
     }
 
     std::vector<FakeRow> rows; // reserve before handles are taken: handles index into it

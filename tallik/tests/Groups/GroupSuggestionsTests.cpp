@@ -97,8 +97,7 @@ TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsN
 
 TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensOnItsOwnStack)
 {
-    static const std::string api = "https://api.test/v4/";
-    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    useTestApi();
     TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
     TKD::Zaz::ZazGroupInfo group;
     group.groupId = 71;
@@ -107,12 +106,7 @@ TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensOnItsOwnStack)
     auto page = std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group);
     ASSERT_NE(page->cards(), nullptr) << "a member's page pulls the group's cards";
     stack().pushPage(page);
-    std::string links;
-    for (int i = 0; i < 12; ++i)
-        links += (i ? "," : "") + std::string(R"({"link":"https://team.test/)") + std::to_string(i) + R"("})";
-    http().sent.back()->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
-                                    R"({"type":"links","alignment":"half_width","caption":"Web","links":[)" +
-                                        links + R"(]}]}}})");
+    http().sent.back()->answer(200, twelveLinksCard("team.test"));
     settle();
     QWidget* more = nullptr;
     for (auto* w : area().page()->findChildren<QWidget*>("ugcExpand"))
