@@ -1,5 +1,7 @@
 #include "VoIPService.h"
 
+#include "Utils/SOM.h"
+
 #include "ASIO/EventLoop.h"
 #include "DP/Net/SessionMgr.h"
 #include "Exception.h"
@@ -74,6 +76,8 @@ Utils::Result<void, Error> VoIPService::start(ASIO::EventLoop* loop, const std::
     if (m_state.load() != Idle) return {};
     LOG_EVT("Starting VoIPService (version: %s) ...", kVersion.toString().c_str());
     m_resources.setRoot(root);
+    // Singletons registered since the application's pass (a library loaded after it).
+    Utils::SOM::instance().createAll();
     // libsrtp (its self-tests and NSS, ~70 ms) starts with the first encrypted media: MediaEncryption
     // initialises it once per process.
     ServiceContext::process().loop.store(loop);

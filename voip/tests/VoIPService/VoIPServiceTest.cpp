@@ -84,6 +84,23 @@ TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)
     EXPECT_NE(qv::SIPEngine::instance(), before); // a new engine
 }
 
+TEST(VoIPService, AStartCreatesTheSingletonsRegisteredSinceTheLastPass)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto& service = qv::VoIPService::instance();
+    bool stopped = false;
+    loop.post([&] {
+        service.stop();
+        stopped = true;
+    });
+    ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
+    int created = 0;
+    ASSERT_TRUE(Utils::SOM::addFunctionHandler([&created] { ++created; }, 90));
+    EXPECT_TRUE(service.start(&loop, "").ok());
+    EXPECT_EQ(created, 1) << "the late registration is created by the start";
+    EXPECT_EQ(Utils::SOM::instance().pendingCount(), 0u);
+}
+
 TEST(VoIPService, StopDropsTheDataNetworksParkedSessions)
 {
     auto& loop = voiptest::serviceLoop();
