@@ -22,7 +22,7 @@ uint32_t AppInfoProvider::processOf(XDisplay& x, ::Window window)
         long count = 0;
         XResClientIdValue* values = nullptr;
         XErrorTrap trap(dpy);
-        if (XResQueryClientIds(dpy, 1, &spec, &count, &values) == Success && !trap.failed()) {
+        if (XResQueryClientIds(dpy, 1, &spec, &count, &values) == Success && !trap.failedBeforeReply()) {
             for (long i = 0; i < count; ++i) {
                 const pid_t p = XResGetClientPid(&values[i]);
                 if (p > 0) pid = static_cast<uint32_t>(p);

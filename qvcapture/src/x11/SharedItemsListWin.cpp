@@ -40,7 +40,7 @@ namespace {
     unsigned int n = 0;
     ::Window found = 0;
     XErrorTrap trap(x.get());
-    if (XQueryTree(x.get(), top, &root, &parent, &children, &n) && !trap.failed()) {
+    if (XQueryTree(x.get(), top, &root, &parent, &children, &n) && !trap.failedBeforeReply()) {
         for (unsigned int i = 0; i < n && !found; ++i) found = findClient(x, children[i], wmState, depth + 1);
     }
     if (children) XFree(children);
@@ -49,7 +49,7 @@ namespace {
 
 } // namespace
 
-std::vector<SharedItemsListWin::TopLevel> SharedItemsListWin::topLevels()
+std::vector<SharedItemsListWin::TopLevel> SharedItemsListWin::topLevels(bool shownOnly)
 {
     std::vector<TopLevel> out;
     if (!m_display) return out;
@@ -67,15 +67,18 @@ std::vector<SharedItemsListWin::TopLevel> SharedItemsListWin::topLevels()
         t.frame = children[i];
         XWindowAttributes a;
         XErrorTrap trap(dpy);
-        if (!XGetWindowAttributes(dpy, t.frame, &a) || trap.failed()) continue;
+        if (!XGetWindowAttributes(dpy, t.frame, &a) || trap.failedBeforeReply()) continue;
         if (a.c_class == InputOnly) continue;
         t.viewable = a.map_state == IsViewable;
         t.overrideRedirect = a.override_redirect;
         t.rect = Rect{a.x, a.y, a.x + a.width + 2 * a.border_width, a.y + a.height + 2 * a.border_width};
+        if (shownOnly && (!t.viewable || t.rect.empty())) continue;
         t.client = findClient(x, t.frame, wmState);
         if (!t.client) t.client = t.frame;
-        const auto state = x.cardinals(t.client, wmState, wmState, 2);
-        t.iconic = !state.empty() && state[0] == IconicState;
+        if (!shownOnly) {
+            const auto state = x.cardinals(t.client, wmState, wmState, 2);
+            t.iconic = !state.empty() && state[0] == IconicState;
+        }
         out.push_back(t);
     }
     // Also when the walk ended at exactly the limit.
@@ -141,7 +144,7 @@ void SharedItemsListWin::addWindow(const TopLevel& t)
         XErrorTrap trap(x.get());
         if (XGetTransientForHint(x.get(), t.client, &owner) && owner != 0 && owner != x.root()) {
             XWindowAttributes a;
-            main = !(XGetWindowAttributes(x.get(), owner, &a) && !trap.failed() && a.map_state == IsViewable);
+            main = !(XGetWindowAttributes(x.get(), owner, &a) && !trap.failedBeforeReply() && a.map_state == IsViewable);
         }
     }
     m_frames[t.client] = t.frame;
@@ -170,7 +173,7 @@ bool SharedItemsListWin::itemRect(const Item& window, int32_t& left, int32_t& to
     if (!m_display) return false;
     XWindowAttributes a;
     XErrorTrap trap(m_display->get());
-    if (!XGetWindowAttributes(m_display->get(), frameOf(window.window), &a) || trap.failed()) return false;
+    if (!XGetWindowAttributes(m_display->get(), frameOf(window.window), &a) || trap.failedBeforeReply()) return false;
     left = a.x;
     top = a.y;
     right = a.x + a.width + 2 * a.border_width;
@@ -178,12 +181,14 @@ bool SharedItemsListWin::itemRect(const Item& window, int32_t& left, int32_t& to
     return true;
 }
 
-bool SharedItemsListWin::isWindowShared(::Window window, uint32_t processId, uint32_t clientId, SILConfig* config)
+bool SharedItemsListWin::isWindowShared(::Window window, const std::function<uint32_t()>& processOf, uint32_t clientId,
+                                        SILConfig* config)
 {
     if (excludedWindows().count(window)) return false;
     if (m_shellWindows.count(window)) return config->wholeScreen;
     auto listed = m_listedWindows.find(window);
     if (listed != m_listedWindows.end()) return config->getItemState(listed->second->id) == SILConfig::Shared;
+    const uint32_t processId = processOf();
     for (const auto& shell : m_shellWindows)
         if (shell.second->processId == processId && shell.second->threadId == clientId) return config->wholeScreen;
     return config->isProcessShared(processId);
@@ -194,14 +199,15 @@ void SharedItemsListWin::collectVisibleWindows(SILConfig* config)
     m_hiddenWindows.clear();
     m_windowsInZOrder.clear();
     if (!m_display) return;
-    for (const TopLevel& t : topLevels()) {
-        if (!t.viewable || t.rect.empty()) continue;
+    for (const TopLevel& t : topLevels(true)) {
         if (m_compositionEnabled && !DWM::isNotCloaked(*m_display, t.client)) continue;
         const bool excluded = excludedWindows().count(t.client) || excludedWindows().count(t.frame);
         bool shared = false;
         if (!excluded) {
-            const uint32_t pid = AppInfoProvider::processOf(*m_display, t.client);
-            shared = isWindowShared(t.client, pid, m_display->clientOf(t.client), config);
+            // The owner's process only when the window is not one of the list's.
+            shared = isWindowShared(
+                t.client, [&] { return AppInfoProvider::processOf(*m_display, t.client); },
+                m_display->clientOf(t.client), config);
         }
         if (!shared) m_hiddenWindows.push_back(t.client);
         m_windowsInZOrder.push_back(Visible{t.client, shared, t.rect});

@@ -13,6 +13,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@ public:
     ~SharedItemsListWin() override;
 
     void collectVisibleWindows(SILConfig* config);
-    bool isWindowShared(::Window window, uint32_t processId, uint32_t clientId, SILConfig* config);
+    // processOf is asked only for a window the list does not hold.
+    bool isWindowShared(::Window window, const std::function<uint32_t()>& processOf, uint32_t clientId,
+                        SILConfig* config);
 
     const std::vector<Visible>& windowsInZOrder() const noexcept { return m_windowsInZOrder; }
     const std::vector<::Window>& hiddenWindows() const noexcept { return m_hiddenWindows; }
@@ -64,7 +67,8 @@ private:
         bool viewable = false, iconic = false, overrideRedirect = false;
         Rect rect;
     };
-    std::vector<TopLevel> topLevels();
+    // shownOnly: without the windows not viewable or empty, and without reading WM_STATE (iconic).
+    std::vector<TopLevel> topLevels(bool shownOnly = false);
     void addWindow(const TopLevel& t);
     std::string titleOf(::Window w);
 

@@ -244,6 +244,38 @@ TEST_F(Lists, TheWindowWalkStopsAtItsLimitAndSaysSo)
     XSync(x.dpy, False);
 }
 
+// The walk checks its traps without a sync after requests with replies: each one's error has
+// reached the handler when the call returns, also on a connection of its own.
+TEST_F(Lists, ATrapSeesTheErrorOfARequestWithAReplyWithoutASync)
+{
+    const ::Window gone = XCreateSimpleWindow(x.dpy, x.root(), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(x.dpy, gone);
+    XSync(x.dpy, False);
+    const ::Window shown = x.window("Shown", 10, 10, 50, 50, 0xFF0000);
+    auto display = XDisplay::open();
+    ASSERT_TRUE(display);
+    Display* dpy = display->get();
+    XWindowAttributes a;
+    {
+        XErrorTrap trap(dpy);
+        EXPECT_TRUE(XGetWindowAttributes(dpy, shown, &a));
+        EXPECT_FALSE(trap.failedBeforeReply());
+    }
+    {
+        XErrorTrap trap(dpy);
+        EXPECT_FALSE(XGetWindowAttributes(dpy, gone, &a));
+        EXPECT_TRUE(trap.failedBeforeReply());
+    }
+    const Atom name = display->atom("_NET_WM_NAME");
+    EXPECT_TRUE(display->hasProperty(shown, name));
+    EXPECT_FALSE(display->hasProperty(gone, name));
+    EXPECT_EQ(display->bytes(shown, name, display->atom("UTF8_STRING")), "Shown");
+    EXPECT_TRUE(display->bytes(gone, name, display->atom("UTF8_STRING")).empty());
+    // A later trap starts clean.
+    XErrorTrap after(dpy);
+    EXPECT_FALSE(after.failed());
+}
+
 TEST(ListsWithoutX, WaylandWithoutXIsCaptureUnavailable)
 {
     const char* old = std::getenv("DISPLAY");

@@ -100,7 +100,7 @@ bool readProperty(Display* dpy, ::Window w, Atom property, Atom type, long maxLo
     XErrorTrap trap(dpy);
     const int rc = XGetWindowProperty(dpy, w, property, 0, maxLongs, False, type, &actualType, &actualFormat, &count,
                                       &after, &data);
-    if (rc != Success || trap.failed() || !data || actualFormat != format ||
+    if (rc != Success || trap.failedBeforeReply() || !data || actualFormat != format ||
         (type != AnyPropertyType && actualType != type)) {
         if (data) XFree(data);
         data = nullptr;
@@ -163,7 +163,7 @@ bool XDisplay::hasProperty(::Window w, Atom property)
     const int rc = XGetWindowProperty(m_dpy, w, property, 0, 0, False, AnyPropertyType, &actualType, &actualFormat, &n,
                                       &after, &data);
     if (data) XFree(data);
-    return rc == Success && !trap.failed() && actualType != None;
+    return rc == Success && !trap.failedBeforeReply() && actualType != None;
 }
 
 uint32_t XDisplay::xftDpi()
@@ -192,6 +192,11 @@ XErrorTrap::~XErrorTrap() = default;
 bool XErrorTrap::failed()
 {
     XSync(m_dpy, False);
+    return t_errors != m_saved;
+}
+
+bool XErrorTrap::failedBeforeReply() const noexcept
+{
     return t_errors != m_saved;
 }
 

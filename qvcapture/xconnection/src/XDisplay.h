@@ -59,6 +59,9 @@ public:
     ~XErrorTrap();
     // Syncs with the server and tells whether any request since construction failed.
     bool failed();
+    // The same without the round trip, for a trap around requests with replies only: each one's
+    // error reaches the handler before the call returns.
+    bool failedBeforeReply() const noexcept;
     int lastError() const noexcept;
 
 private:
