@@ -70,7 +70,7 @@ bool DropTarget::handleEvent(QEvent* event)
     }
 }
 
-std::vector<std::string> DropTarget::readPaths(const QMimeData* data)
+std::vector<std::string> DropTarget::readPaths(const QMimeData* data, bool skipFolders)
 {
     std::vector<std::string> paths;
     if (!data || !data->hasUrls()) {
@@ -88,7 +88,9 @@ std::vector<std::string> DropTarget::readPaths(const QMimeData* data)
         }
         // A folder is skipped; a file, a link and a path that is not there are kept.
         std::error_code ec;
-        if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::directory) continue;
+        if (skipFolders &&
+            std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::directory)
+            continue;
         paths.push_back(path);
     }
     return paths;

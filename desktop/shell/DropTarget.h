@@ -28,9 +28,9 @@ public:
     // A drag or drop event of the registered window; true when it was one.
     bool handleEvent(QEvent* event);
 
-    // The absolute paths of a drop's file list, folders, relative paths and paths with a NUL byte
-    // left out; empty (logged) without a file list.
-    static std::vector<std::string> readPaths(const QMimeData* data);
+    // The absolute paths of a drop's file list, relative paths, paths with a NUL byte and, with
+    // skipFolders, folders left out; empty (logged) without a file list.
+    static std::vector<std::string> readPaths(const QMimeData* data, bool skipFolders = true);
     // Sends each path to window 1's UI; dropped without window 1.
     static void sendToMainWindow(const std::string& path);
 

@@ -19,9 +19,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cerrno>
+
 namespace {
 
-// Dialog units of the 8-point dialog font in pixels.
 // The folder of the image chosen last in this process; empty before the first.
 QString& lastFolder()
 {
@@ -29,6 +30,13 @@ QString& lastFolder()
     return folder;
 }
 
+// The status of a failed image save: 2 (invalid parameter) for no picture, else 1 (generic error).
+int saveStatus(const QImage& image)
+{
+    return image.isNull() ? 2 : 1;
+}
+
+// Dialog units of the 8-point dialog font in pixels.
 QRect du(int x, int y, int w, int h)
 {
     auto px = [](int v) { return v * 3 / 2; };
@@ -59,13 +67,18 @@ ReportProblemDialog::ReportProblemDialog(Hooks hooks)
     m_selected->setTextFormat(Qt::PlainText);
     attach->setChecked(true);
     m_remove->hide();
-    setAcceptDrops(true);
+    m_dropTarget.registerWindow(this);
     connect(snapshot, &QPushButton::clicked, this, [this] { doSnapshot(); });
     connect(clipboard, &QPushButton::clicked, this, [this] { doInsertFromClipboard(); });
     connect(select, &QPushButton::clicked, this, [this] { doSelectImage(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(send, &QPushButton::clicked, this, [this] { doSend(); });
     connect(m_remove, &QPushButton::clicked, this, [this] { removeImage(); });
+}
+
+ReportProblemDialog::~ReportProblemDialog()
+{
+    m_dropTarget.revokeWindow();
 }
 
 void ReportProblemDialog::reject()
@@ -96,8 +109,11 @@ void ReportProblemDialog::doSnapshot()
         QImage shot = screen ? screen->grabWindow(0).toImage() : QImage();
         show();
         const std::string path = m_hooks.tmpDir + "/tallik_report_snapshot.png";
+        errno = 0;
         if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
-            LOG_FLT("ReportProblemDialog::doSnapshot Failed save image to [%s] from the snapshot", path.c_str());
+            const int error = errno;
+            LOG_FLT("ReportProblemDialog::doSnapshot Failed save image %p to [%s] from the snapshot, status: %i, error: %i",
+                    static_cast<void*>(&shot), path.c_str(), saveStatus(shot), error);
             return;
         }
         select(path, shot);
@@ -115,9 +131,12 @@ void ReportProblemDialog::doInsertFromClipboard()
         return;
     }
     const std::string path = m_hooks.tmpDir + "/tallik_report_clipboard.png";
+    errno = 0;
     if (!image.save(QString::fromStdString(path), "PNG")) {
-        LOG_FLT("ReportProblemDialog::doInsertFromClipboard Failed save image to [%s] from the clipboard",
-                path.c_str());
+        const int error = errno;
+        LOG_FLT("ReportProblemDialog::doInsertFromClipboard Failed save image %p to [%s] from the clipboard, status: "
+                "%i, error: %i",
+                static_cast<void*>(&image), path.c_str(), saveStatus(image), error);
         return;
     }
     select(path, image);
@@ -217,8 +236,7 @@ bool ReportProblemDialog::onDrop(const QMimeData& data)
 {
     LOG_DBG("Drop...");
     QStringList paths;
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
+    for (const std::string& path : DropTarget::readPaths(&data, false)) paths << QString::fromStdString(path);
     const QString image = firstImage(paths);
     return !image.isEmpty() && selectImage(image);
 }

@@ -5,6 +5,7 @@
 // by 76 pixels under its preview. Closing asks the application to forget the dialog. Thread: the
 // GUI thread.
 #include "DialogWnd.h"
+#include "DropTarget.h"
 
 #include <QImage>
 
@@ -48,6 +49,7 @@ public:
     };
 
     explicit ReportProblemDialog(Hooks hooks);
+    ~ReportProblemDialog() override;
 
     const std::string& imagePath() const { return m_image; }
     bool isShifted() const { return m_shifted; }
@@ -79,6 +81,7 @@ private:
     void updateLayout();
 
     Hooks m_hooks;
+    DropTarget m_dropTarget;
     std::string m_image;
     QImage m_preview;
     bool m_shifted = false;

@@ -603,12 +603,9 @@ void tkd_csb_showAS(tkd_csb* h, int32_t on) noexcept
 void tkd_csb_startScreenSharing(tkd_csb* h, tkd_dcb* capture) noexcept
 {
     guarded<void>(__func__, [&] {
-        std::function<void()> start = bridge(h).screenSharingStart();
         auto* chooser = TKD::objectOrNull<TKD::UxDCBridge>(capture);
-        if (!start || !chooser) {
-            if (!chooser) LOG_PNC("tkd_csb_startScreenSharing: no display-capture bridge");
-            return;
-        }
+        std::function<void()> start = bridge(h).screenSharingStart(chooser != nullptr);
+        if (!start) return;
         TKE::Application* app = TKE::Application::instance();
         if (!app) return;
         // The service presents the chooser's monitor on the main thread, then posts the start.

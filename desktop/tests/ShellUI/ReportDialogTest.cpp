@@ -121,6 +121,44 @@ TEST_F(ReportDialog, ADragLeavingTheDialogIsLogged)
     EXPECT_EQ(log.countContaining("DragLeave..."), 1u);
 }
 
+TEST_F(ReportDialog, ADropWithoutAFileListIsLoggedAsTheWindowDropTargetDoes)
+{
+    TestSupport::LogCapture log;
+    QMimeData data;
+    data.setText("just text");
+    EXPECT_FALSE(dialog->onDrop(data));
+    EXPECT_EQ(log.countContaining("Failed QueryGetData: "), 1u);
+    EXPECT_TRUE(dialog->imagePath().empty());
+}
+
+TEST(ReportDropTarget, TheDialogRegistersItsDropTargetAndRevokesItWhenDestroyed)
+{
+    TestSupport::LogCapture log;
+    auto dialog = std::make_unique<ReportProblemDialog>(ReportProblemDialog::Hooks{});
+    EXPECT_EQ(log.countContaining("RegisterDragDrop "), 1u);
+    EXPECT_TRUE(dialog->acceptDrops());
+    dialog.reset();
+    EXPECT_EQ(log.countContaining("RevokeDragDrop "), 1u);
+    EXPECT_EQ(log.countContaining("Failed "), 0u);
+}
+
+TEST_F(ReportDialog, AClipboardPictureThatCannotBeSavedIsLoggedAndSelectsNothing)
+{
+    dialog.reset();
+    ReportProblemDialog::Hooks hooks;
+    hooks.tmpDir = dir + "/no-such-folder";
+    dialog = std::make_unique<ReportProblemDialog>(std::move(hooks));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(img);
+    TestSupport::LogCapture log;
+    dialog->doInsertFromClipboard();
+    EXPECT_TRUE(dialog->imagePath().empty());
+    EXPECT_EQ(log.countContaining("ReportProblemDialog::doInsertFromClipboard Failed save image 0x"), 1u);
+    EXPECT_EQ(log.countContaining("/no-such-folder/tallik_report_clipboard.png] from the clipboard, status: 1, error: "),
+              1u);
+}
+
 TEST_F(ReportDialog, TextOnTheClipboardInsertsNothing)
 {
     QGuiApplication::clipboard()->setText("not a picture");

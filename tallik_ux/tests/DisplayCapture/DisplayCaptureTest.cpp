@@ -433,7 +433,7 @@ TEST_F(DisplayCapture, APickOfTheChooserPresentsItsMonitorAndStartsTheCallsScree
     app.runMain();
     run();
     EXPECT_FALSE(service.isPresenting());
-    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "tkd_csb_startScreenSharing: no display-capture bridge"));
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "unable start screensharing for NULL session"));
 
     tkd_dcb_selectMonitor(chooser, 1);
     tkd_csb_startScreenSharing(call, chooser);

@@ -209,9 +209,9 @@ void CSBridge::stopScreenSharing()
             [](CallSession& s) { s.stopScreenSharing(); });
 }
 
-std::function<void()> CSBridge::screenSharingStart()
+std::function<void()> CSBridge::screenSharingStart(bool haveCapture)
 {
-    if (!m_session) {
+    if (!m_session || !haveCapture) {
         LOG_PNC("TKE::CSBridge[%p] unable start screensharing for NULL session", static_cast<void*>(this));
         return {};
     }

@@ -83,8 +83,9 @@ public:
     void upgradeToGroup();
     void stopScreenSharing();
     // The session's start of screen sharing as a task for the engine thread (the display-capture
-    // service posts it once it presents the chosen monitor); empty without a session.
-    std::function<void()> screenSharingStart();
+    // service posts it once it presents the chosen monitor); empty, logged, without a session or
+    // without a display-capture bridge.
+    std::function<void()> screenSharingStart(bool haveCapture);
     void setUnreadMessages(uint32_t count);
     void configureVideo(const VideoSlotsConfig& slots);
     // The window's video viewer for the session (none: detached).
