@@ -81,7 +81,7 @@ private:
 
     std::string m_name = "VoIP";
     std::string m_versionText;
-    std::string m_platform = "Linux";
+    std::string m_platform = "Windows";
     // The media half start installed, and its loop.
     std::weak_ptr<MediaSetFactory> m_mediaHalf;
     ASIO::EventLoop* m_mediaHalfLoop = nullptr;

@@ -406,7 +406,7 @@ void WSChannel::onHello(const ::WS2SIP::Hello& hello, ::WS2SIP::Session&)
 
 void WSChannel::onDtmf(const std::string& digits)
 {
-    LOG_PNC("Bridge send DTMF %s", Log::textSize(digits).c_str());
+    LOG_PNC("Bridge send DTMF [%s]", Log::textSize(digits).c_str());
 }
 
 void WSChannel::onAsn(bool)

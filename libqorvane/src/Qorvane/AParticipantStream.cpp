@@ -31,6 +31,7 @@ void AParticipantStream::syncPainter()
             LOG_DBG("Qorvane::ADPStream[%p] resize painter %u (%ix%i)", static_cast<void*>(this), m_remotePainterId,
                     static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
             m_painter->resize(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
+            painterChanged();
         } else {
             LOG_DBG("Qorvane::ADPStream[%p] create remote painter %u (%ix%i)", static_cast<void*>(this),
                     m_remotePainterId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));

@@ -28,9 +28,11 @@ public:
     using AParticipantStream::AParticipantStream;
     using AParticipantStream::app_flushPaint;
     int changes = 0;
+    int painterChanges = 0;
 
 protected:
     void app_onWhiteBoardChanged() override { ++changes; }
+    void painterChanged() override { ++painterChanges; }
 };
 
 RefObj::Ptr<Packet> property(uint32_t key, std::vector<uint32_t> words)
@@ -159,6 +161,7 @@ TEST_F(ParticipantStreamTest, ANewScreenSizeResizesThePainter)
     ASSERT_NE(viewer->painter(), nullptr);
     EXPECT_EQ(viewer->painter()->picture().width(), 64);
     const uint32_t before = viewer->painter()->changeCount();
+    const int told = viewer->painterChanges;
 
     std::vector<uint8_t> wide(96 * 48 * 4, 60);
     enc.encode(Qorvane::Picture{wide.data(), 96 * 4, 96, 48}, true, false);
@@ -170,5 +173,6 @@ TEST_F(ParticipantStreamTest, ANewScreenSizeResizesThePainter)
     EXPECT_EQ(viewer->painter()->picture().width(), 96);
     EXPECT_EQ(viewer->painter()->picture().height(), 48);
     EXPECT_GT(viewer->painter()->changeCount(), before);
+    EXPECT_EQ(viewer->painterChanges, told + 1); // the agent hears of the new size
     viewer->attachQVStream(nullptr);
 }

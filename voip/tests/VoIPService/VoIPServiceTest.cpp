@@ -52,7 +52,7 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     EXPECT_FALSE(qv::DevKnobs::develop());
     ::unsetenv("ZN_IS_DEVELOP");
     ::unsetenv("ZN_SECURE_MEDIA");
-    EXPECT_EQ(qv::WSChannel::userAgent(), "VoIP_0.4.74/Linux (VOIP 0.4.74)");
+    EXPECT_EQ(qv::WSChannel::userAgent(), "VoIP_0.4.74/Windows (VOIP 0.4.74)");
 }
 
 TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)

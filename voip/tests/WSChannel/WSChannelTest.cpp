@@ -142,6 +142,19 @@ TEST(WSChannelRules, TheConsolesRtTextIsTheLineAsTyped)
     TestSupport::drain(ctx);
 }
 
+// Frames a bridge should not send are logged and change nothing; the digits are not written.
+TEST(WSChannelRules, BridgeOnlyFramesAreLogged)
+{
+    TestSupport::LogCapture log;
+    ASIO::EventLoop loop(false);
+    auto c = channel(loop, "wss://localhost:1/", 0, 0);
+    c->onDtmf("1234");
+    c->onAsn(true);
+    EXPECT_EQ(log.count("Bridge send DTMF [<4 bytes>]"), 1u) << log.lines();
+    EXPECT_EQ(log.count("Bridge send ASN mode"), 1u) << log.lines();
+    EXPECT_EQ(c->connState(), 0);
+}
+
 TEST(WSChannelRules, Ipv6PrefixIsTheFirst96Bits)
 {
     EXPECT_EQ(qv::WSChannel::ipv6Prefix("2001:db8::5"), "2001:db8::");
