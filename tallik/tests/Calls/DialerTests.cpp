@@ -266,4 +266,26 @@ TEST_F(DialerResults, TheMatchingContactsShowWithoutALetterColumn)
     EXPECT_EQ(lettersShown, 0);
 }
 
+TEST_F(DialerResults, ANumberLeftToDialSearchesOnTheNextTurnAndTheSearchOutlivesThePage)
+{
+    rows = {{.name = "Alex 5", .uid = 10}, {.name = "Anna 5", .uid = 11}, {.name = "Bob", .uid = 12}};
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx().scheduler());
+    {
+        Tallik::Calls::DialerWidget dialer(ctx(), "5");
+        dialer.resize(560, 700);
+        dialer.show();
+        EXPECT_EQ(dialer.pad()->text(), "5");
+        EXPECT_EQ(dialer.resultRows(), 0);
+        clock->advance(0);
+        EXPECT_EQ(dialer.resultRows(), 2);
+    }
+    // The next page shows the same search at once.
+    Tallik::Calls::DialerWidget again(ctx(), "");
+    again.resize(560, 700);
+    again.show();
+    EXPECT_EQ(again.pad()->text(), "5");
+    EXPECT_EQ(again.resultRows(), 2);
+    UiSupport::UiFixture::grab(again, "dialer_kept_search");
+}
+
 } // namespace CallsTest

@@ -185,16 +185,16 @@ TEST_F(Selection, MessageCopyTakesTheSelectionWhereverItLies)
     EXPECT_EQ(clipboard(), "Merged");
 }
 
-TEST_F(Selection, CopyWithNothingToCopyLeavesTheClipboardAlone)
+TEST_F(Selection, CopyWithNothingToCopyLeavesTheClipboardAloneButTheMenuCopyWritesAnEmptyText)
 {
     EXPECT_FALSE(ChatSelectableRegion::isCanCopy(ctx(), 12345));
-    ChatSelectableRegion::copy(ctx(), 12345);
-    EXPECT_EQ(clipboard(), "before");
     view->setFocus();
     key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard(), "before");
     ChatSelectableRegion::copySelectedContenet(ctx());
     EXPECT_EQ(clipboard(), "before");
+    ChatSelectableRegion::copy(ctx(), 12345);
+    EXPECT_EQ(clipboard(), "");
 }
 
 TEST_F(Selection, FocusMovingIntoTheEditorClearsButIntoAnOverlayPopupKeeps)

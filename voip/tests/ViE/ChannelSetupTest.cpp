@@ -15,6 +15,7 @@
 #include "TestSupport/ScopedEnv.h"
 #include "TestSupport/WaitFor.h"
 
+#include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -146,7 +147,14 @@ TEST_F(ViEChannelSetup, StartStartsNothingAndStopReturnsWithTheCameraStopped)
     const std::string started =
         " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been started";
     ASSERT_TRUE(TestSupport::waitFor([&] { return log.has(Log::INF, started); }));
+    auto onEngine = [](auto fn) {
+        std::promise<bool> done;
+        boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [&] { done.set_value(fn()); });
+        return done.get_future().get();
+    };
+    EXPECT_TRUE(onEngine([&] { return channel->hasCallForTests(); }));
     loop.run([&] { channel->stop(); });
+    EXPECT_FALSE(onEngine([&] { return channel->hasCallForTests(); })) << "stop releases the call object";
     EXPECT_TRUE(log.has(Log::INF,
                         " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been stopped"));
     loop.run([&] { channel->setup(settings); });

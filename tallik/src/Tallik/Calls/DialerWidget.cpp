@@ -20,6 +20,8 @@ namespace {
 struct DialerFilter {
     explicit DialerFilter(TKD::UiContext&) {}
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
+    // What the pads last searched for, as typed.
+    QString text;
 };
 
 } // namespace
@@ -51,14 +53,25 @@ DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWid
     m_results->setAlignment(Qt::AlignTop);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
+    // The field starts with the search kept across pages, or with a number left to dial.
+    m_text = ctx.single<DialerFilter>().text;
     m_pad = new DialPad(
-        ctx, initialText, [this](const QString& t) { onPadChanged(t); }, true, kMaxWidth, this);
+        ctx, initialText.isEmpty() ? m_text : initialText, [this](const QString& t) { onPadChanged(t); }, true,
+        kMaxWidth, this);
     column->addWidget(m_pad, 0, Qt::AlignHCenter);
     if (auto f = filter(ctx)) m_listener = f->createSimpleListener([this] { rebuildResults(); });
+    rebuildResults();
+    // A number left to dial searches on the next turn, while the field is still shown.
+    if (!initialText.isEmpty())
+        m_pending = ctx.scheduler().after(0, [this] {
+            m_pending = 0;
+            if (m_pad->isVisible()) onPadChanged(m_pad->text());
+        });
 }
 
 DialerWidget::~DialerWidget()
 {
+    if (m_pending) m_ctx.scheduler().cancel(m_pending);
     if (m_listener)
         if (auto f = filter(m_ctx)) f->removeListener(m_listener);
 }
@@ -71,6 +84,7 @@ int DialerWidget::resultRows() const
 void DialerWidget::onPadChanged(const QString& text)
 {
     m_text = text;
+    m_ctx.single<DialerFilter>().text = text;
     // A national number matches the international one of a contact or number-only record.
     if (auto f = filter(m_ctx))
         f->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, Utils::SearchNumber::forFilter(m_ctx, text));

@@ -1,13 +1,15 @@
 #pragma once
 // Tallik::Calls::DialerWidget: the Phone tab's home content while there is no call: the dial pad
 // with its Call button at the bottom, centred, at most 425 wide; the field starts with the Phone
-// tab's pending dial text. Above it, the contacts that match what was typed, from one contact
-// filter the window keeps; tapping one shows its contact page. GUI thread only.
+// tab's pending dial text (searched for on the next turn), or else with the pads' last search.
+// Above it, the contacts that match it, from one contact filter the window keeps; tapping one
+// shows its contact page. GUI thread only.
 #include "TKD/Zaz/ZazAContactsList.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 class QVBoxLayout;
@@ -43,6 +45,7 @@ private:
     DialPad* m_pad;
     QVBoxLayout* m_results = nullptr;
     QString m_text;
+    uint64_t m_pending = 0;
     TKD::Zaz::ZazAContactsList::Listener m_listener;
 };
 

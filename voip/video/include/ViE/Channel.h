@@ -124,6 +124,8 @@ public:
     bool showsSelf() const override { return m_ownVideoCaptured.load(); }
     // Tests: the pool and clock of the render streams made from now on.
     void setRenderClockForTests(RateMeter::Clock clock);
+    // Tests, on the engine's loop: whether the channel holds the media library's call.
+    bool hasCallForTests() const { return m_call != nullptr; }
 
     // MediaEngine, on the service loop.
     void setDestination(const Endpoint& endpoint) override;

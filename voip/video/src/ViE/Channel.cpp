@@ -228,6 +228,8 @@ void Channel::stop()
             self->stopReceiving();
             self->m_previewStream->detach();
             self->m_previewAttached = false;
+            // Nothing sends or receives any more: the media library's call goes with the streams.
+            self->m_call.reset();
         } catch (const std::exception& e) {
             LOG_FLT("Failed to stop channel: %s", e.what());
         }

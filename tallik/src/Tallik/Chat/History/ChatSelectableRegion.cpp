@@ -130,10 +130,8 @@ void ChatSelectableRegion::copy(TKD::UiContext& ctx, uint64_t ts)
         text = region->selectedContent().value_or(QString());
         for (ChatTextSelection* s : quiet) s->setPositionsQuietly(std::nullopt, std::nullopt);
     }
-    text = withoutTrailingSpace(text);
-    // Nothing to copy leaves the clipboard as it was.
-    if (text.isEmpty()) return;
-    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
+    // The menu's "Copy" always writes, an empty text too.
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(withoutTrailingSpace(text));
 }
 
 void ChatSelectableRegion::clearSrotedInfo(TKD::UiContext& ctx)
