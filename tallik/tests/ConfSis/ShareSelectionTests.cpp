@@ -163,6 +163,20 @@ TEST_F(ShareSelection, PanelsFollowTheLeftEdgesAndAMonitorStartsItsShare)
     EXPECT_EQ(shares(), 1u);
 }
 
+TEST_F(ShareSelection, ChooseAppsDrawnBeforeAMonitorArrivedOpensTheApplicationsAndSharesNothing)
+{
+    int closed = 0, apps = 0;
+    auto session = call();
+    SISPanelsView view(ctx(), session, {[&] { ++closed; }, [&] { ++apps; }});
+    ASSERT_EQ(view.labels().size(), 3);
+    // A third monitor is known natively; its event has not reached the view yet.
+    bridges[0].monitors.push_back({3200, 0, 1280, 1024, 9, {}});
+    view.clickPanel(2); // "Choose apps" as drawn
+    EXPECT_EQ(apps, 1) << "the applications page opens";
+    EXPECT_EQ(shares(), 0u) << "no monitor is shared";
+    EXPECT_EQ(closed, 0);
+}
+
 TEST_F(ShareSelection, WhileSharingThePanelOfTheSharedMonitorOrChooseAppsIsMarked)
 {
     auto sharing = call(TKD::TkdCallSessionImpl::kSharingScreen);

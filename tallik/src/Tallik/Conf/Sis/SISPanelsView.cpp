@@ -89,13 +89,18 @@ QStringList SISPanelsView::labels() const
     return out;
 }
 
-QWidget* SISPanelsView::panel(const QString& label, QWidget* picture, bool selected, int value)
+QWidget* SISPanelsView::panel(const QString& label, QWidget* picture, bool selected, int value, bool apps)
 {
-    return new SISPanel(picture, label, selected, [this, value] {
-        m_selected = value;
-        rebuild();
-        proceed();
-    });
+    return new SISPanel(picture, label, selected, [this, value, apps] { choose(value, apps); });
+}
+
+void SISPanelsView::choose(int value, bool apps)
+{
+    // What the panel meant when it was drawn: the native monitors may have changed since (their
+    // event still on its way), and "Choose apps" drawn over fewer monitors must not share one.
+    m_selected = apps ? int(m_dc->monitorsCount()) : value;
+    rebuild();
+    proceed(apps);
 }
 
 void SISPanelsView::rebuild()
@@ -108,7 +113,7 @@ void SISPanelsView::rebuild()
     for (const auto& m : monitors) {
         auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),
                                        m.textureId);
-        grid->addWidget(panel("Desktop " + QString::number(m.index + 1), preview, m_selected == m.index, m.index),
+        grid->addWidget(panel("Desktop " + QString::number(m.index + 1), preview, m_selected == m.index, m.index, false),
                         i / kColumns, i % kColumns);
         m_values.push_back(m.index);
         ++i;
@@ -118,7 +123,7 @@ void SISPanelsView::rebuild()
     apps->setPixmap(Style::AssetStore::of(m_ctx).pixmap("assets/img/choose_apps.png",
                                                         QSize(kPreviewWidth, kPreviewHeight)));
     const int count = int(monitors.size());
-    grid->addWidget(panel("Choose apps", apps, m_selected == count, count), i / kColumns, i % kColumns);
+    grid->addWidget(panel("Choose apps", apps, m_selected == count, count, true), i / kColumns, i % kColumns);
     m_values.push_back(count);
     grid->setRowStretch(i / kColumns + 1, 1);
     // A layout shows the widgets it takes on the next turn and measures only shown ones: shown
@@ -132,21 +137,20 @@ void SISPanelsView::rebuild()
 void SISPanelsView::clickPanel(int i)
 {
     if (i < 0 || i >= int(m_values.size())) return;
-    m_selected = m_values[size_t(i)];
-    rebuild();
-    proceed();
+    choose(m_values[size_t(i)], size_t(i) + 1 == m_values.size());
 }
 
-void SISPanelsView::proceed()
+void SISPanelsView::proceed(bool apps)
 {
-    const int count = int(m_dc->monitorsCount());
-    if (m_selected >= 0 && m_selected < count) {
+    if (apps) {
+        if (m_actions.chooseApps) m_actions.chooseApps();
+        return;
+    }
+    if (m_selected >= 0 && m_selected < int(m_dc->monitorsCount())) {
         m_dc->selectMonitor(m_selected);
         if (m_call && m_call->handle())
             m_call->startScreenSharing(m_dc->handle(), QString::number(m_dc->selectedMonitor()));
         if (m_actions.close) m_actions.close();
-    } else if (m_selected == count) {
-        if (m_actions.chooseApps) m_actions.chooseApps();
     }
 }
 

@@ -52,8 +52,10 @@ protected:
 private:
     void rebuild();
     void updateSelectedPanel();
-    void proceed();
-    QWidget* panel(const QString& label, QWidget* picture, bool selected, int value);
+    // A panel taken: a monitor's (value its index) or "Choose apps".
+    void choose(int value, bool apps);
+    void proceed(bool apps);
+    QWidget* panel(const QString& label, QWidget* picture, bool selected, int value, bool apps);
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
