@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 using namespace Tallik::Widgets;
@@ -115,6 +116,11 @@ TEST_F(SearchField, HintAndStandardFieldLook)
     EXPECT_EQ(plain.field()->hintFont().weight(), QFont::Thin);
     SearchInput named(ctx(), {.hintText = "Find a country"});
     EXPECT_EQ(named.field()->hint(), "Find a country");
+    // A style of the field's text leaves the hint regular 16, thinned.
+    std::unique_ptr<KitLineEdit> styled(StyleText::lineInput({.style = StyleText::semibold14()}));
+    EXPECT_EQ(styled->font().pixelSize(), 14);
+    EXPECT_EQ(styled->hintFont().pixelSize(), 16);
+    EXPECT_EQ(styled->hintFont().weight(), QFont::Thin);
 
     const QString outline = StyleText::inputStyleSheet(false, false);
     EXPECT_TRUE(outline.contains("border: 1px solid #d7d8db; border-radius: 8px;")) << outline.toStdString();

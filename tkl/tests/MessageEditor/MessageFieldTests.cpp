@@ -141,6 +141,25 @@ TEST_F(MessageFieldTest, EditsThatEndTheMention)
     }
 }
 
+TEST_F(MessageFieldTest, AnOverLongQueryLeavesTheLastTextBehind)
+{
+    // The change that ends the mention is not taken as the last text: replacing its last
+    // character by "@" after a space counts as growth and starts a new mention.
+    make();
+    type("@abcdefghijklmnopqrs u");
+    ASSERT_FALSE(field->isMentioning());
+    const int before = changes;
+    QTextCursor c = field->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+    field->setTextCursor(c);
+    type("@");
+    EXPECT_EQ(field->text(), "@abcdefghijklmnopqrs @");
+    EXPECT_TRUE(field->isMentioning());
+    EXPECT_NE(shown, nullptr);
+    EXPECT_GT(changes, before);
+}
+
 TEST_F(MessageFieldTest, DeletingIntoAMentionDropsIt)
 {
     make();

@@ -144,10 +144,14 @@ void MessageField::handleTextChanged()
             stopCurrentMention();
         } else {
             m_mentionQuery = now.mid(m_mentionStart + 1, cursor - m_mentionStart - 1);
-            if (m_mentionQuery.size() > kMaxQuery)
+            if (m_mentionQuery.size() > kMaxQuery) {
+                // An over-long query only ends the mention: this change neither validates nor
+                // becomes the last text.
                 stopCurrentMention();
-            else
-                filterUsersToMention();
+                if (m_options.onChanged) m_options.onChanged();
+                return;
+            }
+            filterUsersToMention();
         }
     }
     m_controller->validate();

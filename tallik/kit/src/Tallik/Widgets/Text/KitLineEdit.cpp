@@ -13,9 +13,15 @@ void KitLineEdit::setHint(const QString& hint, const QColor& color)
     update();
 }
 
+void KitLineEdit::setHintBase(const QFont& base)
+{
+    m_hintBase = base;
+    update();
+}
+
 QFont KitLineEdit::hintFont() const
 {
-    QFont f = font();
+    QFont f = m_hintBase.value_or(font());
     f.setWeight(QFont::Weight(std::max<int>(QFont::Thin, f.weight() - 400)));
     return f;
 }

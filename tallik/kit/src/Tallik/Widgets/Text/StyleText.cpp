@@ -78,6 +78,7 @@ KitLineEdit* StyleText::lineInput(const TextInputOptions& o, QWidget* parent)
     edit->setStyleSheet(inputStyleSheet(o.internal, false));
     edit->setAlignment(o.textAlign);
     edit->setHint(o.hintText, QColor::fromRgba(KitColors::grey));
+    edit->setHintBase(regular16().font()); // the hint keeps its look whatever the text's style
     if (o.maxLength) edit->setMaxLength(*o.maxLength);
     if (o.numbersOnly) edit->setValidator(new QRegularExpressionValidator(digitsOnly(), edit));
     if (o.onChanged) QObject::connect(edit, &QLineEdit::textEdited, edit, o.onChanged);
