@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QPointer>
 
 #include <deque>
 #include <map>
@@ -239,6 +240,27 @@ TEST_F(ShareSelection, AppsSelectionStaysOnOneMonitorAndShareNeedsASelection)
     EXPECT_EQ(shares(), 1u);
     EXPECT_EQ(shareLine().rfind("event Start screensharing (0) for call 0x", 0), 0u) << shareLine();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShareSelection, AnItemsAnswerThatChangesNothingKeepsThePagesWidgets)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    QPointer<QWidget> share = view.findChild<QWidget*>("sis.share");
+    ASSERT_TRUE(share);
+    const auto items = view.findChildren<QWidget*>("sis.item").size();
+    ASSERT_GT(items, 0);
+    clock().advance(SISAppsView::kItemsMs); // the next round of answers, the same items
+    turn();
+    EXPECT_TRUE(share) << "a click on Share under way is not lost to a rebuild";
+    view.clickItem(0, bridges[0].items[0].at(0).id);
+    turn();
+    EXPECT_FALSE(share) << "a change the user made is drawn";
+    EXPECT_TRUE(view.findChild<QWidget*>("sis.share"));
 }
 
 TEST_F(ShareSelection, EachWindowShowsItsApplicationsIconOnceTheLoaderHasIt)

@@ -105,7 +105,7 @@ SISAppsView::SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     m_dc->refreshPreview();
     rebuild();
     m_previewTimer = ctx.scheduler().every(kPreviewMs, [this] {
-        if (m_dc->refreshPreview()) rebuild();
+        if (m_dc->refreshPreview()) rebuild(true);
     });
     m_itemsTimer = ctx.scheduler().every(kItemsMs, [this] { requestAll(); });
 }
@@ -165,18 +165,34 @@ void SISAppsView::share()
 
 void SISAppsView::onDCSharedItemsChanged()
 {
-    rebuild();
+    rebuild(true);
 }
 
 void SISAppsView::onDCMonitorsChanged()
 {
     requestAll();
-    rebuild();
+    rebuild(true);
 }
 
-void SISAppsView::rebuild()
+SISAppsView::Shown SISAppsView::shown() const
+{
+    Shown out;
+    out.monitors = m_dc->monitors(false);
+    for (const auto& m : out.monitors) {
+        out.items.push_back(m_dc->sharedItemsList(m.index));
+        out.partial.push_back(isPartial(m.index));
+    }
+    out.selected = m_dc->selectedMonitor();
+    out.newWindows = m_dc->isSelectNewWindows();
+    return out;
+}
+
+void SISAppsView::rebuild(bool whenChanged)
 {
     m_dc->refreshPreview();
+    Shown now = shown();
+    if (whenChanged && m_shown && *m_shown == now) return;
+    m_shown = std::move(now);
     const auto monitors = m_dc->monitors(false);
     m_selected = m_dc->selectedMonitor();
     const TKD::TkdMonitorInfo* selected = nullptr;

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -49,7 +51,21 @@ public:
 
 private:
     void requestAll();
-    void rebuild();
+    // whenChanged: only when what the page shows changed (the service's answers); a user's own
+    // step always rebuilds, so a refused change shows the state as it is.
+    void rebuild(bool whenChanged = false);
+
+    // What the page shows: an answer that changes none of it leaves the widgets as they are, so a
+    // click under way is not lost to a rebuild.
+    struct Shown {
+        std::vector<TKD::TkdMonitorInfo> monitors;
+        std::vector<std::vector<TKD::TkdSharedItemInfo>> items;
+        std::vector<bool> partial;
+        int selected = -1;
+        bool newWindows = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const;
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
@@ -60,6 +76,7 @@ private:
     TKD::Scheduler::Id m_previewTimer = 0;
     TKD::Scheduler::Id m_itemsTimer = 0;
     int m_selected = -1;
+    std::optional<Shown> m_shown;
     QVBoxLayout* m_left = nullptr;
     QVBoxLayout* m_right = nullptr;
     QVBoxLayout* m_bottom = nullptr;
