@@ -124,6 +124,21 @@ TEST(CallInfo, ReceivedStatesAndJoinedIsFinal)
     EXPECT_EQ(info->announcedState, 0);
 }
 
+// A later invitation without JSON is read like any other: the empty text parses to no member, so
+// the details of the invitation it replaces go and the conference id falls back to its name.
+TEST(CallInfo, ALaterInvitationWithoutJsonClearsTheOldDetails)
+{
+    LogCapture log;
+    auto info = makeRef<MRXCallInfo>(invite("room", R"({"ciid":"C","pin":"1","token":"T","conf_ac":"9"})", 5, 6).get());
+    EXPECT_TRUE(info->update(invite("room", "", 5, 7).get()));
+    EXPECT_EQ(info->pin, "");
+    EXPECT_EQ(info->token, "");
+    EXPECT_EQ(info->accessCode, "");
+    EXPECT_EQ(info->ciid, "room");
+    EXPECT_TRUE(info->synced);
+    EXPECT_EQ(log.countContaining("Fail parse MRX JSON"), 0u);
+}
+
 TEST(CallInfo, LaterInvitationsMatchByIdOnceSyncedByNameBefore)
 {
     LogCapture log;

@@ -37,7 +37,7 @@ bool MRXCallInfo::isSameCall(const ZAZ::ConfInvite& invite) const
 
 void MRXCallInfo::parseJSON(Utils::StrSlice text)
 {
-    if (text.len <= 0) return;
+    // An empty text parses to no member: every field is read again as empty.
     try {
         JSON::Object root;
         JSON::parseInto(&root, text);
