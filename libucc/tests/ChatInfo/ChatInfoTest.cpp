@@ -57,6 +57,23 @@ TEST_F(ChatInfoTest, TouchMovesForwardAndCancelsRemoval)
     EXPECT_EQ(info->activityTime, 101u);
 }
 
+TEST_F(ChatInfoTest, RemovalMarksLeaveTheResolvedStateAndOnlyTheUnresolvedOneMarksAChange)
+{
+    auto info = make(UserChatID(ChatID(kGroup, 1), 10));
+    info->setFlag(AObjectInfo::UICopyCurrent);
+    info->markRemoved();
+    EXPECT_TRUE(info->hasFlag(AChatInfo::MarkRemoved));
+    EXPECT_TRUE(info->hasFlag(AObjectInfo::UICopyCurrent));
+    EXPECT_TRUE(info->isResolved());
+
+    auto dropped = make(UserChatID(ChatID(kGroup, 2), 10));
+    dropped->setFlag(AObjectInfo::UICopyCurrent);
+    dropped->markRemovedUnresolved();
+    EXPECT_TRUE(dropped->hasFlag(AChatInfo::MarkRemoved));
+    EXPECT_FALSE(dropped->hasFlag(AObjectInfo::UICopyCurrent));
+    EXPECT_TRUE(dropped->isResolved());
+}
+
 TEST_F(ChatInfoTest, ReadMarksMoveForwardEqualMarkKeepsTheEarlierTime)
 {
     auto info = make(UserChatID(ChatID(5, 10), 10));

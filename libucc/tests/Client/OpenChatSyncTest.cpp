@@ -121,6 +121,24 @@ TEST_F(OpenChatSyncTest, ALoadedChatAndAnUpdatedRoomSyncTheirChatInfos)
     EXPECT_EQ(members, (std::set<uint64_t>{owner}));
 }
 
+TEST_F(OpenChatSyncTest, AnEmptiedRoomAppMetaIsTakenWithItsDescription)
+{
+    std::string appMeta = "unset", description = "unset";
+    w.io.run([&] {
+        AChatInfo* held = resolver().needChatInfo(room(6));
+        RefObj::Ptr<ZAZ::GroupChatImpl> g = open(room(6), 2, "Room", R"({"description":"About"})");
+        held->syncWithZAZChat(*g, resolver());
+        EXPECT_EQ(held->description, "About");
+        g->applyUpdate(3, "Room", "");
+        held->syncWithZAZChat(*g, resolver());
+        appMeta = held->data.appMeta;
+        description = held->description;
+    });
+    w.settle();
+    EXPECT_EQ(appMeta, "");
+    EXPECT_EQ(description, "");
+}
+
 TEST_F(OpenChatSyncTest, AGuestThatLeavesTheOpenRoomLeavesTheUnresolvedGuests)
 {
     size_t waiting = 0, left = 99, removed = 99;

@@ -14,29 +14,26 @@
 
 namespace {
 
-// The measurement as the upper protocol of a gateway transport in mode 3: it starts once the
-// transport reports the WebSocket open, takes every frame and sends its commands as text frames.
-class BWMUpper : public Protocols::IProtocol {
+// The measurement's creator: it starts the tests once the transport reports the WebSocket open
+// and owns the protocol; the protocol takes the transport's frames and sends on it by itself.
+class BWMUpper : public qv::BWMProtocol {
 public:
-    BWMUpper(uint32_t tests, int32_t pings)
-        : protocol({[this](const std::string& t) { gw->sendText(t); },
-                    [this] {
-                        done = true;
-                        gw->close();
-                    }},
-                   tests, pings)
-    {}
+    BWMUpper(uint32_t tests, int32_t pings) : qv::BWMProtocol(tests, pings) {}
     void onConnected(ASIO::IOStream* stream) override
     {
-        IProtocol::onConnected(stream);
-        protocol.nextStep();
+        qv::BWMProtocol::onConnected(stream);
+        nextStep();
     }
-    bool onDataReceived(ASIO::IOStream*, uint8_t*&, uint32_t&) override { return false; }
     void release(ASIO::IOStream*) override {} // the test owns it
 
-    qv::GWTransport* gw = nullptr;
-    qv::BWMProtocol protocol;
     std::atomic<bool> done{false};
+
+protected:
+    void setState(int32_t state) override
+    {
+        qv::BWMProtocol::setState(state);
+        if (state == 5) done = true;
+    }
 };
 
 TEST(BandwidthTest, PingsDownloadAndUploadAgainstTheGateway)
@@ -47,20 +44,17 @@ TEST(BandwidthTest, PingsDownloadAndUploadAgainstTheGateway)
     BWMUpper upper(qv::BWMProtocol::Ping | qv::BWMProtocol::Download | qv::BWMProtocol::Upload, 3);
     MediaTest::LoopThread loop;
     auto connection = loop.run([&] {
-        upper.gw = new qv::GWTransport(loop.loop, &upper, {}, "/", "127.0.0.1", qv::GWTransport::Bandwidth);
-        upper.gw->setFrameSink([&upper](uint32_t op, const uint8_t* data, uint32_t size) {
-            upper.protocol.onFrame(op, data, size);
-        });
-        auto c = std::make_shared<ASIO::ClientConnection>(loop.loop, upper.gw, "ClientConnection");
+        auto* gw = new qv::GWTransport(loop.loop, &upper, {}, "/", "127.0.0.1", qv::GWTransport::Bandwidth);
+        auto c = std::make_shared<ASIO::ClientConnection>(loop.loop, gw, "ClientConnection");
         c->connectWithFlag8("127.0.0.1", gateway.port(), 5);
         return c;
     });
     ASSERT_TRUE(TestSupport::waitFor([&] { return upper.done.load(); }));
     loop.run([&] {
-        EXPECT_EQ(upper.protocol.rttCount(), 3u);
-        EXPECT_EQ(upper.protocol.bytesReceived(), 64u * (16384 + 4));
-        EXPECT_GT(upper.protocol.downloadSpeed(), 0u);
-        EXPECT_EQ(upper.protocol.state(), 5);
+        EXPECT_EQ(upper.rttCount(), 3u);
+        EXPECT_EQ(upper.bytesReceived(), 64u * (16384 + 4));
+        EXPECT_GT(upper.downloadSpeed(), 0u);
+        EXPECT_EQ(upper.state(), 5);
     });
     loop.run([&] { connection.reset(); });
 }

@@ -1,6 +1,7 @@
 #include "BWMProtocol.h"
 
 #include "Exception.h"
+#include "GWTransport.h"
 #include "Log/Log.h"
 #include "Protocols/WEBSocket.h"
 #include "SDPParser.h"
@@ -19,9 +20,38 @@ uint32_t nowMs()
 
 } // namespace
 
+BWMProtocol::BWMProtocol(uint32_t tests, int32_t pings, uint32_t ringSize)
+    : BWMProtocol(Stream{}, tests, pings, ringSize)
+{}
+
 BWMProtocol::BWMProtocol(Stream stream, uint32_t tests, int32_t pings, uint32_t ringSize)
     : m_stream(std::move(stream)), m_tests(tests), m_ring(ringSize ? ringSize : 1, 0), m_pingsLeft(pings)
 {}
+
+void BWMProtocol::onConnected(ASIO::IOStream* stream)
+{
+    IProtocol::onConnected(stream);
+    if (auto* gw = dynamic_cast<GWTransport*>(stream)) {
+        m_transport = gw;
+        gw->setFrameSink([this](uint32_t opcode, const uint8_t* data, uint32_t size) { onFrame(opcode, data, size); });
+    }
+}
+
+void BWMProtocol::send(const std::string& text)
+{
+    if (m_stream.sendText)
+        m_stream.sendText(text);
+    else if (m_transport)
+        m_transport->sendText(text);
+}
+
+void BWMProtocol::closeStream()
+{
+    if (m_stream.close)
+        m_stream.close();
+    else if (m_transport)
+        m_transport->close();
+}
 
 void BWMProtocol::onFrame(uint32_t opcode, const uint8_t* data, uint32_t size)
 {
@@ -101,7 +131,7 @@ void BWMProtocol::onCommand(const std::string& text)
 
 void BWMProtocol::sendPing()
 {
-    if (m_stream.sendText) m_stream.sendText("PING " + std::to_string(nowMs()));
+    send("PING " + std::to_string(nowMs()));
     --m_pingsLeft;
 }
 
@@ -114,18 +144,18 @@ void BWMProtocol::nextStep()
     }
     if (m_state < 3 && (m_tests & Download)) {
         m_startTime = nowMs();
-        if (m_stream.sendText) m_stream.sendText("START_SEND");
+        send("START_SEND");
         setState(3);
         return;
     }
     if (m_state < 4 && (m_tests & Upload)) {
-        if (m_stream.sendText) m_stream.sendText("UPLOAD_REQUEST");
+        send("UPLOAD_REQUEST");
         setState(4);
         return;
     }
     if (m_state < 5) {
         setState(5);
-        if (m_stream.close) m_stream.close();
+        closeStream();
     }
 }
 

@@ -3,7 +3,11 @@
 // "PING %u" / "PONG %u", download with "START_SEND" … "STOP_SEND" (every binary frame counts its
 // size + 4 bytes), upload with "UPLOAD_REQUEST" / "UPLOAD_STAT bytes ms". The selected tests run
 // in that order; the stream closes when they are done. A download that ends in the millisecond it
-// started counts as 1 ms. Runs on its stream's loop.
+// started counts as 1 ms. The upper protocol of a mode-3 gateway transport: the transport that
+// reports it connected carries its commands and hands it every frame; its creator makes the first
+// nextStep(). Runs on its stream's loop.
+#include "Protocols/IProtocol.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,7 +15,9 @@
 
 namespace qv {
 
-class BWMProtocol {
+class GWTransport;
+
+class BWMProtocol : public Protocols::IProtocol {
 public:
     enum Test : uint32_t { Ping = 1, Download = 2, Upload = 4 };
     struct Stream {
@@ -19,7 +25,15 @@ public:
         std::function<void()> close;
     };
 
+    // Runs on the gateway transport that reports it connected.
+    BWMProtocol(uint32_t tests, int32_t pings, uint32_t ringSize = 8);
+    // Runs on the given commands' sink and close instead.
     BWMProtocol(Stream stream, uint32_t tests, int32_t pings, uint32_t ringSize = 8);
+
+    // Takes the gateway transport: its frames come to onFrame, the commands go out on it.
+    void onConnected(ASIO::IOStream* stream) override;
+    // Frames arrive through onFrame, never as raw bytes.
+    bool onDataReceived(ASIO::IOStream*, uint8_t*&, uint32_t&) override { return false; }
 
     void onFrame(uint32_t opcode, const uint8_t* data, uint32_t size);
     // Throws Exception "BWMProtocol::onCommand() - incorrect upload stat format [..]".
@@ -41,8 +55,11 @@ protected:
 
 private:
     void addRoundTrip(uint32_t rtt);
+    void send(const std::string& text);
+    void closeStream();
 
     Stream m_stream;
+    GWTransport* m_transport = nullptr;
     int32_t m_state = 0;
     uint32_t m_tests;
     std::vector<uint32_t> m_ring;

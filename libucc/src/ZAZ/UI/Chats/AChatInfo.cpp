@@ -218,18 +218,17 @@ bool AChatInfo::syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolve
             data.uuid = uuid;
             changed = true;
         }
-        ChatProfile incoming{room->subject(), std::string(), room->roomInfo()};
-        incoming.parse();
-        if (incoming.title != data.title) {
-            data.title = incoming.title;
+        const std::string title = room->subject();
+        if (title != data.title) {
+            data.title = title;
             changed = true;
         }
-        if (incoming.description != description) {
+        const std::string appMeta = room->roomInfo();
+        if (appMeta != data.appMeta) {
+            ChatProfile incoming{title, std::string(), appMeta};
+            incoming.parse();
+            data.appMeta = appMeta;
             description = incoming.description;
-            changed = true;
-        }
-        if (!incoming.appMeta.empty() && incoming.appMeta != data.appMeta) {
-            data.appMeta = incoming.appMeta;
             changed = true;
         }
     }
@@ -309,7 +308,7 @@ bool AChatInfo::setTitle(const std::string& title, const std::string& appMeta, u
                 static_cast<ull>(version));
         return false;
     }
-    LOG_DBG("AChatInfo[%p] title changed to %s, appmeta changed to %s", static_cast<void*>(this),
+    LOG_DBG("AChatInfo[%p] title changed to [%s], appmeta changed to [%s]", static_cast<void*>(this),
             Log::textSize(title).c_str(), Log::textSize(appMeta).c_str());
     data.version = version;
     ChatProfile p{title, std::string(), appMeta};

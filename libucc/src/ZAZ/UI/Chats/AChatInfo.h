@@ -44,16 +44,12 @@ public:
     virtual void dump(std::string& out) const;
     virtual void dumpMembers(std::string& out) const;
 
-    // Marks the chat removed (published to the chat lists), or removed without resolving it again.
-    void markRemoved() noexcept
-    {
-        setFlag(MarkRemoved);
-        invalidateUICopy();
-    }
+    // Marks the own removal under way; the unresolved form also marks the chat info changed.
+    void markRemoved() noexcept { setFlag(MarkRemoved); }
     void markRemovedUnresolved() noexcept
     {
         setFlag(MarkRemoved);
-        setResolved(false);
+        invalidateUICopy();
     }
     // Takes a later last-activity time; true when it was accepted.
     bool touch(uint64_t time) noexcept
