@@ -319,6 +319,7 @@ TEST_F(ContactsDevService, ASyncErrorArmsTheThirtySecondResyncOfTheMainList)
     chat->contacts().put(alice.id, record(2, "Two"));
     chat->contacts().knobs().refuse(Contacts::Sync, 1, 500, "busy");
     chat->recordPackets(1 << 22);
+    TestSupport::LogCapture log;
     Session s;
     startReconnecting(s, url, alice, kFlags);
     ASSERT_TRUE(s.w.clock->waitArmed(ZAZ::UI::AContactsList::kResyncMs, 1)) << "the resync timer is armed";
@@ -327,6 +328,7 @@ TEST_F(ContactsDevService, ASyncErrorArmsTheThirtySecondResyncOfTheMainList)
     s.w.advance(ZAZ::UI::AContactsList::kResyncMs);
     ASSERT_TRUE(s.until([&] { return s.list()->isReady(); }));
     EXPECT_EQ(received(Contacts::Sync), 2u);
+    EXPECT_EQ(log.count("ZAZ::UI try resync contacts after error ..."), 1u);
     s.w.ui.run([&] { EXPECT_NE(s.list()->findById(2), nullptr); });
 }
 

@@ -79,6 +79,28 @@ TEST_F(LinkTest, WithAPointerStateTheTapGoesThroughTheMouseListener)
     EXPECT_EQ(tapsB, 0);
 }
 
+// A round link rebuilt during a press keeps the press in the state its owner holds.
+TEST_F(LinkTest, ARoundLinkSharesItsPointerStateAcrossARebuild)
+{
+    auto state = std::make_shared<PointerState>();
+    int taps = 0;
+    auto make = [&] {
+        auto* link = new RoundLink(ctx(), state, 36, Qt::white, nullptr, [&] { ++taps; }, false, root());
+        link->move(0, 0);
+        link->show();
+        return link;
+    };
+    RoundLink* first = make();
+    QTest::mousePress(first, Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(state->buttons, PointerState::kPrimary);
+    delete first;
+    RoundLink* second = make();
+    QTest::mouseRelease(second, Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(state->buttons, 0);
+    EXPECT_EQ(second->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST_F(LinkTest, HoverBackgroundShowsOnlyWhileThePointerIsInside)
 {
     HoverBg plain(Kit::box(20, 20),

@@ -37,7 +37,7 @@ public:
     bool onTimer() override
     {
         if (!m_client->hasClient(channel()) || !m_client->isReady(channel())) return false;
-        LOG_DBG("ZAZ::UI try resync contacts after error for persona %llu", ull(m_owner));
+        LOG_DBG("ZAZ::UI try resync contacts after error ...");
         if (AContactsList* list = m_client->findContactsList(channel(), m_owner)) list->syncContacts();
         return false;
     }

@@ -2,14 +2,31 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace Tallik::Widgets {
 
-RoundLink::RoundLink(int size, QColor background, IconPainter icon, std::function<void()> onTap, bool disabled,
-                     QWidget* parent, std::function<void(QPointF)> onContextMenu)
+RoundLink::RoundLink(Unlinked, int size, QColor background, IconPainter icon, QWidget* parent)
     : QWidget(parent), m_background(background), m_icon(std::move(icon))
 {
     setFixedSize(size, size);
+}
+
+RoundLink::RoundLink(int size, QColor background, IconPainter icon, std::function<void()> onTap, bool disabled,
+                     QWidget* parent, std::function<void(QPointF)> onContextMenu)
+    : RoundLink(Unlinked{}, size, background, std::move(icon), parent)
+{
     m_link = Link::attach(this, {std::move(onTap), std::move(onContextMenu), disabled, nullptr, nullptr});
+}
+
+RoundLink::RoundLink(TKD::UiContext& ctx, std::shared_ptr<PointerState> state, int size, QColor background,
+                     IconPainter icon, std::function<void()> onTap, bool disabled, QWidget* parent,
+                     std::function<void(QPointF)> onContextMenu)
+    : RoundLink(Unlinked{}, size, background, std::move(icon), parent)
+{
+    Link::Options options{std::move(onTap), std::move(onContextMenu), disabled, nullptr, nullptr};
+    m_link = state ? Link::attach(ctx, this, std::move(options), std::move(state))
+                   : Link::attach(this, std::move(options));
 }
 
 void RoundLink::setBorder(QColor color, qreal width)

@@ -1,12 +1,15 @@
 #pragma once
 // Tallik::Widgets::RoundLink: a clickable circle of a fixed diameter filled with a colour, with an
-// icon painted centred in it. Disabled: the basic cursor and no tap.
+// icon painted centred in it. Disabled: the basic cursor and no tap. Given a pointer state, its
+// presses go through the kit's mouse listener and share that state.
 #include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace Tallik::Widgets {
 
@@ -17,6 +20,9 @@ public:
 
     RoundLink(int size, QColor background, IconPainter icon, std::function<void()> onTap, bool disabled = false,
               QWidget* parent = nullptr, std::function<void(QPointF)> onContextMenu = nullptr);
+    RoundLink(TKD::UiContext& ctx, std::shared_ptr<PointerState> state, int size, QColor background, IconPainter icon,
+              std::function<void()> onTap, bool disabled = false, QWidget* parent = nullptr,
+              std::function<void(QPointF)> onContextMenu = nullptr);
 
     void setBorder(QColor color, qreal width);
 
@@ -27,6 +33,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    struct Unlinked {};
+    RoundLink(Unlinked, int size, QColor background, IconPainter icon, QWidget* parent);
+
     QColor m_background;
     IconPainter m_icon;
     QColor m_border;
