@@ -96,6 +96,7 @@ struct ConferenceBridge::Flow {
     bool peerKnown = false;
     uint8_t buffer[2048];
     uint32_t recv = 0, recvFail = 0, sent = 0, sentFail = 0, pings = 0;
+    uint32_t pingReplies = 0; // of sent: answers to pings, not media
 };
 
 struct ConferenceBridge::VideoLine {
@@ -351,7 +352,9 @@ public:
         putLE32(reply + 36, f.recvFail);
         putLE32(reply + 40, 0);
         p.view.lastPingReply.assign(reply, reply + sizeof(reply));
+        const uint32_t before = f.sent;
         send(reply, sizeof(reply));
+        f.pingReplies += f.sent - before;
     }
 
     // Into clear (kWork bytes): decrypted, or copied when the media is plain; false (counted) when
@@ -1089,18 +1092,18 @@ ConferenceBridge::View ConferenceBridge::view(uint32_t sid) const
     View v = p.view;
     v.rtpRecv = p.rtp.recv - p.rtp.pings;
     v.rtpRecvFail = p.rtp.recvFail;
-    v.rtpSent = p.rtp.sent;
+    v.rtpSent = p.rtp.sent - p.rtp.pingReplies;
     v.rtcpRecv = p.rtcp.recv - p.rtcp.pings;
     v.rtcpRecvFail = p.rtcp.recvFail;
-    v.rtcpSent = p.rtcp.sent;
+    v.rtcpSent = p.rtcp.sent - p.rtcp.pingReplies;
     v.replayed = p.srtp ? p.srtp->replayDrops() : 0;
     if (p.video) {
         v.videoRtpRecv = p.video->rtp.recv - p.video->rtp.pings;
         v.videoRtpRecvFail = p.video->rtp.recvFail;
-        v.videoRtpSent = p.video->rtp.sent;
+        v.videoRtpSent = p.video->rtp.sent - p.video->rtp.pingReplies;
         v.videoRtcpRecv = p.video->rtcp.recv - p.video->rtcp.pings;
         v.videoRtcpRecvFail = p.video->rtcp.recvFail;
-        v.videoRtcpSent = p.video->rtcp.sent;
+        v.videoRtcpSent = p.video->rtcp.sent - p.video->rtcp.pingReplies;
     }
     return v;
 }

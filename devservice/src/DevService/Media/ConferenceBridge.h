@@ -57,6 +57,7 @@ public:
     struct View {
         bool known = false;
         uint16_t rtpPort = 0;
+        // Media packets: pings and their answers are counted apart (rtpPings, rtcpPings).
         uint32_t rtpRecv = 0, rtpRecvFail = 0, rtpSent = 0;
         uint32_t rtcpRecv = 0, rtcpRecvFail = 0, rtcpSent = 0;
         uint32_t rtpPings = 0, rtcpPings = 0, refusedPings = 0, oversize = 0;
