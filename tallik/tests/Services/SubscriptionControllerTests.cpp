@@ -102,10 +102,12 @@ TEST_F(SubscriptionControllerTest, ProfileUpdateReportsTheServiceErrorOrTheRetur
         int type;
         int64_t code;
         QString mess;
+        QString desc;
     } cases[] = {
-        {R"({"retcode":6,"error_description":"bad name"})", 4, 6, "bad name"},
-        {R"({"retcode":6})", 4, 6, ""},
-        {"not json", 0, 0, ""},
+        {R"({"retcode":6,"error_description":"bad name","errors":"name: too long"})", 4, 6, "bad name",
+         "name: too long"},
+        {R"({"retcode":6})", 4, 6, "", ""},
+        {"not json", 0, 0, "", ""},
     };
     for (const auto& c : cases) {
         TallikProgressDialog::show(ctx()); // someone else's dialog stays up
@@ -118,6 +120,7 @@ TEST_F(SubscriptionControllerTest, ProfileUpdateReportsTheServiceErrorOrTheRetur
         EXPECT_EQ(shown->second.type, c.type) << c.body;
         EXPECT_EQ(shown->second.code, c.code) << c.body;
         EXPECT_EQ(shown->second.mess, c.mess) << c.body;
+        EXPECT_EQ(shown->second.desc, c.desc) << c.body;
         EXPECT_TRUE(TallikProgressDialog::isShown(ctx())) << "closed once, not twice";
         TallikProgressDialog::hide(ctx());
         EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));

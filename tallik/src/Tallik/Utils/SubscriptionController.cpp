@@ -18,6 +18,24 @@ namespace Tallik::Utils {
 using TallikRest::AccessToken;
 using Widgets::TallikProgressDialog;
 
+namespace {
+
+// The error of a failed profile update: a service answer also carries its errors as details;
+// anything else has empty texts.
+TKD::Rest::TkdRESTError profileUpdateError(std::exception_ptr error)
+{
+    TKD::Rest::TkdRESTError shown = requestError(error);
+    shown.desc = QString();
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const TallikRest::ServerApiServerException& e) {
+        shown.desc = e.errors();
+    } catch (...) {}
+    return shown;
+}
+
+} // namespace
+
 SubscriptionController& SubscriptionController::of(TKD::UiContext& ctx)
 {
     return ctx.single<SubscriptionController>();
@@ -101,7 +119,7 @@ void SubscriptionController::updateProfile(const QString& subscriptionId, const 
     change.personaId = personaId;
     change.onError = [&ctx, progress](std::exception_ptr error) {
         progress->hide();
-        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", requestError(error));
+        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", profileUpdateError(error));
     };
     TallikRest::RestApi::get(ctx)
         .account.updateProfileInfo(AccessToken::fromAppConfig(ctx), avatar, subscriptionId, std::move(change))
