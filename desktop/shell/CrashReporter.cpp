@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -165,6 +166,8 @@ std::string defaultCrashUploadToken()
 bool prepareCrashpadDirectories(const std::string& base, std::string& dbPath)
 {
     std::string crashpad = base + "/crashpad";
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
     if (::mkdir(crashpad.c_str(), 0700) != 0 && errno != EEXIST) {
         LOG_FLT("[crashpad] Couldn't create 'crashpad' directory");
         return false;

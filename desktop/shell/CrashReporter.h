@@ -30,7 +30,7 @@ std::string defaultCrashUploadUrl();
 std::string defaultCrashUploadToken();
 
 bool startCrashpad(const CrashStartParameters& params);
-// Creates <base>/crashpad and <base>/crashpad/db; dbPath gets the latter.
+// Creates <base>/crashpad (and any missing parents) and <base>/crashpad/db; dbPath gets the latter.
 bool prepareCrashpadDirectories(const std::string& base, std::string& dbPath);
 // Puts the previous signal actions back; false when the handlers were not installed.
 bool stopCrashpad();

@@ -348,8 +348,8 @@ std::unique_ptr<TKE::AppConfig> DesktopApplication::createConfig()
 
 void DesktopApplication::startCrashReporter(const std::string& deviceId, const std::string& subscriptionId)
 {
-    if (!m_crashGate || m_crashStarted || m_crashConsent) return;
     auto* config = dynamic_cast<WinAppConfig*>(TKE::AppConfig::instance());
+    if (!m_crashGate || (config && config->started()) || m_crashConsent) return;
     const CrashReportsSection::Upload upload = config ? config->crashUpload() : CrashReportsSection::Upload::Ask;
     const std::string dbPath = appDir + "/crashpad/db";
     if (upload == CrashReportsSection::Upload::Off) {
@@ -399,7 +399,8 @@ void DesktopApplication::launchCrashReporter(const std::string& deviceId, const 
     p.handlerPath = exeDir + "/crashpad_handler";
     p.databaseBase = appDir;
     p.attachment = logFilePath();
-    m_crashStarted = startCrashpad(p);
+    const bool started = startCrashpad(p);
+    if (auto* config = dynamic_cast<WinAppConfig*>(TKE::AppConfig::instance())) config->setStarted(started);
 }
 
 std::unique_ptr<TKE::Hooks::FileRotation> DesktopApplication::createFileRotation()

@@ -212,7 +212,6 @@ private:
     std::string m_commandLine;
     bool m_crashGate = true;
     bool m_handedOver = false;
-    bool m_crashStarted = false;
     bool m_crashAsked = false;
     int m_badgeCount = 0;
     bool m_trayCreated = false;

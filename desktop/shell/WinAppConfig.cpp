@@ -1,11 +1,18 @@
 #include "WinAppConfig.h"
 
+#include "CrashReporter.h"
+
 #include "TKE/SecretServiceStore.h"
 
 WinAppConfig::WinAppConfig(std::string directory, OnReady onReady)
     : UxAppConfig(std::move(directory), std::make_unique<TKE::SecretServiceStore>()), m_onReady(std::move(onReady))
 {
     registerSection(&m_crashReports);
+}
+
+WinAppConfig::~WinAppConfig()
+{
+    if (m_started && stopCrashpad()) m_started = false;
 }
 
 void WinAppConfig::onReady(const std::string& deviceId, const std::string& subscriptionId)

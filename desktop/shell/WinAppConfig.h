@@ -1,7 +1,7 @@
 #pragma once
 // WinAppConfig: the interface's configuration file "Tallik.json" (tokens in the desktop's secret
 // service) with the shell's "crash_reports" section; when it reports itself ready, the crash
-// reporter starts.
+// reporter starts, and when it ends, a started reporter stops.
 #include "CrashReportsSection.h"
 #include "TKD/UxAppConfig.h"
 
@@ -12,6 +12,7 @@ public:
     using OnReady = std::function<void(const std::string& deviceId, const std::string& subscriptionId)>;
 
     WinAppConfig(std::string directory, OnReady onReady);
+    ~WinAppConfig() override;
 
     void onReady(const std::string& deviceId, const std::string& subscriptionId) override;
 
@@ -19,7 +20,12 @@ public:
     CrashReportsSection::Upload crashUpload();
     void setCrashUpload(CrashReportsSection::Upload upload);
 
+    // Whether the crash reporter runs (set by whoever started it).
+    bool started() const { return m_started; }
+    void setStarted(bool started) { m_started = started; }
+
 private:
     OnReady m_onReady;
+    bool m_started = false;
     CrashReportsSection m_crashReports;
 };

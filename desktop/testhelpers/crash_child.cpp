@@ -1,13 +1,15 @@
 // A program with the crash reporter, for the reporter's tests:
-//   desktop_crash_child <segv|abort|overflow|exit|run-on> <data dir> <url> <handler path> [subscription id]
+//   desktop_crash_child <segv|abort|overflow|exit|run-on|config-stop> <data dir> <url> <handler path> [subscription id]
 // A second thread "waiter" waits on a pipe meanwhile. Logs to stdout and to <data dir>/tallik-app.log (the attachment), starts the reporter and
 // prints "STARTED" or "NOT STARTED", then dereferences null, aborts, overflows the stack of a
 // named worker thread (printing "WORKER <thread id>" first), exits 0 or (run-on) prints "RUNS ON"
-// and exits 0.
+// and exits 0; config-stop ends a WinAppConfig that holds the started reporter, then dereferences
+// null.
 #include "CrashReporter.h"
 #include "Log/Handler.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "WinAppConfig.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +75,14 @@ int main(int argc, char** argv)
     bool started = startCrashpad(p);
     std::puts(started ? "STARTED" : "NOT STARTED");
     std::fflush(stdout);
-    if (mode == "segv") {
+    if (mode == "config-stop") {
+        {
+            WinAppConfig config(dataDir, nullptr);
+            config.setStarted(started);
+        }
+        volatile int* null = nullptr;
+        *null = 1;
+    } else if (mode == "segv") {
         volatile int* null = nullptr;
         *null = 1;
     } else if (mode == "abort") {

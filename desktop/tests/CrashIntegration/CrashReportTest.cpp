@@ -269,3 +269,13 @@ TEST_F(CrashReports, WithoutTheHandlerTheProgramRunsOn)
     EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0);
     EXPECT_FALSE(fs::exists(dataDir + "/crashpad"));
 }
+
+TEST_F(CrashReports, TheConfigurationsEndStopsTheReporter)
+{
+    Run r = run("config-stop");
+    EXPECT_TRUE(r.has("STARTED"));
+    EXPECT_TRUE(r.has("[crashpad] Crashpad handler has been stopped"));
+    EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGSEGV);
+    EXPECT_EQ(DesktopTest::countEntries(pending()), 0u);
+    EXPECT_TRUE(crash->reports().empty());
+}
