@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t code = int32_t(data[0] % 25) - 1;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     readers(text);
-    const std::optional<QString> reply = Tallik::Mw::MainWindowIPCImplementation::of(*ctx).onIPCCallGuarded(code, text);
+    const std::optional<QString> reply =
+        Tallik::App::MainWindowIPCImplementation::of(*ctx).onIPCCallGuarded(code, text);
     if (code == MainWindowIPC::kChatAvatarInfo &&
         !nlohmann::json::parse(reply.value_or("").toStdString(), nullptr, false).is_array())
         __builtin_trap();

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto [webHost, address] = Fuzz::hostAndText(data, size);
 
     using namespace Tallik::Chat::Links;
+    using Tallik::Utils::UrlCheck;
     const ServiceLinkMatcher matcher(webHost);
     const QString dial = matcher.dialNumber(address);
     for (QChar c : dial)

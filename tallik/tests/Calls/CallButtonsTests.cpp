@@ -389,7 +389,7 @@ TEST_F(CallButtonsTest, TheShareChevronOpensTheShareMenuAndAudioPreferencesTheAu
     entry.chevronAction(anchor);
     QCoreApplication::processEvents();
     // The share menu stands in the overlay's positioned slot.
-    auto* menu = dynamic_cast<Tallik::Conf::Sis::SISSelector*>(
+    auto* menu = dynamic_cast<Tallik::Calls::SISSelector*>(
         ctx->single<Tallik::Widgets::OverlayLayer>().slotWidget());
     ASSERT_NE(menu, nullptr);
     menu->clickRow(1);

@@ -13,7 +13,7 @@
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 
-using Tallik::Calls::CallScale;
+using Tallik::Widgets::CallScale;
 using Tallik::Calls::CallWidget;
 
 namespace CallsTest {

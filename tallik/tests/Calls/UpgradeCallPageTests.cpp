@@ -37,7 +37,7 @@ TEST_F(UpgradeCall, AsksForAConferenceAndGivesWayToTheInvitePageWhenItIsOne)
     c.state.phoneCallFlags = kActive | 0x20;
     c.fireStateChanged();
     ASSERT_EQ(stack.pages().size(), 2u);
-    EXPECT_NE(dynamic_cast<Tallik::Home::InviteToMeetingPage*>(stack.pages().back().get()), nullptr);
+    EXPECT_NE(dynamic_cast<Tallik::Meetings::InviteToMeetingPage*>(stack.pages().back().get()), nullptr);
     // Replaced, the page no longer follows the call.
     c.state.sessionFlags = 0;
     c.fireStateChanged();

@@ -24,7 +24,7 @@ using namespace Tallik::Chat::Messages;
 using Tallik::Chat::Elements::Icon;
 using TKD::Zaz::ZazDBSSigner;
 using TKD::Zaz::ZazDropBoxSignInfo;
-using Badge = Tallik::ESign::DropBoxSignItem::Badge;
+using Badge = Tallik::Chat::DropBoxSignItem::Badge;
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_F(DropBoxSignItemTest, BadgeLinesAndActionFollowTheRequestAndTheUsersPart)
          "Not yet signed", "Processing..."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Tallik::ESign::DropBoxSignItem::badge(c.i), c.badge) << c.name;
+        EXPECT_EQ(Tallik::Chat::DropBoxSignItem::badge(c.i), c.badge) << c.name;
         auto it = item(c.i);
         Element& row = it->getWidget4Render();
         EXPECT_TRUE(hasIcon(row, "assets/img/drop_box_sign.svg")) << c.name;

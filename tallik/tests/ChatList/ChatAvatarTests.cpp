@@ -86,7 +86,7 @@ TEST_F(ChatAvatars, AnotherWindowAskingForAChatsAvatarGetsItsDescriptions)
     FakeChat& group = groupOf(2, 2);
     TKD_FAKE_ON(tkd_zaz_cli_findUserChat, [&](void*, void*) -> void* { return &group; });
     const std::optional<QString> reply =
-        Tallik::Mw::MainWindowIPCImplementation::of(ctx()).onIPCCall(Tallik::Mw::MainWindowIPC::kChatAvatarInfo, "c1");
+        Tallik::App::MainWindowIPCImplementation::of(ctx()).onIPCCall(Tallik::Mw::MainWindowIPC::kChatAvatarInfo, "c1");
     ASSERT_TRUE(reply.has_value());
     nlohmann::ordered_json expected = nlohmann::ordered_json::array();
     for (const auto& a : ChatAvatar::avatarInfo(ctx(), "c1")) expected.push_back(a.toJson());

@@ -31,7 +31,7 @@ using Tallik::Chat::ChatsListWidget;
 
 class ChatsList : public ChatListFixture {
 protected:
-    std::unique_ptr<ChatsListWidget> makeList(std::shared_ptr<Tallik::Utils::TextController> search = nullptr,
+    std::unique_ptr<ChatsListWidget> makeList(std::shared_ptr<Tallik::Widgets::TextController> search = nullptr,
                                               bool withMenu = true)
     {
         auto w = std::make_unique<ChatsListWidget>(

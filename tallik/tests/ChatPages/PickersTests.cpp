@@ -40,7 +40,7 @@ public:
 
 TEST_F(Pickers, ModeLabels)
 {
-    using Tallik::Chat::ContactsPickerModeSelector;
+    using Tallik::Contacts::ContactsPickerModeSelector;
     const std::pair<uint32_t, const char*> cases[] = {{1, "All "},       {2, "Address book "}, {3, "Tallik users "},
                                                       {4, "Favorites "}, {0, "All "},          {7, "All "}};
     for (const auto& [mode, text] : cases) EXPECT_EQ(ContactsPickerModeSelector::label(mode), text) << mode;

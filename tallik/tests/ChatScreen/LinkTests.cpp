@@ -17,6 +17,7 @@
 namespace {
 
 using namespace Tallik::Chat::Links;
+using Tallik::Utils::UrlCheck;
 
 struct UrlCase {
     const char* address;

@@ -91,7 +91,7 @@ TEST_F(MessagePopups, LowBalanceShowsAddMoreFundsWhichStartsTheTopUpAndCloses)
     QTest::mouseClick(funds, Qt::LeftButton, {}, funds->rect().center());
     EXPECT_FALSE(MessageErrorPopup::isShown(ctx()));
     EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
-    EXPECT_TRUE(Tallik::Utils::StripePaymentManager::of(ctx()).isStarting()) << "the top-up runs on without the popup";
+    EXPECT_TRUE(Tallik::Mw::StripePaymentManager::of(ctx()).isStarting()) << "the top-up runs on without the popup";
     ASSERT_EQ(http().sent.size(), 1u);
 }
 

@@ -15,7 +15,10 @@
 #include <unistd.h>
 
 using namespace Tallik::CloudFiles;
+using Tallik::Utils::PrivateTempFile;
 using namespace Tallik::ESign;
+using Tallik::Chat::Messages::SignAddress;
+using Tallik::Chat::DropBoxSignItem;
 
 TEST(CloudFiles, UploadNameKeepsPlainNamesAndReplacesOthersKeepingTheExtension)
 {

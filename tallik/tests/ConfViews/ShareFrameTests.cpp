@@ -183,11 +183,11 @@ TEST_F(ShareFrame, TheMenuRunsItsRowAndCloses)
     ConfViews::of(*two).showShareMenu(
         anchor(), [&] { ++chosen; }, [&] { ++stopped; });
     QCoreApplication::processEvents();
-    auto menus = shown<Sis::SISSelector>();
+    auto menus = shown<Tallik::Calls::SISSelector>();
     ASSERT_EQ(menus.size(), 1u);
     menus[0]->clickRow(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stopped, 1);
     EXPECT_EQ(chosen, 0);
-    EXPECT_TRUE(shown<Sis::SISSelector>().empty());
+    EXPECT_TRUE(shown<Tallik::Calls::SISSelector>().empty());
 }

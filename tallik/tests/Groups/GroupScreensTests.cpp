@@ -26,6 +26,7 @@
 
 using Groups::GroupsFixture;
 using namespace Tallik::Groups;
+using Tallik::Privacy::AclPreviewLimits;
 using TKD::Zaz::ZazGroupInfo;
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-using Tallik::Home::ContactTile;
+using Tallik::Contacts::ContactTile;
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <deque>
 #include <map>
 
-using Tallik::Home::DialNumbersSelector;
-using Tallik::Home::InviteToMeetingPage;
+using Tallik::Meetings::DialNumbersSelector;
+using Tallik::Meetings::InviteToMeetingPage;
 using Number = TKD::Zaz::ZazPhoneNumberInfo;
 
 namespace {

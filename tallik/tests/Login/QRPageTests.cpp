@@ -8,6 +8,7 @@
 #include <algorithm>
 
 using namespace Tallik::Login;
+using Tallik::Widgets::RunsText;
 using Shown = QRCodeArea::Shown;
 
 namespace {

@@ -4,6 +4,7 @@
 #include "Tallik/Login/TermsOfServiceLink.h"
 
 using namespace Tallik::Login;
+using Tallik::Widgets::RunsText;
 
 namespace {
 

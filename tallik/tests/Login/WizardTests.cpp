@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 using namespace Tallik::Login;
+using Tallik::Widgets::RunsText;
 
 namespace {
 

@@ -94,7 +94,7 @@ protected:
         session->addListener(this);
         addMeetings();
         recordHooks();
-        Tallik::Mw::MainWindowIPCImplementation::of(*ctx).install();
+        Tallik::App::MainWindowIPCImplementation::of(*ctx).install();
 
         two = std::make_unique<TKD::UiContext>(2, TKD::UiContext::processResolver(),
                                                std::make_unique<TKD::ManualScheduler>());

@@ -248,7 +248,7 @@ TEST_F(MainWindowRequests, WithoutASessionCallAndLobbyCodesDoNothingAndTheRevoke
     h.setAutoAcceptGroupId = [this](std::optional<int64_t>) { seen.push_back("autoAccept"); };
     h.acceptGroup = [this](int64_t, int64_t) { seen.push_back("acceptGroup"); };
     h.acceptCallById = [this](int64_t, int64_t) { seen.push_back("acceptCall"); };
-    Tallik::Mw::MainWindowIPCImplementation::of(*ctx).install();
+    Tallik::App::MainWindowIPCImplementation::of(*ctx).install();
     ASSERT_EQ(TKD::TkdUserSession::current(*ctx), nullptr);
     seen.clear();
     for (auto [code, payload] :

@@ -260,7 +260,7 @@ TEST_F(PurchasePagesTest, AQrCodeThatFailsToLoadSaysSoInsteadOfSpinning)
     const QString url = ctx().tkd.apiURL() + PNMChangeSubscriptionPage::kQrPath;
     ASSERT_EQ(nic.fail(url.toStdString()), 1);
     QCoreApplication::processEvents();
-    auto* failed = dialog.findChild<Tallik::Login::RunsText*>("qrFailed");
+    auto* failed = dialog.findChild<Tallik::Widgets::RunsText*>("qrFailed");
     ASSERT_NE(failed, nullptr);
     EXPECT_TRUE(failed->isVisible());
     EXPECT_EQ(failed->text(), "We are experiencing technical difficulties,\nplease try again later");
@@ -310,7 +310,7 @@ TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderThe
     };
     std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
     EXPECT_TRUE(w->findChild<QWidget*>("pnmConfirmFlag"));
-    auto* terms = dynamic_cast<Tallik::Login::RunsText*>(w->findChild<QWidget*>("termsOfServiceLink"));
+    auto* terms = dynamic_cast<Tallik::Widgets::RunsText*>(w->findChild<QWidget*>("termsOfServiceLink"));
     ASSERT_TRUE(terms) << "the terms-of-service link under the button";
     EXPECT_EQ(terms->text(), "Terms of Service");
     EXPECT_FALSE(veiled(*w));

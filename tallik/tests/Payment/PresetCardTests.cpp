@@ -10,6 +10,8 @@
 #include <vector>
 
 using namespace Tallik::Widgets;
+using Tallik::CallFlow::WidgetIvrItem;
+using Tallik::CallFlow::CallFlow;
 using TKL::Ivr::IvrPreset;
 
 namespace {

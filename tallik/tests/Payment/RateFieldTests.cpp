@@ -9,6 +9,8 @@
 #include <vector>
 
 using namespace Tallik::Widgets;
+using Tallik::Privacy::RateField;
+using Tallik::Privacy::TallikRateFieldStyle;
 
 class RateFieldTest : public PaymentFixture {
 protected:

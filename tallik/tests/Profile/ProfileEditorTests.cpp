@@ -23,7 +23,10 @@
 #include <vector>
 
 using namespace Tallik::Utils;
-using Tallik::Profile::ProfileEditModel;
+using Tallik::Contacts::ProfileEditorPage;
+using Tallik::Contacts::ProfileEditor;
+using Tallik::Widgets::TextController;
+using Tallik::Utils::ProfileEditModel;
 using Tallik::Widgets::TallikProgressDialog;
 using Tallik::Widgets::TallikWarningDialog;
 using TKD::Zaz::ZazPhoneNumberInfo;

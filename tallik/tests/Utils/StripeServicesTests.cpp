@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace Tallik::Utils;
+using Tallik::Mw::StripePaymentManager;
 using Tallik::Widgets::TallikProgressDialog;
 using Tallik::Widgets::TallikWarningDialog;
 

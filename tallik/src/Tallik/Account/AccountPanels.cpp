@@ -26,7 +26,7 @@
 namespace Tallik::Account {
 
 namespace KitColors = Widgets::KitColors;
-using Privacy::PrivacyUi;
+using Widgets::PrivacyUi;
 
 // ---- PhoneNumberPanel
 
@@ -137,7 +137,7 @@ void CountryPanel::pick(const TallikUtils::CallingCodesEntry& entry)
     m_pick = ctx.scheduler().after(0, [guard, &ctx, id, entry, alive] {
         if (!guard) return;
         guard->m_pick = 0;
-        auto progress = Utils::ProgressHold::show(ctx);
+        auto progress = Widgets::ProgressHold::show(ctx);
         auto request = TKD::Rest::TkdRESTSubscriptionUpdate::create(ctx, id);
         request->setCountryId(entry.id());
         request->start([guard, &ctx, entry, progress, alive](const std::optional<TKD::Rest::TkdRESTError>& error) {

@@ -60,7 +60,7 @@ QWidget* ChangeCellPhonePage::createWidget(Utils::ViewController&, QWidget* pare
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(16);
-    auto* heading = Privacy::PrivacyUi::text("Enter your mobile number", Widgets::KitColors::darkText, 18);
+    auto* heading = Widgets::PrivacyUi::text("Enter your mobile number", Widgets::KitColors::darkText, 18);
     QFont f = heading->font();
     f.setWeight(QFont::Bold);
     heading->setFont(f);
@@ -112,7 +112,7 @@ void ChangeCellPhonePage::onVerified(const std::optional<TKD::Rest::TkdRESTLogin
 
 void ChangeCellPhonePage::updateNumber(const QString& number, const TKD::Rest::TkdRESTSignupToken& token)
 {
-    auto progress = Utils::ProgressHold::show(m_ctx);
+    auto progress = Widgets::ProgressHold::show(m_ctx);
     auto request = TKD::Rest::TkdRESTSubscriptionPhoneNumberUpdate::create(m_ctx, number, token.token, token.timestamp);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     TKD::UiContext& ctx = m_ctx;

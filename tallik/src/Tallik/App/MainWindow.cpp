@@ -29,7 +29,7 @@ namespace Tallik::App {
 
 void MainWindow::initWindow(TKD::UiContext& ctx)
 {
-    Mw::MainWindowIPCImplementation::of(ctx).install();
+    MainWindowIPCImplementation::of(ctx).install();
     AppUserSession::install(ctx);
     Conf::ConfWindowIPC::install(ctx);
     TklEnvironmentImpl::init(ctx);

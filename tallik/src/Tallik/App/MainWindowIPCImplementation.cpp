@@ -19,6 +19,15 @@
 
 namespace Tallik::Mw {
 
+MainWindowIPCHooks& MainWindowIPCHooks::of(TKD::UiContext& ctx)
+{
+    return ctx.single<MainWindowIPCHooks>();
+}
+
+} // namespace Tallik::Mw
+
+namespace Tallik::App {
+
 namespace {
 
 using TKD::TkdUserSession;
@@ -36,11 +45,6 @@ uint64_t uidOr(const QString& text, uint64_t fallback)
 }
 
 } // namespace
-
-MainWindowIPCHooks& MainWindowIPCHooks::of(TKD::UiContext& ctx)
-{
-    return ctx.single<MainWindowIPCHooks>();
-}
 
 MainWindowIPCImplementation& MainWindowIPCImplementation::of(TKD::UiContext& ctx)
 {
@@ -76,8 +80,8 @@ uint64_t MainWindowIPCImplementation::currentPersonaUid() const
 
 std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, const QString& text)
 {
-    using IPC = MainWindowIPC;
-    MainWindowIPCHooks& hooks = MainWindowIPCHooks::of(m_ctx);
+    using IPC = Mw::MainWindowIPC;
+    Mw::MainWindowIPCHooks& hooks = Mw::MainWindowIPCHooks::of(m_ctx);
     TkdUserSession* session = TkdUserSession::current(m_ctx);
     ZazClient* client = ZazClient::single(m_ctx);
     switch (code) {
@@ -85,7 +89,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         if (hooks.onZeroIPCCall) hooks.onZeroIPCCall(text);
         return std::nullopt;
     case IPC::kHoldAndAccept: {
-        const HoldAndAcceptInfo info = IPC::parseHoldAndAccept(text);
+        const Mw::HoldAndAcceptInfo info = IPC::parseHoldAndAccept(text);
         if (session) session->holdAndAccept(QString::number(info.callId));
         return std::nullopt;
     }
@@ -117,7 +121,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         if (hooks.tryDial) hooks.tryDial(text);
         return std::nullopt;
     case IPC::kOpenChatByUID: {
-        const ChatInfo info = IPC::parseChatInfo(text);
+        const Mw::ChatInfo info = IPC::parseChatInfo(text);
         const uint64_t current = currentPersonaUid();
         const uint64_t personaUid = uidOr(info.myUid, current);
         const uint64_t peerUid = uidOr(info.uid, 0);
@@ -126,7 +130,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         return std::nullopt;
     }
     case IPC::kSendMessageToUid: {
-        const ChatInfo info = IPC::parseChatInfo(text);
+        const Mw::ChatInfo info = IPC::parseChatInfo(text);
         const uint64_t personaUid = uidOr(info.myUid, currentPersonaUid());
         const uint64_t peerUid = uidOr(info.uid, 0);
         if (client)
@@ -135,7 +139,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         return std::nullopt;
     }
     case IPC::kOpenChatByNumber: {
-        const ChatByNumberInfo info = IPC::parseChatByNumberInfo(text);
+        const Mw::ChatByNumberInfo info = IPC::parseChatByNumberInfo(text);
         const uint64_t current = currentPersonaUid();
         const uint64_t personaUid = info.myUid.isEmpty() ? current : uidOr(info.myUid, current);
         if (personaUid != current) _changePersona(personaUid, info.myNumber);
@@ -143,7 +147,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         return std::nullopt;
     }
     case IPC::kSendMessageToNumber: {
-        const ChatByNumberInfo info = IPC::parseChatByNumberInfo(text);
+        const Mw::ChatByNumberInfo info = IPC::parseChatByNumberInfo(text);
         const QString uid = !info.myUid.isEmpty() ? info.myUid : QString::number(client ? client->myUID() : 0);
         if (hooks.sendMessageToChatForNumber) hooks.sendMessageToChatForNumber(info.number, info.text, uid);
         return std::nullopt;
@@ -167,7 +171,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
     case IPC::kHostLobbyAcceptCall:
         if (session) {
             const QStringList parts = text.split(':');
-            if (parts.size() < 2) throw IPCPayloadError("two fields expected in [" + text.toStdString() + "]");
+            if (parts.size() < 2) throw Mw::IPCPayloadError("two fields expected in [" + text.toStdString() + "]");
             const int64_t first = IPC::parseInt(parts[0]), second = IPC::parseInt(parts[1]);
             if (code == IPC::kHostLobbyAcceptGroup) {
                 if (hooks.acceptGroup) hooks.acceptGroup(first, second);
@@ -185,12 +189,12 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
 
 void MainWindowIPCImplementation::showUserCard(const QString& text)
 {
-    const uint64_t uid = static_cast<uint64_t>(MainWindowIPC::parseInt(text));
+    const uint64_t uid = static_cast<uint64_t>(Mw::MainWindowIPC::parseInt(text));
     ZazClient* client = ZazClient::single(m_ctx);
     const std::shared_ptr<ZazPersona> persona = client ? client->selectedPersona() : nullptr;
     if (!persona || !persona->contactsList()) return;
     std::shared_ptr<TKD::Zaz::ZazContact> contact = persona->contactsList()->needForUser(uid);
-    MainWindowIPCHooks& hooks = MainWindowIPCHooks::of(m_ctx);
+    Mw::MainWindowIPCHooks& hooks = Mw::MainWindowIPCHooks::of(m_ctx);
     if (contact && hooks.showContactInfo) hooks.showContactInfo(contact);
 }
 
@@ -198,7 +202,7 @@ void MainWindowIPCImplementation::setCallActive(const QString& text)
 {
     TkdUserSession* session = TkdUserSession::current(m_ctx);
     if (!session) return;
-    const QString id = QString::number(MainWindowIPC::parseInt(text));
+    const QString id = QString::number(Mw::MainWindowIPC::parseInt(text));
     if (!session->csList()) return;
     for (const auto& group : {session->csList()->phoneSessions(), session->csList()->otherDeviceSessions()})
         for (const TKD::TkdCallSessionPtr& call : group)
@@ -210,7 +214,7 @@ void MainWindowIPCImplementation::setCallActive(const QString& text)
 
 void MainWindowIPCImplementation::meetingAttendees(const QString& text)
 {
-    const GetMeetingAttendeesData data = MainWindowIPC::parseGetMeetingAttendeesData(text);
+    const Mw::GetMeetingAttendeesData data = Mw::MainWindowIPC::parseGetMeetingAttendeesData(text);
     ZazClient* client = ZazClient::single(m_ctx);
     const std::shared_ptr<ZazPersona> persona =
         client ? client->findPersona(static_cast<uint64_t>(data.personaUid)) : nullptr;
@@ -234,10 +238,10 @@ void MainWindowIPCImplementation::meetingAttendees(const QString& text)
 
 std::optional<QString> MainWindowIPCImplementation::recents(const QString& text)
 {
-    const uint64_t uid = static_cast<uint64_t>(MainWindowIPC::parseInt(text));
+    const uint64_t uid = static_cast<uint64_t>(Mw::MainWindowIPC::parseInt(text));
     ZazClient* client = ZazClient::single(m_ctx);
     const std::shared_ptr<ZazPersona> persona = client ? client->findPersona(uid) : nullptr;
-    QList<RecentItemInfo> items;
+    QList<Mw::RecentItemInfo> items;
     if (persona && persona->phoneHistory()) {
         const TKD::Zaz::ZazPhoneHistory& history = *persona->phoneHistory();
         const uint32_t size = history.size();
@@ -250,17 +254,17 @@ std::optional<QString> MainWindowIPCImplementation::recents(const QString& text)
                              static_cast<int64_t>(entry.type)});
         }
     }
-    return MainWindowIPC::serializeRecentsData(items);
+    return Mw::MainWindowIPC::serializeRecentsData(items);
 }
 
 void MainWindowIPCImplementation::_onAuthTokenRevoked()
 {
-    MainWindowIPCHooks& hooks = MainWindowIPCHooks::of(m_ctx);
+    Mw::MainWindowIPCHooks& hooks = Mw::MainWindowIPCHooks::of(m_ctx);
     TKD::UiContext* ctx = &m_ctx;
     auto onClosed = [ctx] {
         TkdUserSession* session = TkdUserSession::current(*ctx);
         if (!session) return;
-        MainWindowIPCHooks& h = MainWindowIPCHooks::of(*ctx);
+        Mw::MainWindowIPCHooks& h = Mw::MainWindowIPCHooks::of(*ctx);
         if (h.logout)
             h.logout(false);
         else
@@ -289,4 +293,4 @@ void MainWindowIPCImplementation::_changePersona(uint64_t personaUid, const QStr
     if (TkdUserSession* session = TkdUserSession::current(m_ctx)) session->selectPersonaWithNumber(personaUid, found);
 }
 
-} // namespace Tallik::Mw
+} // namespace Tallik::App

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Mw::MainWindowIPCImplementation: the main window's handler of requests between windows,
+// Tallik::App::MainWindowIPCImplementation: the main window's handler of requests between windows,
 // codes 0 to 22 (see MainWindowIPC), over the context's user session, client model and the
 // screens' hooks (MainWindowIPCHooks). install() makes it window 1's request handler: a request
 // whose handling fails is logged as an unhandled error and, when a reply was asked for, answered
@@ -13,7 +13,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Mw {
+namespace Tallik::App {
 
 class MainWindowIPCImplementation {
 public:
@@ -39,4 +39,4 @@ private:
     TKD::UiContext& m_ctx;
 };
 
-} // namespace Tallik::Mw
+} // namespace Tallik::App

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace Tallik::Widgets {
+namespace Tallik::CallFlow {
 
 CallFlow::CallFlow(TKD::UiContext& ctx, TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected,
                    QWidget* description, QWidget* parent)
@@ -16,7 +16,7 @@ CallFlow::CallFlow(TKD::UiContext& ctx, TKL::Ivr::IvrPreset preset, OnTap onTap,
       m_onTap(std::move(onTap)),
       m_selected(selected),
       m_item(new WidgetIvrItem(ctx, m_preset, showChevron, description, this)),
-      m_mark(RadioBox::build(selected, nullptr, this))
+      m_mark(Widgets::RadioBox::build(selected, nullptr, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
@@ -50,4 +50,4 @@ void CallFlow::mouseReleaseEvent(QMouseEvent* e)
     onTap(preset);
 }
 
-} // namespace Tallik::Widgets
+} // namespace Tallik::CallFlow

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Widgets::CallFlow: the preset card of the call-flow chooser: a white rounded card over the
+// Tallik::CallFlow::CallFlow: the preset card of the call-flow chooser: a white rounded card over the
 // width holding the preset's item and, at the right end, a radio mark checked when selected. A
 // click anywhere on the card hands the preset to onTap.
 #include "TKL/Ivr/IvrPreset.h"
@@ -13,7 +13,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Widgets {
+namespace Tallik::CallFlow {
 
 class WidgetIvrItem;
 
@@ -50,7 +50,7 @@ private:
     bool m_selected;
     WidgetIvrItem* m_item;
     QWidget* m_mark;
-    TapState m_tap;
+    Widgets::TapState m_tap;
 };
 
-} // namespace Tallik::Widgets
+} // namespace Tallik::CallFlow

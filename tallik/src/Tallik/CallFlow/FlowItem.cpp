@@ -54,7 +54,7 @@ QWidget* FlowItem::build(TKD::UiContext& ctx, const TKD::TkdSubscription& flow, 
     h->setSpacing(16);
     Widgets::Avatar2::Style style;
     style.borderRadius = 12;
-    h->addWidget(Widgets::Avatar2::buildWidget(ctx, Profile::SubscriptionDisplay::avatarInfo(flow), kAvatarSize,
+    h->addWidget(Widgets::Avatar2::buildWidget(ctx, Utils::SubscriptionDisplay::avatarInfo(flow), kAvatarSize,
                                                kAvatarSize, style));
     auto* column = new QVBoxLayout;
     column->setSpacing(4);

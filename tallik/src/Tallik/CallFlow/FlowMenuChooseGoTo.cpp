@@ -92,7 +92,7 @@ QWidget* FlowMenuChooseGoTo::createWidget(Utils::ViewController&, QWidget* paren
             h->setSpacing(12);
             Widgets::Avatar2::Style style;
             style.borderRadius = 8;
-            h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Profile::SubscriptionDisplay::avatarInfo(s), 68, 68,
+            h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(s), 68, 68,
                                                        style));
             h->addWidget(FlowUi::text(s.fullName, KitColors::darkText, 16, true), 1);
             QWidget* card = FlowUi::card(row, pick({true, QString::number(s.subscriptionId)}));

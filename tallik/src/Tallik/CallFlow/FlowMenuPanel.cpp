@@ -124,7 +124,7 @@ void FlowMenuPanel::rebuild()
     column->addWidget(prompts());
     QPointer<FlowMenuPanel> self(this);
     for (const auto& [key, option] : m_menu.second.extensions.asIterable()) {
-        column->addWidget(Privacy::PrivacyUi::divider());
+        column->addWidget(Widgets::PrivacyUi::divider());
         const int k = key;
         column->addWidget(FlowMenuOptionElement::build(
             m_ctx, FlowModelUtils::shownLetter(key), option.name, false,
@@ -138,7 +138,7 @@ void FlowMenuPanel::rebuild()
                                                 }}});
             }));
     }
-    column->addWidget(Privacy::PrivacyUi::divider());
+    column->addWidget(Widgets::PrivacyUi::divider());
     column->addWidget(FlowMenuOptionElement::build(m_ctx, "+", "Add option", true, [self] {
         if (self) self->addOption();
     }));
@@ -197,7 +197,7 @@ QWidget* FlowMenuPanel::prompts()
     box->layout()->addWidget(row);
     const IvrPrompt announcement = promptOr(m_menu.second, IvrPrompts::welcome, "text");
     if (!announcement.preferredText().isEmpty()) {
-        box->layout()->addWidget(Privacy::PrivacyUi::divider());
+        box->layout()->addWidget(Widgets::PrivacyUi::divider());
         auto* column = FlowUi::vbox(5);
         column->layout()->addWidget(FlowUi::text("Special announcement", KitColors::grey, 14));
         column->layout()->addWidget(FlowAudioPromptPreview::forPrompt(m_ctx, announcement, KitColors::darkText));

@@ -225,7 +225,7 @@ void IvrCallFlowSelector::rebuild()
         if (row.kind == "custom") p.subscriptionId = m_selection.working().subscriptionId;
         QWidget* description = row.kind == "forward" ? forwardDescription() : nullptr;
         const QString kind = row.kind;
-        auto* card = Widgets::CallFlow::build(
+        auto* card = CallFlow::build(
             m_ctx, p,
             [self, kind](const IvrPreset&) {
                 if (self) self->tapKind(kind);

@@ -58,7 +58,7 @@ bool IvrPresetsPanel::busy() const
 
 QString IvrPresetsPanel::caption() const
 {
-    return Widgets::WidgetIvrItem::getCaption(m_chosen ? m_chosen : m_loaded);
+    return WidgetIvrItem::getCaption(m_chosen ? m_chosen : m_loaded);
 }
 
 void IvrPresetsPanel::load()

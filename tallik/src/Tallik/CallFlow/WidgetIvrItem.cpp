@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace Tallik::Widgets {
+namespace Tallik::CallFlow {
 
 namespace {
 
@@ -82,14 +82,14 @@ WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPre
     auto* first = new QHBoxLayout;
     first->setContentsMargins(0, 0, 0, 0);
     first->setSpacing(kIndent - kIconSize);
-    m_icon = new AssetIcon(ctx, iconName(preset), QSize(kIconSize, kIconSize), std::nullopt, {}, this);
+    m_icon = new Widgets::AssetIcon(ctx, iconName(preset), QSize(kIconSize, kIconSize), std::nullopt, {}, this);
     first->addWidget(m_icon);
     m_caption->setTextFormat(Qt::PlainText);
-    TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_caption);
+    Widgets::TextLook{16, QFont::DemiBold, Widgets::KitColors::darkText}.apply(m_caption);
     first->addWidget(m_caption);
     if (showChevron) {
-        m_chevron = new AssetIcon(ctx, QStringLiteral("assets/img/chevron-right.svg"), QSize(kIconSize, kIconSize),
-                                  std::nullopt, {}, this);
+        m_chevron = new Widgets::AssetIcon(ctx, QStringLiteral("assets/img/chevron-right.svg"),
+                                           QSize(kIconSize, kIconSize), std::nullopt, {}, this);
         first->addWidget(m_chevron);
     }
     first->addStretch(1);
@@ -99,7 +99,7 @@ WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPre
         auto* text = new QLabel(defaultDescription(preset), this);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
-        TextLook{14, QFont::Normal, KitColors::grey}.apply(text);
+        Widgets::TextLook{14, QFont::Normal, Widgets::KitColors::grey}.apply(text);
         description = text;
     }
     m_description = description;
@@ -109,4 +109,4 @@ WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPre
     column->addLayout(second);
 }
 
-} // namespace Tallik::Widgets
+} // namespace Tallik::CallFlow

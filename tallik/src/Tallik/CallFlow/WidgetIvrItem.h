@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Widgets::WidgetIvrItem: one call-flow preset as a two-line item: its icon (16 by 16), its
+// Tallik::CallFlow::WidgetIvrItem: one call-flow preset as a two-line item: its icon (16 by 16), its
 // caption and, when asked, a chevron; below, indented by 26, the preset's description in grey or a
 // given view instead. Stateless: it shows what it is made with.
 #include "TKL/Ivr/IvrPreset.h"
@@ -15,7 +15,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Widgets {
+namespace Tallik::CallFlow {
 
 class WidgetIvrItem : public QWidget {
 public:
@@ -45,4 +45,4 @@ private:
     QWidget* m_description;
 };
 
-} // namespace Tallik::Widgets
+} // namespace Tallik::CallFlow

@@ -138,7 +138,7 @@ void CallButtons::createButtons()
         showSIS();
     };
     share.chevronAction = [this](QWidget* anchor) {
-        Conf::Sis::SISSelector::show(
+        SISSelector::show(
             m_ctx, anchor, [this] { showSIS(); },
             [this] {
                 if (const auto call = shown()) call->stopScreenSharing();
@@ -263,7 +263,7 @@ void CallButtons::showDevices(QWidget* anchor, bool video)
                                    m_screen.devices(), shown());
 }
 
-QWidget* CallButtons::slotButton(int n, const CallScale& s)
+QWidget* CallButtons::slotButton(int n, const Widgets::CallScale& s)
 {
     const CallButtonInfo& info = slot(n);
     const MIState state = info.currentState();
@@ -279,7 +279,7 @@ QWidget* CallButtons::slotButton(int n, const CallScale& s)
     return b;
 }
 
-QWidget* CallButtons::topButtons(const CallScale& s)
+QWidget* CallButtons::topButtons(const Widgets::CallScale& s)
 {
     auto* row = new QWidget;
     row->setObjectName("callTopRow");
@@ -332,7 +332,7 @@ QWidget* CallButtons::topButtons(const CallScale& s)
     return row;
 }
 
-QWidget* CallButtons::bottomButtons(const CallScale& s)
+QWidget* CallButtons::bottomButtons(const Widgets::CallScale& s)
 {
     auto* row = new QWidget;
     row->setObjectName("callBottomRow");

@@ -48,8 +48,8 @@ public:
     // The entry of slot 3, 4 or 5.
     const CallButtonInfo& slot(int n) const { return m_registry[m_slots[size_t(n - 3)]]; }
 
-    QWidget* topButtons(const CallScale& s);
-    QWidget* bottomButtons(const CallScale& s);
+    QWidget* topButtons(const Widgets::CallScale& s);
+    QWidget* bottomButtons(const Widgets::CallScale& s);
     RoundCallButton* moreButton() const { return m_more; }
 
     // The items of the More, replace (for a slot) and audio options menus as they read now.
@@ -71,7 +71,7 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> hold() const;
     uint32_t shownFlags() const;
     void createButtons();
-    QWidget* slotButton(int slot, const CallScale& s);
+    QWidget* slotButton(int slot, const Widgets::CallScale& s);
     void remember(int64_t overlayId);
     void showDevices(QWidget* anchor, bool video);
 

@@ -100,7 +100,7 @@ void CallErrorPopup::show(TKD::UiContext& ctx, int64_t code, const QString& numb
             };
         else if (code == 4)
             action = [c] {
-                Utils::StripePaymentManager::of(*c).stripeRefill();
+                Mw::StripePaymentManager::of(*c).stripeRefill();
                 hide(*c);
             };
         QWidget* button = Widgets::Button::solidWithText(std::move(action), content.button);

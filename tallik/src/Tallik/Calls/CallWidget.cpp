@@ -117,7 +117,7 @@ QString CallWidget::numberText() const
 QString CallWidget::timeText() const
 {
     if (m_call && m_call->isValid() && isCalling(*m_call)) return QStringLiteral("Calling…");
-    return CallScale::timeText(m_call ? m_call->duration() : 0);
+    return Widgets::CallScale::timeText(m_call ? m_call->duration() : 0);
 }
 
 bool CallWidget::isCalling(const TKD::TkdCallSessionImpl& call)
@@ -252,8 +252,8 @@ void CallWidget::rebuild()
         m_body = nullptr;
     }
     m_builtFor = size();
-    m_scale = CallScale::of(width(), height());
-    const CallScale& s = m_scale;
+    m_scale = Widgets::CallScale::of(width(), height());
+    const Widgets::CallScale& s = m_scale;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -74,7 +74,7 @@ public:
     void rebuild();
     // Bit 0x2 of the local participant's state flags.
     bool isMuted() const;
-    const CallScale& scaleFactors() const { return m_scale; }
+    const Widgets::CallScale& scaleFactors() const { return m_scale; }
     CallButtons& buttons() { return *m_buttons; }
     // The window's devices of the call screens: the device selectors they open may outlive them.
     Settings::MediaDevices& devices();
@@ -121,7 +121,7 @@ private:
     QPointer<QWidget> m_body;
     QPointer<QLabel> m_time;
     QSize m_builtFor;
-    CallScale m_scale;
+    Widgets::CallScale m_scale;
     std::unique_ptr<CallButtons> m_buttons;
     QPointer<QWidget> m_speaker;
     int64_t m_lastOverlay = 0;

@@ -82,7 +82,7 @@ QWidget* InviteDialog::linkTab()
         const TKD::TkdCallPeerInfo local = m_call->localInfo();
         std::shared_ptr<Utils::ViewPage> home;
         if (m_call->isConference())
-            home = std::make_shared<Home::InviteToMeetingPage>(m_ctx, local.uid, local.name, local.uid, QString(),
+            home = std::make_shared<Meetings::InviteToMeetingPage>(m_ctx, local.uid, local.name, local.uid, QString(),
                                                                std::nullopt, m_call->phoneCallId());
         else
             home = std::make_shared<UpgradeCallPage>(m_ctx, m_call, local.uid, local.name, local.uid);

@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace Tallik::Conf::Sis {
+namespace Tallik::Calls {
 
 using namespace Tallik::Widgets;
 
@@ -78,4 +78,4 @@ void SISSelector::clickRow(int row)
     if (action) action();
 }
 
-} // namespace Tallik::Conf::Sis
+} // namespace Tallik::Calls

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Conf::Sis::SISSelector: the menu of the Share button while a share runs: "Choose items
+// Tallik::Calls::SISSelector: the menu of the Share button while a share runs: "Choose items
 // to share" and "Stop screen sharing"; a click runs its row's action and closes the menu.
 #include <QWidget>
 
@@ -9,7 +9,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Conf::Sis {
+namespace Tallik::Calls {
 
 class SISSelector : public QWidget {
 public:
@@ -26,4 +26,4 @@ private:
     std::function<void()> m_stop;
 };
 
-} // namespace Tallik::Conf::Sis
+} // namespace Tallik::Calls

@@ -56,7 +56,7 @@ void UpgradeCallPage::onSessionStateChanged()
     if (m_call->isConference()) {
         if (!controller()) return;
         stopListening();
-        controller()->replaceCurrentPage(std::make_shared<Home::InviteToMeetingPage>(m_ctx, m_hostUid, m_name,
+        controller()->replaceCurrentPage(std::make_shared<Meetings::InviteToMeetingPage>(m_ctx, m_hostUid, m_name,
                                                                                      m_inviteUid, QString(), m_padding,
                                                                                      m_call->phoneCallId()));
         return;

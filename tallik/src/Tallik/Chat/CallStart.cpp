@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 
-namespace Tallik::Calls {
+namespace Tallik::Chat {
 
 void CallStart::startOutCall2(TKD::UiContext& ctx, uint64_t calleeUID, const QString& number, const QString& display,
                               const TKD::TkdUserSession::OutCall& more)
@@ -21,4 +21,4 @@ void CallStart::connectToChatCall(TKD::UiContext& ctx, const QString& chatNumber
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->connectToChatCall(chatNumber);
 }
 
-} // namespace Tallik::Calls
+} // namespace Tallik::Chat

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Calls::CallStart: the chat screens' call start: writes each request to the debug log
+// Tallik::Chat::CallStart: the chat screens' call start: writes each request to the debug log
 // ("Call start ..."; a meeting's access code masked), then hands it to the window's user session
 // when one runs (none: no call).
 #include "TKD/TkdUserSession.h"
@@ -12,7 +12,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Calls {
+namespace Tallik::Chat {
 
 class CallStart {
 public:
@@ -21,4 +21,4 @@ public:
     static void connectToChatCall(TKD::UiContext& ctx, const QString& chatNumber);
 };
 
-} // namespace Tallik::Calls
+} // namespace Tallik::Chat

@@ -151,7 +151,7 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
                                     const Messages::MessageActions::Chat& chat) {
         MessageErrorPopup::show(ctx, message, chat);
     };
-    actions.openUrl = [&ctx](const QString& url) { Links::UrlCheck::open(ctx, url); };
+    actions.openUrl = [&ctx](const QString& url) { Utils::UrlCheck::open(ctx, url); };
     actions.showContactPage = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
         if (contact)
             ChatViewController::instance(ctx).setSecondPage(std::make_shared<Contacts::ContactInfoPage>(ctx, contact));

@@ -433,7 +433,6 @@ void ChatWidget::startCall()
 {
     const std::shared_ptr<ZazChat> chat = m_shownChat;
     if (!chat) return;
-    using Calls::CallStart;
     if (chat->kind() == ZazChat::Type::Private) {
         std::shared_ptr<ZazContact> contact = peerContact();
         if (contact && !contact->isValidObj()) contact.reset();

@@ -35,12 +35,12 @@ namespace Tallik::Chat {
 using TKD::Zaz::ZazChat;
 
 ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazPersona> persona, OnTap onTap,
-                                 std::shared_ptr<Utils::TextController> searchController,
+                                 std::shared_ptr<Widgets::TextController> searchController,
                                  std::shared_ptr<ZazChat> selectedChat, bool withMenu, QWidget* parent)
     : QWidget(parent),
       m_ctx(ctx),
       m_onTap(std::move(onTap)),
-      m_controller(searchController ? std::move(searchController) : std::make_shared<Utils::TextController>()),
+      m_controller(searchController ? std::move(searchController) : std::make_shared<Widgets::TextController>()),
       m_withMenu(withMenu)
 {
     setObjectName("chatsList");

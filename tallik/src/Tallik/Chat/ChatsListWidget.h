@@ -21,7 +21,7 @@ class QListView;
 namespace TKD {
 class UiContext;
 }
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 class TextController;
 }
 namespace Tallik::Widgets {
@@ -40,7 +40,7 @@ public:
     static constexpr int kDotsMs = 330;
 
     ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazPersona> persona, OnTap onTap,
-                    std::shared_ptr<Utils::TextController> searchController,
+                    std::shared_ptr<Widgets::TextController> searchController,
                     std::shared_ptr<TKD::Zaz::ZazChat> selectedChat, bool withMenu, QWidget* parent = nullptr);
     ~ChatsListWidget() override;
 
@@ -76,7 +76,7 @@ private:
 
     TKD::UiContext& m_ctx;
     OnTap m_onTap;
-    std::shared_ptr<Utils::TextController> m_controller;
+    std::shared_ptr<Widgets::TextController> m_controller;
     bool m_withMenu;
     ChatsListModel* m_model;
     ChatListItemDelegate* m_delegate;

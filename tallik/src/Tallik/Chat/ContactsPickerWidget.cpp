@@ -122,7 +122,7 @@ void ContactsPickerWidget::rebuildModeSelector()
 {
     Widgets::clearLayout(m_modeSlot);
     if (!m_options.withModeSelector || !m_filter) return;
-    m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, m_filter->mode(), [this](uint32_t mode) {
+    m_modeSlot->addWidget(Contacts::ContactsPickerModeSelector::build(m_ctx, m_filter->mode(), [this](uint32_t mode) {
         if (m_filter) m_filter->setFilter(mode, m_filter->text());
     }));
 }

@@ -16,7 +16,7 @@ namespace Tallik::Chat {
 using TKD::Zaz::ZazChat;
 using TKD::Zaz::ZazState;
 
-LeftWidget::Statics::Statics(TKD::UiContext&) : searchController(std::make_shared<Utils::TextController>()) {}
+LeftWidget::Statics::Statics(TKD::UiContext&) : searchController(std::make_shared<Widgets::TextController>()) {}
 
 LeftWidget::Statics& LeftWidget::statics(TKD::UiContext& ctx)
 {

@@ -16,7 +16,7 @@
 namespace TKD {
 class UiContext;
 }
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 class TextController;
 }
 
@@ -33,7 +33,7 @@ public:
     // Per window, for the run: the chats search text and the chat ids already warned about.
     struct Statics {
         explicit Statics(TKD::UiContext&);
-        std::shared_ptr<Utils::TextController> searchController;
+        std::shared_ptr<Widgets::TextController> searchController;
         QSet<QString> shownWarnings;
     };
     static Statics& statics(TKD::UiContext& ctx);

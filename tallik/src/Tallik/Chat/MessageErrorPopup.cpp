@@ -259,7 +259,7 @@ void MessageErrorPopup::deleteMessage()
 
 void MessageErrorPopup::addMoreFunds()
 {
-    Utils::StripePaymentManager::of(m_ctx).stripeRefill();
+    Mw::StripePaymentManager::of(m_ctx).stripeRefill();
     hide(m_ctx);
 }
 

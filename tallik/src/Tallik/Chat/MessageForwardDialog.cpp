@@ -22,7 +22,7 @@ MessageForwardDialog::MessageForwardDialog(TKD::UiContext& ctx, OnSelected onSel
     : QWidget(parent),
       m_ctx(ctx),
       m_onSelected(std::move(onSelected)),
-      m_searchController(std::make_shared<Utils::TextController>())
+      m_searchController(std::make_shared<Widgets::TextController>())
 {
     setObjectName("messageForwardDialog");
     const std::shared_ptr<TKD::Zaz::ZazClient>& client = TKD::Zaz::ZazState::of(ctx).client();

@@ -20,7 +20,7 @@ class ZazChat;
 class ZazMessage;
 class ZazPersona;
 } // namespace TKD::Zaz
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 class TextController;
 }
 
@@ -60,7 +60,7 @@ private:
     TKD::UiContext& m_ctx;
     OnSelected m_onSelected;
     std::shared_ptr<TKD::Zaz::ZazPersona> m_persona;
-    std::shared_ptr<Utils::TextController> m_searchController;
+    std::shared_ptr<Widgets::TextController> m_searchController;
     QWidget* m_frame = nullptr;
     QVBoxLayout* m_content = nullptr;
     QWidget* m_selector = nullptr;

@@ -184,7 +184,7 @@ void NewChatPage::draw()
     m_shownMode = 0;
     if (const auto& filter = m_selector->filter) {
         m_shownMode = filter->mode();
-        m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, filter->mode(),
+        m_modeSlot->addWidget(Contacts::ContactsPickerModeSelector::build(m_ctx, filter->mode(),
                                                                 whileAlive(*this, [](NewChatPage& p, uint32_t mode) {
                                                                     if (const auto& f = p.m_selector->filter)
                                                                         f->setFilter(mode, f->text());

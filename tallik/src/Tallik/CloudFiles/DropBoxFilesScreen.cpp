@@ -373,7 +373,7 @@ void DropBoxFilesScreen::previewFile(const DBFile& file)
         TallikProgressDialog::hide(ctx);
         if (link) {
             // The link comes from the storage's answer: only a web address is opened.
-            if (ESign::SignAddress::openable(*link))
+            if (Chat::Messages::SignAddress::openable(*link))
                 ctx.tkd.openUrl(*link);
             else
                 ctx.log.error("Dropbox preview: a link that is no web address was not opened");
@@ -600,7 +600,7 @@ QWidget* DropBoxFilesScreen::titleRow()
 QWidget* DropBoxFilesScreen::failedContent()
 {
     QPointer<DropBoxFilesScreen> self(this);
-    return FailedListView::build(
+    return Utils::FailedListView::build(
         "We couldn’t load files",
         [self] {
             if (self) self->listFolder(std::nullopt);

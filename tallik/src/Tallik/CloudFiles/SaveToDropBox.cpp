@@ -31,7 +31,7 @@ void SaveToDropBox::upload(TKD::UiContext& ctx, const QString& downloadedFile, c
     };
     auto& util = TKL::Dropbox::DropBoxUtil::of(ctx);
     if (!util.dbAccessToken) return fail(TKD::TallikError(0, 0, QString(), QString()));
-    auto copy = std::make_shared<PrivateTempFile>(ctx.tkd.tmpDir(), attachmentName);
+    auto copy = std::make_shared<Utils::PrivateTempFile>(ctx.tkd.tmpDir(), attachmentName);
     QFile source(downloadedFile);
     if (!copy->ok() || !source.open(QIODevice::ReadOnly) || !copy->write(source.readAll())) {
         ctx.log.error("Save to Dropbox: the attachment's copy failed: " + copy->error());
@@ -44,7 +44,7 @@ void SaveToDropBox::upload(TKD::UiContext& ctx, const QString& downloadedFile, c
     TallikProgressDialog::show(ctx, o);
     // The request holds its callbacks, which hold this state: ending it breaks the cycle.
     struct State {
-        std::shared_ptr<PrivateTempFile> copy;
+        std::shared_ptr<Utils::PrivateTempFile> copy;
         std::shared_ptr<TKL::Dropbox::TSRDropBoxUploadFile> request;
     };
     auto state = std::make_shared<State>();

@@ -96,7 +96,7 @@ private:
     std::function<void()> m_update;
     QString m_search;
     // The search box is made again on each redraw: the text and the keyboard stay with it.
-    std::shared_ptr<Utils::TextController> m_searchController = std::make_shared<Utils::TextController>();
+    std::shared_ptr<Widgets::TextController> m_searchController = std::make_shared<Widgets::TextController>();
     std::optional<QString> m_lastSearch;
     std::vector<TKD::TkdParticipantInfo> m_filtered;
     std::shared_ptr<TKD::Zaz::ZazContactsList> m_contacts;

@@ -219,8 +219,9 @@ QWidget* ConfInvitePage::linkView(Utils::ViewController& controller)
             const auto peer = call->peerInfo();
             const auto local = call->localInfo();
             const uint64_t owner = call->spcCallDirection() == 1 || peer.uid == 0 ? local.uid : peer.uid;
-            m_meetingPage = std::make_shared<Home::InviteToMeetingPage>(m_ctx, owner, local.name, local.uid, QString(),
-                                                                        std::nullopt, call->phoneCallId());
+            m_meetingPage =
+                std::make_shared<Meetings::InviteToMeetingPage>(m_ctx, owner, local.name, local.uid, QString(),
+                                                                std::nullopt, call->phoneCallId());
         }
         return m_meetingPage->createWidget(controller, nullptr);
     }

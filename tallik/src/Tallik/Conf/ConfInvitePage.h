@@ -66,7 +66,7 @@ private:
     std::optional<std::vector<Mw::RecentItemInfoEx>> m_recents;
     QString m_search;
     Utils::KeepScrollController m_recentsScroll;
-    std::shared_ptr<Utils::TextController> m_searchController = std::make_shared<Utils::TextController>();
+    std::shared_ptr<Widgets::TextController> m_searchController = std::make_shared<Widgets::TextController>();
     std::shared_ptr<TKD::TkdCallSessionImpl> m_awaited;
     std::shared_ptr<Utils::ViewPage> m_meetingPage;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

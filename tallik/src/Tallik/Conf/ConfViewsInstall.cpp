@@ -29,7 +29,7 @@ void ConfViewsInstall::install(TKD::UiContext& ctx)
         Sis::SISWidget::showAboveLeft(*c, anchor, call);
     };
     views.showShareMenu = [c](QWidget* anchor, std::function<void()> chooseAgain, std::function<void()> stop) {
-        Sis::SISSelector::show(*c, anchor, std::move(chooseAgain), std::move(stop));
+        Calls::SISSelector::show(*c, anchor, std::move(chooseAgain), std::move(stop));
     };
     views.attendeeMenu = [c](const ConfViews::CallPtr& call, const TKD::TkdParticipantInfo& participant, QPoint pos) {
         // The menu stands in the window's coordinates.

@@ -283,7 +283,7 @@ std::vector<CMItem> CntList::blockMenuItems(TKD::UiContext& ctx, const ZazContac
 
 QString CntList::modeLabel(uint32_t mode)
 {
-    return Chat::ContactsPickerModeSelector::label(mode);
+    return ContactsPickerModeSelector::label(mode);
 }
 
 std::vector<CMItem> CntList::modeMenuItems(uint32_t mode, std::function<void(uint32_t)> onChanged, bool isRecents)

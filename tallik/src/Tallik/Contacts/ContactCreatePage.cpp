@@ -16,7 +16,7 @@ ContactCreatePage::ContactCreatePage(TKD::UiContext& ctx) : ProfileEditorMixin(c
     editor.sections = ContactEditPage::kSections;
 }
 
-void ContactCreatePage::doSaveProfile(const Profile::ProfileEditModel& model)
+void ContactCreatePage::doSaveProfile(const Utils::ProfileEditModel& model)
 {
     auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
     std::shared_ptr<TKD::Zaz::ZazContact> contact;

@@ -6,11 +6,11 @@
 
 namespace Tallik::Contacts {
 
-class ContactCreatePage : public Utils::ProfileEditorPage {
+class ContactCreatePage : public ProfileEditorPage {
 public:
     explicit ContactCreatePage(TKD::UiContext& ctx);
     QString title() const override { return QStringLiteral("Create new contact"); }
-    void doSaveProfile(const Profile::ProfileEditModel& model) override;
+    void doSaveProfile(const Utils::ProfileEditModel& model) override;
 
 private:
     TKD::UiContext& m_ctx;

@@ -21,7 +21,7 @@ QString ContactEditPage::title() const
     return m_contact->isTallik() ? "Edit local notes" : "Edit contact";
 }
 
-void ContactEditPage::doSaveProfile(const Profile::ProfileEditModel& model)
+void ContactEditPage::doSaveProfile(const Utils::ProfileEditModel& model)
 {
     auto& state = TKD::Zaz::ZazState::of(m_ctx);
     auto persona = state.selectedPersona();

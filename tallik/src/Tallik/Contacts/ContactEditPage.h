@@ -12,14 +12,14 @@ class ZazContact;
 
 namespace Tallik::Contacts {
 
-class ContactEditPage : public Utils::ProfileEditorPage {
+class ContactEditPage : public ProfileEditorPage {
 public:
     // Name, bio, social media and phone numbers.
     static constexpr int kSections = 23;
 
     ContactEditPage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact);
     QString title() const override;
-    void doSaveProfile(const Profile::ProfileEditModel& model) override;
+    void doSaveProfile(const Utils::ProfileEditModel& model) override;
 
 private:
     TKD::UiContext& m_ctx;

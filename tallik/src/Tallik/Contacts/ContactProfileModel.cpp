@@ -2,9 +2,9 @@
 
 namespace Tallik::Contacts::ContactProfileModel {
 
-Profile::ProfileEditModel fromContactInfo(const TKD::Zaz::ZazContactInfo& info)
+Utils::ProfileEditModel fromContactInfo(const TKD::Zaz::ZazContactInfo& info)
 {
-    Profile::ProfileEditModel m;
+    Utils::ProfileEditModel m;
     m.name = info.displayName();
     m.bio = info.bio;
     m.avatarUrl = info.avatarUrl;
@@ -13,7 +13,7 @@ Profile::ProfileEditModel fromContactInfo(const TKD::Zaz::ZazContactInfo& info)
     return m;
 }
 
-TKD::Zaz::ZazContactInfo toContactInfo(const Profile::ProfileEditModel& model, const TKD::Zaz::ZazContactInfo& base)
+TKD::Zaz::ZazContactInfo toContactInfo(const Utils::ProfileEditModel& model, const TKD::Zaz::ZazContactInfo& base)
 {
     TKD::Zaz::ZazContactInfo info = base;
     const QString name = model.name.trimmed();

@@ -6,8 +6,8 @@
 
 namespace Tallik::Contacts::ContactProfileModel {
 
-Profile::ProfileEditModel fromContactInfo(const TKD::Zaz::ZazContactInfo& info);
+Utils::ProfileEditModel fromContactInfo(const TKD::Zaz::ZazContactInfo& info);
 // The edited model over base: base's ids and avatar, the model's texts and lists.
-TKD::Zaz::ZazContactInfo toContactInfo(const Profile::ProfileEditModel& model, const TKD::Zaz::ZazContactInfo& base);
+TKD::Zaz::ZazContactInfo toContactInfo(const Utils::ProfileEditModel& model, const TKD::Zaz::ZazContactInfo& base);
 
 } // namespace Tallik::Contacts::ContactProfileModel

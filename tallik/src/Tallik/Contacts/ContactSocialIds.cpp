@@ -94,7 +94,7 @@ QWidget* ContactSocialIds::build(TKD::UiContext& ctx, const std::vector<ZazSocia
 void ContactSocialIds::openSocialProfile(TKD::UiContext& ctx, const QString& protocol, const QString& identifier)
 {
     const QString url = profileUrl(protocol, identifier);
-    if (!url.isEmpty()) Chat::Links::UrlCheck::open(ctx, url);
+    if (!url.isEmpty()) Utils::UrlCheck::open(ctx, url);
 }
 
 } // namespace Tallik::Contacts

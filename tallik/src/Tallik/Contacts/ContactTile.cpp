@@ -29,7 +29,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace Tallik::Home {
+namespace Tallik::Contacts {
 
 using namespace Widgets;
 using Contacts::ContactInfoPage;
@@ -276,4 +276,4 @@ void ContactTile::startChat()
         TKD::Zaz::ZazState::of(m_ctx).selectChat(chat);
 }
 
-} // namespace Tallik::Home
+} // namespace Tallik::Contacts

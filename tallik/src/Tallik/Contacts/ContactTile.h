@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Home::ContactTile: the picture tile of one contact: the avatar filling a rounded
+// Tallik::Contacts::ContactTile: the picture tile of one contact: the avatar filling a rounded
 // rectangle, the white name at the bottom over a dark gradient, the favourite star, a blue frame
 // for a service user, the online dot, and with showActions a panel that slides up while the
 // pointer is over the tile, with the bio and round Call, Message and Meeting buttons as acl1
@@ -23,7 +23,7 @@ namespace Tallik::Widgets {
 class KitAnimation;
 }
 
-namespace Tallik::Home {
+namespace Tallik::Contacts {
 
 class ContactTile : public QWidget {
 public:
@@ -81,4 +81,4 @@ private:
     QWidget* m_status = nullptr;
 };
 
-} // namespace Tallik::Home
+} // namespace Tallik::Contacts

@@ -62,7 +62,7 @@ QToolButton* trashButton(TKD::UiContext& ctx, std::function<void()> onTap)
 
 } // namespace
 
-QWidget* ContactUtils::buildAttrEditor(TKD::UiContext& ctx, const std::shared_ptr<Utils::TextController>& controller,
+QWidget* ContactUtils::buildAttrEditor(TKD::UiContext& ctx, const std::shared_ptr<Widgets::TextController>& controller,
                                        const QString& hint, std::function<void()> onDelete, int inputWidth)
 {
     auto* row = new QWidget;
@@ -83,7 +83,7 @@ QWidget* ContactUtils::buildAttrEditor(TKD::UiContext& ctx, const std::shared_pt
 }
 
 QWidget* ContactUtils::buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Zaz::ZazSocialIdInfo& info,
-                                              const std::shared_ptr<Utils::TextController>& controller, bool fillRow,
+                                              const std::shared_ptr<Widgets::TextController>& controller, bool fillRow,
                                               std::function<void()> onRemove)
 {
     auto* box = new QWidget;

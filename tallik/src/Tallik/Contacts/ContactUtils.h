@@ -15,7 +15,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 class TextController;
 }
 
@@ -31,10 +31,10 @@ public:
     static QString socialNetworkName(const QString& protocol);
     // fillRow: the field fills the row; else it is 256 wide.
     static QWidget* buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Zaz::ZazSocialIdInfo& info,
-                                           const std::shared_ptr<Utils::TextController>& controller, bool fillRow,
+                                           const std::shared_ptr<Widgets::TextController>& controller, bool fillRow,
                                            std::function<void()> onRemove);
     // inputWidth 0: the field fills the row.
-    static QWidget* buildAttrEditor(TKD::UiContext& ctx, const std::shared_ptr<Utils::TextController>& controller,
+    static QWidget* buildAttrEditor(TKD::UiContext& ctx, const std::shared_ptr<Widgets::TextController>& controller,
                                     const QString& hint, std::function<void()> onDelete, int inputWidth = 0);
     // The kit's outlined single-line field: grey hint, at most 100 characters.
     static QLineEdit* outlinedField(const QString& hint);

@@ -40,7 +40,7 @@ constexpr int kAddSize = 60;
 
 } // namespace
 
-ContactsList::Shared::Shared(TKD::UiContext&) : search(std::make_shared<Utils::TextController>()) {}
+ContactsList::Shared::Shared(TKD::UiContext&) : search(std::make_shared<Widgets::TextController>()) {}
 
 ContactsList::Shared& ContactsList::shared(TKD::UiContext& ctx)
 {

@@ -20,11 +20,11 @@ class ZazContactsFilter;
 class ZazPersona;
 }
 namespace Tallik::Utils {
-class TextController;
 class ViewControllerListener;
 }
 namespace Tallik::Widgets {
 class SearchInput;
+class TextController;
 }
 
 class QScrollArea;
@@ -44,7 +44,7 @@ public:
         explicit Shared(TKD::UiContext& ctx);
         std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
         std::shared_ptr<TKD::Zaz::ZazPersona> persona;
-        std::shared_ptr<Utils::TextController> search;
+        std::shared_ptr<Widgets::TextController> search;
     };
     static Shared& shared(TKD::UiContext& ctx);
 

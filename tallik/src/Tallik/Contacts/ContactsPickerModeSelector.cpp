@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
-namespace Tallik::Chat {
+namespace Tallik::Contacts {
 
 namespace {
 
@@ -44,7 +44,7 @@ QWidget* ContactsPickerModeSelector::build(TKD::UiContext& ctx, uint32_t mode, s
     row->addWidget(new AssetIcon(ctx, "assets/img/chevron-down.svg", {16, 16}, QColor::fromRgba(KitColors::darkText)));
     row->addStretch(1);
     QPointer<QWidget> anchor(text);
-    attachTap(box, [&ctx, anchor, onChanged] {
+    Chat::attachTap(box, [&ctx, anchor, onChanged] {
         if (!anchor) return;
         std::vector<CMItem> items;
         for (uint32_t m : kModes)
@@ -56,4 +56,4 @@ QWidget* ContactsPickerModeSelector::build(TKD::UiContext& ctx, uint32_t mode, s
     return box;
 }
 
-} // namespace Tallik::Chat
+} // namespace Tallik::Contacts

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::ContactsPickerModeSelector: the link over a contacts picker's list that names the
+// Tallik::Contacts::ContactsPickerModeSelector: the link over a contacts picker's list that names the
 // filter's mode ("All ", "Address book ", "Tallik users ", "Favorites ") with a chevron; a click
 // opens the menu of the four modes and passes the chosen one on.
 #include <QString>
@@ -12,7 +12,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Chat {
+namespace Tallik::Contacts {
 
 class ContactsPickerModeSelector {
 public:
@@ -22,4 +22,4 @@ public:
                           QWidget* parent = nullptr);
 };
 
-} // namespace Tallik::Chat
+} // namespace Tallik::Contacts

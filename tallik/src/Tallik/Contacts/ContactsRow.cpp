@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace Tallik::Home {
+namespace Tallik::Contacts {
 
 ContactsRow::ContactsRow(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter, double tileHeight,
                          double tileWidth, ContactTile::OnTap onTap, bool showBio, Options options, QWidget* parent)
@@ -81,4 +81,4 @@ void ContactsRow::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
-} // namespace Tallik::Home
+} // namespace Tallik::Contacts

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Home::ContactsRow: a horizontal row of contact tiles of a filter (each fully loaded,
+// Tallik::Contacts::ContactsRow: a horizontal row of contact tiles of a filter (each fully loaded,
 // with its presence), optionally closed by one more widget; it follows the filter and rebuilds on
 // each of its events. Scrolls sideways under the mouse wheel.
 #include "TKD/Zaz/ZazAContactsList.h"
@@ -17,7 +17,7 @@ class ZazContactsFilter;
 
 class QHBoxLayout;
 
-namespace Tallik::Home {
+namespace Tallik::Contacts {
 
 class ContactsRow : public QScrollArea, public TKD::Zaz::ZazContactsListListenerMixin {
 public:
@@ -51,4 +51,4 @@ private:
     QHBoxLayout* m_row = nullptr;
 };
 
-} // namespace Tallik::Home
+} // namespace Tallik::Contacts

@@ -34,7 +34,7 @@
 
 #include <set>
 
-namespace Tallik::Utils {
+namespace Tallik::Contacts {
 
 using namespace Widgets;
 using TKD::Zaz::ZazPhoneNumberInfo;
@@ -417,11 +417,11 @@ std::vector<QWidget*> ProfileEditor::buildPhoneNumberEditors()
             m_phones->emplace_back(++m_phoneEditorSerial, number);
     }
     std::vector<QWidget*> out;
-    for (PhoneNumberEdit& row : *m_phones) buildPhoneNumberEditor(out, row);
+    for (Utils::PhoneNumberEdit& row : *m_phones) buildPhoneNumberEditor(out, row);
     return out;
 }
 
-void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumberEdit& row)
+void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, Utils::PhoneNumberEdit& row)
 {
     auto* box = new QWidget;
     box->setObjectName("phone_" + QString::number(row.id));
@@ -429,7 +429,7 @@ void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumb
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(4);
     const int id = row.id;
-    QPushButton* kind = link("phoneKind", PhoneNumberEdit::typeLabel(row.type) + QString::fromUtf8(" \u25BE"),
+    QPushButton* kind = link("phoneKind", Utils::PhoneNumberEdit::typeLabel(row.type) + QString::fromUtf8(" \u25BE"),
                              [weak = alive(), this, id] {
                                  if (!weak.expired()) showPhoneTypeMenu(id);
                              });
@@ -447,8 +447,8 @@ void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumb
 void ProfileEditor::showPhoneTypeMenu(int rowId)
 {
     if (!m_phones) return;
-    auto it =
-        std::find_if(m_phones->begin(), m_phones->end(), [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
+    auto it = std::find_if(m_phones->begin(), m_phones->end(),
+                           [rowId](const Utils::PhoneNumberEdit& r) { return r.id == rowId; });
     if (it == m_phones->end()) return;
     auto* menu = new QFrame;
     menu->setObjectName("phoneTypeMenu");
@@ -461,7 +461,7 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
     for (uint32_t kind : ZazPhoneNumberInfo::allTypes()) {
         const bool selected = kind == it->type;
         auto* item = new QPushButton((selected ? QString::fromUtf8("\u2713 ") : QString("   ")) +
-                                     PhoneNumberEdit::typeLabel(kind));
+                                     Utils::PhoneNumberEdit::typeLabel(kind));
         item->setObjectName("kind_" + QString::number(kind));
         item->setFont(pixelFont(16));
         item->setFlat(true);
@@ -483,7 +483,7 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
 void ProfileEditor::setPhoneType(int rowId, uint32_t type)
 {
     if (!m_phones) return;
-    for (PhoneNumberEdit& row : *m_phones)
+    for (Utils::PhoneNumberEdit& row : *m_phones)
         if (row.id == rowId) {
             row.type = type;
             break;
@@ -502,7 +502,7 @@ void ProfileEditor::delPhoneNumber(int rowId)
 {
     if (m_phones) {
         auto it = std::find_if(m_phones->begin(), m_phones->end(),
-                               [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
+                               [rowId](const Utils::PhoneNumberEdit& r) { return r.id == rowId; });
         if (it != m_phones->end()) m_phones->erase(it);
     }
     update();
@@ -515,11 +515,11 @@ std::vector<QWidget*> ProfileEditor::buildSocialEditors()
         for (const ZazSocialIdInfo& social : model.socialIds) m_socials->emplace_back(social);
     }
     std::vector<QWidget*> out;
-    for (SocialIdEdit& row : *m_socials) buildSocialEditor(out, row);
+    for (Utils::SocialIdEdit& row : *m_socials) buildSocialEditor(out, row);
     return out;
 }
 
-void ProfileEditor::buildSocialEditor(std::vector<QWidget*>& out, SocialIdEdit& row)
+void ProfileEditor::buildSocialEditor(std::vector<QWidget*>& out, Utils::SocialIdEdit& row)
 {
     const QString protocol = row.info.protocol;
     out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(m_ctx, row.info, row.controller,
@@ -533,7 +533,7 @@ void ProfileEditor::removeSocialMedia(const QString& protocol)
 {
     if (m_socials) {
         auto it = std::find_if(m_socials->begin(), m_socials->end(),
-                               [&](const SocialIdEdit& r) { return r.info.protocol == protocol; });
+                               [&](const Utils::SocialIdEdit& r) { return r.info.protocol == protocol; });
         if (it != m_socials->end()) m_socials->erase(it);
     }
     update();
@@ -543,8 +543,8 @@ void ProfileEditor::addSocialMedia()
 {
     std::set<QString> missing(kSocialProtocols.begin(), kSocialProtocols.end());
     if (m_socials)
-        for (const SocialIdEdit& row : *m_socials) missing.erase(row.info.protocol);
-    SocialMediaPopup::show(
+        for (const Utils::SocialIdEdit& row : *m_socials) missing.erase(row.info.protocol);
+    Utils::SocialMediaPopup::show(
         m_ctx,
         [weak = alive(), this](const QStringList& selection) {
             if (!weak.expired()) addSocialRows(selection);
@@ -557,7 +557,7 @@ void ProfileEditor::addSocialRows(const QStringList& protocols)
     if (!m_socials) m_socials.emplace();
     for (const QString& protocol : protocols) {
         const bool present = std::any_of(m_socials->begin(), m_socials->end(),
-                                         [&](const SocialIdEdit& r) { return r.info.protocol == protocol; });
+                                         [&](const Utils::SocialIdEdit& r) { return r.info.protocol == protocol; });
         if (!present) m_socials->emplace_back(ZazSocialIdInfo{2, protocol, {}, {}});
     }
     update();
@@ -583,15 +583,15 @@ QWidget* ProfileEditor::buildAppearsInSearchResults()
     return box;
 }
 
-Profile::ProfileEditModel ProfileEditor::collect() const
+Utils::ProfileEditModel ProfileEditor::collect() const
 {
-    Profile::ProfileEditModel out;
+    Utils::ProfileEditModel out;
     out.name = m_name ? m_name->text() : model.name;
     out.bio = m_bio ? m_bio->text() : model.bio;
     out.email = m_email ? m_email->text() : model.email;
     out.appearInSearch = appearInSearch.value_or(model.appearInSearch);
     if (m_phones) {
-        for (const PhoneNumberEdit& row : *m_phones) {
+        for (const Utils::PhoneNumberEdit& row : *m_phones) {
             const QString text = row.controller->text().trimmed();
             if (!text.isEmpty()) out.phoneNumbers.push_back(row.info.apply(text, row.type));
         }
@@ -599,7 +599,7 @@ Profile::ProfileEditModel ProfileEditor::collect() const
         out.phoneNumbers = model.phoneNumbers;
     }
     if (m_socials) {
-        for (const SocialIdEdit& row : *m_socials) {
+        for (const Utils::SocialIdEdit& row : *m_socials) {
             const QString& text = row.controller->text();
             if (!text.trimmed().isEmpty())
                 out.socialIds.push_back(ZazSocialIdInfo{row.info.type, row.info.protocol, row.info.label, text});
@@ -612,16 +612,16 @@ Profile::ProfileEditModel ProfileEditor::collect() const
 
 void ProfileEditor::onSaveProfile()
 {
-    Profile::ProfileEditModel out = collect();
+    Utils::ProfileEditModel out = collect();
     if (avatarFile) return doUploadAvatarAndSaveProfile(std::move(out));
     out.avatarUrl = model.avatarUrl;
     m_host.doSaveProfile(out);
 }
 
-void ProfileEditor::doUploadAvatarAndSaveProfile(Profile::ProfileEditModel out)
+void ProfileEditor::doUploadAvatarAndSaveProfile(Utils::ProfileEditModel out)
 {
     if (!avatarFile) return;
-    UploadProgress::show(m_ctx, *avatarFile, kAvatarResourceKind, "Upload photo",
+    Utils::UploadProgress::show(m_ctx, *avatarFile, kAvatarResourceKind, "Upload photo",
                          [weak = alive(), this, out](const std::optional<QString>& url) mutable {
                              if (weak.expired() || !url) return;
                              out.avatarUrl = *url;
@@ -629,4 +629,4 @@ void ProfileEditor::doUploadAvatarAndSaveProfile(Profile::ProfileEditModel out)
                          });
 }
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Contacts

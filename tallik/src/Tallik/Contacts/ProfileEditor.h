@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Utils::ProfileEditor: the editing behaviour of the pages that create or edit a profile
+// Tallik::Contacts::ProfileEditor: the editing behaviour of the pages that create or edit a profile
 // (persona or flow line, contact, group). It builds the page body (the avatar with a picture
 // picker above a column of the chosen sections), keeps the editing state, checks the name, enables
 // Save while the name passes, collects the edited fields into a new ProfileEditModel and hands it to
@@ -28,7 +28,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Utils {
+namespace Tallik::Contacts {
 
 class ProfileEditorHost;
 
@@ -60,7 +60,7 @@ public:
     ProfileEditor& operator=(const ProfileEditor&) = delete;
 
     // Configuration and loaded state, set by the page.
-    Profile::ProfileEditModel model;
+    Utils::ProfileEditModel model;
     int sections = kDefaultSections;
     bool contentCards = false;
     bool strictNameCheck = false;
@@ -71,11 +71,11 @@ public:
     std::optional<QString> avatarFile;
 
     bool nameValid() const { return m_nameValid; }
-    const std::shared_ptr<TextController>& nameController() const { return m_name; }
-    const std::shared_ptr<TextController>& bioController() const { return m_bio; }
-    const std::shared_ptr<TextController>& emailController() const { return m_email; }
-    const std::optional<std::vector<PhoneNumberEdit>>& phoneEditors() const { return m_phones; }
-    const std::optional<std::vector<SocialIdEdit>>& socialEditors() const { return m_socials; }
+    const std::shared_ptr<Widgets::TextController>& nameController() const { return m_name; }
+    const std::shared_ptr<Widgets::TextController>& bioController() const { return m_bio; }
+    const std::shared_ptr<Widgets::TextController>& emailController() const { return m_email; }
+    const std::optional<std::vector<Utils::PhoneNumberEdit>>& phoneEditors() const { return m_phones; }
+    const std::optional<std::vector<Utils::SocialIdEdit>>& socialEditors() const { return m_socials; }
 
     // The page's body, Save button and disposal.
     QWidget* createWidget(QWidget* parent);
@@ -87,20 +87,20 @@ public:
     QWidget* buildNameEditor();
     QWidget* buildEmailEditor();
     QWidget* buildBIOEditor();
-    QWidget* buildLineEditor(const std::shared_ptr<TextController>& controller, const QString& hint,
+    QWidget* buildLineEditor(const std::shared_ptr<Widgets::TextController>& controller, const QString& hint,
                              bool nameField = false);
     bool isValidName(const QString& text) const;
     static QString invalidNameMessage();
 
     std::vector<QWidget*> buildPhoneNumberEditors();
-    void buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumberEdit& row);
+    void buildPhoneNumberEditor(std::vector<QWidget*>& out, Utils::PhoneNumberEdit& row);
     void addPhoneNumber();
     void delPhoneNumber(int rowId);
     void showPhoneTypeMenu(int rowId);
     void setPhoneType(int rowId, uint32_t type);
 
     std::vector<QWidget*> buildSocialEditors();
-    void buildSocialEditor(std::vector<QWidget*>& out, SocialIdEdit& row);
+    void buildSocialEditor(std::vector<QWidget*>& out, Utils::SocialIdEdit& row);
     void addSocialMedia();
     // The picker's answer: a row for each ticked network that has none.
     void addSocialRows(const QStringList& protocols);
@@ -111,8 +111,8 @@ public:
     // The Save button's action.
     void onSaveProfile();
     // The edited fields as a new model (without the avatar URL).
-    Profile::ProfileEditModel collect() const;
-    void doUploadAvatarAndSaveProfile(Profile::ProfileEditModel model);
+    Utils::ProfileEditModel collect() const;
+    void doUploadAvatarAndSaveProfile(Utils::ProfileEditModel model);
     // The picture picker's answer.
     void setAvatarFile(const QString& file);
     // The page is updated: its area rebuilds.
@@ -132,11 +132,11 @@ private:
     bool m_nameEdited = false;
     int m_phoneEditorSerial = 0;
     QPointer<QWidget> m_invalidNameBox;
-    std::shared_ptr<TextController> m_name;
-    std::shared_ptr<TextController> m_bio;
-    std::shared_ptr<TextController> m_email;
-    std::optional<std::vector<PhoneNumberEdit>> m_phones;
-    std::optional<std::vector<SocialIdEdit>> m_socials;
+    std::shared_ptr<Widgets::TextController> m_name;
+    std::shared_ptr<Widgets::TextController> m_bio;
+    std::shared_ptr<Widgets::TextController> m_email;
+    std::optional<std::vector<Utils::PhoneNumberEdit>> m_phones;
+    std::optional<std::vector<Utils::SocialIdEdit>> m_socials;
 };
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Contacts

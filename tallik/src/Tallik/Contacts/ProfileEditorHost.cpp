@@ -2,11 +2,11 @@
 
 #include "Tallik/Contacts/ProfileEditor.h"
 
-namespace Tallik::Utils {
+namespace Tallik::Contacts {
 
 QWidget* ProfileEditorHost::buildNameEditor(ProfileEditor& editor)
 {
     return editor.buildNameEditor();
 }
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Contacts

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Utils::ProfileEditorHost: what a page that edits a profile supplies to its
+// Tallik::Contacts::ProfileEditorHost: what a page that edits a profile supplies to its
 // ProfileEditor: the save, the delete button's text and action, the search switch's hint, a step
 // after each change of the name, and optionally its own name field and content cards.
 #include "Tallik/Utils/ProfileEditModel.h"
@@ -12,16 +12,19 @@
 class QWidget;
 
 namespace Tallik::Utils {
+class ViewPage;
+}
+
+namespace Tallik::Contacts {
 
 class ProfileEditor;
-class ViewPage;
 
 class ProfileEditorHost {
 public:
     virtual ~ProfileEditorHost() = default;
 
     // Persists the collected model.
-    virtual void doSaveProfile(const Profile::ProfileEditModel& model) = 0;
+    virtual void doSaveProfile(const Utils::ProfileEditModel& model) = 0;
     // Empty: no delete button.
     virtual QString deleteText() const { return {}; }
     virtual void onDelete() {}
@@ -33,7 +36,7 @@ public:
     // The content-card section; none by default.
     virtual std::vector<QWidget*> buildUGCEditor() { return {}; }
     // The page that shows the editor: updated after each change, held while its body lives.
-    virtual std::shared_ptr<ViewPage> editorPage() = 0;
+    virtual std::shared_ptr<Utils::ViewPage> editorPage() = 0;
 };
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Contacts

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Utils::ProfileEditorMixin: a page base (ViewPage or a page derived from it) that edits
+// Tallik::Contacts::ProfileEditorMixin: a page base (ViewPage or a page derived from it) that edits
 // a profile with a ProfileEditor: its body, its Save button and the release of the editors on
 // disposal. The page sets the editor's sections and flags, loads its model and implements
 // doSaveProfile and the other hooks of ProfileEditorHost.
@@ -9,7 +9,7 @@
 
 #include <utility>
 
-namespace Tallik::Utils {
+namespace Tallik::Contacts {
 
 template <class Base>
 class ProfileEditorMixin : public Base, public ProfileEditorHost {
@@ -20,19 +20,19 @@ public:
         : Base(std::forward<BaseArgs>(baseArgs)...), editor(ctx, *this)
     {}
 
-    QWidget* createWidget(ViewController&, QWidget* parent) override { return editor.createWidget(parent); }
+    QWidget* createWidget(Utils::ViewController&, QWidget* parent) override { return editor.createWidget(parent); }
     QWidget* rightButton(QWidget* parent) override { return editor.rightButton(parent); }
     void onPageDispose() override
     {
         editor.onPageDispose();
         Base::onPageDispose();
     }
-    std::shared_ptr<ViewPage> editorPage() override { return this->shared_from_this(); }
+    std::shared_ptr<Utils::ViewPage> editorPage() override { return this->shared_from_this(); }
 
     ProfileEditor editor;
 };
 
 // The layering onto ViewPage.
-using ProfileEditorPage = ProfileEditorMixin<ViewPage>;
+using ProfileEditorPage = ProfileEditorMixin<Utils::ViewPage>;
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Contacts

@@ -238,7 +238,7 @@ void SendMoney::sendMoney()
             std::optional<QString> url;
             if (const auto* data = std::any_cast<TKL::Stripe::TSRStripeSendMoneyData>(&r.result())) url = data->url;
             // Only a web page is opened; another scheme from the answer is refused and logged.
-            if (url && Chat::Links::UrlCheck::open(ctx, *url)) {
+            if (url && Utils::UrlCheck::open(ctx, *url)) {
                 hide(ctx);
             } else {
                 TallikWarningDialog::show(ctx,

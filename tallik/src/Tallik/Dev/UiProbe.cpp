@@ -75,7 +75,7 @@ QString textOf(const QWidget* w)
         text = plain->toPlainText();
     else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w))
         text = lines->shownLines().join(' ');
-    else if (auto* runs = dynamic_cast<const Login::RunsText*>(w))
+    else if (auto* runs = dynamic_cast<const Widgets::RunsText*>(w))
         text = runs->text();
     else if (auto* spans = dynamic_cast<const Pnv::SpanText*>(w))
         text = spans->text();

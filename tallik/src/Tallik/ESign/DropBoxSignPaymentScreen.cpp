@@ -188,7 +188,7 @@ void DropBoxSignPaymentScreen::continueAction()
     TKD::UiContext& ctx = m_ctx;
     QPointer<DropBoxSignPaymentScreen> self(this);
     TallikProgressDialog::show(ctx);
-    Utils::StripePaymentManager::of(ctx).stripeRefill(
+    Mw::StripePaymentManager::of(ctx).stripeRefill(
         nullptr,
         [&ctx, self] {
             TallikProgressDialog::hide(ctx);

@@ -163,7 +163,7 @@ QString DropBoxSignRequestsScreen::signersText(const DBSSignRequest& request)
 
 void DropBoxSignRequestsScreen::viewInBrowser(const DBSSignRequest& request)
 {
-    if (SignAddress::openable(request.detailsUrl))
+    if (Chat::Messages::SignAddress::openable(request.detailsUrl))
         m_ctx.tkd.openUrl(request.detailsUrl);
     else
         m_ctx.log.error("Dropbox Sign: a details address that is no web address was not opened");
@@ -188,7 +188,7 @@ void DropBoxSignRequestsScreen::rebuild()
     m_column->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::divider)));
     QPointer<DropBoxSignRequestsScreen> self(this);
     if (failed()) {
-        m_column->addWidget(CloudFiles::FailedListView::build(
+        m_column->addWidget(Utils::FailedListView::build(
                                 "We couldn’t load sign requests",
                                 [self] {
                                     if (self) self->listSigns();

@@ -43,7 +43,7 @@ constexpr const char* kListFailed = "Failed to get templates";
 // Previewed templates stay until the window goes, so the system's viewer can read them.
 struct Previews {
     explicit Previews(TKD::UiContext&) {}
-    std::vector<std::shared_ptr<CloudFiles::PrivateTempFile>> files;
+    std::vector<std::shared_ptr<Utils::PrivateTempFile>> files;
 };
 
 std::optional<QString> token(TKD::UiContext& ctx)
@@ -218,7 +218,7 @@ void DropboxSignTemplatesScreen::preview(const DBSSignTemplate& signTemplate)
             const auto* bytes = std::any_cast<QByteArray>(&r.result());
             if (bytes && !bytes->isEmpty()) {
                 // A private folder of the data folder's tmp, not the shared /tmp.
-                auto file = std::make_shared<CloudFiles::PrivateTempFile>(ctx.tkd.tmpDir(), name);
+                auto file = std::make_shared<Utils::PrivateTempFile>(ctx.tkd.tmpDir(), name);
                 if (file->ok() && file->write(*bytes)) {
                     ctx.single<Previews>().files.push_back(file);
                     ctx.main.openFile(ctx.tkd.tmpStr1(file->path()));

@@ -12,7 +12,7 @@ GroupCreatePage::GroupCreatePage(TKD::UiContext& ctx) : ProfileEditorMixin(ctx, 
     editor.appearInSearch = true;
 }
 
-void GroupCreatePage::doSaveProfile(const Profile::ProfileEditModel& model)
+void GroupCreatePage::doSaveProfile(const Utils::ProfileEditModel& model)
 {
     std::optional<QString> avatar;
     if (!model.avatarUrl.isEmpty()) avatar = model.avatarUrl;

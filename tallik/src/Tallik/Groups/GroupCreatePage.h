@@ -8,14 +8,14 @@
 
 namespace Tallik::Groups {
 
-class GroupCreatePage : public Utils::ProfileEditorMixin<GroupPage> {
+class GroupCreatePage : public Contacts::ProfileEditorMixin<GroupPage> {
 public:
-    static constexpr int kSections =
-        Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio | Utils::ProfileEditor::sectionSocial;
+    static constexpr int kSections = Contacts::ProfileEditor::sectionName | Contacts::ProfileEditor::sectionBio |
+                                     Contacts::ProfileEditor::sectionSocial;
 
     explicit GroupCreatePage(TKD::UiContext& ctx);
     QString title() const override { return "Create new group"; }
-    void doSaveProfile(const Profile::ProfileEditModel& model) override;
+    void doSaveProfile(const Utils::ProfileEditModel& model) override;
 };
 
 } // namespace Tallik::Groups

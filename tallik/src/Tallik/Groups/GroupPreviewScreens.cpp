@@ -5,7 +5,7 @@
 namespace Tallik::Privacy {
 
 std::shared_ptr<Utils::ViewPage> GroupPreviewScreens::page(TKD::UiContext& ctx, TKD::Zaz::ZazGroupInfo group,
-                                                           const Groups::AclPreviewLimits& limits)
+                                                           const AclPreviewLimits& limits)
 {
     return std::make_shared<Groups::GroupViewPage>(ctx, std::move(group), limits);
 }

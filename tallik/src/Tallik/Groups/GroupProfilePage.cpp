@@ -81,7 +81,7 @@ void GroupProfilePage::load()
         });
 }
 
-void GroupProfilePage::doSaveProfile(const Profile::ProfileEditModel& model)
+void GroupProfilePage::doSaveProfile(const Utils::ProfileEditModel& model)
 {
     if (!m_group || subscriptionIdOf(*m_group) == 0) return;
     if (m_cards && m_cards->updated()) m_cards->pushContents();

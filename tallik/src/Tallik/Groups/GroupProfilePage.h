@@ -14,10 +14,11 @@ class UserGeneratedContentController;
 
 namespace Tallik::Groups {
 
-class GroupProfilePage : public Utils::ProfileEditorMixin<GroupPage> {
+class GroupProfilePage : public Contacts::ProfileEditorMixin<GroupPage> {
 public:
-    static constexpr int kSections = Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio |
-                                     Utils::ProfileEditor::sectionSocial | Utils::ProfileEditor::sectionContentCards;
+    static constexpr int kSections = Contacts::ProfileEditor::sectionName | Contacts::ProfileEditor::sectionBio |
+                                     Contacts::ProfileEditor::sectionSocial |
+                                     Contacts::ProfileEditor::sectionContentCards;
 
     GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
     QString title() const override { return "Edit group profile"; }
@@ -26,7 +27,7 @@ public:
     static std::shared_ptr<GroupProfilePage> open(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
     // Loads the profile's search visibility (nothing for a group without a subscription id).
     void load();
-    void doSaveProfile(const Profile::ProfileEditModel& model) override;
+    void doSaveProfile(const Utils::ProfileEditModel& model) override;
     QString deleteText() const override { return "Delete group"; }
     QString appearInSearchResultHint() const override { return "Allows other users to find this group by name"; }
     void onDelete() override;

@@ -94,10 +94,10 @@ GroupView::~GroupView()
 
 QWidget* GroupView::membersRow()
 {
-    Home::ContactsRow::Options options;
+    Contacts::ContactsRow::Options options;
     const Push push = m_push;
     TKD::UiContext& ctx = m_ctx;
-    auto* row = new Home::ContactsRow(
+    auto* row = new Contacts::ContactsRow(
         ctx, m_members, 120, 96,
         [&ctx, push](const std::shared_ptr<TKD::Zaz::ZazContact>& c) {
             if (c) push(std::make_shared<Contacts::ContactInfoPage>(ctx, c));
@@ -108,7 +108,7 @@ QWidget* GroupView::membersRow()
 }
 
 GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group, QWidget* parent,
-                     std::function<QWidget*()> cards, std::optional<AclPreviewLimits> aclPreview)
+                     std::function<QWidget*()> cards, std::optional<Privacy::AclPreviewLimits> aclPreview)
     : QWidget(parent), m_ctx(ctx), m_push(std::move(push)), m_group(std::move(group))
 {
     setObjectName("groupView");

@@ -38,7 +38,7 @@ public:
     using Push = std::function<void(std::shared_ptr<Utils::ViewPage>)>;
     GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group,
               QWidget* parent = nullptr, std::function<QWidget*()> cards = nullptr,
-              std::optional<AclPreviewLimits> aclPreview = std::nullopt);
+              std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt);
     ~GroupView() override;
 
     static constexpr int kTitleLines = 3;

@@ -21,7 +21,7 @@
 namespace Tallik::Groups {
 
 GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                             std::optional<AclPreviewLimits> aclPreview)
+                             std::optional<Privacy::AclPreviewLimits> aclPreview)
     : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview)
 {
     setTitleType(Utils::ViewPageTitleType::full);

@@ -18,7 +18,7 @@ namespace Tallik::Groups {
 class GroupViewPage : public GroupPage {
 public:
     GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                  std::optional<AclPreviewLimits> aclPreview = std::nullopt);
+                  std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt);
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
@@ -34,7 +34,7 @@ public:
     void onMyPendingRequestsLoaded() override { update(); }
     void onPageDispose() override;
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
-    const std::optional<AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
+    const std::optional<Privacy::AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
 private:
     // Membership and ownership as the users list tells them now.
@@ -42,7 +42,7 @@ private:
 
     bool m_isMember = false;
     bool m_isOwner = false;
-    std::optional<AclPreviewLimits> m_aclPreview;
+    std::optional<Privacy::AclPreviewLimits> m_aclPreview;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -310,7 +310,7 @@ QWidget* HomeView::regulars(QSizeF card)
         auto* row = new QWidget;
         row->setObjectName("homeRegularsEmpty");
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(ContactsRow::kSide, 0, ContactsRow::kSide, 0);
+        layout->setContentsMargins(Contacts::ContactsRow::kSide, 0, Contacts::ContactsRow::kSide, 0);
         const bool ready = m_list && std::static_pointer_cast<TKD::Zaz::ZazContactsList>(m_list)->isReady();
         if (ready) {
             layout->addWidget(addContactCard(card));
@@ -327,7 +327,7 @@ QWidget* HomeView::regulars(QSizeF card)
         return row;
     }
     const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
-    return new ContactsRow(
+    return new Contacts::ContactsRow(
         m_ctx, filter, card.height(), card.width(), open, true,
         {.baseHeight = 185, .showActions = true, .paddingBottom = 7 * k, .closingWidget = addContactCard(card)});
 }
@@ -400,7 +400,7 @@ void HomeView::rebuild()
         m_column->addWidget(sectionTitle("Suggested"));
         const QSizeF card = HomeCardSize::suggested(width, available, reference);
         TKD::UiContext& ctx = m_ctx;
-        m_column->addWidget(new ContactsRow(m_ctx, suggested, card.height(), card.width(),
+        m_column->addWidget(new Contacts::ContactsRow(m_ctx, suggested, card.height(), card.width(),
                                             [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
                                                 HomeViewController::instance(ctx).setSecondPage(
                                                     std::make_shared<Contacts::ContactInfoPage>(ctx, contact));

@@ -20,7 +20,7 @@
 namespace Tallik::Identity {
 
 namespace KitColors = Widgets::KitColors;
-using Privacy::PrivacyUi;
+using Widgets::PrivacyUi;
 
 ApplyVerificationToEntity::ApplyVerificationToEntity(TKD::UiContext& ctx, QString verifiedName)
     : ViewPage(true), m_ctx(ctx), m_name(std::move(verifiedName))
@@ -58,7 +58,7 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
         h->setContentsMargins(16, 10, 16, 10);
         h->setSpacing(12);
         Widgets::Avatar2::Style style;
-        h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Profile::SubscriptionDisplay::avatarInfo(s), 40, 40, style));
+        h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(s), 40, 40, style));
         auto* text = PrivacyUi::text(s.fullName, KitColors::darkText);
         text->setWordWrap(true);
         text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);

@@ -21,7 +21,7 @@
 namespace Tallik::Identity {
 
 namespace KitColors = Widgets::KitColors;
-using Privacy::PrivacyUi;
+using Widgets::PrivacyUi;
 
 IdentityVerificationPanel::Display IdentityVerificationPanel::displayFor(const QString& s)
 {

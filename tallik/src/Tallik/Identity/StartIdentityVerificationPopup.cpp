@@ -19,7 +19,7 @@
 namespace Tallik::Identity {
 
 namespace KitColors = Widgets::KitColors;
-using Privacy::PrivacyUi;
+using Widgets::PrivacyUi;
 
 namespace {
 

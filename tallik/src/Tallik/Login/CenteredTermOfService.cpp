@@ -11,7 +11,7 @@ QWidget* CenteredTermOfService::build(TKD::UiContext& ctx, QWidget* parent)
 {
     const QColor grey = QColor::fromRgba(Widgets::KitColors::grey);
     const QFont font = Widgets::KitFont::regular(14);
-    auto* text = new RunsText(
+    auto* text = new Widgets::RunsText(
         {{"By continuing, you agree to the ", font, grey, false, false}, {"Terms of Service", font, grey, true, true}},
         [&ctx] { TermsOfServiceLink::openLogged(ctx); }, false, parent);
     text->setObjectName("centeredTermOfService");

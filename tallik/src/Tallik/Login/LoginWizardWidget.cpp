@@ -40,7 +40,7 @@ QWidget* buildConsentLine(TKD::UiContext& ctx)
     const QStringList parts =
         TallikUtils::StringResourceExtension::spans("By continuing, you agree to the @[span]Terms of Service");
     const QColor grey = QColor::fromRgba(Widgets::KitColors::grey);
-    auto* line = new RunsText({{ListExtension::firstSpan(parts), Widgets::KitFont::regular(14), grey},
+    auto* line = new Widgets::RunsText({{ListExtension::firstSpan(parts), Widgets::KitFont::regular(14), grey},
                                {ListExtension::secondSpan(parts), Widgets::KitFont::semibold(14), grey, true}},
                               nullptr, true);
     line->setObjectName("consentLine");

@@ -30,8 +30,8 @@ QRCodeArea::Shown QRCodeArea::shown() const
     return Shown::loading;
 }
 
-RunsText* QRCodeArea::buildFailed(const std::optional<TKD::Rest::TkdRESTError>& error, std::function<void()> onTap,
-                                  QWidget* parent)
+Widgets::RunsText* QRCodeArea::buildFailed(const std::optional<TKD::Rest::TkdRESTError>& error,
+                                           std::function<void()> onTap, QWidget* parent)
 {
     const QFont font = Widgets::KitFont::regular(16);
     const QColor accent = QColor::fromRgba(Widgets::KitColors::accent);
@@ -48,7 +48,7 @@ RunsText* QRCodeArea::buildFailed(const std::optional<TKD::Rest::TkdRESTError>& 
     } else {
         first = "We are experiencing technical difficulties,\nplease ", middle = "try again", last = " later";
     }
-    auto* text = new RunsText({{first, font, outer}, {middle, font, accent, false, true}, {last, font, outer}},
+    auto* text = new Widgets::RunsText({{first, font, outer}, {middle, font, accent, false, true}, {last, font, outer}},
                               std::move(onTap), true, parent);
     text->setObjectName("qrFailed");
     return text;

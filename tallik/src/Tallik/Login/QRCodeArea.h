@@ -14,11 +14,14 @@ class TkdRESTError;
 }
 } // namespace TKD
 
+namespace Tallik::Widgets {
+class RunsText;
+}
+
 namespace Tallik::Login {
 
 class LoginQRState;
 class QRImageView;
-class RunsText;
 
 class QRCodeArea : public QWidget {
 public:
@@ -34,12 +37,12 @@ public:
     void refresh();
     Shown shown() const;
     // The failure text, when one shows.
-    RunsText* failure() const { return m_failure; }
+    Widgets::RunsText* failure() const { return m_failure; }
     QRImageView* image() const { return m_image; }
 
     // The failure text's three runs for an error (none: the picture failed).
-    static RunsText* buildFailed(const std::optional<TKD::Rest::TkdRESTError>& error, std::function<void()> onTap,
-                                 QWidget* parent = nullptr);
+    static Widgets::RunsText* buildFailed(const std::optional<TKD::Rest::TkdRESTError>& error,
+                                          std::function<void()> onTap, QWidget* parent = nullptr);
 
 private:
     void showFailed(const std::optional<TKD::Rest::TkdRESTError>& error);
@@ -52,7 +55,7 @@ private:
     LoginQRState& m_state;
     QWidget* m_wait = nullptr;
     QRImageView* m_image = nullptr;
-    RunsText* m_failure = nullptr;
+    Widgets::RunsText* m_failure = nullptr;
     bool m_arrived = false;
     // The picture address whose load failed; its failure text stays until the user starts over.
     std::optional<QString> m_failedUrl;

@@ -42,8 +42,8 @@ void TermsOfServiceLink::openLogged(TKD::UiContext& ctx)
 QWidget* TermsOfServiceLink::build(TKD::UiContext& ctx, QWidget* parent)
 {
     const QColor grey = QColor::fromRgba(Widgets::KitColors::grey);
-    auto* text =
-        new RunsText({{"Terms of Service", Widgets::KitFont::regular(14), grey, true, false}}, nullptr, false, parent);
+    auto* text = new Widgets::RunsText({{"Terms of Service", Widgets::KitFont::regular(14), grey, true, false}},
+                                       nullptr, false, parent);
     text->setObjectName("termsOfServiceLink");
     Widgets::Link::attach(text, {[&ctx] { open(ctx); }, nullptr, false, nullptr, nullptr});
     return text;

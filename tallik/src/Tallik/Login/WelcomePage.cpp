@@ -23,8 +23,9 @@ WelcomePage::WelcomePage(TKD::UiContext& ctx, int index, const QString& title, c
     auto* column = new QVBoxLayout(m_words);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(0);
-    m_title = new RunsText({{title, Widgets::KitFont::bold(36), QColor::fromRgba(Widgets::KitColors::darkText)}},
-                           nullptr, true, m_words);
+    m_title =
+        new Widgets::RunsText({{title, Widgets::KitFont::bold(36), QColor::fromRgba(Widgets::KitColors::darkText)}},
+                              nullptr, true, m_words);
     m_title->setObjectName("welcomeTitle");
     column->addWidget(m_title);
     m_text = Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16), QColor::fromRgba(Widgets::KitColors::grey),

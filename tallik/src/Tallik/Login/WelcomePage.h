@@ -12,9 +12,11 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Login {
-
+namespace Tallik::Widgets {
 class RunsText;
+}
+
+namespace Tallik::Login {
 
 class WelcomePage : public QWidget {
 public:
@@ -25,7 +27,7 @@ public:
 
     // Where the picture is drawn, for a page of this size.
     QRectF pictureRect() const;
-    RunsText* title() const { return m_title; }
+    Widgets::RunsText* title() const { return m_title; }
     QLabel* text() const { return m_text; }
 
 protected:
@@ -37,7 +39,7 @@ private:
     int m_index;
     QString m_picture;
     QWidget* m_words;
-    RunsText* m_title;
+    Widgets::RunsText* m_title;
     QLabel* m_text;
 };
 

@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-namespace Tallik::Home {
+namespace Tallik::Meetings {
 
 using namespace Widgets;
 using TallikUtils::PhoneNumberUtils;
@@ -43,7 +43,7 @@ QWidget* addMoreLink(std::function<void()> onTap)
 } // namespace
 
 DialNumbersSelector::DialNumbersSelector(std::optional<QMargins> margins)
-    : m_margins(margins), m_search(std::make_shared<Utils::TextController>())
+    : m_margins(margins), m_search(std::make_shared<Widgets::TextController>())
 {}
 
 std::vector<DialNumbersSelector::Number>& DialNumbersSelector::chosen(TKD::UiContext& ctx)
@@ -181,4 +181,4 @@ QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<voi
     return box;
 }
 
-} // namespace Tallik::Home
+} // namespace Tallik::Meetings

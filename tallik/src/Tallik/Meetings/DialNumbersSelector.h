@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Home::DialNumbersSelector: a meeting's dial-in numbers by country: a search field over
+// Tallik::Meetings::DialNumbersSelector: a meeting's dial-in numbers by country: a search field over
 // the list sorted by country name (the letter on the first row of each letter); a pick moves the
 // number to the end of the window's chosen numbers. Also the row of one number and the list of the
 // chosen numbers with their close icons and "Add more countries".
@@ -18,11 +18,11 @@ class QWidget;
 namespace TKD {
 class UiContext;
 }
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 class TextController;
 }
 
-namespace Tallik::Home {
+namespace Tallik::Meetings {
 
 class DialNumbersSelector {
 public:
@@ -46,7 +46,7 @@ public:
 
 private:
     std::optional<QMargins> m_margins;
-    std::shared_ptr<Utils::TextController> m_search;
+    std::shared_ptr<Widgets::TextController> m_search;
 };
 
-} // namespace Tallik::Home
+} // namespace Tallik::Meetings

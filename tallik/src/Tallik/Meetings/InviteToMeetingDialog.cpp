@@ -32,7 +32,7 @@ InviteToMeetingDialog* InviteToMeetingDialog::show(TKD::UiContext& ctx, uint64_t
 {
     auto& record = ctx.single<Record>();
     if (record.dialog) return nullptr;
-    auto home = std::make_shared<Home::InviteToMeetingPage>(ctx, userId, name, userId, hostNumber);
+    auto home = std::make_shared<InviteToMeetingPage>(ctx, userId, name, userId, hostNumber);
     auto* dialog = new InviteToMeetingDialog(ctx, home);
     record.dialog = dialog;
     OverlayLayer::DialogOptions o;

@@ -30,7 +30,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace Tallik::Home {
+namespace Tallik::Meetings {
 
 using namespace Widgets;
 using TKD::Zaz::Api::ZazAPIGetInviteInfo;
@@ -164,7 +164,7 @@ QWidget* InviteToMeetingPage::content()
                                         QColor::fromRgba(KitColors::darkText)));
     TKD::UiContext& ctx = m_ctx;
     const QString url = info->url();
-    QWidget* link = Link::span([&ctx, url] { Chat::Links::UrlCheck::open(ctx, url); }, KitFont::regular(15),
+    QWidget* link = Link::span([&ctx, url] { Utils::UrlCheck::open(ctx, url); }, KitFont::regular(15),
                                QColor::fromRgba(KitColors::accent), url);
     link->setObjectName("inviteUrl");
     joinTexts->addWidget(link);
@@ -233,4 +233,4 @@ QWidget* InviteToMeetingPage::content()
     return page;
 }
 
-} // namespace Tallik::Home
+} // namespace Tallik::Meetings

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Home::InviteToMeetingPage: "Invite to meeting": the meeting link (with its own copy
+// Tallik::Meetings::InviteToMeetingPage: "Invite to meeting": the meeting link (with its own copy
 // button), the chosen dial-in numbers with the access code to enter, "Add more countries", and
 // "Copy to clipboard", which copies the whole invitation text. Reads the invite info through the
 // shared cache and rebuilds when it arrives; a failure shows "Request fail".
@@ -22,7 +22,7 @@ namespace TKD::Zaz {
 struct ZazPhoneNumberInfo;
 }
 
-namespace Tallik::Home {
+namespace Tallik::Meetings {
 
 class InviteToMeetingPage : public Utils::ViewPage {
 public:
@@ -58,4 +58,4 @@ private:
     std::optional<QString> m_copyLabel;
 };
 
-} // namespace Tallik::Home
+} // namespace Tallik::Meetings

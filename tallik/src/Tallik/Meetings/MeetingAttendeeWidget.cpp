@@ -66,7 +66,7 @@ void MeetingAttendeeWidget::rebuild()
     label->setObjectName("meetingAttendeeName");
     m_row->addWidget(label, 1);
     const auto tag = MeetingInfoText::attendeeTag(m_attendee.state);
-    m_row->addWidget(Notifications::Tag::build(QColor::fromRgba(tag.background), QColor::fromRgba(tag.ink), tag.text));
+    m_row->addWidget(Widgets::Tag::build(QColor::fromRgba(tag.background), QColor::fromRgba(tag.ink), tag.text));
     if (m_attendee.state == MeetingInfoText::kDeclined && m_onRemove) {
         const uint64_t uid = m_attendee.userId;
         OnRemove remove = m_onRemove;

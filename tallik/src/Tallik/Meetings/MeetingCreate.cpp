@@ -62,7 +62,7 @@ void MeetingCreate::step()
         m_ctx.main.showNotification(m_ctx.tkd.tmpStr1(QString()),
                                     m_ctx.tkd.tmpStr2("Meeting has been scheduled. Info has been copied to clipboard"),
                                     m_ctx.tkd.tmpStr3(QString()));
-        Home::InviteToMeetingPage::copyToClipboard(m_ctx, m_meeting->accessCode(), m_meeting->joinUrl());
+        InviteToMeetingPage::copyToClipboard(m_ctx, m_meeting->accessCode(), m_meeting->joinUrl());
         return finish(true);
     }
 }

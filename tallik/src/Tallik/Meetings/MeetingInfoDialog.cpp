@@ -128,7 +128,7 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
     auto* joinTexts = new QVBoxLayout;
     joinTexts->setSpacing(2);
     joinTexts->addWidget(text("Join Tallik meeting:", KitFont::semibold(14), dark));
-    QWidget* link = Link::span([&ctx, url] { Chat::Links::UrlCheck::open(ctx, url); }, KitFont::regular(14),
+    QWidget* link = Link::span([&ctx, url] { Utils::UrlCheck::open(ctx, url); }, KitFont::regular(14),
                                QColor::fromRgba(KitColors::accent), url);
     link->setObjectName("meetingInfoJoinUrl");
     joinTexts->addWidget(link);
@@ -177,7 +177,7 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
     if (loading)
         dialColumn->addWidget(WaitIndicator::build(ctx, 16));
     else
-        dialColumn->addWidget(Home::DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
+        dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
     if (attendees) dialColumn->addSpacing(14);
     auto* section = new AnimatedHeightBox(dial);
     dial->setVisible(expanded);
@@ -244,7 +244,7 @@ MeetingInfoDialog::MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QW
     : QWidget(parent),
       m_ctx(ctx),
       m_meeting(std::move(meeting)),
-      m_selector(std::make_unique<Home::DialNumbersSelector>())
+      m_selector(std::make_unique<DialNumbersSelector>())
 {
     setObjectName("meetingInfoDialog");
     m_layout = new QVBoxLayout(this);
@@ -342,7 +342,7 @@ QWidget* MeetingInfoDialog::buildNormal()
     const QString url = MeetingInfoText::orFallback(m->joinUrl(), info ? info->url() : QString());
     TKD::UiContext& ctx = m_ctx;
     ConfirmedActionOptions copyOptions;
-    copyOptions.onClick = [&ctx, code, url] { Home::InviteToMeetingPage::copyToClipboard(ctx, code, url); };
+    copyOptions.onClick = [&ctx, code, url] { InviteToMeetingPage::copyToClipboard(ctx, code, url); };
     auto* copy = new ConfirmedActionButton(ctx, copyOptions);
     copy->setObjectName("meetingInfoCopy");
     auto* footerRow = new QWidget;

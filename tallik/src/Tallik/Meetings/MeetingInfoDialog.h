@@ -26,7 +26,7 @@ namespace TKD::Zaz::Api {
 class ZazAPICacheEntry;
 class ZazAPIGetInviteInfo;
 }
-namespace Tallik::Home {
+namespace Tallik::Meetings {
 class DialNumbersSelector;
 }
 
@@ -72,7 +72,7 @@ private:
     Mode m_mode = Mode::normal;
     std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_req;
     std::shared_ptr<TKD::ListenerObject<>> m_reqListener;
-    std::unique_ptr<Home::DialNumbersSelector> m_selector;
+    std::unique_ptr<DialNumbersSelector> m_selector;
     std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;
     uint64_t m_timer = 0;
     bool m_joinEnabled = false;

@@ -201,7 +201,7 @@ std::vector<CMItem> MeetingWidget::menuItems()
     const auto texts = inviteTexts();
     items.emplace_back(
         "Copy to clipboard",
-        [&ctx, texts] { Home::InviteToMeetingPage::copyToClipboard(ctx, texts.first, texts.second); },
+        [&ctx, texts] { InviteToMeetingPage::copyToClipboard(ctx, texts.first, texts.second); },
         "assets/img/copy.svg");
     const bool host = m_values.isHost;
     const QString title = m_values.title;

@@ -71,7 +71,7 @@ ViewMeetingInviteDialog::ViewMeetingInviteDialog(TKD::UiContext& ctx, uint64_t m
       m_ctx(ctx),
       m_meetingId(meetingId),
       m_manager(std::move(manager)),
-      m_selector(std::make_unique<Home::DialNumbersSelector>())
+      m_selector(std::make_unique<DialNumbersSelector>())
 {
     setObjectName("viewMeetingInviteDialog");
     m_layout = new QVBoxLayout(this);

@@ -25,7 +25,7 @@ struct ZazMeetinsListener;
 namespace TKD::Zaz::Api {
 class ZazAPICacheEntry;
 }
-namespace Tallik::Home {
+namespace Tallik::Meetings {
 class DialNumbersSelector;
 }
 
@@ -65,7 +65,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazMeeting> m_meeting;
     std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_req;
     std::shared_ptr<TKD::ListenerObject<>> m_reqListener;
-    std::unique_ptr<Home::DialNumbersSelector> m_selector;
+    std::unique_ptr<DialNumbersSelector> m_selector;
     std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;
     bool m_started = false;
     bool m_running = false;

@@ -5,7 +5,7 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "TallikRest/Stripe/StripeApi.h"
 
-namespace Tallik::Utils {
+namespace Tallik::Mw {
 
 namespace {
 
@@ -49,4 +49,4 @@ void StripePaymentManager::stripeRefill(std::function<void()> onErrorShown, std:
         });
 }
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Mw

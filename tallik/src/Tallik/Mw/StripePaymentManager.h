@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Utils::StripePaymentManager: starts a card top-up of the user's balance: the service's
+// Tallik::Mw::StripePaymentManager: starts a card top-up of the user's balance: the service's
 // payment page opens in the browser; a fraud refusal goes to the main window. One at a time.
 // onNotLaunched runs whenever no page was opened, whatever the cause (a refill already starting
 // included), so a caller's progress never stays.
@@ -9,7 +9,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Utils {
+namespace Tallik::Mw {
 
 class StripePaymentManager {
 public:
@@ -25,4 +25,4 @@ private:
     bool m_starting = false;
 };
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Mw

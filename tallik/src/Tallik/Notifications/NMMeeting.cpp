@@ -184,9 +184,9 @@ QWidget* NMMeeting::content(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz:
     }
 
     const Tag tag = tagOf(status);
-    QWidget* tagView = tag == Tag::accepted   ? Notifications::Tag::accepted()
-                       : tag == Tag::canceled ? Notifications::Tag::canceled()
-                       : tag == Tag::declined ? Notifications::Tag::declined()
+    QWidget* tagView = tag == Tag::accepted   ? Widgets::Tag::accepted()
+                       : tag == Tag::canceled ? Widgets::Tag::canceled()
+                       : tag == Tag::declined ? Widgets::Tag::declined()
                                               : nullptr;
     auto& state = answers(ctx);
     head(tagView, tagView || state.failed.count(messageId));

@@ -74,7 +74,7 @@ QWidget* PNMChangeSubscriptionPage::createWidget(Utils::ViewController&, QWidget
         },
         [this, spinner, frame] {
             if (spinner) spinner->hide();
-            Login::RunsText* failed = Login::QRCodeArea::buildFailed(std::nullopt, [this] { update(); }, frame);
+            Widgets::RunsText* failed = Login::QRCodeArea::buildFailed(std::nullopt, [this] { update(); }, frame);
             failed->setGeometry(frame->rect());
             failed->show();
         },

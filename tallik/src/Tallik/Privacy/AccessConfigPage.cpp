@@ -127,7 +127,7 @@ QVBoxLayout* AccessConfigPage::bodyColumn(const QString& name, QWidget*& body, b
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     waiting = !m_config;
-    if (waiting) column->addWidget(PrivacyUi::waiting());
+    if (waiting) column->addWidget(Widgets::PrivacyUi::waiting());
     return column;
 }
 

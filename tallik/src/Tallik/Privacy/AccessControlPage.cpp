@@ -275,10 +275,10 @@ QWidget* AccessControlPage::createWidget(Utils::ViewController&, QWidget* parent
     auto endGroup = [&](const char* text) {
         if (text) {
             column->addSpacing(8);
-            column->addWidget(PrivacyUi::text(text, KitColors::grey));
+            column->addWidget(Widgets::PrivacyUi::text(text, KitColors::grey));
         }
         column->addSpacing(20);
-        column->addWidget(PrivacyUi::divider());
+        column->addWidget(Widgets::PrivacyUi::divider());
         column->addSpacing(20);
         groupOpen = false;
     };

@@ -1,8 +1,8 @@
 #pragma once
-// Tallik::Groups::AclPreviewLimits: what a group's page shows of the group in the access-control
+// Tallik::Privacy::AclPreviewLimits: what a group's page shows of the group in the access-control
 // preview of one audience: the content cards (when it may see the phone numbers), "Group chat"
 // (when it may send messages) and the join button (when the group takes joins).
-namespace Tallik::Groups {
+namespace Tallik::Privacy {
 
 struct AclPreviewLimits {
     bool phoneNumbers = false;
@@ -12,4 +12,4 @@ struct AclPreviewLimits {
     bool operator==(const AclPreviewLimits&) const = default;
 };
 
-} // namespace Tallik::Groups
+} // namespace Tallik::Privacy

@@ -11,10 +11,10 @@ namespace Tallik::Privacy {
 
 using TKL::AccessControl::AccessControlSummary;
 
-Groups::AclPreviewLimits GroupPreviewPage::limits(const AccessControlSummary& summary, int category,
+AclPreviewLimits GroupPreviewPage::limits(const AccessControlSummary& summary, int category,
                                                   const QString& joinPolicy)
 {
-    Groups::AclPreviewLimits l;
+    AclPreviewLimits l;
     l.phoneNumbers = test(category, summary.phonenumber);
     l.messages = test(category, summary.message);
     l.join = joinPolicy == "auto" || joinPolicy == "manual";

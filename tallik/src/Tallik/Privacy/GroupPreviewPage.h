@@ -17,7 +17,7 @@ namespace Tallik::Privacy {
 class GroupPreviewPage : public ACLPreviewPage {
 public:
     // The limits of a category under summary, for a group whose join policy is joinPolicy.
-    static Groups::AclPreviewLimits limits(const TKL::AccessControl::AccessControlSummary& summary, int category,
+    static AclPreviewLimits limits(const TKL::AccessControl::AccessControlSummary& summary, int category,
                                            const QString& joinPolicy);
     // The group's record as category sees it.
     static TKD::Zaz::ZazGroupInfo previewRecord(TKD::Zaz::ZazGroupInfo group,

@@ -22,7 +22,7 @@ namespace Tallik::Privacy {
 struct GroupPreviewScreens {
     // The group's page in the access-control preview under limits.
     static std::shared_ptr<Utils::ViewPage> page(TKD::UiContext& ctx, TKD::Zaz::ZazGroupInfo group,
-                                                 const Groups::AclPreviewLimits& limits);
+                                                 const AclPreviewLimits& limits);
     // The content cards of a page made by page() (null when it shows none).
     static const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards(const Utils::ViewPage& page);
 };

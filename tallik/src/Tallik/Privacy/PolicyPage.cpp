@@ -150,10 +150,10 @@ QWidget* PolicyPage::radioOption(const QString& title, bool selected, std::funct
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(PrivacyUi::text(title, KitColors::darkText), 1);
+    h->addWidget(Widgets::PrivacyUi::text(title, KitColors::darkText), 1);
     h->addWidget(Widgets::RadioBox::build(selected, [onTap](bool) { onTap(); }));
     column->addWidget(row);
-    if (description) column->addWidget(PrivacyUi::text(*description, KitColors::grey));
+    if (description) column->addWidget(Widgets::PrivacyUi::text(*description, KitColors::grey));
     Widgets::Link::Options tap;
     tap.onTap = std::move(onTap);
     Widgets::Link::attach(option, std::move(tap));
@@ -169,7 +169,7 @@ QWidget* PolicyPage::createWidget(Utils::ViewController&, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
     if (!m_note.isEmpty()) {
-        column->addWidget(PrivacyUi::text(m_note, KitColors::grey));
+        column->addWidget(Widgets::PrivacyUi::text(m_note, KitColors::grey));
         column->addSpacing(10);
     }
     for (const Option& o : m_options) {
@@ -242,7 +242,7 @@ void MessagingPolicyPage::addExtra(QVBoxLayout* column)
         "Group chat", AccessControlPage::generalPolicyTitle(m_group));
     row->setObjectName("privacy.row.Group_chat");
     column->addWidget(row);
-    column->addWidget(PrivacyUi::text("Choose who can invite you to the group chats", KitColors::grey));
+    column->addWidget(Widgets::PrivacyUi::text("Choose who can invite you to the group chats", KitColors::grey));
 }
 
 FindByNamePage::FindByNamePage(TKD::UiContext& ctx, const QString& findByName, const QString& joinPolicy,

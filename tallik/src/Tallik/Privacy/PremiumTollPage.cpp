@@ -89,10 +89,10 @@ QWidget* PremiumTollPage::createWidget(Utils::ViewController&, QWidget* parent)
     if (waiting) return scrollContent(body, parent);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto self = [weak] { return std::static_pointer_cast<PremiumTollPage>(weak.lock()); };
-    column->addWidget(
-        PrivacyUi::text("Enable Premium rate and earn money on incoming calls. Only Tallik users will be able to "
-                        "call you and they pay you the rate you specified.",
-                        KitColors::grey, 14));
+    column->addWidget(Widgets::PrivacyUi::text(
+        "Enable Premium rate and earn money on incoming calls. Only Tallik users will be able to "
+        "call you and they pay you the rate you specified.",
+        KitColors::grey, 14));
     column->addSpacing(20);
     const bool enabled = m_config->premiumRateEnabled();
     QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
@@ -107,24 +107,25 @@ QWidget* PremiumTollPage::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(toggle);
     column->addSpacing(30);
     if (enabled) {
-        column->addWidget(PrivacyUi::text("Specify rates for each category of your contacts:", KitColors::darkText));
+        column->addWidget(Widgets::PrivacyUi::text("Specify rates for each category of your contacts:",
+                                                   KitColors::darkText));
         column->addSpacing(20);
         const std::pair<const char*, QString> rows[] = {{"contacts", "Contacts"},
                                                         {"followers", "Followers"},
                                                         {"other", "Everyone else"}};
         for (const auto& row : rows) {
             const QString category = row.first;
-            column->addWidget(PrivacyUi::text(row.second, KitColors::darkText, 14));
+            column->addWidget(Widgets::PrivacyUi::text(row.second, KitColors::darkText, 14));
             column->addSpacing(8);
             const double price = category == "contacts"    ? m_config->contactsAcl().callPrice
                                  : category == "followers" ? m_config->followersAcl().callPrice
                                                            : m_config->otherAcl().callPrice;
-            auto* field = new Widgets::RateField(
+            auto* field = new RateField(
                 price,
                 [self, category](double rate) {
                     if (auto s = self()) s->setPrice(category, rate);
                 },
-                Widgets::TallikRateFieldStyle());
+                TallikRateFieldStyle());
             field->setObjectName("privacy.rate." + category);
             if (m_focus == category) {
                 m_focus.clear();

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace Tallik::Widgets {
+namespace Tallik::Privacy {
 
 namespace {
 
@@ -29,7 +29,7 @@ RateField::RateField(double value, OnChanged onChanged, RateFieldStyle style, QW
     : QWidget(parent),
       m_style(std::move(style)),
       m_onChanged(std::move(onChanged)),
-      m_edit(new AmountLineEdit(
+      m_edit(new Widgets::AmountLineEdit(
           m_formatter,
           [this](std::optional<int64_t> cents) {
               if (m_onChanged) m_onChanged(cents ? TKL::Utils::Money::dollarsOf(*cents) : 0.0);
@@ -75,4 +75,4 @@ void RateField::placeSuffix()
     m_suffix->raise();
 }
 
-} // namespace Tallik::Widgets
+} // namespace Tallik::Privacy

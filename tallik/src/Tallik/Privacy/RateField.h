@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Widgets::RateField: the field of a per-minute rate in dollars: typed digits are cents from
+// Tallik::Privacy::RateField: the field of a per-minute rate in dollars: typed digits are cents from
 // the right, capped at one dollar; the unit "$/min" sits over its right end. It reports the rate on
 // every change (0 for an empty field). Thread: the GUI thread.
 #include "TKL/Payment/DoubleInputFormatter.h"
@@ -12,8 +12,10 @@
 class QLabel;
 
 namespace Tallik::Widgets {
-
 class AmountLineEdit;
+}
+
+namespace Tallik::Privacy {
 
 class RateField : public QWidget {
 public:
@@ -24,7 +26,7 @@ public:
 
     RateField(double value, OnChanged onChanged, RateFieldStyle style, QWidget* parent = nullptr);
 
-    AmountLineEdit* edit() const { return m_edit; }
+    Widgets::AmountLineEdit* edit() const { return m_edit; }
     QLabel* suffix() const { return m_suffix; }
 
 protected:
@@ -36,8 +38,8 @@ private:
     RateFieldStyle m_style;
     OnChanged m_onChanged;
     TKL::Payment::DoubleInputFormatter m_formatter;
-    AmountLineEdit* m_edit;
+    Widgets::AmountLineEdit* m_edit;
     QLabel* m_suffix;
 };
 
-} // namespace Tallik::Widgets
+} // namespace Tallik::Privacy

@@ -41,7 +41,8 @@ QWidget* ScheduleControl::build(TKD::UiContext& ctx, const TKL::Utils::Schedule&
     badge->setStyleSheet("background: white; border-radius: 8px; padding: 2px 8px;");
     top->addWidget(badge);
     column->addLayout(top);
-    column->addWidget(PrivacyUi::text("Calls and messages are silenced during the OFF hours", KitColors::grey));
+    column->addWidget(Widgets::PrivacyUi::text("Calls and messages are silenced during the OFF hours",
+                                               KitColors::grey));
     auto* bottom = new QHBoxLayout;
     auto* line = Widgets::KitLabel::make(ScheduleRules::scheduleString(schedule, TallikUtils::DateTimeUtils::is24H()),
                                          Widgets::KitFont::regular(16), QColor::fromRgba(KitColors::darkText));

@@ -259,7 +259,7 @@ QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
         }
         m_toggledDay.clear();
         column->addWidget(days);
-        column->addWidget(PrivacyUi::text(
+        column->addWidget(Widgets::PrivacyUi::text(
             "During the off hours calls will be redirected to voicemail. Texts are accepted without notification.",
             KitColors::grey));
     }

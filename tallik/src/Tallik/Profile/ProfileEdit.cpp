@@ -102,12 +102,12 @@ QString ProfileEdit::badgeName(Badge badge)
 }
 
 ProfileEdit::ProfileEdit(TKD::UiContext& ctx, TKD::TkdSubscription subscription, std::optional<QString> newName)
-    : Utils::ProfileEditorPage(ctx, true), m_ctx(ctx), m_subscription(std::move(subscription))
+    : Contacts::ProfileEditorPage(ctx, true), m_ctx(ctx), m_subscription(std::move(subscription))
 {
     m_isMain = m_subscription.isMain(ctx);
     editor.sections = kSections;
     editor.strictNameCheck = true;
-    ProfileEditModel model;
+    Utils::ProfileEditModel model;
     model.name = m_subscription.fullName;
     model.bio = m_subscription.bio;
     model.avatarUrl = m_subscription.avatar.url;
@@ -150,7 +150,7 @@ void ProfileEdit::listen()
 void ProfileEdit::onPageActivated()
 {
     listen();
-    Utils::ProfileEditorPage::onPageActivated();
+    Contacts::ProfileEditorPage::onPageActivated();
 }
 
 void ProfileEdit::onPageDispose()
@@ -161,7 +161,7 @@ void ProfileEdit::onPageDispose()
     cancelNameCheck();
     if (m_observing) Identity::IdentityController::shared(m_ctx).removeObserver(this);
     m_observing = false;
-    Utils::ProfileEditorPage::onPageDispose();
+    Contacts::ProfileEditorPage::onPageDispose();
 }
 
 void ProfileEdit::cancelNameCheck()
@@ -183,7 +183,7 @@ ProfileEdit::Badge ProfileEdit::badge() const
     return badgeFor(identity.status(), nameOk, identity.isCheckingName() || identity.isFetching(), m_nameCheck != 0);
 }
 
-QWidget* ProfileEdit::buildNameEditor(Utils::ProfileEditor& e)
+QWidget* ProfileEdit::buildNameEditor(Contacts::ProfileEditor& e)
 {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
@@ -341,9 +341,9 @@ void ProfileEdit::onDelete()
                                                 : TallikRest::Account::SubscriptionType::flow);
 }
 
-void ProfileEdit::doSaveProfile(const ProfileEditModel& model)
+void ProfileEdit::doSaveProfile(const Utils::ProfileEditModel& model)
 {
-    auto progress = Utils::ProgressHold::show(m_ctx);
+    auto progress = Widgets::ProgressHold::show(m_ctx);
     // Not awaited: the cards go on their own.
     if (m_cards && m_cards->updated()) m_cards->pushContents(int64_t(m_subscription.subscriptionId));
     auto request = TKD::Rest::TkdRESTSubscriptionProfileUpdate::create(m_ctx, m_subscription.subscriptionId);

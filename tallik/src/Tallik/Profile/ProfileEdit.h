@@ -23,12 +23,12 @@ class UserGeneratedContentController;
 
 namespace Tallik::Profile {
 
-class ProfileEdit : public Utils::ProfileEditorPage, public Identity::IdentityControllerObserver {
+class ProfileEdit : public Contacts::ProfileEditorPage, public Identity::IdentityControllerObserver {
 public:
     static constexpr int kNameCheckMs = 2000;
-    static constexpr int kSections = Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio |
-                                     Utils::ProfileEditor::sectionSocial | Utils::ProfileEditor::sectionEmail |
-                                     Utils::ProfileEditor::sectionContentCards;
+    static constexpr int kSections = Contacts::ProfileEditor::sectionName | Contacts::ProfileEditor::sectionBio |
+                                     Contacts::ProfileEditor::sectionSocial | Contacts::ProfileEditor::sectionEmail |
+                                     Contacts::ProfileEditor::sectionContentCards;
     // What the name badge shows, first match wins.
     enum class Badge { busy, waiting, pending, notStarted, verified, needsInput, other };
     static Badge badgeFor(const QString& status, bool nameOk, bool busy, bool waiting);
@@ -38,8 +38,8 @@ public:
     ~ProfileEdit() override;
 
     QString title() const override { return "Edit profile"; }
-    void doSaveProfile(const ProfileEditModel& model) override;
-    QWidget* buildNameEditor(Utils::ProfileEditor& editor) override;
+    void doSaveProfile(const Utils::ProfileEditModel& model) override;
+    QWidget* buildNameEditor(Contacts::ProfileEditor& editor) override;
     std::vector<QWidget*> buildUGCEditor() override;
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
     void handleNameChanged() override;

@@ -177,7 +177,7 @@ QWidget* ProfileHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     Widgets::CardLayoutWidget::Config config;
     config.page = shared_from_this();
-    const TKD::TkdAvatarInfo avatar = SubscriptionDisplay::avatarInfo(m_subscription);
+    const TKD::TkdAvatarInfo avatar = Utils::SubscriptionDisplay::avatarInfo(m_subscription);
     config.avatarBuilder = [this, avatar](double w, double h) {
         Widgets::Avatar2::Style style;
         style.borderRadius = kAvatarRadius;
@@ -185,7 +185,7 @@ QWidget* ProfileHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     };
     config.headerBuilder = [this](double position) {
         return Widgets::CardLayoutWidget::buildContactHeader3(m_ctx, m_subscription.fullName,
-                                                              SubscriptionDisplay::numberDisplay(m_subscription),
+                                                              Utils::SubscriptionDisplay::numberDisplay(m_subscription),
                                                               position);
     };
     config.infoBuilder = [this](double) { return content(nullptr); };

@@ -7,16 +7,16 @@
 namespace Tallik::Profile {
 
 ProfileSubscriptionCreate::ProfileSubscriptionCreate(TKD::UiContext& ctx, int type, int flowTemplate)
-    : Utils::ProfileEditorPage(ctx, true), m_ctx(ctx), m_type(type), m_flowTemplate(flowTemplate)
+    : Contacts::ProfileEditorPage(ctx, true), m_ctx(ctx), m_type(type), m_flowTemplate(flowTemplate)
 {
     editor.strictNameCheck = true;
     editor.appearInSearch = true;
-    editor.sections = Utils::ProfileEditor::kDefaultSections;
+    editor.sections = Contacts::ProfileEditor::kDefaultSections;
 }
 
-void ProfileSubscriptionCreate::doSaveProfile(const ProfileEditModel& model)
+void ProfileSubscriptionCreate::doSaveProfile(const Utils::ProfileEditModel& model)
 {
-    auto progress = Utils::ProgressHold::show(m_ctx);
+    auto progress = Widgets::ProgressHold::show(m_ctx);
     auto request = TKD::Rest::TkdRESTWidgetCreate::create(m_ctx, m_type == 1 ? 1 : m_flowTemplate);
     model.saveToSubscriptionRequest(*request);
     auto weak = weak_from_this();

@@ -6,14 +6,14 @@
 
 namespace Tallik::Profile {
 
-class ProfileSubscriptionCreate : public Utils::ProfileEditorPage {
+class ProfileSubscriptionCreate : public Contacts::ProfileEditorPage {
 public:
     ProfileSubscriptionCreate(TKD::UiContext& ctx, int type, int flowTemplate = 0);
 
     int type() const { return m_type; }
     int flowTemplate() const { return m_flowTemplate; }
     QString title() const override { return m_type == 1 ? "Create persona" : "Create flow"; }
-    void doSaveProfile(const ProfileEditModel& model) override;
+    void doSaveProfile(const Utils::ProfileEditModel& model) override;
 
 private:
     TKD::UiContext& m_ctx;

@@ -219,7 +219,7 @@ void ProfileSubscriptionsListPage::fillRows()
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(16, 10, 16, 10);
         h->setSpacing(16);
-        h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, SubscriptionDisplay::avatarInfo(s), 65, 65));
+        h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(s), 65, 65));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         // One line each, ending in an ellipsis where the list is narrow.

@@ -84,10 +84,10 @@ void UgcFileOpener::open(TKD::UiContext& ctx, const UserGeneratedContentStorageF
     };
     const std::optional<QString> url = fetchable(file.url);
     if (!url) {
-        ctx.log.event("Refused to fetch profile file [" + Chat::Links::UrlCheck::forLog(file.url) + "]");
+        ctx.log.event("Refused to fetch profile file [" + Utils::UrlCheck::forLog(file.url) + "]");
         return finish(false);
     }
-    const QString shown = Chat::Links::UrlCheck::forLog(*url);
+    const QString shown = Utils::UrlCheck::forLog(*url);
     Chat::Messages::AttachmentFileCache::Progress share;
     if (progress)
         share = [progress, size = file.size](int64_t downloaded, int64_t expected) {

@@ -188,7 +188,7 @@ void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>
     TKD::UiContext& ctx = context->uiContext();
     const std::optional<QString> url = UgcFileOpener::fetchable(entry.vcfFile->url);
     if (!url) {
-        ctx.log.event("Refused to fetch a card's vCard [" + Chat::Links::UrlCheck::forLog(entry.vcfFile->url) + "]");
+        ctx.log.event("Refused to fetch a card's vCard [" + Utils::UrlCheck::forLog(entry.vcfFile->url) + "]");
         return;
     }
     auto shown = std::make_shared<bool>(false);
@@ -258,7 +258,7 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
         r->setCursor(Qt::PointingHandCursor);
         Link::Options link;
         const QString target = url->toString();
-        link.onTap = [&ctx, target] { Chat::Links::UrlCheck::open(ctx, target); };
+        link.onTap = [&ctx, target] { Utils::UrlCheck::open(ctx, target); };
         Link::attach(r, std::move(link));
     }
     return r;

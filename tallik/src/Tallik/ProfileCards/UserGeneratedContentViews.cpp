@@ -271,9 +271,9 @@ protected:
         delete m_tile;
         m_tile = nullptr;
         if (width() < 1 || height() < 1) return;
-        Home::ContactTile::Options look;
+        Contacts::ContactTile::Options look;
         look.showGradient = false;
-        m_tile = new Home::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
+        m_tile = new Contacts::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
         m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_tile->show();
     }

@@ -127,7 +127,7 @@ void AudioSettings::rebuild()
                                                       QColor::fromRgba(KitColors::accent)),
                                        [&ctx] {
                                            const QString url = ctx.setting("TK_NOISE_REDUCTION_URL");
-                                           if (ESign::SignAddress::openable(url)) ctx.tkd.openUrl(url);
+                                           if (Chat::Messages::SignAddress::openable(url)) ctx.tkd.openUrl(url);
                                        }));
     vh->addStretch();
     column->addWidget(vendor);

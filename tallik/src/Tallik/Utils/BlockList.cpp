@@ -84,7 +84,7 @@ void BlockList::loadBlockedContacts(OnDone onDone)
 void BlockList::block(QStringList subscriptionIds, QStringList phoneNumbers, OnDone onDone)
 {
     TKD::UiContext& ctx = m_ctx;
-    auto progress = ProgressHold::show(ctx);
+    auto progress = Widgets::ProgressHold::show(ctx);
     auto countdown = std::make_shared<Countdown>();
     countdown->left = static_cast<int>(subscriptionIds.size() + phoneNumbers.size()) + 1;
     countdown->onAll = [this, progress, onDone] {
@@ -151,7 +151,7 @@ void BlockList::askForUnblock(const Contact& contact)
 void BlockList::unblockContact(const QString& contactId)
 {
     TKD::UiContext& ctx = m_ctx;
-    auto progress = ProgressHold::show(ctx);
+    auto progress = Widgets::ProgressHold::show(ctx);
     TallikRest::RestApi::get(ctx)
         .contacts.updateContact(AccessToken::fromAppConfig(ctx), contactId)
         ->then([this, progress, contactId](const bool* ok, std::exception_ptr) {
@@ -166,7 +166,7 @@ void BlockList::unblockContact(const QString& contactId)
 void BlockList::unblockAll()
 {
     TKD::UiContext& ctx = m_ctx;
-    auto progress = ProgressHold::show(ctx);
+    auto progress = Widgets::ProgressHold::show(ctx);
     auto countdown = std::make_shared<Countdown>();
     countdown->left = static_cast<int>(m_contacts.size()) + 1;
     countdown->onAll = [this, progress] {

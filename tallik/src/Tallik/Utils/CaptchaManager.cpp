@@ -41,7 +41,7 @@ bool CaptchaManager::passCaptchaWith(Callback callback)
 
 void CaptchaManager::_initSession()
 {
-    m_progress = ProgressHold::show(m_ctx, {"Complete captcha in web browser", [this] { cancel(); }, nullptr});
+    m_progress = Widgets::ProgressHold::show(m_ctx, {"Complete captcha in web browser", [this] { cancel(); }, nullptr});
     const uint64_t gen = m_generation;
     TallikRest::RestApi::get(m_ctx)
         .captcha.startSession(AccessToken::fromAppConfig(m_ctx))

@@ -16,9 +16,11 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Utils {
-
+namespace Tallik::Widgets {
 class ProgressHold;
+}
+
+namespace Tallik::Utils {
 
 class CaptchaManager {
 public:
@@ -51,7 +53,7 @@ private:
     bool m_running = false;
     uint64_t m_generation = 0;
     bool m_pollOut = false;
-    std::shared_ptr<ProgressHold> m_progress; // this flow's show of the progress dialog
+    std::shared_ptr<Widgets::ProgressHold> m_progress; // this flow's show of the progress dialog
     std::optional<TallikRest::Captcha::CaptchaSession> m_session;
     std::optional<TKD::Scheduler::Id> m_timer;
     Callback m_callback;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace Tallik::CloudFiles {
+namespace Tallik::Utils {
 
 using namespace Widgets;
 
@@ -31,4 +31,4 @@ QWidget* FailedListView::build(const QString& text, std::function<void()> onRetr
     return box;
 }
 
-} // namespace Tallik::CloudFiles
+} // namespace Tallik::Utils

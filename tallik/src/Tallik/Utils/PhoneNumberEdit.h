@@ -14,13 +14,16 @@ namespace Tallik::Utils {
 struct PhoneNumberEdit {
     int id = 0;
     TKD::Zaz::ZazPhoneNumberInfo info;
-    std::shared_ptr<TextController> controller;
+    std::shared_ptr<Widgets::TextController> controller;
     uint32_t type = 0;
     // The row's kind label as last built: the anchor of the kind menu.
     QPointer<QWidget> kindLabel;
 
     PhoneNumberEdit(int rowId, TKD::Zaz::ZazPhoneNumberInfo number)
-        : id(rowId), info(std::move(number)), controller(std::make_shared<TextController>(info.raw)), type(info.kind)
+        : id(rowId),
+          info(std::move(number)),
+          controller(std::make_shared<Widgets::TextController>(info.raw)),
+          type(info.kind)
     {}
     // "Mobile", "Home", "Work", else "Phone".
     static QString typeLabel(uint32_t kind);

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Tallik::CloudFiles {
+namespace Tallik::Utils {
 
 std::optional<QString> PrivateTempFile::baseName(const QString& untrustedName)
 {
@@ -64,4 +64,4 @@ bool PrivateTempFile::write(const QByteArray& bytes)
     return true;
 }
 
-} // namespace Tallik::CloudFiles
+} // namespace Tallik::Utils

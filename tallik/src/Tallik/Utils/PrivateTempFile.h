@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::CloudFiles::PrivateTempFile: a file another user named, written where only this user can
+// Tallik::Utils::PrivateTempFile: a file another user named, written where only this user can
 // reach it: the base name alone (no folders, not "." or ".."), inside a fresh folder of mode 0700
 // under <data folder>/tmp, created with O_EXCL and O_NOFOLLOW; file and folder are deleted when the
 // object goes. Thread: any (no shared state).
@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace Tallik::CloudFiles {
+namespace Tallik::Utils {
 
 class PrivateTempFile {
 public:
@@ -32,4 +32,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace Tallik::CloudFiles
+} // namespace Tallik::Utils

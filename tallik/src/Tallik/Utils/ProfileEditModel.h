@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Profile::ProfileEditModel: the editable profile that the profile editor collects and a
+// Tallik::Utils::ProfileEditModel: the editable profile that the profile editor collects and a
 // page saves: texts, the avatar URL, whether the profile appears in search, phone numbers and
 // social ids. A new model has empty texts and lists and appears in search. saveToSubscriptionRequest
 // writes it into a subscription create or update request.
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace Tallik::Profile {
+namespace Tallik::Utils {
 
 struct ProfileEditModel {
     QString name;
@@ -30,4 +30,4 @@ struct ProfileEditModel {
     bool operator==(const ProfileEditModel&) const = default;
 };
 
-} // namespace Tallik::Profile
+} // namespace Tallik::Utils

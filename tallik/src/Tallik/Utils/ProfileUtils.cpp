@@ -39,7 +39,7 @@ void ProfileUtils::deleteSubscription(TKD::UiContext& ctx, uint64_t subscription
     const DeleteTexts texts = deleteTexts(kind);
     Widgets::TallikConfirmDialog::push(
         ctx, {texts.title, texts.question, "No", "Yes", [&ctx, subscriptionId, failure = texts.failure] {
-                  auto progress = ProgressHold::show(ctx);
+                  auto progress = Widgets::ProgressHold::show(ctx);
                   auto request = TKD::Rest::TkdRESTSubscriptionRemoveRequest::create(ctx, subscriptionId);
                   // The request keeps itself in the window's registry until it ends.
                   request->start([&ctx, progress, failure](const std::optional<TKD::Rest::TkdRESTError>& error) {

@@ -10,10 +10,10 @@ namespace Tallik::Utils {
 
 struct SocialIdEdit {
     TKD::Zaz::ZazSocialIdInfo info;
-    std::shared_ptr<TextController> controller;
+    std::shared_ptr<Widgets::TextController> controller;
 
     explicit SocialIdEdit(TKD::Zaz::ZazSocialIdInfo social)
-        : info(std::move(social)), controller(std::make_shared<TextController>(info.value))
+        : info(std::move(social)), controller(std::make_shared<Widgets::TextController>(info.value))
     {}
 };
 

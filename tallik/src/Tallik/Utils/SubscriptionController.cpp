@@ -110,7 +110,7 @@ void SubscriptionController::updateProfile(const QString& subscriptionId, const 
 {
     TKD::UiContext& ctx = m_ctx;
     // The dialog closes once: on the error or, without one, at the end.
-    auto progress = ProgressHold::show(ctx);
+    auto progress = Widgets::ProgressHold::show(ctx);
     TallikRest::Account::ProfileChange change;
     change.name = name;
     change.bio = bio;

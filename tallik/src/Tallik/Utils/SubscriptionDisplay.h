@@ -1,10 +1,10 @@
 #pragma once
-// Tallik::Profile::SubscriptionDisplay: how the profile pages show a subscription: its avatar
+// Tallik::Utils::SubscriptionDisplay: how the profile pages show a subscription: its avatar
 // description and the display form of its first number ("" without one).
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdSubscription.h"
 
-namespace Tallik::Profile {
+namespace Tallik::Utils {
 
 class SubscriptionDisplay {
 public:
@@ -24,4 +24,4 @@ public:
     }
 };
 
-} // namespace Tallik::Profile
+} // namespace Tallik::Utils

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-namespace Tallik::Chat::Links {
+namespace Tallik::Utils {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool UrlCheck::open(TKD::UiContext& ctx, const QString& address, Kind kind)
     return true;
 }
 
-} // namespace Tallik::Chat::Links
+} // namespace Tallik::Utils

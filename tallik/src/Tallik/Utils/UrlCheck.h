@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::Links::UrlCheck: the one check an address from message data passes before the
+// Tallik::Utils::UrlCheck: the one check an address from message data passes before the
 // system opens it: http and https (and mailto for e-mail items) go through, an address without a
 // scheme gets "https://", an empty one is ignored, anything else is refused and logged. Logs show
 // an address as its scheme and host only.
@@ -11,7 +11,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Chat::Links {
+namespace Tallik::Utils {
 
 class UrlCheck {
 public:
@@ -25,4 +25,4 @@ public:
     static bool open(TKD::UiContext& ctx, const QString& address, Kind kind = Kind::web);
 };
 
-} // namespace Tallik::Chat::Links
+} // namespace Tallik::Utils

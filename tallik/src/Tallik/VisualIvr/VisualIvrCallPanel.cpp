@@ -68,7 +68,7 @@ void VisualIvrCallPanel::toggle()
 
 double VisualIvrCallPanel::heightScale() const
 {
-    return m_host ? Calls::CallScale::of(m_host->width(), m_host->height()).height : 1.0;
+    return m_host ? Widgets::CallScale::of(m_host->width(), m_host->height()).height : 1.0;
 }
 
 QRect VisualIvrCallPanel::sheetRect(double collapsed) const

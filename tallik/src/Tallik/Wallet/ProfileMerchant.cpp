@@ -22,7 +22,7 @@
 namespace Tallik::Wallet {
 
 namespace KitColors = Widgets::KitColors;
-using Privacy::PrivacyUi;
+using Widgets::PrivacyUi;
 using TKL::Stripe::TSRStripeBankStatus;
 
 ProfileMerchant::ProfileMerchant(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)

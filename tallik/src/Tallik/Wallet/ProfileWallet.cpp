@@ -312,7 +312,7 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     QLabel* intro =
-        Privacy::PrivacyUi::text("Add money to your wallet, change your subscription and connect to your bank account",
+        Widgets::PrivacyUi::text("Add money to your wallet, change your subscription and connect to your bank account",
                                  KitColors::grey);
     intro->setAlignment(Qt::AlignCenter);
     column->addWidget(intro);
@@ -328,7 +328,7 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     }
     column->addWidget(topUp);
     column->addWidget(label("Payment method", 18, KitColors::darkText, true));
-    column->addWidget(Privacy::PrivacyUi::text(
+    column->addWidget(Widgets::PrivacyUi::text(
         "Register your payment method to pay for your subscription and top up your wallet", KitColors::grey));
     column->addWidget(cardSection());
     column->addStretch(1);

@@ -19,15 +19,13 @@
 
 namespace Tallik::Chat::Links {
 
-using Calls::CallStart;
-
 void ServiceLinkActions::applyTallikLinkAction(TKD::UiContext& ctx, const QString& address, bool searchContext,
                                                QString action)
 {
     if (action.isEmpty()) action = ServiceLinkMatcher::lastPathPart(address);
     const QString dial = ServiceLinkMatcher::of(ctx).dialNumber(address);
     if (dial.isEmpty()) {
-        ctx.log.panic("Can't parse dial number from url " + UrlCheck::forLog(address));
+        ctx.log.panic("Can't parse dial number from url " + Utils::UrlCheck::forLog(address));
         return;
     }
     if (action == "call") {
@@ -84,7 +82,7 @@ void ServiceLinkActions::openDefaultUrl(TKD::UiContext& ctx, const QString& addr
         return;
     }
     if (tryProcessMLink(ctx, address, std::move(item))) return;
-    UrlCheck::open(ctx, address);
+    Utils::UrlCheck::open(ctx, address);
 }
 
 bool ServiceLinkActions::tryProcessMLink(TKD::UiContext& ctx, const QString& address, Rebuild item)
@@ -112,15 +110,15 @@ void ServiceLinkActions::onLookedUp(TKD::UiContext& ctx, const QString& address,
     // The request whose callback runs now is released on the next turn.
     if (request) ctx.scheduler().after(0, [request] {});
     if (!ok || !request) {
-        UrlCheck::open(ctx, address);
+        Utils::UrlCheck::open(ctx, address);
         return;
     }
     // The access code is part of the link: the log names the link's host only.
-    ctx.log.debug("User lookup response for [" + UrlCheck::forLog(address) +
+    ctx.log.debug("User lookup response for [" + Utils::UrlCheck::forLog(address) +
                   "]: " + QString::number(request->status()) + ", " + QString::number(request->userId()) + ", " +
                   QString::number(request->secondId()));
     if (request->userId() == 0 || request->status() != 0) {
-        UrlCheck::open(ctx, address);
+        Utils::UrlCheck::open(ctx, address);
         return;
     }
     const uint64_t userId = request->userId();

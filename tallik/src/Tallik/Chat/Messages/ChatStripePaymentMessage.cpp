@@ -292,7 +292,7 @@ void ChatStripePaymentMessage::onInvoiceLink(TKD::UiContext& ctx, const MessageP
                                              const ZazStripeInvoiceInfo& info, bool own)
 {
     if (info.isPaid) {
-        Links::UrlCheck::open(ctx, info.receiptUrl);
+        Utils::UrlCheck::open(ctx, info.receiptUrl);
         return;
     }
     if (own) {
@@ -305,7 +305,7 @@ void ChatStripePaymentMessage::onInvoiceLink(TKD::UiContext& ctx, const MessageP
         .getInvoicePaymentUrl(TallikRest::AccessToken::fromAppConfig(ctx), QString::number(invoice->ts))
         ->then([c](const std::optional<QString>* url, std::exception_ptr) {
             Widgets::TallikProgressDialog::hide(*c);
-            if (url && *url) Links::UrlCheck::open(*c, **url);
+            if (url && *url) Utils::UrlCheck::open(*c, **url);
         });
 }
 

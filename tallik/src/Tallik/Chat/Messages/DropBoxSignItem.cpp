@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace Tallik::ESign {
+namespace Tallik::Chat {
 
 DropBoxSignItem::Offer DropBoxSignItem::offer(const TKD::Zaz::ZazDropBoxSignInfo& info, uint64_t userId)
 {
@@ -46,7 +46,7 @@ QString DropBoxSignItem::name(const TKD::Zaz::ZazDropBoxSignInfo& info)
 std::optional<QString> DropBoxSignItem::signPage(const TKD::Zaz::ZazDropBoxSignInfo& info, uint64_t userId)
 {
     const auto url = info.signUrl(userId);
-    if (!url || !SignAddress::openable(*url)) return std::nullopt;
+    if (!url || !Messages::SignAddress::openable(*url)) return std::nullopt;
     return url;
 }
 
@@ -54,7 +54,7 @@ void DropBoxSignItem::download(TKD::UiContext& ctx, const TKD::Zaz::ZazDropBoxSi
 {
     const QString address = info.documentUrl.value_or(QString());
     const QString host = QUrl(TKL::Dropbox::outsideUrl(ctx, "TK_SIGN_API_HOST", "/")).host();
-    if (!SignAddress::fetchableDocument(address, host)) {
+    if (!Messages::SignAddress::fetchableDocument(address, host)) {
         ctx.log.error("Dropbox Sign: a document address off the e-signature host was not fetched");
         return;
     }
@@ -63,4 +63,4 @@ void DropBoxSignItem::download(TKD::UiContext& ctx, const TKD::Zaz::ZazDropBoxSi
     });
 }
 
-} // namespace Tallik::ESign
+} // namespace Tallik::Chat

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::ESign::DropBoxSignItem: what the chat item of an e-signature request offers the user:
+// Tallik::Chat::DropBoxSignItem: what the chat item of an e-signature request offers the user:
 // "Review and sign" while the user still has to sign (not once completed), "Download document"
 // once a document exists and no error holds it back, else a status text ("Processing...", "Sign
 // error", "Insufficient funds").
@@ -13,7 +13,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::ESign {
+namespace Tallik::Chat {
 
 struct DropBoxSignItem {
     enum class Action { sign, download, status };
@@ -36,4 +36,4 @@ struct DropBoxSignItem {
     static void download(TKD::UiContext& ctx, const TKD::Zaz::ZazDropBoxSignInfo& info);
 };
 
-} // namespace Tallik::ESign
+} // namespace Tallik::Chat

@@ -30,9 +30,9 @@ constexpr int64_t kNamePart = H::SelectionKey::kQuoteHeader + 1;
 constexpr int64_t kStatusPart = H::SelectionKey::kQuoteHeader + 2;
 constexpr int64_t kActionPart = H::SelectionKey::kQuoteHeader + 3;
 
-std::unique_ptr<Element> tile(TKD::UiContext& ctx, ESign::DropBoxSignItem::Badge badge)
+std::unique_ptr<Element> tile(TKD::UiContext& ctx, Chat::DropBoxSignItem::Badge badge)
 {
-    using Badge = ESign::DropBoxSignItem::Badge;
+    using Badge = Chat::DropBoxSignItem::Badge;
     auto icon =
         std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(ctx,
                                                                       QStringLiteral("assets/img/drop_box_sign.svg"),
@@ -57,7 +57,7 @@ std::unique_ptr<Element> tile(TKD::UiContext& ctx, ESign::DropBoxSignItem::Badge
 
 std::unique_ptr<Element> DropBoxSignItem::getChatItem(const UIMessage& item, const TKD::Zaz::ZazDropBoxSignInfo& info)
 {
-    using Item = ESign::DropBoxSignItem;
+    using Item = Chat::DropBoxSignItem;
     TKD::UiContext& ctx = item.ui();
     auto column = FlexElement::column();
     H::ChatText name;

@@ -40,7 +40,7 @@ void EmailMessage::openMail(TKD::UiContext& ctx, const QString& address)
         ctx.log.event(QStringLiteral("Refused to open url [mailto]"));
         return;
     }
-    Links::UrlCheck::open(ctx, url, Links::UrlCheck::Kind::mail);
+    Utils::UrlCheck::open(ctx, url, Utils::UrlCheck::Kind::mail);
 }
 
 std::unique_ptr<Element> EmailMessage::_buildFrom(const QString& from) const

@@ -11,7 +11,7 @@ namespace Tallik::Chat::Messages {
 
 QString MsgUrl::checked(const QString& url)
 {
-    const std::optional<QString> ok = Links::UrlCheck::checked(url);
+    const std::optional<QString> ok = Utils::UrlCheck::checked(url);
     if (!ok) return {};
     const QString t = url.trimmed();
     // The check added "https://" when the address had no scheme (a dotted one is a host).
@@ -22,7 +22,7 @@ QString MsgUrl::checked(const QString& url)
 void MsgUrl::open(TKD::UiContext& ctx, const QString& url)
 {
     if (auto& opener = ctx.single<MessageActions>().openUrl) return opener(url);
-    Links::UrlCheck::open(ctx, url);
+    Utils::UrlCheck::open(ctx, url);
 }
 
 } // namespace Tallik::Chat::Messages

@@ -5,7 +5,7 @@
 #include <QHostAddress>
 #include <QUrl>
 
-namespace Tallik::ESign {
+namespace Tallik::Chat::Messages {
 
 bool SignAddress::fetchableDocument(const QString& address, const QString& esignHost)
 {
@@ -25,4 +25,4 @@ bool SignAddress::openable(const QString& address)
     return url.isValid() && (url.scheme() == "https" || url.scheme() == "http") && !url.host().isEmpty();
 }
 
-} // namespace Tallik::ESign
+} // namespace Tallik::Chat::Messages

@@ -1,10 +1,10 @@
 #pragma once
-// Tallik::ESign::SignAddress: which addresses of an e-signature message the screens use. A
+// Tallik::Chat::Messages::SignAddress: which addresses of an e-signature message the screens use. A
 // document is fetched only over https from the e-signature host setting (never a literal loopback
 // or private address); signing and detail pages open only as http or https.
 #include <QString>
 
-namespace Tallik::ESign {
+namespace Tallik::Chat::Messages {
 
 struct SignAddress {
     // esignHost: the host of the e-signature service's setting (empty: nothing is fetched).
@@ -12,4 +12,4 @@ struct SignAddress {
     static bool openable(const QString& address);
 };
 
-} // namespace Tallik::ESign
+} // namespace Tallik::Chat::Messages

@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-namespace Tallik::Notifications {
+namespace Tallik::Widgets {
 
 QWidget* Tag::build(QColor background, QColor text, const QString& label)
 {
@@ -35,4 +35,4 @@ QWidget* Tag::canceled()
     return build(QColor::fromRgba(0xFFFDEFEF), QColor::fromRgba(0xFFC40000), "CANCELED");
 }
 
-} // namespace Tallik::Notifications
+} // namespace Tallik::Widgets

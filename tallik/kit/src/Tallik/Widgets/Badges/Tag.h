@@ -1,12 +1,12 @@
 #pragma once
-// Tallik::Notifications::Tag: the small status pill of notification entries and meeting attendee
+// Tallik::Widgets::Tag: the small status pill of notification entries and meeting attendee
 // rows: "ACCEPTED" in green, "DECLINED" and "CANCELED" in red, or any text.
 #include <QColor>
 #include <QString>
 
 class QWidget;
 
-namespace Tallik::Notifications {
+namespace Tallik::Widgets {
 
 class Tag {
 public:
@@ -16,4 +16,4 @@ public:
     static QWidget* canceled();
 };
 
-} // namespace Tallik::Notifications
+} // namespace Tallik::Widgets

@@ -1,11 +1,11 @@
 #pragma once
-// Tallik::Utils::ProgressHold: one show of the shared progress dialog that several answers may
+// Tallik::Widgets::ProgressHold: one show of the shared progress dialog that several answers may
 // close; only the first close counts, so a show of someone else stays up (shows nest).
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <memory>
 
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 
 class ProgressHold {
 public:
@@ -30,4 +30,4 @@ private:
     bool m_hidden = false;
 };
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Widgets

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Tallik::Calls {
+namespace Tallik::Widgets {
 
 CallScale CallScale::of(double w, double h)
 {
@@ -24,4 +24,4 @@ QString CallScale::timeText(int64_t seconds)
     return TallikUtils::DateTimeUtils::d2(seconds / 60) + ":" + TallikUtils::DateTimeUtils::d2(seconds % 60);
 }
 
-} // namespace Tallik::Calls
+} // namespace Tallik::Widgets

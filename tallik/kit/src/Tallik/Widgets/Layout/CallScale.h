@@ -1,11 +1,11 @@
 #pragma once
-// Tallik::Calls::CallScale: the in-call screen's scale factors for the space it gets, the avatar
+// Tallik::Widgets::CallScale: the in-call screen's scale factors for the space it gets, the avatar
 // size, and the call-time text (minutes not wrapped at the hour). Qt Core only.
 #include <QString>
 
 #include <cstdint>
 
-namespace Tallik::Calls {
+namespace Tallik::Widgets {
 
 struct CallScale {
     static constexpr double kMinScale = 0.1;
@@ -20,4 +20,4 @@ struct CallScale {
     static QString timeText(int64_t seconds);
 };
 
-} // namespace Tallik::Calls
+} // namespace Tallik::Widgets

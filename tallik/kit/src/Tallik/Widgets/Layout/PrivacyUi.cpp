@@ -9,9 +9,7 @@
 
 #include <algorithm>
 
-namespace Tallik::Privacy {
-
-namespace KitColors = Widgets::KitColors;
+namespace Tallik::Widgets {
 
 QLabel* PrivacyUi::text(const QString& text, QRgb color, int px)
 {
@@ -43,4 +41,4 @@ QWidget* PrivacyUi::divider()
     return line;
 }
 
-} // namespace Tallik::Privacy
+} // namespace Tallik::Widgets

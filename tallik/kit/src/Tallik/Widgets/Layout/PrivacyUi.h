@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Privacy::PrivacyUi: the pieces the privacy pages share: a wrapped text of the 450-pixel
+// Tallik::Widgets::PrivacyUi: the pieces the privacy pages share: a wrapped text of the 450-pixel
 // column, the "Waiting for configuration..." body and the thin divider.
 #include <QColor>
 #include <QString>
@@ -7,7 +7,7 @@
 class QLabel;
 class QWidget;
 
-namespace Tallik::Privacy {
+namespace Tallik::Widgets {
 
 class PrivacyUi {
 public:
@@ -17,4 +17,4 @@ public:
     static QWidget* divider();
 };
 
-} // namespace Tallik::Privacy
+} // namespace Tallik::Widgets

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Tallik::Login {
+namespace Tallik::Widgets {
 
 RunsText::RunsText(std::vector<Run> runs, std::function<void()> onTap, bool fitWidth, QWidget* parent)
     : QWidget(parent), m_runs(std::move(runs)), m_onTap(std::move(onTap)), m_fitWidth(fitWidth)
@@ -143,4 +143,4 @@ void RunsText::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
 }
 
-} // namespace Tallik::Login
+} // namespace Tallik::Widgets

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Login::RunsText: a centred plain text made of styled runs ("\n" breaks a line), each in
+// Tallik::Widgets::RunsText: a centred plain text made of styled runs ("\n" breaks a line), each in
 // its own font and colour, optionally underlined, any of them clickable (click cursor over it, a
 // press and release on it runs onTap). With fitWidth the whole text is scaled down, never wrapped,
 // when the width is too small.
@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace Tallik::Login {
+namespace Tallik::Widgets {
 
 class RunsText : public QWidget {
 public:
@@ -68,4 +68,4 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace Tallik::Login
+} // namespace Tallik::Widgets

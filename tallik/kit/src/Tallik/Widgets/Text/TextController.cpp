@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 
 namespace {
 
@@ -84,4 +84,4 @@ void TextController::bind(QPlainTextEdit* field, int maxLength)
     m_field = field;
 }
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Widgets

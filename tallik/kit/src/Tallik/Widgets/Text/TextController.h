@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Utils::TextController: the text of an editor field that outlives the field's widgets:
+// Tallik::Widgets::TextController: the text of an editor field that outlives the field's widgets:
 // a rebuilt page binds a new field to it, which shows the text and, when the old field had the
 // focus, takes the focus and the cursor over. Made with std::make_shared.
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace Tallik::Utils {
+namespace Tallik::Widgets {
 
 class TextController : public std::enable_shared_from_this<TextController> {
 public:
@@ -29,4 +29,4 @@ private:
     int m_cursor = -1;
 };
 
-} // namespace Tallik::Utils
+} // namespace Tallik::Widgets
