@@ -97,3 +97,43 @@ TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
 }
 
 } // namespace CallsTest
+
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+
+namespace CallsTest {
+
+TEST_F(CallBar, ConnectOpensItsMenuUnderTheButtonAndTheMenuGoesWithTheCall)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true, root);
+    bars.setGeometry(0, 0, 800, 400);
+    bars.show();
+    TKDFake::CallBridge::FakeCall& other = world->make(63, 63, 0x10);
+    other.peerName = "Desk phone";
+    world->fireNewCall(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* connect = bars.findChild<QWidget*>("topBarConnect");
+    ASSERT_NE(connect, nullptr);
+    QWidget* press = connect->childAt(connect->rect().center());
+    QTest::mouseClick(press ? press : connect, Qt::LeftButton, {},
+                      (press ? press : connect)->rect().center());
+    QCoreApplication::processEvents();
+    auto& layer = ctx->single<Tallik::Widgets::OverlayLayer>();
+    ASSERT_FALSE(layer.items().empty());
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer.items().back()->widget());
+    ASSERT_NE(menu, nullptr);
+    grab(*root, "call-bar-connect-menu");
+
+    // The call ends on the other device: its bar goes, and the menu after it.
+    QPointer<QWidget> open = menu;
+    world->fireFinished(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bars.topRow(), nullptr);
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!open || !open->isVisible());
+    EXPECT_TRUE(layer.items().empty());
+}
+
+} // namespace CallsTest

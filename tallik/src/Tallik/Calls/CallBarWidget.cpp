@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace Tallik::Calls {
@@ -225,6 +227,18 @@ CallBarWidget::~CallBarWidget()
         list->hostLobby().delListener(m_collections);
     }
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
+    closeConnectMenu();
+}
+
+void CallBarWidget::closeConnectMenu()
+{
+    m_connectCall.reset();
+    if (!m_connectMenu) return;
+    TKD::UiContext& ctx = m_ctx;
+    m_ctx.scheduler().after(0, [&ctx, menu = m_connectMenu] {
+        if (menu) Widgets::OverlayLayer::removeWidget(ctx, menu);
+    });
+    m_connectMenu = nullptr;
 }
 
 QString CallBarWidget::lobbyTitle(const QString& name, bool guest, size_t count)
@@ -336,7 +350,10 @@ void CallBarWidget::rebuildTop()
         m_top = nullptr;
     }
     auto list = TKD::TkdCSListImpl::current(m_ctx);
-    if (!list) return;
+    if (!list) {
+        closeConnectMenu();
+        return;
+    }
     struct Bar {
         std::shared_ptr<TKD::TkdCallSessionImpl> call;
         bool lobby = false;
@@ -345,8 +362,12 @@ void CallBarWidget::rebuildTop()
     TKD::TkdHostLobby& lobby = list->hostLobby();
     if (lobby.isNotEmpty()) bars.push_back({lobby.call(0), true});
     for (const auto& c : list->otherDevice().calls()) bars.push_back({c, false});
-    if (bars.empty()) return;
     const std::vector<CallBarFlex::Slot> slots = m_flex.slots(int(bars.size()));
+    // The Connect menu goes with the bar of its call.
+    if (m_connectCall && std::none_of(bars.begin(), bars.begin() + qsizetype(slots.size()),
+                                      [this](const Bar& b) { return !b.lobby && b.call == m_connectCall; }))
+        closeConnectMenu();
+    if (bars.empty()) return;
     m_top = new QWidget(this);
     m_top->setObjectName("topCallBars");
     m_top->setFixedHeight(kTopHeight);
@@ -376,8 +397,9 @@ void CallBarWidget::rebuildTop()
             if (selected) {
                 const std::shared_ptr<TKD::TkdCallSessionImpl> call = b.call;
                 auto anchor = std::make_shared<QPointer<QWidget>>();
+                QPointer<CallBarWidget> self = this;
                 control = Widgets::Button::outlinedWithText(
-                    [c, call, anchor] {
+                    [c, call, anchor, self] {
                         std::vector<Widgets::CMItem> items;
                         items.emplace_back("Add this device", [c, call] {
                             call->turnAudio(false);
@@ -390,7 +412,13 @@ void CallBarWidget::rebuildTop()
                             if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c))
                                 s->setActiveCall(call, false);
                         });
-                        Widgets::ContextMenu::showUnder(*c, std::move(items), Widgets::OverlayAnchor(anchor->data()));
+                        auto* menu = new Widgets::ContextMenu(*c, std::move(items));
+                        Widgets::OverlayLayer::showUnderRight(*c, Widgets::OverlayAnchor(anchor->data()), menu,
+                                                              kConnectMenuShift);
+                        if (self) {
+                            self->m_connectMenu = menu;
+                            self->m_connectCall = call;
+                        }
                     },
                     "Connect");
                 *anchor = control;

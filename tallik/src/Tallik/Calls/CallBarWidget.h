@@ -6,7 +6,8 @@
 // active-call changes. Above it, a row of top bars (80 high) for calls that wait for the user: the
 // host lobby's callers and calls on the user's other devices, at most two, sharing the width by
 // CallBarFlex; only an expanded bar shows its texts, only the selected one its button ("Connect"
-// for another device's call, the chevron that opens the host-lobby panel). The row is never rebuilt
+// for another device's call, whose menu opens under it and goes when that call's bar goes; the
+// chevron that opens the host-lobby panel). The row is never rebuilt
 // inside its own rebuild: hiding the old row and showing the new one under a resting pointer makes
 // Qt send the bars enter and leave events, which are not the pointer's moves; they are ignored, a
 // rebuild asked for meanwhile runs after it, and the hover is then squared with the bar under the
@@ -18,7 +19,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace TKD {
+class TkdCallSessionImpl;
 class UiContext;
 }
 
@@ -37,6 +41,8 @@ public:
     static constexpr QRgb kGradientBegin = 0xFFB06AB3;
     static constexpr QRgb kGradientEnd = 0xFF4668DC;
     static constexpr int kTickMs = 16;
+    // The Connect menu opens under the button, right edges aligned, moved by this much.
+    static constexpr int kConnectMenuShift = 3;
 
     QWidget* child() const { return m_child; }
     QWidget* activeBar() const { return m_bar; }
@@ -65,6 +71,8 @@ private:
     void animate();
     // Hover as the pointer stands: on the non-selected bar under it, off when it left the hovered one.
     void squareHover();
+    // Removes an open Connect menu once the event loop is back.
+    void closeConnectMenu();
 
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_top;
@@ -75,6 +83,8 @@ private:
     bool m_rebuildQueued = false;
     bool m_squareQueued = false;
     std::shared_ptr<TKD::TkdCSCListener> m_collections;
+    QPointer<QWidget> m_connectMenu;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_connectCall;
 };
 
 } // namespace Tallik::Calls
