@@ -124,11 +124,6 @@ void span(const Measured& processes)
         record(*processes[i].first, from[i], processes[i].first->sample(), *processes[i].second);
 }
 
-void span(const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb)
-{
-    span(Measured{{&a, &fa}, {&b, &fb}});
-}
-
 // The CPU of both programs over one span of g_seconds, and their resident memory at its end;
 // others: more processes measured over the same span (the sound servers).
 void measure(TwoPrograms& run, const ProcessCpu& a, const ProcessCpu& b, Figures& fa, Figures& fb,

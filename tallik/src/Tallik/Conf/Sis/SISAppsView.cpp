@@ -193,8 +193,9 @@ void SISAppsView::rebuild(bool whenChanged)
     Shown now = shown();
     if (whenChanged && m_shown && *m_shown == now) return;
     m_shown = std::move(now);
-    const auto monitors = m_dc->monitors(false);
-    m_selected = m_dc->selectedMonitor();
+    const Shown& shown = *m_shown;
+    const auto& monitors = shown.monitors;
+    m_selected = shown.selected;
     const TKD::TkdMonitorInfo* selected = nullptr;
     for (const auto& m : monitors)
         if (m.index == m_selected) selected = &m;
@@ -215,7 +216,7 @@ void SISAppsView::rebuild(bool whenChanged)
         }
     }
     QWidget* autoshare = CheckBox::withRightLabel(
-        m_ctx, Qt::AlignLeft, m_dc->isSelectNewWindows(),
+        m_ctx, Qt::AlignLeft, shown.newWindows,
         [this](bool on) {
             m_dc->setSelectNewWindows(on);
             rebuild();
@@ -226,13 +227,13 @@ void SISAppsView::rebuild(bool whenChanged)
     m_left->addStretch(1);
 
     clearLayout(m_right);
-    for (const auto& m : monitors) {
-        const int k = m.index;
+    for (size_t at = 0; at < monitors.size(); ++at) {
+        const int k = monitors[at].index;
         QWidget* desktop = CheckBox::withRightLabel(
             m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
             "Desktop " + QString::number(k + 1) + " - Select all apps");
         desktop->setObjectName("sis.desktop");
-        if (isPartial(k)) {
+        if (shown.partial[at]) {
             auto* half = new QGraphicsOpacityEffect(desktop);
             half->setOpacity(0.5);
             desktop->setGraphicsEffect(half);
@@ -243,7 +244,7 @@ void SISAppsView::rebuild(bool whenChanged)
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(8);
         int i = 0;
-        for (const auto& item : m_dc->sharedItemsList(k)) {
+        for (const auto& item : shown.items[at]) {
             const uint32_t id = item.itemId;
             QWidget* icon = m_icons->getIcon(item.appPath)->createWidget();
             grid->addWidget(
