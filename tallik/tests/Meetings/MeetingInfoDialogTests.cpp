@@ -1,15 +1,19 @@
 #include "Meetings/MeetingsFixture.h"
+#include "TKD/Zaz/Api/ZazAPIRequest.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
+#include "Tallik/Meetings/DialChevron.h"
 #include "Tallik/Meetings/InviteToMeetingDialog.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/ViewMeetingInviteDialog.h"
+#include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 using namespace Tallik::Meetings;
 using TKD::Zaz::Api::ZazError;
@@ -141,6 +145,92 @@ TEST_F(MeetingInfoDialogTest, ADynamicMeetingHasNoDateAttendeesEditOrJoinAndTheD
     MeetingInfoDialog::dialSectionExpanded() = false;
 }
 
+TEST_F(MeetingInfoDialogTest, TogglingTheDialSectionSlidesItAndTurnsTheChevron)
+{
+    TKDFake::Meeting& m = native(45, "Standup", start());
+    MeetingInfoDialog::dialSectionExpanded() = false;
+    MeetingInfoDialog dialog(ctx(), model(m));
+    dialog.resize(640, 720);
+    dialog.QWidget::show();
+    QCoreApplication::processEvents();
+    auto chevron = [&] {
+        for (QWidget* w : dialog.findChildren<QWidget*>())
+            if (auto* c = dynamic_cast<DialChevron*>(w)) return c;
+        return static_cast<DialChevron*>(nullptr);
+    };
+    auto section = [&] {
+        for (QWidget* w : dialog.findChildren<QWidget*>())
+            if (auto* s = dynamic_cast<Tallik::Widgets::AnimatedHeightBox*>(w); s && s->objectName() == "meetingInfoDialSection")
+                return s;
+        return static_cast<Tallik::Widgets::AnimatedHeightBox*>(nullptr);
+    };
+    auto toggle = [&] {
+        QWidget* link = nullptr;
+        for (auto* l : dialog.findChildren<QLabel*>())
+            if (l->text() == "Or Dial by phone ") link = l;
+        ASSERT_TRUE(link);
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, link->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(link, &press);
+        QCoreApplication::sendEvent(link, &release);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(chevron() && section());
+    EXPECT_FALSE(chevron()->isTurning());
+    EXPECT_EQ(chevron()->angle(), 0);
+    EXPECT_EQ(section()->height(), 0);
+
+    toggle();
+    EXPECT_TRUE(MeetingInfoDialog::dialSectionExpanded());
+    ASSERT_TRUE(chevron() && section());
+    EXPECT_TRUE(chevron()->isTurning());
+    EXPECT_TRUE(section()->isAnimating());
+    EXPECT_GT(section()->targetHeight(), 0);
+    EXPECT_LT(section()->height(), section()->targetHeight());
+
+    toggle();
+    EXPECT_FALSE(MeetingInfoDialog::dialSectionExpanded());
+    ASSERT_TRUE(chevron() && section());
+    EXPECT_TRUE(chevron()->isTurning());
+    EXPECT_TRUE(section()->isAnimating());
+    EXPECT_EQ(section()->targetHeight(), 0);
+    EXPECT_GT(section()->height(), 0);
+
+    // A dialog built later shows the section as left, without travelling.
+    MeetingInfoDialog next(ctx(), model(m));
+    next.QWidget::show();
+    QCoreApplication::processEvents();
+    for (QWidget* w : next.findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<DialChevron*>(w)) EXPECT_FALSE(c->isTurning());
+}
+
+TEST_F(MeetingInfoDialogTest, ClosingTheInvitationDestroysTheAnswerStillRunning)
+{
+    int managerObject = 0, acceptObject = 0, rejectObject = 0;
+    TKD_FAKE_ON(tkd_zaz_api_mai_create, [&](auto...) -> void* { return &acceptObject; });
+    TKD_FAKE_ON(tkd_zaz_api_mri_create, [&](auto...) -> void* { return &rejectObject; });
+    auto manager = TKD::Zaz::ZazMeetingsManager::create(ctx(), TKDFake::Handle{&managerObject}, 100);
+    TKDFake::Meeting& m = native(46, "Review", start());
+    TKD_FAKE_ON(tkd_zaz_mm_needMeeting, [&](void*, uint64_t) -> void* { return m.handle(); });
+    auto& fake = TKDFake::Core::instance();
+    for (bool accept : {true, false}) {
+        const size_t before = fake.count("tkd_zaz_api_destroy");
+        {
+            ViewMeetingInviteDialog dialog(ctx(), 46, manager);
+            accept ? dialog.accept() : dialog.decline();
+            EXPECT_TRUE(dialog.isAnswerStarted());
+            EXPECT_EQ(fake.count("tkd_zaz_api_destroy"), before);
+        }
+        EXPECT_EQ(fake.count("tkd_zaz_api_destroy"), before + 1) << accept;
+        const TKDFake::Call* last = fake.last("tkd_zaz_api_destroy");
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->args.at(0), TKDFake::describeArg(accept ? static_cast<void*>(&acceptObject) : &rejectObject));
+    }
+}
+
 TEST_F(MeetingInfoDialogTest, AnInvitationAnswersOnceAndShowsWhyItDidNotLoad)
 {
     TKDFake::Meeting& known = native(43, "Planning", start());
@@ -162,6 +252,7 @@ TEST_F(MeetingInfoDialogTest, AnInvitationAnswersOnceAndShowsWhyItDidNotLoad)
         dialog.answer = [&](bool accept, uint64_t, uint64_t, auto, ViewMeetingInviteDialog::Failed failed) {
             answers.push_back(accept);
             fail = failed;
+            return std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>();
         };
         dialog.resize(640, 640);
         dialog.QWidget::show();
@@ -180,7 +271,10 @@ TEST_F(MeetingInfoDialogTest, AnInvitationAnswersOnceAndShowsWhyItDidNotLoad)
         EXPECT_TRUE(dialog.isAnswerStarted());
     }
     ViewMeetingInviteDialog reopened(ctx(), 43, manager);
-    reopened.answer = [&](bool accept, uint64_t, uint64_t, auto, auto) { answers.push_back(accept); };
+    reopened.answer = [&](bool accept, uint64_t, uint64_t, auto, auto) {
+        answers.push_back(accept);
+        return std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>();
+    };
     reopened.decline();
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 

@@ -1,4 +1,5 @@
 #include "Meetings/MeetingsFixture.h"
+#include "TKD/Zaz/Api/ZazAPIRequest.h"
 #include "Tallik/Meetings/MeetingWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -53,6 +54,7 @@ TEST_F(MeetingTileTest, AnAnswerFromOneTileCoversEveryTileOfTheMeetingUntilItEnd
     a.answerRequest = [&](bool accept, uint64_t, uint64_t, auto, auto failed) {
         sent.push_back(accept);
         fail = failed;
+        return std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>();
     };
     b.answerRequest = a.answerRequest;
     a.show();

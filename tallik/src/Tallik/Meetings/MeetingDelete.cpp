@@ -37,12 +37,20 @@ void MeetingDelete::ask(TKD::UiContext& ctx, bool isHost, const QString& title, 
         confirmText(isHost, title), "Delete meeting");
 }
 
+std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>
+MeetingDelete::startReject(TKD::UiContext& ctx, uint64_t meetingId, uint64_t ownerUid, std::function<void()> done,
+                           std::function<void(const TKD::Zaz::Api::ZazError&)> failed)
+{
+    auto r = TKD::Zaz::Api::ZazAPIMeetingRejectInvite::create(ctx, meetingId);
+    r->startRequest([r, done] { done(); }, [r, failed](const TKD::Zaz::Api::ZazError& e) { failed(e); }, ownerUid);
+    return r;
+}
+
 MeetingDelete::Reject MeetingDelete::rejectRequest(TKD::UiContext& ctx, uint64_t meetingId, uint64_t ownerUid)
 {
     return [&ctx, meetingId, ownerUid](std::function<void()> done,
                                        std::function<void(const TKD::Zaz::Api::ZazError&)> failed) {
-        auto r = TKD::Zaz::Api::ZazAPIMeetingRejectInvite::create(ctx, meetingId);
-        r->startRequest([r, done] { done(); }, [r, failed](const TKD::Zaz::Api::ZazError& e) { failed(e); }, ownerUid);
+        startReject(ctx, meetingId, ownerUid, std::move(done), std::move(failed));
     };
 }
 

@@ -7,9 +7,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz::Api {
+class ZazAPIRequest;
 }
 
 namespace Tallik::Meetings {
@@ -23,6 +27,10 @@ struct MeetingDelete {
                     std::function<void()> after = nullptr);
     // The rejection of meetingId for the persona ownerUid through the native request.
     static Reject rejectRequest(TKD::UiContext& ctx, uint64_t meetingId, uint64_t ownerUid);
+    // Starts that rejection and gives its request (it keeps itself until it ends or is destroyed).
+    static std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> startReject(
+        TKD::UiContext& ctx, uint64_t meetingId, uint64_t ownerUid, std::function<void()> done,
+        std::function<void(const TKD::Zaz::Api::ZazError&)> failed);
 };
 
 } // namespace Tallik::Meetings

@@ -10,6 +10,7 @@
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Meetings/CreateMeetingDialog.h"
+#include "Tallik/Meetings/DialChevron.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/MeetingRepeat.h"
@@ -37,7 +38,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
-#include <QTransform>
 #include <QVBoxLayout>
 
 namespace Tallik::Meetings {
@@ -77,6 +77,12 @@ bool& MeetingInfoDialog::dialSectionExpanded()
 {
     static bool expanded = false;
     return expanded;
+}
+
+std::optional<bool>& MeetingInfoDialog::dialSectionToggledFrom()
+{
+    static std::optional<bool> from;
+    return from;
 }
 
 QString MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
@@ -146,6 +152,9 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
 
     column->addSpacing(16);
     const bool expanded = dialSectionExpanded();
+    // A build right after a toggle starts in the old state and travels to the new one.
+    const bool was = dialSectionToggledFrom().value_or(expanded);
+    dialSectionToggledFrom().reset();
     auto* toggle = new QWidget;
     toggle->setObjectName("meetingInfoDialToggle");
     auto* toggleRow = new QHBoxLayout(toggle);
@@ -153,17 +162,14 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
     toggleRow->setSpacing(4);
     toggleRow->addWidget(Link::span(
         [update] {
+            dialSectionToggledFrom() = dialSectionExpanded();
             dialSectionExpanded() = !dialSectionExpanded();
             if (update) update();
         },
         KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Or Dial by phone "));
-    QPixmap chevron = Style::AssetStore::of(ctx).pixmap("assets/img/chevron-down-bold.svg", {14, 14},
-                                                        QColor::fromRgba(KitColors::accent));
-    if (expanded) chevron = chevron.transformed(QTransform().rotate(180));
-    auto* icon = new QLabel;
-    icon->setObjectName(expanded ? "meetingInfoChevronUp" : "meetingInfoChevronDown");
-    icon->setPixmap(chevron);
-    toggleRow->addWidget(icon);
+    const QPixmap chevron = Style::AssetStore::of(ctx).pixmap("assets/img/chevron-down-bold.svg", {14, 14},
+                                                              QColor::fromRgba(KitColors::accent));
+    toggleRow->addWidget(new DialChevron(chevron, was, expanded));
     toggleRow->addStretch(1);
     column->addWidget(toggle);
 
@@ -180,7 +186,9 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
         dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
     if (attendees) dialColumn->addSpacing(14);
     auto* section = new AnimatedHeightBox(dial);
-    dial->setVisible(expanded);
+    dial->setVisible(was);
+    section->setObjectName("meetingInfoDialSection");
+    if (was != expanded) section->setContentVisibleWhenShown(expanded);
     column->addWidget(section);
 
     if (attendees) {

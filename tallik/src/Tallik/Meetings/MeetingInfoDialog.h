@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -50,6 +51,8 @@ public:
     // "Date: …  Time: …".
     static QString dateAndTime(const TKD::Zaz::ZazMeeting& meeting);
     static bool& dialSectionExpanded();
+    // The expanded state before the last toggle, until the next build of a details column.
+    static std::optional<bool>& dialSectionToggledFrom();
 
     MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QWidget* parent = nullptr);
     ~MeetingInfoDialog() override;

@@ -45,14 +45,13 @@ std::shared_ptr<TKD::Zaz::ZazPersona> personaOf(TKD::UiContext& ctx)
 
 ViewMeetingInviteDialog::Answer ViewMeetingInviteDialog::nativeAnswer(TKD::UiContext& ctx)
 {
-    return [&ctx](bool accept, uint64_t meetingId, uint64_t personaId, Done done, Failed failed) {
-        if (accept) {
-            auto r = TKD::Zaz::Api::ZazAPIMeetingAcceptInvite::create(ctx, meetingId);
-            r->startRequest([r, done] { done(); }, [r, failed](const TKD::Zaz::Api::ZazError& e) { failed(e); },
-                            personaId);
-        } else {
-            MeetingDelete::rejectRequest(ctx, meetingId, personaId)(done, failed);
-        }
+    return [&ctx](bool accept, uint64_t meetingId, uint64_t personaId, Done done,
+                  Failed failed) -> std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> {
+        if (!accept) return MeetingDelete::startReject(ctx, meetingId, personaId, std::move(done), std::move(failed));
+        auto r = TKD::Zaz::Api::ZazAPIMeetingAcceptInvite::create(ctx, meetingId);
+        r->startRequest([r, done] { done(); }, [r, failed](const TKD::Zaz::Api::ZazError& e) { failed(e); },
+                        personaId);
+        return r;
     };
 }
 
@@ -93,6 +92,7 @@ ViewMeetingInviteDialog::~ViewMeetingInviteDialog()
 {
     if (m_req && m_reqListener) m_req->removeListener(m_reqListener);
     TKD::Zaz::ZazMeetingsManager::removeListener(m_ctx, m_listener);
+    if (m_request) m_request->destroy();
 }
 
 void ViewMeetingInviteDialog::send(bool accept)
@@ -104,7 +104,7 @@ void ViewMeetingInviteDialog::send(bool accept)
     QPointer<ViewMeetingInviteDialog> self(this);
     TKD::UiContext& ctx = m_ctx;
     auto persona = personaOf(ctx);
-    answer(
+    auto request = answer(
         accept, m_meetingId, persona ? persona->uid() : m_meeting->personaId(),
         [&ctx, self] {
             if (self) OverlayLayer::removeWidget(ctx, self);
@@ -115,7 +115,9 @@ void ViewMeetingInviteDialog::send(bool accept)
             self->m_running = false;
             self->rebuild();
         });
-    if (self) rebuild();
+    if (!self) return;
+    m_request = std::move(request);
+    rebuild();
 }
 
 void ViewMeetingInviteDialog::tryAgain()

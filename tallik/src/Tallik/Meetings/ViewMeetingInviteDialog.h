@@ -24,6 +24,7 @@ struct ZazMeetinsListener;
 }
 namespace TKD::Zaz::Api {
 class ZazAPICacheEntry;
+class ZazAPIRequest;
 }
 namespace Tallik::Meetings {
 class DialNumbersSelector;
@@ -37,8 +38,10 @@ public:
     static constexpr uint32_t kFlagLoadFailed = 0x100;
     using Done = std::function<void()>;
     using Failed = std::function<void(const TKD::Zaz::Api::ZazError&)>;
-    // Sends the answer for the meeting as the persona (the native requests by default).
-    using Answer = std::function<void(bool accept, uint64_t meetingId, uint64_t personaId, Done, Failed)>;
+    // Sends the answer for the meeting as the persona (the native requests by default) and gives the
+    // running request, which the dialog destroys when it closes.
+    using Answer = std::function<std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>(bool accept, uint64_t meetingId,
+                                                                              uint64_t personaId, Done, Failed)>;
 
     static ViewMeetingInviteDialog* show(TKD::UiContext& ctx, uint64_t meetingId);
     static Answer nativeAnswer(TKD::UiContext& ctx);
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<TKD::ListenerObject<>> m_reqListener;
     std::unique_ptr<DialNumbersSelector> m_selector;
     std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> m_request;
     bool m_started = false;
     bool m_running = false;
     bool m_accepting = false;

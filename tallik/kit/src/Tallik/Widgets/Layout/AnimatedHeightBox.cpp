@@ -1,6 +1,7 @@
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 
 #include <QEvent>
+#include <QShowEvent>
 
 namespace Tallik::Widgets {
 
@@ -55,6 +56,15 @@ void AnimatedHeightBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeContent();
+}
+
+void AnimatedHeightBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_whenShown < 0 || !m_content) return;
+    const bool visible = m_whenShown == 1;
+    m_whenShown = -1;
+    m_content->setVisible(visible);
 }
 
 void AnimatedHeightBox::placeContent()

@@ -20,10 +20,14 @@ public:
     // The height the box travels to.
     int targetHeight() const;
     bool isAnimating() const { return m_animation.state() == QAbstractAnimation::Running; }
+    // Shows or hides the content when the box is first shown, so a box built in the content's old
+    // state travels to the new one.
+    void setContentVisibleWhenShown(bool visible) { m_whenShown = visible ? 1 : 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void follow();
@@ -32,6 +36,7 @@ private:
     QPointer<QWidget> m_content;
     QVariantAnimation m_animation;
     bool m_placed = false;
+    int m_whenShown = -1;
 };
 
 } // namespace Tallik::Widgets
