@@ -296,7 +296,7 @@ void CreateMeetingForm::rebuild()
 
     clearLayout(m_whenArea);
     auto* when = new QHBoxLayout;
-    auto* date = new Widgets::TapBox(KitLabel::make(QLocale(QLocale::English).toString(m_start.date(), "MMMM d, yyyy"),
+    auto* date = new Widgets::TapBox(KitLabel::make(QLocale(QLocale::English).toString(m_start.date(), TallikUtils::DateTimeUtils::fullDateFormat()),
                                                      KitFont::regular(15), QColor::fromRgba(KitColors::darkText)),
                                       nullptr);
     date->setObjectName("meetingDate");
