@@ -3,9 +3,12 @@
 #include "TKD/Zaz/ZazMeetingInfo.h"
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
+#include "Tallik/Notifications/NMGroupInvite.h"
 #include "Tallik/Notifications/NMMeeting.h"
+#include "Tallik/Notifications/NMText.h"
 #include "Tallik/Notifications/NotificationList.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
@@ -62,6 +65,43 @@ TEST_F(NMMeetingTest, StatusesTagsAndSentences)
     EXPECT_EQ(NMMeeting::removalText("closed", "Roadmap"), "Canceled meeting \"Roadmap\"");
     EXPECT_EQ(NMMeeting::removalText("removed", "Roadmap"), "Removed you from the \"Roadmap\" meeting");
     EXPECT_EQ(NMMeeting::mentionText("Ann", "Design"), "User Ann  mentioned you in 'Design' ");
+}
+
+TEST_F(NMMeetingTest, TheSentencesSetTheirNamesApart)
+{
+    namespace KitColors = Tallik::Widgets::KitColors;
+    auto bold = [](const NMText::Runs& runs) {
+        QStringList out;
+        for (const auto& r : runs)
+            if (r.semibold) out << r.text;
+        return out;
+    };
+    const auto mention = NMMeeting::mentionRuns("Ann", "Design");
+    EXPECT_EQ(bold(mention), (QStringList{"Ann", "you", "Design"}));
+    EXPECT_EQ(mention.back().text, QString::fromUtf8("\u27a6"));
+    EXPECT_EQ(mention.back().color, KitColors::accent);
+    EXPECT_EQ(bold(NMMeeting::removalRuns("closed", "Roadmap")), QStringList{"Roadmap"});
+    EXPECT_EQ(bold(NMMeeting::removalRuns("removed", "Roadmap")), QStringList{"Roadmap"});
+
+    NMGroupInvite::Names n;
+    n.teamSender = "Cat";
+    n.teamName = "Sales";
+    n.personaName = "Support line";
+    QStringList dark;
+    for (const auto& r : NMGroupInvite::read(ZazMsgType::teamInvite, n, false).runs)
+        if (r.color == KitColors::darkText) dark << r.text;
+    EXPECT_EQ(dark, (QStringList{"Sales", "Support line"}));
+    n.teamUserData = R"({"invitation_status": "later"})";
+    EXPECT_EQ(NMGroupInvite::read(ZazMsgType::teamInvite, n, false).tag, NMGroupInvite::TagKind::blank);
+
+    // Names are shown as typed, never read as markup; a double blank stays double.
+    const QString markup = NMText::markup(NMMeeting::mentionRuns("<b>Eve</b>", "R&D"));
+    EXPECT_TRUE(markup.contains("&lt;b&gt;Eve&lt;/b&gt;")) << markup.toStdString();
+    EXPECT_TRUE(markup.contains("R&amp;D"));
+    EXPECT_TRUE(markup.contains("&nbsp; mentioned"));
+    QLabel* label = NMText::label(NMMeeting::mentionRuns("Ann", "Design"));
+    EXPECT_EQ(label->textFormat(), Qt::RichText);
+    delete label;
 }
 
 TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkOffersTheWipe)

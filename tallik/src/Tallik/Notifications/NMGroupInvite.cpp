@@ -1,5 +1,7 @@
 #include "Tallik/Notifications/NMGroupInvite.h"
 
+#include "Tallik/Widgets/Theme/KitColors.h"
+
 namespace Tallik::Notifications {
 
 using TKD::Zaz::ZazMsgType;
@@ -10,13 +12,20 @@ NMGroupInvite::Reading NMGroupInvite::read(ZazMsgType kind, const Names& n, bool
     switch (kind) {
     case ZazMsgType::teamInvite:
         r.title = n.teamSender;
-        r.text = n.teamSender + " invited you to " + n.teamName + " as " + n.personaName;
+        r.runs = {{n.teamSender, false, Widgets::KitColors::grey},
+                  {" invited you to ", false, Widgets::KitColors::grey},
+                  {n.teamName, false, Widgets::KitColors::darkText},
+                  {" as ", false, Widgets::KitColors::grey},
+                  {n.personaName, false, Widgets::KitColors::darkText}};
+        r.text = NMText::plain(r.runs);
         if (n.teamUserData.isEmpty())
             r.buttons = true;
         else if (n.teamUserData.contains("decline"))
             r.tag = TagKind::declined;
         else if (n.teamUserData.contains("accept"))
             r.tag = TagKind::accepted;
+        else
+            r.tag = TagKind::blank;
         break;
     case ZazMsgType::connectRequest: r = {n.hubName, "Sent you connect request", TagKind::none, pending}; break;
     case ZazMsgType::connectRequestRejected:

@@ -3,6 +3,7 @@
 // reads in the notification list: title, sentence, status tag and whether Accept and Decline are
 // offered (only while the controller still holds the invite as pending).
 #include "TKD/Zaz/ZazMsgType.h"
+#include "Tallik/Notifications/NMText.h"
 
 #include <QString>
 
@@ -10,7 +11,8 @@ namespace Tallik::Notifications {
 
 class NMGroupInvite {
 public:
-    enum class TagKind { none, accepted, declined };
+    // blank: an answered team invitation whose answer reads as neither (an empty white pill).
+    enum class TagKind { none, accepted, declined, blank };
     struct Names {
         QString hubName;     // the hub user's display name, else "user_name"
         QString groupName;   // the group's display name
@@ -24,6 +26,8 @@ public:
         TagKind tag = TagKind::none;
         bool buttons = false;
         bool groupAvatar = false;
+        // The sentence's runs where parts of it stand out (a team invitation), else empty.
+        NMText::Runs runs;
     };
     // pending: the controller's pending views hold the message's invite (the user's invitations
     // for hubInvite, the managed groups' invites for requests).

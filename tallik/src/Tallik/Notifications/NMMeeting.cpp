@@ -63,15 +63,31 @@ NMMeeting::Tag NMMeeting::tagOf(const QString& status)
     return Tag::none;
 }
 
+NMText::Runs NMMeeting::removalRuns(const QString& status, const QString& title)
+{
+    const QRgb grey = KitColors::grey;
+    if (status == "closed") return {{"Canceled meeting \"", false, grey}, {title, true, grey}, {"\"", false, grey}};
+    return {{"Removed you from the \"", false, grey}, {title, true, grey}, {"\" meeting", false, grey}};
+}
+
 QString NMMeeting::removalText(const QString& status, const QString& title)
 {
-    if (status == "closed") return "Canceled meeting \"" + title + "\"";
-    return "Removed you from the \"" + title + "\" meeting";
+    return NMText::plain(removalRuns(status, title));
+}
+
+NMText::Runs NMMeeting::mentionRuns(const QString& name, const QString& chatName)
+{
+    const QRgb grey = KitColors::grey;
+    return {{"User ", false, grey},      {name, true, grey},     {"  mentioned ", false, grey},
+            {"you", true, grey},         {" in '", false, grey}, {chatName, true, grey},
+            {"' ", false, grey},         {QString::fromUtf8("\u27a6"), false, KitColors::accent}};
 }
 
 QString NMMeeting::mentionText(const QString& name, const QString& chatName)
 {
-    return "User " + name + "  mentioned you in '" + chatName + "' ";
+    NMText::Runs runs = mentionRuns(name, chatName);
+    runs.pop_back();
+    return NMText::plain(runs);
 }
 
 uint64_t NMMeeting::fromUid(const TKD::Zaz::ZazMessage& message)
@@ -157,8 +173,9 @@ QWidget* NMMeeting::content(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz:
         if (chat && !chat->findMessage(target) && chat->historySize() < 1000 && !chat->isHaveLoadHistoryRequest())
             chat->loadHistory(250);
         head(nullptr, true);
-        auto* text = grey(mentionText(name, chat ? chat->displayName() : QString()) + QString::fromUtf8("\u27a6"));
+        auto* text = NMText::label(mentionRuns(name, chat ? chat->displayName() : QString()));
         text->setObjectName("notificationText");
+        text->setCursor(Qt::PointingHandCursor);
         column->addWidget(text);
         Link::attach(text, {[&ctx, weak, chat, target] {
                                 if (auto c = weak.lock(); c && c->close) c->close();
@@ -176,7 +193,7 @@ QWidget* NMMeeting::content(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz:
     const QString start = TallikUtils::DateTimeUtils::formatDateAndTimeSec(info ? info->meetingStartTime : 0);
     if (message->type == TKD::Zaz::ZazMsgType::meetingRemove) {
         head(nullptr, true);
-        auto* text = grey(removalText(status, title));
+        auto* text = NMText::label(removalRuns(status, title));
         text->setObjectName("notificationText");
         column->addWidget(text);
         column->addWidget(grey(start));

@@ -4,6 +4,7 @@
 // meeting removal, and a mention (which opens the mentioned message). The answers in flight and
 // the refused ones are kept per window by message id, across rebuilds of the list.
 #include "TKD/TallikError.h"
+#include "Tallik/Notifications/NMText.h"
 
 #include <QString>
 
@@ -42,7 +43,12 @@ public:
 
     static Answers& answers(TKD::UiContext& ctx);
     static Tag tagOf(const QString& status);
+    // The removal's sentence, the title in semibold.
+    static NMText::Runs removalRuns(const QString& status, const QString& title);
     static QString removalText(const QString& status, const QString& title);
+    // The mention's sentence: name, "you" and the chat in semibold, then the link-blue arrow.
+    static NMText::Runs mentionRuns(const QString& name, const QString& chatName);
+    // Its text without the arrow.
     static QString mentionText(const QString& name, const QString& chatName);
     // The from-user of the entry: the mention's "from_uid", else the meeting's sender.
     static uint64_t fromUid(const TKD::Zaz::ZazMessage& message);

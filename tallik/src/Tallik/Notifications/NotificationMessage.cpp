@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Notifications/NMMeeting.h"
+#include "Tallik/Notifications/NMText.h"
 #include "Tallik/Widgets/Badges/Tag.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"
 #include "Tallik/Notifications/TeamInviteRequests.h"
@@ -34,6 +35,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Tallik::Notifications {
@@ -311,8 +313,11 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
     head->addWidget(title, 1);
     if (r.tag == NMGroupInvite::TagKind::accepted) head->addWidget(Tag::accepted());
     if (r.tag == NMGroupInvite::TagKind::declined) head->addWidget(Tag::declined());
+    if (r.tag == NMGroupInvite::TagKind::blank)
+        head->addWidget(Tag::build(QColor::fromRgba(KitColors::white), QColor::fromRgba(KitColors::white), QString()));
     content->addLayout(head);
-    auto* text = KitLabel::make(r.text, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    QLabel* text = r.runs.empty() ? KitLabel::make(r.text, KitFont::regular(14), QColor::fromRgba(KitColors::grey))
+                                  : NMText::label(r.runs);
     text->setObjectName("notificationText");
     text->setWordWrap(true);
     content->addWidget(text);
