@@ -1,9 +1,11 @@
 #include "GroupsFixture.h"
+#include "TKD/Zaz/ZazContactInfo.h"
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 using Groups::GroupsFixture;
 using Tallik::Groups::GroupProfilePage;
@@ -72,4 +74,37 @@ TEST_F(GroupProfilePageTest, AGroupWithoutSubscriptionLoadsAndSavesNothing)
     page->doSaveProfile(page->editor.model);
     page->onDelete();
     EXPECT_TRUE(http().sent.empty());
+}
+
+// A call started from one of the group's number cards in the editor closes the profile page, as
+// it does on the group's own page.
+TEST_F(GroupProfilePageTest, ACallFromAProfileCardClosesThePage)
+{
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    ZazGroupInfo g = group(1009);
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.e164 = "15550100";
+    number.display = "+15550100";
+    g.info.phoneNumbers = {number};
+    auto page = GroupProfilePage::open(ctx(), g);
+    stack.pushPage(page);
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    w->resize(600, 900);
+    w->show();
+    bool answered = false;
+    for (auto& sent : http().sent)
+        if (sent->request.url.contains("external_configurations/user_generated_content")) {
+            sent->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                              R"({"type":"my_phone_numbers","alignment":"half_width","phone_numbers":["15550100"]}]}}})");
+            answered = true;
+        }
+    ASSERT_TRUE(answered) << "the editor pulls the group's cards";
+    QCoreApplication::processEvents();
+    QWidget* call = nullptr;
+    for (auto* c : w->findChildren<QWidget*>("numberCall"))
+        if (c->isVisibleTo(w.get())) call = c;
+    ASSERT_TRUE(call) << "the number card offers its call";
+    QTest::mouseClick(call, Qt::LeftButton, {}, call->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stack.pages().size(), 1u) << "the call closes the profile page";
 }

@@ -1,13 +1,13 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Contacts/ContactCards.h"
 #include "Tallik/Contacts/ContactProfileModel.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
-#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Groups {
@@ -34,8 +34,9 @@ GroupProfilePage::GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::
 std::vector<QWidget*> GroupProfilePage::buildUGCEditor()
 {
     if (!m_cards) return {};
-    auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, controller());
-    auto* layout = new ProfileCards::UserGeneratedContentLayout(m_ctx, m_cards, context);
+    // The cards open their screens on this page's stack; a chat or a call from a card pops the page.
+    auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, weak_from_this());
+    QWidget* layout = Contacts::ContactCards::layout(m_ctx, m_cards, weak_from_this());
     layout->setObjectName("group.profile.cards");
     auto* gap = new QWidget;
     gap->setFixedHeight(20);
