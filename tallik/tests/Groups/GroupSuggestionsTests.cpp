@@ -2,6 +2,7 @@
 // there unless the user already owns the group or is in it.
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
@@ -116,4 +117,26 @@ TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensOnItsOwnStack)
     settle();
     EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(stack().currentPage().get()))
         << "the card's screen is pushed on the group page's stack";
+}
+
+// The management and members views show the users list's record of their group once it has the
+// group's contact info; a record without it leaves the page's own.
+TEST_F(GroupSuggestions, TheManageAndMembersViewsTakeTheFreshRecordOfTheirGroup)
+{
+    for (const uint64_t id : {71, 69}) {
+        TKD::Zaz::ZazGroupInfo stale;
+        stale.groupId = id;
+        stale.info.userId = 1000 + id;
+        stale.info.firstName = "Old name";
+        auto manage = std::make_shared<Tallik::Groups::GroupManagePage>(ctx(), stale);
+        std::unique_ptr<QWidget> view(manage->createWidget(stack(), nullptr));
+        auto* name = view->findChild<QLabel*>("groupManageName");
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), id == 71 ? "Team" : "Old name") << id;
+        manage->onPageDispose();
+        auto members = std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), stale);
+        std::unique_ptr<QWidget> list(members->createWidget(stack(), nullptr));
+        ASSERT_TRUE(members->group());
+        EXPECT_EQ(members->group()->info.displayName(), id == 71 ? "Team" : "Old name") << id;
+    }
 }

@@ -69,6 +69,7 @@ protected:
 
 QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
+    takeFreshGroup();
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName("groupManageScroll");
     scroll->setFrameShape(QFrame::NoFrame);

@@ -182,6 +182,7 @@ QWidget* GroupMembersPage::inviteRow(const GroupInvite& invite, bool withApprove
 
 QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
+    takeFreshGroup();
     auto* view = new QWidget(parent);
     view->setObjectName("groupMembersView");
     view->setMaximumWidth(500);

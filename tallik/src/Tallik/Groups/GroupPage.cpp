@@ -28,6 +28,16 @@ GroupPage::GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> 
         });
 }
 
+void GroupPage::takeFreshGroup()
+{
+    if (!m_group) return;
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona || !persona->usersList()) return;
+    TKD::Zaz::ZazGroupInfo fresh = persona->usersList()->groupInfo(m_group->groupId);
+    if (fresh.info.isNotEmpty()) m_group = std::move(fresh);
+}
+
 void GroupPage::onUserChanged(tkd_zaz_user* user)
 {
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);

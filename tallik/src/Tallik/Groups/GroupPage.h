@@ -45,6 +45,9 @@ protected:
     bool isTop() const;
     // "Delete Group": asks, then removes the group by its subscription id (none: nothing).
     void confirmRemoveGroup();
+    // A view of the page takes the users list's record of its group when that record has its
+    // contact info (the page's own record stays otherwise).
+    void takeFreshGroup();
     void detach();
 
     TKD::UiContext& m_ctx;
