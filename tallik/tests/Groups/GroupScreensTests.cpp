@@ -6,6 +6,7 @@
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -281,6 +282,12 @@ TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPoli
         EXPECT_TRUE(has(*w, "Everything about the look and feel of our product"));
         for (const char* b : {"Join group", "Request to join"})
             EXPECT_EQ(has(*w, b), c.button && std::string(b) == c.button) << b;
+        if (c.button) {
+            // The join button shrinks while pressed.
+            auto* button = dynamic_cast<Tallik::Widgets::ScaleAnimationButton*>(
+                w->findChild<QWidget*>(QString("groupAction.") + c.button));
+            EXPECT_TRUE(button) << c.button;
+        }
         if (c.policy == 0) grab(*w, "group-page");
     }
 }

@@ -15,6 +15,7 @@
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Contacts/ContactsRow.h"
@@ -39,8 +40,9 @@ using namespace Widgets;
 
 namespace {
 
+// scales: the button shrinks while pressed (the join button).
 QWidget* actionButton(TKD::UiContext& ctx, const QString& icon, const QString& text, QRgb fill, QRgb ink,
-                      std::function<void()> onTap)
+                      std::function<void()> onTap, bool scales = false)
 {
     auto* box = new QWidget;
     box->setAutoFillBackground(true);
@@ -54,7 +56,8 @@ QWidget* actionButton(TKD::UiContext& ctx, const QString& icon, const QString& t
     l->addWidget(new AssetIcon(ctx, icon, {18, 18}, QColor::fromRgba(ink)));
     l->addWidget(KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(ink)));
     l->addStretch();
-    auto* tap = new Widgets::TapBox(box, std::move(onTap));
+    QWidget* tap = scales ? static_cast<QWidget*>(new ScaleAnimationButton(ctx, box, std::move(onTap)))
+                          : new Widgets::TapBox(box, std::move(onTap));
     tap->setObjectName("groupAction." + text);
     return tap;
 }
@@ -191,7 +194,7 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
         const bool requested = own != nullptr;
         actions->addWidget(actionButton(ctx, requested ? "assets/img/clock.svg" : "assets/img/plus.svg", join,
                                         requested ? KitColors::lightGreyFill : KitColors::lightAccent,
-                                        requested ? KitColors::grey : KitColors::accent, [this] { onJoin(); }),
+                                        requested ? KitColors::grey : KitColors::accent, [this] { onJoin(); }, true),
                            1);
     }
     column->addLayout(actions);
