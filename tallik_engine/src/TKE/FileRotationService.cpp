@@ -142,10 +142,9 @@ int32_t FileRotationService::checkRule(Entry& entry)
     int32_t counter = entry.counter;
     if (!rule.fileName.empty()) {
         if (!isSameDay(m_dayStart, t)) {
-            // The finished day's log is named for that day; the new day counts from 0.
-            rotate(rule, 0, m_dayStart);
+            // A rotation is named for the day it happens on: the new day counts from 0.
             m_dayStart = t;
-            counter = 0;
+            counter = rotate(rule, 0, m_dayStart);
         } else if (size > rule.sizeLimit) {
             counter = rotate(rule, counter, m_dayStart);
         }
@@ -244,11 +243,7 @@ void FileRotationService::cleanup(const Rule& rule, const std::function<int64_t(
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(rule.folder, ec)) {
-        // A folder made on first use may not be there yet: nothing to clean.
-        if (!std::filesystem::exists(std::filesystem::symlink_status(rule.folder, ec)))
-            LOG_DBG("%s does not exist yet", quoted(rule.folder).c_str());
-        else
-            LOG_FLT("%s is not a directory", quoted(rule.folder).c_str());
+        LOG_FLT("%s is not a directory", quoted(rule.folder).c_str());
         return;
     }
     bool removedCurrent = false;

@@ -1,7 +1,7 @@
 #pragma once
 // TKE::FileRotationService: keeps the log file and the temporary folders from growing without
 // bound. Every interval it checks each rule on its event loop: the rule's file is renamed to a
-// dated name when the local day changed (named for the day it covers) or when it grew past the
+// dated name (the day of the rotation) when the local day changed or when it grew past the
 // size limit; then one worker thread per rule deletes the folder's files older than the rule's age.
 // One per process (instance()), owned by the application.
 // Thread: construction, init, addRule and destruction on the platform thread; start and stop from

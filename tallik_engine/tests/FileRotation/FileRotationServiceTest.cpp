@@ -133,19 +133,20 @@ TEST_F(FileRotationTest, TheFirstCheckOfTheDayDoesNotRotateForTheDay)
     EXPECT_EQ(rotations, 0);
 }
 
-// A day's log is named for the day it covers; the new day's size rotations start at its own date.
-TEST_F(FileRotationTest, ANewDayRotatesUnderThePreviousDay)
+// A rotation is named for the day it happens on: the first check of a new day rotates under the new
+// day's date with counter 0, and that day's size rotations go on from there.
+TEST_F(FileRotationTest, ANewDayRotatesUnderTheNewDay)
 {
     struct Case {
         const char* name;
         int64_t start;
         int64_t next;
-        const char* previous;
-        const char* current;
+        const char* atChange;
+        const char* bySize;
     };
     const Case cases[] = {
-        {"midnight", kJan15Noon, kJan16AfterMidnight, "tallik-app_20240115.log", "tallik-app_20240116.log"},
-        {"summer time", kMar30Late, kMar31AfterChange, "tallik-app_20240330.log", "tallik-app_20240331.log"},
+        {"midnight", kJan15Noon, kJan16AfterMidnight, "tallik-app_20240116.log", "tallik-app_20240116_1.log"},
+        {"summer time", kMar30Late, kMar31AfterChange, "tallik-app_20240331.log", "tallik-app_20240331_1.log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,15 +160,15 @@ TEST_F(FileRotationTest, ANewDayRotatesUnderThePreviousDay)
         writeFile(logs / "tallik-app.log", "old day");
         now = c.next;
         rotation.checkAll();
-        EXPECT_EQ(readFile(logs / c.previous), "old day");
-        EXPECT_EQ(rotation.counter(0), 0);
+        EXPECT_EQ(readFile(logs / c.atChange), "old day");
+        EXPECT_EQ(rotation.counter(0), 1);
         EXPECT_EQ(rotation.dayStart(), c.next);
 
         writeFile(logs / "tallik-app.log", "new day, big enough");
         now = c.next + 60;
         rotation.checkAll();
-        EXPECT_EQ(readFile(logs / c.current), "new day, big enough");
-        EXPECT_EQ(rotation.counter(0), 1);
+        EXPECT_EQ(readFile(logs / c.bySize), "new day, big enough");
+        EXPECT_EQ(rotation.counter(0), 2);
         rotation.joinCleanups();
     }
 }
@@ -270,15 +271,14 @@ TEST_F(FileRotationTest, AStaleCurrentLogIsDeletedAndLoggingGoesOnInAFreshFile)
 
 TEST_F(FileRotationTest, AMissingFolderIsReportedWithoutTheHook)
 {
-    // A folder not made yet is ordinary; a file in a folder's place is a fault.
+    // A folder not made yet and a file in a folder's place are both reported, at every check.
     writeFile(logs / "file", "x");
     service.addRule((logs / "none").string(), "", 60, 0, nullptr, [this](bool) { ++cleanups; });
     service.addRule((logs / "file").string(), "", 60, 0, nullptr, [this](bool) { ++cleanups; });
     service.init(600000);
     check();
     EXPECT_EQ(cleanups, 0);
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "none\" does not exist yet"));
-    EXPECT_FALSE(LogCapture::get().has(Log::FLT, "none\" is not a directory"));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "none\" is not a directory"));
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "file\" is not a directory"));
 }
 
