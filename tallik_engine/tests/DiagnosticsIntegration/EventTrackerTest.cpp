@@ -190,15 +190,20 @@ TEST_F(EventTrackerTest, RefusedDeliveriesAreLogged)
     }
 }
 
-TEST_F(EventTrackerTest, NothingIsPostedOnceTheApplicationStops)
+// Once the application stops the session hooks post nothing; a tracked event still goes.
+TEST_F(EventTrackerTest, OnceTheApplicationStopsOnlyTrackedEventsArePosted)
 {
     TKE::Application::setRunningForTests(false);
-    tracker->trackEvent("profile", "error", "late");
     tracker->onUserSessionStarted(0, "", "dev-1");
     tracker->onIdleStateChanged();
-    TKE::Application::resetRunningForTests();
     drainEngine();
     EXPECT_TRUE(events->posted().empty());
+    tracker->trackEvent("profile", "error", "late");
+    auto late = eventsOf(0);
+    TKE::Application::resetRunningForTests();
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0]["banner"], "late");
+    EXPECT_EQ(events->posted().size(), 1u) << "no initiation event";
 }
 
 } // namespace

@@ -58,8 +58,9 @@ void Tracker::configure(const std::string& url, uint32_t sessionLifetime, const 
 
 void Tracker::trackEvent(const std::string& category, const std::string& action, const std::string& banner)
 {
+    // Unlike the session hooks, an event is posted also while the application stops.
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop || !Application::isRunning()) return;
+    if (!loop) return;
     loop->post([this, category, action, banner] { m_events->add(generateEvent(category, action, banner)); });
     loop->post([this] { send(); });
 }
