@@ -184,6 +184,13 @@ TEST_F(WorkingHoursTests, TimesTypedIntoTwoFieldsWithinTheirPausesAreBothKept)
     EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:07");
 }
 
+TEST_F(WorkingHoursTests, OnlyAnAnswerOfOneMeansTheTwentyFourHourClock)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 2; });
+    openEmptyHours();
+    EXPECT_TRUE(find<QWidget>("flow.hours.Monday.toPeriod")) << "an answer other than 1 is the 12-hour clock";
+}
+
 TEST_F(WorkingHoursTests, OnTheTwelveHourClockEachTimeHasAnAmPmSwitchWhoseTapFlipsItsHalf)
 {
     TKD_FAKE_ON(tkd_is24HourFormat, [] { return 0; });

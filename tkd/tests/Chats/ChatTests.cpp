@@ -1,6 +1,7 @@
 #include "ChatsFixture.h"
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazMsgEditorState.h"
+#include "TKD/Zaz/ZazUser.h"
 
 using TKD::Zaz::ZazChat;
 
@@ -113,6 +114,30 @@ TEST_F(Chat, DisplayUsersPreferNamedMembersAndPutTheOwnUserLast)
         chat->onMembersChanged();
         EXPECT_TRUE(chat->displayUsers().empty());
     }
+}
+
+TEST_F(Chat, MembersAreLoadedUsersWithTheirIds)
+{
+    static const std::string photo = "https://pics.test/ann.png";
+    FakeChat native;
+    setMembers({{7, "Ann"}});
+    TKD_FAKE_ON(tkd_zaz_user_info, [this](void* u) {
+        tkd_zaz_UserInfo info{};
+        if (&members[0].user == u) {
+            info.name = tkd_EString{members[0].name.data(), static_cast<int32_t>(members[0].name.size()), 0};
+            info.avatar = tkd_EString{photo.data(), static_cast<int32_t>(photo.size()), 0};
+        }
+        return info;
+    });
+    auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
+    const auto members = chat->members();
+    ASSERT_EQ(members.size(), 1u);
+    ASSERT_TRUE(members[0].user);
+    EXPECT_EQ(members[0].user->userId(), 7u);
+    EXPECT_EQ(members[0].user->name(), "Ann");
+    EXPECT_EQ(members[0].user->avatarUrl(), QString::fromStdString(photo)) << "the group avatar shows it";
+    ASSERT_EQ(chat->displayUsers().size(), 1u);
+    EXPECT_EQ(chat->displayUsers()[0].user->avatarUrl(), QString::fromStdString(photo));
 }
 
 TEST_F(Chat, DraftFlagOfTheSelectedChatHoldsUnlessForced)

@@ -203,6 +203,17 @@ TEST_F(Send, ResolvedLinksBecomeContactsMetadata)
     EXPECT_EQ(spy.executed, 1);
 }
 
+TEST_F(Send, ALateAnswerWhoseUserHasNoContactLeavesTheLinkPlain)
+{
+    hooks().numberLookup = [](const QString&) -> std::optional<uint64_t> { return std::nullopt; };
+    hooks().contactForUser = [](uint64_t) { return std::optional<TKD::Zaz::ZazSendUser>(); };
+    chat->sendMessageEx(task("https://tallik.test/u/45"));
+    ZazSendMsgTask::onNLEntryUpdate(*ctx, "45", 600);
+    EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 1u);
+    EXPECT_TRUE(sentMeta()["contacts"].empty());
+    EXPECT_EQ(fake().logTexts("warning").back(), "Can't find user with number **");
+}
+
 TEST_F(Send, UnansweredLookupsEndSoLaterSendsGo)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
 
 #include <string>
 #include <vector>
@@ -307,6 +308,19 @@ TEST_F(ContactModel, NumberLookupEntryOfTheClient)
     const ZazNLCEntry none = ZazClient(*ctx, nullptr).nlcEntry("+1555");
     EXPECT_FALSE(none.loaded);
     EXPECT_EQ(fake().count("tkd_zaz_cli_getNLCEntry"), 1u);
+}
+
+TEST_F(ContactModel, PersonaUserCarriesThePersonasUserId)
+{
+    int persona = 0, user = 0;
+    fake().on<decltype(&::tkd_zaz_per_uid)>("tkd_zaz_per_uid", [](void*) -> uint64_t { return 31; });
+    fake().on<decltype(&::tkd_zaz_per_user)>("tkd_zaz_per_user", [&](void*) -> void* { return &user; });
+    const auto u = ZazPersona(*ctx, TKDFake::Handle{&persona}).user();
+    EXPECT_EQ(static_cast<const void*>(u->handle()), static_cast<const void*>(&user));
+    EXPECT_EQ(u->userId(), 31u);
+    const auto empty = ZazPersona(*ctx, nullptr).user();
+    EXPECT_EQ(empty->handle(), nullptr);
+    EXPECT_EQ(empty->userId(), 0u);
 }
 
 TEST_F(ContactModel, PersonaContactIsItsListsContactOfItsUser)

@@ -131,6 +131,29 @@ TEST_F(ApiRequests, NativeErrorTypesMapToTheErrorsTypes)
     }
 }
 
+TEST_F(ApiRequests, AFailuresErrorRecordIsReadTypeThenCodeThenMessage)
+{
+    std::vector<std::string> reads;
+    int error = 0;
+    TKD_FAKE_ON(tkd_zaz_error_type, [&](void*) {
+        reads.push_back("type");
+        return uint32_t(5);
+    });
+    TKD_FAKE_ON(tkd_zaz_error_code, [&](void*) {
+        reads.push_back("code");
+        return int32_t(12);
+    });
+    TKD_FAKE_ON(tkd_zaz_error_message, [&](void*) {
+        reads.push_back("message");
+        return view("low balance");
+    });
+    auto r = ZazAPIWalletLoad::create(*ctx);
+    auto* h = r->handle();
+    r->startRequest([] {}, [](const ZazError&) {});
+    apiFail(h, TKDFake::Handle{&error});
+    EXPECT_EQ(reads, (std::vector<std::string>{"type", "code", "message"}));
+}
+
 TEST_F(ApiRequests, ObjectNotFoundIsServiceCodeThree)
 {
     EXPECT_TRUE(ZazError(4, 3, "").isObjectNotFound());

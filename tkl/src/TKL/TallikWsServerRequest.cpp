@@ -50,7 +50,8 @@ void TallikWsServerRequest::setAuthorization()
 
 void TallikWsServerRequest::start(OnSuccess onSuccess, OnError onError)
 {
-    m_invalidTokenRetries = 0;
+    // The invalid-token count runs from the last success, across starts: a token that one refresh
+    // did not mend is not refreshed again for this request until it has succeeded once.
     const uint64_t generation = ++m_generation;
     setAuthorization();
     Signal::Ptr waiter = waiterOf(m_ctx);

@@ -134,11 +134,21 @@ TEST_F(TklTest, InvalidTokenRefreshesOnceThenReports)
     EXPECT_EQ(out.errors[0].code, 401);
     EXPECT_EQ(refreshAsks, 1);
 
-    // A new start gets its own retry.
+    // Started again before any success: the next invalid token is reported at once.
     start(r, out);
     http().sent[2]->answer(401, R"({"error":"invalid_grant"})", {}, "Unauthorized");
+    EXPECT_EQ(refreshAsks, 1);
+    ASSERT_EQ(out.errors.size(), 2u);
+    EXPECT_EQ(out.errors[1].code, 401);
+
+    // A success ends the count: the next invalid token gets its refresh again.
+    start(r, out);
+    http().sent[3]->answer(200, R"({"retcode":0})");
+    EXPECT_EQ(out.successes, 1);
+    start(r, out);
+    http().sent[4]->answer(401, R"({"error":"invalid_token"})", {}, "Unauthorized");
     EXPECT_EQ(refreshAsks, 2);
-    EXPECT_EQ(out.errors.size(), 1u);
+    EXPECT_EQ(out.errors.size(), 2u);
 }
 
 // The refusal of the old token arrives once a renewal has stored a new one (the request was on its

@@ -32,7 +32,7 @@ FlowMenuChooseWorkingHours::FlowMenuChooseWorkingHours(TKD::UiContext& ctx, Resu
       m_reference(std::move(reference)),
       m_copy(m_reference ? m_reference->clone() : IvrDirectionsExtension::empty()),
       m_days(FlowWorkingHours::daysOf(m_copy)),
-      m_is24h(ctx.main.is24HourFormat() != 0)
+      m_is24h(ctx.main.is24HourFormat() == 1)
 {}
 
 FlowMenuChooseWorkingHours::~FlowMenuChooseWorkingHours()

@@ -441,11 +441,14 @@ std::optional<ZazChatUser> ZazChat::memberUser(tkd_zaz_chm* member) const
     const tkd_zaz_MemberInfo info = m_ctx.zaz.chm_info(member);
     ZazChatUser u;
     u.uid = info.userId;
-    u.user = std::make_shared<ZazUser>(m_ctx, info.user);
-    if (info.user)
-        u.name = Tkd::str(m_ctx.zaz.user_info(info.user).name);
-    else if (info.userId == 0)
+    // The member's user over its handle and id, loaded (name, avatar, flags, presence).
+    u.user = std::make_shared<ZazUser>(m_ctx, info.user, info.userId);
+    if (info.user) {
+        u.user->load();
+        u.name = u.user->name();
+    } else if (info.userId == 0) {
         u.name = assistantName(m_ctx);
+    }
     return u;
 }
 
@@ -483,7 +486,10 @@ const std::vector<ZazChatUser>& ZazChat::displayUsers()
     if (!m_handle) return m_displayUsers;
     if (!m_displayUsers.empty()) {
         for (ZazChatUser& u : m_displayUsers)
-            if (u.user && u.user->handle()) u.name = Tkd::str(m_ctx.zaz.user_info(u.user->handle()).name);
+            if (u.user && u.user->handle()) {
+                u.user->load();
+                u.name = u.user->name();
+            }
         return m_displayUsers;
     }
     const uint64_t me = myUID();

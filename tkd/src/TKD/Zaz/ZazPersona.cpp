@@ -33,7 +33,8 @@ tkd_zaz_user* ZazPersona::userImpl() const
 
 std::shared_ptr<ZazUser> ZazPersona::user() const
 {
-    return std::make_shared<ZazUser>(*m_ctx, userImpl());
+    // The persona's own user carries the persona's user id (0, the empty user, for the empty persona).
+    return std::make_shared<ZazUser>(*m_ctx, userImpl(), m_uid);
 }
 
 std::shared_ptr<ZazContact> ZazPersona::contact() const

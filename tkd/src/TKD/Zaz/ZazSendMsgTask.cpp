@@ -203,13 +203,13 @@ void ZazSendMsgTask::_prepareUrls()
     if (links && links->pending == 0 && m_waiting.empty() && links->ready) finishUrls();
 }
 
-void ZazSendMsgTask::settle(const QString& number, uint64_t uid)
+void ZazSendMsgTask::settle(const QString& number, uint64_t uid, bool byContact)
 {
     if (!m_waiting.erase(number)) return;
     ZazChatHooks& hooks = m_ctx.single<ZazChatHooks>();
-    if (uid != 0) {
-        const auto contact = hooks.contactForUser ? hooks.contactForUser(uid) : std::nullopt;
-        links->resolve(number, uid, contact ? contact->name : QString());
+    const auto contact = uid != 0 && hooks.contactForUser ? hooks.contactForUser(uid) : std::nullopt;
+    if (uid != 0 && (contact || !byContact)) {
+        links->resolve(number, contact && byContact ? contact->uid : uid, contact ? contact->name : QString());
     } else {
         m_ctx.log.warning("Can't find user with number " +
                           QString::fromStdString(Log::maskedNumber(number.toStdString())));
@@ -248,7 +248,7 @@ void ZazSendMsgTask::finishUrls()
 void ZazSendMsgTask::onNLEntryUpdate(UiContext& ctx, const QString& number, uint64_t uid)
 {
     for (const auto& task : ctx.single<ZazSendLookupWaiters>().live())
-        if (task->links && task->links->linksOf(number)) task->settle(number, uid);
+        if (task->links && task->links->linksOf(number)) task->settle(number, uid, true);
 }
 
 void ZazSendMsgTask::onClientDisconnected(UiContext& ctx)

@@ -68,8 +68,9 @@ private:
     void prepareContact(size_t index, bool textWasEmpty, std::shared_ptr<nlohmann::ordered_json> contacts,
                         std::function<void()> next);
     void _prepareUrls();
-    // Number settled: uid (0: no user); the last one writes the metadata and calls ready.
-    void settle(const QString& number, uint64_t uid);
+    // Number settled: uid (0: no user); the last one writes the metadata and calls ready. With
+    // byContact (a late lookup answer) the user counts only through a contact that carries its id.
+    void settle(const QString& number, uint64_t uid, bool byContact = false);
     void finishUrls();
     void stopWaiting();
 

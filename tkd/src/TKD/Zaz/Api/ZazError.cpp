@@ -17,8 +17,10 @@ int32_t ZazError::mapType(uint32_t nativeType)
 
 ZazError ZazError::fromNative(UiContext& ctx, tkd_zaz_error* error)
 {
-    return ZazError(mapType(ctx.zaz.error_type(error)), ctx.zaz.error_code(error),
-                    Tkd::str(ctx.zaz.error_message(error)));
+    // Read in this order: the arguments of one call would be evaluated in any.
+    const int32_t type = mapType(ctx.zaz.error_type(error));
+    const int32_t code = ctx.zaz.error_code(error);
+    return ZazError(type, code, Tkd::str(ctx.zaz.error_message(error)));
 }
 
 } // namespace TKD::Zaz::Api
