@@ -448,6 +448,7 @@ TEST_F(FileAppConfigTest, AFailedWriteIsToldOnceAndTheNextChangeWritesItAll)
     EXPECT_NE(told[0].store.find("Tallik.json"), std::string::npos);
     EXPECT_EQ(told[0].error, ENOSPC);
     ASSERT_EQ(faults.faults().size(), 1u);
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Fail write config file: [" + config.path() + "] for write"));
 
     Utils::SafeFile::failWritesUnder({}, 0);
     TKE::NotificationsSection n;
@@ -459,6 +460,22 @@ TEST_F(FileAppConfigTest, AFailedWriteIsToldOnceAndTheNextChangeWritesItAll)
     EXPECT_NE(text.find("a-token"), std::string::npos);
     EXPECT_TRUE(faults.faults().empty());
     faults.setListener(nullptr);
+}
+
+TEST_F(FileAppConfigTest, AFileThatCannotBeOpenedForWritingIsLoggedAsSuch)
+{
+    const std::string gone = dir.path + "/gone";
+    ASSERT_TRUE(std::filesystem::create_directory(gone));
+    TKE::FileAppConfig config(gone);
+    config.load();
+    std::filesystem::remove_all(gone);
+    TKE::IdentitySection id;
+    config.loadSection(id);
+    id.subscription_id = "78";
+    storeAndWait(config, id);
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Can't open config file: [" + config.path() + "] for write"));
+    EXPECT_FALSE(LogCapture::get().has(Log::FLT, "Fail write config file"));
+    Utils::WriteFaults::instance().clear();
 }
 
 TEST_F(FileAppConfigTest, NoAnsweringStoreMeansTheFile)
