@@ -41,8 +41,8 @@ std::vector<std::string> g_requests;
 
 void onRequest(uint32_t code, uint32_t requestId, uint32_t senderId, const char* payload, int32_t length)
 {
-    g_requests.push_back(std::to_string(code) + " " + std::to_string(requestId) + " " + std::to_string(senderId) +
-                         " " + std::string(payload, static_cast<size_t>(length)));
+    g_requests.push_back(std::to_string(code) + " " + std::to_string(requestId) + " " + std::to_string(senderId) + " " +
+                         std::string(payload, static_cast<size_t>(length)));
 }
 
 } // namespace

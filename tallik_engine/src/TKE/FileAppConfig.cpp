@@ -140,8 +140,8 @@ void FileAppConfig::load()
                 if (!parser.parse(text)) LOG_WRN("TKE:: config file [%s] is empty", m_path.c_str());
             } catch (const std::exception&) {
                 // The parser's message quotes the text, which may hold tokens: log the offset only.
-                LOG_FLT("TKE:: config file [%s] is damaged near byte %u, the sections read before stay", m_path.c_str(),
-                        parser.position());
+                LOG_PNC("Failed load JSON config: [%s] is damaged near byte %u, the sections read before stay",
+                        m_path.c_str(), parser.position());
                 damaged = true;
             }
         }
