@@ -620,8 +620,9 @@ bool DesktopApplication::hideWindow(uint32_t id)
         // The first time, the tray says where the program went.
         showTrayHintOnce();
     }
-    // The native hide runs in a later main-thread task, outside the channel's call.
-    postToMain([w] { w->hide(); });
+    // The native hide runs in a later main-thread task, outside the channel's call; the window's UI
+    // then hears "hide".
+    w->postHide();
     return true;
 }
 

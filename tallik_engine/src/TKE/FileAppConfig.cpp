@@ -140,8 +140,8 @@ void FileAppConfig::load()
                 if (!parser.parse(text)) LOG_WRN("TKE:: config file [%s] is empty", m_path.c_str());
             } catch (const std::exception&) {
                 // The parser's message quotes the text, which may hold tokens: log the offset only.
-                LOG_FLT("TKE:: config file [%s] is damaged near byte %u, the sections read before stay", m_path.c_str(),
-                        parser.position());
+                LOG_PNC("Failed load JSON config: [%s] is damaged near byte %u, the sections read before stay",
+                        m_path.c_str(), parser.position());
                 damaged = true;
             }
         }
@@ -266,10 +266,16 @@ std::string FileAppConfig::storeName() const
 
 bool FileAppConfig::writeFile(const std::string& text)
 {
-    int err = 0;
-    if (!Utils::SafeFile::writeAll(m_path, text, S_IRUSR | S_IWUSR, err)) {
-        LOG_FLT("TKE:: config file [%s] not written: %s", m_path.c_str(), std::strerror(err));
+    Utils::SafeFile file(m_path);
+    if (!file.create() || ::fchmod(file.fd(), S_IRUSR | S_IWUSR) != 0) {
+        const int err = file.error() ? file.error() : errno;
+        LOG_FLT("Can't open config file: [%s] for write", m_path.c_str());
         Utils::WriteFaults::instance().failed(storeName(), err);
+        return false;
+    }
+    if (!file.write(text.data(), text.size()) || !file.commit()) {
+        LOG_FLT("Fail write config file: [%s] for write", m_path.c_str());
+        Utils::WriteFaults::instance().failed(storeName(), file.error());
         return false;
     }
     Utils::WriteFaults::instance().written(storeName());

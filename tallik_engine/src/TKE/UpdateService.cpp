@@ -206,16 +206,7 @@ void UpdateService::check()
     }
     ASIO::EventLoop* l = loop();
     if (!l) return;
-    Application* app = Application::instance();
-    std::string systemVersion = Application::osVersion().toString();
-    std::string buildVersion = app ? app->version.toString() : Utils::Version().toString();
-    uint64_t uid = m_options.sessionUid ? m_options.sessionUid() : 0;
-    std::string url = m_options.configURL;
-    Utils::appendFormat(url,
-                        "?system_version=%s&build_version=%s&system_platform=%s&query_action=check_update"
-                        "&subscription_id=%llu",
-                        systemVersion.c_str(), buildVersion.c_str(), "win", static_cast<unsigned long long>(uid));
-
+    const std::string url = checkURL();
     auto request = makeRef<CheckUpdateRequest>(this, *l);
     request->setIOTimeout(m_options.checkTimeoutSec);
     m_check = request;
@@ -228,6 +219,24 @@ void UpdateService::check()
         request->service = nullptr;
         releaseCheck();
     }
+}
+
+std::string UpdateService::checkURL() const
+{
+    Application* app = Application::instance();
+    std::string systemVersion = Application::osVersion().toString();
+    std::string buildVersion = app ? app->version.toString() : Utils::Version().toString();
+    uint64_t uid = 0;
+    if (m_options.sessionUid)
+        uid = m_options.sessionUid();
+    else if (app && app->currentSession())
+        uid = app->currentSession()->uid();
+    std::string url = m_options.configURL;
+    Utils::appendFormat(url,
+                        "?system_version=%s&build_version=%s&system_platform=%s&query_action=check_update"
+                        "&subscription_id=%llu",
+                        systemVersion.c_str(), buildVersion.c_str(), "win", static_cast<unsigned long long>(uid));
+    return url;
 }
 
 void UpdateService::releaseCheck()

@@ -35,7 +35,8 @@ public:
         uint32_t downloadRetryDelayMs = 1000;
         // Loop of the check and the download; null: the engine thread.
         ASIO::EventLoop* loop = nullptr;
-        // The current session's subscription id (0 without one); null: 0.
+        // The current session's subscription id (0 without one); null: the application's current
+        // session's.
         std::function<uint64_t()> sessionUid;
         // Starts the verified installer; a non-empty error text means it failed. Null: the
         // application's startUpdate.
@@ -89,6 +90,9 @@ public:
     // Engine thread.
     void check();
     void startDownload(bool stable);
+    // The check's URL: the configuration endpoint with the system and build versions, the platform
+    // and the current session's subscription id.
+    std::string checkURL() const;
 
     const Options& options() const noexcept { return m_options; }
 

@@ -117,8 +117,8 @@ TEST_F(FileAppConfigTest, FirstLoadMakesADeviceIdAndTheFirstSaveWritesIt)
     LogCapture::get().clear();
     TKE::FileAppConfig again(dir.path);
     again.load();
-    EXPECT_TRUE(LogCapture::get().has(
-        Log::EVT, "Load config file [" + again.path() + "] (" + std::to_string(text.size()) + " bytes)..."));
+    EXPECT_TRUE(LogCapture::get().has(Log::EVT, "Load config file [" + again.path() + "] (" +
+                                                    std::to_string(text.size()) + " bytes)..."));
     EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Use loaded device id [" + id.device_id + "]"));
     EXPECT_FALSE(LogCapture::get().has(Log::DBG, "Generate new device id"));
     TKE::IdentitySection id2;
@@ -323,7 +323,9 @@ TEST_F(FileAppConfigTest, DamagedFileIsNotQuotedInTheLog)
     writeFile(dir.file("Tallik.json"), "{\"identity\": {\"ws_token\": \"very-secret-token\" \"x\"}}");
     TKE::FileAppConfig config(dir.path);
     config.load();
-    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "is damaged near byte"));
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC,
+                                      "Failed load JSON config: [" + config.path() + "] is damaged near byte"));
+    EXPECT_EQ(LogCapture::get().count(Log::PNC, "very-secret"), 0u);
     EXPECT_EQ(LogCapture::get().count(Log::FLT, "very-secret"), 0u);
     EXPECT_EQ(LogCapture::get().count(Log::WRN, "very-secret"), 0u);
 }
@@ -338,7 +340,8 @@ TEST_F(FileAppConfigTest, DamagedFileIsKeptBesideTheRewrittenOne)
     for (int i = 0; i < 600; ++i) noise += char((i * 37 + 11) & 0xff);
     const Case cases[] = {
         {"random_bytes", noise},
-        {"cut_in_a_section", "{\"identity\": {\"subscription_id\": \"42\"}, \"hardware\": {\"audio_input_device\": \"mic"},
+        {"cut_in_a_section",
+         "{\"identity\": {\"subscription_id\": \"42\"}, \"hardware\": {\"audio_input_device\": \"mic"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,6 +451,7 @@ TEST_F(FileAppConfigTest, AFailedWriteIsToldOnceAndTheNextChangeWritesItAll)
     EXPECT_NE(told[0].store.find("Tallik.json"), std::string::npos);
     EXPECT_EQ(told[0].error, ENOSPC);
     ASSERT_EQ(faults.faults().size(), 1u);
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Fail write config file: [" + config.path() + "] for write"));
 
     Utils::SafeFile::failWritesUnder({}, 0);
     TKE::NotificationsSection n;
@@ -459,6 +463,22 @@ TEST_F(FileAppConfigTest, AFailedWriteIsToldOnceAndTheNextChangeWritesItAll)
     EXPECT_NE(text.find("a-token"), std::string::npos);
     EXPECT_TRUE(faults.faults().empty());
     faults.setListener(nullptr);
+}
+
+TEST_F(FileAppConfigTest, AFileThatCannotBeOpenedForWritingIsLoggedAsSuch)
+{
+    const std::string gone = dir.path + "/gone";
+    ASSERT_TRUE(std::filesystem::create_directory(gone));
+    TKE::FileAppConfig config(gone);
+    config.load();
+    std::filesystem::remove_all(gone);
+    TKE::IdentitySection id;
+    config.loadSection(id);
+    id.subscription_id = "78";
+    storeAndWait(config, id);
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Can't open config file: [" + config.path() + "] for write"));
+    EXPECT_FALSE(LogCapture::get().has(Log::FLT, "Fail write config file"));
+    Utils::WriteFaults::instance().clear();
 }
 
 TEST_F(FileAppConfigTest, NoAnsweringStoreMeansTheFile)

@@ -273,9 +273,9 @@ TEST_F(Fixture, StaleServerClockIsFetchedAgain)
     }
 }
 
-TEST_F(Fixture, ServerTimeWithoutTimeFailsLiveWaitersAfterRetries)
+TEST_F(Fixture, ServerTimeWithoutTimeFailsEveryWaiterAfterRetries)
 {
-    // Both requests wait for the server time; a cancelled one gets no outcome when the fetch fails.
+    // Both requests wait for the server time; a cancelled one gets the failure too.
     for (bool cancelFirst : {false, true}) {
         SCOPED_TRACE(cancelFirst ? "first cancelled" : "none cancelled");
         env->onLoop([] { Request::resetStateForTests(); });
@@ -295,9 +295,9 @@ TEST_F(Fixture, ServerTimeWithoutTimeFailsLiveWaitersAfterRetries)
         ASSERT_TRUE(env->pump([&] { return rb->done(); }));
         env->queue->runAll();
         EXPECT_EQ(server->count(), 4u);
-        EXPECT_EQ(ra->done(), !cancelFirst);
+        EXPECT_TRUE(ra->done());
         for (auto* rec : {ra.get(), rb.get()}) {
-            if (!rec->done()) continue;
+            ASSERT_TRUE(rec->done());
             EXPECT_EQ(rec->error.type, TKE::REST::StatusFailure);
             EXPECT_EQ(rec->error.code, 200);
             EXPECT_EQ(rec->error.description, "Fail get server time");

@@ -3,7 +3,9 @@
 #include "AppTestUtil/EngineTestUtil.h"
 #include "TKE/UpdateService.h"
 
+#include "TKE/Application.h"
 #include "TKE/Settings.h"
+#include "TKE/UI/UserSessionBase.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,40 @@
 using TestUtil::TempDir;
 
 namespace {
+
+class SignedIn : public TKE::UI::UserSessionBase {
+public:
+    bool hasClient() const override { return true; }
+    void openChatByUCID(Utils::StrSlice) override {}
+    std::string ownDisplayName() const override { return {}; }
+    std::string ownEmail() const override { return {}; }
+    uint64_t uid() const noexcept override { return 9007199254740993ull; }
+};
+
+class QuietApp : public TKE::Application {
+public:
+    TKE::UIQueue::Ptr createUIQueue() override { return TKE::UIQueue::Ptr::adopt(new TestUtil::CountingQueue()); }
+    std::unique_ptr<TKE::AppConfig> createConfig() override { return std::make_unique<TestUtil::MemConfig>(); }
+    void postToMain(TKE::UIQueue::Task task) override { task(); }
+};
+
+TEST(UpdateServiceCheck, TheQueryNamesTheCurrentSessionsSubscriptionOrZero)
+{
+    QuietApp app;
+    app.version = Utils::Version(6, 2, 17);
+    TKE::Application::osVersion() = Utils::Version(10, 0, 19045);
+    TKE::UpdateService::Options o;
+    o.configURL = "https://cfg.example/config";
+    TKE::UpdateService service(o);
+    const std::string query = "https://cfg.example/config?system_version=10.0.19045&build_version=6.2.17"
+                              "&system_platform=win&query_action=check_update&subscription_id=";
+    EXPECT_EQ(service.checkURL(), query + "0");
+    app.setUserSession(TKE::UI::UserSessionBase::Ptr::adopt(new SignedIn()));
+    EXPECT_EQ(service.checkURL(), query + "9007199254740993");
+    app.unsetUserSession(app.currentSession().get());
+    EXPECT_EQ(service.checkURL(), query + "0");
+    TKE::Application::osVersion() = Utils::Version();
+}
 
 TEST(UpdateServiceNames, OnlyBareFileNamesAreAccepted)
 {

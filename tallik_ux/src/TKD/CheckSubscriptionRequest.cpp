@@ -9,7 +9,7 @@
 
 namespace TKD {
 
-CheckSubscriptionRequest::CheckSubscriptionRequest() : ApiRequest("CheckSubscriptionRequest") {}
+CheckSubscriptionRequest::CheckSubscriptionRequest() : ApiRequest("CheckSubscription") {}
 
 CheckSubscriptionRequest::~CheckSubscriptionRequest() = default;
 

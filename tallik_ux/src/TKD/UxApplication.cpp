@@ -4,9 +4,11 @@
 #include "Log/Log.h"
 #include "TKD/CheckSubscriptionRequest.h"
 #include "TKD/UxAppConfig.h"
+#include "TKD/UxMainWindowHook.h"
 #include "TKD/UxQueue.h"
 #include "TKD/UxSettings.h"
 #include "TKD/UxWindow.h"
+#include "TKE/Conf/LinkCallStarter.h"
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/SecretServiceStore.h"
 #include "TKE/Settings.h"
@@ -15,12 +17,24 @@
 
 namespace TKD {
 
+namespace {
+// What the engine's link tasks reach: the main window and the start of a call session.
+UxMainWindowHook g_mainWindowHook;
+TKE::Conf::LinkCallStarter g_callStarter;
+} // namespace
+
 UxApplication::UxApplication(UxChannel::Ptr mainChannel) : m_mainChannel(std::move(mainChannel))
 {
     fillInfo();
+    TKE::Hooks::MainWindow::setInstance(&g_mainWindowHook);
+    TKE::Hooks::CallStarter::setInstance(&g_callStarter);
 }
 
-UxApplication::~UxApplication() = default;
+UxApplication::~UxApplication()
+{
+    TKE::Hooks::CallStarter::setInstance(nullptr);
+    TKE::Hooks::MainWindow::setInstance(nullptr);
+}
 
 UxApplication* UxApplication::instance() noexcept
 {

@@ -84,7 +84,9 @@ void UxDownloader::onDownloadStateChanged(uint32_t previous)
     m_state.exchange(downloadState, std::memory_order_acq_rel);
     if (!m_queue) return;
     Ptr self(this);
-    m_queue->post([self] { self->m_link.call(&Callbacks::onChanged); });
+    m_queue->post([self] {
+        if (TKE::Application::isRunning()) self->m_link.call(&Callbacks::onChanged);
+    });
 }
 
 void UxDownloader::onProgress(uint64_t bytes)

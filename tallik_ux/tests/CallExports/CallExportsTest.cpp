@@ -9,6 +9,7 @@
 #include "TKE/Conf/CallSession.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/MediaSettings.h"
+#include "TKE/UI/StartCallTask.h"
 #include "TKE/UIQueue.h"
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/UxTestApp.h"
@@ -44,9 +45,11 @@ void onState(int32_t index)
 {
     g_events.push_back("state " + std::to_string(index));
 }
-void onNewCall(int32_t index, uint32_t, tkd_csb*)
+tkd_csb* g_announced = nullptr;
+void onNewCall(int32_t index, uint32_t, tkd_csb* bridge)
 {
     g_events.push_back("new call " + std::to_string(index));
+    g_announced = bridge;
 }
 
 std::string text(tkd_EString v)
@@ -159,6 +162,46 @@ TEST_F(CallExportsTest, OutgoingStartThroughTheListMovesThePeerStrings)
     tkd_csl_destroy(list);
     run();
     for (tkd_string* s : strings) tkd_destroyStdString(s);
+}
+
+TEST_F(CallExportsTest, ACallALinkAsksForStartsASessionThatTheCallListsAnnounce)
+{
+    tkd_csl* list = tkd_csl_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    tkd_csl_UxLink listLink{};
+    listLink.index = 3;
+    listLink.onNewCall = onNewCall;
+    tkd_csl_setLink(list, &listLink);
+    run();
+
+    // The interface's application gives the engine its call starter.
+    UxTest::TestApp app;
+    TKE::Hooks::CallStarter* starter = TKE::Hooks::CallStarter::instance();
+    ASSERT_NE(starter, nullptr);
+    TKE::UI::UserSessionBase::OwnProfile own;
+    own.uid = 42;
+    own.number = "+100";
+    own.avatar = "me.png";
+    const TKE::Hooks::CallStarter::Call call = TKE::UI::StartCallTask::buildCall(nullptr, own, "ac:555", 7, true);
+    tasks.push_back([starter, call] { starter->startSession(call); });
+    g_announced = nullptr;
+    run();
+
+    ASSERT_EQ(std::count(g_events.begin(), g_events.end(), "new call 3"), 1);
+    ASSERT_NE(g_announced, nullptr);
+    run();
+    const tkd_csb_CallPeerInfo remote = tkd_csb_peerInfo(g_announced);
+    EXPECT_EQ(remote.uid, 7u);
+    EXPECT_EQ(text(remote.numberDisplay), "") << "an address is not shown as a number";
+    EXPECT_EQ(text(remote.numberValue), "ac:555");
+    const tkd_csb_CallPeerInfo local = tkd_csb_localInfo(g_announced);
+    EXPECT_EQ(local.uid, 42u);
+    EXPECT_EQ(text(local.numberDisplay), "+100");
+    EXPECT_EQ(text(local.numberValue), "+100");
+    EXPECT_EQ(text(local.avatar), "me.png");
+    EXPECT_NE(tkd_csb_sessionId(g_announced), 0u);
+
+    tkd_csl_destroy(list);
+    run();
 }
 
 void onStopped(int32_t index)

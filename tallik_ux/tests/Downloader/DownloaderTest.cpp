@@ -164,6 +164,20 @@ TEST_F(Downloader, DestroyDuringADownloadCallsNoCallbackAndLeavesNoFile)
     EXPECT_EQ(callCount(), before);
 }
 
+TEST_F(Downloader, AStateChangeAfterTheStopBeganReachesNoCallback)
+{
+    const std::string path = std::string(DevService::Content::Media::kPrefix) + "late.mp3";
+    tkd_dnl* d = create(5);
+    start(d, url(path + "?size=10"));
+    // The callbacks are queued while the application runs and drained after its stop began.
+    ASSERT_TRUE(pumpMainUntil([&] { return tkd_dnl_status(d).state == 200; }));
+    TKE::Application::setRunningForTests(false);
+    tkd_runAll(queue);
+    EXPECT_EQ(callCount(), 0u) << "the stop has begun";
+    TKE::Application::resetRunningForTests();
+    tkd_dnl_destroy(d);
+}
+
 TEST_F(Downloader, URLsTheRulesRefuseFailWithoutAFile)
 {
     const std::string path = std::string(DevService::Content::Media::kPrefix) + "rules.mp3";

@@ -525,6 +525,7 @@ TEST_F(WebRequests, RestrictionCheckSendsCodeFiveToWindowOneOnlyForARestriction)
     makeRef<ObservedCheck>()->start();
     ASSERT_TRUE(waitLine("request 5 0 0 warning"));
     EXPECT_TRUE(UxTest::LogCapture::get().has(Log::WRN, "Fraud detected is [warning] for current subscription"));
+    EXPECT_STREQ(makeRef<ObservedCheck>()->name, "CheckSubscription") << "its name in the request's log lines";
 }
 
 } // namespace

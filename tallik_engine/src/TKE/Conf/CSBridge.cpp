@@ -317,13 +317,7 @@ void CSBridge::startOutgoing(const StartCallInfo& start)
     m_state.phoneCallFlags |= PhoneFlags::connected;
     if (start.isMeeting) m_state.sessionFlags |= SessionFlags::meetingCall;
     Ptr self(this);
-    toEngine([self, start] {
-        CallSession::Ptr s = CallSession::Ptr::adopt(new CallSession(0, &start.info));
-        s->setStartInfo(start);
-        s->addBridge(self.get());
-        CSMap::registerSession(s.get());
-        s->start(start.info.local.numberValue, start.number, start.isMeeting, start.withVideo);
-    });
+    toEngine([self, start] { CallSession::startOutgoing(start, self.get()); });
 }
 
 void CSBridge::destroy()

@@ -327,6 +327,16 @@ void CallSession::setStartInfo(const StartCallInfo& start)
     m_info.direction = CallInfo::Outgoing;
 }
 
+CallSession::Ptr CallSession::startOutgoing(const StartCallInfo& start, CSBridge* bridge)
+{
+    Ptr s = Ptr::adopt(new CallSession(0, &start.info));
+    s->setStartInfo(start);
+    if (bridge) s->addBridge(bridge);
+    CSMap::registerSession(s.get());
+    s->start(start.info.local.numberValue, start.number, start.isMeeting, start.withVideo);
+    return s;
+}
+
 void CallSession::start(const std::string& from, const std::string& to, bool isMeeting, bool withVideo)
 {
     if (isMeeting) {

@@ -33,6 +33,8 @@ public:
     void attachPhoneCall(ZAZ::UI::PhoneCall* call);
     void setStartInfo(const StartCallInfo& start);
     void start(const std::string& from, const std::string& to, bool isMeeting, bool withVideo);
+    // A new session of an outgoing call, given to bridge (when set), registered and started.
+    static Ptr startOutgoing(const StartCallInfo& start, CSBridge* bridge = nullptr);
     void addBridge(CSBridge* bridge);
     void removeBridge(CSBridge* bridge);
 

@@ -348,9 +348,8 @@ void Request::onServerTimeFailed(FailureType type, int32_t code, const std::stri
     Shared& s = shared();
     s.serverTimeRequested = false;
     auto waiters = std::exchange(s.timeWaiters, {});
-    for (auto& [request, target] : waiters) {
-        if (request->isAlive()) request->reportFailure(type, code, description, std::string());
-    }
+    // Every waiter hears of it, a cancelled one too (its delegate may have let go already).
+    for (auto& [request, target] : waiters) request->reportFailure(type, code, description, std::string());
 }
 
 void Request::abort()

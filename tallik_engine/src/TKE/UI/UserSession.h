@@ -79,7 +79,7 @@ public:
     DeviceSessionList* deviceSessions() const noexcept { return m_deviceSessions.get(); }
     int32_t manualOnlineCode() const noexcept { return m_manualOnlineCode; }
     bool activeCall() const noexcept { return m_activeCall; }
-    uint64_t uid() const noexcept { return m_uid; }
+    uint64_t uid() const noexcept override { return m_uid; }
     // The web API's token refresher over the client while this session owns the tokens (the client
     // adapter forwards the client's token hooks to it), or null.
     REST::ClientTokenRefresher* tokenRefresher() const noexcept { return m_refresher.get(); }

@@ -34,6 +34,8 @@ public:
     virtual std::string ownEmail() const = 0;
     // UI thread; the base knows nothing of the user.
     virtual OwnProfile ownProfile() const { return {}; }
+    // The signed-in subscription's id, fixed at the session's start (0 before it).
+    virtual uint64_t uid() const noexcept { return 0; }
 };
 
 } // namespace TKE::UI
