@@ -382,6 +382,24 @@ TEST_F(ClientFacades, TheBroadcasterGoesToTheScreenFacadeAndRefusedSessionsAreFo
     EXPECT_EQ(sessions.count(89), 1u);
 }
 
+TEST_F(ClientFacades, AMemberThatSetsItsScreenSharingAsPresenterBecomesTheBroadcaster)
+{
+    client->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    start();
+    answer();
+    auto c = ch();
+    const std::string join = "NOTIFY-JOIN 89 audio None 0 Speaker False False False False \"N\" 1 False 0 0 0 0 0 0 "
+                             "0 0 False 0\nNOTIFY-ENDOFJOINING\n";
+    qv::SIPEngine::instance()->post([c, join] { c->onRTMessage(join); });
+    ASSERT_TRUE(pumpUntil([&] { return client->session()->getController().getSessions().count(89) > 0; }));
+    EXPECT_EQ(log.count("broadcaster 89 0"), 0u) << "audio alone broadcasts nothing";
+    // Screen sharing without the presenter mark is no broadcast; with it, the member broadcasts.
+    const std::string set = "NOTIFY-SET_MEDIA 89 audio,screensharing\nNOTIFY-SET_MEDIA 89 audio,screensharing:p\n";
+    qv::SIPEngine::instance()->post([c, set] { c->onRTMessage(set); });
+    ASSERT_TRUE(logged("broadcaster 89 0"));
+    EXPECT_EQ(log.count("broadcaster 89 0"), 1u);
+}
+
 TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWantsThem)
 {
     auto& loop = voiptest::serviceLoop();
