@@ -92,6 +92,13 @@ void MediaDispatcher::addEngine(int32_t type, MediaEngine::Ptr engine)
             }
             d.m_engines.emplace(type, engine);
         }
+        if (type == MediaParams::Audio)
+            if (auto voice = std::dynamic_pointer_cast<VoiceControl>(engine)) {
+                std::weak_ptr<MediaDispatcher> weak = d.weak_from_this();
+                voice->setAloneReport([weak](bool leftAlone) {
+                    if (auto self = weak.lock()) self->onAloneTimeout(leftAlone);
+                });
+            }
         if (type == MediaParams::Audio && !d.m_timer && !d.m_stopped) d.startLevelTimer();
         if (type == MediaParams::Video) {
             VideoEngine::Settings settings;
@@ -178,6 +185,14 @@ void MediaDispatcher::startLevelTimer()
     });
 }
 
+void MediaDispatcher::onAloneTimeout(bool leftAlone)
+{
+    post([leftAlone](MediaDispatcher& d) {
+        if (!std::dynamic_pointer_cast<VoiceControl>(d.getEngine(1))) return;
+        if (const std::shared_ptr<VoIPSession> session = d.m_session) session->onAloneTimeout(leftAlone);
+    });
+}
+
 void MediaDispatcher::stopLevelTimer()
 {
     if (!m_timer) return;
@@ -202,6 +217,17 @@ void MediaDispatcher::setupVoice(const MediaEndpoint& remote, int32_t codec)
             settings.sessionId = sessionId.value();
             settings.codec = codec;
             settings.serverMute = d.m_serverMute;
+            // The watches and switches of the client's audio facade (their defaults without one).
+            const std::shared_ptr<VoIPSession> session = d.m_session;
+            VoIPClient* client = session ? session->getVoIPClient() : nullptr;
+            if (const AudioFacade* audio = client ? client->getAudioEngine() : nullptr) {
+                settings.aloneCheck = audio->isAloneCheckEnabled();
+                settings.aloneTimeout = audio->getAloneTimeout();
+                settings.leftAloneCheck = audio->isLeftAloneCheckEnabled();
+                settings.leftAloneTimeout = audio->getLeftAloneTimeout();
+                settings.playoutEnabled = audio->isPlayoutEnabled();
+                settings.recordingEnabled = audio->isRecordingEnabled();
+            }
             voice->setup(settings);
         } catch (const std::exception& e) {
             LOG_FLT("MediaDispatcher voice setup failed: %s", e.what());

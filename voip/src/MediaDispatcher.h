@@ -57,6 +57,8 @@ public:
     void stopEngines();
     MediaEngine::Ptr getEngine(int32_t type) const override;
     void setLevelsReport(LevelsReport report);
+    // The voice channel's alone report (posted): to the audio facade of the session's client.
+    void onAloneTimeout(bool leftAlone);
 
     // MediaControl
     void setupVoice(const MediaEndpoint& remote, int32_t codec) override;

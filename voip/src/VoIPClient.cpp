@@ -404,6 +404,13 @@ void VoIPClientImpl::broadcasterIfHere(uint32_t p)
         m_screen->onBroadcasterChanged(p, m_subconference);
 }
 
+void VoIPClientImpl::onMediaSet(uint32_t p, const std::string& list)
+{
+    const MediaList media = parseMediaList(list);
+    auto screen = media.find(2);
+    if (screen != media.end() && screen->second) broadcasterIfHere(p);
+}
+
 void VoIPClientImpl::reset()
 {
     if (m_timer) m_timer->stop();
@@ -510,10 +517,12 @@ Utils::Result<void, Error> VoIPClientImpl::onMessage(const Fields& f)
             setServerMute(f[9] == "True");
             m_held = f[12] == "True";
         }
-        const MediaList media = parseMediaList(f[2]);
-        auto screen = media.find(2);
-        if (screen != media.end() && screen->second) broadcasterIfHere(p);
+        onMediaSet(p, f[2]);
         if (p == m_sessionId) reapplyHeld();
+    } else if (k == "NOTIFY-SET_MEDIA" && f.size() >= 3) {
+        const auto p = toU32(f[1]);
+        if (!p) return Utils::Failure(p.error());
+        onMediaSet(*p, f[2]);
     } else if (k == "NOTIFY-BROADCAST-START" && f.size() == 3) {
         const auto p = toU32(f[1]);
         if (!p) return Utils::Failure(p.error());

@@ -56,6 +56,8 @@ public:
     void onSubconferenceChanged(int64_t subconference);
     // p broadcasts when the conference record of p is in the client's sub-conference.
     void broadcasterIfHere(uint32_t p);
+    // The media list of session p (NOTIFY-JOIN, NOTIFY-SET_MEDIA): its screen sharing as presenter broadcasts.
+    void onMediaSet(uint32_t p, const std::string& list);
     bool welcomePrompt() const { return !m_audio || m_audio->isWelcomePromptEnabled(); }
     bool allPrompts() const { return !m_audio || m_audio->isAllPromptsEnabled(); }
 

@@ -214,6 +214,11 @@ void VoIPSession::toAudio(std::function<void(AudioFacade&)> fn)
     });
 }
 
+void VoIPSession::onAloneTimeout(bool leftAlone)
+{
+    toAudio([leftAlone](AudioFacade& a) { a.onAloneTimeout(leftAlone); });
+}
+
 void VoIPSession::onNoiseFeedback(uint16_t flags)
 {
     toAudio([flags](AudioFacade& a) { a.onNoiseSuppressionFeedback(flags); });

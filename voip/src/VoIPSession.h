@@ -69,6 +69,8 @@ public:
     void onCSRCLevels(const std::map<uint32_t, int32_t>& levels);
     // The media dispatcher's reports for the client's audio facade (any thread; posted).
     void onNoiseFeedback(uint16_t flags);
+    // The voice channel's alone report (false: nobody joined, true: everybody left).
+    void onAloneTimeout(bool leftAlone);
     void onAudioLevels(int32_t input, int32_t output);
     void onVolumes(uint32_t microphone, uint32_t speaker);
     // Switched with the audio engine's active speakers.

@@ -1,5 +1,6 @@
 #include "AttachmentsFixture.h"
 
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
@@ -210,6 +211,43 @@ TEST_F(Voicemails, AReadyTranscriptLoadsByMessageIdEvenWithoutAnAudioAddress)
     // Without an address play does nothing.
     view(*i)->onPlay();
     EXPECT_EQ(fake().count("tkd_vmp_play"), 0u);
+}
+
+TEST_F(Voicemails, ALongTranscriptScrollsByTheWheelInItsBoxThenLetsTheHistoryScroll)
+{
+    transcript.clear();
+    for (int line = 1; line <= 30; ++line) transcript += "Line " + std::to_string(line) + " of the message.\n";
+    info.transcriptState = 2;
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 2));
+    Element& row = laidOut(*i, 600);
+    ChatParagraph* text = nullptr;
+    for (auto* p : all<ChatParagraph>(row))
+        if (p->plainText().startsWith("Line 1 ")) text = p;
+    ASSERT_NE(text, nullptr);
+    Element* box = text->parent();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size().height(), VoicemailWidget::kTranscriptMaxHeight);
+    const double range = text->size().height() - VoicemailWidget::kTranscriptMaxHeight;
+    ASSERT_GT(range, 100);
+    const double top = text->rootPos().y();
+
+    Tallik::Chat::Elements::PointerDispatcher pointer;
+    pointer.setRoot(&row);
+    const QPointF inBox = box->rootPos() + QPointF(20, 20);
+    EXPECT_FALSE(pointer.wheel(inBox, 120)) << "at its top the box lets the history scroll up";
+    EXPECT_TRUE(pointer.wheel(inBox, -100));
+    EXPECT_DOUBLE_EQ(text->rootPos().y(), top - 100);
+    EXPECT_TRUE(pointer.wheel(inBox, -10000));
+    EXPECT_DOUBLE_EQ(text->rootPos().y(), top - range) << "no further than the text's end";
+    EXPECT_FALSE(pointer.wheel(inBox, -120)) << "at its end the history scrolls";
+    // A rebuild for the player's next report keeps the place.
+    view(*i)->rebuild();
+    Element& again = laidOut(*i, 600);
+    for (auto* p : all<ChatParagraph>(again))
+        if (p->plainText().startsWith("Line 1 ")) EXPECT_DOUBLE_EQ(p->rootPos().y(), top - range);
+    // Outside the box the row does not take the wheel.
+    pointer.setRoot(&again);
+    EXPECT_FALSE(pointer.wheel(QPointF(5, 5), -120));
 }
 
 TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)

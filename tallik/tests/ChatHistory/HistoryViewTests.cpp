@@ -292,4 +292,28 @@ TEST_F(HistoryViewResizeTest, AResizedViewKeepsTheNewestMessageOnTheBottomAndLay
     }
 }
 
+TEST_F(HistoryViewTest, ARegionOfARowThatScrollsTakesWheelStepsWhileItCanMove)
+{
+    open(40);
+    const HistoryView::Row* under = nullptr;
+    for (const auto& r : view->rows())
+        if (r.element && r.y <= 300 && 300 < r.y + r.height) under = &r;
+    ASSERT_NE(under, nullptr);
+    // The row itself scrolls two steps, then it is at its end.
+    int steps = 0;
+    Tallik::Chat::Elements::Interaction inner;
+    inner.onWheel = [&steps](double) { return ++steps <= 2; };
+    under->element->setInteraction(std::move(inner));
+    const double start = view->position()->pixels();
+    wheel(120);
+    wheel(120);
+    settle();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(view->position()->pixels(), start) << "the history stays while the row scrolls";
+    wheel(120);
+    settle();
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(view->position()->pixels(), start + 120) << "then the history scrolls";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/AvatarElement.h"
+#include "Tallik/Chat/Messages/UserAvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/CallMessage.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
@@ -18,8 +19,12 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "TallikUtils/DateTimeUtils.h"
+#include "TallikUtils/TextUtils.h"
 
+#include "TKD/Zaz/ZazChatHooks.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazMsgQuote.h"
 
 using namespace ChatItems;
@@ -275,6 +280,65 @@ TEST_F(ItemBubbles, ASendersHistoryAvatarHasTheGroundOfTheirAvatarElsewhere)
                   ground([&](QPainter& p) { Tallik::Widgets::Avatar2::paintDefault(ctx(), p, {}, info, 40, 40); }))
             << "user " << uid;
     }
+}
+
+TEST_F(ItemBubbles, HistoryAvatarsAreTheUsersTilesWithTheirPictures)
+{
+    // Users 2 and 3 are known to the chat owner's users list, 2 with a picture and a known presence.
+    static int persona = 0, users = 0, ann = 0, bob = 0;
+    static const std::string annName = "Ann Lee", annPicture = "https://pictures.example/ann.png",
+                             bobName = "Bob Stone";
+    ctx().single<TKD::Zaz::ZazChatHooks>().findPersona = [this](uint64_t) {
+        return std::make_shared<TKD::Zaz::ZazPersona>(ctx(), TKDFake::Handle{&persona});
+    };
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_ul_findUser, [](void*, uint64_t uid) -> void* {
+        return uid == 2 ? &ann : uid == 3 ? &bob : nullptr;
+    });
+    TKD_FAKE_ON(tkd_zaz_user_uid, [](void* u) -> uint64_t { return u == &ann ? 2 : 3; });
+    TKD_FAKE_ON(tkd_zaz_user_info, [](void* u) {
+        tkd_zaz_UserInfo info{};
+        const std::string& name = u == &ann ? annName : bobName;
+        info.name = tkd_EString{name.data(), int32_t(name.size()), 0};
+        if (u == &ann) {
+            info.avatar = tkd_EString{annPicture.data(), int32_t(annPicture.size()), 0};
+            info.flags = TKD::Zaz::ZazUser::kPresenceKnown;
+        }
+        return info;
+    });
+    auto chat = makeChat({.me = 1, .lastReaders = {2, 3}});
+    auto context = chatContext(chat);
+    const auto avatarsOf = [&](uint64_t from) {
+        auto m = msg(ZazMsgType::regular, 1'700'000'000, from);
+        m->flags |= ZazMessage::kFlagRead;
+        auto item = UIMessage::create(m, context);
+        item->setFlag(H::showHeader);
+        Element& row = item->getWidget4Render();
+        std::vector<UserAvatarElement*> out = all<UserAvatarElement>(row);
+        return std::make_pair(std::move(item), out);
+    };
+    // The sender header: the user's tile with its picture, dual border and status, a link to the profile.
+    auto [annItem, annAvatars] = avatarsOf(2);
+    ASSERT_EQ(annAvatars.size(), 3u) << "the sender and the two readers";
+    UserAvatarElement* sender = annAvatars.front();
+    EXPECT_EQ(sender->info().url, QString::fromStdString(annPicture));
+    EXPECT_EQ(sender->style().border, Tallik::Widgets::AvatarBorderType::dual);
+    EXPECT_EQ(sender->style().borderRadius, 4);
+    EXPECT_TRUE(sender->showsStatus());
+    EXPECT_NE(sender->interaction(), nullptr);
+    EXPECT_EQ(sender->layout(0), QSizeF(43, 43)) << "40 px and the dual border";
+    // The read information: the readers' tiles at 20 px, the picture of the one who has one.
+    EXPECT_EQ(annAvatars[1]->info().url, QString::fromStdString(annPicture));
+    EXPECT_FALSE(annAvatars[1]->showsStatus()) << "the readers' tiles carry no status";
+    EXPECT_EQ(annAvatars[2]->info().url, QString());
+    EXPECT_EQ(annAvatars[2]->info().initials, TallikUtils::TextUtils::extractInitials("Bob Stone"));
+    EXPECT_EQ(annAvatars[2]->layout(0), QSizeF(20, 20));
+    // A sender without picture or known presence: the initials on the default ground, no status.
+    auto [bobItem, bobAvatars] = avatarsOf(3);
+    ASSERT_FALSE(bobAvatars.empty());
+    EXPECT_EQ(bobAvatars.front()->info().url, QString());
+    EXPECT_FALSE(bobAvatars.front()->showsStatus());
+    ctx().single<TKD::Zaz::ZazChatHooks>().findPersona = nullptr;
 }
 
 TEST_F(ItemBubbles, JoinLeaveAndCallNotices)

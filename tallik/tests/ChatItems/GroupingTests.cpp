@@ -1,6 +1,6 @@
 #include "ItemsFixture.h"
 
-#include "Tallik/Chat/Messages/PaintElement.h"
+#include "Tallik/Chat/Messages/UserAvatarElement.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 using namespace ChatItems;
@@ -13,7 +13,7 @@ protected:
     static int avatarCount(Element& row)
     {
         int n = 0;
-        for (auto* e : all<Tallik::Chat::Messages::PaintElement>(row)) n += e->layout(0) == QSizeF(20, 20) ? 1 : 0;
+        for (auto* e : all<Tallik::Chat::Messages::UserAvatarElement>(row)) n += e->layout(0) == QSizeF(20, 20) ? 1 : 0;
         return n;
     }
 };

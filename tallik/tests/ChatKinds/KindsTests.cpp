@@ -11,6 +11,7 @@
 #include "Tallik/Chat/Messages/PodcastMessage.h"
 #include "Tallik/Chat/Messages/RecordingMessage.h"
 #include "Tallik/Chat/Messages/SmsInviteMessage.h"
+#include "Tallik/Chat/Messages/UserAvatarElement.h"
 
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -269,6 +270,11 @@ TEST_F(KindsTest, AMeetingNoticeOfAnUnknownMeetingOpensItsInvitation)
     EXPECT_TRUE(hasText(row, "Design review"));
     EXPECT_TRUE(hasText(row, TallikUtils::DateTimeUtils::formatDateAndTimeSec(info.meetingStartTime)));
     EXPECT_FALSE(hasText(row, "Please have a look.")) << "no text flag";
+    // The sender's avatar is the user's tile (its picture once the users list knows one), without border.
+    const auto avatars = all<Tallik::Chat::Messages::UserAvatarElement>(row);
+    ASSERT_EQ(avatars.size(), 1u);
+    EXPECT_EQ(avatars.front()->style().border, Tallik::Widgets::AvatarBorderType::none);
+    EXPECT_EQ(avatars.front()->layout(0), QSizeF(40, 40));
     std::vector<uint64_t> invites;
     ctx().single<MeetingInfoMessage::Dialogs>().showInvite = [&](uint64_t id) { invites.push_back(id); };
     Element* link = clickable(row);

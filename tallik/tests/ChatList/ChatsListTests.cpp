@@ -2,10 +2,12 @@
 #include "ChatListFixture.h"
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "Tallik/Chat/ChatListItem.h"
+#include "Tallik/Chat/ChatListItemDelegate.h"
 #include "Tallik/Chat/ChatsListModel.h"
 #include "Tallik/Chat/ChatsListState.h"
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/LeftWidget.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 
@@ -398,6 +401,55 @@ TEST_F(ChatsListRows, ASuggestedServiceUserOpensThePrivateChatWithThem)
     EXPECT_EQ(fake().last("tkd_zaz_chl_startPrivateChat")->args.at(1), "77");
     const auto debug = fake().logTexts("debug");
     EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested contact 77"), debug.end());
+}
+
+TEST_F(ChatsListRows, SuggestionsShowAsTheContactsListsRowsUnderTheirHeader)
+{
+    startClient();
+    TKDFake::Contact& contact = suggestContact(0, "Pat Phone");
+    contact.info.display = contact.view("+1 555 0001");
+    static int abSource = 0;
+    static const std::string number = "15550001", display = "+1 555 0001";
+    TKD_FAKE_ON(tkd_zaz_cnt_abInfo, [](void*) {
+        tkd_zaz_ContactInfo info{};
+        info.numbersCount = 1;
+        info.source = TKDFake::Handle{&abSource};
+        return info;
+    });
+    TKD_FAKE_ON(tkd_zaz_cni_number, [](void*, uint32_t) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.e164 = str(number);
+        n.display = str(display);
+        return n;
+    });
+    TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [](void*, void*) {
+        tkd_zaz_NLCEntry e{};
+        return e;
+    });
+    ChatsListWidget list(ctx(), persona(), nullptr, nullptr, nullptr, true);
+    list.resize(360, 500);
+    list.show();
+    list.search()->field()->setText("pat");
+    ASSERT_EQ(list.model().rowCount(), 1);
+    QWidget* row = list.view()->indexWidget(list.model().index(0));
+    ASSERT_NE(row, nullptr) << "the suggestion is the contacts list's row";
+    auto* contactRow = row->findChild<QWidget*>("contactRow");
+    ASSERT_NE(contactRow, nullptr);
+    // Under the "Suggestions" header (painted above it): the name and the number.
+    EXPECT_GE(contactRow->mapTo(row, QPoint()).y(), Tallik::Chat::ChatListItemDelegate::headerHeight());
+    std::vector<QString> texts;
+    for (QWidget* w : row->findChildren<QWidget*>()) {
+        if (auto* f = dynamic_cast<Tallik::Widgets::FadeText*>(w)) texts.push_back(f->text());
+        if (auto* l = dynamic_cast<QLabel*>(w)) texts.push_back(l->text());
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Pat Phone"), texts.end());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("555"); }))
+        << "the row shows the contact's number";
+    // A tap on the row opens the number's chat as a tap on the list's row does.
+    QTest::mouseClick(contactRow, Qt::LeftButton, {}, contactRow->rect().center());
+    const auto debug = fake().logTexts("debug");
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested number ******01"), debug.end());
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx());
 }
 
 TEST_F(ChatsListRows, ASuggestedNumberOpensItsUsersChatOnceTheLookupKnowsIt)

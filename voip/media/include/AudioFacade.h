@@ -25,6 +25,14 @@ public:
     virtual bool isNoiseSuppressionFeedbackEnabled() const { return false; }
     virtual void onAudioLevels(int32_t /*input*/, int32_t /*output*/) {}
     virtual void onVolumes(uint32_t /*microphone*/, uint32_t /*speaker*/) {}
+    // The watches a new voice channel is set up with, and their report (once per channel).
+    virtual bool isAloneCheckEnabled() const { return false; }
+    virtual uint32_t getAloneTimeout() const { return 0; }
+    virtual bool isLeftAloneCheckEnabled() const { return false; }
+    virtual uint32_t getLeftAloneTimeout() const { return 0; }
+    virtual bool isPlayoutEnabled() const { return true; }
+    virtual bool isRecordingEnabled() const { return true; }
+    virtual void onAloneTimeout(bool /*leftAlone*/) {}
     // A session's new facade replaces this one: its agent and report switches move to next.
     virtual void handOverAgent(AudioFacade& /*next*/) {}
 };

@@ -5,6 +5,7 @@
 #include <boost/asio/ip/udp.hpp>
 
 #include <cstdint>
+#include <functional>
 
 namespace qv {
 
@@ -15,6 +16,13 @@ public:
         uint32_t sessionId = 0;
         int32_t codec = -1;
         bool serverMute = false;
+        // The audio facade's watches for nobody joining and everybody leaving (ticks; 0 never).
+        bool aloneCheck = false;
+        uint32_t aloneTimeout = 0;
+        bool leftAloneCheck = false;
+        uint32_t leftAloneTimeout = 0;
+        bool playoutEnabled = true;
+        bool recordingEnabled = true;
     };
 
     virtual ~VoiceControl() = default;
@@ -23,6 +31,8 @@ public:
     virtual void sendDTMF(int32_t event) = 0;
     virtual void setServerMute(bool on) = 0;
     virtual void onSessionsChanged() = 0;
+    // Where the channel's one alone report goes (false: nobody joined, true: everybody left).
+    virtual void setAloneReport(std::function<void(bool leftAlone)> /*report*/) {}
     // The line-mute (or line-unmute) sound of the own MUTE-SELF.
     virtual void playLineMuteSound(bool /*mute*/) {}
     // Input and output levels 0..9.

@@ -7,6 +7,7 @@
 #include "VoiceControl.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -47,6 +48,21 @@ public:
     }
     void setServerMute(bool on) override { serverMute = on; }
     void onSessionsChanged() override { ++sessionChanges; }
+    void setAloneReport(std::function<void(bool)> report) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        aloneReport = std::move(report);
+    }
+    // The channel's alone report as the voice thread makes it.
+    void reportAlone(bool leftAlone)
+    {
+        std::function<void(bool)> report;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            report = aloneReport;
+        }
+        if (report) report(leftAlone);
+    }
     uint16_t noiseState() override { return noise; }
     bool volumes(uint32_t& mic, uint32_t& spk) override
     {
@@ -65,6 +81,7 @@ public:
     std::vector<Settings> settings;
     std::vector<std::vector<uint8_t>> received; // RTP in the clear
     std::vector<int32_t> events;
+    std::function<void(bool)> aloneReport;
     bool serverMute = false;
     int sessionChanges = 0;
     uint16_t noise = 0;

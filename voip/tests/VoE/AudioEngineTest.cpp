@@ -37,11 +37,13 @@ struct RecordingAgent final : qv::AudioEngine::Agent {
         recording.push_back(device + ":" + std::to_string(level));
     }
     void onNoiseSuppressionFeedback(bool voice, bool noise) override { feedback.emplace_back(voice, noise); }
+    void onAloneTimeout(bool leftAlone) override { alone.push_back(leftAlone); }
 
     std::vector<std::map<uint32_t, uint32_t>> maps;
     std::vector<std::pair<uint32_t, uint32_t>> speakers;
     std::vector<std::pair<int32_t, int32_t>> levels, volumes;
     std::vector<std::pair<bool, bool>> feedback;
+    std::vector<bool> alone;
     std::mutex lock;
     std::vector<std::string> playout, recording;
 };
@@ -76,6 +78,14 @@ TEST(VoEAudioEngineTest, ReportsPassWhenWantedAndChanged)
     EXPECT_EQ(agent.feedback, (std::vector<std::pair<bool, bool>>{{true, false}}));
     EXPECT_FALSE(facade.isVolumesEnabled());
     EXPECT_EQ(facade.getAudioCodec(), -1);
+
+    // The voice channel's alone report reaches the agent as it came; the watches stay off.
+    qv::AudioFacade& asFacade = facade;
+    asFacade.onAloneTimeout(true);
+    EXPECT_EQ(agent.alone, (std::vector<bool>{true}));
+    EXPECT_FALSE(asFacade.isAloneCheckEnabled());
+    EXPECT_EQ(asFacade.getLeftAloneTimeout(), 0u);
+    EXPECT_TRUE(asFacade.isRecordingEnabled());
 }
 
 TEST(VoEAudioEngineTest, AReplacedAgentIsDetachedFirst)

@@ -15,6 +15,7 @@
 #include "VideoFacade.h"
 #include "VoIPSession.h"
 
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +218,8 @@ struct FacadeLog {
     bool welcome = true;
     bool levels = true;
     bool volumes = false, noise = false;
+    bool aloneCheck = false;
+    uint32_t aloneTimeout = 0;
     std::set<uint32_t> refused; // sessions the video agent does not take
     size_t count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
@@ -237,6 +240,12 @@ public:
             bool isAllPromptsEnabled() const override { return true; }
             void setAudioCodec(int32_t c) override { log.calls.push_back("codec " + std::to_string(c)); }
             void resetAudioCodec() override { log.calls.push_back("codec reset"); }
+            bool isAloneCheckEnabled() const override { return log.aloneCheck; }
+            uint32_t getAloneTimeout() const override { return log.aloneTimeout; }
+            void onAloneTimeout(bool leftAlone) override
+            {
+                log.calls.push_back(std::string("alone ") + (leftAlone ? "left" : "nobody"));
+            }
             void onActiveSpeakers(const std::map<uint32_t, int32_t>&) override { log.calls.push_back("speakers"); }
             bool isAudioLevelsEnabled() const override { return log.levels; }
             void onAudioLevels(int32_t in, int32_t out) override
@@ -382,6 +391,24 @@ TEST_F(ClientFacades, TheBroadcasterGoesToTheScreenFacadeAndRefusedSessionsAreFo
     EXPECT_EQ(sessions.count(89), 1u);
 }
 
+TEST_F(ClientFacades, AMemberThatSetsItsScreenSharingAsPresenterBecomesTheBroadcaster)
+{
+    client->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    start();
+    answer();
+    auto c = ch();
+    const std::string join = "NOTIFY-JOIN 89 audio None 0 Speaker False False False False \"N\" 1 False 0 0 0 0 0 0 "
+                             "0 0 False 0\nNOTIFY-ENDOFJOINING\n";
+    qv::SIPEngine::instance()->post([c, join] { c->onRTMessage(join); });
+    ASSERT_TRUE(pumpUntil([&] { return client->session()->getController().getSessions().count(89) > 0; }));
+    EXPECT_EQ(log.count("broadcaster 89 0"), 0u) << "audio alone broadcasts nothing";
+    // Screen sharing without the presenter mark is no broadcast; with it, the member broadcasts.
+    const std::string set = "NOTIFY-SET_MEDIA 89 audio,screensharing\nNOTIFY-SET_MEDIA 89 audio,screensharing:p\n";
+    qv::SIPEngine::instance()->post([c, set] { c->onRTMessage(set); });
+    ASSERT_TRUE(logged("broadcaster 89 0"));
+    EXPECT_EQ(log.count("broadcaster 89 0"), 1u);
+}
+
 TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWantsThem)
 {
     auto& loop = voiptest::serviceLoop();
@@ -395,6 +422,35 @@ TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWants
     client->session()->onMediaStateNotice({{"media_type", "1"}, {"media_state", "4"}, {"audio_codec", "3"}});
     ASSERT_TRUE(logged("codec 3"));
     EXPECT_EQ(log.count("levels 5 5"), 0u);
+    d->stop();
+}
+
+TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneReportReachesTheFacade)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop)(client->session()));
+    ASSERT_TRUE(d);
+    log.aloneCheck = true;
+    log.aloneTimeout = 30;
+    auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
+    d->addEngine(1, voice);
+    d->setupVoice({"127.0.0.1", 4000}, 3);
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard<std::mutex> g(voice->lock);
+        return !voice->settings.empty();
+    }));
+    {
+        std::lock_guard<std::mutex> g(voice->lock);
+        ASSERT_EQ(voice->settings.size(), 1u);
+        EXPECT_TRUE(voice->settings[0].aloneCheck);
+        EXPECT_EQ(voice->settings[0].aloneTimeout, 30u);
+        EXPECT_FALSE(voice->settings[0].leftAloneCheck);
+        EXPECT_TRUE(voice->settings[0].playoutEnabled);
+    }
+    // The report comes from the voice thread; the facade hears it on the service loop.
+    std::thread voiceThread([&] { voice->reportAlone(true); });
+    voiceThread.join();
+    ASSERT_TRUE(logged("alone left"));
     d->stop();
 }
 

@@ -177,6 +177,20 @@ void ChatAvatar::installCallTile(TKD::UiContext& ctx)
     };
 }
 
+void ChatAvatar::paintUser(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const ZazUser* user,
+                           const TkdAvatarInfo& info, double height, double width, const Avatar2::Style& style,
+                           const QImage* picture)
+{
+    Avatar2::paint(ctx, p, topLeft, info, height, width, style, picture);
+    if (!user || !(user->flags() & ZazUser::kPresenceKnown)) return;
+    const Avatar2::Frame frame = Avatar2::frameOf(style, info.isTallik, height, width, false);
+    const double d = Widgets::UserStatus::kDiameter;
+    const QPointF corner = topLeft + QPointF(frame.outer.width(), frame.outer.height()) +
+                           QPointF(Avatar2::kStatusOverhang, Avatar2::kStatusOverhang);
+    Widgets::StatusDot::paint(p, QRectF(corner - QPointF(d, d), QSizeF(d, d)),
+                              Widgets::UserStatus::statusColor(ctx, *user));
+}
+
 QList<TkdAvatarInfo> ChatAvatar::avatarInfo(TKD::UiContext& ctx, const QString& chatId)
 {
     const std::shared_ptr<TKD::Zaz::ZazClient>& client = TKD::Zaz::ZazState::of(ctx).client();
@@ -225,15 +239,7 @@ void ChatAvatar::paint(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const 
             user = peerUser(c);
             info = Widgets::UserAvatar::avatarInfo(*user);
         }
-        paintOne(info, style, topLeft, height, width);
-        if (user && (user->flags() & ZazUser::kPresenceKnown)) {
-            const Avatar2::Frame frame = Avatar2::frameOf(style, info.isTallik, height, width, false);
-            const double d = Widgets::UserStatus::kDiameter;
-            const QPointF corner = topLeft + QPointF(frame.outer.width(), frame.outer.height()) +
-                                   QPointF(Avatar2::kStatusOverhang, Avatar2::kStatusOverhang);
-            Widgets::StatusDot::paint(p, QRectF(corner - QPointF(d, d), QSizeF(d, d)),
-                                      Widgets::UserStatus::statusColor(ctx, *user));
-        }
+        paintUser(ctx, p, topLeft, user.get(), info, height, width, style, picture(info, QSizeF(width, height)));
         return;
     }
     if (kind == Kind::group) {

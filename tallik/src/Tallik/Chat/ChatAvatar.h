@@ -5,6 +5,7 @@
 // the painter form serves lists that paint their rows. avatarInfo gives the same descriptions to
 // another window. Stateless.
 #include "TKD/TkdAvatarInfo.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Avatars/AvatarBorderType.h"
 
 #include <QList>
@@ -25,6 +26,7 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazChat;
+class ZazUser;
 }
 
 namespace Tallik::Chat {
@@ -72,6 +74,11 @@ public:
     // The painter form at topLeft, of the widget form's tile size (the status dot overhangs).
     static void paint(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
                       double height, double width, Options options, const Pictures& pictures);
+    // A user's tile at topLeft in style with its picture (may be null) and, when the user's presence is
+    // known, the status dot overhanging its bottom-right corner.
+    static void paintUser(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const TKD::Zaz::ZazUser* user,
+                          const TKD::TkdAvatarInfo& info, double height, double width, const Widgets::Avatar2::Style& style,
+                          const QImage* picture);
 };
 
 } // namespace Tallik::Chat

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Avatars/GroupAvatar.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -73,7 +74,11 @@ void ChatListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     const QRectF rect(option.rect);
     if (row.kind == ChatsListModel::RowKind::group) return paintGroup(*p, rect, hovered, index);
-    if (row.kind == ChatsListModel::RowKind::suggestion) return paintSuggestion(*p, rect, hovered, index);
+    if (row.kind == ChatsListModel::RowKind::suggestion) {
+        // A row that holds the contacts list's row widget: only its header is painted here.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        return paintSuggestion(*p, rect, hovered, index, !(view && view->indexWidget(index)));
+    }
     if (!row.chat) return;
     const ChatListItem::Look look = ChatListItem::lookOf(m_ctx, *row.chat, m_model.listState());
     if (look.line == ChatListItem::Line::typing || (look.hasLast && look.pending)) {
@@ -102,7 +107,8 @@ void ChatListItemDelegate::paintGroup(QPainter& p, const QRectF& rect, bool hove
     p.restore();
 }
 
-void ChatListItemDelegate::paintSuggestion(QPainter& p, QRectF rect, bool hovered, const QModelIndex& index) const
+void ChatListItemDelegate::paintSuggestion(QPainter& p, QRectF rect, bool hovered, const QModelIndex& index,
+                                           bool withContact) const
 {
     const ChatsListModel::Row row = m_model.rowAt(index.row());
     p.save();
@@ -114,6 +120,10 @@ void ChatListItemDelegate::paintSuggestion(QPainter& p, QRectF rect, bool hovere
         p.setPen(QColor::fromRgba(headerLook().color));
         p.drawText(header, Qt::AlignVCenter | Qt::AlignLeft, kSuggestions);
         rect.setTop(rect.top() + headerHeight());
+    }
+    if (!withContact) {
+        p.restore();
+        return;
     }
     if (hovered) p.fillRect(rect, QColor::fromRgba(ChatListItem::kHover));
     const auto& filter = m_model.suggestions();

@@ -42,7 +42,7 @@ public:
 
 private:
     void paintGroup(QPainter& p, const QRectF& rect, bool hovered, const QModelIndex& index) const;
-    void paintSuggestion(QPainter& p, QRectF rect, bool hovered, const QModelIndex& index) const;
+    void paintSuggestion(QPainter& p, QRectF rect, bool hovered, const QModelIndex& index, bool withContact) const;
 
     TKD::UiContext& m_ctx;
     ChatsListModel& m_model;

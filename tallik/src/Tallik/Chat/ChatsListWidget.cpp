@@ -12,6 +12,7 @@
 #include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Chat/ChatListItemDelegate.h"
 #include "Tallik/Chat/ChatListItemWidget.h"
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -25,6 +26,7 @@
 #include "Tallik/Widgets/Text/WritingText.h"
 
 #include <QListView>
+#include <QScrollBar>
 #include <QMouseEvent>
 
 #include <utility>
@@ -88,7 +90,11 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
     });
     m_model->setSearchText(m_controller->text());
     QObject::connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { scheduleTick(); });
-    QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { scheduleTick(); });
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        scheduleTick();
+        placeSuggestionRows();
+    });
+    QObject::connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeSuggestionRows(); });
     scheduleTick();
 }
 
@@ -105,6 +111,7 @@ ChatsListWidget::~ChatsListWidget()
 bool ChatsListWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view->viewport()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) placeSuggestionRows();
     if (event->type() == QEvent::MouseMove) hoverAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (event->type() == QEvent::Leave) hoverAt(std::nullopt);
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
@@ -217,6 +224,46 @@ void ChatsListWidget::showMenu(int row, QPointF windowPos)
     const ChatsListModel::Row r = m_model->rowAt(row);
     if (r.kind != ChatsListModel::RowKind::chat || !r.chat) return;
     Widgets::ContextMenu::showAt(m_ctx, ChatListItem::menuItems(m_ctx, r.chat, r.chat->isChatMember()), windowPos);
+}
+
+void ChatsListWidget::placeSuggestionRows()
+{
+    const auto& filter = m_model->suggestions();
+    if (!filter) return;
+    const QRect area = m_view->viewport()->rect();
+    const QModelIndex top = m_view->indexAt(area.topLeft());
+    for (int r = top.isValid() ? top.row() : 0; r < m_model->rowCount(); ++r) {
+        const QModelIndex index = m_model->index(r);
+        if (m_view->visualRect(index).top() > area.bottom()) break;
+        const ChatsListModel::Row row = m_model->rowAt(r);
+        if (row.kind != ChatsListModel::RowKind::suggestion || m_view->indexWidget(index)) continue;
+        const uint32_t s = row.suggestion;
+        Contacts::CntList::ItemOptions options;
+        options.abcGroup = false;
+        options.suggestionsMark = false;
+        options.showSmsPrice = true;
+        QPointer<ChatsListWidget> self(this);
+        QWidget* item = Contacts::CntList::buildItem(
+            m_ctx, filter, s,
+            [self, s] {
+                if (self) self->tapSuggestion(s);
+            },
+            options);
+        if (row.header) {
+            auto* column = new QWidget;
+            column->setObjectName("chatsListSuggestion");
+            auto* layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            auto* header = new QWidget(column);
+            header->setFixedHeight(ChatListItemDelegate::headerHeight());
+            header->setAttribute(Qt::WA_TransparentForMouseEvents);
+            layout->addWidget(header);
+            layout->addWidget(item, 1);
+            item = column;
+        }
+        m_view->setIndexWidget(index, item);
+    }
 }
 
 void ChatsListWidget::startChatWith(uint64_t uid)

@@ -2,6 +2,7 @@
 // Tallik::Chat::ChatsListWidget: the chats of one persona under a search field: a list view over
 // ChatsListModel painted by ChatListItemDelegate. A tap on a chat, a group or a suggested contact
 // or number hands a chat to onTap; with menus on, a right click on a chat opens its context menu.
+// Suggested contacts show as the contacts list's rows (index widgets of the rows in view).
 // The search text lives in the given controller (it outlives the list). GUI thread only.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/ChatsListModel.h"
@@ -70,6 +71,9 @@ public:
 
 private:
     void tapSuggestion(uint32_t index);
+    // The suggestion rows in view get the contacts list's own contact row (name, number, price,
+    // favourite star), with the "Suggestions" header above the first; the delegate paints the rest.
+    void placeSuggestionRows();
     void openNumber(const QString& number);
     void startChatWith(uint64_t uid);
     void scheduleTick();

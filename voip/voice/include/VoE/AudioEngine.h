@@ -87,12 +87,14 @@ public:
 
     bool isWelcomePromptEnabled() const override { return true; }
     bool isAllPromptsEnabled() const override { return true; }
-    bool isAloneCheckEnabled() const { return false; }
-    bool isLeftAloneCheckEnabled() const { return false; }
-    uint32_t getAloneTimeout() const { return 0; }
-    uint32_t getLeftAloneTimeout() const { return 0; }
-    bool isPlayoutEnabled() const { return true; }
-    bool isRecordingEnabled() const { return true; }
+    bool isAloneCheckEnabled() const override { return false; }
+    bool isLeftAloneCheckEnabled() const override { return false; }
+    uint32_t getAloneTimeout() const override { return 0; }
+    uint32_t getLeftAloneTimeout() const override { return 0; }
+    bool isPlayoutEnabled() const override { return true; }
+    bool isRecordingEnabled() const override { return true; }
+    // The voice channel's one alone report, to the agent.
+    void onAloneTimeout(bool leftAlone) override;
 
 private:
     std::unique_ptr<State> m_state;

@@ -78,7 +78,7 @@ public:
     int32_t getOutputLevel();
     uint16_t getNoiseState();
     void playLineMuteSound(bool mute) override;
-    void setAloneReport(AloneReport report);
+    void setAloneReport(AloneReport report) override;
 
     // MediaEngine.
     void onTransportSelected(int32_t transportType, bool selected) override;

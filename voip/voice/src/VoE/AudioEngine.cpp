@@ -120,6 +120,11 @@ void AudioEngine::onActiveSpeakers(const std::map<uint32_t, int32_t>& speakers)
     if (!levels.empty()) a->onActiveSpeakers(levels);
 }
 
+void AudioEngine::onAloneTimeout(bool leftAlone)
+{
+    if (m_state->agent) m_state->agent->onAloneTimeout(leftAlone);
+}
+
 void AudioEngine::onNoiseSuppressionFeedback(uint16_t flags)
 {
     onNoiseSuppressionFeedback((flags & 0xFF) != 0, (flags >> 8) != 0);

@@ -99,6 +99,12 @@ void Channel::setup(const VoiceControl::Settings& in)
     settings.sessionId = in.sessionId;
     settings.codec = in.codec;
     settings.serverMute = in.serverMute;
+    settings.aloneCheck = in.aloneCheck;
+    settings.aloneTimeout = in.aloneTimeout;
+    settings.leftAloneCheck = in.leftAloneCheck;
+    settings.leftAloneTimeout = in.leftAloneTimeout;
+    settings.playoutEnabled = in.playoutEnabled;
+    settings.recordingEnabled = in.recordingEnabled;
     setup(settings);
 }
 

@@ -55,6 +55,9 @@ struct Interaction {
     std::function<void()> onDragStart;
     // Called on the release of a drag that onDragStart began.
     std::function<void()> onDragEnd;
+    // A wheel step over the region (pixels, positive toward the content's top); returns whether the
+    // region scrolled by it, else the view around it scrolls.
+    std::function<bool(double delta)> onWheel;
 };
 
 class Element {

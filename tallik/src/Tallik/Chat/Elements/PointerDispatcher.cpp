@@ -88,6 +88,15 @@ bool PointerDispatcher::press(QPointF pos, Qt::MouseButton button, QPointF globa
     return true;
 }
 
+bool PointerDispatcher::wheel(QPointF pos, double delta)
+{
+    Element* target = hit(pos);
+    if (!target) return false;
+    for (Element* e : chainOf(target))
+        if (const auto fn = e->interaction()->onWheel; fn && fn(delta)) return true;
+    return false;
+}
+
 void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton) return;

@@ -5,7 +5,7 @@
 // the deepest gives the cursor and tooltip; a click (primary press and release on the same deepest
 // region without a drag), a context menu (secondary press) and a drag start (the pointer moved
 // kDragDistance with the primary button held) go to the nearest region of the chain that handles
-// them; the release of a drag goes to the onDragEnd of the region that took its start. Positions
+// them; a wheel step goes to the nearest region that scrolls by it; the release of a drag goes to the onDragEnd of the region that took its start. Positions
 // are in the root's coordinates. The owner calls reset() before the tree is
 // dropped or rebuilt and when the tree asks for a relayout (elements may have been replaced).
 // Thread: the UI thread of its window.
@@ -31,6 +31,8 @@ public:
     // Returns whether a hit region took the press.
     bool press(QPointF pos, Qt::MouseButton button, QPointF globalPos);
     void release(QPointF pos, Qt::MouseButton button);
+    // A wheel step at pos goes up the chain to the first region that scrolls by it; returns whether one did.
+    bool wheel(QPointF pos, double delta);
     void leave();
 
     // The deepest region under the pointer.

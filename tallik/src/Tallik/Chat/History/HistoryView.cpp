@@ -217,6 +217,15 @@ void HistoryView::wheelEvent(QWheelEvent* event)
     if (!m_position) return;
     // Up (toward older messages) is a growing offset.
     const double delta = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y();
+    // A region of a row that scrolls (a long transcript) takes the steps while it can move.
+    if (event->phase() != Qt::ScrollBegin && event->phase() != Qt::ScrollEnd && !m_position->isAnimating()) {
+        pointAt(rowAt(event->position()));
+        QPointF local;
+        if (toPointerRow(event->position(), &local) && m_pointer.wheel(local, delta)) {
+            event->accept();
+            return;
+        }
+    }
     const double t = event->timestamp() / 1000.0;
     switch (event->phase()) {
     case Qt::ScrollBegin:

@@ -2,6 +2,7 @@
 
 #include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/Messages/AvatarElement.h"
+#include "Tallik/Chat/Messages/UserAvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/ElementPopup.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
@@ -209,8 +210,14 @@ std::unique_ptr<Element> GroupMessage::_buildPeerMsg()
     column->add(std::move(boxed));
     auto stack = std::make_unique<StackElement>(std::move(column));
     const bool phone = (message->flags & ZazMessage::kFlagGuest) != 0;
-    auto avatar = AvatarElement::make(ui(), phone ? QString() : senderName(), message->fromUid, 40, 4);
-    if (!phone) {
+    std::unique_ptr<Element> avatar;
+    if (phone) {
+        avatar = AvatarElement::make(ui(), QString(), message->fromUid, 40, 4);
+    } else {
+        Widgets::Avatar2::Style style;
+        style.border = Widgets::AvatarBorderType::dual;
+        avatar = UserAvatarElement::make(ui(), MsgUsers::find(context ? context->chat : nullptr, message->fromUid),
+                                         senderName(), message->fromUid, 40, style);
         Elements::Interaction act;
         act.cursor = Qt::PointingHandCursor;
         act.onClick = [this] { _openPeerProfile(); };

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/Messages/MeetingInfoMessage.h"
 
-#include "Tallik/Chat/Messages/AvatarElement.h"
+#include "Tallik/Chat/Messages/UserAvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/KindContent.h"
@@ -53,8 +53,9 @@ std::unique_ptr<Element> MeetingInfoMessage::createContent()
     if (!info) return displayTextContent();
     TKD::UiContext& ctx = ui();
     QString name;
+    std::shared_ptr<TKD::Zaz::ZazUser> user;
     if (auto persona = KindContent::mainPersona(ctx); persona && persona->usersList())
-        if (auto user = persona->usersList()->needUser(info->from)) name = user->name();
+        if ((user = persona->usersList()->needUser(info->from))) name = user->name();
 
     auto column = FlexElement::column();
     H::ChatText title;
@@ -66,7 +67,8 @@ std::unique_ptr<Element> MeetingInfoMessage::createContent()
                                KitFont::regular(14), QColor(MsgColors::grey)));
 
     auto row = FlexElement::row();
-    row->add(AvatarElement::make(ctx, name, info->from, 40, 20), FlexElement::Align::center);
+    row->add(UserAvatarElement::make(ctx, user, name, info->from, 40, Widgets::Avatar2::Style{}),
+             FlexElement::Align::center);
     row->add(std::make_unique<PaintElement>(QSizeF(10, 1)));
     row->add(std::move(column), FlexElement::Align::center, true);
     auto link = std::make_unique<BoxElement>(std::move(row));

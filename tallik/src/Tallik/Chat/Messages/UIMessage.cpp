@@ -2,7 +2,7 @@
 
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/MembersTooltip.h"
-#include "Tallik/Chat/Messages/AvatarElement.h"
+#include "Tallik/Chat/Messages/UserAvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/ElementPopup.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
@@ -206,7 +206,10 @@ std::unique_ptr<Elements::Element> UIMessage::_buildReadInfo(const std::vector<u
     const auto chat = context ? context->chat : nullptr;
     for (size_t i = 0; i < readers.size() && i < 3; ++i) {
         const QString name = MsgUsers::name(ui(), chat, readers[i]);
-        auto avatarBox = std::make_unique<BoxElement>(AvatarElement::make(ui(), name, readers[i], 20, 10));
+        Widgets::Avatar2::Style style;
+        style.borderRadius = 10;
+        auto avatarBox = std::make_unique<BoxElement>(
+            UserAvatarElement::make(ui(), MsgUsers::find(chat, readers[i]), name, readers[i], 20, style, false));
         avatarBox->padding({0, 0, 4, 0});
         row->add(std::move(avatarBox), FlexElement::Align::center);
     }

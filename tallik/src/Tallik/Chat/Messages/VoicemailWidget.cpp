@@ -85,13 +85,24 @@ private:
     Element* m_button = nullptr;
     Element* m_timeline = nullptr;
 };
-// One child cut at a maximum height.
-class ClipBox : public Element {
+// One child shown through a window of at most a maximum height; a longer child scrolls in it by
+// the wheel, from the offset the owner keeps (rebuilds keep the place).
+class ScrollBox : public Element {
 public:
-    ClipBox(std::unique_ptr<Element> child, double maxHeight) : m_max(maxHeight) { add(std::move(child)); }
+    ScrollBox(std::unique_ptr<Element> child, double maxHeight, double& offset) : m_max(maxHeight), m_offset(offset)
+    {
+        add(std::move(child));
+        Elements::Interaction act;
+        act.onWheel = [this](double delta) { return scrollBy(delta); };
+        setInteraction(std::move(act));
+    }
     QSizeF layout(double width) override
     {
-        const QSizeF s = m_children.front()->layout(width);
+        Element& child = *m_children.front();
+        const QSizeF s = child.layout(width);
+        m_range = std::max(0.0, s.height() - m_max);
+        m_offset = std::clamp(m_offset, 0.0, m_range);
+        child.setPos({0, -m_offset});
         setSize({s.width(), std::min(s.height(), m_max)});
         return size();
     }
@@ -102,9 +113,21 @@ public:
         paintChildren(p);
         p.restore();
     }
+    // Toward the top for a positive delta; false at the end it moves to.
+    bool scrollBy(double delta)
+    {
+        const double to = std::clamp(m_offset - delta, 0.0, m_range);
+        if (to == m_offset) return false;
+        m_offset = to;
+        m_children.front()->setPos({0, -m_offset});
+        repaint();
+        return true;
+    }
 
 private:
     double m_max;
+    double& m_offset;
+    double m_range = 0;
 };
 } // namespace
 
@@ -202,7 +225,7 @@ std::unique_ptr<Element> VoicemailWidget::transcript()
         m_transcriptPart = m_player.transcript();
         auto text = MsgText::plain(m_item, History::SelectionKey::kMainText, m_transcriptPart, KitFont::regular(14),
                                    QColor(MsgColors::grey));
-        return std::make_unique<ClipBox>(std::move(text), kTranscriptMaxHeight);
+        return std::make_unique<ScrollBox>(std::move(text), kTranscriptMaxHeight, m_transcriptOffset);
     }
     if (failed) {
         m_transcriptPart = QStringLiteral("Failed to load the transcription. Try again.");

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Chat::Messages::VoicemailWidget: the voicemail view of a history row: "Voicemail:", the
 // kit's player bar (play or pause, the waveform as position bar, the duration or an error), and
-// the transcript, its status or the load failure with "Try again.". It binds the player to the
+// the transcript (in a box of at most 150 px that a longer text scrolls in by the wheel), its
+// status or the load failure with "Try again.". It binds the player to the
 // message by id (also without an audio address, so a ready transcript still loads), asks for the
 // transcript once it is ready, and builds its parts again on every change the player reports
 // (its item relays the player's change callback to rebuild).
@@ -56,6 +57,8 @@ private:
     TKD::TkdAudioPlayerState m_playerState;
     std::shared_ptr<Widgets::PointerState> m_hover;
     QString m_transcriptPart;
+    // How far the transcript's box is scrolled.
+    double m_transcriptOffset = 0;
     bool m_dirty = true;
     double m_builtWidth = -1;
     TKD::Lifetime m_lifetime;
