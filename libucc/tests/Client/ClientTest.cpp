@@ -1,6 +1,7 @@
 #include "ZAZ/UI/Session/AClient.h"
 
 #include "ClientSupport/ClientHarness.h"
+#include "TestSupport/LogCapture.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
@@ -16,6 +17,7 @@
 
 using namespace ClientTest;
 using namespace ZAZ::UI;
+using TestSupport::LogCapture;
 
 namespace {
 
@@ -312,6 +314,7 @@ TEST_F(ClientFixture, PersonalInviteLifetime)
         r.numberTwo = status;
         return r;
     };
+    LogCapture log;
     w.ui.run([&] {
         client->onPersonalInvite(invite("a", 30, 1));
         client->onPersonalInvite(invite("b", 0, 1));
@@ -326,6 +329,10 @@ TEST_F(ClientFixture, PersonalInviteLifetime)
     EXPECT_FALSE(client->saw("inviteRemoved a 6"));
     w.advance(100, 100);
     EXPECT_TRUE(client->saw("inviteRemoved a 6"));
+    size_t toSession = 0;
+    for (const LogCapture::Record& r : log.records())
+        toSession += r.text == "ZAZ:: personal invites not supported" && r.file.ends_with("ZAZ/Client.cpp");
+    EXPECT_EQ(toSession, 1u) << "the expired invite's answer goes to the session";
     w.ui.run([&] { client->onPersonalInvite(invite("b", 0, 2)); });
     EXPECT_TRUE(client->saw("inviteRemoved b 2"));
     size_t left = 1;
@@ -359,6 +366,7 @@ TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
         client->connect(s, false);
     });
     establish();
+    w.ui.run([&] { client->needChat(ZAZ::UserChatID(ZAZ::ChatID(0x2000000000000009ull, 4), 0)); });
     std::string net, resolver, ui;
     w.io.run([&] {
         nc->dump(net);
@@ -369,7 +377,7 @@ TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
     EXPECT_NE(resolver.find("Resolver for owner 0 channel 0"), std::string::npos) << resolver;
     EXPECT_NE(ui.find("login: [42], passowrd: [***]"), std::string::npos) << ui;
     EXPECT_EQ(ui.find("SECRET"), std::string::npos);
-    EXPECT_NE(ui.find("Persona 0"), std::string::npos) << ui;
+    EXPECT_NE(ui.find("Persona 0 chats: 1, roster size: "), std::string::npos) << ui;
 }
 
 // A phone-call manager that counts the live ones.
