@@ -1,6 +1,7 @@
 // The session's chat events reach the chat model: a configuration value, a read mark, a close and
 // a confirmed removal.
 #include "ClientSupport/ClientHarness.h"
+#include "UCP/PKT/ShareHistory.h"
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/ClientListener.h"
@@ -44,6 +45,33 @@ TEST_F(ListenerChatEventsTest, AChatConfigurationReachesTheChatInfo)
         flags = info->data.userFlags;
     });
     EXPECT_EQ(flags, 0x102u);
+}
+
+TEST_F(ListenerChatEventsTest, ASharedHistoryMovesTheJoinedValueWhenLiveOrFromTheSyncOnly)
+{
+    struct Case {
+        bool history, sync;
+        uint64_t joined;
+    } cases[] = {
+        {false, false, 100}, // live
+        {true, true, 100},   // missed while away: the synchronisation brings it
+        {true, false, 900},  // a page of older history changes no member
+    };
+    for (const Case& c : cases) {
+        uint64_t joined = 0;
+        w.io.run([&] {
+            AChatInfo* info = resolver().needChatInfo(key);
+            info->data.members[7] = ChatEntry::Member{0, 0, 900};
+            UCP::PKT::ShareHistory share(key.chatId, 1, 7);
+            share.setU64At(40, 3);
+            share.setU64At(56, 600ull << 32);
+            share.setU64At(64, 100);
+            listener().zazOnShareHisotry(0, &share, c.history, c.sync);
+        });
+        w.settle();
+        w.io.run([&] { joined = resolver().needChatInfo(key)->data.members[7].joined; });
+        EXPECT_EQ(joined, c.joined) << "history " << c.history << " sync " << c.sync;
+    }
 }
 
 TEST_F(ListenerChatEventsTest, AReadMarkIsJudgedByTheChatInfoWithItsMarkTime)
