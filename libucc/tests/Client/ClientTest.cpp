@@ -5,6 +5,7 @@
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
 #include "ZAZ/UI/Session/IOFResolveTask.h"
 #include "ZAZ/UI/Session/Resolver.h"
 #include "ZAZ/UI/Session/UITimer.h"
@@ -423,6 +424,25 @@ TEST(PhoneCallManagerTest, TheClientsManagerEndsWithTheClient)
     EXPECT_EQ(CountedManager::alive.load(), 1);
     endOnUi(w, client);
     EXPECT_EQ(CountedManager::alive.load(), 0) << "no reference of the manager is left behind";
+}
+
+TEST(PhoneCallManagerTest, APersonaResolverMadeLaterSharesTheMainManager)
+{
+    World w;
+    auto client = startOnUi<ManagedClient>(w);
+    w.settle();
+    NetClient* nc = client->netClient();
+    APhoneCallManager *main = nullptr, *bySubChannel = nullptr, *byName = nullptr;
+    w.io.run([&] {
+        main = nc->mainResolver()->pcm().manager();
+        bySubChannel = nc->createResolver(77, 5)->pcm().manager();
+        byName = nc->needResolver(78)->pcm().manager();
+    });
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(bySubChannel, main);
+    EXPECT_EQ(byName, main);
+    endOnUi(w, client);
+    EXPECT_EQ(CountedManager::alive.load(), 0);
 }
 
 TEST(SecondClientTest, IdsCountUp)
