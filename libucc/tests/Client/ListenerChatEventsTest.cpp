@@ -10,6 +10,7 @@
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/UCPChatInfo.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,35 @@ TEST_F(ListenerChatEventsTest, ASharedHistoryMovesTheJoinedValueWhenLiveOrFromTh
         w.io.run([&] { joined = resolver().needChatInfo(key)->data.members[7].joined; });
         EXPECT_EQ(joined, c.joined) << "history " << c.history << " sync " << c.sync;
     }
+}
+
+TEST_F(ListenerChatEventsTest, AnEntryOfTheSameVersionMovesMarksByTheirTimesAndItsActivityCancelsARemoval)
+{
+    const uint64_t mark = 5ull << 32;
+    ChatEntry::Member held, stranger;
+    bool removed = true, knowsStranger = true;
+    uint64_t activity = 0;
+    w.io.run([&] {
+        auto* info = static_cast<UCPChatInfo*>(resolver().needChatInfo(key));
+        info->data.version = 4;
+        info->data.members[7] = ChatEntry::Member{mark, 50, 0};
+        info->markRemoved();
+        ChatEntry entry;
+        entry.chat = key;
+        entry.version = 4;
+        entry.members[7] = ChatEntry::Member{mark + 1, 90, 0};
+        entry.members[8] = ChatEntry::Member{mark, 10, 0};
+        info->applyInfo(entry, resolver(), 700);
+        held = info->data.members[7];
+        knowsStranger = info->data.members.count(8) != 0;
+        removed = info->hasFlag(AChatInfo::MarkRemoved);
+        activity = info->activityTime;
+    });
+    EXPECT_EQ(held.readStatus, mark + 1);
+    EXPECT_EQ(held.second, 90u) << "the mark takes its mark time";
+    EXPECT_FALSE(knowsStranger) << "a mark of someone who is no member adds no member";
+    EXPECT_FALSE(removed) << "a newer activity cancels the removal";
+    EXPECT_EQ(activity, 700u);
 }
 
 TEST_F(ListenerChatEventsTest, AReadMarkIsJudgedByTheChatInfoWithItsMarkTime)
