@@ -5,6 +5,7 @@
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Calls/NetPCM.h"
 #include "ZAZ/UI/Session/IOFResolveTask.h"
 #include "ZAZ/UI/Session/Resolver.h"
@@ -355,6 +356,26 @@ TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)
     ui2.run([&] { second.reset(); });
     EXPECT_EQ(nc->client2(), nullptr) << "a destroyed second client is forgotten at once";
     ui2.stop();
+}
+
+TEST_F(ClientFixture, ANotificationWaitsInTheQueueOnceLoggedInAndIsDroppedBefore)
+{
+    const ZAZ::UserChatID key(ZAZ::ChatID(0x2000000000000009ull, 4), 0);
+    size_t before = 1, after = 0;
+    w.ui.run([&] {
+        AChat* chat = client->needChat(key);
+        chat->sendNotification(R"({"type":"typing", "timeout":10})");
+        before = chat->firstAction() ? 1 : 0;
+    });
+    w.io.run([&] { nc->io_onStateChanged(ZAZ::Authenticated); });
+    w.settle();
+    w.ui.run([&] {
+        AChat* chat = client->findChat(key);
+        chat->sendNotification(R"({"type":"typing", "timeout":10})");
+        after = chat->firstAction() ? 1 : 0;
+    });
+    EXPECT_EQ(before, 0u) << "not logged in: dropped";
+    EXPECT_EQ(after, 1u) << "logged in, not yet established: queued for the open";
 }
 
 TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
