@@ -117,7 +117,9 @@ void MessageTask::ui_exec4Chat(NetClient& netClient, AChat& chat)
     if (message.wiped) flags |= 0x20;
     MessageInfo info(&chat, 3, flags, message.timeStamp);
     info.message = &message;
-    const bool sync = message.history && !message.historyLoad;
+    // From a synchronisation answer; the own message's echo, a history record that no request brought,
+    // counts as one too, so that it approves the pending message.
+    const bool sync = message.historyLoad || (message.history && message.cookie == 0);
     if (message.cookie != 0) {
         ZAZ::ProgressStatus item = asItem(info);
         if (netClient.requestTrackers().onProgress(message.cookie, item)) return;
