@@ -74,7 +74,7 @@ void MessageTask::requestObjects(Resolver& resolver)
         uint64_t value = 0;
         const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
         if (number.empty() || parsed.ec != std::errc() || parsed.ptr != number.data() + number.size()) {
-            LOG_PNC("ZAZ::UI fail parse app meta %s: %s", Log::textSize(text).c_str(), "bad number");
+            LOG_PNC("ZAZ::UI fail parse app meta [%s]: %s", Log::textSize(text).c_str(), "bad number");
             return;
         }
         const bool ott = changed.getString("type", JSON::Text()) == "ott";
@@ -83,7 +83,7 @@ void MessageTask::requestObjects(Resolver& resolver)
                 ott ? "ott" : "vip", static_cast<unsigned long long>(m_info->data.lastNumber));
         if (m_info->setLastUsedNumber(value, ott)) AObjectInfo::publish(m_info.get(), resolver);
     } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI fail parse app meta %s: %s", Log::textSize(text).c_str(), e.what());
+        LOG_PNC("ZAZ::UI fail parse app meta [%s]: %s", Log::textSize(text).c_str(), e.what());
     }
 }
 
