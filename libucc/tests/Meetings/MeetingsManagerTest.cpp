@@ -68,6 +68,7 @@ TEST_F(MeetingsOnAClient, FirstSyncLoadsOnceAndAChangeDuringTheLoadReloadsAtOnce
 
 TEST_F(MeetingsOnAClient, ListAddsUpdatesAndRemovesButKeepsDynamicAndCreatingMeetings)
 {
+    LogCapture log;
     Persona& p = *persona;
     RecordingManager& mm = p.mm();
     p.ready();
@@ -84,6 +85,11 @@ TEST_F(MeetingsOnAClient, ListAddsUpdatesAndRemovesButKeepsDynamicAndCreatingMee
     mm.onMeetingCreated(creating.get(), record(7, 1));
     EXPECT_EQ(creating->id(), 7u);
     EXPECT_FALSE(creating->hasFlag(AMeeting::Creating));
+    // The title's size stands in brackets where the title would.
+    EXPECT_TRUE(log.has("ZAZ::UI meeting 0000000000000007 [<2 bytes>] created"));
+    creating->updateInfo("renamed", "", 20, 0, 0);
+    mm.onUpdateCompleted(creating.get(), record(7, 2));
+    EXPECT_TRUE(log.has("ZAZ::UI meeting 0000000000000007 [<2 bytes>] updated"));
 }
 
 TEST_F(MeetingsOnAClient, ChangedEventReloadsUnlessTheVersionIsHeld)
