@@ -344,6 +344,26 @@ TEST_F(MeetingsOnAClient, AMalformedReplyEndsThroughTheMeetingsFailure)
     EXPECT_TRUE(log.has("ZAZ::UI ignore packet 38 in invite meeting response"));
 }
 
+TEST_F(MeetingsOnAClient, ARemoveAnswersAnotherPacketLikeAnInviteAndACancelSaysNothing)
+{
+    Persona& p = *persona;
+    p.ready();
+    p.mm().onMeetingsLoaded({record(1, 1)});
+    AMeeting::Ptr m(p.mm().findMeeting(1));
+    auto wrongType = receive(Wire(UCP::PKT::ContactCmd::kType, 0, 32).bytes());
+    ASSERT_TRUE(wrongType);
+    LogCapture log;
+    w.io.run([&] {
+        auto remove = RefObj::Ptr<ZAZ::UI::MMRemoveAttendeeRequest>::adopt(new ZAZ::UI::MMRemoveAttendeeRequest(
+            &p, m.get(), ZAZ::UI::MMInviteAttendeeRequest::makePacket(7, 1, 6), 6));
+        remove->onOtherPacket(wrongType.get());
+        auto cancel = RefObj::Ptr<ZAZ::UI::MMCancelRequest>::adopt(
+            new ZAZ::UI::MMCancelRequest(&p, m.get(), new UCP::PKT::MeetingPacket(1, 10, 0)));
+        cancel->onOtherPacket(wrongType.get());
+    });
+    EXPECT_EQ(log.texts(Log::PNC), std::vector<std::string>{"ZAZ::UI ignore packet 38 in invite meeting response"});
+}
+
 TEST_F(MeetingsOnAClient, ActivationEventReachesTheManagerAsADynamicMeeting)
 {
     Persona& p = *persona;
