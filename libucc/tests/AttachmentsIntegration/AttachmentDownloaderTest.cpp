@@ -529,3 +529,23 @@ TEST(AttachmentDownloaderNames, SafeFileNamesAndPublicLinks)
 }
 
 } // namespace
+
+TEST_F(AttachmentDownload, TheClientKeepsOneDownloadPerMessageAndKind)
+{
+    ZAZ::UI::AMessage::Ptr message;
+    AttachmentDownloader* first = nullptr;
+    w.ui.run([&] {
+        message = makeRef<ZAZ::UI::AMessage>(uint64_t{0x6000000100000003ull});
+        first = client->download(message.get(), 0);
+        ASSERT_NE(first, nullptr) << "the base client makes the downloader";
+        EXPECT_EQ(client->download(message.get(), 0), first);
+        EXPECT_EQ(client->downloaderFor(message.get(), 0), first);
+        EXPECT_EQ(first->messageTS(), message->id());
+        AttachmentDownloader* other = client->download(message.get(), 1);
+        EXPECT_NE(other, first);
+        EXPECT_EQ(client->downloaderFor(message.get(), 1), other);
+        first->cancel();
+        EXPECT_EQ(client->downloaderFor(message.get(), 0), nullptr);
+        message = nullptr;
+    });
+}

@@ -216,7 +216,7 @@ TEST(ChatNotificationTexts, TextsThatAreNotOneObjectAreLoggedAndGiveNone)
         for (const std::string& line : log.texts())
             logged =
                 logged ||
-                line.rfind("Fail to parse notification: <" + std::to_string(std::strlen(text)) + " bytes>, error: ",
+                line.rfind("Fail to parse notification: [<" + std::to_string(std::strlen(text)) + " bytes>], error: ",
                            0) == 0 ||
                 line.rfind("Unknown notification type", 0) == 0;
         EXPECT_TRUE(logged) << log.lines();

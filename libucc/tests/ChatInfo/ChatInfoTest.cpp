@@ -211,6 +211,17 @@ TEST_F(ChatInfoTest, GuestsTakenAndCopied)
     EXPECT_FALSE(info->removeGuestInfo(42));
 }
 
+TEST_F(ChatInfoTest, AGuestRecordAsksForACopyUntilTheUIHoldsACurrentOne)
+{
+    auto guest = makeRef<AGuestInfo>(UserChatID(ChatID(kGroup, 1), 10), "42");
+    EXPECT_TRUE(guest->updateFromGuest("", 0)) << "nothing changed, but the UI holds no copy yet";
+    EXPECT_TRUE(guest->isResolved());
+    guest->setFlag(AObjectInfo::UICopyCurrent);
+    EXPECT_FALSE(guest->updateFromGuest("", 0));
+    EXPECT_TRUE(guest->updateFromGuest("Guest", 7));
+    EXPECT_EQ(guest->displayName, "Guest");
+}
+
 TEST_F(ChatInfoTest, ResolvedOnceItsGuestsGotTheirRecords)
 {
     auto info = make(UserChatID(ChatID(kGroup, 1), 10), false);
@@ -220,6 +231,7 @@ TEST_F(ChatInfoTest, ResolvedOnceItsGuestsGotTheirRecords)
     info->checkResolved(*resolver);
     EXPECT_FALSE(info->isResolved());
     EXPECT_TRUE(guest->updateFromGuest("Guest", 42));
+    guest->setFlag(AObjectInfo::UICopyCurrent); // its copy went out
     EXPECT_FALSE(guest->updateFromGuest("Guest", 42));
     info->checkResolved(*resolver);
     EXPECT_TRUE(info->isResolved());

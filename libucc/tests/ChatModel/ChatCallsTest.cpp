@@ -2,6 +2,9 @@
 // for the current call, and a transfer only when it comes from another device of the own user.
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/ConfInvite.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/ChatMessage.h"
 #include "ZAZ/MessageUserData.h"
 #include "ZAZ/UI/Chats/MUDTask.h"
 #include "ZAZ/UI/Chats/ChatNotificationText.h"
@@ -9,6 +12,8 @@
 #include "ZAZ/UI/Session/NetClient.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ClientTest;
 using ZAZ::ConfInvite;
@@ -91,6 +96,27 @@ TEST_F(ChatCalls, CallStateFromAnotherDeviceShowsOnTheChat)
         mud(R"({"type":"call_state", "state":"JOINED"})");
         mud(R"({"type":"call_state", "state":"LEAVE"})"); // joined is final
         EXPECT_EQ(chat->events, (std::vector<std::string>{"callUpdated"}));
+    });
+}
+
+TEST_F(ChatCalls, TheCallRecordsUserDataReachesTheCallInfoAsAnAnnouncedState)
+{
+    w.ui.run([&] {
+        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+        auto placed = invite(kInvite);
+        placed->confValueTwo = 0x6000000001ull; // the invitation's chat message
+        chat->onConfInvite(placed.get());
+        chat->events.clear();
+        auto record = makeRef<ZAZ::ChatMessage>();
+        record->timeStamp = 0x6000000001ull;
+        record->senderId = 20;
+        record->textThree = R"({"type":"MRX"})";
+        record->textFour = R"({"type":"call_state", "state":"DECLINED"})";
+        ZAZ::UI::MessageInfo info(chat, ZAZ::UI::AMessage::Message, 0, record->timeStamp);
+        info.message = record.get();
+        chat->messages().addMessage(info, true, false);
+        EXPECT_EQ(chat->call()->announcedState, static_cast<int32_t>(ConfInvite::Declined));
+        EXPECT_NE(std::find(chat->events.begin(), chat->events.end(), "callUpdated"), chat->events.end());
     });
 }
 

@@ -6,10 +6,12 @@
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Chats/ChatMessagesManager.h"
 #include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/UI/Chats/MessageTask.h"
 #include "ZAZ/UI/Chats/ChatAction.h"
 #include "ZAZ/UI/Chats/ChatNotificationText.h"
 #include "ZAZ/UI/Chats/ConfigChatAction.h"
 #include "ZAZ/ChatMessage.h"
+#include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/ProgressStatus.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,32 @@ uint64_t ts(uint32_t seconds, uint32_t index)
 }
 
 } // namespace
+
+TEST_F(ChatMembers, AnEditOlderThanTheHistoryComesInOnlyWithAPageNotWithASynchronisation)
+{
+    w.ui.run([&] {
+        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+        auto deliver = [&](uint64_t ts, uint64_t edit, bool history, bool historyLoad, uint32_t cookie) {
+            auto m = makeRef<ZAZ::ChatMessage>();
+            m->key = chat->chatId();
+            m->senderId = 20;
+            m->text = "t";
+            m->timeStamp = ts;
+            m->secondTimeStamp = edit;
+            m->history = history;
+            m->historyLoad = historyLoad;
+            m->cookie = cookie;
+            auto task = RefObj::Ptr<ZAZ::UI::MessageTask>::adopt(new ZAZ::UI::MessageTask(m.get()));
+            task->ui_exec4Chat(*client->netClient(), *chat);
+        };
+        deliver(50ull << 32, 50ull << 32, false, false, 0);
+        ASSERT_EQ(chat->messages().history().count, 1u);
+        deliver(40ull << 32, 60ull << 32, true, true, 9); // a synchronisation: older than the history
+        EXPECT_EQ(chat->messages().history().count, 1u);
+        deliver(30ull << 32, 60ull << 32, true, false, 9); // a page of older history
+        EXPECT_EQ(chat->messages().history().count, 2u);
+    });
+}
 
 TEST_F(ChatMembers, ReadMarksOnlyMoveForward)
 {

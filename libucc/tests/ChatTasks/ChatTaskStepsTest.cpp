@@ -39,7 +39,7 @@ struct ChatTaskStepsTest : ::testing::Test {
     }
 
     static ZAZ::MembershipRecord membership(const UserChatID& chat, uint64_t member, uint64_t time, bool history,
-                                            bool loaded, uint64_t replaced = 0)
+                                            bool historyLoad, uint64_t replaced = 0)
     {
         ZAZ::MembershipRecord m;
         m.chat = chat;
@@ -47,7 +47,7 @@ struct ChatTaskStepsTest : ::testing::Test {
         m.actor = 3;
         m.timeStamp = time;
         m.history = history ? 1 : 0;
-        m.historyLoad = loaded ? 1 : 0;
+        m.historyLoad = historyLoad ? 1 : 0;
         m.extraValue = replaced;
         return m;
     }
@@ -111,14 +111,15 @@ TEST_F(ChatTaskStepsTest, MembersFollowLiveAndSyncedEventsNotLoadedPages)
 {
     const UserChatID group(ChatID(kGroup, 1), 10);
     struct Case {
-        bool history, loaded;
+        bool history, sync; // sync: the record came with the answer of a synchronisation request
         bool changes;
     };
-    for (const Case& c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false}}) {
+    // Live, synchronised, and a page of older history.
+    for (const Case& c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
         auto info = resolvedInfo(group, 100);
         info->data.members[8] = {};
         auto join = RefObj::Ptr<WithInfo<JoinTask>>::adopt(new WithInfo<JoinTask>(membership(group, 7, 200, c.history,
-                                                                                             c.loaded, 8)));
+                                                                                             c.sync, 8)));
         join->give(info.get());
         join->requestObjects(*resolver);
         EXPECT_EQ(info->data.members.contains(7), c.changes);
@@ -126,7 +127,7 @@ TEST_F(ChatTaskStepsTest, MembersFollowLiveAndSyncedEventsNotLoadedPages)
         EXPECT_EQ(info->activityTime, 200u);                   // touched in every case
 
         auto leave = RefObj::Ptr<WithInfo<LeaveTask>>::adopt(new WithInfo<LeaveTask>(membership(group, 7, 300,
-                                                                                                c.history, c.loaded)));
+                                                                                                c.history, c.sync)));
         leave->give(info.get());
         leave->requestObjects(*resolver);
         EXPECT_FALSE(info->data.members.contains(7));

@@ -1,9 +1,12 @@
 #include "ZAZ/UI/Session/AClient.h"
 
 #include "ClientSupport/ClientHarness.h"
+#include "TestSupport/LogCapture.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
 #include "ZAZ/UI/Session/IOFResolveTask.h"
 #include "ZAZ/UI/Session/Resolver.h"
 #include "ZAZ/UI/Session/UITimer.h"
@@ -16,6 +19,7 @@
 
 using namespace ClientTest;
 using namespace ZAZ::UI;
+using TestSupport::LogCapture;
 
 namespace {
 
@@ -312,6 +316,7 @@ TEST_F(ClientFixture, PersonalInviteLifetime)
         r.numberTwo = status;
         return r;
     };
+    LogCapture log;
     w.ui.run([&] {
         client->onPersonalInvite(invite("a", 30, 1));
         client->onPersonalInvite(invite("b", 0, 1));
@@ -326,6 +331,10 @@ TEST_F(ClientFixture, PersonalInviteLifetime)
     EXPECT_FALSE(client->saw("inviteRemoved a 6"));
     w.advance(100, 100);
     EXPECT_TRUE(client->saw("inviteRemoved a 6"));
+    size_t toSession = 0;
+    for (const LogCapture::Record& r : log.records())
+        toSession += r.text == "ZAZ:: personal invites not supported" && r.file.ends_with("ZAZ/Client.cpp");
+    EXPECT_EQ(toSession, 1u) << "the expired invite's answer goes to the session";
     w.ui.run([&] { client->onPersonalInvite(invite("b", 0, 2)); });
     EXPECT_TRUE(client->saw("inviteRemoved b 2"));
     size_t left = 1;
@@ -349,6 +358,26 @@ TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)
     ui2.stop();
 }
 
+TEST_F(ClientFixture, ANotificationWaitsInTheQueueOnceLoggedInAndIsDroppedBefore)
+{
+    const ZAZ::UserChatID key(ZAZ::ChatID(0x2000000000000009ull, 4), 0);
+    size_t before = 1, after = 0;
+    w.ui.run([&] {
+        AChat* chat = client->needChat(key);
+        chat->sendNotification(R"({"type":"typing", "timeout":10})");
+        before = chat->firstAction() ? 1 : 0;
+    });
+    w.io.run([&] { nc->io_onStateChanged(ZAZ::Authenticated); });
+    w.settle();
+    w.ui.run([&] {
+        AChat* chat = client->findChat(key);
+        chat->sendNotification(R"({"type":"typing", "timeout":10})");
+        after = chat->firstAction() ? 1 : 0;
+    });
+    EXPECT_EQ(before, 0u) << "not logged in: dropped";
+    EXPECT_EQ(after, 1u) << "logged in, not yet established: queued for the open";
+}
+
 TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
 {
     w.ui.run([&] {
@@ -359,6 +388,7 @@ TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
         client->connect(s, false);
     });
     establish();
+    w.ui.run([&] { client->needChat(ZAZ::UserChatID(ZAZ::ChatID(0x2000000000000009ull, 4), 0)); });
     std::string net, resolver, ui;
     w.io.run([&] {
         nc->dump(net);
@@ -369,7 +399,7 @@ TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
     EXPECT_NE(resolver.find("Resolver for owner 0 channel 0"), std::string::npos) << resolver;
     EXPECT_NE(ui.find("login: [42], passowrd: [***]"), std::string::npos) << ui;
     EXPECT_EQ(ui.find("SECRET"), std::string::npos);
-    EXPECT_NE(ui.find("Persona 0"), std::string::npos) << ui;
+    EXPECT_NE(ui.find("Persona 0 chats: 1, roster size: "), std::string::npos) << ui;
 }
 
 // A phone-call manager that counts the live ones.
@@ -415,6 +445,25 @@ TEST(PhoneCallManagerTest, TheClientsManagerEndsWithTheClient)
     EXPECT_EQ(CountedManager::alive.load(), 1);
     endOnUi(w, client);
     EXPECT_EQ(CountedManager::alive.load(), 0) << "no reference of the manager is left behind";
+}
+
+TEST(PhoneCallManagerTest, APersonaResolverMadeLaterSharesTheMainManager)
+{
+    World w;
+    auto client = startOnUi<ManagedClient>(w);
+    w.settle();
+    NetClient* nc = client->netClient();
+    APhoneCallManager *main = nullptr, *bySubChannel = nullptr, *byName = nullptr;
+    w.io.run([&] {
+        main = nc->mainResolver()->pcm().manager();
+        bySubChannel = nc->createResolver(77, 5)->pcm().manager();
+        byName = nc->needResolver(78)->pcm().manager();
+    });
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(bySubChannel, main);
+    EXPECT_EQ(byName, main);
+    endOnUi(w, client);
+    EXPECT_EQ(CountedManager::alive.load(), 0);
 }
 
 TEST(SecondClientTest, IdsCountUp)

@@ -1,6 +1,7 @@
 // The session's chat events reach the chat model: a configuration value, a read mark, a close and
 // a confirmed removal.
 #include "ClientSupport/ClientHarness.h"
+#include "UCP/PKT/ShareHistory.h"
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/ClientListener.h"
@@ -9,6 +10,7 @@
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/UCPChatInfo.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,62 @@ TEST_F(ListenerChatEventsTest, AChatConfigurationReachesTheChatInfo)
         flags = info->data.userFlags;
     });
     EXPECT_EQ(flags, 0x102u);
+}
+
+TEST_F(ListenerChatEventsTest, ASharedHistoryMovesTheJoinedValueWhenLiveOrFromTheSyncOnly)
+{
+    struct Case {
+        bool history, sync;
+        uint64_t joined;
+    } cases[] = {
+        {false, false, 100}, // live
+        {true, true, 100},   // missed while away: the synchronisation brings it
+        {true, false, 900},  // a page of older history changes no member
+    };
+    for (const Case& c : cases) {
+        uint64_t joined = 0;
+        w.io.run([&] {
+            AChatInfo* info = resolver().needChatInfo(key);
+            info->data.members[7] = ChatEntry::Member{0, 0, 900};
+            UCP::PKT::ShareHistory share(key.chatId, 1, 7);
+            share.setU64At(40, 3);
+            share.setU64At(56, 600ull << 32);
+            share.setU64At(64, 100);
+            listener().zazOnShareHisotry(0, &share, c.history, c.sync);
+        });
+        w.settle();
+        w.io.run([&] { joined = resolver().needChatInfo(key)->data.members[7].joined; });
+        EXPECT_EQ(joined, c.joined) << "history " << c.history << " sync " << c.sync;
+    }
+}
+
+TEST_F(ListenerChatEventsTest, AnEntryOfTheSameVersionMovesMarksByTheirTimesAndItsActivityCancelsARemoval)
+{
+    const uint64_t mark = 5ull << 32;
+    ChatEntry::Member held, stranger;
+    bool removed = true, knowsStranger = true;
+    uint64_t activity = 0;
+    w.io.run([&] {
+        auto* info = static_cast<UCPChatInfo*>(resolver().needChatInfo(key));
+        info->data.version = 4;
+        info->data.members[7] = ChatEntry::Member{mark, 50, 0};
+        info->markRemoved();
+        ChatEntry entry;
+        entry.chat = key;
+        entry.version = 4;
+        entry.members[7] = ChatEntry::Member{mark + 1, 90, 0};
+        entry.members[8] = ChatEntry::Member{mark, 10, 0};
+        info->applyInfo(entry, resolver(), 700);
+        held = info->data.members[7];
+        knowsStranger = info->data.members.count(8) != 0;
+        removed = info->hasFlag(AChatInfo::MarkRemoved);
+        activity = info->activityTime;
+    });
+    EXPECT_EQ(held.readStatus, mark + 1);
+    EXPECT_EQ(held.second, 90u) << "the mark takes its mark time";
+    EXPECT_FALSE(knowsStranger) << "a mark of someone who is no member adds no member";
+    EXPECT_FALSE(removed) << "a newer activity cancels the removal";
+    EXPECT_EQ(activity, 700u);
 }
 
 TEST_F(ListenerChatEventsTest, AReadMarkIsJudgedByTheChatInfoWithItsMarkTime)

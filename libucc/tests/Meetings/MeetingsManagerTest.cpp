@@ -68,6 +68,7 @@ TEST_F(MeetingsOnAClient, FirstSyncLoadsOnceAndAChangeDuringTheLoadReloadsAtOnce
 
 TEST_F(MeetingsOnAClient, ListAddsUpdatesAndRemovesButKeepsDynamicAndCreatingMeetings)
 {
+    LogCapture log;
     Persona& p = *persona;
     RecordingManager& mm = p.mm();
     p.ready();
@@ -84,6 +85,11 @@ TEST_F(MeetingsOnAClient, ListAddsUpdatesAndRemovesButKeepsDynamicAndCreatingMee
     mm.onMeetingCreated(creating.get(), record(7, 1));
     EXPECT_EQ(creating->id(), 7u);
     EXPECT_FALSE(creating->hasFlag(AMeeting::Creating));
+    // The title's size stands in brackets where the title would.
+    EXPECT_TRUE(log.has("ZAZ::UI meeting 0000000000000007 [<2 bytes>] created"));
+    creating->updateInfo("renamed", "", 20, 0, 0);
+    mm.onUpdateCompleted(creating.get(), record(7, 2));
+    EXPECT_TRUE(log.has("ZAZ::UI meeting 0000000000000007 [<2 bytes>] updated"));
 }
 
 TEST_F(MeetingsOnAClient, ChangedEventReloadsUnlessTheVersionIsHeld)
@@ -336,6 +342,26 @@ TEST_F(MeetingsOnAClient, AMalformedReplyEndsThroughTheMeetingsFailure)
         EXPECT_EQ(m->error()->kind, ZAZ::UI::MMRequest::kBadReplyKind);
     });
     EXPECT_TRUE(log.has("ZAZ::UI ignore packet 38 in invite meeting response"));
+}
+
+TEST_F(MeetingsOnAClient, ARemoveAnswersAnotherPacketLikeAnInviteAndACancelSaysNothing)
+{
+    Persona& p = *persona;
+    p.ready();
+    p.mm().onMeetingsLoaded({record(1, 1)});
+    AMeeting::Ptr m(p.mm().findMeeting(1));
+    auto wrongType = receive(Wire(UCP::PKT::ContactCmd::kType, 0, 32).bytes());
+    ASSERT_TRUE(wrongType);
+    LogCapture log;
+    w.io.run([&] {
+        auto remove = RefObj::Ptr<ZAZ::UI::MMRemoveAttendeeRequest>::adopt(new ZAZ::UI::MMRemoveAttendeeRequest(
+            &p, m.get(), ZAZ::UI::MMInviteAttendeeRequest::makePacket(7, 1, 6), 6));
+        remove->onOtherPacket(wrongType.get());
+        auto cancel = RefObj::Ptr<ZAZ::UI::MMCancelRequest>::adopt(
+            new ZAZ::UI::MMCancelRequest(&p, m.get(), new UCP::PKT::MeetingPacket(1, 10, 0)));
+        cancel->onOtherPacket(wrongType.get());
+    });
+    EXPECT_EQ(log.texts(Log::PNC), std::vector<std::string>{"ZAZ::UI ignore packet 38 in invite meeting response"});
 }
 
 TEST_F(MeetingsOnAClient, ActivationEventReachesTheManagerAsADynamicMeeting)

@@ -65,10 +65,14 @@ TEST(NumbersOnAClient, RefusedRequestsEndOnTheUISide)
         numbers->tryUpdate(false);
     });
     w.settle();
-    EXPECT_EQ(cache->updates.load(), 1) << "the failed lookup is a first result";
-    EXPECT_EQ(cache->pendingCount(), 0u);
+    EXPECT_EQ(cache->updates.load(), 0) << "a lookup the session could not send has no answer";
+    EXPECT_EQ(cache->pendingCount(), 1u) << "it stays pending for the next ready";
+    EXPECT_FALSE(entry->hasResult);
     EXPECT_EQ(entry->userId, 0u);
     EXPECT_EQ(entry->callPrice, -1);
+    w.ui.run([&] { EXPECT_EQ(cache->getEntry("15550100"), entry); });
+    w.settle();
+    EXPECT_EQ(cache->pendingCount(), 1u) << "asked again while pending: no second request";
     EXPECT_EQ(numbers->failures.load(), 1);
     EXPECT_EQ(numbers->kind, ZAZ::Error2::Aborted);
     EXPECT_EQ(numbers->pendingRequest(), 0u);
@@ -93,7 +97,7 @@ TEST(NumbersOnAClient, ALookedUpNumberStaysOutOfTheLog)
         cache->sendPending();
     });
     w.settle();
-    EXPECT_EQ(cache->updates.load(), 1);
+    EXPECT_EQ(cache->pendingCount(), 1u) << "not sendable here: kept for the next ready";
     EXPECT_EQ(log.countContaining("create NLCEntry for number [+*********77]"), 1u) << log.lines();
     EXPECT_EQ(log.lines().find("2025550177"), std::string::npos) << log.lines();
     EXPECT_EQ(log.lines().find("202 555 0177"), std::string::npos) << log.lines();

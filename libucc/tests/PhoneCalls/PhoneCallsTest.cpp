@@ -246,8 +246,6 @@ TEST(NetPCMTest, NoManagerDropsWithLogLine)
     NetPCM pcm;
     pcm.unlock();
     pcm.onPhoneCallCommand(*packet(PC_CONNECTED, 1));
-    EXPECT_TRUE(log.has("ZAZ::UI::NetPCM drop call, ui is NULL"));
-    // Calls without call screens are ordinary: nothing at fault or panic level.
-    EXPECT_TRUE(log.texts(Log::PNC).empty());
-    EXPECT_TRUE(log.texts(Log::FLT).empty());
+    // One panic line per dropped task, and nothing else at that level.
+    EXPECT_EQ(log.texts(Log::PNC), std::vector<std::string>{"ZAZ::UI::NetPCM drop call, ui is NULL"});
 }

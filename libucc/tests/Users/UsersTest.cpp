@@ -207,7 +207,7 @@ TEST(UserWall, ReadsWallAndLogsBadProfile)
     bad->profile = "{";
     AUser::Ptr other = AUser::Ptr::adopt(new AUser(bad.get(), nullptr, 1));
     EXPECT_TRUE(other->wall().empty());
-    EXPECT_NE(log.lines().find("Fail parse contact profile <1 bytes>: "), std::string::npos);
+    EXPECT_NE(log.lines().find("Fail parse contact profile [<1 bytes>]: "), std::string::npos);
 }
 
 TEST(UserPriority, ScoresCallsAndSpacedMessages)

@@ -387,13 +387,6 @@ UI::APhoneCallManager* UxClient::createPhoneCallManager()
     return manager;
 }
 
-UI::AttachmentDownloader* UxClient::createDownloader(UI::AMessage* message, int32_t index)
-{
-    if (!message) return nullptr;
-    auto* d = new UI::AttachmentDownloader(netClient(), message, index);
-    return d;
-}
-
 void UxClient::onReady()
 {
     if (m_session) m_session->onClientStateChanged();

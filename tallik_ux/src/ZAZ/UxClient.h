@@ -110,7 +110,6 @@ public:
     UI::APhoneNumberManager* createPhoneNumberManager() override;
     // The engine's phone-call manager: the client's calls become call sessions.
     UI::APhoneCallManager* createPhoneCallManager() override;
-    UI::AttachmentDownloader* createDownloader(UI::AMessage* message, int32_t index) override;
     void onReady() override;
     void onTokenRefreshRequested() override;
     void onAuthTokenRevoked() override;

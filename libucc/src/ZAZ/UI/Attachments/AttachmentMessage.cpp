@@ -142,7 +142,7 @@ AttachmentMessage::AttachmentMessage(const AMessage& message) : AMetaMessage(Att
     JSON::Object root;
     std::string error;
     if (!MetaJson::parseObject(sliceOf(message.meta), root, error)) {
-        LOG_PNC("Fail parse message meta %s: %s", Log::textSize(message.meta).c_str(), error.c_str());
+        LOG_PNC("Fail parse message meta [%s]: %s", Log::textSize(message.meta).c_str(), error.c_str());
         return;
     }
     atype = atypeOf(root.getString("atype", "").str());
@@ -164,7 +164,7 @@ AttachmentMessage::AttachmentMessage(const AMessage& message) : AMetaMessage(Att
         if (MetaJson::parseObject(quotedMeta.slice(), innerRoot, error))
             readItems(innerRoot, quotedItems);
         else
-            LOG_PNC("Fail parse message meta %s: %s", Log::textSize(message.meta).c_str(), error.c_str());
+            LOG_PNC("Fail parse message meta [%s]: %s", Log::textSize(message.meta).c_str(), error.c_str());
     }
 }
 
@@ -177,7 +177,7 @@ void AttachmentMessage::toMeta(std::string& out, const AMessage& message) const
         JSON::Object root;
         std::string error;
         if (!MetaJson::parseObject(sliceOf(message.meta), root, error)) {
-            LOG_PNC("ZAZ::UI fail add attachments to meta %s: %s", Log::textSize(message.meta).c_str(), error.c_str());
+            LOG_PNC("ZAZ::UI fail add attachments to meta [%s]: %s", Log::textSize(message.meta).c_str(), error.c_str());
             return;
         }
         root.remove("files");

@@ -94,7 +94,7 @@ void AttachmentUploader::start(const std::vector<SendMessageRequest::Attachment>
         entry.previewLocalPath = paths.second;
         item.total = entry.size + entry.previewSize;
         m_total += item.total;
-        LOG_DBG("ZAZ::UI file %s %s size %llu + %llu", Log::textSize(a.name).c_str(), Log::textSize(a.path).c_str(),
+        LOG_DBG("ZAZ::UI file [%s] [%s] size %llu + %llu", Log::textSize(a.name).c_str(), Log::textSize(a.path).c_str(),
                 static_cast<unsigned long long>(entry.size), static_cast<unsigned long long>(entry.previewSize));
         if (!display.empty()) display.append(", ");
         display.append(a.name);

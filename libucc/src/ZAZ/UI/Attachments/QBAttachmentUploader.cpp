@@ -106,12 +106,12 @@ void QBAttachmentUploader::uploadNext()
     AttachmentItem& entry = m_part.items[m_index];
     if (m_previewPhase) {
         if (!item.previewSource.empty() && !isURL(item.previewSource)) {
-            LOG_INF("ZAZ:: start upload preview %s %s", Log::textSize(item.name).c_str(),
+            LOG_INF("ZAZ:: start upload preview [%s] [%s]", Log::textSize(item.name).c_str(),
                     Log::textSize(item.previewSource).c_str());
             return startUpload(item.previewSource, item.name, entry.previewSize);
         }
         if (!item.previewSource.empty()) {
-            LOG_INF("ZAZ:: use preview %s URL [%s]", Log::textSize(item.name).c_str(),
+            LOG_INF("ZAZ:: use preview [%s] URL [%s]", Log::textSize(item.name).c_str(),
                     Log::urlHost(item.previewSource).c_str());
             entry.previewSid.clear();
             entry.previewPublishURI = item.previewSource;
@@ -121,11 +121,11 @@ void QBAttachmentUploader::uploadNext()
         m_previewPhase = false;
     }
     if (!isURL(item.source)) {
-        LOG_INF("ZAZ:: start upload attachment %s %s", Log::textSize(item.name).c_str(),
+        LOG_INF("ZAZ:: start upload attachment [%s] [%s]", Log::textSize(item.name).c_str(),
                 Log::textSize(item.source).c_str());
         return startUpload(item.source, item.name, entry.size);
     }
-    LOG_INF("ZAZ:: use attachment %s URL [%s]", Log::textSize(item.name).c_str(), Log::urlHost(item.source).c_str());
+    LOG_INF("ZAZ:: use attachment [%s] URL [%s]", Log::textSize(item.name).c_str(), Log::urlHost(item.source).c_str());
     entry.sid.clear();
     entry.publishURI = item.source;
     entry.status = AttachmentItem::Ready;

@@ -53,7 +53,7 @@ bool MRXCallMessage::parse(AMessage* msg, const std::string& fileBase, const std
     JSON::Object root;
     std::string error;
     if (!MetaJson::parseObject(sliceOf(msg->meta), root, error)) {
-        LOG_PNC("ZAZ::UI:: fail parse message meta %s: %s", Log::textSize(msg->meta).c_str(), error.c_str());
+        LOG_PNC("ZAZ::UI:: fail parse message meta [%s]: %s", Log::textSize(msg->meta).c_str(), error.c_str());
         return false;
     }
     version = root.getUInt("version", 1);

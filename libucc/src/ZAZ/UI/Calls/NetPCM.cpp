@@ -164,8 +164,7 @@ void NetPCM::postOrQueue(Task task)
         return;
     }
     if (!m_manager) {
-        // No call screens have taken the calls (yet): an ordinary state, not a fault.
-        LOG_DBG("ZAZ::UI::NetPCM drop call, ui is NULL");
+        LOG_PNC("ZAZ::UI::NetPCM drop call, ui is NULL");
         return;
     }
     APhoneCallManager::Ptr manager = m_manager;

@@ -187,10 +187,10 @@ void AChat::sendNotification(const std::string& text)
 {
     if (isOpen()) {
         m_opened->sendNotification(text, false, 0);
-    } else if (m_netClient && m_netClient->isConnected()) {
+    } else if (m_netClient && m_netClient->ready()) {
         queueAction(new SendNotificationAction(this, text, false));
     } else {
-        LOG_WRN("ZAZ::UI::AChat[%p] drop notification %s", static_cast<void*>(this), Log::textSize(text).c_str());
+        LOG_WRN("ZAZ::UI::AChat[%p] drop notification [%s]", static_cast<void*>(this), Log::textSize(text).c_str());
     }
 }
 

@@ -33,7 +33,7 @@ void AGuestInfo::applyOnUI(NetClient& netClient, uint64_t)
     if (AChat* found = client->findChat(chat))
         found->updateGuest(this);
     else
-        LOG_PNC("ZAZ::UI chat " ZAZ_CHAT_FMT " not found for guest %s", ZAZ_CHAT_ARGS(chat), guestId.c_str());
+        LOG_PNC("Chat " ZAZ_CHAT_FMT " not found", ZAZ_CHAT_ARGS(chat));
 }
 
 } // namespace ZAZ::UI

@@ -23,15 +23,17 @@ public:
     AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }
     // UI thread: the chat of the guest takes this copy.
     void applyOnUI(NetClient& netClient, uint64_t ownerId) override;
-    // Takes the guest record's texts (the info is resolved from then on); true on a change.
+    // Takes the guest record's texts (the info is resolved from then on); true while the UI has no
+    // current copy, that is, when one is to be published.
     virtual bool updateFromGuest(const std::string& name, uint64_t uid)
     {
         setResolved(true);
-        if (name == displayName && uid == userId) return false;
-        displayName = name;
-        userId = uid;
-        invalidateUICopy();
-        return true;
+        if (name != displayName || uid != userId) {
+            displayName = name;
+            userId = uid;
+            invalidateUICopy();
+        }
+        return !hasFlag(UICopyCurrent);
     }
 
     AGuestInfo* prev = nullptr;

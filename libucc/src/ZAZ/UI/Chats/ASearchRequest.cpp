@@ -100,7 +100,7 @@ void ASearchRequest::send()
     ZAZ::Client* session = m_netClient ? m_netClient->session() : nullptr;
     AClient* client = m_netClient ? m_netClient->client() : nullptr;
     if (!session || !client) return;
-    LOG_DBG("ZAZ::UI send search request %s, ext %s from %u.%u", Log::textSize(m_text).c_str(),
+    LOG_DBG("ZAZ::UI send search request [%s], ext [%s] from %u.%u", Log::textSize(m_text).c_str(),
             Log::textSize(m_extraText).c_str(), hi(m_fromTS), lo(m_fromTS));
     const uint32_t cookie = session->searchHistory(static_cast<uint8_t>(m_channel), m_chat, m_text, m_extraText,
                                                    kindText(m_kind), m_fromTS, m_quantity);

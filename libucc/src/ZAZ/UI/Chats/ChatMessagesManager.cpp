@@ -321,12 +321,9 @@ void ChatMessagesManager::syncCallRecord(AMessage& message)
                 lo(message.sentTS));
         return;
     }
-    LOG_EVT("ZAZ::UI::ChatMessagesManager call message %u.%u syn MUD value %s", hi(message.sentTS), lo(message.sentTS),
-            message.userData.c_str());
-    uint32_t state = 0;
-    const Utils::StrSlice data(message.userData.data(), static_cast<int32_t>(message.userData.size()));
-    if (MessageUserDataText::readCallState(data, state) == MessageUserDataText::Result::Ok)
-        call->callState = static_cast<int32_t>(state);
+    LOG_EVT("ZAZ::UI::ChatMessagesManager call message %u.%u syn MUD value ...", hi(message.sentTS),
+            lo(message.sentTS));
+    call->applyMUDText(&m_chat, Utils::StrSlice(message.userData.data(), static_cast<int32_t>(message.userData.size())));
 }
 
 void ChatMessagesManager::addEndCallMessage(AMessage* message, bool loaded)

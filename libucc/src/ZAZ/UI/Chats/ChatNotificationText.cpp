@@ -104,10 +104,10 @@ ChatNotificationText ChatNotificationText::read(Utils::StrSlice text, uint64_t c
             LOG_PNC("Unknown notification type [%s]", Log::outsideText(type, 64).c_str());
         }
     } catch (const std::exception& e) {
-        LOG_PNC("Fail to parse notification: %s, error: %s", Log::textSize(text.view()).c_str(), e.what());
+        LOG_PNC("Fail to parse notification: [%s], error: %s", Log::textSize(text.view()).c_str(), e.what());
         return ChatNotificationText();
     } catch (...) {
-        LOG_PNC("Fail to parse notification: %s, error: %s", Log::textSize(text.view()).c_str(), "unknown");
+        LOG_PNC("Fail to parse notification: [%s], error: %s", Log::textSize(text.view()).c_str(), "unknown");
         return ChatNotificationText();
     }
     return n;

@@ -19,7 +19,7 @@ ForwardedMessage::ForwardedMessage(std::string& out, const AMessage& forwarded, 
     if (!forwarded.meta.empty() &&
         !MetaJson::parseObject(Utils::StrSlice(forwarded.meta.data(), static_cast<int32_t>(forwarded.meta.size())),
                                root, error)) {
-        LOG_PNC("Fail parse message meta %s: %s", Log::textSize(forwarded.meta).c_str(), error.c_str());
+        LOG_PNC("Fail parse message meta: %s\n%s", error.c_str(), Log::textSize(forwarded.meta).c_str());
     }
     JSON::Object* forward = root.findObject("forward");
     if (!forward) {

@@ -21,9 +21,10 @@ public:
 
     // The join or leave message, unless the chat is on demand.
     void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
-    // A live event, or one of a history synchronisation (not of a loaded page).
-    bool liveOrSync() const noexcept { return !m_record.history || m_record.historyLoad == 0; }
-    bool isSync() const noexcept { return m_record.history && m_record.historyLoad == 0; }
+    // A live event, or one of a history synchronisation (not of a loaded page): the session sets
+    // historyLoad for the answer of a synchronisation request.
+    bool liveOrSync() const noexcept { return !m_record.history || m_record.historyLoad != 0; }
+    bool isSync() const noexcept { return m_record.historyLoad != 0; }
     // The history message type (join 1, leave 2) and the users it names.
     virtual void fillMessage(MessageInfo& info) const = 0;
 

@@ -74,7 +74,7 @@ void MessageTask::requestObjects(Resolver& resolver)
         uint64_t value = 0;
         const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
         if (number.empty() || parsed.ec != std::errc() || parsed.ptr != number.data() + number.size()) {
-            LOG_PNC("ZAZ::UI fail parse app meta %s: %s", Log::textSize(text).c_str(), "bad number");
+            LOG_PNC("ZAZ::UI fail parse app meta [%s]: %s", Log::textSize(text).c_str(), "bad number");
             return;
         }
         const bool ott = changed.getString("type", JSON::Text()) == "ott";
@@ -83,7 +83,7 @@ void MessageTask::requestObjects(Resolver& resolver)
                 ott ? "ott" : "vip", static_cast<unsigned long long>(m_info->data.lastNumber));
         if (m_info->setLastUsedNumber(value, ott)) AObjectInfo::publish(m_info.get(), resolver);
     } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI fail parse app meta %s: %s", Log::textSize(text).c_str(), e.what());
+        LOG_PNC("ZAZ::UI fail parse app meta [%s]: %s", Log::textSize(text).c_str(), e.what());
     }
 }
 
@@ -117,7 +117,9 @@ void MessageTask::ui_exec4Chat(NetClient& netClient, AChat& chat)
     if (message.wiped) flags |= 0x20;
     MessageInfo info(&chat, 3, flags, message.timeStamp);
     info.message = &message;
-    const bool sync = message.history && !message.historyLoad;
+    // From a synchronisation answer; the own message's echo, a history record that no request brought,
+    // counts as one too, so that it approves the pending message.
+    const bool sync = message.historyLoad || (message.history && message.cookie == 0);
     if (message.cookie != 0) {
         ZAZ::ProgressStatus item = asItem(info);
         if (netClient.requestTrackers().onProgress(message.cookie, item)) return;

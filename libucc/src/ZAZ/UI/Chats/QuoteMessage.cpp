@@ -27,7 +27,7 @@ bool isObject(const std::string& text)
     JSON::Object root;
     std::string error;
     if (MetaJson::parseObject(sliceOf(text), root, error)) return true;
-    LOG_PNC("Fail parse meta %s: %s", Log::textSize(text).c_str(), error.c_str());
+    LOG_PNC("Fail parse meta [%s]: %s", Log::textSize(text).c_str(), error.c_str());
     return false;
 }
 
@@ -74,7 +74,7 @@ QuoteMessage::QuoteMessage(std::string& out, const AMessage& quoted, APersona* p
             JSON::Object inner;
             std::string error;
             if (!MetaJson::parseObject(sliceOf(quoted.meta), inner, error)) {
-                LOG_PNC("Fail parse meta %s: %s", Log::textSize(quoted.meta).c_str(), error.c_str());
+                LOG_PNC("Fail parse meta [%s]: %s", Log::textSize(quoted.meta).c_str(), error.c_str());
             } else {
                 for (const char* key : kQuoteKeys) inner.remove(key);
                 if (!inner.empty()) {

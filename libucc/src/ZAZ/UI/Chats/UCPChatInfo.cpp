@@ -4,7 +4,6 @@
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
-#include <algorithm>
 
 namespace ZAZ::UI {
 
@@ -33,26 +32,13 @@ void UCPChatInfo::applyInfo(const ChatEntry& entry, Resolver& resolver, uint64_t
             invalidateUICopy();
             AObjectInfo::publish(this, resolver);
         }
-        // Read marks only move forward.
-        if (entry.members.empty()) {
-            if (entry.readStatus > data.readStatus) {
-                data.readStatus = entry.readStatus;
-                invalidateUICopy();
-            }
-        }
-        for (const auto& [uid, m] : entry.members) {
-            ChatEntry::Member& held = data.members[uid];
-            if (m.readStatus > held.readStatus) {
-                held.readStatus = m.readStatus;
-                if (uid == own) data.readStatus = std::max(data.readStatus, m.readStatus);
-                invalidateUICopy();
-            }
-        }
+        if (entry.members.empty()) applyMRS(data.chat.user, ZAZ::MRSInfo{entry.readStatus, 0}, resolver);
+        for (const auto& [uid, m] : entry.members) applyMRS(uid, ZAZ::MRSInfo{m.readStatus, m.second}, resolver);
     }
     setFlag(InfoReceived);
     clearFlag(SyncCheckPending);
     checkResolved(resolver);
-    if (activityTime > this->activityTime) this->activityTime = activityTime;
+    if (activityTime != 0) touch(activityTime, false, nullptr);
 }
 
 } // namespace ZAZ::UI

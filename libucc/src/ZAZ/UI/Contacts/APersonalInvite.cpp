@@ -1,6 +1,7 @@
 #include "ZAZ/UI/Contacts/APersonalInvite.h"
 
 #include "Log/Log.h"
+#include "ZAZ/Client.h"
 #include "ZAZ/EventRecords.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/NetClient.h"
@@ -52,8 +53,11 @@ void APersonalInvite::onExpired()
 {
     Ptr keep(this);
     if (AClient* client = m_netClient->client()) client->onPersonalInviteTimer(this);
-    // The session has no personal-invite sending; the expiry is only logged there.
-    LOG_PNC("ZAZ:: personal invites not supported");
+    ZAZ::PersonalInviteRecord expired;
+    expired.valueOne = m_peer;
+    expired.textOne = m_uuid;
+    expired.numberTwo = 5;
+    if (ZAZ::Client* session = m_netClient->session()) session->answerPersonalInvite(expired);
 }
 
 } // namespace ZAZ::UI

@@ -83,7 +83,7 @@ void AUser::readWall()
         const JSON::Text none;
         m_wall = root.getString("wall", none);
     } catch (const std::exception& e) {
-        LOG_PNC("Fail parse contact profile %s: %s", Log::textSize(text).c_str(), e.what());
+        LOG_PNC("Fail parse contact profile [%s]: %s", Log::textSize(text).c_str(), e.what());
     }
 }
 

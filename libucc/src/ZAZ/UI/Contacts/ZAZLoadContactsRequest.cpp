@@ -68,7 +68,7 @@ void ZAZLoadContactsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 
 void ZAZLoadContactsRequest::onError(ZAZ::ProgressStatus* result)
 {
-    LOG_FLT("ZAZ::UI load contacts of group %llu failed: %u %s", static_cast<unsigned long long>(m_source->groupId()),
+    LOG_PNC("ZAZ::UI load contacts of group %llu failed: %u %s", static_cast<unsigned long long>(m_source->groupId()),
             result ? result->errorCode : 0u, result ? result->text.c_str() : "");
 }
 

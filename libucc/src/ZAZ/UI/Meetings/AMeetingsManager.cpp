@@ -327,7 +327,7 @@ void AMeetingsManager::onMeetingCreated(AMeeting* meeting, const MeetingInfoFull
 {
     AMeeting* m = listed(meeting);
     if (!m || !inState(m, AMeeting::Creating, "creating")) return;
-    LOG_DBG("ZAZ::UI meeting %016llX %s created", ull(record.id), Log::textSize(record.title).c_str());
+    LOG_DBG("ZAZ::UI meeting %016llX [%s] created", ull(record.id), Log::textSize(record.title).c_str());
     m->setFlag(AMeeting::Creating, false);
     m->m_id = record.id;
     m->applyInfo(record);
@@ -358,7 +358,7 @@ void AMeetingsManager::onUpdateCompleted(AMeeting* meeting, const MeetingInfoFul
 {
     AMeeting* m = listed(meeting);
     if (!m || !inState(m, AMeeting::Updating, "updating")) return;
-    LOG_DBG("ZAZ::UI meeting %016llX %s updated", ull(m->id()), Log::textSize(record.title).c_str());
+    LOG_DBG("ZAZ::UI meeting %016llX [%s] updated", ull(m->id()), Log::textSize(record.title).c_str());
     m->setFlag(AMeeting::Updating, false);
     m->applyInfo(record);
     onMeetingUpdated(m);

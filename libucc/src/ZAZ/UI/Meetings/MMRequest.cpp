@@ -22,7 +22,7 @@ void MMRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
 {
     if (!packet) return;
     if (packet->type() != UCP::PKT::MeetingPacket::kType) {
-        LOG_PNC(otherPacketText(), packet->type());
+        if (const char* text = otherPacketText()) LOG_PNC(text, packet->type());
         return;
     }
     try {

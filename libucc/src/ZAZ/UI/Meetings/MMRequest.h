@@ -45,7 +45,7 @@ protected:
     virtual void onMeetingReply(const UCP::PKT::MeetingPacket& packet) = 0;
     // Ends the request as failed; the base only logs.
     virtual void fail(ErrorPtr error);
-    // The line logged for a reply of another packet type (one %u).
+    // The line logged for a reply of another packet type (one %u); null logs nothing.
     virtual const char* otherPacketText() const = 0;
     virtual ErrorPtr errorOf(const ZAZ::ProgressStatus& result) const { return makeError(result); }
     uint64_t personaUid() const noexcept;

@@ -113,7 +113,7 @@ struct AttendeeInvited : MeetingReply {
 // the user id, a failure to onInviteFailed.
 struct AttendeeRemoved : MeetingReply {
     static constexpr const char* kName = "MMRemoveAttendeeRequest";
-    static constexpr const char* kOtherPacketText = "ZAZ::UI ignore packet %u in remove attendee response";
+    static constexpr const char* kOtherPacketText = "ZAZ::UI ignore packet %u in invite meeting response";
 
     static MeetingJob replied(const MeetingReplyState& s, const UCP::PKT::MeetingPacket& packet);
     static MeetingJob failed(const MeetingReplyState& s, MeetingError error);
@@ -149,10 +149,10 @@ struct AttendeesLoaded : MeetingReply {
     static MeetingJob failed(const MeetingReplyState& s, MeetingError error);
 };
 
-// Cancel (command 10): the replies are not read; a failure goes to onCancelFailed.
+// Cancel (command 10): no reply is read or logged; a failure goes to onCancelFailed.
 struct MeetingCancelled : MeetingReply {
     static constexpr const char* kName = "MMCancelRequest";
-    static constexpr const char* kOtherPacketText = "ZAZ::UI ignore packet %u in cancel meeting response";
+    static constexpr const char* kOtherPacketText = nullptr;
 
     static MeetingJob replied(const MeetingReplyState&, const UCP::PKT::MeetingPacket&) { return {}; }
     static MeetingJob failed(const MeetingReplyState& s, MeetingError error);

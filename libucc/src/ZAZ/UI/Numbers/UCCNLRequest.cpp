@@ -64,10 +64,16 @@ void UCCNLRequest::onOkPacket(UCP::PKT::KVPacket* packet)
     postResult();
 }
 
-void UCCNLRequest::onError(ZAZ::ProgressStatus*)
+void UCCNLRequest::onErrorPacket(UCP::PKT::KVPacket*)
 {
     LOG_FLT("ZAZ::UI::UCCNLRequest[%p] failed", static_cast<void*>(this));
     postResult();
+}
+
+void UCCNLRequest::onError(ZAZ::ProgressStatus*)
+{
+    // Not sent, or cut off by a lost session: no answer; the entry stays pending for the next ready.
+    LOG_DBG("ZAZ::UI::UCCNLRequest[%p] not answered, kept pending", static_cast<void*>(this));
 }
 
 void UCCNLRequest::postResult()

@@ -27,6 +27,7 @@ public:
 
     void onOkPacket(UCP::PKT::KVPacket* packet) override;
     void onError(ZAZ::ProgressStatus* result) override;
+    void onErrorPacket(UCP::PKT::KVPacket* packet) override;
 
     // The lookup packet of the number: "+" and the number's text.
     static UCP::PKT::ObjectInfo* makePacket(Utils::StrSlice number);

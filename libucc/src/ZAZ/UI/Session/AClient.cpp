@@ -126,9 +126,9 @@ void AClient::onTokenRefreshRequested() {}
 void AClient::onAuthTokenRevoked() {}
 void AClient::onAuthTokenUpdated() {}
 
-AttachmentDownloader* AClient::createDownloader(AMessage*, int32_t)
+AttachmentDownloader* AClient::createDownloader(AMessage* message, int32_t kind)
 {
-    return nullptr;
+    return new AttachmentDownloader(m_netClient, message, kind);
 }
 
 APersonalInvite* AClient::createPersonalInvite(const ZAZ::PersonalInviteRecord& record, bool extraTime)

@@ -21,6 +21,11 @@ void APersona::start()
     m_chatsList = RefObj::Ptr<AChatsList>::adopt(createChatsList());
 }
 
+void APersona::dump(std::string& out) const
+{
+    BasePersona::dump(out, static_cast<uint32_t>(m_chatsList ? m_chatsList->size() : 0));
+}
+
 void APersona::onClientConnected()
 {
     if (isMain())

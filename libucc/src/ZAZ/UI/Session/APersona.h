@@ -18,6 +18,7 @@ public:
     virtual void onReady();
 
     void start() override;
+    void dump(std::string& out) const;
     void onClientConnected();
     void onClientDisconnected() override;
     void onChannelReady(int32_t channel, const std::string& token);

@@ -150,13 +150,14 @@ void BasePersona::setFlushTime(uint64_t stamp)
     if (m_callHistory) m_callHistory->setSyncTime(stamp);
 }
 
-void BasePersona::dump(std::string& out) const
+void BasePersona::dump(std::string& out, uint32_t chats) const
 {
     char line[256];
     snprintf(line, sizeof line, "Persona %llu chats: %u, roster size: %u, tmp users: %u, contacts: %u\r\n",
-             static_cast<unsigned long long>(m_uid), 0u,
+             static_cast<unsigned long long>(m_uid), chats,
              static_cast<uint32_t>(m_usersList ? m_usersList->rosterSize() : 0),
-             static_cast<uint32_t>(m_usersList ? m_usersList->tmpSize() : 0), 0u);
+             static_cast<uint32_t>(m_usersList ? m_usersList->tmpSize() : 0),
+             static_cast<uint32_t>(m_contactsList ? m_contactsList->contacts().size() : 0));
     out += line;
     if (AUser* me = user()) {
         snprintf(line, sizeof line, "Owner %p : %llu name [%s]\r\n", static_cast<void*>(me),

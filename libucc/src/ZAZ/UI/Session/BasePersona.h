@@ -40,7 +40,8 @@ public:
     void setReady();
     bool checkSyncTime();
     void setFlushTime(uint64_t stamp);
-    void dump(std::string& out) const;
+    // chats: the size of the persona's chats list, when it has one.
+    void dump(std::string& out, uint32_t chats = 0) const;
 
     uint64_t uid() const noexcept { return m_uid; }
     int32_t channel() const noexcept { return m_channel; }

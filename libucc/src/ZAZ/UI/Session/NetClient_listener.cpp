@@ -501,8 +501,9 @@ void ZAZListener::zazNotification(uint32_t channel, RefObj::Ptr<ZAZ::ChatNotific
 {
     if (!notification) return;
     const ZAZ::UserChatID& chat = notification->key;
-    LOG_EVT("ZAZ::Listener::zazNotification from %llu to " ZAZ_CHAT_FMT, ull(notification->senderId),
-            ZAZ_CHAT_ARGS(chat));
+    LOG_EVT("ZAZ::Listener::zazNotification from %llu to " ZAZ_CHAT_FMT " at %u.%u [%s]", ull(notification->senderId),
+            ZAZ_CHAT_ARGS(chat), static_cast<uint32_t>(notification->timeStamp >> 32),
+            static_cast<uint32_t>(notification->timeStamp), Log::textSize(notification->text).c_str());
     if (!alive()) return;
     Resolver& r = resolverOf(channel);
     AChatInfo* info = r.findChatInfo(chat);
@@ -611,7 +612,7 @@ void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* pack
     if (!alive()) return;
     Resolver& r = resolverOf(channel);
     const ZAZ::UserChatID chat(packet->chatIDAt(16), r.ownerId());
-    r.addTask(new ShareHistoryTask(chat, sharer, member, time, joined, history, history && !historyLoad));
+    r.addTask(new ShareHistoryTask(chat, sharer, member, time, joined, history, historyLoad));
 }
 
 void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* lookup)

@@ -434,6 +434,7 @@ void Resolver::initPersona(uint64_t owner, uint32_t channel)
     m_channel = channel;
     m_pcm->setPersonaId(owner);
     if (channel == 0 || !m_netClient) return;
+    if (Resolver* main = mainResolver(); main && main != this) m_pcm->setManager(main->pcm().manager());
     NetClient::Ptr nc(m_netClient);
     nc->postToUI(0, [nc, owner] {
         if (AClient* client = nc->client()) client->needPersona(owner);
