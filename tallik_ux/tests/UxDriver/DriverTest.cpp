@@ -68,9 +68,10 @@ TEST_F(Driver, SessionStartClientReadyPrivateChatListsRequestAndNothingAfterStop
     onUi([&] { tkd_us_setOnlineStatus(session, 3); });
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_us_manualOnlineStatus(session); }), 3);
 
-    // Stop: the client goes with the session and nothing reaches the UI afterwards.
-    Journal::get().clear();
-    stopSession();
+    // Stop: the client goes with the session and nothing reaches the UI afterwards. The journal is
+    // emptied in the UI task that stops the session: what came before the stop (a late subscription
+    // update, say) is not "afterwards".
+    stopSession([] { Journal::get().clear(); });
     onUi([] {});
     const std::vector<std::string> after = Journal::get().lines();
     EXPECT_TRUE(after.empty()) << after.front();

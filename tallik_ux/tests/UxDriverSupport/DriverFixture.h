@@ -6,6 +6,7 @@
 // family's driver steps use the client handle (client()) and add their own links and lines.
 #include "UxServiceSupport/UxServiceFixture.h"
 
+#include <functional>
 #include <string>
 
 namespace UxDriver {
@@ -104,9 +105,13 @@ protected:
         return session && waitLine("client ready");
     }
     // tkd_us_stop on the UI thread; the handles are gone afterwards.
-    void stopSession()
+    // afterStop runs on the UI thread right after tkd_us_stop, in the same task.
+    void stopSession(const std::function<void()>& afterStop = {})
     {
-        onUi([&] { tkd_us_stop(session); });
+        onUi([&] {
+            tkd_us_stop(session);
+            if (afterStop) afterStop();
+        });
         session = nullptr;
         subscriptions = nullptr;
         deviceSessions = nullptr;
