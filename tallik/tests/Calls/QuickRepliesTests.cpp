@@ -167,18 +167,22 @@ TEST_F(QuickReply, ThePartyBlocksFollowThePersonasTheCallerAndThePrice)
         uint64_t uid;
         int64_t cost;
         bool localBlock, numberLine, badge;
+        bool chat = false;
     } cases[] = {
         {1, 0, 0, true, true, false},
         {0, 0, 0, false, true, false},
         {1, 42, 0, true, false, false},
         {0, 42, 25000, false, false, true},
+        {0, 0, 0, false, false, false, true}, // a chat call shows no number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.personas) + " " + std::to_string(c.uid) + " " + std::to_string(c.cost));
         personas = c.personas;
         cost = c.cost;
         call.peerUid = c.uid;
+        if (c.chat) chatCalls.insert(call.handle());
         Tallik::Calls::IncomingCall screen(*three, session, nullptr, std::nullopt);
+        chatCalls.erase(call.handle());
         EXPECT_EQ(screen.findChild<QWidget*>("incomingCallLocalAvatar") != nullptr, c.localBlock);
         auto* number = screen.findChild<QLabel*>("incomingCallNumber");
         EXPECT_EQ(number != nullptr, c.numberLine);

@@ -90,7 +90,9 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
     auto* caller = new LinesLabel(callerOf(m_ringing), KitFont::semibold(18), Qt::white, 1, Qt::AlignLeft);
     caller->setFade(true);
     caller->setObjectName("incomingCallCaller");
-    parties->addWidget(partyBlock("Call from", caller, peer.uid == 0 ? peer.numberDisplay : QString(), picture,
+    // A phone party shows its number; a chat call has none to show.
+    const QString callerNumber = peer.uid == 0 && !peer.isChatCall ? peer.numberDisplay : QString();
+    parties->addWidget(partyBlock("Call from", caller, callerNumber, picture,
                                   two ? 3 : 15));
     if (two) {
         const TKD::TkdCallPeerInfo local = impl ? impl->localInfo() : TKD::TkdCallPeerInfo{};
