@@ -3,6 +3,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 
 #include <QLabel>
@@ -26,8 +27,13 @@ TEST_F(CallBar, TheActiveCallsBarComesAndGoesAboveThePage)
     session->setActiveCall(call, false);
     bars.checkCalls();
     ASSERT_NE(bars.activeBar(), nullptr);
-    EXPECT_EQ(bars.findChild<QLabel*>("activeCallName")->text(), "Bob Stone");
+    auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(bars.findChild<QWidget*>("activeCallName"));
+    ASSERT_NE(name, nullptr) << "a name that fades at its end";
+    EXPECT_EQ(name->text(), "Bob Stone");
     QCoreApplication::processEvents();
+    EXPECT_EQ(bars.findChild<QWidget*>("activeCallHangup")->size(), QSize(50, 50));
+    const QRect tap(bars.findChild<QWidget*>("activeCallNameTap")->geometry());
+    EXPECT_NEAR(name->geometry().center().x(), tap.width() / 2, 1) << "centred";
     grab(bars, "active-call-bar");
     QTest::mouseClick(bars.findChild<QWidget*>("activeCallMic"), Qt::LeftButton);
     EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "1");

@@ -1,6 +1,7 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/HoldCallBar.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <map>
 
@@ -48,7 +49,18 @@ TEST_F(HoldBar, TransferOnlyWhileTheActiveCallIsTheConsultationCall)
     ASSERT_NE(t, nullptr);
     QTest::mouseClick(t, Qt::LeftButton);
     EXPECT_EQ(fake().last("tkd_csb_completeTransfer")->args.at(1), "51");
-    QTest::mouseClick(bar.findChild<QWidget*>("holdCallHangup"), Qt::LeftButton);
+    QWidget* back = bar.findChild<QWidget*>("holdCallBack");
+    QWidget* hangup = bar.findChild<QWidget*>("holdCallHangup");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(hangup, nullptr);
+    EXPECT_EQ(back->width(), 160);
+    EXPECT_EQ(t->width(), 160);
+    EXPECT_EQ(hangup->size(), QSize(36, 36));
+    EXPECT_EQ(t->geometry().left() - back->geometry().right() - 1, 20) << "controls 20 px apart";
+    EXPECT_EQ(hangup->geometry().left() - t->geometry().right() - 1, 20);
+    auto* red = dynamic_cast<Tallik::Widgets::RoundLink*>(hangup);
+    ASSERT_NE(red, nullptr);
+    QTest::mouseClick(hangup, Qt::LeftButton, {}, hangup->rect().center());
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
 }
 

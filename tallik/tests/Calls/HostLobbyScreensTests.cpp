@@ -1,5 +1,6 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCSListImpl.h"
+#include "TKD/ManualScheduler.h"
 #include "TKD/TkdHostLobby.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/HostLobbyOverlay.h"
@@ -7,8 +8,10 @@
 #include "Tallik/Calls/HostLobbyWidget.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QLabel>
+#include <QTest>
 
 using Tallik::Calls::HostLobbyUI;
 using Tallik::Calls::HostLobbyWidget;
@@ -208,6 +211,46 @@ TEST_F(HostLobbyScreens, TheConferenceWindowsVariantSendsItsChoicesToTheMainWind
     fake().deliverWakes();
     EXPECT_EQ(countSeen("acceptCall 49 5"), 1) << ::testing::PrintToString(seen);
     EXPECT_EQ(countSeen("acceptGroup 5 0"), 1) << ::testing::PrintToString(seen);
+}
+
+TEST_F(HostLobbyScreens, ThePersonalRoomDialogOfTheConferenceWindowAcceptsThroughItsOwnLobby)
+{
+    QWidget root2;
+    root2.resize(800, 600);
+    Tallik::Widgets::OverlayRoot::set(*two, &root2);
+    root2.show();
+    auto remote = TKD::TkdCSListImpl::create(*two, two->channel.queue(), false);
+    for (auto [id, meeting] : {std::pair<uint32_t, uint64_t>{51, 5}, {52, 0}}) {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, 0x04);
+        c.meetingId = meeting;
+        c.peerName = "Pat";
+        world->fireNewCall(c);
+        remote->hostLobby().onCallApproved(id, meeting, QString("Weekly"));
+    }
+    HostLobbyUI ui(*two, HostLobbyUI::remoteVariant(
+                             *two, [&] { return &remote->hostLobby(); }, [] { return HostLobbyUI::CallPtr(); },
+                             [] { return HostLobbyUI::CallPtr(); }, [](uint64_t) { return QString("Board"); }));
+    std::unique_ptr<QWidget> sliver(ui.createSlivers());
+    ASSERT_TRUE(ui.isPersonalShownInSections());
+    const auto pat = remote->hostLobby().findGroup(0)->calls.front();
+    seen.clear();
+    const size_t merges = count("tkd_csb_merge");
+
+    ui.showPrivateCallInfo(pat, 5);
+    auto* clock2 = static_cast<TKD::ManualScheduler*>(&two->scheduler());
+    clock2->advance(0);
+    QWidget* into = root2.findChild<QWidget*>("hostLobbyAcceptInto");
+    ASSERT_NE(into, nullptr);
+    grab(root2, "host-lobby-personal-dialog");
+    QTest::mouseClick(into, Qt::LeftButton, {}, into->rect().center());
+    clock2->advance(0);
+    settle();
+    fake().deliverWakes();
+    EXPECT_EQ(count("tkd_csb_merge"), merges + 1) << "merged by the conference window's own lobby";
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(2), "5");
+    EXPECT_EQ(countSeen("acceptCall 52 5"), 0) << ::testing::PrintToString(seen);
+    EXPECT_EQ(root2.findChild<QWidget*>("hostLobbyAcceptInto"), nullptr) << "the choice closes the dialog";
+    Tallik::Widgets::OverlayRoot::set(*two, nullptr);
 }
 
 } // namespace CallsTest

@@ -3,8 +3,10 @@
 #include "Tallik/Calls/IncomingCall.h"
 #include "Tallik/Calls/QuickReplies.h"
 #include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QLabel>
+#include <QTest>
 
 using Tallik::Calls::QuickReplies;
 
@@ -165,18 +167,22 @@ TEST_F(QuickReply, ThePartyBlocksFollowThePersonasTheCallerAndThePrice)
         uint64_t uid;
         int64_t cost;
         bool localBlock, numberLine, badge;
+        bool chat = false;
     } cases[] = {
         {1, 0, 0, true, true, false},
         {0, 0, 0, false, true, false},
         {1, 42, 0, true, false, false},
         {0, 42, 25000, false, false, true},
+        {0, 0, 0, false, false, false, true}, // a chat call shows no number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.personas) + " " + std::to_string(c.uid) + " " + std::to_string(c.cost));
         personas = c.personas;
         cost = c.cost;
         call.peerUid = c.uid;
+        if (c.chat) chatCalls.insert(call.handle());
         Tallik::Calls::IncomingCall screen(*three, session, nullptr, std::nullopt);
+        chatCalls.erase(call.handle());
         EXPECT_EQ(screen.findChild<QWidget*>("incomingCallLocalAvatar") != nullptr, c.localBlock);
         auto* number = screen.findChild<QLabel*>("incomingCallNumber");
         EXPECT_EQ(number != nullptr, c.numberLine);
@@ -194,6 +200,54 @@ TEST_F(QuickReply, ThePartyBlocksFollowThePersonasTheCallerAndThePrice)
         }
     }
     session->destroy(false);
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(QuickReply, TheRepliesStandInABoxAboveTheLinkWithTheNewMessageAtItsBottom)
+{
+    QWidget root;
+    root.resize(800, 700);
+    Tallik::Widgets::OverlayRoot::set(*three, &root);
+    TKDFake::CallBridge::FakeCall& call = ring(15, 150);
+    call.peerName = "Ann Lee";
+    call.peerNumber = "+15550077";
+    auto session = TKD::TkdCallSessionImpl::fromPtr(*three, call.handle());
+    auto* screen = new Tallik::Calls::IncomingCall(*three, session, nullptr, std::nullopt, &root);
+    screen->setGeometry(100, 50, 600, 600);
+    root.show();
+    QWidget* link = screen->sendMessageLink();
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    clock3->advance(0);
+    QWidget* menu = root.findChild<QWidget*>("quickReplyMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->size(), QSize(300, 200));
+    const QRect linkRect(link->mapTo(&root, QPoint(0, 0)), link->size());
+    const QRect box(menu->mapTo(&root, QPoint(0, 0)), menu->size());
+    EXPECT_EQ(box.bottom() + 1, linkRect.top()) << "above the link";
+    EXPECT_NEAR(box.center().x(), linkRect.center().x(), 1) << "centred on it";
+    auto* write = menu->findChild<QLabel*>("quickReply3");
+    ASSERT_NE(write, nullptr);
+    EXPECT_EQ(write->text(), "+Write a new message");
+    EXPECT_TRUE(write->alignment() & Qt::AlignHCenter);
+    EXPECT_GT(write->mapTo(menu, QPoint(0, 0)).y(), 140) << "at the bottom of the box";
+    EXPECT_TRUE(menu->findChild<QLabel*>("quickReply0")->alignment() & Qt::AlignLeft);
+    grab(root, "incoming-call-quick-replies");
+
+    const size_t hungups = count("tkd_csb_hungup");
+    QTest::mouseClick(write, Qt::LeftButton, {}, write->rect().center());
+    EXPECT_EQ(fake().last("tkd_wnd_sendRequest")->args.at(1), "14") << "the chat by number opens";
+    EXPECT_EQ(count("tkd_csb_hungup"), hungups + 1);
+    clock3->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root.findChild<QWidget*>("quickReplyMenu"), nullptr);
+    fake().deliverWakes();
+    delete screen;
+    session->destroy(false);
+    Tallik::Widgets::OverlayRoot::set(*three, nullptr);
 }
 
 } // namespace CallsTest

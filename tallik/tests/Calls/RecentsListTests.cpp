@@ -5,9 +5,12 @@
 #include "Tallik/Calls/RecentsList.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <map>
 
@@ -90,6 +93,28 @@ TEST_F(RecentsListTest, TheModeKeepsServiceUsersAndTheSuggestionsFollowTheSearch
     EXPECT_EQ(list.recentRows(), 1);
     list.search()->clear();
     EXPECT_FALSE(list.isFiltered());
+}
+
+TEST_F(RecentsListTest, TheSearchIsTheKitsSearchFieldWhoseClearButtonShowsTheWholeHistoryAgain)
+{
+    RecentsList list(*ctx);
+    list.resize(340, 600);
+    list.show();
+    auto* input = dynamic_cast<Tallik::Widgets::SearchInput*>(list.search()->parentWidget());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->icon()->asset(), "assets/img/search.svg");
+
+    QTest::keyClicks(list.search(), "bob");
+    EXPECT_TRUE(list.isFiltered());
+    EXPECT_EQ(list.recentRows(), 1);
+    ASSERT_EQ(input->icon()->asset(), "assets/img/close.svg");
+    grab(list, "recents-search-typed");
+
+    QTest::mouseClick(input->icon(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(list.search()->text().isEmpty());
+    EXPECT_FALSE(list.isFiltered());
+    EXPECT_EQ(list.recentRows(), 3);
 }
 
 TEST_F(RecentsListTest, OpeningAGroupClosesTheOneBeforeAndItsActionsFollowTheAccessWord)

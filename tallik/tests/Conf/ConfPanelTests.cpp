@@ -7,6 +7,7 @@
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Conf/ViewMenu.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 
 #include <QLabel>
 
@@ -240,6 +241,18 @@ TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingR
     EXPECT_EQ(callsOf("tkd_csb_turnRecording").back().at(1), "1");
     setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x1000);
     EXPECT_NE(named(*screen()->controlPanel(), "confRecordButton")->styleSheet().indexOf("#ff8993a4"), -1);
+
+    // The record sign is white like the other controls while nothing is recorded, dark on white while it is.
+    auto recordColour = [this] {
+        auto* icon = static_cast<Tallik::Widgets::AssetIcon*>(named(*screen()->controlPanel(), "confRecordIcon"));
+        return icon && icon->color() ? icon->color()->rgba() : 0u;
+    };
+    EXPECT_EQ(recordColour(), 0xFFFFFFFFu) << "requested, not yet recording";
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x1000 | 0x2000);
+    EXPECT_EQ(recordColour(), Tallik::Conf::ConfControlPanel::kDark);
+    EXPECT_NE(named(*screen()->controlPanel(), "confRecordButton")->styleSheet().indexOf("#ffffffff"), -1);
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn);
+    EXPECT_EQ(recordColour(), 0xFFFFFFFFu);
 }
 
 // The Chat button is grey while the meeting has no chat, and a tap still asks for it; with a chat

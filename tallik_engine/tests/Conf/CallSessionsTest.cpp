@@ -243,12 +243,14 @@ TEST_F(CallSessionsTest, TheLegsAudioAgentReportsIntoTheSessionsSpeakerStateAndF
     s->leg()->muteSelf(false);
     EXPECT_FALSE(s->asState()->haveMutedVoice.load());
 
-    // The retired leg detaches its agent.
+    // The stopped leg takes its agent off the audio engine before it ends the call, once.
     b->hungup();
     run();
     manager->onCallClose(kCallId, true);
     run();
     EXPECT_EQ(port.count("audio agent off"), 1u);
+    const auto at = [this](const char* line) { return std::find(port.lines.begin(), port.lines.end(), line); };
+    EXPECT_LT(at("audio agent off"), at("terminate"));
 }
 
 TEST_F(CallSessionsTest, TheEndOfACallStopsItsPresentationAndTellsTheSessionOfItsChat)

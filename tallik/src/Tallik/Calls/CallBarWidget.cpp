@@ -11,7 +11,9 @@
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
@@ -140,6 +142,8 @@ private:
 
 class ActiveCallBar : public QWidget {
 public:
+    static constexpr int kHangupSize = 50;
+
     ActiveCallBar(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, QWidget* parent)
         : QWidget(parent)
     {
@@ -153,12 +157,9 @@ public:
             [call, muted] { call->selfMute(!muted); }, this);
         mic->setObjectName("activeCallMic");
         row->addWidget(mic);
-        auto* name = new QLabel(call->displayName(), this);
+        // Centred while it fits, fading at its end when it does not.
+        auto* name = new Widgets::FadeText(call->displayName(), Widgets::TextLook{15, QFont::DemiBold, 0xFFFFFFFF});
         name->setObjectName("activeCallName");
-        name->setTextFormat(Qt::PlainText);
-        name->setAlignment(Qt::AlignCenter);
-        name->setFont(Widgets::KitFont::semibold(15));
-        name->setStyleSheet("color: white;");
         auto* tapName = new NameTap(
             [&ctx, call] {
                 if (call->sessionFlags() & TKD::TkdCallSessionImpl::kInViewerWindow) call->requestViewer(true);
@@ -167,7 +168,8 @@ public:
             name, this);
         row->addWidget(tapName, 1);
         auto* hangup = new Widgets::AssetIcon(
-            ctx, "assets/img/phone.svg", {32, 32}, QColor(Qt::white), [call] { call->hungup(); }, this);
+            ctx, "assets/img/phone.svg", {kHangupSize, kHangupSize}, QColor(Qt::white), [call] { call->hungup(); },
+            this);
         hangup->setObjectName("activeCallHangup");
         row->addWidget(hangup);
     }
@@ -185,14 +187,14 @@ protected:
 private:
     class NameTap : public Widgets::TappableWidget {
     public:
-        NameTap(std::function<void()> onTap, QLabel* label, QWidget* parent) : TappableWidget(std::move(onTap), parent)
+        NameTap(std::function<void()> onTap, QWidget* label, QWidget* parent) : TappableWidget(std::move(onTap), parent)
         {
             setObjectName("activeCallNameTap");
             auto* l = new QHBoxLayout(this);
             l->setContentsMargins(0, 0, 0, 0);
             label->setParent(this);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            l->addWidget(label);
+            l->addWidget(label, 1, Qt::AlignCenter);
         }
     };
 };

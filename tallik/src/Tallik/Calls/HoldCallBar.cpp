@@ -6,7 +6,11 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +18,20 @@
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
+
+namespace {
+
+// A white pill 160 wide with its text and outline in one colour.
+QWidget* oval(const QString& name, const QString& text, QColor color, std::function<void()> onTap)
+{
+    auto* label = Widgets::KitLabel::make(text, Widgets::KitFont::semibold(15), color);
+    auto* button = new Widgets::OvalLink(HoldCallBar::kOvalWidth, 40, Qt::white, label, std::move(onTap));
+    button->setBorder(color, 1);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
 
 bool HoldCallBar::isReadyToTransfer(const TKD::TkdCallSessionImpl& held, const TKD::TkdCallSessionImpl* active)
 {
@@ -53,25 +71,21 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     row->addLayout(texts, 1);
     const std::shared_ptr<TKD::TkdCallSessionImpl> held = m_call;
     TKD::UiContext* c = &ctx;
-    QWidget* back =
-        Widgets::Button::outlinedWithText([c, held] { Mw::MainWindowIPC::setCallActive(*c, held->sessionId()); },
-                                          "Back to call");
-    back->setObjectName("holdCallBack");
-    back->setFixedWidth(160);
-    row->addWidget(back);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(kControlsGap);
+    controls->addWidget(oval("holdCallBack", "Back to call", QColor::fromRgba(Widgets::KitColors::accent),
+                             [c, held] { Mw::MainWindowIPC::setCallActive(*c, held->sessionId()); }));
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
     const auto active = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
-    if (isReadyToTransfer(*m_call, active.get())) {
-        QWidget* transfer =
-            Widgets::Button::outlinedWithText([held] { held->completeTransfer(held->transferCallId()); }, "Transfer");
-        transfer->setObjectName("holdCallTransfer");
-        transfer->setFixedWidth(160);
-        row->addWidget(transfer);
-    }
-    auto* hangup = new Widgets::AssetIcon(
-        ctx, "assets/img/phone.svg", {36, 36}, QColor(0xE5, 0x48, 0x4D), [held] { held->hungup(); }, this);
+    if (isReadyToTransfer(*m_call, active.get()))
+        controls->addWidget(oval("holdCallTransfer", "Transfer", QColor::fromRgba(Widgets::KitColors::red),
+                                 [held] { held->completeTransfer(held->transferCallId()); }));
+    Widgets::RoundLink* hangup = Widgets::Button::roundAction(
+        ctx, "assets/img/leave.svg", [held] { held->hungup(); }, QColor::fromRgba(Widgets::KitColors::red),
+        QColor(Qt::white));
     hangup->setObjectName("holdCallHangup");
-    row->addWidget(hangup);
+    controls->addWidget(hangup);
+    row->addLayout(controls);
 }
 
 void HoldCallBar::paintEvent(QPaintEvent*)

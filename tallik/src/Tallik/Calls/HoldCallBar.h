@@ -2,7 +2,8 @@
 // Tallik::Calls::HoldCallBar: the bar of a call on hold under the Phone tab's page: its avatar with
 // a pause cover while held, its name and "call is on HOLD", "Back to call" (makes it the active
 // call through the main window), "Transfer" while the active call is the consultation call that
-// the held one names, and a red hang-up. A chat call's avatar shows the chat's avatars once the
+// the held one names (both white pills 160 wide, in the accent and in red), and a 36 px red round
+// hang-up with the leave sign, 20 px apart. A chat call's avatar shows the chat's avatars once the
 // owner has them. No listener of its own: the owner rebuilds it. GUI thread.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSessionImpl.h"
@@ -22,6 +23,9 @@ namespace Tallik::Calls {
 
 class HoldCallBar : public QWidget {
 public:
+    static constexpr int kOvalWidth = 160;
+    static constexpr int kControlsGap = 20;
+
     HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call,
                 std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars = std::nullopt, QWidget* parent = nullptr);
 

@@ -436,7 +436,10 @@ void HostLobbyUI::showPrivateCallInfo(const CallPtr& call, uint64_t sectionMeeti
     const int64_t id = Widgets::OverlayLayer::nextId(m_ctx);
     TKD::UiContext* c = &m_ctx;
     const std::weak_ptr<Impl> weak = call;
-    auto accept = m_variant.acceptCall;
+    // The dialog accepts through this window's own lobby, in the conference window too.
+    auto accept = [lobby = m_variant.lobby](const CallPtr& s, uint64_t meetingId) {
+        if (TKD::TkdHostLobby* l = lobby ? lobby() : nullptr) l->acceptCall(s, meetingId);
+    };
     auto choice = [c, id, weak](std::function<void(const CallPtr&)> act) {
         return [c, id, weak, act] {
             Widgets::OverlayLayer::removeItem(*c, id);
@@ -447,15 +450,13 @@ void HostLobbyUI::showPrivateCallInfo(const CallPtr& call, uint64_t sectionMeeti
     o.height = 40;
     o.width = std::nullopt;
     QWidget* into = Widgets::Button::withText(choice([accept, sectionMeetingId](const CallPtr& s) {
-                                                  if (accept) accept(s, sectionMeetingId);
+                                                  accept(s, sectionMeetingId);
                                               }),
                                               "Accept into this meeting", o);
     into->setObjectName("hostLobbyAcceptInto");
     column->addWidget(into);
     o.style = 1;
-    QWidget* fresh = Widgets::Button::withText(choice([accept](const CallPtr& s) {
-                                                   if (accept) accept(s, 0);
-                                               }),
+    QWidget* fresh = Widgets::Button::withText(choice([accept](const CallPtr& s) { accept(s, 0); }),
                                                "Start new meeting", o);
     fresh->setObjectName("hostLobbyStartNew");
     column->addWidget(fresh);

@@ -6,11 +6,12 @@
 #include "TallikUtils/TextUtils.h"
 #include "Tallik/Calls/AnswerButton.h"
 #include "Tallik/Calls/QuickReplies.h"
+#include "Tallik/Calls/QuickReplyMenu.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -89,7 +90,9 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
     auto* caller = new LinesLabel(callerOf(m_ringing), KitFont::semibold(18), Qt::white, 1, Qt::AlignLeft);
     caller->setFade(true);
     caller->setObjectName("incomingCallCaller");
-    parties->addWidget(partyBlock("Call from", caller, peer.uid == 0 ? peer.numberDisplay : QString(), picture,
+    // A phone party shows its number; a chat call has none to show.
+    const QString callerNumber = peer.uid == 0 && !peer.isChatCall ? peer.numberDisplay : QString();
+    parties->addWidget(partyBlock("Call from", caller, callerNumber, picture,
                                   two ? 3 : 15));
     if (two) {
         const TKD::TkdCallPeerInfo local = impl ? impl->localInfo() : TKD::TkdCallPeerInfo{};
@@ -157,8 +160,15 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
     v->addLayout(answers);
     if (withOther && other->isCanMerge(impl.get())) {
         v->addSpacing(20);
-        QWidget* merge = Button::withText([impl, other] { impl->merge(other->sessionNumber()); }, "Merge call",
-                                          {2, QColor(Qt::white), QColor(Widgets::KitColors::darkText), 40, 200, {}});
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(16, 0, 16, 0);
+        row->setSpacing(8);
+        row->addStretch(1);
+        row->addWidget(new AssetIcon(m_ctx, "assets/img/merge.svg", {20, 20}, QColor::fromRgba(KitColors::darkText)));
+        row->addWidget(KitLabel::make("Merge call", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
+        row->addStretch(1);
+        auto* merge = new OvalLink(200, 40, Qt::white, content, [impl, other] { impl->merge(other->sessionNumber()); });
         merge->setObjectName("incomingCallMerge");
         v->addWidget(merge, 0, Qt::AlignHCenter);
     }
@@ -166,27 +176,9 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         v->addSpacing(20);
         m_sendMessage = Button::text(
             [this, impl] {
-                std::vector<CMItem> items;
-                std::vector<int> rows;
-                for (const QuickReplies::Entry& e : QuickReplies::entries()) {
-                    TKD::UiContext* c = &m_ctx;
-                    rows.push_back(int(items.size()));
-                    items.emplace_back(e.text, [c, impl, e] {
-                        QuickReplies::sendMessageAndHangUp(*c, impl, e.text, e.custom);
-                    });
-                    if (e.separator) items.emplace_back(QString());
-                }
-                auto* menu = new ContextMenu(m_ctx, std::move(items));
-                // Named replies, for the window's probe.
-                for (size_t i = 0; i < rows.size(); ++i)
-                    if (QWidget* cell = menu->textCell(rows[i])) cell->setObjectName("quickReply" + QString::number(i));
-                // Above the link, centred on it.
-                const QSize size = menu->sizeHint();
+                auto* menu = new QuickReplyMenu(m_ctx, impl);
                 const QPointF link = OverlayLayer::toWindow(m_ctx, m_sendMessage, QPointF(0, 0));
-                OverlayLayer::showAt(m_ctx,
-                                     QPointF(std::max(0.0, link.x() + (m_sendMessage->width() - size.width()) / 2.0),
-                                             std::max(0.0, link.y() - size.height() - 4)),
-                                     menu);
+                OverlayLayer::showAt(m_ctx, QuickReplyMenu::placeFor(link, m_sendMessage->width()), menu);
             },
             "Send message");
         m_sendMessage->setObjectName("incomingCallSendMessage");

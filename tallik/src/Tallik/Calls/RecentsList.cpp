@@ -9,6 +9,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Calls/PhoneLeftPanel.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Calls/RecentsSearch.h"
 #include "Tallik/Contacts/CntList.h"
@@ -20,6 +21,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
@@ -78,15 +80,16 @@ RecentsList::RecentsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName("recentsSearch");
-    m_search->setPlaceholderText("Search");
-    m_search->setText(stateOf(ctx).search);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) {
-        stateOf(m_ctx).search = t;
-        rebuild();
-    });
-    column->addWidget(m_search);
+    Widgets::SearchInput* input = PhoneLeftPanel::buildSearch(
+        ctx, stateOf(ctx).search,
+        [this](const QString& t) {
+            stateOf(m_ctx).search = t;
+            rebuild();
+        },
+        this);
+    input->setObjectName("recentsSearch");
+    m_search = input->field();
+    column->addWidget(input);
     m_modeSlot = new QVBoxLayout;
     m_modeSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_modeSlot);

@@ -357,7 +357,7 @@ QWidget* ConfControlPanel::buildPanel()
         const QRgb bg = requested != on ? kGrey : (requested && on ? 0xFFFFFFFF : kButton);
         l->addWidget(panelButton(
             m_ctx, "confRecord", "Record", [call, requested] { call->turnRecording(!requested); }, "record.svg", bg,
-            on ? kDark : kRed));
+            on ? kDark : 0xFFFFFFFF));
     }
     l->addWidget(separator());
     {

@@ -25,12 +25,7 @@ VoipCall::VoipCall(LegOwner* owner, std::unique_ptr<LegPort> port, const MediaCh
 
 VoipCall::~VoipCall()
 {
-    m_ssAgent.stopCursorCapture();
-    if (qv::ScreenSharingEngine* sse = m_port->screenSharingEngine()) sse->setAgent(nullptr, 0);
-    dropVirtualBackground();
-    detachVideoAgent();
-    m_audioAgent.setTarget(nullptr);
-    guarded("audio agent", [&] { m_port->attachAudioAgent(nullptr); });
+    if (!m_stopped) detachAll();
     m_port->setEvents(nullptr);
     LOG_MA1("TKE::Conf::VoipCall[%p]::~VoipCall()", static_cast<void*>(this));
 }
@@ -175,14 +170,23 @@ void VoipCall::onMediaSettingsChanged(const MediaChoice& media)
     }
 }
 
-void VoipCall::stop()
+void VoipCall::detachAll()
 {
-    m_ssAgent.stopCursorCapture();
     dropVirtualBackground();
-    m_audioAgent.setTarget(nullptr);
     m_owner = nullptr;
     m_attendees.setParticipants(nullptr);
+    m_ssAgent.stopCursorCapture();
+    m_audioAgent.setTarget(nullptr);
     detachVideoAgent();
+    if (qv::ScreenSharingEngine* sse = m_port->screenSharingEngine()) sse->setAgent(nullptr, 0);
+    guarded("audio agent", [&] { m_port->attachAudioAgent(nullptr); });
+}
+
+void VoipCall::stop()
+{
+    // The engines lose the agents before the call ends, not when the retired leg is deleted.
+    detachAll();
+    m_stopped = true;
     guarded("terminateCall", [&] { m_port->terminateCall(); });
 }
 

@@ -128,6 +128,8 @@ private:
     void setScreenSharingPresenter(uint32_t id);
     // The local cursor goes to the screen-sharing engine while presenting.
     void syncCursorCapture();
+    // Drops the virtual background and the session link, and takes the agents off the engines.
+    void detachAll();
     // Video (VoipCallVideo.cpp).
     void attachVideoAgent();
     void detachVideoAgent();
@@ -151,6 +153,7 @@ private:
     uint64_t m_conferenceId = 0;
     uint32_t m_flags = 0;
     uint32_t m_presenter = 0;
+    bool m_stopped = false;
     // The capture's sink outlives the agent that owns the capture.
     std::unique_ptr<CursorCapture::Engine> m_cursorSink;
     SSAgent m_ssAgent;
