@@ -73,3 +73,9 @@ TEST_F(GroupProfilePageTest, AGroupWithoutSubscriptionLoadsAndSavesNothing)
     page->onDelete();
     EXPECT_TRUE(http().sent.empty());
 }
+
+TEST_F(GroupProfilePageTest, TheEditorLetsItsContentCardsTakeThePointer)
+{
+    auto page = GroupProfilePage::open(ctx(), group(0));
+    EXPECT_TRUE(page->editor.contentCards);
+}
