@@ -142,10 +142,9 @@ int32_t FileRotationService::checkRule(Entry& entry)
     int32_t counter = entry.counter;
     if (!rule.fileName.empty()) {
         if (!isSameDay(m_dayStart, t)) {
-            // The finished day's log is named for that day; the new day counts from 0.
-            rotate(rule, 0, m_dayStart);
+            // A new day: the log rotates under the new day's date, counting from 0.
             m_dayStart = t;
-            counter = 0;
+            counter = rotate(rule, 0, m_dayStart);
         } else if (size > rule.sizeLimit) {
             counter = rotate(rule, counter, m_dayStart);
         }

@@ -133,19 +133,20 @@ TEST_F(FileRotationTest, TheFirstCheckOfTheDayDoesNotRotateForTheDay)
     EXPECT_EQ(rotations, 0);
 }
 
-// A day's log is named for the day it covers; the new day's size rotations start at its own date.
-TEST_F(FileRotationTest, ANewDayRotatesUnderThePreviousDay)
+// The first check of a new day rotates under the new day's date with counter 0; the day's later
+// size rotations count on from there.
+TEST_F(FileRotationTest, ANewDayRotatesUnderTheNewDaysDate)
 {
     struct Case {
         const char* name;
         int64_t start;
         int64_t next;
-        const char* previous;
-        const char* current;
+        const char* rotated;
+        const char* later;
     };
     const Case cases[] = {
-        {"midnight", kJan15Noon, kJan16AfterMidnight, "tallik-app_20240115.log", "tallik-app_20240116.log"},
-        {"summer time", kMar30Late, kMar31AfterChange, "tallik-app_20240330.log", "tallik-app_20240331.log"},
+        {"midnight", kJan15Noon, kJan16AfterMidnight, "tallik-app_20240116.log", "tallik-app_20240116_1.log"},
+        {"summer time", kMar30Late, kMar31AfterChange, "tallik-app_20240331.log", "tallik-app_20240331_1.log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,15 +160,15 @@ TEST_F(FileRotationTest, ANewDayRotatesUnderThePreviousDay)
         writeFile(logs / "tallik-app.log", "old day");
         now = c.next;
         rotation.checkAll();
-        EXPECT_EQ(readFile(logs / c.previous), "old day");
-        EXPECT_EQ(rotation.counter(0), 0);
+        EXPECT_EQ(readFile(logs / c.rotated), "old day");
+        EXPECT_EQ(rotation.counter(0), 1);
         EXPECT_EQ(rotation.dayStart(), c.next);
 
         writeFile(logs / "tallik-app.log", "new day, big enough");
         now = c.next + 60;
         rotation.checkAll();
-        EXPECT_EQ(readFile(logs / c.current), "new day, big enough");
-        EXPECT_EQ(rotation.counter(0), 1);
+        EXPECT_EQ(readFile(logs / c.later), "new day, big enough");
+        EXPECT_EQ(rotation.counter(0), 2);
         rotation.joinCleanups();
     }
 }
