@@ -108,3 +108,9 @@ TEST_F(GroupProfilePageTest, ACallFromAProfileCardClosesThePage)
     QCoreApplication::processEvents();
     EXPECT_EQ(stack.pages().size(), 1u) << "the call closes the profile page";
 }
+
+TEST_F(GroupProfilePageTest, TheEditorLetsItsContentCardsTakeThePointer)
+{
+    auto page = GroupProfilePage::open(ctx(), group(0));
+    EXPECT_TRUE(page->editor.contentCards);
+}

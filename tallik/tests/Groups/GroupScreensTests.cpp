@@ -7,6 +7,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -391,6 +392,13 @@ TEST_F(GroupScreensTest, TheManagePageLeadsToTheProfileEditorAndToTheGroupsPriva
     auto* privacy = w->findChild<QWidget*>("groupManagePrivacy");
     ASSERT_NE(profile, nullptr);
     ASSERT_NE(privacy, nullptr);
+    // The group's own section: its caption above, its 68 px avatar, its name and one line of its bio.
+    EXPECT_TRUE(has(*profile, "Edit Group profile"));
+    ASSERT_NE(profile->findChild<Tallik::Widgets::FadeText*>("name"), nullptr);
+    EXPECT_EQ(profile->findChild<Tallik::Widgets::FadeText*>("name")->text(), "Sales");
+    ASSERT_NE(profile->findChild<QWidget*>("avatar"), nullptr);
+    EXPECT_EQ(profile->findChild<QWidget*>("avatar")->size(), QSize(68, 68));
+    ASSERT_NE(profile->findChild<QWidget*>("bio"), nullptr);
     EXPECT_TRUE(has(*privacy, "Additional settings")); // a group without numbers
     EXPECT_TRUE(has(*privacy, "Control how people can reach you"));
 

@@ -322,3 +322,16 @@ TEST_F(ProfileEditPageTest, ThePageAndThoseAboveItCloseWhenItsSubscriptionLeaves
     settle();
     EXPECT_EQ(area->pages().size(), 1u);
 }
+
+TEST_F(ProfileEditPageTest, TheEditorLetsItsCardsTakeThePointerAndItsSearchHintNamesTheKind)
+{
+    open();
+    EXPECT_TRUE(page->editor.contentCards);
+    EXPECT_EQ(page->appearInSearchResultHint(), "Allows other users to find this persona by name");
+    TKD::TkdSubscription flow;
+    flow.subscriptionId = 5;
+    flow.category = TKD::TkdSubscription::CallFlow;
+    flow.fullName = "Front desk";
+    auto flowPage = std::make_shared<ProfileEdit>(ctx(), flow, std::nullopt);
+    EXPECT_EQ(flowPage->appearInSearchResultHint(), "Allows other users to find this flow by name");
+}

@@ -322,6 +322,10 @@ TEST_F(ProfileEditorTest, PhoneRowsGetIdsKindsAndANewEmptyRow)
     click(menu->findChild<QAbstractButton*>("kind_3"));
     EXPECT_EQ(page->editor.phoneEditors()->at(1).type, 3u);
     EXPECT_TRUE(find("phone_2")->findChild<QAbstractButton*>("phoneKind")->text().startsWith("Work"));
+    // The kind's label, then the chevron icon.
+    EXPECT_EQ(find("phone_2")->findChild<QAbstractButton*>("phoneKind")->text(), "Work");
+    EXPECT_FALSE(find("phone_2")->findChild<QAbstractButton*>("phoneKind")->icon().isNull());
+    EXPECT_EQ(find("phone_2")->findChild<QAbstractButton*>("phoneKind")->geometry().left(), 0) << "left-aligned";
     click(find("addPhone"));
     ASSERT_EQ(page->editor.phoneEditors()->size(), 3u);
     EXPECT_EQ(page->editor.phoneEditors()->back().id, 3);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "TestSupport/TempDir.h"
@@ -373,4 +374,33 @@ TEST_F(PageStack, GrabsOfTitleBarsBodiesAndSplit)
     ASSERT_EQ(kids.size(), 2);
     EXPECT_EQ(kids[0]->width() * 5, kids[1]->width() * 2);
     EXPECT_TRUE(split->grab().save(dir + "/split.png"));
+}
+
+TEST_F(PageStack, ARebuiltScrollBodyKeepsThePagesOffset)
+{
+    class Tall : public ViewPage {
+    public:
+        QWidget* createWidget(ViewController&, QWidget* parent) override
+        {
+            auto* text = new QLabel("Long list");
+            text->setMinimumHeight(2000);
+            return scrollContent(text, parent);
+        }
+    };
+    ViewController area(ctx(), std::make_shared<Tall>());
+    QWidget window;
+    window.resize(600, 400);
+    auto* first = area.createWidget(&window);
+    first->resize(600, 400);
+    window.show();
+    QCoreApplication::processEvents();
+    area.currentPage()->scrollArea()->verticalScrollBar()->setValue(700);
+
+    // The page rebuilds: the new body replaces the old one and opens at the same offset.
+    auto* second = area.createWidget(&window);
+    delete first;
+    second->resize(600, 400);
+    second->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area.currentPage()->scrollArea()->verticalScrollBar()->value(), 700);
 }

@@ -11,7 +11,10 @@ Scheduler::Id QtScheduler::start(int ms, std::function<void()> fn, bool once)
     QObject::connect(timer.get(), &QTimer::timeout, [this, id, once, fn = std::move(fn)] {
         const std::function<void()> run = fn; // the slot may end its own timer
         if (once) cancel(id);
-        run();
+        if (guard)
+            guard(run);
+        else
+            run();
     });
     timer->start();
     m_timers[id] = std::move(timer);

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,8 @@ public:
     Id every(int periodMs, std::function<void()> fn) override { return start(periodMs, std::move(fn), false); }
     Id after(int delayMs, std::function<void()> fn) override { return start(delayMs, std::move(fn), true); }
     void cancel(Id id) override;
+    // Runs every task; what a task throws is its to report. None: tasks run bare.
+    std::function<void(const std::function<void()>&)> guard;
 
 private:
     Id start(int ms, std::function<void()> fn, bool once);

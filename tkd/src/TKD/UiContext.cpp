@@ -62,7 +62,11 @@ UiContext::UiContext(int32_t windowId, Resolver resolver, std::unique_ptr<Schedu
       callables(*this),
       gc(*this),
       channel(*this)
-{}
+{
+    // A timer's task is work of the window: what it throws ends the task, not the window.
+    if (auto* qt = dynamic_cast<QtScheduler*>(m_scheduler.get()))
+        qt->guard = [this](const std::function<void()>& task) { guard("Timer task", task); };
+}
 
 UiContext::~UiContext()
 {

@@ -2,9 +2,12 @@
 #include "TKD/UiContext.h"
 #include "tkapp_host.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -52,4 +55,18 @@ TEST_F(ContextSetting, ATableWithoutSettingsAnswersEmpty)
     TKD::UiContext ctx(1);
     ctx.setHostSetting(TKD::UiContext::settingsOf(table));
     EXPECT_EQ(ctx.setting("TK_WEB_SITE_URL"), QString());
+}
+
+TEST_F(ContextSetting, ATimerTaskThatThrowsIsAZoneGuardLineAndTheWindowGoesOn)
+{
+    TKD::UiContext ctx(1);
+    bool later = false;
+    ctx.scheduler().after(0, [] { throw std::runtime_error("boom"); });
+    ctx.scheduler().after(0, [&later] { later = true; });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(later);
+    const auto panics = fake().logTexts("panic");
+    ASSERT_FALSE(panics.empty());
+    EXPECT_EQ(panics.back(), "[ZONE GUARD] Unhandled Ux exception: Timer task: boom StackTrace=");
 }

@@ -429,14 +429,19 @@ void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, Utils::Ph
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(4);
     const int id = row.id;
-    QPushButton* kind = link("phoneKind", Utils::PhoneNumberEdit::typeLabel(row.type) + QString::fromUtf8(" \u25BE"),
-                             [weak = alive(), this, id] {
-                                 if (!weak.expired()) showPhoneTypeMenu(id);
-                             });
+    QPushButton* kind = link("phoneKind", Utils::PhoneNumberEdit::typeLabel(row.type), [weak = alive(), this, id] {
+        if (!weak.expired()) showPhoneTypeMenu(id);
+    });
     kind->setStyleSheet(kind->styleSheet().replace(KitColors::css(KitColors::accent),
                                                    KitColors::css(KitColors::darkText)));
+    // The label, then the chevron.
+    kind->setLayoutDirection(Qt::RightToLeft);
+    kind->setIcon(QIcon(Style::AssetStore::of(m_ctx).pixmap("assets/img/chevron-down.svg", {16, 16},
+                                                            QColor::fromRgba(KitColors::darkText),
+                                                            qApp->devicePixelRatio())));
+    kind->setIconSize({16, 16});
     row.kindLabel = kind;
-    column->addWidget(kind, 0, Qt::AlignLeft);
+    column->addWidget(kind, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     column->addWidget(Contacts::ContactUtils::buildAttrEditor(m_ctx, row.controller, "Input phone number",
                                                               [weak = alive(), this, id] {
                                                                   if (!weak.expired()) delPhoneNumber(id);

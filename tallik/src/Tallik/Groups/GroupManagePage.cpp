@@ -204,28 +204,11 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
 
 QWidget* GroupManagePage::profileSection(const std::weak_ptr<ViewPage>& weak)
 {
-    TKD::TkdAvatarInfo avatar;
-    if (m_group) {
-        avatar.url = m_group->info.avatarUrl;
-        avatar.initials = TallikUtils::TextUtils::extractInitials(m_group->info.displayName());
-    }
-    avatar.isTallik = true;
-    Avatar2Style style;
-    style.borderRadius = 8;
-    style.icon = Avatar2::kUsersIcon;
-    auto* title = new QWidget;
-    auto* row = new QHBoxLayout(title);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40, style));
-    row->addWidget(new FadeText("Edit Group profile", Panel::semibold16()), 1);
-    row->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
-    NavSectionOptions o;
-    o.title = title;
-    o.onClick = [this, weak] {
-        if (weak.lock() && controller()) controller()->pushPage(GroupProfilePage::open(m_ctx, m_group));
-    };
-    QWidget* section = Panel::navSection(m_ctx, o);
+    QWidget* section = Panel::navSectionWithAvatar(
+        m_ctx, m_group ? m_group->info : TKD::Zaz::ZazContactInfo{}, Avatar2::kUsersIcon, "Edit Group profile",
+        [this, weak] {
+            if (weak.lock() && controller()) controller()->pushPage(GroupProfilePage::open(m_ctx, m_group));
+        });
     section->setObjectName("groupManageProfile");
     return section;
 }

@@ -19,6 +19,7 @@ GroupProfilePage::GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::
 {
     editor.sections = kSections;
     editor.strictNameCheck = true;
+    editor.contentCards = true;
     editor.model = Contacts::ContactProfileModel::fromContactInfo(m_group ? m_group->info : TKD::Zaz::ZazContactInfo{});
     editor.model.phoneNumbers.clear();
     if (!m_group || subscriptionIdOf(*m_group) == 0) return;

@@ -107,6 +107,7 @@ ProfileEdit::ProfileEdit(TKD::UiContext& ctx, TKD::TkdSubscription subscription,
     m_isMain = m_subscription.isMain(ctx);
     editor.sections = kSections;
     editor.strictNameCheck = true;
+    editor.contentCards = true;
     Utils::ProfileEditModel model;
     model.name = m_subscription.fullName;
     model.bio = m_subscription.bio;
@@ -325,6 +326,12 @@ void ProfileEdit::handleNameChanged()
         refreshBadge(); // the check runs: the badge waits on it
     });
     refreshBadge();
+}
+
+QString ProfileEdit::appearInSearchResultHint() const
+{
+    const bool persona = m_subscription.category == TKD::TkdSubscription::Persona;
+    return QString("Allows other users to find this ") + (persona ? "persona" : "flow") + " by name";
 }
 
 QString ProfileEdit::deleteText() const

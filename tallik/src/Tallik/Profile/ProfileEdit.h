@@ -44,6 +44,7 @@ public:
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
     void handleNameChanged() override;
     QString deleteText() const override;
+    QString appearInSearchResultHint() const override;
     void onDelete() override;
     void onPageDispose() override;
     void onPageActivated() override;

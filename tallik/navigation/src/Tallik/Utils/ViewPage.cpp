@@ -8,6 +8,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace Tallik::Utils {
@@ -32,6 +35,7 @@ void ViewPage::onPageDispose()
 {
     m_disposed = true;
     m_scroll = nullptr;
+    m_scrollOffset = 0;
 }
 
 void ViewPage::onDisposeState()
@@ -110,7 +114,28 @@ QWidget* ViewPage::scrollContent(QWidget* body, QWidget* parent)
     column->addStretch(1);
     area->setWidget(holder);
     m_scroll = area;
+    keepScrollOffset(area);
     return area;
+}
+
+void ViewPage::keepScrollOffset(QScrollArea* area)
+{
+    // The offset lives with the page: a rebuilt body opens where the last one stood, once its
+    // range reaches that far (or the user scrolls first).
+    QScrollBar* bar = area->verticalScrollBar();
+    auto pending = std::make_shared<int>(m_scrollOffset);
+    auto weak = weak_from_this();
+    QObject::connect(bar, &QScrollBar::rangeChanged, area, [bar, pending](int, int max) {
+        if (*pending <= 0) return;
+        const int target = *pending;
+        if (max >= target) *pending = 0;
+        bar->setValue(std::min(target, max));
+    });
+    QObject::connect(bar, &QScrollBar::actionTriggered, area, [pending](int) { *pending = 0; });
+    QObject::connect(bar, &QScrollBar::valueChanged, area, [weak, area, pending](int value) {
+        auto self = weak.lock();
+        if (self && *pending <= 0 && self->m_scroll == area) self->m_scrollOffset = value;
+    });
 }
 
 QWidget* ViewPage::horizontalSplitContent(QWidget* left, QWidget* right, QWidget* parent)

@@ -62,7 +62,8 @@ public:
     // For a widget of the page that opens pages: pushes one onto the page's controller, nothing
     // once the page is gone or no controller holds it any more.
     std::function<void(std::shared_ptr<ViewPage>)> pusher();
-    // body as the page's scrollable content: 450 wide, centred at the top.
+    // body as the page's scrollable content: 450 wide, centred at the top; its scroll offset is
+    // the page's and survives rebuilds.
     QWidget* scrollContent(QWidget* body, QWidget* parent = nullptr);
     // Two panes side by side, 2 : 5, with a 1-pixel divider.
     static QWidget* horizontalSplitContent(QWidget* left, QWidget* right, QWidget* parent = nullptr);
@@ -96,6 +97,9 @@ private:
     bool m_withPadding;
     ViewPageBackButtonType m_backButtonType = ViewPageBackButtonType::back;
     QPointer<QScrollArea> m_scroll;
+    int m_scrollOffset = 0;
+
+    void keepScrollOffset(QScrollArea* area);
 };
 
 // Holds a use of a page while a widget shows it.

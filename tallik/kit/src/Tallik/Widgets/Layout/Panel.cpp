@@ -1,13 +1,21 @@
 #include "Tallik/Widgets/Layout/Panel.h"
 
+#include "TKD/TkdAvatarInfo.h"
+#include "TKD/Zaz/ZazContactInfo.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
+
+#include "TallikUtils/TextUtils.h"
 
 namespace Tallik::Widgets {
 
@@ -74,6 +82,23 @@ QWidget* leadingIcon(TKD::UiContext& ctx, const QString& icon, PanelTitleType ty
     auto* inner = new AssetIcon(ctx, assetPath(icon), QSize(14, 14), QColor(Qt::white), {}, circle);
     inner->move(5, 5);
     return circle;
+}
+
+// The card under its caption row (caption left, captionWidget right), top above the caption.
+QWidget* underCaption(QWidget* card, const QString& caption, QWidget* captionWidget, int top, QWidget* parent)
+{
+    auto* section = new QWidget(parent);
+    auto* outer = bare<QVBoxLayout>(section);
+    if (top > 0) outer->addSpacing(top);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->setContentsMargins(0, 0, 0, 0);
+    captionRow->addWidget(label(caption, Panel::semibold16(KitColors::grey), "caption"));
+    captionRow->addStretch(1);
+    if (captionWidget) captionRow->addWidget(captionWidget);
+    outer->addLayout(captionRow);
+    outer->addSpacing(Panel::kDefaultMargin);
+    outer->addWidget(card);
+    return section;
 }
 
 } // namespace
@@ -177,18 +202,59 @@ QWidget* Panel::navSection(TKD::UiContext& ctx, const NavSectionOptions& o, QWid
         card->setParent(parent);
         return card;
     }
-    auto* section = new QWidget(parent);
-    auto* outer = bare<QVBoxLayout>(section);
-    if (top > 0) outer->addSpacing(top);
-    auto* captionRow = new QHBoxLayout;
-    captionRow->setContentsMargins(0, 0, 0, 0);
-    captionRow->addWidget(label(o.caption, semibold16(KitColors::grey), "caption"));
-    captionRow->addStretch(1);
-    if (o.captionWidget) captionRow->addWidget(o.captionWidget);
-    outer->addLayout(captionRow);
-    outer->addSpacing(kDefaultMargin);
-    outer->addWidget(card);
-    return section;
+    return underCaption(card, o.caption, o.captionWidget, top, parent);
+}
+
+QWidget* Panel::navSectionWithAvatar(TKD::UiContext& ctx, const TKD::Zaz::ZazContactInfo& contact,
+                                     const QString& avatarIcon, const QString& caption, std::function<void()> onClick,
+                                     std::optional<int> bottomMargin, std::optional<int> topMargin, QWidget* parent)
+{
+    const int top = topMargin.value_or(kDefaultMargin);
+    const int bottom = bottomMargin.value_or(kDefaultMargin);
+    const QString name = contact.displayName();
+
+    TKD::TkdAvatarInfo info;
+    info.url = contact.avatarUrl;
+    info.initials = TallikUtils::TextUtils::extractInitials(name);
+    info.isTallik = contact.userId != 0 || contact.groupId != 0;
+    info.defaultIndex = static_cast<int>(contact.userId);
+    Avatar2Style style;
+    style.borderRadius = 0;
+    style.icon = avatarIcon;
+    QWidget* avatar = Avatar2::buildWidget(ctx, info, kContactAvatar, kContactAvatar, style);
+    avatar->setObjectName("avatar");
+    avatar->setFixedSize(kContactAvatar, kContactAvatar);
+    // Rounded on the card's side only: the two left corners.
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, 2 * kContactAvatar, kContactAvatar), 8, 8);
+    avatar->setMask(QRegion(clip.toFillPolygon().toPolygon()) & QRegion(0, 0, kContactAvatar, kContactAvatar));
+
+    auto* text = new QWidget;
+    auto* column = bare<QVBoxLayout>(text);
+    column->setContentsMargins(16, 8, 20, 8);
+    column->addWidget(title(ctx, name, {}, semibold16(), PanelTitleType::withChevronRight));
+    column->addSpacing(8);
+    const TextLook grey = regular16(KitColors::grey);
+    auto* bio = new LinesLabel(contact.bio, grey.font(), QColor::fromRgba(grey.color), 1, Qt::AlignLeft);
+    bio->setObjectName("bio");
+    bio->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bio->setMinimumWidth(1);
+    column->addWidget(bio);
+    column->addStretch(1);
+
+    auto* content = new QWidget;
+    content->setObjectName("content");
+    auto* row = bare<QHBoxLayout>(content);
+    row->addWidget(avatar, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+
+    const bool captioned = !caption.isEmpty();
+    QWidget* card = build(bottom, content, captioned ? 0 : top, false, std::move(onClick));
+    if (!captioned) {
+        card->setParent(parent);
+        return card;
+    }
+    return underCaption(card, caption, nullptr, top, parent);
 }
 
 } // namespace Tallik::Widgets

@@ -14,7 +14,10 @@
 
 namespace TKD {
 class UiContext;
+namespace Zaz {
+struct ZazContactInfo;
 }
+} // namespace TKD
 
 namespace Tallik::Widgets {
 
@@ -55,6 +58,13 @@ public:
     // Without a type: withArrowRight with a text, withChevronRight without.
     static PanelTitleType sectionType(const NavSectionOptions& o);
     static QWidget* navSection(TKD::UiContext& ctx, const NavSectionOptions& o, QWidget* parent = nullptr);
+    // A section for a contact: its 68 px avatar (avatarIcon when it has no picture) at the card's
+    // left, its name with a chevron and one line of its bio beside it; no inner padding.
+    static constexpr int kContactAvatar = 68;
+    static QWidget* navSectionWithAvatar(TKD::UiContext& ctx, const TKD::Zaz::ZazContactInfo& contact,
+                                         const QString& avatarIcon, const QString& caption,
+                                         std::function<void()> onClick, std::optional<int> bottomMargin = {},
+                                         std::optional<int> topMargin = {}, QWidget* parent = nullptr);
 };
 
 } // namespace Tallik::Widgets
