@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Widgets/Controls/InkButton.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
@@ -279,6 +280,11 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     ManageNumbersPanel panel(ctx(), o);
     panel.resize(450, 200);
     panel.show();
+    // The caption's link: a plus icon and "Assign number".
+    auto* link = panel.findChild<QWidget*>("manageNumbersAssign");
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(has(*link, "Assign number"));
+    EXPECT_TRUE(hasIcon(*link, "assets/img/plus.svg"));
     auto* unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
     ASSERT_TRUE(unlink);
     EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 212 555 0103")); // another owner's
@@ -299,7 +305,11 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     o.assignHint = QString("Assign a phone number to the group");
     ManageNumbersPanel empty(ctx(), o);
     EXPECT_TRUE(has(empty, "Assign a phone number to the group"));
-    EXPECT_TRUE(empty.findChild<QWidget*>("manageNumbersAssignButton"));
+    // The empty panel's button is the kit's outlined button with the add icon.
+    auto* button = empty.findChild<QWidget*>("manageNumbersAssignButton");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(dynamic_cast<Tallik::Widgets::InkButton*>(button));
+    EXPECT_TRUE(hasIcon(*button, "assets/img/add.svg"));
 }
 
 TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWaitsForTheManager)
