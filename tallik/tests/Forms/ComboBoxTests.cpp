@@ -262,3 +262,26 @@ TEST_F(ComboBoxTest, AListThatWouldCrossTheWindowsBottomMovesUp)
 }
 
 } // namespace
+
+TEST_F(ComboBoxTest, ALeadingPictureStandsBeforeTheTextInTheFieldAndInItsRow)
+{
+    ComboBox* combo = field();
+    const int plain = combo->sizeHint().width();
+    auto* pic = new QWidget;
+    combo->setLeading(pic, {32, 32});
+    EXPECT_EQ(combo->leading(), pic);
+    EXPECT_EQ(pic->parentWidget(), combo);
+    EXPECT_EQ(pic->geometry(), QRect(ComboBox::kPadding, (ComboBox::kHeight - 32) / 2, 32, 32));
+    EXPECT_EQ(combo->sizeHint().width(), plain + 32 + ComboBox::kLeadingGap);
+    combo->setLeading(nullptr, {});
+    EXPECT_EQ(combo->sizeHint().width(), plain);
+
+    // A row with a leading widget holds it before its text; one without holds the text alone.
+    std::vector<ComboBoxItem> items{{"Alone", "a"}, {"With", "w", true, [] { return new QWidget; }}};
+    ComboBoxList rows(items, StyleText::regular16(), [](const QString&) {});
+    EXPECT_EQ(rows.row(0)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    const auto with = rows.row(1)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(with.size(), 2);
+    EXPECT_FALSE(qobject_cast<QLabel*>(with[0]));
+    EXPECT_TRUE(qobject_cast<QLabel*>(with[1]));
+}

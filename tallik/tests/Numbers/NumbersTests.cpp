@@ -4,6 +4,10 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Controls/ComboBoxList.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/InkButton.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
@@ -33,6 +37,7 @@
 #include <QTest>
 
 #include <string>
+#include <tuple>
 
 using namespace Tallik::Numbers;
 using TKD::Zaz::ZazPhoneNumberManager;
@@ -279,6 +284,11 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     ManageNumbersPanel panel(ctx(), o);
     panel.resize(450, 200);
     panel.show();
+    // The caption's link: a plus icon and "Assign number".
+    auto* link = panel.findChild<QWidget*>("manageNumbersAssign");
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(has(*link, "Assign number"));
+    EXPECT_TRUE(hasIcon(*link, "assets/img/plus.svg"));
     auto* unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
     ASSERT_TRUE(unlink);
     EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 212 555 0103")); // another owner's
@@ -299,7 +309,11 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     o.assignHint = QString("Assign a phone number to the group");
     ManageNumbersPanel empty(ctx(), o);
     EXPECT_TRUE(has(empty, "Assign a phone number to the group"));
-    EXPECT_TRUE(empty.findChild<QWidget*>("manageNumbersAssignButton"));
+    // The empty panel's button is the kit's outlined button with the add icon.
+    auto* button = empty.findChild<QWidget*>("manageNumbersAssignButton");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(dynamic_cast<Tallik::Widgets::InkButton*>(button));
+    EXPECT_TRUE(hasIcon(*button, "assets/img/add.svg"));
 }
 
 TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWaitsForTheManager)
@@ -657,6 +671,19 @@ TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGr
     for (const auto& item : page->_assignList())
         shown.push_back(item.text.toStdString() + "=" + item.key.toStdString() + (item.selected ? "*" : ""));
     EXPECT_EQ(shown, (std::vector<std::string>{"Me=1", "Sales Team=501", "Sales Flow=43*", "Not assigned=0"}));
+    // Every row shows a picture before its name; "Not assigned" the nobody icon.
+    for (const auto& item : page->_assignList()) {
+        ASSERT_TRUE(item.leading) << item.text.toStdString();
+        std::unique_ptr<QWidget> pic(item.leading());
+        ASSERT_TRUE(pic) << item.text.toStdString();
+        auto* icon = dynamic_cast<Tallik::Widgets::AssetIcon*>(pic.get());
+        EXPECT_EQ(icon && icon->asset() == "assets/img/nobody.svg", item.key == "0") << item.text.toStdString();
+    }
+    Tallik::Widgets::ComboBoxList choices(page->_assignList(), {15, QFont::Normal, Tallik::Widgets::KitColors::darkText},
+                                       [](const QString&) {});
+    choices.resize(360, choices.sizeHint().height());
+    choices.show();
+    UiSupport::UiFixture::grab(choices, "numbers-owner-list");
     bool logged = false;
     for (const auto& l : TKDFake::Core::instance().logs()) logged = logged || l.text == "Persona 43 not found";
     EXPECT_TRUE(logged) << "a flow has no persona: its groups are not looked for";
@@ -727,4 +754,26 @@ TEST_F(NumbersTest, TheAssignedCardFoldsOpenAndShutOver450msAsItsChevronTurnsHal
     EXPECT_EQ(page->assignedOpen(), 0.0);
     EXPECT_EQ(clip->sizeHint().height(), 0);
     EXPECT_FALSE(row->isVisibleTo(&dialog));
+}
+
+TEST_F(NumbersTest, TheOwnerFieldShowsTheOwnersAvatarOrTheNobodyIcon)
+{
+    rows = {{2, "+1 646 555 0102", "", 44, 2, 1, 0}, {3, "+1 212 555 0103", "", 0, 2, 1, 0}};
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    for (const auto& [id, text, owner, nobody] :
+         std::vector<std::tuple<uint64_t, const char*, uint64_t, bool>>{{2, "+1 646 555 0102", 44, false},
+                                                                        {3, "+1 212 555 0103", 0, true}}) {
+        page->selection().select(number(id, text, owner));
+        std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+        auto* field = w->findChild<Tallik::Widgets::ComboBox*>("pnmOwner");
+        ASSERT_TRUE(field) << text;
+        ASSERT_TRUE(field->leading()) << text;
+        auto* icon = dynamic_cast<Tallik::Widgets::AssetIcon*>(field->leading());
+        EXPECT_EQ(icon && icon->asset() == "assets/img/nobody.svg", nobody) << text;
+        if (nobody) EXPECT_EQ(field->text(), "Not assigned");
+        w->resize(1000, 600);
+        w->show();
+        UiSupport::UiFixture::grab(*w, nobody ? "numbers-page-owner-nobody" : "numbers-page-owner");
+    }
 }

@@ -5,6 +5,7 @@
 #include "Tallik/Numbers/PNMAssignNumberPage.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/InkButton.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -86,7 +87,7 @@ QWidget* ManageNumbersPanel::noNumbersWidget(TKD::UiContext& ctx, const QString&
     }
     if (assignNumberClick) {
         column->addSpacing(16);
-        auto* button = Widgets::TapBox::primary("Assign number", true, std::move(assignNumberClick));
+        auto* button = new InkButton(ctx, "Assign number", "assets/img/add.svg", std::move(assignNumberClick));
         button->setObjectName("manageNumbersAssignButton");
         column->addWidget(button);
     }
@@ -134,8 +135,14 @@ void ManageNumbersPanel::rebuild()
     sectionColumn->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->addWidget(KitLabel::make(m_options.caption, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
-    auto* link = new Widgets::TapBox(
-        KitLabel::make("+ Assign number", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)), assign);
+    auto* linkBox = new QWidget;
+    auto* linkRow = new QHBoxLayout(linkBox);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    linkRow->setSpacing(4);
+    linkRow->addWidget(new AssetIcon(m_ctx, "assets/img/plus.svg", {16, 16}, QColor::fromRgba(KitColors::accent)), 0,
+                       Qt::AlignVCenter);
+    linkRow->addWidget(KitLabel::make("Assign number", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)));
+    auto* link = new Widgets::TapBox(linkBox, assign);
     link->setObjectName("manageNumbersAssign");
     head->addWidget(link);
     sectionColumn->addLayout(head);

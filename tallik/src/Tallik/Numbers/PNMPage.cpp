@@ -12,6 +12,8 @@
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
@@ -25,12 +27,16 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "TallikUtils/DateTimeUtils.h"
+#include "TallikUtils/TextUtils.h"
+#include "TKD/TkdAvatarInfo.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace Tallik::Numbers {
 
@@ -105,6 +111,23 @@ QString PNMPage::ownerName(uint64_t owner)
     user->load();
     if (user->handle()) m_shownUsers.insert(user->handle());
     return user->name();
+}
+
+QWidget* PNMPage::ownerAvatar(uint64_t owner)
+{
+    if (owner == 0) return new AssetIcon(m_ctx, "assets/img/nobody.svg", {kOwnerAvatar, kOwnerAvatar});
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->mainPersona() : nullptr;
+    auto user = persona && persona->usersList() ? persona->usersList()->findUser(owner) : nullptr;
+    if (!user) {
+        TKD::TkdAvatarInfo info;
+        info.defaultIndex = int(owner % UserAvatar::kDefaultPictures);
+        return Avatar2::buildWidget(m_ctx, info, kOwnerAvatar, kOwnerAvatar);
+    }
+    if (user->handle()) m_shownUsers.insert(user->handle());
+    UserAvatar::Options o;
+    o.showStatus = false;
+    return UserAvatar::build(m_ctx, user, kOwnerAvatar, kOwnerAvatar, o);
 }
 
 void PNMPage::_selectNumber(const Number& number)
@@ -361,8 +384,12 @@ std::vector<Widgets::ComboBoxItem> PNMPage::_assignList()
 {
     const uint64_t owner = m_sel.chosenOwner();
     std::vector<ComboBoxItem> items;
-    auto row = [&](const QString& name, uint64_t id) {
-        items.push_back({name, QString::number(id), id == owner});
+    auto row = [&](const QString& name, uint64_t id, std::function<QWidget*()> avatar) {
+        items.push_back({name, QString::number(id), id == owner, std::move(avatar)});
+    };
+    TKD::UiContext& ctx = m_ctx;
+    auto picture = [&ctx](TKD::TkdAvatarInfo info) {
+        return [&ctx, info]() -> QWidget* { return Avatar2::buildWidget(ctx, info, kOwnerAvatar, kOwnerAvatar); };
     };
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
     // The groups that the persona of a subscription owns, in its user's order.
@@ -381,17 +408,28 @@ std::vector<Widgets::ComboBoxItem> PNMPage::_assignList()
             const auto g = persona->usersList()->groupInfo(gid);
             QString name = g.info.firstName;
             if (!g.info.lastName.isEmpty()) name += " " + g.info.lastName;
-            row(name, g.info.userId);
+            TKD::TkdAvatarInfo info;
+            info.url = g.info.avatarUrl;
+            info.initials = TallikUtils::TextUtils::extractInitials(g.info.displayName());
+            info.defaultIndex = int(g.info.userId % UserAvatar::kDefaultPictures);
+            row(name, g.info.userId, picture(info));
         }
     };
     if (auto list = TKD::TkdSubscriptionList::current(m_ctx))
         for (int32_t i = 0; i < list->listSize(); ++i) {
             const TKD::TkdSubscription s = list->at(i);
             if (s.userId != 0) continue;
-            row(s.fullName, s.subscriptionId);
+            TKD::TkdAvatarInfo info;
+            info.url = s.avatar.url;
+            info.initials = s.avatar.initials;
+            info.isTallik = s.avatar.isService;
+            info.defaultIndex = int(s.avatar.defaultIndex % UserAvatar::kDefaultPictures);
+            row(s.fullName, s.subscriptionId, picture(info));
             addGroups(s.subscriptionId);
         }
-    row("Not assigned", 0);
+    row("Not assigned", 0, [&ctx]() -> QWidget* {
+        return new AssetIcon(ctx, "assets/img/nobody.svg", {kOwnerAvatar, kOwnerAvatar});
+    });
     return items;
 }
 
@@ -416,6 +454,7 @@ QWidget* PNMPage::details()
         },
         TextLook{15, QFont::Normal, KitColors::darkText});
     owners->setObjectName("pnmOwner");
+    owners->setLeading(ownerAvatar(owner), {kOwnerAvatar, kOwnerAvatar});
     l->addWidget(owners);
     l->addSpacing(12);
     l->addWidget(text("Set number name", 16, KitColors::darkText, true));

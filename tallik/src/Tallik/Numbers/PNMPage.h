@@ -26,6 +26,7 @@ class PNMPage : public Utils::ViewPage {
 public:
     static constexpr int kWaitSize = 100;
     static constexpr int kLeftWidth = 340;
+    static constexpr int kOwnerAvatar = 32;
     // The recently deleted numbers scroll in at most this height.
     static constexpr int kDeletedListHeight = 216;
 
@@ -56,6 +57,8 @@ private:
     QWidget* deletedBlock(const PNMSelection::Number& n);
     QWidget* details();
     QString ownerName(uint64_t owner);
+    // The chosen owner's 32 px avatar, or the "nobody" icon for owner 0.
+    QWidget* ownerAvatar(uint64_t owner);
 
     TKD::UiContext& m_ctx;
     PNMSelection m_sel;

@@ -39,6 +39,27 @@ void ComboBox::setText(const QString& text)
     update();
 }
 
+void ComboBox::setLeading(QWidget* leading, QSize size)
+{
+    delete m_leading;
+    m_leading = leading;
+    m_leadingSize = leading ? size : QSize();
+    if (m_leading) {
+        m_leading->setParent(this);
+        m_leading->setFixedSize(size);
+        m_leading->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_leading->show();
+    }
+    resizeEvent(nullptr);
+    updateGeometry();
+    update();
+}
+
+int ComboBox::textLeft() const
+{
+    return m_leading ? kPadding + m_leadingSize.width() + kLeadingGap : kPadding;
+}
+
 void ComboBox::openList()
 {
     if (!m_items) return;
@@ -57,7 +78,7 @@ QSize ComboBox::sizeHint() const
 {
     const int textWidth = int(std::ceil(QFontMetricsF(m_style.font()).horizontalAdvance(m_text)));
     // Room for the chevron after the text.
-    return {kPadding + textWidth + kPadding + kChevron, kHeight};
+    return {textLeft() + textWidth + kPadding + kChevron, kHeight};
 }
 
 QSize ComboBox::minimumSizeHint() const
@@ -68,6 +89,9 @@ QSize ComboBox::minimumSizeHint() const
 void ComboBox::resizeEvent(QResizeEvent*)
 {
     m_chevron->move(width() - kChevronInset - kChevron, kChevronInset);
+    if (m_leading) {
+        m_leading->move(kPadding, (height() - m_leadingSize.height()) / 2);
+    }
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event)
@@ -89,7 +113,7 @@ void ComboBox::paintEvent(QPaintEvent*)
     border.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     p.strokePath(border, QPen(QColor::fromRgba(keyFocused() ? KitColors::accent : KitColors::lineGrey), 1));
     // A long choice is cut before the chevron rather than run under it.
-    const QRect textRect = rect().adjusted(kPadding, 0, -(kChevronInset + kChevron), 0);
+    const QRect textRect = rect().adjusted(textLeft(), 0, -(kChevronInset + kChevron), 0);
     p.setClipRect(textRect);
     p.setFont(m_style.font());
     p.setPen(QColor::fromRgba(m_style.color));

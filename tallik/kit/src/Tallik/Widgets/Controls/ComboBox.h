@@ -1,12 +1,12 @@
 #pragma once
 // Tallik::Widgets::ComboBox: the drop-down selector of settings forms: a bordered field with the
-// owner's current choice and a down chevron. A click asks the owner's items callback for the
-// choices (afresh on every opening) and drops their list under the field, as wide as it, through
-// the overlay layer; a click on a row hands its key to the selection callback, then closes the
-// list. An outside click or Escape closes it without a choice. The field keeps no selection: it
-// shows what the owner gives it (setText). Without an items callback it does not open. It takes the
-// focus by Tab (its border then in the accent colour while it has it); Space, Enter, Return or Down opens the list,
-// whose rows the arrows and Enter pick from.
+// owner's current choice (after an optional leading picture) and a down chevron. A click asks the
+// owner's items callback for the choices (afresh on every opening) and drops their list under the
+// field, as wide as it, through the overlay layer; a click on a row hands its key to the selection
+// callback, then closes the list. An outside click or Escape closes it without a choice. The field
+// keeps no selection: it shows what the owner gives it (setText). Without an items callback it does
+// not open. It takes the focus by Tab (its border then in the accent colour while it has it); Space,
+// Enter, Return or Down opens the list, whose rows the arrows and Enter pick from.
 #include "Tallik/Widgets/Controls/ComboBoxItem.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 #include "Tallik/Widgets/Text/TextLook.h"
@@ -33,6 +33,7 @@ public:
     static constexpr int kRadius = 8;
     static constexpr int kChevron = 16;
     static constexpr int kChevronInset = 16; // from the top and the right edge
+    static constexpr int kLeadingGap = 10;   // between the leading widget and the text
 
     ComboBox(TKD::UiContext& ctx, const QString& text, Items items, OnSelected onSelected, const TextLook& style,
              QWidget* parent = nullptr);
@@ -40,6 +41,10 @@ public:
     const QString& text() const { return m_text; }
     // The owner's choice after a change.
     void setText(const QString& text);
+    // A widget (an avatar, an icon) of the given size shown before the text, vertically centred;
+    // owned by the field.
+    void setLeading(QWidget* leading, QSize size);
+    QWidget* leading() const { return m_leading; }
     const TextLook& style() const { return m_style; }
     QWidget* chevron() const { return m_chevron; }
 
@@ -57,12 +62,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int textLeft() const;
+
     TKD::UiContext& m_ctx;
     QString m_text;
     Items m_items;
     OnSelected m_onSelected;
     TextLook m_style;
     QWidget* m_chevron = nullptr;
+    QWidget* m_leading = nullptr;
+    QSize m_leadingSize;
     int64_t m_listId = -1;
 };
 

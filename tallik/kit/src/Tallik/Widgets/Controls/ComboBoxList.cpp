@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,11 +27,14 @@ ComboBoxList::ComboBoxList(const std::vector<ComboBoxItem>& items, const TextLoo
     for (const ComboBoxItem& item : items) {
         auto* row = new QWidget;
         row->setObjectName("comboBoxRow");
-        auto* box = new QVBoxLayout(row);
+        auto* box = new QHBoxLayout(row);
         box->setContentsMargins(kRowPadding);
+        box->setSpacing(kLeadingGap);
+        if (item.leading)
+            if (QWidget* lead = item.leading()) box->addWidget(lead, 0, Qt::AlignVCenter);
         auto* label = KitLabel::make(item.text, style.font(), QColor::fromRgba(style.color));
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        box->addWidget(label);
+        box->addWidget(label, 1);
         Link::attach(row, {[onPick, key = item.key] {
                                if (onPick) onPick(key);
                            },

@@ -19,6 +19,7 @@ public:
     static constexpr int kRadius = 8;
     static constexpr int kBorder = 1;
     static constexpr QMargins kRowPadding{16, 10, 10, 16};
+    static constexpr int kLeadingGap = 10; // between a row's leading widget and its text
 
     ComboBoxList(const std::vector<ComboBoxItem>& items, const TextLook& style,
                  std::function<void(const QString& key)> onPick, QWidget* parent = nullptr);
