@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
@@ -27,6 +28,22 @@ namespace Tallik::Account {
 
 namespace KitColors = Widgets::KitColors;
 using Widgets::PrivacyUi;
+
+namespace {
+
+// A link: its text alone, in its colour, as wide as the text.
+QWidget* link(const QString& text, QRgb color, std::function<void()> onTap)
+{
+    Widgets::ButtonTextOptions look;
+    look.style = 3;
+    look.fgColor = QColor::fromRgba(color);
+    look.height = 24;
+    look.width = std::nullopt;
+    look.font = Widgets::KitFont::semibold(14);
+    return Widgets::Button::withText(std::move(onTap), text, look);
+}
+
+} // namespace
 
 // ---- PhoneNumberPanel
 
@@ -67,11 +84,9 @@ QWidget* PhoneNumberPanel::build()
     number->setObjectName("account.number.text");
     h->addWidget(number, 1);
     auto onChange = m_onChange;
-    auto* change = Widgets::Button::text(
-        [onChange] {
-            if (onChange) onChange();
-        },
-        "Change");
+    auto* change = link("Change", KitColors::accent, [onChange] {
+        if (onChange) onChange();
+    });
     change->setObjectName("account.number.change");
     h->addWidget(change);
     return row;
@@ -260,18 +275,17 @@ QWidget* LinkedDevicesPanel::build()
     }
     if (!m_devices.empty()) {
         TKD::UiContext& ctx = m_ctx;
-        auto* all = Widgets::Button::text(
-            [&ctx] {
-                Widgets::TallikConfirmDialog::push(ctx, {"Unlink all devices", "Would you like to unlink all devices?",
-                                                         "Cancel", "Unlink", [&ctx] {
-                                                             if (auto l = TKD::TkdDeviceSessionList::current(ctx))
-                                                                 l->revokeAll();
-                                                         }});
-            },
-            "Unlink all devices");
+        auto* all = link("Unlink all devices", KitColors::grey, [&ctx] {
+            Widgets::TallikConfirmDialog::push(ctx, {"Unlink all devices", "Would you like to unlink all devices?",
+                                                     "Cancel", "Unlink", [&ctx] {
+                                                         if (auto l = TKD::TkdDeviceSessionList::current(ctx))
+                                                             l->revokeAll();
+                                                     }});
+        });
         all->setObjectName("account.devices.unlinkAll");
         v->addSpacing(10);
         v->addWidget(all, 0, Qt::AlignHCenter);
+        v->addSpacing(10);
     }
     return column;
 }
