@@ -164,3 +164,22 @@ TEST_F(AccountSettingsTests, ChangeIsABlueLinkAndUnlinkAllDevicesAGreyOne)
     expectLink(find("account.devices.unlinkAll"), KitColors::grey);
     grab(window.get(), "account-settings-links");
 }
+
+TEST_F(AccountSettingsTests, TheAlwaysBlockPanelHasItsCountBesideTheTitleAndTheDescriptionEightBelow)
+{
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    QWidget* panel = find("account.block");
+    ASSERT_TRUE(panel);
+    QLabel *title = nullptr, *description = nullptr;
+    for (auto* l : panel->findChildren<QLabel*>()) {
+        if (l->text() == "Always block") title = l;
+        if (l->text().startsWith("People in this list")) description = l;
+    }
+    auto* count = find<QLabel>("account.block.count");
+    ASSERT_TRUE(title && description && count);
+    const QRect t(title->mapTo(panel, QPoint(0, 0)), title->size());
+    const QRect d(description->mapTo(panel, QPoint(0, 0)), description->size());
+    const QRect c(count->mapTo(panel, QPoint(0, 0)), count->size());
+    EXPECT_LE(std::abs(c.center().y() - t.center().y()), 2) << "the count stands in the title's row";
+    EXPECT_EQ(d.top() - (std::max(t.bottom(), c.bottom()) + 1), 8);
+}

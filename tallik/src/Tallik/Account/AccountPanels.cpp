@@ -5,6 +5,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Pnv/PNVCountrySelector.h"
+#include "Tallik/Privacy/ControlPanel.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/Dialogs/ProgressHold.h"
@@ -318,27 +319,22 @@ QString BlockControl::countText(size_t count)
 
 QWidget* BlockControl::build()
 {
-    auto* body = new QWidget;
-    auto* h = new QHBoxLayout(body);
-    h->setContentsMargins(16, 12, 16, 12);
+    // The count and the chevron stand at the right of the title.
+    auto* trailing = new QWidget;
+    auto* h = new QHBoxLayout(trailing);
+    h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(PrivacyUi::text("Always block", KitColors::darkText));
-    auto* description = PrivacyUi::text("People in this list will not be able to contact you in Tallik and they "
-                                        "will not be able to find your information",
-                                        KitColors::grey, 14);
-    description->setWordWrap(true);
-    texts->addWidget(description);
-    h->addLayout(texts, 1);
     auto* count = PrivacyUi::text(countText(Utils::BlockList::of(m_ctx).contacts().size()), KitColors::grey, 14);
     count->setObjectName("account.block.count");
     h->addWidget(count);
     h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-right.svg", {12, 12}));
     auto onTap = m_onTap;
-    auto* row = Widgets::Button::withChild(body, [onTap] {
-        if (onTap) onTap();
-    });
+    QWidget* row = Privacy::ControlPanel::build("Always block", trailing,
+                                                "People in this list will not be able to contact you in Tallik and "
+                                                "they will not be able to find your information",
+                                                [onTap] {
+                                                    if (onTap) onTap();
+                                                });
     row->setObjectName("account.block");
     return row;
 }
