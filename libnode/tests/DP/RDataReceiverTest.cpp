@@ -8,10 +8,14 @@
 
 #include "ASIO/EventLoop.h"
 #include "TestSupport/AsioTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +146,33 @@ TEST_F(RDataReceiverTest, NodeDataShowsItsPayloadAndFlags)
     DP::Net::Data::Block b;
     EXPECT_FALSE(rec->readBlock(b));
     EXPECT_EQ(rec->sid(), 0u);
+}
+
+TEST_F(RDataReceiverTest, EachUnexpectedCallOfARecordLogsItsOwnText)
+{
+    auto* n = new DP::Packets::P2PNodeData(3, 11, 12, "ab", 2);
+    auto node = RefObj::Ptr<DP::Net::Data>::adopt(new DP::Net::NodeDataImpl(*session, n));
+    n->release();
+    auto r = RefObj::Ptr<DP::Net::Data>::adopt(new DP::Net::StrmRDataImpl(*session, rdata(11, 1)));
+    DP::Net::Data::Block b;
+    const struct {
+        std::function<void()> call;
+        const char* text;
+    } cases[] = {
+        {[&] { node->openBlocks(); }, "Unexpected call NodeDataImpl::openBlocks()"},
+        {[&] { node->readBlock(b); }, "Unexpected call NodeDataImpl::readBlock()"},
+        {[&] { node->sid(); }, "Unexpected call "},
+        {[&] { node->rdataType(); }, "Unexpected call NodeDataImpl::rdataType()"},
+        {[&] { r->flags(); }, "Unexpected call StrmRDataImpl::flags()"},
+        {[&] { r->openBlocks(); }, "Unexpected call StrmRDataImpl::openBlocks()"},
+        {[&] { r->readBlock(b); }, "Unexpected call StrmRDataImpl::readBlock()"},
+    };
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    for (const auto& c : cases) {
+        log.clear();
+        c.call();
+        EXPECT_EQ(log.texts(Log::PNC), std::vector<std::string>{c.text}) << c.text;
+    }
 }
 
 } // namespace

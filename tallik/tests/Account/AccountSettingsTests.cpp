@@ -6,7 +6,9 @@
 #include "TKD/TkdDeviceSessionList.h"
 #include "Tallik/Account/AccountPanels.h"
 #include "Tallik/Account/AccountSettingsPage.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
 
@@ -16,6 +18,7 @@
 using Tallik::Account::AccountSettingsPage;
 using Tallik::Account::BlockControl;
 using Tallik::Account::LinkedDevicesPanel;
+using Tallik::Account::PhoneNumberPanel;
 using Tallik::Widgets::TallikConfirmDialog;
 
 namespace {
@@ -58,6 +61,17 @@ protected:
             return int32_t(-1);
         });
         TKD::TkdDeviceSessionList::create(ctx(), TKDFake::Handle{&m_devices});
+    }
+    // A link is a bare text: no fill, the text in its colour.
+    static void expectLink(QWidget* link, QRgb color)
+    {
+        ASSERT_NE(link, nullptr);
+        auto* oval = dynamic_cast<Tallik::Widgets::OvalLink*>(link);
+        ASSERT_NE(oval, nullptr);
+        EXPECT_EQ(oval->color().alpha(), 0) << "a link has no fill";
+        auto* text = link->findChild<QLabel*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor::fromRgba(color));
     }
     QStringList places() const
     {
@@ -136,4 +150,36 @@ TEST_F(AccountSettingsTests, DevicesAndBlockedWithoutNumberOrCountryAndUnlinkAll
     EXPECT_TRUE(find("account.device.current"));
     EXPECT_EQ(findAll("account.device").size(), 0);
     EXPECT_FALSE(find("account.devices.unlinkAll"));
+}
+
+TEST_F(AccountSettingsTests, ChangeIsABlueLinkAndUnlinkAllDevicesAGreyOne)
+{
+    namespace KitColors = Tallik::Widgets::KitColors;
+    bool changed = false;
+    PhoneNumberPanel number(ctx(), 0, [&changed] { changed = true; });
+    auto* change = number.findChild<QWidget*>("account.number.change");
+    expectLink(change, KitColors::accent);
+
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    expectLink(find("account.devices.unlinkAll"), KitColors::grey);
+    grab(window.get(), "account-settings-links");
+}
+
+TEST_F(AccountSettingsTests, TheAlwaysBlockPanelHasItsCountBesideTheTitleAndTheDescriptionEightBelow)
+{
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    QWidget* panel = find("account.block");
+    ASSERT_TRUE(panel);
+    QLabel *title = nullptr, *description = nullptr;
+    for (auto* l : panel->findChildren<QLabel*>()) {
+        if (l->text() == "Always block") title = l;
+        if (l->text().startsWith("People in this list")) description = l;
+    }
+    auto* count = find<QLabel>("account.block.count");
+    ASSERT_TRUE(title && description && count);
+    const QRect t(title->mapTo(panel, QPoint(0, 0)), title->size());
+    const QRect d(description->mapTo(panel, QPoint(0, 0)), description->size());
+    const QRect c(count->mapTo(panel, QPoint(0, 0)), count->size());
+    EXPECT_LE(std::abs(c.center().y() - t.center().y()), 2) << "the count stands in the title's row";
+    EXPECT_EQ(d.top() - (std::max(t.bottom(), c.bottom()) + 1), 8);
 }

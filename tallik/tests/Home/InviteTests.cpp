@@ -1,6 +1,8 @@
 #include "TKD/Zaz/ZazContactInfo.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPageProxy.h"
+#include "Tallik/Widgets/Layout/ColumnDivider.h"
 #include "Profile/ProfileFixture.h"
 #include "Tallik/Widgets/Controls/ConfirmedActionButton.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
@@ -136,4 +138,41 @@ TEST_F(InvitePage, TheLinkCopyConfirmsWithACheckAndTheCopyButtonScalesAsItCopies
     auto* label = pill->findChild<QLabel*>();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), "Copied to clipboard!");
+}
+
+namespace {
+
+// A page that draws an invitation page inside its own widget, as the conference invite page does.
+class HostPage : public Tallik::Utils::ViewPage {
+public:
+    HostPage() : ViewPage(false) {}
+    QWidget* createWidget(Tallik::Utils::ViewController& controller, QWidget* parent) override
+    {
+        ++draws;
+        return inner ? inner->createWidget(controller, parent) : new QWidget(parent);
+    }
+    std::shared_ptr<Tallik::Utils::ViewPage> inner;
+    int draws = 0;
+};
+
+} // namespace
+
+TEST_F(InvitePage, AnEmbeddedPageRedrawsItsHostAndOpensCountriesOnTheHostsStack)
+{
+    auto host = std::make_shared<HostPage>();
+    host->inner = std::make_shared<Tallik::Meetings::InviteToMeetingPageProxy>(ctx(), host, 77, "Ann", 77, 5);
+    openAbove(host);
+    EXPECT_EQ(find("inviteCopy"), nullptr) << "waiting for the invite info";
+    const int before = host->draws;
+    complete();
+    settle();
+    EXPECT_GT(host->draws, before) << "the answer redraws the host";
+    ASSERT_NE(find("inviteCopy"), nullptr);
+    EXPECT_NE(window->findChild<Tallik::Widgets::ColumnDivider*>(), nullptr) << "margins: the divider above the copy";
+    grab(window.get(), "invite-to-meeting-embedded");
+    QWidget* more = find("addMoreCountries");
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    EXPECT_NE(area->currentPage(), host) << "Add more countries opens on the host's stack";
 }

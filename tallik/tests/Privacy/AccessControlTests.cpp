@@ -219,3 +219,37 @@ TEST_F(AccessControlTests, TheTwoValuePagesHandBackBothAndBackDropsTheGroupChatC
     EXPECT_EQ(page->config()->joinPolicy, "manual");
     EXPECT_EQ(page->config()->summary.findByName, "deny");
 }
+
+TEST_F(AccessControlTests, TheAdditionalPartsStandSixteenApartUnderTheirHeading)
+{
+    auto page = open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+    auto label = [this](const QString& text) -> QWidget* {
+        for (auto* l : window->findChildren<QLabel*>())
+            if (l->text() == text && l->isVisible()) return l;
+        return nullptr;
+    };
+    auto topOf = [this](QWidget* w) { return w->mapTo(window.get(), QPoint(0, 0)).y(); };
+    auto bottomOf = [this](QWidget* w) { return w->mapTo(window.get(), QPoint(0, w->height())).y(); };
+
+    page->openRow("Messaging");
+    settle();
+    QWidget* heading = label("Additional");
+    QWidget* row = find("privacy.row.Group_chat");
+    QWidget* note = label("Choose who can invite you to the group chats");
+    ASSERT_TRUE(heading && row && note);
+    EXPECT_EQ(topOf(heading) - bottomOf(find("privacy.option.allow")), 20);
+    EXPECT_EQ(topOf(row) - bottomOf(heading), 16);
+    EXPECT_EQ(topOf(note) - bottomOf(row), 16);
+    area->currentPage()->onBack();
+    settle();
+
+    page->openRow("Find by name");
+    settle();
+    heading = label("Additional");
+    QWidget* toggle = find("privacy.autoApprove");
+    ASSERT_TRUE(heading && toggle);
+    EXPECT_EQ(topOf(heading) - bottomOf(find("privacy.option.allow")), 40);
+    EXPECT_EQ(topOf(toggle) - bottomOf(heading), 16);
+}

@@ -272,3 +272,28 @@ TEST_F(SchedulePageTests, ATappedDayBlendsToItsNewColourOverNearlyHalfASecond)
     EXPECT_FALSE(monday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend")) << "the others stand";
     grab(window.get(), "privacy-schedule-days");
 }
+
+TEST_F(SchedulePageTests, TheDayRowStandsSixteenBetweenRepeatAndTheNote)
+{
+    auto page = std::make_shared<SchedulePage>(
+        ctx(), [](const Schedule&) {}, Schedule());
+    openAbove(page);
+    page->setEnabled(true);
+    settle();
+    auto label = [this](const QString& text) -> QWidget* {
+        for (auto* l : window->findChildren<QLabel*>())
+            if (l->text().startsWith(text) && l->isVisible()) return l;
+        return nullptr;
+    };
+    auto topOf = [this](QWidget* w) { return w->mapTo(window.get(), QPoint(0, 0)).y(); };
+    auto bottomOf = [this](QWidget* w) { return w->mapTo(window.get(), QPoint(0, w->height())).y(); };
+    QWidget* to = find("privacy.schedule.to");
+    QWidget* repeat = label("Repeat");
+    QWidget* day = find("privacy.schedule.day.Monday");
+    QWidget* note = label("During the off hours");
+    ASSERT_TRUE(to && repeat && day && note);
+    QWidget* toRow = to->parentWidget();
+    EXPECT_EQ(topOf(repeat) - bottomOf(toRow), 20);
+    EXPECT_EQ(topOf(day) - bottomOf(repeat), 16);
+    EXPECT_EQ(topOf(note) - bottomOf(day), 16);
+}

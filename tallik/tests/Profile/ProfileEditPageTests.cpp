@@ -13,6 +13,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -79,6 +81,13 @@ protected:
     {
         auto* b = find<QWidget>("profile.edit.badge");
         return b ? b->property("badge").toString() : QString();
+    }
+    // The fill of the badge's box.
+    QColor badgeFill() const
+    {
+        auto* b = find<QWidget>("profile.edit.badge");
+        auto* box = b ? b->findChild<Tallik::Widgets::RoundBox*>() : nullptr;
+        return box ? box->fill() : QColor();
     }
     void typeKey(const QString& key)
     {
@@ -160,6 +169,27 @@ TEST_F(ProfileEditPageTest, AVerifiedNameTurnsBlueAtOnceAnotherWaitsTwoSecondsAf
     EXPECT_TRUE(page->nameWillBeVerified());
     EXPECT_EQ(badge(), "verified");
     grab(window.get(), "profile-edit");
+}
+
+TEST_F(ProfileEditPageTest, AVerifiedNameKeepsTheBlueBoxWhileBusyAndTurnsGreyWhileWaiting)
+{
+    namespace KitColors = Tallik::Widgets::KitColors;
+    open();
+    ASSERT_EQ(badge(), "verified");
+    EXPECT_EQ(badgeFill(), QColor::fromRgba(KitColors::lightAccent));
+
+    IdentityController::shared(ctx()).fetchVerifications(); // the wait indicator, the name still counts
+    settle();
+    EXPECT_EQ(badge(), "busy");
+    EXPECT_EQ(badgeFill(), QColor::fromRgba(KitColors::lightAccent));
+    ASSERT_NE(sentTo("verifications"), nullptr);
+    sentTo("verifications")->answer(200, kList);
+    settle();
+    EXPECT_EQ(badge(), "verified");
+
+    replaceName("Cy Od");
+    EXPECT_EQ(badge(), "waiting");
+    EXPECT_EQ(badgeFill(), QColor::fromRgba(KitColors::lightGreyFill));
 }
 
 TEST_F(ProfileEditPageTest, NoCheckWithoutAVerificationAndAPendingCheckGoesWithThePage)

@@ -1,5 +1,6 @@
 #include "ProfileFixture.h"
 #include "Tallik/Utils/ImagePicker.h"
+#include "Tallik/Contacts/ContactProfileModel.h"
 #include "Tallik/Contacts/ProfileEditorMixin.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
@@ -553,4 +554,40 @@ TEST_F(ProfileEditorTest, PicturesOfTheEditor)
     EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::yellow));
     path = grab(window.get(), "profile_editor_contact_picture_and_kind_menu");
     EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+}
+
+TEST(ContactProfileModel, AContactInfoKeepsTheBaseIdsAndTakesTheModelsNameSplitAvatarAndLists)
+{
+    TKD::Zaz::ZazContactInfo base;
+    base.userId = 7;
+    base.groupId = 8;
+    base.value = 9;
+    base.firstName = "Old";
+    base.avatarUrl = "https://old/avatar.png";
+    base.bio = "old bio";
+    ProfileEditModel model;
+    model.name = "  Ann\tB Lee ";
+    model.bio = "new bio";
+    model.avatarUrl = "https://new/avatar.png";
+    model.email = "ann@example.com";
+    ZazPhoneNumberInfo phone;
+    phone.raw = "+15550100";
+    model.phoneNumbers = {phone};
+    model.socialIds = {ZazSocialIdInfo{0, "x", "X", "ann"}};
+
+    const TKD::Zaz::ZazContactInfo info = Tallik::Contacts::ContactProfileModel::toContactInfo(model, base);
+    EXPECT_EQ(info.userId, 7u);
+    EXPECT_EQ(info.groupId, 8u);
+    EXPECT_EQ(info.value, 9u);
+    EXPECT_EQ(info.firstName, "Ann"); // split at the first white space, a tab too
+    EXPECT_EQ(info.lastName, "B Lee");
+    EXPECT_EQ(info.bio, "new bio");
+    EXPECT_EQ(info.avatarUrl, "https://new/avatar.png"); // an uploaded photo is kept
+    ASSERT_EQ(info.phoneNumbers.size(), 1u);
+    EXPECT_EQ(info.phoneNumbers[0].raw, "+15550100");
+    EXPECT_EQ(info.socialIds, model.socialIds);
+
+    const auto fresh = Tallik::Contacts::ContactProfileModel::toContactInfo(model, {});
+    EXPECT_EQ(fresh.userId, 0u);
+    EXPECT_EQ(fresh.avatarUrl, "https://new/avatar.png");
 }

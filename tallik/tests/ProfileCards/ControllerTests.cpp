@@ -198,6 +198,19 @@ TEST_F(CardsTest, AFailedPullRetriesAtFiveTenTwentyFortySecondsAndThenRefusesToP
     EXPECT_EQ(requests("PUT"), 1u);
 }
 
+TEST_F(CardsTest, DisposingStopsTheRetriesOfThePullOfTheGivenPersona)
+{
+    // The profile editor pulls with the persona's own id, which need not be the selected one.
+    auto c = std::make_unique<UserGeneratedContentController>(ctx(), Mode::readWrite, owner);
+    auto pulled = c->pullContents(31);
+    http().sent.back()->answer(500, R"({"retcode":1})");
+    ASSERT_EQ(requests("GET"), 1u);
+    c->dispose();
+    clock().advance(100000);
+    EXPECT_EQ(requests("GET"), 1u) << "no retry after the page went away";
+    EXPECT_TRUE(pulled->done());
+}
+
 TEST_F(CardsTest, FetchesAreCachedFourHoursJoinedWhileRunningAndKeyedByPersonaAndUser)
 {
     UserGeneratedContentStore& store = UserGeneratedContentStore::of(ctx());

@@ -225,6 +225,14 @@ TEST_F(CardEditing, TheMoreButtonShowsWhileThePointerIsOverACardAndOpensItsMenu)
     ASSERT_FALSE(layer().items().empty());
     auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
     ASSERT_NE(menu, nullptr) << "the card's menu";
+    turn();
+    settle();
+    // Under the button, right edges aligned.
+    const QPoint corner = more->mapToGlobal(QPoint(more->width(), more->height()));
+    const QRect placed(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    EXPECT_EQ(placed.right() + 1, corner.x());
+    EXPECT_EQ(placed.top(), corner.y());
+    grab(*menu->window(), "ugc-card-more-menu");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(card, &leave);
     EXPECT_FALSE(more->isVisible());

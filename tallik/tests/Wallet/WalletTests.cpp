@@ -6,7 +6,9 @@
 #include "TKD/TkdWallet.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
+#include "Tallik/Wallet/TopUpButtons.h"
 #include "Tallik/Wallet/WalletDialogs.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
@@ -282,4 +284,50 @@ TEST_F(WalletTests, SwitchingAutoTopUpOffSendsZeroAtOnceOnlyWhenItWasOn)
     off->setSwitch(true);
     off->setSwitch(false);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_wsat_create"), before);
+}
+
+TEST_F(WalletTests, TheTopUpButtonsShowTheirStyles)
+{
+    namespace KitColors = Tallik::Widgets::KitColors;
+    using Tallik::Wallet::TopUpButtons::Box;
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(TKD::TkdWalletValues{}); // no card
+    auto* automatic = dynamic_cast<Box*>(find("wallet.topUp.auto"));
+    ASSERT_TRUE(automatic);
+    EXPECT_EQ(automatic->style(), Box::disabled);
+    EXPECT_DOUBLE_EQ(automatic->opacity(), 0.5) << "the normal look at half opacity";
+    EXPECT_EQ(automatic->fill(), QColor::fromRgba(KitColors::lightGreyFill));
+    EXPECT_EQ(automatic->toolTip(), "Please enter your payment details below to enable automatic top-up");
+    auto* ten = dynamic_cast<Box*>(find("wallet.topUp.10"));
+    ASSERT_TRUE(ten);
+    EXPECT_EQ(ten->style(), Box::normal);
+    EXPECT_EQ(ten->width(), 82);
+    EXPECT_EQ(ten->height(), 44);
+
+    walletIs(withCard(0, 1500)); // automatic top-up of $15
+    automatic = dynamic_cast<Box*>(find("wallet.topUp.auto"));
+    ASSERT_TRUE(automatic);
+    EXPECT_EQ(automatic->style(), Box::highlighted);
+    EXPECT_EQ(automatic->fill(), QColor::fromRgba(KitColors::accent));
+    EXPECT_DOUBLE_EQ(automatic->opacity(), 1.0);
+    QStringList lines;
+    for (auto* l : automatic->findChildren<QLabel*>()) {
+        lines << l->text();
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::white)) << l->text().toStdString();
+    }
+    EXPECT_EQ(lines, (QStringList{"Auto", "$15"}));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-top-up-styles");
+
+    QTest::mouseClick(automatic, Qt::LeftButton, {}, automatic->rect().center());
+    settle();
+    auto* dialogShown = dialog();
+    ASSERT_TRUE(dialogShown);
+    auto* chosen = dynamic_cast<Box*>(dialogShown->findChild<QWidget*>("wallet.auto.10"));
+    auto* other = dynamic_cast<Box*>(dialogShown->findChild<QWidget*>("wallet.auto.20"));
+    ASSERT_TRUE(chosen && other);
+    EXPECT_EQ(chosen->style(), Box::highlighted);
+    EXPECT_EQ(other->style(), Box::normal);
+    EXPECT_EQ(chosen->width(), 105);
 }

@@ -1,5 +1,7 @@
 #include "DP/Net/NodeDataImpl.h"
 
+#include "Log/Log.h"
+
 #include "DP/Packets/P2PPackets.h"
 
 namespace DP::Net {
@@ -13,6 +15,12 @@ NodeDataImpl::NodeDataImpl(SessionImpl& session, Packets::P2PNodeData* packet)
 uint32_t NodeDataImpl::flags() const
 {
     return m_packet->u32At(20);
+}
+
+uint32_t NodeDataImpl::sid() const
+{
+    LOG_PNC("Unexpected call ");
+    return 0;
 }
 
 } // namespace DP::Net

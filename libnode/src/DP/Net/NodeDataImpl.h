@@ -18,6 +18,7 @@ public:
     NodeDataImpl(SessionImpl& session, Packets::P2PNodeData* packet);
 
     uint32_t flags() const override;
+    uint32_t sid() const override; // logs the bare "Unexpected call " and answers 0
 };
 
 } // namespace DP::Net

@@ -5,12 +5,14 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Pnv/PNVCountrySelector.h"
+#include "Tallik/Privacy/ControlPanel.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
@@ -27,6 +29,22 @@ namespace Tallik::Account {
 
 namespace KitColors = Widgets::KitColors;
 using Widgets::PrivacyUi;
+
+namespace {
+
+// A link: its text alone, in its colour, as wide as the text.
+QWidget* link(const QString& text, QRgb color, std::function<void()> onTap)
+{
+    Widgets::ButtonTextOptions look;
+    look.style = 3;
+    look.fgColor = QColor::fromRgba(color);
+    look.height = 24;
+    look.width = std::nullopt;
+    look.font = Widgets::KitFont::semibold(14);
+    return Widgets::Button::withText(std::move(onTap), text, look);
+}
+
+} // namespace
 
 // ---- PhoneNumberPanel
 
@@ -67,11 +85,9 @@ QWidget* PhoneNumberPanel::build()
     number->setObjectName("account.number.text");
     h->addWidget(number, 1);
     auto onChange = m_onChange;
-    auto* change = Widgets::Button::text(
-        [onChange] {
-            if (onChange) onChange();
-        },
-        "Change");
+    auto* change = link("Change", KitColors::accent, [onChange] {
+        if (onChange) onChange();
+    });
     change->setObjectName("account.number.change");
     h->addWidget(change);
     return row;
@@ -260,18 +276,17 @@ QWidget* LinkedDevicesPanel::build()
     }
     if (!m_devices.empty()) {
         TKD::UiContext& ctx = m_ctx;
-        auto* all = Widgets::Button::text(
-            [&ctx] {
-                Widgets::TallikConfirmDialog::push(ctx, {"Unlink all devices", "Would you like to unlink all devices?",
-                                                         "Cancel", "Unlink", [&ctx] {
-                                                             if (auto l = TKD::TkdDeviceSessionList::current(ctx))
-                                                                 l->revokeAll();
-                                                         }});
-            },
-            "Unlink all devices");
+        auto* all = link("Unlink all devices", KitColors::grey, [&ctx] {
+            Widgets::TallikConfirmDialog::push(ctx, {"Unlink all devices", "Would you like to unlink all devices?",
+                                                     "Cancel", "Unlink", [&ctx] {
+                                                         if (auto l = TKD::TkdDeviceSessionList::current(ctx))
+                                                             l->revokeAll();
+                                                     }});
+        });
         all->setObjectName("account.devices.unlinkAll");
         v->addSpacing(10);
         v->addWidget(all, 0, Qt::AlignHCenter);
+        v->addSpacing(10);
     }
     return column;
 }
@@ -304,27 +319,22 @@ QString BlockControl::countText(size_t count)
 
 QWidget* BlockControl::build()
 {
-    auto* body = new QWidget;
-    auto* h = new QHBoxLayout(body);
-    h->setContentsMargins(16, 12, 16, 12);
+    // The count and the chevron stand at the right of the title.
+    auto* trailing = new QWidget;
+    auto* h = new QHBoxLayout(trailing);
+    h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(PrivacyUi::text("Always block", KitColors::darkText));
-    auto* description = PrivacyUi::text("People in this list will not be able to contact you in Tallik and they "
-                                        "will not be able to find your information",
-                                        KitColors::grey, 14);
-    description->setWordWrap(true);
-    texts->addWidget(description);
-    h->addLayout(texts, 1);
     auto* count = PrivacyUi::text(countText(Utils::BlockList::of(m_ctx).contacts().size()), KitColors::grey, 14);
     count->setObjectName("account.block.count");
     h->addWidget(count);
     h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-right.svg", {12, 12}));
     auto onTap = m_onTap;
-    auto* row = Widgets::Button::withChild(body, [onTap] {
-        if (onTap) onTap();
-    });
+    QWidget* row = Privacy::ControlPanel::build("Always block", trailing,
+                                                "People in this list will not be able to contact you in Tallik and "
+                                                "they will not be able to find your information",
+                                                [onTap] {
+                                                    if (onTap) onTap();
+                                                });
     row->setObjectName("account.block");
     return row;
 }

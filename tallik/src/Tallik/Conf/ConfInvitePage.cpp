@@ -8,7 +8,7 @@
 #include "Tallik/Conf/InviteRecents.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Meetings/InviteToMeetingPage.h"
+#include "Tallik/Meetings/InviteToMeetingPageProxy.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
@@ -220,8 +220,8 @@ QWidget* ConfInvitePage::linkView(Utils::ViewController& controller)
             const auto local = call->localInfo();
             const uint64_t owner = call->spcCallDirection() == 1 || peer.uid == 0 ? local.uid : peer.uid;
             m_meetingPage =
-                std::make_shared<Meetings::InviteToMeetingPage>(m_ctx, owner, local.name, local.uid, QString(),
-                                                                std::nullopt, call->phoneCallId());
+                std::make_shared<Meetings::InviteToMeetingPageProxy>(m_ctx, weak_from_this(), owner, local.name,
+                                                                     local.uid, call->phoneCallId());
         }
         return m_meetingPage->createWidget(controller, nullptr);
     }

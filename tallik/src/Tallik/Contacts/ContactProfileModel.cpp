@@ -1,5 +1,7 @@
 #include "Tallik/Contacts/ContactProfileModel.h"
 
+#include "TKD/Rest/TkdRESTName.h"
+
 namespace Tallik::Contacts::ContactProfileModel {
 
 Utils::ProfileEditModel fromContactInfo(const TKD::Zaz::ZazContactInfo& info)
@@ -15,12 +17,15 @@ Utils::ProfileEditModel fromContactInfo(const TKD::Zaz::ZazContactInfo& info)
 
 TKD::Zaz::ZazContactInfo toContactInfo(const Utils::ProfileEditModel& model, const TKD::Zaz::ZazContactInfo& base)
 {
-    TKD::Zaz::ZazContactInfo info = base;
-    const QString name = model.name.trimmed();
-    const qsizetype blank = name.indexOf(' ');
-    info.firstName = blank < 0 ? name : name.left(blank);
-    info.lastName = blank < 0 ? QString() : name.mid(blank + 1).trimmed();
+    TKD::Zaz::ZazContactInfo info;
+    info.userId = base.userId;
+    info.groupId = base.groupId;
+    info.value = base.value;
+    const auto name = TKD::Rest::TkdRESTName::split(model.name);
+    info.firstName = name.firstName;
+    info.lastName = name.lastName;
     info.bio = model.bio;
+    info.avatarUrl = model.avatarUrl;
     info.phoneNumbers = model.phoneNumbers;
     info.socialIds = model.socialIds;
     return info;

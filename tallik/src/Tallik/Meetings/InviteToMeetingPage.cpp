@@ -197,9 +197,9 @@ QWidget* InviteToMeetingPage::content()
     dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(
         ctx,
         [&ctx, weak, all, padding] {
-            auto p = weak.lock();
-            if (p && p->controller())
-                p->controller()->pushPage(std::make_shared<SelectDialInNumberPage>(ctx, all, padding));
+            auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock());
+            if (Utils::ViewController* stack = p ? p->view() : nullptr)
+                stack->pushPage(std::make_shared<SelectDialInNumberPage>(ctx, all, padding));
         },
         [weak] {
             if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->rebuild();

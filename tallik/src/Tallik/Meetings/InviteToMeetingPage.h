@@ -46,8 +46,13 @@ public:
     void copy();
     const std::optional<QString>& copyLabel() const { return m_copyLabel; }
 
+protected:
+    // The page stack "Add more countries" opens on; the page's own.
+    virtual Utils::ViewController* view() const { return controller(); }
+    // Draws the page again (the copy label, the chosen numbers, the invite info arriving).
+    virtual void rebuild();
+
 private:
-    void rebuild();
     QWidget* content();
 
     TKD::UiContext& m_ctx;

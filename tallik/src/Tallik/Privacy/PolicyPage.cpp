@@ -195,6 +195,18 @@ QWidget* heading(const QString& text)
     return Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::grey));
 }
 
+// The "Additional" part under the options: the heading and what follows it, 16 apart.
+QVBoxLayout* additional(QVBoxLayout* column)
+{
+    auto* part = new QWidget;
+    auto* v = new QVBoxLayout(part);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(16);
+    v->addWidget(heading("Additional"));
+    column->addWidget(part);
+    return v;
+}
+
 } // namespace
 
 MessagingPolicyPage::MessagingPolicyPage(TKD::UiContext& ctx, const QString& message, const QString& group,
@@ -227,7 +239,7 @@ void MessagingPolicyPage::apply()
 
 void MessagingPolicyPage::addExtra(QVBoxLayout* column)
 {
-    column->addWidget(heading("Additional"));
+    QVBoxLayout* part = additional(column);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     TKD::UiContext& ctx = m_ctx;
     QWidget* row = AccessControlPage::aclCategory(
@@ -241,8 +253,8 @@ void MessagingPolicyPage::addExtra(QVBoxLayout* column)
         },
         "Group chat", AccessControlPage::generalPolicyTitle(m_group));
     row->setObjectName("privacy.row.Group_chat");
-    column->addWidget(row);
-    column->addWidget(Widgets::PrivacyUi::text("Choose who can invite you to the group chats", KitColors::grey));
+    part->addWidget(row);
+    part->addWidget(Widgets::PrivacyUi::text("Choose who can invite you to the group chats", KitColors::grey));
 }
 
 FindByNamePage::FindByNamePage(TKD::UiContext& ctx, const QString& findByName, const QString& joinPolicy,
@@ -275,7 +287,7 @@ void FindByNamePage::apply()
 void FindByNamePage::addExtra(QVBoxLayout* column)
 {
     column->addSpacing(20);
-    column->addWidget(heading("Additional"));
+    QVBoxLayout* part = additional(column);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
         "Auto approve connect requests",
@@ -284,7 +296,7 @@ void FindByNamePage::addExtra(QVBoxLayout* column)
         },
         m_join == "auto", true, "Choose if you want automatically approve contact requests");
     toggle->setObjectName("privacy.autoApprove");
-    column->addWidget(toggle);
+    part->addWidget(toggle);
 }
 
 } // namespace Tallik::Privacy

@@ -236,12 +236,16 @@ QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
     if (m_schedule.enabled) {
         column->addWidget(timeField(true));
         column->addWidget(timeField(false));
-        column->addWidget(Widgets::KitLabel::make("Repeat", Widgets::KitFont::semibold(16),
-                                                  QColor::fromRgba(KitColors::grey)));
+        // "Repeat", the day row and the note, 16 apart.
+        auto* repeat = new QWidget;
+        auto* part = new QVBoxLayout(repeat);
+        part->setContentsMargins(0, 0, 0, 0);
+        part->setSpacing(16);
+        part->addWidget(Widgets::KitLabel::make("Repeat", Widgets::KitFont::semibold(16),
+                                                QColor::fromRgba(KitColors::grey)));
         auto* days = new QWidget;
         auto* row = new QHBoxLayout(days);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
         row->setSpacing(0);
         for (const QString& day : ScheduleRules::week()) {
             const bool on = m_schedule.weekdays.contains(day);
@@ -258,10 +262,11 @@ QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
             row->addWidget(button);
         }
         m_toggledDay.clear();
-        column->addWidget(days);
-        column->addWidget(Widgets::PrivacyUi::text(
+        part->addWidget(days);
+        part->addWidget(Widgets::PrivacyUi::text(
             "During the off hours calls will be redirected to voicemail. Texts are accepted without notification.",
             KitColors::grey));
+        column->addWidget(repeat);
     }
     column->addStretch(1);
     return scrollContent(body, parent);

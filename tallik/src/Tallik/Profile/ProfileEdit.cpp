@@ -184,6 +184,13 @@ ProfileEdit::Badge ProfileEdit::badge() const
     return badgeFor(identity.status(), nameOk, identity.isCheckingName() || identity.isFetching(), m_nameCheck != 0);
 }
 
+bool ProfileEdit::badgeFilled() const
+{
+    auto& identity = Identity::IdentityController::shared(m_ctx);
+    const bool nameOk = identity.hasVerifiedNameMatching(editedName()) || m_nameWillBeVerified;
+    return verifiedLike(identity.status()) && nameOk && m_nameCheck == 0;
+}
+
 QWidget* ProfileEdit::buildNameEditor(Contacts::ProfileEditor& e)
 {
     auto* row = new QWidget;
@@ -234,7 +241,7 @@ QWidget* ProfileEdit::buildBadge()
     }
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int pad = (kBadgeSize - kBadgeContent) / 2;
-    const QColor fill = QColor::fromRgba(shown == Badge::verified ? KitColors::lightAccent : KitColors::lightGreyFill);
+    const QColor fill = QColor::fromRgba(badgeFilled() ? KitColors::lightAccent : KitColors::lightGreyFill);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* box = new BadgeBox([weak, this](QWidget* anchor) {
         if (weak.lock()) onBadgeTap(anchor);

@@ -52,6 +52,9 @@ public:
     void onVerificationStatusUpdate() override { refreshBadge(); }
 
     Badge badge() const;
+    // The box is light blue for a verified-like status with a name that counts and no pending
+    // check, whatever it shows (the wait indicator too).
+    bool badgeFilled() const;
     bool nameWillBeVerified() const { return m_nameWillBeVerified; }
     bool nameCheckPending() const { return m_nameCheck != 0; }
 

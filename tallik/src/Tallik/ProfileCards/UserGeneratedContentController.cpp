@@ -80,6 +80,7 @@ UserGeneratedContentController::Cards::Ptr UserGeneratedContentController::pullC
         return out;
     }
     const int64_t persona = personaOr(personaId);
+    m_pullPersona = persona;
     UserGeneratedContentStore& store = UserGeneratedContentStore::of(m_ctx);
     std::weak_ptr<bool> alive = m_alive;
     store.fetch(m_owner, persona)->then([this, alive, persona, out](const UgcList* cards, std::exception_ptr error) {
@@ -226,7 +227,7 @@ void UserGeneratedContentController::dispose()
 {
     if (m_disposed) return;
     m_disposed = true;
-    if (m_owner) UserGeneratedContentStore::of(m_ctx).cancelFetching(m_owner, personaOr(std::nullopt));
+    if (m_owner) UserGeneratedContentStore::of(m_ctx).cancelFetching(m_owner, m_pullPersona.value_or(personaOr({})));
 }
 
 } // namespace Tallik::ProfileCards

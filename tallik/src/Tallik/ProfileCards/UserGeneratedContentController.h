@@ -80,6 +80,7 @@ private:
     bool m_disposed = false;
     bool m_pullFailed = false;
     bool m_pulled = false;
+    std::optional<int64_t> m_pullPersona; // the persona of the last pull, whose fetch dispose stops
     std::map<uint64_t, std::function<void()>> m_listeners;
     uint64_t m_nextKey = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -8,6 +8,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/Link.h"
 
@@ -166,7 +167,7 @@ void UserGeneratedContentLayout::rebuild()
             QPointer<QWidget> moreButton(more);
             Link::Options tap;
             tap.onTap = [self, index, moreButton] {
-                if (self && moreButton) self->showMenu(index, moreButton->mapToGlobal(QPoint(0, moreButton->height())));
+                if (self && moreButton) self->showMenu(index, {}, moreButton.data());
             };
             Link::attach(more, std::move(tap));
             Link::Options link;
@@ -523,7 +524,7 @@ void UserGeneratedContentLayout::mouseReleaseEvent(QMouseEvent* e)
     QWidget::mouseReleaseEvent(e);
 }
 
-void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos)
+void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos, QWidget* under)
 {
     if (index < 0 || index >= static_cast<int>(m_shown.size())) return;
     const auto card = m_shown[index];
@@ -565,6 +566,8 @@ void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos)
                 "assets/img/arrow-right-left.svg");
     }
     if (items.empty() || !window()) return;
+    if (under)
+        return OverlayLayer::showUnderRight(m_ctx, OverlayAnchor(under), new ContextMenu(m_ctx, std::move(items)));
     ContextMenu::showAt(m_ctx, std::move(items), window()->mapFromGlobal(QPointF(globalPos)));
 }
 

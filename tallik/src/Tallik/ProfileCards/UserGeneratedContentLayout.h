@@ -70,7 +70,8 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     int cardCount() const { return static_cast<int>(m_cards.size()); }
-    void showMenu(int index, QPoint globalPos);
+    // At a screen position, or under the "more" button with right edges aligned.
+    void showMenu(int index, QPoint globalPos, QWidget* under = nullptr);
     // What the cards run once they started a chat or a call: the host's close action.
     void setOnAction(std::function<void()> onAction);
     // A tap on the card at index: a new-card placeholder opens the kind chooser.

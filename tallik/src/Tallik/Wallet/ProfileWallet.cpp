@@ -10,6 +10,7 @@
 #include "Tallik/Wallet/CreditCardWidget.h"
 #include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
+#include "Tallik/Wallet/TopUpButtons.h"
 #include "Tallik/Wallet/WalletDialogs.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -51,20 +52,6 @@ QLabel* label(const QString& text, int px, QRgb color, bool semibold = false)
         text, semibold ? Widgets::KitFont::semibold(px) : Widgets::KitFont::regular(px), QColor::fromRgba(color)));
     l->setAlignment(Qt::AlignCenter);
     return l;
-}
-
-QWidget* pill(const QString& text, std::function<void()> onTap, bool enabled)
-{
-    auto* b = label(text, 16, KitColors::darkText, true);
-    b->setFixedSize(82, 44);
-    b->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px;");
-    b->setEnabled(enabled);
-    if (enabled) {
-        Widgets::Link::Options tap;
-        tap.onTap = std::move(onTap);
-        Widgets::Link::attach(b, std::move(tap));
-    }
-    return b;
 }
 
 } // namespace
@@ -211,8 +198,7 @@ QWidget* ProfileWallet::topUpRow()
     const bool hasCard = !wallet.card().isEmpty();
     TKD::UiContext& ctx = m_ctx;
     for (int dollars : kAmounts) {
-        QWidget* b = pill(
-            amountText(dollars),
+        QWidget* b = TopUpButtons::button(
             [weak, &ctx, hasCard, dollars] {
                 auto s = std::static_pointer_cast<ProfileWallet>(weak.lock());
                 if (!s) return;
@@ -221,15 +207,14 @@ QWidget* ProfileWallet::topUpRow()
                 else
                     s->_startTopUpRequest(dollars);
             },
-            !topUpPending());
+            // Under the wait layer while a top-up runs.
+            topUpPending() ? TopUpButtons::Box::disabled : TopUpButtons::Box::normal, amountText(dollars), 82);
         b->setObjectName("wallet.topUp." + QString::number(dollars));
         h->addWidget(b);
     }
     const bool autoOn = wallet.isAutoTopUpEnabled();
-    QWidget* autoButton = pill(
-        autoOn ? "Auto\n$" + QString::number(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()))
-               : QString("Auto"),
-        [&ctx] { WalletAutoTopUpDialog::show(ctx); }, hasCard);
+    QWidget* autoButton = TopUpButtons::autoButton(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()),
+                                                   autoOn, hasCard, [&ctx] { WalletAutoTopUpDialog::show(ctx); });
     autoButton->setObjectName("wallet.topUp.auto");
     if (!hasCard) autoButton->setToolTip("Please enter your payment details below to enable automatic top-up");
     h->addWidget(autoButton);

@@ -9,6 +9,7 @@
 #include "Tallik/Login/CenteredTermOfService.h"
 #include "Tallik/Wallet/CreditCardWidget.h"
 #include "Tallik/Wallet/ProfileWallet.h"
+#include "Tallik/Wallet/TopUpButtons.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -254,24 +255,15 @@ void WalletAutoTopUpDialog::rebuild()
     auto* a = new QHBoxLayout(amounts);
     a->setContentsMargins(0, 0, 0, 0);
     for (int dollars : ProfileWallet::kAmounts) {
-        const bool chosen = dollars == m_selected && m_switchOn;
-        auto* b =
-            static_cast<QLabel*>(Widgets::KitLabel::make(ProfileWallet::amountText(dollars),
-                                                         Widgets::KitFont::semibold(16),
-                                                         QColor::fromRgba(chosen ? 0xFFFFFFFF : KitColors::darkText)));
-        b->setObjectName("wallet.auto." + QString::number(dollars));
-        b->setAlignment(Qt::AlignCenter);
-        b->setFixedSize(105, 44);
-        b->setStyleSheet("background:" + KitColors::css(chosen ? KitColors::accent : KitColors::lightGreyFill) +
-                         "; border-radius: 8px;");
-        b->setEnabled(m_switchOn);
-        if (m_switchOn) {
-            Widgets::Link::Options tap;
-            tap.onTap = [self, dollars] {
+        const auto style = !m_switchOn             ? TopUpButtons::Box::disabled
+                           : dollars == m_selected ? TopUpButtons::Box::highlighted
+                                                   : TopUpButtons::Box::normal;
+        QWidget* b = TopUpButtons::button(
+            [self, dollars] {
                 if (self) self->select(dollars);
-            };
-            Widgets::Link::attach(b, std::move(tap));
-        }
+            },
+            style, ProfileWallet::amountText(dollars), 105);
+        b->setObjectName("wallet.auto." + QString::number(dollars));
         a->addWidget(b);
     }
     m_layout->addWidget(amounts);

@@ -1255,7 +1255,7 @@ void Channel::onFlowsChanged(uint32_t mask)
 
 void Channel::onRenderStreamLimitChanged()
 {
-    // Fewer streams allowed: the slots past the limit close.
+    // Fewer streams allowed: the slots past the limit close and the layout lays out fewer tiles.
     m_streamLimit = renderStats().streamLimit;
     std::vector<std::shared_ptr<ReceiveStream>> out;
     {
@@ -1263,6 +1263,12 @@ void Channel::onRenderStreamLimitChanged()
         trimReceiveStreams(out);
     }
     for (auto& stream : out) stream->stop();
+    VideoEngine::Settings settings;
+    {
+        Utils::MutexLock lock(m_lock);
+        settings = m_videoSettings;
+    }
+    applyViewLayout(settings);
     announceClientConfig();
 }
 

@@ -1,0 +1,87 @@
+#include "Tallik/Wallet/TopUpButtons.h"
+
+#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Tallik::Wallet::TopUpButtons {
+
+namespace KitColors = Widgets::KitColors;
+
+namespace {
+
+constexpr int kHeight = 44;
+constexpr qreal kRadius = 8;
+
+} // namespace
+
+Box::Box(Style style, const QString& text, int width, const std::optional<QString>& text2, std::function<void()> onTap)
+    : m_style(style)
+{
+    setFixedSize(width, kHeight);
+    const QColor ink = QColor::fromRgba(style == highlighted ? 0xFFFFFFFF : KitColors::darkText);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(0);
+    v->addStretch(1);
+    auto* first = Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16), ink);
+    first->setAlignment(Qt::AlignCenter);
+    first->setAttribute(Qt::WA_TransparentForMouseEvents);
+    v->addWidget(first);
+    if (text2) {
+        auto* second = Widgets::KitLabel::make(*text2, Widgets::KitFont::regular(12), ink);
+        second->setAlignment(Qt::AlignCenter);
+        second->setAttribute(Qt::WA_TransparentForMouseEvents);
+        v->addWidget(second);
+    }
+    v->addStretch(1);
+    if (style == disabled) {
+        auto* effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0.5);
+        setGraphicsEffect(effect);
+        return;
+    }
+    Widgets::Link::Options tap;
+    tap.onTap = std::move(onTap);
+    Widgets::Link::attach(this, std::move(tap));
+}
+
+QColor Box::fill() const
+{
+    return QColor::fromRgba(m_style == highlighted ? KitColors::accent : KitColors::lightGreyFill);
+}
+
+double Box::opacity() const
+{
+    return m_style == disabled ? 0.5 : 1.0;
+}
+
+void Box::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill());
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
+QWidget* button(std::function<void()> onTap, Box::Style style, const QString& text, int width,
+                const std::optional<QString>& text2)
+{
+    return new Box(style, text, width, text2, std::move(onTap));
+}
+
+QWidget* autoButton(int dollars, bool enabled, bool hasCard, std::function<void()> onTap)
+{
+    if (!hasCard) return button({}, Box::disabled, "Auto", 82);
+    if (enabled) return button(std::move(onTap), Box::highlighted, "Auto", 82, "$" + QString::number(dollars));
+    return button(std::move(onTap), Box::normal, "Auto", 82);
+}
+
+} // namespace Tallik::Wallet::TopUpButtons
