@@ -23,6 +23,7 @@
 #include "SchemeRegistration.h"
 #include "SleepGuard.h"
 #include "TKD/UxVMPlayer.h"
+#include "TKD/UxWindow.h"
 #include "TKD/VirtualBackgroundLoader.h"
 #include "TKE/Conf/CallSessionsHook.h"
 #include "TKE/Conf/VoIPServiceHook.h"
@@ -167,7 +168,7 @@ void DesktopApplication::onCommandLine(const std::string& text)
     if (!isRunning()) return;
     LOG_INF("Command line from another instance %s", Log::textSize(text).c_str());
     handLink(text);
-    if (m_main) m_main->bridge()->show();
+    TKD::UxWindow::postShowMain();
 }
 
 void DesktopApplication::handLink(const std::string& text)
@@ -244,12 +245,10 @@ void DesktopApplication::createTrayIcon()
     if (!m_tray)
         m_tray = std::make_unique<TallikTrayIcon>(std::make_unique<QtTrayBackend>(), std::make_unique<DBusNotifier>());
     TallikTrayIcon::Actions actions;
-    actions.showMain = [this] {
-        if (m_main) m_main->bridge()->show();
-    };
-    actions.hideMain = [this] {
-        if (m_main) m_main->bridge()->hide();
-    };
+    // Through the window registry: the native show or hide on the main thread, then the main
+    // window's UI hears "show" or "hide".
+    actions.showMain = [] { TKD::UxWindow::postShowMain(); };
+    actions.hideMain = [] { TKD::UxWindow::postHideMain(); };
     actions.reportProblem = [this] { showReportProblemDialog(); };
     actions.quit = [this] { askQuit(); };
     actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
