@@ -31,7 +31,6 @@ struct SecondaryHost : BridgedWindow {
     }
     void Show() override { log.push_back("show"); }
     void Hide() override { log.push_back("hide"); }
-    void BringToFront() override {}
     void MoveBy(int, int) override {}
     std::shared_ptr<TextureRegistrar> textures() const override { return nullptr; }
     void bridgeDetached(bool) override {}

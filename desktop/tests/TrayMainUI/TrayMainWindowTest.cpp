@@ -52,7 +52,6 @@ struct MainHost : BridgedWindow {
     }
     void Show() override { log.push_back("show"); }
     void Hide() override { log.push_back("hide"); }
-    void BringToFront() override {}
     void MoveBy(int, int) override {}
     std::shared_ptr<TextureRegistrar> textures() const override { return nullptr; }
     void bridgeDetached(bool) override {}
