@@ -608,6 +608,7 @@ bool DesktopApplication::hideWindow(uint32_t id)
 {
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
+    LOG_EVT("Hide window %u ...", id);
     if (m_main && w->host() == m_main.get() && m_main->takeCloseAsked()) {
         // The close box hid the main window. Without a tray icon nothing could bring it back: quit,
         // asking first while messages only memory holds would be lost (the window stays till then).
@@ -629,6 +630,7 @@ bool DesktopApplication::closeWindow(uint32_t id)
 {
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
+    LOG_EVT("Close window %u ...", id);
     w->destroy();
     return true;
 }
