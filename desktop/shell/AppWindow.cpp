@@ -230,16 +230,6 @@ void AppWindow::Hide()
     if (QWidget* w = window()) w->hide();
 }
 
-void AppWindow::BringToFront()
-{
-    QWidget* w = window();
-    if (!w) return;
-    if (w->isMinimized()) w->showNormal();
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
 void AppWindow::MoveBy(int dx, int dy)
 {
     if (QWidget* w = window()) w->move(w->pos() + QPoint(dx, dy));

@@ -37,7 +37,6 @@ public:
     void Show() override;
     void Hide() override;
     void MoveBy(int dx, int dy) override;
-    void BringToFront() override;
     std::shared_ptr<TextureRegistrar> textures() const override;
     void bridgeDetached(bool closed) override;
 

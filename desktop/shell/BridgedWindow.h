@@ -21,8 +21,6 @@ public:
     virtual WinChannel::Ptr openChannel(uint32_t windowId) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // Shows the window above the others and gives it the focus.
-    virtual void BringToFront() = 0;
     virtual void MoveBy(int dx, int dy) = 0;
     // The texture registrar of the window's UI instance; null while it has none.
     virtual std::shared_ptr<TextureRegistrar> textures() const = 0;

@@ -23,6 +23,7 @@
 #include "SchemeRegistration.h"
 #include "SleepGuard.h"
 #include "TKD/UxVMPlayer.h"
+#include "TKD/UxWindow.h"
 #include "TKD/VirtualBackgroundLoader.h"
 #include "TKE/Conf/CallSessionsHook.h"
 #include "TKE/Conf/VoIPServiceHook.h"
@@ -167,7 +168,7 @@ void DesktopApplication::onCommandLine(const std::string& text)
     if (!isRunning()) return;
     LOG_INF("Command line from another instance %s", Log::textSize(text).c_str());
     handLink(text);
-    if (m_main) m_main->bridge()->show();
+    TKD::UxWindow::postShowMain();
 }
 
 void DesktopApplication::handLink(const std::string& text)
@@ -244,12 +245,10 @@ void DesktopApplication::createTrayIcon()
     if (!m_tray)
         m_tray = std::make_unique<TallikTrayIcon>(std::make_unique<QtTrayBackend>(), std::make_unique<DBusNotifier>());
     TallikTrayIcon::Actions actions;
-    actions.showMain = [this] {
-        if (m_main) m_main->bridge()->show();
-    };
-    actions.hideMain = [this] {
-        if (m_main) m_main->bridge()->hide();
-    };
+    // Through the window registry: the native show or hide on the main thread, then the main
+    // window's UI hears "show" or "hide".
+    actions.showMain = [] { TKD::UxWindow::postShowMain(); };
+    actions.hideMain = [] { TKD::UxWindow::postHideMain(); };
     actions.reportProblem = [this] { showReportProblemDialog(); };
     actions.quit = [this] { askQuit(); };
     actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
@@ -609,6 +608,7 @@ bool DesktopApplication::hideWindow(uint32_t id)
 {
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
+    LOG_EVT("Hide window %u ...", id);
     if (m_main && w->host() == m_main.get() && m_main->takeCloseAsked()) {
         // The close box hid the main window. Without a tray icon nothing could bring it back: quit,
         // asking first while messages only memory holds would be lost (the window stays till then).
@@ -630,6 +630,7 @@ bool DesktopApplication::closeWindow(uint32_t id)
 {
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
+    LOG_EVT("Close window %u ...", id);
     w->destroy();
     return true;
 }

@@ -46,10 +46,8 @@ void WinChannel::send(const char* method, Channel::Value args)
 Channel::Reply WinChannel::dispatch(const Channel::MethodCall& call)
 {
     if (call.method == "hideWindow") {
-        LOG_EVT("Hide window %u ...", m_windowId);
         if (!m_windows.hideWindow(m_windowId)) LOG_PNC("Window %u not found fro hide", m_windowId);
     } else if (call.method == "closeWindow") {
-        LOG_EVT("Close window %u ...", m_windowId);
         if (!m_windows.closeWindow(m_windowId)) LOG_PNC("Window %u not found for close", m_windowId);
     } else if (call.method == "createWindow") {
         if (call.args.type() != Channel::Value::Type::Map) {

@@ -16,7 +16,7 @@ public:
     class Windows {
     public:
         virtual ~Windows() = default;
-        // False when no window has the id.
+        // False when no window has the id; a found window's hide or close is logged first.
         virtual bool hideWindow(uint32_t id) = 0;
         virtual bool closeWindow(uint32_t id) = 0;
         virtual void createWindow(const std::string& name, const std::string& params) = 0;

@@ -47,9 +47,10 @@ void WinWindow::hide()
     m_host->Hide();
 }
 
+// The host's show brings a window to the front (and places the call window).
 void WinWindow::main_bringToFront()
 {
-    if (m_host) m_host->BringToFront();
+    if (m_host) m_host->Show();
 }
 
 void WinWindow::move(int32_t dx, int32_t dy)

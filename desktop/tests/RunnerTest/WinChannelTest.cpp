@@ -118,6 +118,8 @@ TEST_F(ChannelPair, AWindowNotFoundStillGetsSuccess)
     EXPECT_EQ(call("closeWindow").kind, Channel::Reply::Kind::Success);
     EXPECT_TRUE(log.has(Log::PNC, "Window 5 not found fro hide"));
     EXPECT_TRUE(log.has(Log::PNC, "Window 5 not found for close"));
+    EXPECT_FALSE(log.has(Log::EVT, "Hide window 5 ..."));
+    EXPECT_FALSE(log.has(Log::EVT, "Close window 5 ..."));
 }
 
 TEST_F(ChannelPair, NotificationsReachTheUiInOrderAndAreDroppedOnceClosed)

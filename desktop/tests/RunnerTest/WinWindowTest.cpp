@@ -31,7 +31,6 @@ struct LoggingHost : BridgedWindow {
     }
     void Show() override { log.push_back("show"); }
     void Hide() override { log.push_back("hide"); }
-    void BringToFront() override { log.push_back("front"); }
     void MoveBy(int dx, int dy) override { log.push_back("move " + std::to_string(dx) + "," + std::to_string(dy)); }
     std::shared_ptr<TextureRegistrar> textures() const override { return registrar; }
     void bridgeDetached(bool closed) override { log.push_back(closed ? "detached closed" : "detached"); }
@@ -70,7 +69,7 @@ TEST(WinWindow, NativeOperationsGoToTheHostUntilTheBridgeIsDestroyedOnce)
     w->destroy();
     w->show();
     w->move(1, 1);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"show", "hide", "move 3,-4", "front", "detached"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"show", "hide", "move 3,-4", "show", "detached"}));
     EXPECT_EQ(w->host(), nullptr);
 }
 

@@ -2,6 +2,8 @@
 // hears the show-hide request "hide".
 #include "BridgedWindow.h"
 #include "DesktopApplication.h"
+#include "Log/Log.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/QtPump.h"
 #include "TextureRegistrar.h"
 #include "WinWindow.h"
@@ -31,7 +33,6 @@ struct SecondaryHost : BridgedWindow {
     }
     void Show() override { log.push_back("show"); }
     void Hide() override { log.push_back("hide"); }
-    void BringToFront() override {}
     void MoveBy(int, int) override {}
     std::shared_ptr<TextureRegistrar> textures() const override { return nullptr; }
     void bridgeDetached(bool) override {}
@@ -58,7 +59,9 @@ TEST(HideWindow, TheWindowHidesOnTheMainThreadAndItsUiHearsHide)
     w->setLink(tkd_wnd_Link{onRequest, nullptr, nullptr});
     g_requests.clear();
 
+    TestSupport::LogCapture log;
     ASSERT_TRUE(app.hideWindow(w->id()));
+    EXPECT_TRUE(log.has(Log::EVT, "Hide window " + std::to_string(w->id()) + " ..."));
     EXPECT_TRUE(host.log.empty()) << "not inside the channel's call";
     ASSERT_TRUE(pumpQtUntil([&] { return !host.log.empty(); }));
     EXPECT_EQ(host.log, std::vector<std::string>{"hide"});

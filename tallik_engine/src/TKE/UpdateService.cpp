@@ -54,6 +54,13 @@ std::string lower(std::string text)
     return text;
 }
 
+// A link the downloader fetches only over TLS with the certificate checked; a redirect from it to
+// plain http is refused by the loader.
+bool isHttps(const std::string& link)
+{
+    return lower(link.substr(0, 8)) == "https://";
+}
+
 } // namespace
 
 // ---- CheckUpdateRequest ----
@@ -329,7 +336,10 @@ void UpdateService::startDownload(bool stable)
         link = m_stableLink;
         sha = lower(m_options.stableSha256);
     }
-    if (!isBareFileName(installer) || !isSha256Hex(sha)) {
+    // The stable installer comes from the fixed link of the service's own web site: without a digest
+    // it is taken over https only, the certificate vouching for its origin.
+    const bool vouched = isSha256Hex(sha) || (stable && sha.empty() && isHttps(link));
+    if (!isBareFileName(installer) || !vouched) {
         LOG_FLT("TKE:: UpdateService refuse installer [%s] without a valid name and checksum", installer.c_str());
         raiseError("Update failed", "Something went wrong, please try again later");
         return;
@@ -361,8 +371,8 @@ void UpdateService::onDownloadComplete(Downloader* d)
 {
     const std::string& temp = d->targetPath;
     std::string final = temp.substr(0, temp.size() >= 4 ? temp.size() - 4 : 0);
-    std::string digest = fileSha256(temp);
-    if (digest.empty() || digest != d->expectedSha256) {
+    std::string digest = d->expectedSha256.empty() ? std::string() : fileSha256(temp);
+    if (!d->expectedSha256.empty() && (digest.empty() || digest != d->expectedSha256)) {
         LOG_FLT("TKE:: UpdateService downloaded [%s] has SHA-256 [%s], expected [%s]: refused", temp.c_str(),
                 digest.c_str(), d->expectedSha256.c_str());
         std::error_code ec;

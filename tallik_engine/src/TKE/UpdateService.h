@@ -27,7 +27,8 @@ public:
         std::string configURL;
         std::string webSiteURL;
         std::string stableInstaller = "TK_installer.exe";
-        // Expected SHA-256 (hex) of the stable installer; without it the stable download is refused.
+        // Expected SHA-256 (hex) of the stable installer; without it the stable installer is taken
+        // only from an https link.
         std::string stableSha256;
         uint32_t checkTimeoutSec = 60;
         uint32_t downloadTimeoutSec = 60;
@@ -61,7 +62,7 @@ public:
         void onProgress(uint64_t bytes) override;
 
         UpdateService* service;
-        // Lower-case hex SHA-256 the file must have.
+        // Lower-case hex SHA-256 the file must have; empty: the https origin vouches for it.
         std::string expectedSha256;
     };
 

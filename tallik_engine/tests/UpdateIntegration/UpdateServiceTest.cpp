@@ -202,25 +202,48 @@ TEST_F(UpdateServiceTest, ReplyWithoutUsableChecksumKeepsEarlierInfo)
     EXPECT_EQ(us.progress(), -1);
 }
 
-TEST_F(UpdateServiceTest, StableInstallerNeedsItsDigest)
+// The stable installer's fixed link on the service's web site needs no digest over https; a plain
+// http link needs one, and a digest that is set is checked.
+TEST_F(UpdateServiceTest, StableInstallerComesOverHttpsOrWithItsDigest)
 {
     const std::string bytes = installerBytes(70000, 6);
     api->setStableInstaller(bytes);
-    {
+    struct Case {
+        const char* name;
+        bool https;
+        std::string digest;
+        bool launches;
+    };
+    const Case cases[] = {
+        {"http without a digest", false, "", false},
+        {"https without a digest", true, "", true},
+        {"https with its digest", true, TKE::REST::sha256Hex(bytes), true},
+        {"https with another digest", true, TKE::REST::sha256Hex(bytes + "x"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launched.clear();
+        const size_t errors = app.errors().size();
+        const size_t fetched = downloadsOf("TK_installer.exe");
+        options.webSiteURL = c.https ? api->downloadBaseUrl() : "http://127.0.0.1:1";
+        options.stableSha256 = c.digest;
         auto& us = make();
         us.startUpdateStable();
-        ASSERT_TRUE(pumpUntil(loop, [&] { return !app.errors().empty(); }));
-        EXPECT_TRUE(launched.empty());
-        EXPECT_EQ(downloadsOf("TK_installer.exe"), 0u);
+        if (c.launches) {
+            ASSERT_TRUE(pumpUntil(loop, [&] { return !launched.empty(); }));
+            EXPECT_EQ(launched[0], downloads.file("TK_installer.exe"));
+            EXPECT_TRUE(launchedBytes == bytes);
+            EXPECT_TRUE(us.isUpdatingStable());
+            EXPECT_FALSE(us.isUpdating());
+        } else {
+            ASSERT_TRUE(pumpUntil(loop, [&] { return app.errors().size() > errors; }));
+            EXPECT_TRUE(launched.empty());
+            EXPECT_FALSE(us.isUpdatingStable());
+            if (!c.https) {
+                EXPECT_EQ(downloadsOf("TK_installer.exe"), fetched);
+            }
+        }
     }
-    options.stableSha256 = TKE::REST::sha256Hex(bytes);
-    auto& us = make();
-    us.startUpdateStable();
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !launched.empty(); }));
-    EXPECT_EQ(launched[0], downloads.file("TK_installer.exe"));
-    EXPECT_TRUE(launchedBytes == bytes);
-    EXPECT_TRUE(us.isUpdatingStable());
-    EXPECT_FALSE(us.isUpdating());
 }
 
 TEST_F(UpdateServiceTest, FailedStartIsReportedAndAllowsAnotherTry)
