@@ -169,10 +169,9 @@ AChat* BaseChatsList::addChat(AChatInfo* info)
         return chat;
     }
     if (!info->data.uuid.empty()) {
-        auto it = m_byUUID.find(info->data.uuid);
-        if (it != m_byUUID.end()) {
+        if (AChat* found = findByUUID(info->data.uuid)) {
             LOG_DBG("ZAZ::UI::AChatsList found not started chat by UUID [%s]", info->data.uuid.c_str());
-            AChat::Ptr chat = it->second;
+            AChat::Ptr chat(found);
             chat->m_chat.chatId = info->chatId().chatId;
             if (AChatInfo* own = chat->chatInfo()) own->data.chat.chatId = info->chatId().chatId;
             chat->applyChatInfo(info);
