@@ -1,5 +1,5 @@
 // The Open Graph scanner of OGMetaLoader over page texts: tags and attributes in any order and
-// case, the first of repeated values, the stop at the body element, character references and the
+// case, repeated texts joined and the first of repeated images, the stop at the body element, character references and the
 // refusal of text that is not strict UTF-8.
 #include "ZAZ/UI/Chats/OGMetaLoader.h"
 #include "ASIO/EventLoop.h"
@@ -64,10 +64,13 @@ TEST(OGScanner, TagsAndAttributesInAnyOrderAndCase)
         {"TITLE in upper case", "<TITLE>Up</TITLE>", {"Up", "", "", ""}},
         {"title never closed", "<title>Open", {"", "", "", ""}},
         {"close without open", "</title><title>X</title>", {"X", "", "", ""}},
-        {"repeated values keep the first",
+        {"repeated texts are joined, a repeated image keeps the first",
          "<meta property=\"og:image\" content=\"1.png\"><meta property=\"og:image\" content=\"2.png\">"
          "<meta property=\"og:title\" content=\"A\"><meta name=\"og:title\" content=\"B\"><title>T1</title><title>T2</title>",
-         {"T1", "A", "", "1.png"}},
+         {"T1T2", "AB", "", "1.png"}},
+        {"repeated descriptions are joined",
+         "<meta property=\"og:description\" content=\" one \"><meta name=\"og:description\" content=\"two\">",
+         {"", "", "onetwo", ""}},
         {"body ends the scan",
          "<head><title>T</title></head><BODY class=\"x\"><meta property=\"og:title\" content=\"late\">",
          {"T", "", "", ""}},

@@ -142,7 +142,7 @@ TEST_F(PreProcess, TwoLinksWaitForBothPagesAndGetTheirPreviews)
     ASSERT_EQ(meta.previews.size(), 2u) << p->message()->appMeta;
     EXPECT_EQ(meta.kind, AppMetaMgr::LinkPreviews);
     EXPECT_EQ(meta.previews[0].url, url("/og/repeated-image"));
-    EXPECT_EQ(meta.previews[0].title, "Gallery");
+    EXPECT_EQ(meta.previews[0].title, "GalleryGallery again");
     EXPECT_EQ(meta.previews[0].img, "https://img.test/first.png");
     EXPECT_EQ(meta.previews[1].title, "Fish & Chips <b> \xE2\x80\x93 ABC");
     EXPECT_EQ(meta.previews[1].img, "https://img.test/e.png?a=1&b=2");

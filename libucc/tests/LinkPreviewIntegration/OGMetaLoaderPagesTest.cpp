@@ -155,7 +155,7 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
         {"/og/content-first", true, "Content first", "Tags with content before property",
          "https://img.test/content-first.png"},
         {"/og/property-and-name", true, "Property wins", "Property wins again", "https://img.test/by-name.png"},
-        {"/og/repeated-image", true, "Gallery", "", "https://img.test/first.png"},
+        {"/og/repeated-image", true, "GalleryGallery again", "", "https://img.test/first.png"},
         {"/og/entities", true, "Fish & Chips <b> \xE2\x80\x93 ABC",
          "\"Q\" 'A' \xE2\x82\xAC"
          "5 \xC2\xA9\xC2\xAE &lt; \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD &#65 &bogus;",

@@ -22,12 +22,9 @@ void UxChatsList::setLink(const tkd_zaz_ChatsListLink& link) noexcept
 
 int32_t UxChatsList::chatWithIdText(const std::string& text)
 {
-    const ZAZ::ChatID id = ZAZ::ChatID::fromString(Utils::StrSlice(text.data(), text.size()));
-    // needChat takes the zero id for the self chat.
-    auto* chat = dynamic_cast<UxChat*>(needChat(ZAZ::UserChatID(id, ownerUid()), false));
-    if (!chat) return -1;
-    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from %s", ZAZ_CHATID_ARGS(chat->chatId().chatId), Log::textSize(text).c_str());
-    return chat->refId();
+    // The zero id stands for the self chat.
+    auto* chat = dynamic_cast<UxChat*>(chatWithId(text, false));
+    return chat ? chat->refId() : -1;
 }
 
 UI::AChat* UxChatsList::createChat(UI::AChatInfo* info)

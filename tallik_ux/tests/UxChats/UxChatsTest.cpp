@@ -328,6 +328,8 @@ TEST_F(UxChats, ChatIdTextsResolveTheirChatAndTheZeroIdTheSelfChat)
     EXPECT_EQ(registered, 12);
     EXPECT_EQ(self, -1);
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "requested zero chat, return self chat instead"));
+    // The list's own lookup logs the id as parsed, with the text it came from.
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Chat ID: P:0:0 from [" + std::string(32, '0') + "]"));
     uint64_t peer = 0, mine = 0;
     int32_t system = 1;
     onUi([&] {

@@ -59,18 +59,16 @@ void MRXCallInfo::parseJSON(Utils::StrSlice text)
 bool MRXCallInfo::update(ZAZ::ConfInvite* invite)
 {
     if (!invite) return false;
-    if (synced) {
-        if (invite->confValueOne != inviteId()) {
+    if (!isSameCall(*invite)) {
+        if (synced)
             LOG_DBG("ZAZ::UI different invite id [%016llX] vs [%016llX]", static_cast<ULL>(invite->confValueOne),
                     static_cast<ULL>(inviteId()));
-            return false;
-        }
-    } else if (invite->textOne != inviteName()) {
-        LOG_DBG("ZAZ::UI different invite name [%s] vs [%s]", invite->textOne.c_str(), inviteName().c_str());
+        else
+            LOG_DBG("ZAZ::UI different invite name [%s] vs [%s]", invite->textOne.c_str(), inviteName().c_str());
         return false;
-    } else {
-        LOG_EVT("ZAZ::UI call [%s] placed as %llu", invite->textOne.c_str(), static_cast<ULL>(invite->confValueOne));
     }
+    if (!synced)
+        LOG_EVT("ZAZ::UI call [%s] placed as %llu", invite->textOne.c_str(), static_cast<ULL>(invite->confValueOne));
     if (invite->confValueTwo != messageId()) {
         LOG_DBG("ZAZ::UI::MRXCallInfo[%p] reset MUD value %s to unknown", static_cast<void*>(this),
                 ZAZ::ConfInvite::stateName(static_cast<uint32_t>(announcedState)));

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string_view>
 
 namespace ZAZ::UI {
@@ -365,8 +366,10 @@ void AChat::startChat()
     AClient* client = m_netClient->client();
     if (!client) return;
     ZAZ::RoomStartParams params;
-    for (const auto& [uid, entry] : m_info->data.members)
-        if (uid != ownUid()) params.members.push_back(uid);
+    std::set<uint64_t> members;
+    m_info->collectMemberIds(members);
+    members.erase(ownUid());
+    params.members.assign(members.begin(), members.end());
     params.roomText = m_info->data.uuid;
     params.subject = m_info->data.title;
     params.peer = m_basePeer;

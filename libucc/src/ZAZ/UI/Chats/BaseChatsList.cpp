@@ -1,6 +1,7 @@
 #include "ZAZ/UI/Chats/BaseChatsList.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/AChatInfo.h"
@@ -144,7 +145,7 @@ AChat* BaseChatsList::needChat(const ZAZ::UserChatID& chat, bool onDemand)
 AChat* BaseChatsList::chatWithId(const std::string& hexId, bool onDemand)
 {
     const ZAZ::ChatID id = ZAZ::ChatID::fromString(Utils::StrSlice(hexId));
-    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from [%s]", ZAZ_CHATID_ARGS(id), hexId.c_str());
+    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from [%s]", ZAZ_CHATID_ARGS(id), Log::outsideText(hexId, 64).c_str());
     return needChat(ZAZ::UserChatID(id, ownerUid()), onDemand);
 }
 
@@ -168,10 +169,9 @@ AChat* BaseChatsList::addChat(AChatInfo* info)
         return chat;
     }
     if (!info->data.uuid.empty()) {
-        auto it = m_byUUID.find(info->data.uuid);
-        if (it != m_byUUID.end()) {
+        if (AChat* found = findByUUID(info->data.uuid)) {
             LOG_DBG("ZAZ::UI::AChatsList found not started chat by UUID [%s]", info->data.uuid.c_str());
-            AChat::Ptr chat = it->second;
+            AChat::Ptr chat(found);
             chat->m_chat.chatId = info->chatId().chatId;
             if (AChatInfo* own = chat->chatInfo()) own->data.chat.chatId = info->chatId().chatId;
             chat->applyChatInfo(info);

@@ -609,7 +609,7 @@ void ChatMessagesManager::updateMRS(uint64_t ts)
     m_mrs.mark = ts;
     if (canOpen()) {
         if (m_mrsAction) {
-            m_mrsAction->mark = ts;
+            m_mrsAction->setMRS(ts);
         } else {
             m_mrsAction = new MRSAction(&m_chat, ts);
             m_chat.queueAction(m_mrsAction);

@@ -395,12 +395,13 @@ void OGMetaLoader::parseMetaTag(const char*& p, const char* end)
                           : key.equalsNoCase("og:description") ? &ogDescription
                           : key.equalsNoCase("og:image")       ? &ogImage
                                                                : nullptr;
+    // Two image addresses run together are no address: the first image counts, texts are joined.
+    if (target == &ogImage && !ogImage.empty()) return;
     if (target) appendDecoded(content, *target, key);
 }
 
 void OGMetaLoader::appendDecoded(Utils::StrSlice text, std::string& target, Utils::StrSlice tagName)
 {
-    if (!target.empty()) return; // the first occurrence counts
     if (!isStrictUtf8(text)) {
         LOG_WRN("OGMetaLoader not UTF8 %.*s in [%s]", tagName.size(), tagName.data() ? tagName.data() : "",
                 logName().c_str());

@@ -36,8 +36,8 @@ public:
     // "scheme://host" of url (no user, port, path or query; controls as '?'), for log lines.
     static std::string schemeAndHost(const std::string& url);
     std::string logName() const { return schemeAndHost(pageURL); }
-    // Fills title and the og: values from the tags of page up to its body element. A value that
-    // is repeated keeps its first occurrence.
+    // Fills title and the og: values from the tags of page up to its body element. Repeated texts
+    // are appended one after the other; a repeated og:image keeps its first occurrence.
     void parsePage(Utils::StrSlice page);
     // Body bytes received so far.
     size_t receivedSize() const noexcept { return m_page.size(); }

@@ -30,12 +30,9 @@ bool DefaultResolver::sendResolveRequest()
 {
     if (!m_netClient || !m_netClient->session()) return false;
     auto* request = new UCPResolveRequest(this);
-    const uint64_t own = m_netClient->ownUid();
     if (m_netClient->flags() & NetClient::ResolveUsers) {
         std::vector<AChatInfo*> chats = unresolvedChats();
-        for (AChatInfo* chat : chats)
-            for (const auto& [uid, member] : chat->data.members)
-                if (uid != own) needUserInfo(uid);
+        for (AChatInfo* chat : chats) chat->requestUsers(*this);
         for (ANetUserInfo* user : m_unresolvedUsers) {
             LOG_DBG("ZAZ::UI::Resolver[%p] need resolve user %p %llu@%llu", static_cast<void*>(this),
                     static_cast<void*>(user), static_cast<unsigned long long>(user->userId),
