@@ -1,6 +1,6 @@
 // The suggestions request on a client that is not connected: the real timer fires after the
 // pause on the virtual clock, the session refuses the request, and the refusal reaches the filter
-// on its UI side, which waits longer before asking for the same text again.
+// on its UI side, whose timer asks for the same text again after the same pause.
 #include "FilterFixture.h"
 
 #include "TestSupport/LogCapture.h"
@@ -30,7 +30,7 @@ class SuggestionsOnAClient : public ClientFixture {};
 
 } // namespace
 
-TEST_F(SuggestionsOnAClient, RefusedRequestWaitsLongerForTheSameText)
+TEST_F(SuggestionsOnAClient, RefusedRequestAsksAgainAfterThePause)
 {
     TestSupport::LogCapture log;
     RefObj::Ptr<RecordingList> list;
@@ -42,7 +42,7 @@ TEST_F(SuggestionsOnAClient, RefusedRequestWaitsLongerForTheSameText)
     });
     ASSERT_TRUE(w.clock->waitArmed(500, 1));
     w.advance(500);
-    ASSERT_TRUE(w.clock->waitArmed(1000, 1));
+    ASSERT_TRUE(w.clock->waitArmed(500, 2));
     w.ui.run([&] {
         EXPECT_TRUE(filter->isSuggestionsReady());
         EXPECT_EQ(filter->updates, 2); // fetching, then the failure
@@ -75,7 +75,7 @@ TEST_F(SuggestionsOnAClient, TypedNumbersAndNamesStayOutOfTheLog)
         });
         ASSERT_TRUE(w.clock->waitArmed(500, 1));
         w.advance(500);
-        ASSERT_TRUE(w.clock->waitArmed(1000, 1));
+        ASSERT_TRUE(w.clock->waitArmed(500, 2));
         w.ui.run([&] {
             filter->close();
             filter = nullptr;

@@ -127,7 +127,8 @@ TEST(Suggestions, StaleReplyIsDroppedAndTheCurrentTextAsked)
     f->close();
 }
 
-TEST(Suggestions, ErrorsAskAgainOnlyAfterAGrowingDelayOrANewText)
+// A failed request leaves the text without suggestions: the timer asks again after the usual pause.
+TEST(Suggestions, ErrorsAskAgainAfterThePause)
 {
     LogCapture log;
     World w;
@@ -139,13 +140,9 @@ TEST(Suggestions, ErrorsAskAgainOnlyAfterAGrowingDelayOrANewText)
         f->onSuggestionsFailed(5, "busy");
     }
     EXPECT_EQ(f->sent.size(), 7u);
-    EXPECT_EQ(f->timerStarts, (std::vector<uint32_t>{1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+    EXPECT_EQ(f->timerStarts, (std::vector<uint32_t>(7, 500)));
     f->setFilter(1, "anne", false);
     EXPECT_EQ(f->timerStarts.back(), 500u);
-    f->onSuggestionsTimer();
-    f->onSuggestionsResponse("ANNE", {});
-    f->setFilter(1, "ann", false);
-    EXPECT_EQ(f->timerStarts.back(), 500u); // a success forgets the failures
     f->close();
 }
 

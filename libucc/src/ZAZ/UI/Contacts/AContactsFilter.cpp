@@ -339,10 +339,8 @@ void AContactsFilter::updateSuggestionsTimer()
 {
     const bool ready = isClientReady();
     if (needSuggestions() && ready) {
-        // A text whose request failed waits longer each time; a new text waits the usual pause.
-        const uint32_t ms = m_text == m_failedText ? m_retryMs : kSuggestionsMs;
         LOG_DBG("ZAZ::UI::AContactsFilter[%p] start suggestion timer ...", static_cast<void*>(this));
-        startTimer(ms);
+        startTimer(kSuggestionsMs);
     } else if (isTimerActive()) {
         LOG_DBG("ZAZ::UI::AContactsFilter[%p] stop suggestion timer ...", static_cast<void*>(this));
         stopTimer();
@@ -411,8 +409,6 @@ void AContactsFilter::onSuggestionsResponse(const std::string& text, const Recor
         updateSuggestionsTimer();
         return;
     }
-    m_failedText.clear();
-    m_retryMs = kSuggestionsMs;
     m_suggestions.clear();
     m_suggestionsText = text;
     AContactsList* list = contactsList();
@@ -445,13 +441,8 @@ void AContactsFilter::onSuggestionsFailed(uint32_t code, const std::string& text
 {
     LOG_FLT("ZAZ::UI::AContactsFilter[%p] fail process suggestions request 0x%08X: %s", static_cast<void*>(this), code,
             text.c_str());
+    // The text is still without suggestions: the timer asks again after the usual pause.
     setFlag(SuggestionsPending, false);
-    if (m_failedText == m_text) {
-        m_retryMs = std::min(m_retryMs * 2, kRetryMaxMs);
-    } else {
-        m_failedText = m_text;
-        m_retryMs = kSuggestionsMs * 2;
-    }
     updateSuggestionsTimer();
     onSuggestionsUpdated();
 }

@@ -3,8 +3,8 @@
 // shows: the contacts of its source that match its mode, search text and switches, followed by
 // the users the service suggests for the text. Both arrays hold a reference of each contact, so a
 // suggested contact moved into the view stays valid whatever its source reports. A suggestions
-// request goes out 500 ms after the last change of the text; after a failed one the same text is
-// asked again only after a delay that doubles up to a limit. Counted; the channel's UI thread.
+// request goes out 500 ms after the last change of the text; after a failed one the timer asks for
+// the same text again 500 ms later. Counted; the channel's UI thread.
 #include "RefObj.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UI/Contacts/ContactsArray.h"
@@ -49,7 +49,6 @@ public:
     enum StdSource : uint32_t { Regulars = 1, Suggested = 2, FavoritesFirst = 3, BusyFirst = 4, SuggestedList = 5 };
     static constexpr uint32_t kInitialFlags = Alive | NameSuggestions | NumberSuggestions;
     static constexpr uint32_t kSuggestionsMs = 500;
-    static constexpr uint32_t kRetryMaxMs = 30000;
 
     // The suggestions timer: one shot on the filter's client and channel, linked back (no reference).
     class SuggestionsTimer : public UITimer {
@@ -165,8 +164,6 @@ private:
     std::string m_number;
     RefObj::Ptr<SuggestionsTimer> m_timer;
     // The text whose request last failed and the wait before asking for it again.
-    std::string m_failedText;
-    uint32_t m_retryMs = kSuggestionsMs;
 };
 
 } // namespace ZAZ::UI
