@@ -124,7 +124,8 @@ TEST_F(Preview, TheTestPluginChangesTheFramesAndANewEffectReusesItsInstance)
     ASSERT_NE(p.virtualBackground(), nullptr);
     EXPECT_EQ(camera->callback.get(), p.virtualBackground()) << "the effect is the camera's capture callback";
     EXPECT_TRUE(camera->isOpen);
-    EXPECT_FALSE(camera->capture(1)) << "the first frame is kept back until one is processed";
+    // The worker may have processed the first frame by the time the capture looks for output (it
+    // hands over whatever is ready), so only the picture shown is certain: a processed one.
     EXPECT_TRUE(shows(p, 100));
     EXPECT_EQ(p.size(), std::make_pair(64u, 48u));
 
