@@ -526,6 +526,10 @@ TEST_F(ProfileEditorTest, PicturesOfTheEditor)
     path = grab(window.get(), "profile_editor_invalid_name");
     EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
 
+    open(ProfileEditor::kDefaultSections, true);
+    path = grab(window.get(), "profile_editor_empty_strict_name");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+
     ProfileEditModel contact;
     contact.name = "Bo Chen";
     contact.phoneNumbers = {number("5550001", 1), number("5550002", 3)};
