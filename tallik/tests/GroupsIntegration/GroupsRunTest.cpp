@@ -115,7 +115,7 @@ TEST(GroupsRun, AGroupMadeOnTheTabOpensItsPageOnceTheChatServerBringsIt)
     ASSERT_TRUE(run.waitFor("page.groups")) << probe(run);
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "groupsAddButton"));
     ASSERT_TRUE(run.waitFor("nameField")) << probe(run);
-    EXPECT_FALSE(run.find("invalidName")) << probe(run); // nothing typed yet: no error
+    EXPECT_TRUE(run.find("invalidName")) << probe(run); // an empty name fails the rule
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "nameField"));
     run.type("Night Shift");
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "bioField"));

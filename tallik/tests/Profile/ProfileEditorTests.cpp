@@ -186,13 +186,13 @@ TEST_F(ProfileEditorTest, TypingANameSwitchesSaveAtOnceAndTellsThePageEachTime)
     EXPECT_EQ(page->saves[0].name, "12 34b");
 }
 
-TEST_F(ProfileEditorTest, AnEmptyStrictNameShowsItsRuleOnlyOnceThePersonHasTyped)
+TEST_F(ProfileEditorTest, AStrictNameShowsItsRuleWhileItFailsEvenBeforeAnythingIsTyped)
 {
     open(ProfileEditor::kDefaultSections, true);
     QLineEdit* field = nameField();
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(saveButton()->isEnabled());
-    EXPECT_EQ(find<QLabel>("invalidName"), nullptr) << "nothing typed yet";
+    EXPECT_NE(find<QLabel>("invalidName"), nullptr) << "an empty name fails the rule";
     typeName("12", false);
     EXPECT_NE(find<QLabel>("invalidName"), nullptr);
     typeName("b", false);
@@ -525,6 +525,10 @@ TEST_F(ProfileEditorTest, PicturesOfTheEditor)
 
     typeName("42");
     path = grab(window.get(), "profile_editor_invalid_name");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+
+    open(ProfileEditor::kDefaultSections, true);
+    path = grab(window.get(), "profile_editor_empty_strict_name");
     EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
 
     ProfileEditModel contact;

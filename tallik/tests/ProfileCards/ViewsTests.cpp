@@ -281,6 +281,7 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
 TEST_F(CardViews, FiveDownloadsRunAtATimeAndTheRestWaitInOrder)
 {
     UgcDownloadSlots slots(ctx());
+    EXPECT_EQ(slots.semaphore().maxCount(), 5) << "the slots are the shared semaphore";
     std::vector<UgcDownloadSlots::Release> releases;
     std::vector<int> started;
     for (int i = 0; i < 7; ++i)

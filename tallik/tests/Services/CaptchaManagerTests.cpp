@@ -138,15 +138,18 @@ TEST_F(CaptchaManagerTest, CancelWhileStartingOpensNoBrowserLater)
     EXPECT_EQ(results.size(), 1u);
 }
 
-TEST_F(CaptchaManagerTest, TickIsSkippedWhilePollIsOut)
+TEST_F(CaptchaManagerTest, EveryTickAsksEvenWhileAnEarlierStatusRequestIsOut)
 {
     started();
     clock().advance(5000);
     clock().advance(5000);
-    EXPECT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent.size(), 3u) << "the second tick does not wait for the first answer";
+    EXPECT_TRUE(manager().isPolling());
     answer(1, kPending);
-    clock().advance(5000);
-    EXPECT_EQ(http().sent.size(), 3u);
+    EXPECT_TRUE(manager().isPolling()) << "the second request is still out";
+    answer(2, R"({"retcode":0,"captcha_session":{"id":"s1","g-recaptcha-response-data":"tok"}})");
+    EXPECT_EQ(results, (std::vector<Result>{{QString("tok"), false}}));
+    EXPECT_FALSE(manager().isPolling());
 }
 
 TEST_F(CaptchaManagerTest, TheWaitSaysWhatToDoAndItsCancelEndsTheFlow)

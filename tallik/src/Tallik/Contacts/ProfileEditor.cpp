@@ -327,9 +327,7 @@ void ProfileEditor::showNameRule()
 {
     if (!m_invalidNameBox) return;
     auto* shown = m_invalidNameBox->findChild<QLabel*>("invalidName");
-    // An empty name is not yet wrong: the rule shows once the person has typed.
-    const bool untouched = !m_nameEdited && (!m_name || m_name->text().isEmpty());
-    if (m_nameValid || untouched) {
+    if (m_nameValid) {
         delete shown;
         m_invalidNameBox->layout()->setContentsMargins(0, 0, 0, 0);
     } else if (!shown) {
@@ -392,16 +390,12 @@ QWidget* ProfileEditor::buildLineEditor(const std::shared_ptr<TextController>& c
     if (nameField) {
         QObject::connect(field, &QLineEdit::textEdited, field, [weak = alive(), this](const QString& text) {
             if (weak.expired()) return;
-            const bool edited = !m_nameEdited;
-            m_nameEdited = true;
             const bool valid = isValidName(text);
             // In place: a rebuild would take the field, and the focus, from under the typing.
-            if (valid != m_nameValid || edited) {
-                const bool flips = valid != m_nameValid;
+            if (valid != m_nameValid) {
                 m_nameValid = valid;
                 showNameRule();
-                if (flips)
-                    if (auto page = m_host.editorPage()) page->updateTitle();
+                if (auto page = m_host.editorPage()) page->updateTitle();
             }
             m_host.handleNameChanged();
         });

@@ -129,7 +129,6 @@ private:
     ProfileEditorHost& m_host;
     TKD::Lifetime m_lifetime;
     bool m_nameValid = false;
-    bool m_nameEdited = false;
     int m_phoneEditorSerial = 0;
     QPointer<QWidget> m_invalidNameBox;
     std::shared_ptr<Widgets::TextController> m_name;

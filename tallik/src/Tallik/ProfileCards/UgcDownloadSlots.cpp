@@ -2,7 +2,9 @@
 
 #include "TKD/UiContext.h"
 
+#include <exception>
 #include <memory>
+#include <variant>
 
 namespace Tallik::ProfileCards {
 
@@ -13,25 +15,13 @@ UgcDownloadSlots& UgcDownloadSlots::of(TKD::UiContext& ctx)
 
 void UgcDownloadSlots::acquire(std::function<void(Release)> work)
 {
-    if (m_running < kLimit)
-        start(std::move(work));
-    else
-        m_waiting.push_back(std::move(work));
-}
-
-void UgcDownloadSlots::start(std::function<void(Release)> work)
-{
-    ++m_running;
-    auto released = std::make_shared<bool>(false);
-    work([this, released] {
-        if (*released) return;
-        *released = true;
-        --m_running;
-        if (!m_waiting.empty() && m_running < kLimit) {
-            auto next = std::move(m_waiting.front());
-            m_waiting.pop_front();
-            start(std::move(next));
-        }
+    m_semaphore.acquire()->then([this, work = std::move(work)](const std::monostate*, std::exception_ptr) {
+        auto released = std::make_shared<bool>(false);
+        work([this, released] {
+            if (*released) return;
+            *released = true;
+            m_semaphore.release();
+        });
     });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::ProfileCards::UgcDownloadSlots: at most five card document downloads at a time in a
 // window; further ones wait in arrival order. A holder runs with a release it must call once when
-// its download ends. The context's single. Thread: its UI thread.
-#include <deque>
+// its download ends. The slots are a semaphore of five held by the context. Thread: its UI thread.
+#include "Tallik/Utils/Semaphore.h"
+
 #include <functional>
 
 namespace TKD {
@@ -16,19 +17,17 @@ public:
     static constexpr int kLimit = 5;
     using Release = std::function<void()>;
 
-    explicit UgcDownloadSlots(TKD::UiContext&) {}
+    explicit UgcDownloadSlots(TKD::UiContext& ctx) : m_semaphore(ctx, kLimit) {}
     static UgcDownloadSlots& of(TKD::UiContext& ctx);
 
     // Runs work now when a slot is free, else when one frees up.
     void acquire(std::function<void(Release)> work);
-    int running() const { return m_running; }
-    int waiting() const { return static_cast<int>(m_waiting.size()); }
+    int running() const { return m_semaphore.count(); }
+    int waiting() const { return static_cast<int>(m_semaphore.waiting()); }
+    const Utils::Semaphore& semaphore() const { return m_semaphore; }
 
 private:
-    void start(std::function<void(Release)> work);
-
-    int m_running = 0;
-    std::deque<std::function<void(Release)>> m_waiting;
+    Utils::Semaphore m_semaphore;
 };
 
 } // namespace Tallik::ProfileCards

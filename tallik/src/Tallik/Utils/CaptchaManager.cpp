@@ -59,14 +59,15 @@ void CaptchaManager::_initSession()
 
 void CaptchaManager::poll()
 {
-    if (m_pollOut || !m_session) return; // the last status request is still out
-    m_pollOut = true;
+    // Every tick asks, also while an earlier status request is still out.
+    if (!m_session) return;
+    ++m_pollsOut;
     const uint64_t gen = m_generation;
     TallikRest::RestApi::get(m_ctx)
         .captcha.getSessionStatus(AccessToken::fromAppConfig(m_ctx), m_session->id)
         ->then([this, gen](const std::optional<CaptchaSession>* s, std::exception_ptr) {
             if (gen != m_generation) return; // an answer of an ended flow
-            m_pollOut = false;
+            --m_pollsOut;
             if (!m_running) return;
             if (!s || !*s)
                 finish(gen, std::nullopt, true);
@@ -96,7 +97,7 @@ void CaptchaManager::_tearDown()
 {
     m_running = false;
     m_session.reset();
-    m_pollOut = false;
+    m_pollsOut = 0;
     if (m_timer) m_ctx.scheduler().cancel(*m_timer);
     m_timer.reset();
     hideDialog();

@@ -39,7 +39,7 @@ public:
 
     bool isRunning() const { return m_running; }
     // A status request is out.
-    bool isPolling() const { return m_pollOut; }
+    bool isPolling() const { return m_pollsOut > 0; }
 
 private:
     void _initSession();
@@ -52,7 +52,7 @@ private:
     TKD::UiContext& m_ctx;
     bool m_running = false;
     uint64_t m_generation = 0;
-    bool m_pollOut = false;
+    int m_pollsOut = 0; // status requests of this flow still out
     std::shared_ptr<Widgets::ProgressHold> m_progress; // this flow's show of the progress dialog
     std::optional<TallikRest::Captcha::CaptchaSession> m_session;
     std::optional<TKD::Scheduler::Id> m_timer;
