@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <signal.h>
 
 #include <pulse/volume.h>
 
@@ -354,6 +355,23 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutLeavesTheSinkAPeriodOfSomeMilliseconds
     const long configuredUs = std::stol(line.substr(at + 11));
     EXPECT_GE(configuredUs, 19000) << line;
     EXPECT_LE(configuredUs, 25000) << line;
+}
+
+// The loop thread hands the capture over: a server that goes away mid-capture fails the stream,
+// which ends the capture thread's wait; the stop joins it and the module closes.
+TEST_F(PulseAudioDeviceModuleTest, ACaptureWhoseServerDiesStops)
+{
+    ToneLoop loop;
+    adm->registerAudioCallback(&loop);
+    ASSERT_EQ(adm->initRecording(), 0);
+    ASSERT_EQ(adm->startRecording(), 0);
+    EXPECT_TRUE(loop.waitForBlocks(20));
+    ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+    ASSERT_EQ(adm->stopRecording(), 0);
+    EXPECT_FALSE(adm->recording());
+    EXPECT_EQ(adm->terminate(), 0);
+    std::lock_guard<std::mutex> lock(loop.m);
+    EXPECT_EQ(loop.badBlocks, 0);
 }
 
 TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)

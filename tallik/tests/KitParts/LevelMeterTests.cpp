@@ -8,8 +8,10 @@
 #include "Tallik/Widgets/Media/VoiceLevelPainter.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -58,6 +60,7 @@ TEST_F(LevelMeter, LevelChangesAnimateProportionallyAndEqualSamplesDoNothing)
     FakeAudioActivity as;
     as.levels[1] = 15;
     ASLevelWidget w(ctx(), 1, as);
+    w.show();
     EXPECT_EQ(as.listeners(), 1u);
 
     as.refresh();
@@ -95,6 +98,7 @@ TEST_F(LevelMeter, AnotherCallIdJumpsWithoutAnimatingAndListenersEndWithTheContr
     const size_t timers = clock().active();
     {
         ASLevelWidget w(ctx(), 1, as);
+        w.show();
         w.setSource(2, as);
         EXPECT_EQ(as.listeners(), 1u);
         EXPECT_DOUBLE_EQ(w.value(), 12.0 / 15);
@@ -128,6 +132,7 @@ TEST_F(LevelMeter, MicrophoneBarIsPolledAndDrawnFromTheBottom)
     const size_t timers = clock().active();
     {
         MicLevelWidget w(ctx(), as, QSize(8, 14));
+        w.show();
         as.mic = 0.5;
         EXPECT_EQ(w.level(), 0.0);
         clock().advance(40);
@@ -152,6 +157,79 @@ TEST_F(LevelMeter, MicrophoneBarIsPolledAndDrawnFromTheBottom)
             if (isColour(img.pixel(4, y), KitColors::green)) top = y;
         EXPECT_EQ(top, c.topGreenRow);
     }
+}
+
+TEST_F(LevelMeter, MicrophoneBarPollsOnlyWhileShown)
+{
+    FakeAudioActivity as;
+    const size_t timers = clock().active();
+    QWidget window;
+    window.resize(40, 40);
+    auto* holder = new QWidget(&window);
+    auto* bar = new MicLevelWidget(ctx(), as, QSize(8, 14), holder);
+    as.mic = 0.5;
+    clock().advance(3 * MicLevelWidget::kPollMs);
+    EXPECT_EQ(bar->level(), 0.0) << "not yet shown: no poll";
+    EXPECT_EQ(clock().active(), timers);
+    window.show();
+    EXPECT_EQ(bar->level(), 0.5) << "read as it is shown";
+    as.mic = 0.25;
+    clock().advance(MicLevelWidget::kPollMs);
+    EXPECT_EQ(bar->level(), 0.25) << "polled while shown";
+
+    const struct {
+        const char* what;
+        std::function<void()> hide, show;
+    } cases[] = {
+        {"the bar hidden", [&] { bar->hide(); }, [&] { bar->show(); }},
+        {"its parent hidden", [&] { holder->hide(); }, [&] { holder->show(); }},
+        {"its window minimised", [&] { window.setWindowState(Qt::WindowMinimized); },
+         [&] { window.setWindowState(Qt::WindowNoState); }},
+    };
+    double level = 0.25;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.hide();
+        EXPECT_FALSE(bar->isPolling());
+        EXPECT_EQ(clock().active(), timers);
+        as.mic = level = level == 0.25 ? 0.75 : 0.25;
+        clock().advance(3 * MicLevelWidget::kPollMs);
+        EXPECT_NE(bar->level(), level) << "no poll while nobody sees the bar";
+        c.show();
+        EXPECT_TRUE(bar->isPolling());
+        EXPECT_EQ(bar->level(), level) << "the level of now as soon as it is shown again";
+    }
+}
+
+TEST_F(LevelMeter, SpeakingLevelsJumpWithoutFramesWhileHidden)
+{
+    FakeAudioActivity as;
+    as.levels[1] = 15;
+    QWidget window;
+    auto* w = new ASLevelWidget(ctx(), 1, as, &window);
+    const size_t timers = clock().active();
+    as.levels[1] = 6;
+    as.refresh();
+    EXPECT_FALSE(w->isAnimating()) << "not yet shown";
+    EXPECT_DOUBLE_EQ(w->value(), 6.0 / 15);
+    EXPECT_EQ(clock().active(), timers) << "no frame ticker";
+
+    window.show();
+    as.levels[1] = 12;
+    as.refresh();
+    EXPECT_TRUE(w->isAnimating()) << "shown: it travels";
+    window.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(w->isAnimating()) << "minimised mid-travel: at the target";
+    EXPECT_DOUBLE_EQ(w->value(), 12.0 / 15);
+    as.levels[1] = 3;
+    as.refresh();
+    EXPECT_FALSE(w->isAnimating());
+    EXPECT_DOUBLE_EQ(w->value(), 3.0 / 15);
+    EXPECT_EQ(clock().active(), timers);
+    window.setWindowState(Qt::WindowNoState);
+    as.levels[1] = 9;
+    as.refresh();
+    EXPECT_TRUE(w->isAnimating()) << "restored: it travels again";
 }
 
 TEST(ProgressRing, ValuesGiveTheirArcs)

@@ -299,13 +299,20 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     LoopLock lock(m_loop);
     pa_stream* s = pa_stream_new(m_context, playback ? "Playout" : "Capture", &spec, nullptr);
     if (!s) return nullptr;
-    pa_stream_set_state_callback(
-        s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
-    // The capture thread is woken once a whole fragment is there.
-    auto wake = [](pa_stream* s, size_t, void* loop) {
-        const size_t readable = pa_stream_readable_size(s);
-        if (readable == size_t(-1) || readable >= kFragmentBytes) signalLoop(static_cast<pa_threaded_mainloop*>(loop));
-    };
+    if (playback)
+        pa_stream_set_state_callback(
+            s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
+    else
+        pa_stream_set_state_callback(
+            s,
+            [](pa_stream* s, void* self) {
+                auto* module = static_cast<PulseAudioDeviceModule*>(self);
+                signalLoop(module->m_loop);
+                if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) module->endCapture(true);
+            },
+            this);
+    // The capture thread is handed each whole fragment.
+    auto take = [](pa_stream* s, size_t, void* self) { static_cast<PulseAudioDeviceModule*>(self)->takeCapture(s); };
     auto fill = [](pa_stream* s, size_t, void* self) { static_cast<PulseAudioDeviceModule*>(self)->fillPlayout(s); };
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
@@ -322,7 +329,7 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
         pa_stream_set_write_callback(s, fill, this);
         rc = pa_stream_connect_playback(s, device.c_str(), &attr, flags, nullptr, nullptr);
     } else {
-        pa_stream_set_read_callback(s, wake, m_loop);
+        pa_stream_set_read_callback(s, take, this);
         rc = pa_stream_connect_record(s, device.c_str(), &attr, flags);
     }
     while (rc == 0 && pa_stream_get_state(s) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(m_loop);
@@ -398,6 +405,11 @@ int32_t PulseAudioDeviceModule::startRecording()
     return startStream(
         false, "PAREC",
         [this] {
+            {
+                std::lock_guard<std::mutex> lock(m_captureLock);
+                m_captured.clear();
+                m_captureEnded = false;
+            }
             m_captureSource = selectedGuid(false);
             uint32_t level = 0;
             static_cast<void>(readVolume(false, level));
@@ -411,14 +423,7 @@ int32_t PulseAudioDeviceModule::startRecording()
 int32_t PulseAudioDeviceModule::stopRecording()
 {
     return stopStream(
-        false, [this] { wakeLoop(); }, [this] { closeStream(m_recordStream); });
-}
-
-void PulseAudioDeviceModule::wakeLoop()
-{
-    if (!m_loop) return;
-    LoopLock lock(m_loop);
-    signalLoop(m_loop);
+        false, [this] { endCapture(false); }, [this] { closeStream(m_recordStream); });
 }
 
 void PulseAudioDeviceModule::fillPlayout(pa_stream* stream)
@@ -451,17 +456,62 @@ void PulseAudioDeviceModule::fillPlayout(pa_stream* stream)
     }
 }
 
-int64_t PulseAudioDeviceModule::streamDelaysUsLocked()
+int64_t PulseAudioDeviceModule::streamDelaysUsLocked(pa_stream* capture)
 {
     // The capture stream: how long ago its newest sample was recorded. The playout: its last
     // figure less the time since, what is left of it now.
     pa_usec_t latency = 0;
     int negative = 0;
-    if (pa_stream_get_latency(m_recordStream, &latency, &negative) != 0) return 0;
+    if (pa_stream_get_latency(capture, &latency, &negative) != 0) return 0;
     int64_t delay = negative ? 0 : int64_t(latency);
     if (m_playoutDelayUs >= 0)
         delay += std::max<int64_t>(0, m_playoutDelayUs - (int64_t(pa_rtclock_now()) - m_playoutDelayAt));
     return delay;
+}
+
+void PulseAudioDeviceModule::takeCapture(pa_stream* stream)
+{
+    // Loop thread, the loop lock held: all that is there once a whole fragment is (the server may
+    // hand a fragment over in several pieces), with the delays as of its newest sample.
+    const size_t readable = pa_stream_readable_size(stream);
+    if (readable == size_t(-1)) return endCapture(true);
+    if (readable < kFragmentBytes) return;
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_captureLock);
+        while (pa_stream_readable_size(stream) > 0) {
+            const void* data = nullptr;
+            size_t bytes = 0;
+            if (pa_stream_peek(stream, &data, &bytes) < 0) {
+                failed = true;
+                break;
+            }
+            if (bytes == 0) break;
+            const size_t samples = bytes / 2;
+            if (data) {
+                const auto* s = static_cast<const int16_t*>(data);
+                m_captured.insert(m_captured.end(), s, s + samples);
+            } else {
+                m_captured.insert(m_captured.end(), samples, int16_t(0)); // a hole in the stream
+            }
+            pa_stream_drop(stream);
+        }
+        // Bounded while the capture thread lags: more than a second drops the oldest audio.
+        if (m_captured.size() > size_t(kRate))
+            m_captured.erase(m_captured.begin(), m_captured.end() - std::ptrdiff_t(kRate));
+        m_capturedDelayUs = streamDelaysUsLocked(stream);
+        if (failed) m_captureEnded = true;
+    }
+    m_captureWake.notify_one();
+}
+
+void PulseAudioDeviceModule::endCapture(bool ended)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_captureLock);
+        if (ended) m_captureEnded = true;
+    }
+    m_captureWake.notify_one();
 }
 
 void PulseAudioDeviceModule::captureLoop()
@@ -470,32 +520,16 @@ void PulseAudioDeviceModule::captureLoop()
     int64_t delayUs = 0; // the capture and playout delays as of the newest sample read
     while (m_recording) {
         {
-            LoopLock lock(m_loop);
-            while (m_recording && PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream)) &&
-                   pa_stream_readable_size(m_recordStream) < kFragmentBytes)
-                pa_threaded_mainloop_wait(m_loop);
-            if (!m_recording || pa_stream_get_state(m_recordStream) != PA_STREAM_READY) break;
-            // All that is there: the server may hand a fragment over in several pieces.
-            bool failed = false;
-            while (pa_stream_readable_size(m_recordStream) > 0) {
-                const void* data = nullptr;
-                size_t bytes = 0;
-                if (pa_stream_peek(m_recordStream, &data, &bytes) < 0) {
-                    failed = true;
-                    break;
-                }
-                if (bytes == 0) break;
-                const size_t samples = bytes / 2;
-                if (data) {
-                    const auto* s = static_cast<const int16_t*>(data);
-                    pending.insert(pending.end(), s, s + samples);
-                } else {
-                    pending.insert(pending.end(), samples, int16_t(0)); // a hole in the stream
-                }
-                pa_stream_drop(m_recordStream);
+            std::unique_lock<std::mutex> lock(m_captureLock);
+            m_captureWake.wait(lock, [this] { return !m_recording || m_captureEnded || !m_captured.empty(); });
+            if (!m_recording || m_captureEnded) break;
+            if (pending.empty()) {
+                pending.swap(m_captured);
+            } else {
+                pending.insert(pending.end(), m_captured.begin(), m_captured.end());
+                m_captured.clear();
             }
-            if (failed) break;
-            delayUs = streamDelaysUsLocked();
+            delayUs = m_capturedDelayUs;
         }
         // Bounded: more than a second behind drops the oldest audio.
         if (pending.size() > size_t(kRate)) pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));

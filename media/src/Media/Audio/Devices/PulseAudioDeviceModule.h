@@ -6,14 +6,19 @@
 // the observer once per change of the lists. Capture and playout run 48 kHz mono streams in 10 ms
 // blocks, exchanged with the server 20 ms at a time: the capture on a thread of its own ("PAREC"),
 // the playout on the loop thread ("PAPLAY"), which pulls the blocks from the transport straight
-// into the stream's buffer when the server asks for more, so a block wakes no other thread. The capture reports the source's volume as the
+// into the stream's buffer when the server asks for more, so a block wakes no other thread. The
+// loop thread also takes each whole capture fragment out of the stream as it arrives and hands it
+// to the capture thread, which so never waits for the loop's lock nor wakes the loop to read. The capture reports the source's volume as the
 // microphone level and applies the level the transport asks for. Control calls come from one
 // owner thread.
 #include "Media/Audio/Devices/DeviceModuleBase.h"
 #include "Media/Audio/Frame.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -70,7 +75,11 @@ private:
     // Loop thread: the playout stream's write request, answered in one write of 10 ms blocks.
     void fillPlayout(pa_stream* stream);
     // Loop lock held: the capture stream's delay and what is left of the playout's, in µs (0: not known).
-    int64_t streamDelaysUsLocked();
+    int64_t streamDelaysUsLocked(pa_stream* capture);
+    // Loop thread: the capture stream has data; a whole fragment is moved to m_captured.
+    void takeCapture(pa_stream* stream);
+    // The capture thread is woken to see the stream ended or the recording stopped.
+    void endCapture(bool ended);
     void captureLoop();
     pa_stream* openStream(bool playback, const std::string& device);
     void closeStream(pa_stream*& stream);
@@ -78,8 +87,6 @@ private:
     // rendered ahead at the latency it had before (up to 2 s for a null sink) and would hand the
     // stream its first data only when that runs out; restarted, it renders at the stream's latency.
     void restartMonitoredSinkLocked(pa_stream* capture);
-    // Wakes the threads waiting on the loop.
-    void wakeLoop();
 
     std::string m_server;
     pa_threaded_mainloop* m_loop = nullptr;
@@ -98,6 +105,13 @@ private:
     pa_stream* m_playStream = nullptr;
     Frame m_playoutBlock; // loop thread: a block when the stream lends no buffer of its own
     pa_stream* m_recordStream = nullptr;
+    // The capture handed from the loop thread to the capture thread, under m_captureLock: the
+    // samples taken, the streams' delays as of the newest of them, whether the stream ended.
+    std::mutex m_captureLock;
+    std::condition_variable m_captureWake;
+    std::vector<int16_t> m_captured;
+    int64_t m_capturedDelayUs = 0;
+    bool m_captureEnded = false;
     // Under the loop lock: the playout's delay when last written (-1: no playout) and when (µs).
     int64_t m_playoutDelayUs = -1, m_playoutDelayAt = 0;
 };

@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Media/VoiceLevelPainter.h"
 #include "TKD/UiContext.h"
 
+#include <QHideEvent>
 #include <QPainter>
 
 
@@ -56,7 +57,16 @@ void ASLevelWidget::onChanged()
     const double level = double(m_state->levelForCall(m_callId)) / AudioActivityState::kLevelMax;
     if (level == m_target) return;
     m_target = level;
-    m_animation.animateTo(level);
+    // Hidden (a parent too, or the window minimised): nobody sees the travel, so no frames.
+    if (isVisible() && !window()->isMinimized())
+        m_animation.animateTo(level);
+    else
+        m_animation.setValue(level);
+}
+
+void ASLevelWidget::hideEvent(QHideEvent*)
+{
+    if (m_animation.isAnimating()) m_animation.setValue(m_target);
 }
 
 void ASLevelWidget::paintEvent(QPaintEvent*)

@@ -1,11 +1,15 @@
 #pragma once
 // Tallik::Widgets::ASLevelWidget: how loudly one call id of a session speaks, as three bars in a
 // 20 x 20 box. It listens to the session's audio-activity state from construction to destruction
-// and animates between levels (250 ms for the whole range, proportionally less for less).
+// and animates between levels (250 ms for the whole range, proportionally less for less) while it
+// is shown; hidden, it takes a new level at once.
 #include "Tallik/Widgets/Media/AudioActivityState.h"
 #include "Tallik/Widgets/Theme/KitAnimation.h"
 
 #include <QWidget>
+
+class QHideEvent;
+class QPaintEvent;
 
 namespace TKD {
 class UiContext;
@@ -34,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void init();

@@ -3,7 +3,10 @@
 #include "Tallik/Widgets/Media/MicLevelPainter.h"
 #include "TKD/UiContext.h"
 
+#include <QHideEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 namespace Tallik::Widgets {
 
@@ -11,17 +14,38 @@ MicLevelWidget::MicLevelWidget(TKD::UiContext& ctx, AudioActivityState& state, Q
     : QWidget(parent), m_scheduler(ctx.scheduler()), m_state(state)
 {
     setFixedSize(size);
-    m_timer = m_scheduler.every(kPollMs, [this] {
-        const double level = m_state.micLevel();
-        if (level == m_level) return;
-        m_level = level;
-        if (isVisible()) update();
-    });
 }
 
 MicLevelWidget::~MicLevelWidget()
 {
-    m_scheduler.cancel(m_timer);
+    stopPolling();
+}
+
+void MicLevelWidget::poll()
+{
+    const double level = m_state.micLevel();
+    if (level == m_level) return;
+    m_level = level;
+    update();
+}
+
+void MicLevelWidget::stopPolling()
+{
+    if (m_timer) m_scheduler.cancel(m_timer);
+    m_timer = 0;
+}
+
+void MicLevelWidget::showEvent(QShowEvent*)
+{
+    // Shown (again): the level as it is now, then every period.
+    poll();
+    if (!m_timer) m_timer = m_scheduler.every(kPollMs, [this] { poll(); });
+}
+
+void MicLevelWidget::hideEvent(QHideEvent*)
+{
+    // Hidden, with a parent, or as the window is minimised (a spontaneous hide): nobody sees the bar.
+    stopPolling();
 }
 
 void MicLevelWidget::paintEvent(QPaintEvent*)

@@ -1,11 +1,17 @@
 #pragma once
 // Tallik::Widgets::MicLevelWidget: the user's microphone level as one bar, polled every 40 ms from
-// the session's audio-activity state; repaints only when the level changed.
+// the session's audio-activity state while the bar is shown (not before it is first shown, nor
+// while it, a parent or its minimised window is hidden: it reads the level again when shown);
+// repaints only when the level changed.
 #include "Tallik/Widgets/Media/AudioActivityState.h"
 
 #include "TKD/Scheduler.h"
 
 #include <QWidget>
+
+class QHideEvent;
+class QPaintEvent;
+class QShowEvent;
 
 namespace TKD {
 class UiContext;
@@ -21,11 +27,17 @@ public:
     ~MicLevelWidget() override;
 
     double level() const { return m_level; }
+    bool isPolling() const { return m_timer != 0; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
+    void poll();
+    void stopPolling();
+
     TKD::Scheduler& m_scheduler;
     AudioActivityState& m_state;
     TKD::Scheduler::Id m_timer = 0;
