@@ -22,11 +22,13 @@
 #include "Tallik/Chat/MessageErrorPopup.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
+#include "Tallik/Chat/Messages/SharedContactActions.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Chat/NewPollWidget.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Groups/GroupViewPage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -174,6 +176,22 @@ TEST_F(ChatScreenWiring, ItemHooksOpenTheForwardDialogTheErrorPopupAndCheckedLin
     actions.openUrl("www.example.com/a");
     ASSERT_EQ(fake().count("tkd_openUrl"), before + 1);
     EXPECT_NE(fake().last("tkd_openUrl")->args.at(0).find("https://www.example.com/a"), std::string::npos);
+}
+
+TEST_F(ChatScreenWiring, ASharedGroupCardPushesTheGroupsPageOnTheChatPages)
+{
+    showTab();
+    auto& cards = ctx().single<Messages::SharedContactActions>();
+    ASSERT_TRUE(cards.pushGroupPage) << "a click on a shared group's card would open nothing";
+    ChatViewController& pages = ChatViewController::instance(ctx());
+    const size_t before = pages.pages().size();
+    TKD::Zaz::ZazGroupInfo group;
+    group.groupId = 12;
+    group.info.firstName = "Team";
+    cards.pushGroupPage(group);
+    turn();
+    ASSERT_EQ(pages.pages().size(), before + 1);
+    EXPECT_NE(dynamic_cast<Tallik::Groups::GroupViewPage*>(pages.currentPage().get()), nullptr);
 }
 
 TEST_F(ChatScreenWiring, TheTabsSeamsAreTheRealScreens)

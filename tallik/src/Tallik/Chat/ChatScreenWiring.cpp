@@ -24,8 +24,10 @@
 #include "Tallik/Chat/MessageForwardDialog.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/SharedContactActions.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Contacts/GroupScreens.h"
 #include "Tallik/Contacts/SendInvoice.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -155,6 +157,10 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
     actions.showContactPage = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
         if (contact)
             ChatViewController::instance(ctx).setSecondPage(std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
+    };
+    // A shared card of a service group pushes the group's page on the chat pages.
+    ctx.single<Messages::SharedContactActions>().pushGroupPage = [&ctx](const TKD::Zaz::ZazGroupInfo& group) {
+        ChatViewController::instance(ctx).pushPage(Contacts::GroupScreens::groupPage(ctx, group));
     };
 
     // The add menu's invoice entry: the contacts' "Request money" dialog, its amount in cents.
