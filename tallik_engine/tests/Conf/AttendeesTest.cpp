@@ -97,6 +97,15 @@ TEST_F(AttendeesTest, MemberAndAttendeeMergeByMemberIdEitherWay)
     EXPECT_EQ(listener.take(), after);
 }
 
+TEST_F(AttendeesTest, TheEndOfTheConferenceTellsEachParticipantInIdOrder)
+{
+    attendees.addAttendee(Utils::StrSlice(join(30, "audio")), 99);
+    participants.onMemberAdded(MemberRecord{0xD4, 9, "+500", "Eve", 3});
+    listener.take();
+    participants.onConferenceEnded();
+    EXPECT_EQ(listener.take(), (std::vector<std::string>{"removed 1", "changed 2 call 0 member d4 state 0"}));
+}
+
 TEST_F(AttendeesTest, AttendeeLeavingHandsItsMemberToTheRejoinedAttendee)
 {
     participants.onMemberAdded(MemberRecord{0xC3, 0, "+400", "Dee", 3});
