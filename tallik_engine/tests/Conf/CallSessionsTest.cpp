@@ -419,7 +419,7 @@ TEST_F(CallSessionsTest, AViewerForABridgeWithoutSessionIsLoggedAndDroppingNoneI
     EXPECT_EQ(log.count(failure), 1u);
 }
 
-TEST_F(CallSessionsTest, AMeetingInTheOwnRoomOpensTheViewerAndOneInAnothersWaitsInTheLobby)
+TEST_F(CallSessionsTest, AMeetingInTheOwnRoomIsHostedAndOneInAnothersWaitsInTheLobby)
 {
     StartCallInfo own = outgoing();
     own.isMeeting = true;
@@ -431,8 +431,7 @@ TEST_F(CallSessionsTest, AMeetingInTheOwnRoomOpensTheViewerAndOneInAnothersWaits
     other.isMeeting = true;
     CSBridge* guest = w1.list->start(other);
     run();
-    // Only markAsHostCall (the meetings manager) makes the call the host's.
-    EXPECT_FALSE(host->state().sessionFlags & SessionFlags::meHost);
+    EXPECT_TRUE(host->state().sessionFlags & SessionFlags::meHost);
     EXPECT_TRUE(host->state().sessionFlags & SessionFlags::viewerRequested);
     EXPECT_FALSE(host->state().sessionFlags & SessionFlags::waitingAck);
     EXPECT_FALSE(guest->state().sessionFlags & SessionFlags::meHost);

@@ -342,7 +342,8 @@ void CallSession::start(const std::string& from, const std::string& to, bool isM
     if (isMeeting) {
         const std::string fromDigits = digitsOf(from), toDigits = digitsOf(to);
         if (fromDigits == toDigits) {
-            setFlag(SF::viewerRequested, true);
+            // A meeting in the own room: this user hosts it.
+            setFlag(SF::viewerRequested | SF::meHost, true);
         } else if ((to.rfind("ac:", 0) == 0 || to.rfind("meeting:", 0) == 0) && m_info.remote.uid == m_info.local.uid) {
             setFlag(SF::viewerRequested, true);
         } else {
