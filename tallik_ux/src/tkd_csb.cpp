@@ -584,11 +584,6 @@ void tkd_csb_setUnreadMessages(tkd_csb* h, uint32_t count) noexcept
 void tkd_csb_setVideoView(tkd_csb* h, tkd_cvv* view) noexcept
 {
     guarded<void>(__func__, [&] {
-        const uint32_t number = bridge(h).sessionNumber();
-        if (number == 0) {
-            LOG_PNC("tkd_csb_setVideoView: no session behind the bridge");
-            return;
-        }
         // The session's video reaches the viewer from the engine thread.
         TKE::UI::VideoViewer::Ptr viewer(TKD::objectOrNull<TKD::UxVideoViewer>(view));
         bridge(h).setVideoView(viewer);

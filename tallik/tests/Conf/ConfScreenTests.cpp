@@ -160,21 +160,30 @@ TEST_F(ConfScreenTest, TheUsersOwnShareNeverReplacesTheArea)
     EXPECT_EQ(showAS().back(), "0");
 }
 
-TEST_F(ConfScreenTest, HoldingSpaceWithAutoRepeatUnmutesOnceAndMutesOnceOnRelease)
+TEST_F(ConfScreenTest, HoldingSpaceUnmutesUntilTheSessionConfirmsAndMutesOnceOnRelease)
 {
     join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
     ConfControlPanel* panel = screen()->controlPanel();
     ASSERT_NE(panel, nullptr);
     key(panel, QEvent::KeyPress, false);
-    // The keyboard repeats: a release and a press for each repeat while the key is down.
-    for (int i = 0; i < 5; ++i) {
+    // The keyboard repeats (a release and a press each while the key is down); while the session
+    // still reports the microphone muted each repeated press unmutes again.
+    for (int i = 0; i < 2; ++i) {
         key(panel, QEvent::KeyRelease, true);
         key(panel, QEvent::KeyPress, true);
     }
-    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0", "0", "0"}));
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn);
+    panel = screen()->controlPanel();
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        key(panel, QEvent::KeyRelease, true);
+        key(panel, QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(selfMutes().size(), 3u) << "the unmute is confirmed: repeats change nothing";
     EXPECT_TRUE(panel->spaceHeld());
     key(panel, QEvent::KeyRelease, false);
-    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0", "0", "0", "1"}));
     EXPECT_FALSE(panel->spaceHeld());
 }
 

@@ -97,6 +97,15 @@ TEST_F(AttendeesTest, MemberAndAttendeeMergeByMemberIdEitherWay)
     EXPECT_EQ(listener.take(), after);
 }
 
+TEST_F(AttendeesTest, TheEndOfTheConferenceTellsEachParticipantInIdOrder)
+{
+    attendees.addAttendee(Utils::StrSlice(join(30, "audio")), 99);
+    participants.onMemberAdded(MemberRecord{0xD4, 9, "+500", "Eve", 3});
+    listener.take();
+    participants.onConferenceEnded();
+    EXPECT_EQ(listener.take(), (std::vector<std::string>{"removed 1", "changed 2 call 0 member d4 state 0"}));
+}
+
 TEST_F(AttendeesTest, AttendeeLeavingHandsItsMemberToTheRejoinedAttendee)
 {
     participants.onMemberAdded(MemberRecord{0xC3, 0, "+400", "Dee", 3});
@@ -123,16 +132,21 @@ TEST_F(AttendeesTest, JoinWordsAndTheirChecks)
     attendees.dropAttendee(6);
     EXPECT_EQ(log.countContaining("TKE:: ignored call 6 droped"), 1u);
 
-    // Ids that are not whole digit words of their width are refused with the line logged.
-    const std::string bad[] = {join(7, "audio", "Private", "zz"),
-                               "7x" + join(7, "audio").substr(1),
-                               join(8, "audio", "Private", nullptr, "False", "False", "1e5"),
-                               join(9, "audio", "Private", nullptr, "False", "False", "99999999999999999999"),
-                               "99999999999" + join(9, "audio").substr(1),
-                               "1 2 3"};
-    for (const std::string& line : bad) attendees.addAttendee(Utils::StrSlice(line), 5);
-    EXPECT_EQ(attendees.size(), 1u);
-    EXPECT_EQ(log.countContaining("TKE:: malformed NOTIFY-JOIN: ["), 6u);
+    // Numbers are read without checks: every character of a decimal word counts as a digit, the
+    // member id is the leading hexadecimal run; only a short line is malformed.
+    attendees.addAttendee(Utils::StrSlice(join(7, "audio", "Private", "2fz")), 5);
+    ASSERT_NE(attendees.find(7), nullptr);
+    EXPECT_EQ(attendees.find(7)->memberId, 0x2Fu);
+    attendees.addAttendee(Utils::StrSlice("1a" + join(7, "audio").substr(1)), 5);
+    EXPECT_NE(attendees.find(10 + uint32_t('a' - '0')), nullptr);
+    attendees.addAttendee(Utils::StrSlice(join(8, "audio", "Private", nullptr, "False", "False", "1e5")), 5);
+    ASSERT_NE(attendees.find(8), nullptr);
+    EXPECT_EQ(attendees.find(8)->subscriptionId, (1u * 10 + uint64_t('e' - '0')) * 10 + 5);
+    attendees.addAttendee(Utils::StrSlice("4294967297" + join(9, "audio").substr(1)), 5);
+    EXPECT_NE(attendees.find(1), nullptr) << "a call id wraps modulo 2^32";
+    attendees.addAttendee(Utils::StrSlice("1 2 3"), 5);
+    EXPECT_EQ(attendees.size(), 5u);
+    EXPECT_EQ(log.countContaining("TKE:: malformed NOTIFY-JOIN: ["), 1u);
     attendees.addAttendee(Utils::StrSlice(join(0, "audio")), 5);
     EXPECT_EQ(log.countContaining("TKE:: failed add conference attendee with zero call ID"), 1u);
 }

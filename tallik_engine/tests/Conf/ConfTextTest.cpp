@@ -102,32 +102,22 @@ TEST(ConfTextEvents, TerminationStopsTheMessage)
               (std::vector<std::string>{"drop 3", "terminated"}));
 }
 
-TEST(ConfTextNumbers, StrictWordsRefuseWhatIsNotAllDigitsOfTheirWidth)
+TEST(ConfTextNumbers, JoinWordsTakeEveryCharacterAsADigitAndHexStopsAtTheFirstOther)
 {
     struct Case {
         const char* word;
-        bool ok;
         uint64_t value;
     };
     const Case cases[] = {
-        {"12", true, 12},
-        {"4294967295", true, 4294967295u},
-        {"4294967296", false, 0},
-        {"12a", false, 0},
-        {"", false, 0},
-        {"-1", false, 0},
-        {"00000000001", false, 0}, // more than ten digits
+        {"12", 12},
+        {"4294967296", 4294967296u}, // the caller keeps 32 bits of a call id
+        {"12a", 12 * 10 + uint64_t('a' - '0')},
+        {"", 0},
+        {"18446744073709551616", 0}, // 2^64 wraps
     };
-    for (const Case& c : cases) {
-        uint64_t v = 0;
-        EXPECT_EQ(ConfText::strictDigits(Utils::StrSlice(c.word), 10, 0xFFFFFFFFu, v), c.ok) << c.word;
-        if (c.ok) {
-            EXPECT_EQ(v, c.value) << c.word;
-        }
-    }
-    uint64_t v = 0;
-    EXPECT_TRUE(ConfText::strictHex(Utils::StrSlice("00FFab"), v));
-    EXPECT_EQ(v, 0xFFABu);
-    EXPECT_FALSE(ConfText::strictHex(Utils::StrSlice("12345678901234567"), v));
-    EXPECT_FALSE(ConfText::strictHex(Utils::StrSlice("xyz"), v));
+    for (const Case& c : cases) EXPECT_EQ(ConfText::joinDigits(Utils::StrSlice(c.word)), c.value) << c.word;
+    EXPECT_EQ(ConfText::leadingHex(Utils::StrSlice("00FFab")), 0xFFABu);
+    EXPECT_EQ(ConfText::leadingHex(Utils::StrSlice("1fz9")), 0x1Fu);
+    EXPECT_EQ(ConfText::leadingHex(Utils::StrSlice("xyz")), 0u);
+    EXPECT_EQ(ConfText::leadingHex(Utils::StrSlice("10000000000000001")), 1u); // wraps modulo 2^64
 }

@@ -13,6 +13,7 @@
 #include "TKE/UIQueue.h"
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/UxTestApp.h"
+#include "Utils/Format.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
 #include "ZAZ/UxUser.h"
@@ -412,6 +413,16 @@ TEST_F(CallExportsTest, AVideoViewGivenToTheBridgeBecomesTheSessionsViewer)
 
     auto window = makeRef<UxTest::TestWindow>();
     auto viewer = window->createVideoViewer();
+    // A bridge without a session: a viewer given is logged with the bridge's failure text, none is not.
+    tkd_csb* lone = tkd_csb_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    tkd_csb_setVideoView(lone, nullptr);
+    EXPECT_EQ(TestSupport::LogCapture::get().countContaining("setVideoView"), 0u);
+    tkd_csb_setVideoView(lone, TKD::handleOf<tkd_cvv>(viewer.get()));
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(
+        Log::PNC, Utils::format("TKE::CSUIBridge[%p] fail setVideoViewer for NULL session", static_cast<void*>(lone))));
+    tkd_csb_destroy(lone);
+    tkd_csb_release(lone);
+
     tkd_csb_setVideoView(b, TKD::handleOf<tkd_cvv>(viewer.get()));
     run();
     EXPECT_TRUE(tkd_csb_sessionState(b).sessionFlags & 0x2) << "the session has a viewer";

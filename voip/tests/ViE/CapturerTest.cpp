@@ -100,7 +100,7 @@ TEST(ViECapturer, KeepsTheTwoNewestFramesWhileTheEncoderIsBusy)
     EXPECT_EQ(owner.counted[0].second, (VideoSize{0, 0})); // scale 1: unscaled
 }
 
-TEST(ViECapturer, StopClearsTheQueueSoOldFramesAreNotSentAfterARestart)
+TEST(ViECapturer, FramesQueuedAtAStopAreDeliveredFirstAfterTheRestart)
 {
     Owner owner;
     Capturer capturer(&owner);
@@ -117,11 +117,16 @@ TEST(ViECapturer, StopClearsTheQueueSoOldFramesAreNotSentAfterARestart)
     });
     capturer.stop();
     opener.join();
+    EXPECT_EQ(owner.deliveredNow(), (std::vector<int64_t>{10}));
+    capturer.OnFrame(frameAt(13)); // stopped: dropped
+    owner.close();
     startRunning(capturer);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.isInside(); })); // 11 is in the encoder
     capturer.OnFrame(frameAt(20));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.deliveredNow().size() >= 2; }));
+    owner.open();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.deliveredNow().size() >= 4; }));
     capturer.stop();
-    EXPECT_EQ(owner.delivered, (std::vector<int64_t>{10, 20}));
+    EXPECT_EQ(owner.delivered, (std::vector<int64_t>{10, 11, 12, 20}));
 }
 
 TEST(ViECapturer, ScalesAndDeliversUnscaledWhenTheScaleLeavesNothing)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace qv::ViE;
@@ -162,8 +163,18 @@ TEST_F(ViEDevices, MixedListMergesByNameAndKeepsEachPath)
                                               {"Only DS", "ds-1", {cap(320, 240, 30, VideoType::kYUY2)}},
                                               {"Only DS", "ds-2", {}}},
         true));
-    MixDeviceInfo mixed(std::move(backEnds));
+    TestSupport::LogCapture log;
+    auto owned = std::make_unique<MixDeviceInfo>(std::move(backEnds));
+    MixDeviceInfo& mixed = *owned;
     ASSERT_EQ(mixed.NumberOfDevices(), 2u);
+    // Each record is made and logged at the address it keeps.
+    for (const ListedDeviceInfo::Record& r : mixed.records()) {
+        char made[64];
+        std::snprintf(made, sizeof made, "MixDevice::MixDevice(%p)", static_cast<const void*>(&r));
+        EXPECT_TRUE(log.has(Log::MA1, made)) << made;
+        std::snprintf(made, sizeof made, "MixDevice::Create(%p), uniqueID=", static_cast<const void*>(&r));
+        EXPECT_EQ(log.countContaining(made), 1u) << made;
+    }
     EXPECT_EQ(mixed.records()[0].uniqueId, "mf-both");
     EXPECT_FALSE(mixed.isDirectShow("mf-both"));
     EXPECT_EQ(mixed.records()[1].uniqueId, "ds-1");
@@ -175,6 +186,8 @@ TEST_F(ViEDevices, MixedListMergesByNameAndKeepsEachPath)
     EXPECT_EQ(mixed.GetDeviceName(2, name, 255, nullptr, 0, nullptr, 0), -1);
     EXPECT_EQ(mixed.GetDeviceName(1, name, 255, nullptr, 0, nullptr, 0), 0);
     EXPECT_STREQ(name, "Only DS");
+    owned.reset();
+    EXPECT_EQ(log.countContaining("MixDevice::~MixDevice("), 2u);
 }
 
 TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)

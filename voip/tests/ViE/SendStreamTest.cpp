@@ -495,9 +495,14 @@ TEST_F(ViESendStream, AnExternalStillPictureIsShownAndPushedAgainEveryTick)
         stream = std::make_shared<SendStream>(1, &sink, nullptr);
         EXPECT_TRUE(stream->configure(settings).ok());
     });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 1; }));
+    // The push at the start may come before the capturer's worker runs (dropped); each tick pushes again.
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        onLoop([&] { stream->checkNoPicture(); });
+        return sink.frames >= 1;
+    }));
+    const int shown = sink.frames;
     onLoop([&] { stream->checkNoPicture(); });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 2; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames > shown; }));
     EXPECT_EQ(sink.width, 320);
     EXPECT_TRUE(log.has(Log::INF, " External capture module for channel(id=1) has been created"));
     EXPECT_EQ(stream->sendQuality(), 2);

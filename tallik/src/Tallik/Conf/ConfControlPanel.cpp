@@ -193,8 +193,8 @@ void ConfControlPanel::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() != Qt::Key_Space) return QWidget::keyPressEvent(e);
     e->accept();
-    // One unmute per hold: the presses the keyboard repeats while the key is down change nothing.
-    if (m_spaceHeld || e->isAutoRepeat()) return;
+    // Every press, the keyboard's repeats too, unmutes while the session still reports the
+    // microphone muted; once it confirms, the repeats change nothing.
     if (m_call->sessionFlags() & TkdCallSessionImpl::kSelfMuted) {
         m_spaceHeld = true;
         m_call->selfMute(false);

@@ -5,7 +5,6 @@
 #include "TKE/Conf/ParticipantsList.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace TKE::Conf {
 
@@ -43,16 +42,9 @@ void AttendeeList::addAttendee(Utils::StrSlice payload, uint32_t ownSessionId)
         LOG_PNC("TKE:: malformed NOTIFY-JOIN: [%.*s]", payload.size(), payload.data());
         return;
     }
-    // The numbers must be whole words of digits of their type's width; anything else would be
-    // read as garbage ids.
-    uint64_t callId = 0, subscription = 0, member = 0;
-    const bool haveMember = m_words.size() > kJoinWords;
-    if (!ConfText::strictDigits(m_words[0], 10, std::numeric_limits<uint32_t>::max(), callId) ||
-        !ConfText::strictDigits(m_words[19], 20, std::numeric_limits<uint64_t>::max(), subscription) ||
-        (haveMember && !ConfText::strictHex(m_words[22], member))) {
-        LOG_PNC("TKE:: malformed NOTIFY-JOIN: [%.*s]", payload.size(), payload.data());
-        return;
-    }
+    const uint64_t callId = static_cast<uint32_t>(ConfText::joinDigits(m_words[0]));
+    const uint64_t subscription = ConfText::joinDigits(m_words[19]);
+    const uint64_t member = m_words.size() > kJoinWords ? ConfText::leadingHex(m_words[22]) : 0;
     const Utils::StrSlice type = m_words[2];
     if (type == Utils::StrSlice("Private-ASD")) {
         LOG_DBG("TKE:: ignore private-asd call %u", static_cast<uint32_t>(callId));

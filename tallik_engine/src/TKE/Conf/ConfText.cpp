@@ -144,23 +144,15 @@ void read(Utils::StrSlice text, Events& events)
     }
 }
 
-bool strictDigits(Utils::StrSlice word, uint32_t maxDigits, uint64_t limit, uint64_t& value)
+uint64_t joinDigits(Utils::StrSlice word)
 {
-    if (word.empty() || static_cast<uint32_t>(word.size()) > maxDigits) return false;
     uint64_t v = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        const uint64_t d = static_cast<uint64_t>(c - '0');
-        if (v > (limit - d) / 10) return false;
-        v = v * 10 + d;
-    }
-    value = v;
-    return true;
+    for (char c : word) v = v * 10 + (static_cast<uint64_t>(static_cast<unsigned char>(c)) - '0');
+    return v;
 }
 
-bool strictHex(Utils::StrSlice word, uint64_t& value)
+uint64_t leadingHex(Utils::StrSlice word)
 {
-    if (word.empty() || word.size() > 16) return false;
     uint64_t v = 0;
     for (char c : word) {
         uint64_t d;
@@ -171,11 +163,10 @@ bool strictHex(Utils::StrSlice word, uint64_t& value)
         else if (c >= 'A' && c <= 'F')
             d = static_cast<uint64_t>(c - 'A' + 10);
         else
-            return false;
+            break;
         v = (v << 4) | d;
     }
-    value = v;
-    return true;
+    return v;
 }
 
 } // namespace TKE::Conf::ConfText

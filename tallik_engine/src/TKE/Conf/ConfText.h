@@ -44,11 +44,10 @@ public:
 // Reads every line of text (runs of CR and LF separate lines) until a termination.
 void read(Utils::StrSlice text, Events& events);
 
-// The digits of a word as a number when the word is 1 to maxDigits decimal digits whose value
-// fits below limit; false otherwise.
-bool strictDigits(Utils::StrSlice word, uint32_t maxDigits, uint64_t limit, uint64_t& value);
-// The same for hexadecimal digits (1 to 16).
-bool strictHex(Utils::StrSlice word, uint64_t& value);
+// A join's decimal word: every character taken as a digit, unchecked, wrapping modulo 2^64.
+uint64_t joinDigits(Utils::StrSlice word);
+// The leading run of hexadecimal digits of a word, wrapping modulo 2^64; 0 without one.
+uint64_t leadingHex(Utils::StrSlice word);
 
 } // namespace ConfText
 

@@ -170,18 +170,22 @@ void ParticipantsList::onAttendeeDropped(const Attendee& a)
 
 void ParticipantsList::onConferenceEnded()
 {
-    std::vector<uint32_t> gone;
-    for (auto& [id, p] : m_items) {
-        p->callId = 0;
-        if (p->memberId != 0) {
-            p->state = 0;
-            p->reaction = 0;
-            m_listener.participantChanged(p->copy());
-        } else {
-            gone.push_back(id);
+    // In id order, each participant's notice before the next one's.
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        CallParticipant& p = *it->second;
+        p.callId = 0;
+        if (p.memberId != 0) {
+            p.state = 0;
+            p.reaction = 0;
+            m_listener.participantChanged(p.copy());
+            ++it;
+            continue;
         }
+        const uint32_t id = it->first;
+        std::unique_ptr<CallParticipant> gone = std::move(it->second);
+        it = m_items.erase(it);
+        m_listener.participantRemoved(id);
     }
-    for (uint32_t id : gone) remove(id);
 }
 
 void ParticipantsList::setProfile(uint32_t participantId, const ParticipantProfile& profile)

@@ -3,10 +3,10 @@
 // delivery thread) scales the frame when a scale other than 1 is set and queues it, at most two
 // waiting (a new frame replaces the oldest); a worker thread of its own hands them to the owner with
 // the size it scaled them to, so the camera never waits for the encoder. Frames whose timestamp is
-// not later than the last one accepted, and frames before start() or after stop(), are dropped.
-// stop() joins the worker and clears the queue: nothing captured before a stop is sent after the
-// next start. A scale whose size truncates to zero delivers the frame unscaled (logged once). The
-// owner stops it before destroying it.
+// not later than the last one accepted, and frames before the worker has begun its loop or after
+// stop(), are dropped. stop() joins the worker and keeps the queue: frames still waiting are the
+// first delivered after the next start. A scale whose size truncates to zero delivers the frame
+// unscaled (logged once). The owner stops it before destroying it.
 
 #include "Media/Video/VideoSinkInterface.h"
 #include "Utils/Mutex.h"
@@ -64,7 +64,7 @@ private:
     std::deque<Queued> m_queue TK_GUARDED_BY(m_queueMutex);
     bool m_stopping TK_GUARDED_BY(m_queueMutex) = false;
     float m_scale TK_GUARDED_BY(m_scaleMutex) = 1.0f;
-    // Set under the queue lock; read without it by running() and the worker's loop.
+    // Set by the worker under the queue lock, cleared by stop(); read without it by running() and the loop.
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_loggedZeroScale{false};
 };

@@ -1,7 +1,6 @@
 #include "ViE/Capturer.h"
 
 #include "Log/Log.h"
-#include "Log/Logger.h"
 
 #include <libyuv/scale.h>
 
@@ -21,11 +20,8 @@ Utils::Result<void, Error> Capturer::start()
 {
     if (m_worker.joinable()) return Utils::Failure(Error::CapturerStarted);
     {
-        // Running from here on: a frame that arrives before the worker begins its loop is queued,
-        // not dropped (an external source pushes its still picture right after the start).
         Utils::MutexLock lock(m_queueMutex);
         m_stopping = false;
-        m_running = true;
     }
     m_worker = std::thread([this] { run(); });
     return {};
@@ -43,8 +39,7 @@ void Capturer::stop()
         m_queueSignal.notify_all();
     }
     m_worker.join();
-    Utils::MutexLock lock(m_queueMutex);
-    m_queue.clear(); // frames of before the stop are never sent after the next start
+    m_worker = std::thread();
 }
 
 void Capturer::setScale(float scale)
@@ -98,17 +93,19 @@ void Capturer::OnFrame(const VideoFrame& incoming)
 
 void Capturer::run()
 {
-    Log::Logger::setThreadName("VCAPTURE");
     {
+        // Frames count from here on; a stop that came before this point is seen, so the worker
+        // never sets running after it.
         Utils::MutexLock lock(m_queueMutex);
         if (m_stopping) return;
+        m_running = true;
     }
     Queued current;
     while (m_running) {
         bool taken = false;
         {
             Utils::MutexLock lock(m_queueMutex);
-            lock.wait(m_queueSignal, [&]() TK_REQUIRES(m_queueMutex) { return !m_queue.empty() || m_stopping; });
+            lock.wait(m_queueSignal, [&]() TK_REQUIRES(m_queueMutex) { return !m_queue.empty() || !m_running; });
             if (!m_queue.empty()) {
                 current = std::move(m_queue.front());
                 m_queue.pop_front();

@@ -20,6 +20,7 @@ public:
 
 private:
     void merge();
+    void clearRecords();
 
     std::vector<std::unique_ptr<DeviceInfo>> m_backEnds;
 };

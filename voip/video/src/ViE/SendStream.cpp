@@ -464,7 +464,8 @@ Utils::Result<void, Error> SendStream::startExternalCapture()
     m_module = m_external;
     m_module->SetCaptureRotation(Media::Video::VideoRotation(normalizeRotation(int(encoderParams().rotation))));
     m_module->RegisterCaptureDataCallback(&m_capturer);
-    // The capturer first: a picture pushed before its worker runs would be dropped.
+    // The capturer first; a picture pushed before its worker's loop begins is dropped, and the
+    // no-picture tick pushes the still again.
     if (const auto started = m_capturer.start(); !started) return started;
     const FrameBuffer& still = m_settings.stillFrame;
     if (still.data())
