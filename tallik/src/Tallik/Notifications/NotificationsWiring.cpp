@@ -15,7 +15,7 @@ namespace Tallik::Notifications {
 
 NotificationsWiring::~NotificationsWiring()
 {
-    if (m_assistant) m_assistant->delListener(this);
+    if (m_chats) m_chats->delListener(this);
     if (auto* state = m_ctx.findSingle<TKD::Zaz::ZazState>()) state->removeListener(m_stateListener);
 }
 
@@ -36,22 +36,22 @@ void NotificationsWiring::install(TKD::UiContext& ctx)
         TKD::Zaz::ZazState::of(ctx).createListener([] {},
                                                    [&ctx] {
                                                        auto& w = ctx.single<NotificationsWiring>();
-                                                       w.watchAssistant();
+                                                       w.watchChats();
                                                        Groups::GroupInviteController::of(ctx).personaChanged();
                                                    });
-    self.watchAssistant();
+    self.watchChats();
 }
 
-void NotificationsWiring::watchAssistant()
+void NotificationsWiring::watchChats()
 {
-    if (m_assistant) m_assistant->delListener(this);
-    m_assistant.reset();
+    if (m_chats) m_chats->delListener(this);
+    m_chats.reset();
     auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
-    if (persona && persona->chatsList()) m_assistant = persona->chatsList()->assistantChat();
-    if (m_assistant) m_assistant->addListener(this);
+    if (persona) m_chats = persona->chatsList();
+    if (m_chats) m_chats->addListener(this);
 }
 
-void NotificationsWiring::onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg* message, uint32_t)
+void NotificationsWiring::onNewAssistantMessage(tkd_zaz_msg* message)
 {
     Groups::GroupInviteController::of(m_ctx).newAssistantMessage(message);
 }
