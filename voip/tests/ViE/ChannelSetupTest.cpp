@@ -163,3 +163,19 @@ TEST_F(ViEChannelSetup, StartStartsNothingAndStopReturnsWithTheCameraStopped)
 }
 
 } // namespace
+
+TEST_F(ViEChannelSetup, RenderFormatReachesTheOwnPicturesAndIsLoggedWhenItDiffersFromI420)
+{
+    const std::string line = "Channel(id=" + std::to_string(channel->id()) + ") got render format: ";
+    ChannelSettings settings;
+    settings.renderFormat = qv::ViE::PF_YV12;
+    loop.run([&] { channel->setup(settings); }); // the first setup already differs from I420
+    EXPECT_EQ(channel->previewStream()->renderFormat(), uint32_t(qv::ViE::PF_YV12));
+    EXPECT_EQ(log.count(line + qv::ViE::pixelFormatName(qv::ViE::PF_YV12)), 1u);
+    loop.run([&] { channel->setup(settings); }); // unchanged: no new line
+    EXPECT_EQ(log.countContaining("got render format"), 1u);
+    settings.renderFormat = qv::ViE::PF_I420;
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_EQ(channel->previewStream()->renderFormat(), uint32_t(qv::ViE::PF_I420));
+    EXPECT_EQ(log.count(line + qv::ViE::pixelFormatName(qv::ViE::PF_I420)), 1u);
+}
