@@ -179,3 +179,23 @@ TEST_F(ViEChannelSetup, RenderFormatReachesTheOwnPicturesAndIsLoggedWhenItDiffer
     EXPECT_EQ(channel->previewStream()->renderFormat(), uint32_t(qv::ViE::PF_I420));
     EXPECT_EQ(log.count(line + qv::ViE::pixelFormatName(qv::ViE::PF_I420)), 1u);
 }
+
+TEST_F(ViEChannelSetup, StatisticsTickTellsTheObserverTheLargestTilesQualityAndTheStreamsAsked)
+{
+    ChannelSettings settings;
+    settings.minTileSize = {320, 180};
+    settings.maxTileSize = {640, 360};
+    settings.receiveStreams = 4;
+    loop.run([&] { channel->setup(settings); });
+    auto read = std::make_shared<std::promise<qv::ViE::QualityStats>>();
+    auto future = read->get_future();
+    boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [this, read] {
+        channel->onStatsTimer();
+        read->set_value(channel->stats().render);
+    });
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto render = future.get();
+    EXPECT_EQ(render.requestedQuality, qv::ViE::qualityTypeForSize({640, 360}));
+    EXPECT_NE(render.requestedQuality, int32_t(qv::ViE::QT_720P));
+    EXPECT_EQ(render.requestedStreams, 4u);
+}

@@ -793,6 +793,9 @@ void Channel::onStatsTimer()
         Utils::MutexLock lock(m_lock);
         network = m_networkTotals;
     }
+    // What the view asks: the largest tile's quality and the receive streams of the settings.
+    stats.render.requestedQuality = m_maxTileQuality;
+    stats.render.requestedStreams = m_applied.receiveStreams;
     onCaptureStats(stats.capture);
     onRenderStats(stats.render);
     onNetworkStats(network);
