@@ -9,6 +9,7 @@
 #include "SBCInfo.h"
 #include "SSE/Engine.h"
 #include "SSE/EngineSetup.h"
+#include "SSE/ParticipantStream.h"
 #include "TestSupport/ChildProcess.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
@@ -130,4 +131,33 @@ TEST_F(EngineTest, TheCurrentStreamFollowsTheBroadcasterAndIsReused)
     EXPECT_FALSE(engine->active());
     EXPECT_EQ(agent.seen().stopped, 3);
     EXPECT_EQ(engine->currentType(), Engine::NoStream);
+}
+
+namespace {
+
+// Reaches the adapter's task-thread hook as the DP layer's attach and detach do.
+struct AttachProbe : qv::SSE::ParticipantStream {
+    static void attach(Qorvane::ADPStream* stream, DP::Net::QVStream* qv)
+    {
+        auto* viewer = dynamic_cast<qv::SSE::ParticipantStream*>(stream);
+        ASSERT_NE(viewer, nullptr);
+        (viewer->*(&AttachProbe::app_attachQVStream))(qv);
+    }
+};
+
+} // namespace
+
+TEST_F(EngineTest, AParticipantsViewTellsTheAgentItStartedOnADetachToo)
+{
+    serve(5);
+    engine->setAgent(&agent, 42);
+    engine->setBroadcaster(7, 0);
+    ASSERT_EQ(engine->currentType(), Engine::Participant);
+    engine->syncThreads();
+    const int32_t before = agent.seen().started; // no DP stream yet: only the painter
+    Qorvane::ADPStream* viewer = engine->currentStream();
+    codec->post([viewer] { AttachProbe::attach(viewer, nullptr); });
+    engine->syncThreads();
+    EXPECT_EQ(agent.seen().started, before + 1);
+    EXPECT_EQ(agent.seen().startedFor, viewer->myUserId()) << "the local session";
 }

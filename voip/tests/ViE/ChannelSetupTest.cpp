@@ -163,3 +163,39 @@ TEST_F(ViEChannelSetup, StartStartsNothingAndStopReturnsWithTheCameraStopped)
 }
 
 } // namespace
+
+TEST_F(ViEChannelSetup, RenderFormatReachesTheOwnPicturesAndIsLoggedWhenItDiffersFromI420)
+{
+    const std::string line = "Channel(id=" + std::to_string(channel->id()) + ") got render format: ";
+    ChannelSettings settings;
+    settings.renderFormat = qv::ViE::PF_YV12;
+    loop.run([&] { channel->setup(settings); }); // the first setup already differs from I420
+    EXPECT_EQ(channel->previewStream()->renderFormat(), uint32_t(qv::ViE::PF_YV12));
+    EXPECT_EQ(log.count(line + qv::ViE::pixelFormatName(qv::ViE::PF_YV12)), 1u);
+    loop.run([&] { channel->setup(settings); }); // unchanged: no new line
+    EXPECT_EQ(log.countContaining("got render format"), 1u);
+    settings.renderFormat = qv::ViE::PF_I420;
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_EQ(channel->previewStream()->renderFormat(), uint32_t(qv::ViE::PF_I420));
+    EXPECT_EQ(log.count(line + qv::ViE::pixelFormatName(qv::ViE::PF_I420)), 1u);
+}
+
+TEST_F(ViEChannelSetup, StatisticsTickTellsTheObserverTheLargestTilesQualityAndTheStreamsAsked)
+{
+    ChannelSettings settings;
+    settings.minTileSize = {320, 180};
+    settings.maxTileSize = {640, 360};
+    settings.receiveStreams = 4;
+    loop.run([&] { channel->setup(settings); });
+    auto read = std::make_shared<std::promise<qv::ViE::QualityStats>>();
+    auto future = read->get_future();
+    boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [this, read] {
+        channel->onStatsTimer();
+        read->set_value(channel->stats().render);
+    });
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto render = future.get();
+    EXPECT_EQ(render.requestedQuality, qv::ViE::qualityTypeForSize({640, 360}));
+    EXPECT_NE(render.requestedQuality, int32_t(qv::ViE::QT_720P));
+    EXPECT_EQ(render.requestedStreams, 4u);
+}

@@ -969,8 +969,9 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
     std::atomic<int64_t>* clock = new std::atomic<int64_t>(nowUs);
     std::unique_ptr<std::atomic<int64_t>> owned(clock);
     channel->setRenderClockForTests([clock] { return clock->load(); });
-    // Slot 2 is asked for at 720p; forced render overuse renders 49 % of what arrives.
+    // Slot 2 is asked for at 720p in a 720p tile; forced render overuse renders 49 % of what arrives.
     auto settings = channel->videoSettings();
+    settings.maxTileSize = {1280, 720};
     settings.sourcesQuality = {{2, qv::ViE::QT_720P}};
     settings.renderOveruse = true;
     channel->setVideoSettings(settings);

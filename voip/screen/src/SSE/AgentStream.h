@@ -38,7 +38,8 @@ protected:
     void app_attachQVStream(DP::Net::QVStream* stream) override
     {
         Base::app_attachQVStream(stream);
-        m_agent.attached(stream != nullptr, this->m_myUserId); // on an attach only
+        // A host tells the agent on an attach only; a participant's view on a detach too.
+        m_agent.attached(Remote || stream != nullptr, this->m_myUserId);
     }
     void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size) override
     {

@@ -793,6 +793,9 @@ void Channel::onStatsTimer()
         Utils::MutexLock lock(m_lock);
         network = m_networkTotals;
     }
+    // What the view asks: the largest tile's quality and the receive streams of the settings.
+    stats.render.requestedQuality = m_maxTileQuality;
+    stats.render.requestedStreams = m_applied.receiveStreams;
     onCaptureStats(stats.capture);
     onRenderStats(stats.render);
     onNetworkStats(network);
@@ -928,6 +931,7 @@ void Channel::applySettings()
     if (layoutChanged || viewChanged || conferenceOn) applyViewLayout(settings);
     // The conference's sessions read before the channel knew its own session went unseen: sync them now.
     if (conferenceOn || (ownerChanged && settings.conferenceMode)) syncSessions(owner);
+    // The applied record starts at I420: a first setup asking another format reports it too.
     if (first || settings.renderFormat != m_applied.renderFormat) {
         std::vector<std::shared_ptr<ReceiveStream>> streams;
         {
@@ -935,8 +939,11 @@ void Channel::applySettings()
             for (const auto& place : m_places)
                 if (place) streams.push_back(place);
         }
+        // The own pictures go out in the same format as the received ones.
+        m_previewStream->setRenderFormat(settings.renderFormat);
         for (const auto& stream : streams) stream->setRenderFormat(settings.renderFormat);
-        if (!first) LOG_EVT("Channel(id=%u) got render format: %s", m_id, pixelFormatName(settings.renderFormat));
+        if (settings.renderFormat != m_applied.renderFormat)
+            LOG_EVT("Channel(id=%u) got render format: %s", m_id, pixelFormatName(settings.renderFormat));
     }
     m_renderer->setSelfViewStream(settings.selfViewStream);
     m_renderer->setSelfMirroring(settings.selfMirroring);
