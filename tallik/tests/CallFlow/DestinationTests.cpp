@@ -82,6 +82,8 @@ TEST_F(DestinationTests, TheGroupChooserListsOwnedGroupsOnlyAndTheCardShowsTheCh
     EXPECT_EQ(chooser->groups()[0].groupId, 5u);
     EXPECT_EQ(chooser->groups()[1].groupId, 9u);
     EXPECT_FALSE(find("flow.group.6"));
+    ASSERT_TRUE(find("flow.group.5"));
+    EXPECT_EQ(find("flow.group.5")->y(), 10);
     shot("group-chooser");
     click("flow.group.9");
     auto* editor = top<FlowMenuOption>();

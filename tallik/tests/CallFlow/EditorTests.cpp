@@ -5,6 +5,8 @@
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/CallFlow/FlowMenuMessageElement.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuPanel.h"
@@ -15,6 +17,7 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,6 +28,21 @@ using TKL::Ivr::IvrExtension;
 using CallFlowSupport::HostPage;
 
 class EditorTests : public CallFlowSupport::EditorFixture {};
+
+// The message card's "Next" line: at most two lines, the second cut with an ellipsis.
+TEST(MessageNextLine, TwoLinesAtMost)
+{
+    using Tallik::CallFlow::FlowMenuMessageElement;
+    const QFont font = Tallik::Widgets::KitFont::regular(14);
+    EXPECT_EQ(FlowMenuMessageElement::twoLines("Hangup", font, 418), "Hangup");
+    const QString longName = "Go to menu: " + QString("Sales and support ").repeated(20).trimmed();
+    const QString shown = FlowMenuMessageElement::twoLines(longName, font, 418);
+    const QStringList lines = shown.split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(longName.startsWith(lines[0]));
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(lines[1]), 418);
+}
 
 TEST_F(EditorTests, AddGoToOptionThroughTheChoosersAndSave)
 {
@@ -37,10 +55,13 @@ TEST_F(EditorTests, AddGoToOptionThroughTheChoosersAndSave)
     shot("key-chooser");
     click("flow.key.2");
     ASSERT_TRUE(top<FlowMenuChooseOptionType>());
+    ASSERT_TRUE(find("flow.type.GoToMenuType"));
+    EXPECT_EQ(find("flow.type.GoToMenuType")->y(), 20);
     shot("type-chooser");
     click("flow.type.GoToMenuType");
     ASSERT_TRUE(top<FlowMenuChooseGoTo>());
     shot("goto-chooser");
+    EXPECT_EQ(find("flow.goto.menu.u-1")->height(), 44);
     click("flow.goto.menu.u-1");
     auto* editor = top<FlowMenuOption>();
     ASSERT_TRUE(editor);
@@ -224,6 +245,17 @@ TEST_F(EditorTests, WelcomePlaceholderThenTypedText)
     TKL::Ivr::IvrPrompt typed;
     typed.prefer = "text";
     typed.text = "Welcome to Acme";
+    // Back after a change drops it at once, without a question.
+    message->setPrompt(typed);
+    settle();
+    area->currentPage()->onBack();
+    settle();
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_FALSE(top<FlowMenuEnterMessage>());
+    EXPECT_TRUE(sent.empty());
+    click("flow.welcome");
+    message = top<FlowMenuEnterMessage>();
+    ASSERT_TRUE(message);
     message->setPrompt(typed);
     settle();
     ASSERT_TRUE(applyActive());

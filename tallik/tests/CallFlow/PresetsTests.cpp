@@ -10,6 +10,8 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
 
+#include <QScrollArea>
+
 #include <QLabel>
 
 using namespace Tallik::CallFlow;
@@ -160,7 +162,15 @@ TEST_F(PresetsTests, CustomChoosesOneOfTheAccountsCallFlows)
     window->show();
     IvrPreset starting = preset("custom");
     starting.subscriptionId = 9;
-    IvrCallFlowSelector::show(ctx(), starting, [](const IvrPreset&) {}, 3)->tapKind("custom");
+    auto* selector = IvrCallFlowSelector::show(ctx(), starting, [](const IvrPreset&) {}, 3);
+    settle();
+    // The rows scroll in a centred column 470 wide.
+    ASSERT_TRUE(selector->findChild<QScrollArea*>("flow.presets.rows"));
+    auto* row = selector->findChild<QWidget*>("flow.presets.distributed");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->width(), IvrCallFlowSelector::kRowsWidth);
+    EXPECT_EQ(row->mapTo(selector, QPoint(0, 0)).x(), (600 - 470) / 2);
+    selector->tapKind("custom");
     settle();
     auto* flows = visible(static_cast<IvrCustomCallFlowSelector*>(nullptr));
     ASSERT_TRUE(flows);

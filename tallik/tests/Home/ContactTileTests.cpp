@@ -73,6 +73,23 @@ TEST_F(Tile, ButtonsFollowTheAclAndTheKindAndThePanelOpensOnlyWithActions)
     EXPECT_EQ(tapped->displayName(), "User");
 }
 
+// A narrow tile's button row keeps only its own side margin: (100 - 90) / 4 for a tile 100 wide.
+TEST_F(Tile, ANarrowTileFitsItsThreeButtonsWithinTheRowMargin)
+{
+    rows = {{.name = "User", .uid = 10}};
+    auto* t = tile(0, 100, 140, {.showActions = true});
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(t, &enter);
+    clock().advance(ContactTile::kAnimationMs + 20);
+    ASSERT_EQ(shownButtons(t).size(), 3u);
+    auto* first = t->findChild<QWidget*>("tile.call");
+    auto* last = t->findChild<QWidget*>("tile.meeting");
+    const QRect a(first->mapTo(t, QPoint(0, 0)), first->size()), b(last->mapTo(t, QPoint(0, 0)), last->size());
+    EXPECT_GE(a.left(), 2);
+    EXPECT_LE(b.right(), 100 - 2);
+    EXPECT_EQ(a.width(), 30);
+}
+
 // The status dot shows only for a user of the persona's roster (or the persona itself): flag bit 0
 // of the users list's user.
 TEST_F(Tile, TheStatusDotShowsOnlyForAUserInTheRoster)

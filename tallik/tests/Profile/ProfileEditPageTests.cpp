@@ -282,6 +282,9 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
     openAbove(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), s));
     auto* entry = find<QWidget>("profile.entry.Edit_profile");
     ASSERT_NE(entry, nullptr);
+    // The entry carries the subscription's avatar.
+    EXPECT_TRUE(entry->findChild<QWidget*>("profile.manage.avatar"));
+    grab(window.get(), "profile-manage-edit-entry");
     clickAt(entry->mapTo(window.get(), QPoint(entry->width() / 2, entry->height() / 2)));
     settle();
     auto edit = std::dynamic_pointer_cast<ProfileEdit>(area->pages().back());

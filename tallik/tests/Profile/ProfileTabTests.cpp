@@ -210,3 +210,32 @@ TEST_F(ProfileTabTests, ALongFlowNameEndsInAnEllipsisInTheNarrowList)
     EXPECT_LE(name->mapTo(row, QPoint(name->width(), 0)).x(), row->width());
     grab(window.get(), "profile-flows-long-name");
 }
+
+// A row of an identity-verified subscription shows the verified mark after the name.
+TEST_F(ProfileTabTests, AVerifiedSubscriptionsRowShowsTheVerifiedMark)
+{
+    static const std::string names[] = {"Verified", "Plain"};
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(2); });
+    TKD_FAKE_ON(tkd_sl_at, [](void*, int32_t i) {
+        tkd_SubscriptionInfo info{};
+        info.id = 7 + i;
+        info.category = 2;
+        info.isReady = 1;
+        info.stripeVerified = i == 0 ? 1 : 0;
+        info.firstName = tkd_EString{names[i].data(), int32_t(names[i].size()), 0};
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    openTab();
+    click("profile.entry.Flows");
+    settle();
+    ASSERT_TRUE(find("profile.list.row.7") && find("profile.list.row.8"));
+    EXPECT_TRUE(find("profile.list.row.7")->findChild<QWidget*>("profile.list.verified"));
+    EXPECT_FALSE(find("profile.list.row.8")->findChild<QWidget*>("profile.list.verified"));
+    auto* name = dynamic_cast<Tallik::Widgets::LinesLabel*>(
+        find("profile.list.row.7")->findChild<QWidget*>("profile.list.name"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->shownLines(), QStringList{"Verified"});
+    grab(window.get(), "profile-flows-verified");
+}

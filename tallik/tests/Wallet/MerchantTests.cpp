@@ -1,13 +1,14 @@
 // The merchant account over the scripted transport: the badge texts, the tile's two ways, the
 // setup that opens the onboarding page and polls until the account accepts charges, the poll
-// stopped when the page goes, and the bank deleted only after asking.
+// stopped when the page goes, and the bank deleted at once.
 #include "Profile/ProfileFixture.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/WalletManager.h"
-#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -16,7 +17,7 @@
 using Tallik::Wallet::ProfileMerchant;
 using Tallik::Wallet::StripeConnection;
 using Tallik::Wallet::WalletManager;
-using Tallik::Widgets::TallikConfirmDialog;
+using Tallik::Widgets::TallikWarningDialog;
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(MerchantTests, TheSetupPollsUntilTheAccountAcceptsCharges)
 {
     auto page = std::make_shared<ProfileMerchant>(ctx());
     openAbove(page);
-    EXPECT_TRUE(find("merchant.loading"));
+    ASSERT_TRUE(find<Tallik::Widgets::Spinner>("merchant.loading"));
     ASSERT_TRUE(sentTo("stripe/connect/account_status?subscription_id=5"));
     sentTo("account_status")->answer(200, R"({"retcode":0,"status":"not_connected","active":false})");
     settle();
@@ -95,10 +96,22 @@ TEST_F(MerchantTests, TheSetupPollsUntilTheAccountAcceptsCharges)
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "merchant");
 
+    // "Delete" sends at once; a refusal warns and keeps the status, a success re-reads the cache.
+    const size_t statusBefore = sentCount("account_status");
     page->deleteBank();
-    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
-    TallikConfirmDialog::answer(ctx(), false);
-    EXPECT_EQ(sentCount("stripe/connect/account"), sentCount("account_status") + sentCount("account_link"));
+    auto* del = sentTo("stripe/connect/account");
+    ASSERT_TRUE(del);
+    EXPECT_EQ(del->request.method, "DELETE");
+    del->answer(500, R"({"retcode":1})");
+    settle();
+    ASSERT_TRUE(TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Deletion failed");
+    EXPECT_EQ(find<QLabel>("merchant.badge")->text(), "ACTIVE");
+    page->deleteBank();
+    sentTo("stripe/connect/account")->answer(200, R"({"retcode":0})");
+    settle();
+    EXPECT_EQ(sentCount("account_status"), statusBefore);
+    EXPECT_EQ(find<QLabel>("merchant.badge")->text(), "ACTIVE");
 }
 
 TEST_F(MerchantTests, LeavingThePageStopsThePoll)

@@ -67,8 +67,9 @@ QWidget* FlowMenuChooseGoTo::createWidget(Utils::ViewController&, QWidget* paren
     }
     for (const auto& [key, menu] : m_flow.config.configs()) {
         QWidget* label = FlowUi::text(menu.displayName.isEmpty() ? key : menu.displayName, KitColors::darkText);
-        label->setFixedHeight(20);
-        QWidget* card = FlowUi::card(label, pick({false, key}));
+        label->setContentsMargins(16, 0, 16, 0);
+        QWidget* card = FlowUi::card(label, pick({false, key}), false);
+        card->setFixedHeight(kMenuCardHeight);
         card->setObjectName("flow.goto.menu." + key);
         layout->addWidget(card);
     }

@@ -22,6 +22,7 @@ namespace Tallik::CallFlow {
 class FlowMenuChooseGoTo : public Utils::ViewPage {
 public:
     using Result = std::function<void(const FlowMenuChooseGoToResult&)>;
+    static constexpr int kMenuCardHeight = 44;
 
     FlowMenuChooseGoTo(TKD::UiContext& ctx, TKL::Ivr::IvrWidget flow, Result result, bool showFlows);
 

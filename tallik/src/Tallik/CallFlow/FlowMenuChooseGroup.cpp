@@ -52,6 +52,7 @@ QWidget* FlowMenuChooseGroup::createWidget(Utils::ViewController&, QWidget* pare
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* body = FlowUi::vbox(10);
     body->setObjectName("flow.groups");
+    body->layout()->setContentsMargins(0, 10, 0, 0); // 10 before every card, the first too
     if (m_groups.empty()) {
         auto* empty = static_cast<QLabel*>(FlowUi::text(
             QString::fromUtf8("You don\u2019t have any group. Create one to continue."), KitColors::grey, 14));

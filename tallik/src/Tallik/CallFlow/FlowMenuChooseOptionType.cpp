@@ -11,6 +11,8 @@ QWidget* FlowMenuChooseOptionType::createWidget(Utils::ViewController&, QWidget*
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* body = FlowUi::vbox(10);
+    // 20 above the first card, 10 after every card.
+    body->layout()->setContentsMargins(0, 20, 0, 10);
     for (const auto& info : kFlowMenuOptionTypes)
         body->layout()->addWidget(FlowMenuTypeOption::create(
             m_ctx,

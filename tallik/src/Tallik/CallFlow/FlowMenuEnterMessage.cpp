@@ -3,7 +3,6 @@
 #include "Tallik/CallFlow/FlowPromptUpload.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
-#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikPrompt.h"
 
 #include <QVBoxLayout>
@@ -86,12 +85,8 @@ QWidget* FlowMenuEnterMessage::rightButton(QWidget* parent)
 
 void FlowMenuEnterMessage::onBack()
 {
-    if (!changed()) return popPage();
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    Widgets::TallikConfirmDialog::push(m_ctx, {"Discard changes", "Do you want to discard your changes?", "Cancel",
-                                               "Discard", [weak] {
-                                                   if (auto s = weak.lock()) s->popPage();
-                                               }});
+    // Back drops the edits: nothing reached the caller before Apply.
+    popPage();
 }
 
 void FlowMenuEnterMessage::apply()

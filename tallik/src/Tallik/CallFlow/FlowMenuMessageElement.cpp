@@ -8,7 +8,9 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -23,6 +25,30 @@ QString FlowMenuMessageElement::nextText(const std::optional<IvrOnCompleteAction
     if (!next) return "Hangup";
     if (next->key == menuKey) return "Return to current menu";
     return "Go to menu: " + next->name;
+}
+
+QString FlowMenuMessageElement::twoLines(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    int rest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == 1) {
+            rest = line.textStart();
+            lines << QString();
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.size() < 2) return text;
+    lines[1] = QFontMetrics(font).elidedText(text.mid(rest).trimmed(), Qt::ElideRight, width);
+    return lines.join('\n');
 }
 
 QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrWidget& flow, const IvrPrompt& message,
@@ -51,6 +77,7 @@ QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrW
     auto* nextBox = FlowUi::vbox(10);
     nextBox->layout()->addWidget(FlowUi::chevronRow(ctx, FlowUi::text("Next", KitColors::darkText, 16, true)));
     auto* nextLabel = static_cast<QLabel*>(FlowUi::text(nextText(next, menuKey), KitColors::grey, 14));
+    nextLabel->setText(twoLines(nextLabel->text(), nextLabel->font(), kTextWidth));
     nextLabel->setObjectName("flow.message.next");
     nextBox->layout()->addWidget(nextLabel);
     auto anchor = std::make_shared<QPointer<QWidget>>();

@@ -6,6 +6,9 @@
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
 
+#include <QFont>
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -25,6 +28,10 @@ public:
                           const FlowPanelNavigator& navigator, OnMessage onMessage, OnNext onNext);
     // "Hangup", "Return to current menu" or "Go to menu: " and the action's name.
     static QString nextText(const std::optional<TKL::Ivr::IvrOnCompleteAction>& next, const QString& menuKey);
+    // The "Next" line's room: the card's width inside its padding.
+    static constexpr int kTextWidth = 450 - 2 * 16;
+    // text broken at width onto at most two lines, the second ending in an ellipsis when cut.
+    static QString twoLines(const QString& text, const QFont& font, int width);
 };
 
 } // namespace Tallik::CallFlow

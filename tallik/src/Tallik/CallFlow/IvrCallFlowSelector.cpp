@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::CallFlow {
@@ -219,6 +220,23 @@ void IvrCallFlowSelector::rebuild()
         h->addWidget(Widgets::Button::roundPlaceholder());
     }
     m_layout->addWidget(header);
+    // The rows scroll in a column at most kRowsWidth wide, centred.
+    auto* area = new QScrollArea;
+    area->setObjectName("flow.presets.rows");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    column->setFixedWidth(kRowsWidth);
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(16);
+    centred->addWidget(column, 0, Qt::AlignHCenter);
     for (const auto& row : IvrPresetSelection::rows(m_groupId.has_value())) {
         IvrPreset p;
         p.id = row.kind;
@@ -232,9 +250,11 @@ void IvrCallFlowSelector::rebuild()
             },
             row.chevron, m_selection.working().id == row.kind, description);
         card->setObjectName("flow.presets." + row.kind);
-        m_layout->addWidget(card);
+        rows->addWidget(card);
     }
-    m_layout->addStretch(1);
+    rows->addStretch(1);
+    area->setWidget(holder);
+    m_layout->addWidget(area, 1);
 }
 
 } // namespace Tallik::CallFlow

@@ -29,6 +29,7 @@ namespace Tallik::CallFlow {
 class IvrCallFlowSelector : public QWidget, public TKD::Zaz::ZazContactsListListenerMixin {
 public:
     using Handler = std::function<void(const TKL::Ivr::IvrPreset&)>;
+    static constexpr int kRowsWidth = 470;
 
     using Members = std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>;
 

@@ -137,19 +137,22 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
     m_panel->setObjectName("tilePanel");
     auto* column = new QVBoxLayout(m_panel);
     const int margin = static_cast<int>(kNameMargin * m_scale);
-    column->setContentsMargins(margin, 0, margin, margin);
+    // The bio keeps the name line's side margins; the button row has its own.
+    column->setContentsMargins(0, 0, 0, margin);
     column->setSpacing(static_cast<int>(6 * m_scale));
     const QString bio = m_contact->bio();
     if (m_showBio && !bio.isEmpty()) {
         auto* b = KitLabel::make(shortBio(bio), KitFont::regular(static_cast<int>(12 * m_scale)), Qt::white);
         b->setObjectName("tileBio");
         b->setWordWrap(true);
+        b->setContentsMargins(margin, 0, margin, 0);
         b->setMaximumHeight(b->fontMetrics().lineSpacing() * 2);
         column->addWidget(b);
     }
     auto* row = new QHBoxLayout;
     const int g = static_cast<int>(buttonMargin(width, m_scale));
-    row->setContentsMargins(g - margin > 0 ? g - margin : 0, 0, g - margin > 0 ? g - margin : 0, 0);
+    row->setContentsMargins(g, 0, g, 0);
+    row->setSpacing(0); // the stretches alone spread the buttons
     const int d = static_cast<int>(30 * m_scale);
     const QSizeF icon(16 * m_scale, 16 * m_scale);
     for (const QString& b : buttons(*m_contact)) {

@@ -21,6 +21,8 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Utils/SubscriptionDisplay.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -101,9 +103,22 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget
     {
         TKD::UiContext& ctx = m_ctx;
         const TKD::TkdSubscription subscription = m_subscription;
-        entry("user-fat.svg", "Edit profile", {}, withController([&ctx, subscription](Utils::ViewController& c) {
-                  c.pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
-              }));
+        // The subscription's avatar under the entry's title; flush at the top, 12 below.
+        Widgets::NavSectionOptions o;
+        o.icon = "user-fat.svg";
+        o.name = "Edit profile";
+        o.topMargin = 0;
+        o.bottomMargin = kEditProfileBottom;
+        QWidget* avatar =
+            Widgets::Avatar2::buildWidget(ctx, Utils::SubscriptionDisplay::avatarInfo(subscription), 40, 40, {});
+        avatar->setObjectName("profile.manage.avatar");
+        o.child = avatar;
+        o.onClick = withController([&ctx, subscription](Utils::ViewController& c) {
+            c.pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
+        });
+        QWidget* w = Widgets::Panel::navSection(ctx, o, body);
+        w->setObjectName("profile.entry.Edit_profile");
+        column->addWidget(w);
     }
     {
         const QString inactive = isFlow() ? "This flow is inactive until you add at least one number to it."

@@ -14,6 +14,7 @@ namespace Tallik::Profile {
 
 class ProfileManageSubscription : public Utils::PageWithMenu {
 public:
+    static constexpr int kEditProfileBottom = 12;
     ProfileManageSubscription(TKD::UiContext& ctx, TKD::TkdSubscription subscription);
 
     QString title() const override;

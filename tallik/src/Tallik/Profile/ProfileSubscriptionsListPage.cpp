@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Badges/VerifiedInfo.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
@@ -228,7 +229,23 @@ void ProfileSubscriptionsListPage::fillRows()
         name->setObjectName("profile.list.name");
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         texts->addStretch(1);
-        texts->addWidget(name);
+        if (s.stripeVerified) {
+            // The name, then the verified mark.
+            auto* line = new QHBoxLayout;
+            line->setSpacing(4);
+            // Its own width when there is room (a pixel more: the whole advance is fractional), less
+            // (to the ellipsis) when not.
+            name->setMaximumWidth(name->sizeHint().width() + 2);
+            line->addWidget(name, 1);
+            QWidget* mark = Widgets::VerifiedInfo::mark(m_ctx);
+            mark->setObjectName("profile.list.verified");
+            mark->setFixedSize(Widgets::VerifiedInfo::kDefaultSize, Widgets::VerifiedInfo::kDefaultSize);
+            line->addWidget(mark, 0, Qt::AlignVCenter);
+            line->addStretch(0);
+            texts->addLayout(line);
+        } else {
+            texts->addWidget(name);
+        }
         if (!s.bio.isEmpty()) {
             auto* bio = new Widgets::LinesLabel(s.bio, Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey),
                                                 1, Qt::AlignLeft | Qt::AlignVCenter);

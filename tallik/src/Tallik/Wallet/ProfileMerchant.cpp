@@ -3,15 +3,17 @@
 #include "TKD/UiContext.h"
 #include "TKL/Stripe/TSRStripeRequests.h"
 #include "TallikRest/AccessToken.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
-#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -70,23 +72,20 @@ void ProfileMerchant::openTile()
 void ProfileMerchant::deleteBank()
 {
     TKD::UiContext& ctx = m_ctx;
-    Widgets::TallikConfirmDialog::push(
-        ctx, {"Delete bank", "Do you want to delete your bank account?", "Cancel", "Delete", [&ctx] {
-                  Widgets::TallikProgressDialog::show(ctx);
-                  auto request = std::make_shared<TKL::Stripe::TSRStripeDeleteBank>(
-                      ctx, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL());
-                  request->start(
-                      [&ctx](TKL::TallikServerRequest& r) {
-                          WalletManager::shared(ctx).fetchStripeStatus();
-                          Widgets::TallikProgressDialog::hide(ctx);
-                          r.dispose();
-                      },
-                      [&ctx](TKL::TallikServerRequest& r, const TKL::TSRError& error) {
-                          Widgets::TallikProgressDialog::hide(ctx);
-                          r.dispose();
-                          Widgets::TallikWarningDialog::showError(ctx, "Deletion failed", error);
-                      });
-              }});
+    Widgets::TallikProgressDialog::show(ctx);
+    auto request = std::make_shared<TKL::Stripe::TSRStripeDeleteBank>(
+        ctx, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL());
+    request->start(
+        [&ctx](TKL::TallikServerRequest& r) {
+            WalletManager::shared(ctx).fetchStripeStatus();
+            Widgets::TallikProgressDialog::hide(ctx);
+            r.dispose();
+        },
+        [&ctx](TKL::TallikServerRequest& r, const TKL::TSRError& error) {
+            Widgets::TallikProgressDialog::hide(ctx);
+            r.dispose();
+            Widgets::TallikWarningDialog::showError(ctx, "Deletion failed", error);
+        });
 }
 
 QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
@@ -98,10 +97,11 @@ QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
     column->setSpacing(16);
     const auto& status = WalletManager::shared(m_ctx).status();
     if (!status) {
-        auto* loading = PrivacyUi::text("Loading...", KitColors::grey);
-        loading->setAlignment(Qt::AlignCenter);
+        auto* loading = new Widgets::Spinner(m_ctx, 50, 4, QColor::fromRgba(KitColors::accent));
         loading->setObjectName("merchant.loading");
-        column->addWidget(loading);
+        column->addStretch(1);
+        column->addWidget(loading, 0, Qt::AlignCenter);
+        column->addStretch(1);
         return scrollContent(body, parent);
     }
     column->addWidget(Widgets::KitLabel::make("Receive payments:", Widgets::KitFont::semibold(18),
@@ -109,13 +109,9 @@ QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(PrivacyUi::text(
         "Connect your bank to receive payments from other Tallik users and withdraw your Tallik balance",
         KitColors::grey));
-    auto* tile = new QWidget;
-    tile->setObjectName("merchant.bank");
-    tile->setAttribute(Qt::WA_StyledBackground);
-    tile->setStyleSheet("QWidget#merchant\\.bank { background: white; border: 1px solid " +
-                        KitColors::css(KitColors::lineGrey) + "; border-radius: 8px; }");
-    auto* h = new QHBoxLayout(tile);
-    h->setContentsMargins(16, 12, 16, 12);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(12);
     auto* logo = new Widgets::AssetIcon(m_ctx, "assets/img/stripe.svg", {40, 40});
     logo->setStyleSheet("background:" + KitColors::css(KitColors::accent) + "; border-radius: 8px;");
@@ -127,14 +123,27 @@ QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
                                            QColor::fromRgba(KitColors::darkText)));
     const QString badge = badgeText(*status);
     if (!badge.isEmpty()) {
+        const QString icon = status->isChargesAllowed()     ? "assets/img/chevron-check.svg"
+                             : status->isReviewInProgress() ? "assets/img/clock.svg"
+                                                            : "assets/img/alert-circle.svg";
         const QRgb color = status->isChargesAllowed()     ? KitColors::green
-                           : status->isReviewInProgress() ? KitColors::accent
+                           : status->isReviewInProgress() ? KitColors::brightBlue
                                                           : 0xFFB7791F;
-        auto* b = static_cast<QLabel*>(Widgets::KitLabel::make(badge, Widgets::KitFont::semibold(10),
-                                                               QColor::fromRgba(color)));
-        b->setObjectName("merchant.badge");
-        b->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) +
-                         "; border-radius: 6px; padding: 2px 6px;");
+        const QRgb fill = status->isChargesAllowed()     ? KitColors::greenFill
+                          : status->isReviewInProgress() ? KitColors::lightAccent
+                                                         : 0xFFFFF8E1;
+        auto* b = new QWidget;
+        b->setObjectName("merchant.badgeBox");
+        b->setAttribute(Qt::WA_StyledBackground);
+        b->setStyleSheet("QWidget#merchant\\.badgeBox { background:" + KitColors::css(fill) + "; border-radius: 6px; }");
+        auto* bh = new QHBoxLayout(b);
+        bh->setContentsMargins(6, 2, 6, 2);
+        bh->setSpacing(4);
+        bh->addWidget(new Widgets::AssetIcon(m_ctx, icon, {12, 12}, QColor::fromRgba(color)));
+        auto* label = static_cast<QLabel*>(
+            Widgets::KitLabel::make(badge, Widgets::KitFont::semibold(10), QColor::fromRgba(color)));
+        label->setObjectName("merchant.badge");
+        bh->addWidget(label);
         top->addWidget(b);
     }
     top->addStretch(1);
@@ -144,6 +153,8 @@ QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
                                             Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
     h->addLayout(text, 1);
     h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-right.svg", {12, 12}));
+    auto* tile = new Widgets::PanelCard(row, true);
+    tile->setObjectName("merchant.bank");
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     Widgets::Link::Options tap;
     tap.onTap = [weak] {
@@ -185,6 +196,8 @@ QWidget* StripeConnection::createWidget(Utils::ViewController&, QWidget* parent)
         "verify your identity and ensure that your transactions are processed smoothly. Don't worry, this process is "
         "quick and easy, and we take your privacy and security seriously.",
         KitColors::darkText));
+    column->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/stripe-pay-banner.svg", {320, 180}), 0,
+                      Qt::AlignHCenter);
     column->addWidget(PrivacyUi::text(
         "Once your bank account is connected, you'll be able to receive money from other users and request money "
         "from them as well. This makes it easy to split bills, pay back friends, or receive payments for services "
@@ -192,11 +205,13 @@ QWidget* StripeConnection::createWidget(Utils::ViewController&, QWidget* parent)
         "transaction history to stay on top of your finances.",
         KitColors::darkText));
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    QWidget* go = Widgets::Link::span(
+    Widgets::ButtonTextOptions oval;
+    oval.width = 160;
+    QWidget* go = Widgets::Button::withText(
         [weak] {
             if (auto s = std::static_pointer_cast<StripeConnection>(weak.lock())) s->proceed();
         },
-        Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::accent), "Continue");
+        "Continue", oval);
     go->setObjectName("merchant.continue");
     column->addWidget(go, 0, Qt::AlignRight);
     column->addStretch(1);
