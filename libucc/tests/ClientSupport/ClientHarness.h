@@ -214,11 +214,13 @@ public:
         m_cv.wait_for(lock, kGuard, [this] { return m_tasks.empty() && !m_running; });
         return m_executed;
     }
-    // Waits until pred holds, checked after each task.
+    // Waits until pred holds, checked only between tasks: a post wakes the waiter too, and a
+    // task still running may have done only part of its step (pred would also read its data
+    // while it writes them).
     bool waitFor(const std::function<bool()>& pred)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cv.wait_for(lock, kGuard, [&] { return pred(); });
+        return m_cv.wait_for(lock, kGuard, [&] { return !m_running && pred(); });
     }
     void stop()
     {
