@@ -368,3 +368,30 @@ TEST_F(ProfileEditPageTest, TheEditorLetsItsCardsTakeThePointerAndItsSearchHintN
     auto flowPage = std::make_shared<ProfileEdit>(ctx(), flow, std::nullopt);
     EXPECT_EQ(flowPage->appearInSearchResultHint(), "Allows other users to find this flow by name");
 }
+
+// A call started from one of the persona's number cards in the editor closes the editor.
+TEST_F(ProfileEditPageTest, ACallFromAProfileCardClosesTheEditor)
+{
+    TKD::TkdSubscription s;
+    s.subscriptionId = 5;
+    s.category = TKD::TkdSubscription::Persona;
+    s.fullName = "Ann Lee";
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.e164 = "15550100";
+    number.display = "+15550100";
+    s.phoneNumbers = {number};
+    page = std::make_shared<ProfileEdit>(ctx(), s, std::nullopt);
+    openAbove(page);
+    auto* pull = sentTo("external_configurations/user_generated_content");
+    ASSERT_TRUE(pull) << "the editor pulls the persona's cards";
+    pull->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                      R"({"type":"my_phone_numbers","alignment":"half_width","phone_numbers":["15550100"]}]}}})");
+    settle();
+    QWidget* call = nullptr;
+    for (auto* c : window->findChildren<QWidget*>("numberCall"))
+        if (c->isVisibleTo(window.get())) call = c;
+    ASSERT_TRUE(call) << "the number card offers its call";
+    QTest::mouseClick(call, Qt::LeftButton, {}, call->rect().center());
+    settle();
+    EXPECT_NE(area->pages().back(), page) << "the call closes the editor";
+}

@@ -4,10 +4,10 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Account/AccountSettingsPage.h"
 #include "Tallik/Identity/StartIdentityVerificationPopup.h"
+#include "Tallik/Contacts/ContactCards.h"
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
-#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Utils/ViewController.h"
@@ -259,8 +259,9 @@ QWidget* ProfileEdit::buildBadge()
 
 std::vector<QWidget*> ProfileEdit::buildUGCEditor()
 {
-    auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, controller());
-    auto* layout = new ProfileCards::UserGeneratedContentLayout(m_ctx, m_cards, context);
+    // The cards open their screens on this page's stack; a chat or a call from a card pops the page.
+    auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, weak_from_this());
+    QWidget* layout = Contacts::ContactCards::layout(m_ctx, m_cards, weak_from_this());
     layout->setObjectName("profile.edit.cards");
     auto* gap = new QWidget;
     gap->setFixedHeight(20);
