@@ -2,6 +2,7 @@
 #include "TextureRegistrar.h"
 #include "WinTexture.h"
 #include "WinWindow.h"
+#include "WindowSupport/ShowHideHost.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 
 namespace {
 
-struct NoWindows : WinChannel::Windows {
-    bool hideWindow(uint32_t) override { return false; }
-    bool closeWindow(uint32_t) override { return false; }
-    void createWindow(const std::string&, const std::string&) override {}
-};
+using WindowSupport::NoWindows;
 
 // A secondary window's host that logs what its bridge asks.
 struct LoggingHost : BridgedWindow {

@@ -1,12 +1,11 @@
 // The tray's "Show window" and "Hide window", a left click on the icon and a second start reach the
 // main window through the window registry: the native show or hide runs on the main thread and the
 // main window's UI then hears the show-hide request "show" or "hide".
-#include "BridgedWindow.h"
 #include "DesktopApplication.h"
 #include "TallikTrayIcon.h"
 #include "TestSupport/QtPump.h"
-#include "TextureRegistrar.h"
 #include "WinWindow.h"
+#include "WindowSupport/ShowHideHost.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,35 +35,6 @@ struct NoNotifier : Notifier {
     void notify(const QString&, const QString&, bool, int, OnClicked) override {}
 };
 
-struct NoWindows : WinChannel::Windows {
-    bool hideWindow(uint32_t) override { return false; }
-    bool closeWindow(uint32_t) override { return false; }
-    void createWindow(const std::string&, const std::string&) override {}
-};
-
-struct MainHost : BridgedWindow {
-    std::vector<std::string> log;
-    NoWindows windows;
-    bool isMainWindow() const override { return false; }
-    WinChannel::Ptr openChannel(uint32_t windowId) override
-    {
-        return WinChannel::Ptr::adopt(new WinChannel(windowId, windows));
-    }
-    void Show() override { log.push_back("show"); }
-    void Hide() override { log.push_back("hide"); }
-    void MoveBy(int, int) override {}
-    std::shared_ptr<TextureRegistrar> textures() const override { return nullptr; }
-    void bridgeDetached(bool) override {}
-};
-
-std::vector<std::string> g_requests;
-
-void onRequest(uint32_t code, uint32_t requestId, uint32_t senderId, const char* payload, int32_t length)
-{
-    g_requests.push_back(std::to_string(code) + " " + std::to_string(requestId) + " " + std::to_string(senderId) + " " +
-                         std::string(payload, static_cast<size_t>(length)));
-}
-
 } // namespace
 
 TEST(TrayMainWindow, ShowHideAndASecondStartReachTheMainWindowAndItsUi)
@@ -72,11 +42,11 @@ TEST(TrayMainWindow, ShowHideAndASecondStartReachTheMainWindowAndItsUi)
     DesktopApplication app;
     app.createCommandWindow();
     TKE::Application::resetRunningForTests();
-    MainHost host;
+    WindowSupport::ShowHideHost host;
     auto w = WinWindow::Ptr::adopt(new WinWindow(&host));
     ASSERT_EQ(w->id(), 1u);
     w->init();
-    w->setLink(tkd_wnd_Link{onRequest, nullptr, nullptr});
+    w->setLink(tkd_wnd_Link{WindowSupport::onUiRequest, nullptr, nullptr});
     auto backend = std::make_unique<FakeTray>();
     FakeTray* tray = backend.get();
     app.setTrayIcon(std::make_unique<TallikTrayIcon>(std::move(backend), std::make_unique<NoNotifier>()));
@@ -98,12 +68,12 @@ TEST(TrayMainWindow, ShowHideAndASecondStartReachTheMainWindowAndItsUi)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         host.log.clear();
-        g_requests.clear();
+        WindowSupport::uiRequests().clear();
         step.act();
         ASSERT_TRUE(pumpQtUntil([&] { return !host.log.empty(); }));
         EXPECT_EQ(host.log, std::vector<std::string>{step.expected});
         w->queue()->runAll();
-        EXPECT_EQ(g_requests, std::vector<std::string>{std::string("0 0 0 ") + step.expected});
+        EXPECT_EQ(WindowSupport::uiRequests(), std::vector<std::string>{std::string("0 0 0 ") + step.expected});
     }
     w->destroy();
 }

@@ -34,6 +34,18 @@ protected:
         i->stateMark = cancel;
         return i;
     }
+    // A group chat whose call was placed by the invitation in chat message kCallMessage; its events
+    // cleared. On the UI thread.
+    static constexpr uint64_t kCallMessage = 0x6000000001ull;
+    RecordingChat* groupWithPlacedCall()
+    {
+        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+        auto placed = invite(kInvite);
+        placed->confValueTwo = kCallMessage;
+        chat->onConfInvite(placed.get());
+        chat->events.clear();
+        return chat;
+    }
 };
 
 } // namespace
@@ -75,15 +87,11 @@ TEST_F(ChatCalls, CallStateNoticesNameTheCurrentCall)
 TEST_F(ChatCalls, CallStateFromAnotherDeviceShowsOnTheChat)
 {
     w.ui.run([&] {
-        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
-        auto placed = invite(kInvite);
-        placed->confValueTwo = 0x6000000001ull; // the invitation's chat message
-        chat->onConfInvite(placed.get());
-        chat->events.clear();
+        RecordingChat* chat = groupWithPlacedCall();
         auto mud = [&](const char* text) {
             auto data = makeRef<ZAZ::MessageUserData>();
             data->key = chat->chatId();
-            data->timeStamp = 0x6000000001ull;
+            data->timeStamp = kCallMessage;
             data->text = text;
             auto task = RefObj::Ptr<ZAZ::UI::MUDTask>::adopt(new ZAZ::UI::MUDTask(data.get()));
             task->ui_exec4Chat(*client->netClient(), *chat);
@@ -102,13 +110,9 @@ TEST_F(ChatCalls, CallStateFromAnotherDeviceShowsOnTheChat)
 TEST_F(ChatCalls, TheCallRecordsUserDataReachesTheCallInfoAsAnAnnouncedState)
 {
     w.ui.run([&] {
-        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
-        auto placed = invite(kInvite);
-        placed->confValueTwo = 0x6000000001ull; // the invitation's chat message
-        chat->onConfInvite(placed.get());
-        chat->events.clear();
+        RecordingChat* chat = groupWithPlacedCall();
         auto record = makeRef<ZAZ::ChatMessage>();
-        record->timeStamp = 0x6000000001ull;
+        record->timeStamp = kCallMessage;
         record->senderId = 20;
         record->textThree = R"({"type":"MRX"})";
         record->textFour = R"({"type":"call_state", "state":"DECLINED"})";
