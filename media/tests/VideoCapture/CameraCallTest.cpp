@@ -55,7 +55,9 @@ TEST(CameraCall, TestCameraReachesThreeDecodedLayersWithARisingCounter)
     auto camera = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
     camera->RegisterCaptureDataCallback(send);
     ASSERT_EQ(camera->StartCapture({1280, 720, 30, VideoType::kYUY2, false}), 0);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return layers[0].count() >= 10 && layers[2].count() >= 10; }));
+    // Every layer the checks below read, the middle one too: the layers are decoded apart.
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return layers[0].count() >= 10 && layers[1].count() >= 10 && layers[2].count() >= 10; }));
     camera->StopCapture(); // joined: nothing reaches the streams after this
     camera->DeRegisterCaptureDataCallback();
     const int sizes[3][2] = {{320, 180}, {640, 360}, {1280, 720}};
