@@ -65,8 +65,12 @@ TEST_F(VirtualBackgroundPlugin, FramesLeaveOnlyProcessedAndFollowTheEffect)
     EXPECT_TRUE(log.has(Log::DBG, "TKE:: virtual background plugin inited"));
     Media::Video::VideoFrame first = camera(1);
     auto original = first.buffer;
-    EXPECT_FALSE(vb->onFrame(first)) << "nothing processed yet: the frame is not sent";
-    EXPECT_EQ(first.buffer, original) << "the caller's frame is left as it was";
+    // The worker may finish this very frame before onFrame looks at its output; what leaves is
+    // then the plug-in's copy, never the camera's own picture.
+    if (vb->onFrame(first))
+        EXPECT_NE(first.buffer, original) << "only a processed copy is sent";
+    else
+        EXPECT_EQ(first.buffer, original) << "nothing processed yet: the caller's frame is left as it was";
 
     vb->configure(VirtualBackground::Blur, "");
     Media::Video::VideoFrame blurred = nextProcessed(*vb);
