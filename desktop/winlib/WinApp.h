@@ -1,6 +1,7 @@
 #pragma once
 // WinApp: the process's one GUI application and its event loop on the first thread. The xcb
 // platform is used unless QT_QPA_PLATFORM names another; closing the last window does not quit.
+// An exception that escapes an event handler is logged at panic level and the loop goes on.
 // Thread: the first thread.
 #include <QApplication>
 
