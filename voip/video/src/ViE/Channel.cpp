@@ -803,6 +803,7 @@ void Channel::onStatsTimer()
     const QualityStats measured = stats.render;
     stats.render = renderStats();
     stats.render.entries = measured.entries;
+    stats.render.degraded = isRenderDegraded();
     m_stats = stats;
     std::weak_ptr<MediaEngine> weak = weak_from_this();
     m_loop.post([weak] {
