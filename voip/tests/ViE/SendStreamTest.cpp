@@ -643,3 +643,32 @@ TEST_F(ViESendingStream, AReconfigurationPostedBeforeAConfigurationIsVoided)
     }));
     onLoop([&] { stream->stopAndReset(); });
 }
+
+TEST_F(ViESendingStream, APausedStreamPreviewsItsPicturesButHandsNoneToTheEncoder)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    StreamReset reset{stream};
+    settings.ownerId = 5;
+    settings.call = call.get();
+    settings.transport = &wire;
+    onLoop([&] {
+        stream = std::make_shared<SendStream>(1, &sink, nullptr);
+        EXPECT_TRUE(stream->configure(settings).ok());
+        EXPECT_TRUE(stream->setEnabledFlows(1).ok());
+    });
+    auto packets = [&] {
+        std::lock_guard lock(wire.mutex);
+        return wire.packets;
+    };
+    ASSERT_TRUE(TestSupport::waitFor([&] { return packets() > 0; }));
+    // The encoder sends within the frame's hand-over: once the pause is stored, nothing more leaves.
+    onLoop([&] { stream->setSendPaused(true); });
+    const size_t sent = packets();
+    const int previewed = sink.frames;
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= previewed + 5; }));
+    EXPECT_EQ(packets(), sent);
+    onLoop([&] { stream->setSendPaused(false); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return packets() > sent; }));
+    onLoop([&] { stream->stopAndReset(); });
+}

@@ -965,6 +965,8 @@ void Channel::applySettings()
     setForceRenderOveruse(settings.renderOveruse);
     m_forcedCaptureOveruse = settings.captureOveruse;
     m_forcedRenderOveruse = settings.renderOveruse;
+    // A spectator's own picture is previewed but not sent.
+    m_sendStream->setSendPaused(settings.spectatorMode);
     SendStreamSettings next = m_sendStream->settings();
     next.device = settings.captureDevice;
     next.capability = settings.captureCapability;

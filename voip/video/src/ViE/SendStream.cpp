@@ -211,6 +211,12 @@ void SendStream::setSendPaused(bool paused)
     m_sendPaused = paused;
 }
 
+bool SendStream::sendPaused()
+{
+    Utils::MutexLock lock(m_stateMutex);
+    return m_sendPaused;
+}
+
 Utils::Result<void, Error> SendStream::configure(const SendStreamSettings& next)
 {
     if (!(next != m_settings)) return {};
