@@ -268,6 +268,32 @@ TEST_F(ViESendStream, EncoderParametersFollowTheProfiles)
     EXPECT_EQ(p.height, 1280u);
 }
 
+TEST_F(ViESendStream, NdiCamerasGetTheirBitratesByTheDeviceFlagAndByTheirNameEachLogged)
+{
+    const struct {
+        const char* name;
+        bool flag;
+        size_t lines;
+    } cases[] = {{"NDI Studio", false, 1}, {"ndi studio", false, 0}, {"ndi studio", true, 1}, {"NDI Studio", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.flag ? " flagged" : ""));
+        log.take();
+        SendStreamSettings named;
+        named.device = Device("ndi-source", c.name);
+        named.device.setFlag(c.flag);
+        EncoderParams p;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+            EXPECT_TRUE(stream->configure(named).ok()); // no capability: nothing is captured
+            p = stream->computeEncoderParams({1280, 720, 30, PF_I420, 0}, false).value();
+        });
+        EXPECT_EQ(log.count("Improving bitrate for selected NDI camera(" + std::string(c.name) + ")"), c.lines);
+        EXPECT_EQ(p.maxBitrate, c.lines ? 1500u : 700u);
+        if (c.lines) EXPECT_EQ(p.minBitrate, 1200u);
+        onLoop([&] { stream.reset(); });
+    }
+}
+
 namespace {
 
 // What leaves the send stream: the SSRCs of the RTP packets it let through.
