@@ -84,7 +84,7 @@ public:
     // Settings for a channel return once the video engine's loop applied them (at most 10 s, then
     // logged); called on that loop, they apply right after the current task.
     void setVideoSettings(const VideoEngine::Settings& settings) override;
-    VideoEngine::Settings videoSettings() const;
+    VideoEngine::Settings videoSettings() const override;
     bool videoSettingsPending() const;
 
     int32_t callState() const;

@@ -199,3 +199,14 @@ TEST_F(ViEChannelSetup, StatisticsTickTellsTheObserverTheLargestTilesQualityAndT
     EXPECT_NE(render.requestedQuality, int32_t(qv::ViE::QT_720P));
     EXPECT_EQ(render.requestedStreams, 4u);
 }
+
+TEST_F(ViEChannelSetup, SpectatorModePausesTheSendStreamAtEverySetup)
+{
+    ChannelSettings settings;
+    settings.spectatorMode = true;
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_TRUE(channel->sendStream()->sendPaused());
+    settings.spectatorMode = false;
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_FALSE(channel->sendStream()->sendPaused());
+}

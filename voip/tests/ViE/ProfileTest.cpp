@@ -99,11 +99,13 @@ TEST(ViEProfile, EnvironmentOverrides)
         EXPECT_EQ(refused.error(), qv::ViE::Error::BadBitrate360p);
         EXPECT_STREQ(toString(refused.error()), "bad conversion of ZN_BITRATE_360P");
     }
-    // Each variable names itself in its refusal, also for a lower layer that reads it.
+    // Each variable names itself in its refusal; all four are read at every build, so a malformed
+    // one fails the profiles of every type and layer.
     {
         ScopedEnv env("ZN_BITRATE_180P", "x");
         EXPECT_EQ(Profile::forResolution(1280, 720, 30, 2, false).error(), qv::ViE::Error::BadBitrate180p);
-        EXPECT_TRUE(Profile::forResolution(1280, 720, 30, 0, false).ok());
+        EXPECT_EQ(Profile::forResolution(1280, 720, 30, 0, false).error(), qv::ViE::Error::BadBitrate180p);
+        EXPECT_EQ(Profile::forResolution(1920, 1080, 30, 0, true).error(), qv::ViE::Error::BadBitrate180p);
     }
     {
         ScopedEnv env("ZN_BITRATE_1080P", "-");

@@ -268,6 +268,32 @@ TEST_F(ViESendStream, EncoderParametersFollowTheProfiles)
     EXPECT_EQ(p.height, 1280u);
 }
 
+TEST_F(ViESendStream, NdiCamerasGetTheirBitratesByTheDeviceFlagAndByTheirNameEachLogged)
+{
+    const struct {
+        const char* name;
+        bool flag;
+        size_t lines;
+    } cases[] = {{"NDI Studio", false, 1}, {"ndi studio", false, 0}, {"ndi studio", true, 1}, {"NDI Studio", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.flag ? " flagged" : ""));
+        log.take();
+        SendStreamSettings named;
+        named.device = Device("ndi-source", c.name);
+        named.device.setFlag(c.flag);
+        EncoderParams p;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+            EXPECT_TRUE(stream->configure(named).ok()); // no capability: nothing is captured
+            p = stream->computeEncoderParams({1280, 720, 30, PF_I420, 0}, false).value();
+        });
+        EXPECT_EQ(log.count("Improving bitrate for selected NDI camera(" + std::string(c.name) + ")"), c.lines);
+        EXPECT_EQ(p.maxBitrate, c.lines ? 1500u : 700u);
+        if (c.lines) EXPECT_EQ(p.minBitrate, 1200u);
+        onLoop([&] { stream.reset(); });
+    }
+}
+
 namespace {
 
 // What leaves the send stream: the SSRCs of the RTP packets it let through.
@@ -641,5 +667,34 @@ TEST_F(ViESendingStream, AReconfigurationPostedBeforeAConfigurationIsVoided)
         std::lock_guard lock(wire.mutex);
         return wire.packets > before + 20;
     }));
+    onLoop([&] { stream->stopAndReset(); });
+}
+
+TEST_F(ViESendingStream, APausedStreamPreviewsItsPicturesButHandsNoneToTheEncoder)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    StreamReset reset{stream};
+    settings.ownerId = 5;
+    settings.call = call.get();
+    settings.transport = &wire;
+    onLoop([&] {
+        stream = std::make_shared<SendStream>(1, &sink, nullptr);
+        EXPECT_TRUE(stream->configure(settings).ok());
+        EXPECT_TRUE(stream->setEnabledFlows(1).ok());
+    });
+    auto packets = [&] {
+        std::lock_guard lock(wire.mutex);
+        return wire.packets;
+    };
+    ASSERT_TRUE(TestSupport::waitFor([&] { return packets() > 0; }));
+    // The encoder sends within the frame's hand-over: once the pause is stored, nothing more leaves.
+    onLoop([&] { stream->setSendPaused(true); });
+    const size_t sent = packets();
+    const int previewed = sink.frames;
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= previewed + 5; }));
+    EXPECT_EQ(packets(), sent);
+    onLoop([&] { stream->setSendPaused(false); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return packets() > sent; }));
     onLoop([&] { stream->stopAndReset(); });
 }

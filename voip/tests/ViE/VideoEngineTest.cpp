@@ -1,6 +1,9 @@
 // The video facade on its own: the setters' rules on the pending settings, the apply log, and the
 // link between facade and agent. No dispatcher is registered for these sessions.
 #include "../ViETestSupport/QuietAgent.h"
+#include "SessionDispatcher.h"
+#include "SessionSeam.h"
+#include "ViE/VideoDispatch.h"
 #include "ViE/VideoEngine.h"
 #include "VoIPSession.h"
 
@@ -139,4 +142,70 @@ TEST_F(VideoFacade, WhicheverOfAgentAndFacadeGoesFirstBreaksTheLink)
         ++calls;
     });
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// A session's dispatcher that keeps what it is handed, found through a seam of the test's own.
+class KeepingDispatch final : public qv::SessionDispatcher, public qv::ViE::VideoDispatch {
+public:
+    void onVideoStreamsChanged() override {}
+    void onVideoStreamingStatusChanged(bool) override {}
+    void onPresentersChainChanged(int32_t, const std::vector<uint32_t>&, uint32_t) override {}
+    void onVideoPresentersStackUpdated(uint32_t, uint32_t) override {}
+    void onVideoRewindingEnded() override {}
+    void onVideoOveruseDetected(uint32_t) override {}
+    void onStartCaptureDeviceFailure(const Device&, const DevCapability&, bool) override {}
+    void setVideoSettings(const VideoEngine::Settings& s) override { settings = s; }
+    VideoEngine::Settings videoSettings() const override { return settings; }
+    qv::MediaEngine::Ptr getEngine(int32_t) const override { return nullptr; }
+    VideoEngine::Settings settings;
+};
+
+class OneDispatchSeam final : public qv::SessionSeam {
+public:
+    explicit OneDispatchSeam(std::shared_ptr<KeepingDispatch> d) : m_dispatch(std::move(d)) {}
+    qv::RTFilter* rtFilter(qv::VoIPSession&) const override { return nullptr; }
+    qv::SessionRecords sessions(qv::VoIPSession&) const override { return {}; }
+    void enableLevels(qv::VoIPSession&, bool) const override {}
+    std::shared_ptr<qv::SessionDispatcher> dispatcher(const std::shared_ptr<qv::VoIPSession>&) const override
+    {
+        return m_dispatch;
+    }
+
+private:
+    std::shared_ptr<KeepingDispatch> m_dispatch;
+};
+
+} // namespace
+
+TEST(VideoFacadeWithDispatcher, ApplyComparesWithTheDispatchersCurrentSettings)
+{
+    const auto before = qv::SessionSeam::current();
+    auto dispatch = std::make_shared<KeepingDispatch>();
+    qv::SessionSeam::install(std::make_shared<OneDispatchSeam>(dispatch));
+    TestSupport::LogCapture log;
+    auto session = std::make_shared<qv::VoIPSession>();
+    const Device camera("test-pattern-camera", "Test Pattern Camera");
+    const DevCapability hd{1280, 720, 30, qv::ViE::PF_I420, 0};
+    {
+        VideoEngine first(session);
+        first.setCaptureDevice(camera, hd);
+        first.applySettings();
+    }
+    EXPECT_EQ(dispatch->settings.captureDevice, camera);
+
+    // A facade made for the session later starts from what the dispatcher holds.
+    log.take();
+    VideoEngine second(session);
+    second.setCaptureDevice(camera, hd);
+    EXPECT_TRUE(second.setViewLayout(VideoEngine::Gallery, 25, false, false).ok());
+    second.applySettings();
+    const std::vector<std::string> expected = {
+        "Updating video settings:",
+        " - view layout: [Sidebar] => [Gallery]",
+        " - conference mode changed: [0] => [1]",
+    };
+    EXPECT_EQ(log.texts(Log::EVT), expected);
+    qv::SessionSeam::install(before);
 }

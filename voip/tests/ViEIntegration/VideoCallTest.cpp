@@ -997,6 +997,9 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
         return lowered;
     }));
     EXPECT_GE(ticks, 10); // the render window's ten samples
+    bool degraded = false;
+    onEngine([&] { degraded = channel->stats().render.degraded; }); // 360p allowed, 720p asked
+    EXPECT_TRUE(degraded);
     EXPECT_TRUE(log.has(Log::EVT, "Force render overuse is enabled"));
     EXPECT_GE(log.countContaining("Render settings are updated: 360p/720p"), 1u);
     qv::ViE::QualityStats::Entry entry;

@@ -110,6 +110,7 @@ public:
     // The receive stream of a slot (tests and statistics).
     std::shared_ptr<ReceiveStream> receiveStream(uint32_t slot) const;
     std::shared_ptr<RenderStream> previewStream() const { return m_previewStream; }
+    std::shared_ptr<SendStream> sendStream() const { return m_sendStream; }
     // The slot -> owner map of the last chain, and a copy of the router state.
     std::map<uint32_t, uint32_t> slotOwners() const;
     RouterState routerState() const;

@@ -111,6 +111,7 @@ public:
     // No preview frames from now on (a call in progress has ended when this returns).
     void clearPreviewSink();
     void setSendPaused(bool paused);
+    bool sendPaused();
     Utils::Result<EncoderParams, Error> computeEncoderParams(const DevCapability& capability,
                                                              bool sizeFromCapability) const;
     // On the engine's loop: new encoder size after a capture size mismatch.

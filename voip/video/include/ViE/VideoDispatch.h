@@ -25,6 +25,8 @@ public:
     virtual void onStartCaptureDeviceFailure(const Device& device, const DevCapability& capability, bool flag) = 0;
 
     virtual void setVideoSettings(const VideoEngine::Settings& settings) = 0;
+    // The settings it holds as current: the last a facade of the session handed over.
+    virtual VideoEngine::Settings videoSettings() const = 0;
     virtual MediaEngine::Ptr getEngine(int32_t type) const = 0;
 
     // The dispatcher of the session, or null (no session, no dispatcher yet, or not one of these).

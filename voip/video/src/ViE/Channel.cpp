@@ -803,6 +803,7 @@ void Channel::onStatsTimer()
     const QualityStats measured = stats.render;
     stats.render = renderStats();
     stats.render.entries = measured.entries;
+    stats.render.degraded = isRenderDegraded();
     m_stats = stats;
     std::weak_ptr<MediaEngine> weak = weak_from_this();
     m_loop.post([weak] {
@@ -964,6 +965,8 @@ void Channel::applySettings()
     setForceRenderOveruse(settings.renderOveruse);
     m_forcedCaptureOveruse = settings.captureOveruse;
     m_forcedRenderOveruse = settings.renderOveruse;
+    // A spectator's own picture is previewed but not sent.
+    m_sendStream->setSendPaused(settings.spectatorMode);
     SendStreamSettings next = m_sendStream->settings();
     next.device = settings.captureDevice;
     next.capability = settings.captureCapability;

@@ -182,14 +182,28 @@ std::optional<R> Engine::runSync(std::function<R()> task)
 
 std::vector<Device> Engine::devices()
 {
-    auto r = runSync<std::vector<Device>>([this] { return deviceManager()->devices(); });
+    auto r = runSync<std::vector<Device>>([this] {
+        try {
+            return deviceManager()->devices();
+        } catch (const std::exception& e) {
+            LOG_FLT("Failed to get devices: %s", e.what());
+            return std::vector<Device>{};
+        }
+    });
     return r ? *r : std::vector<Device>{};
 }
 
 std::vector<DevCapability> Engine::capabilities(const Device& device)
 {
     if (!device.isComplete()) return {};
-    auto r = runSync<std::vector<DevCapability>>([this, device] { return deviceManager()->capabilities(device); });
+    auto r = runSync<std::vector<DevCapability>>([this, device] {
+        try {
+            return deviceManager()->capabilities(device);
+        } catch (const std::exception& e) {
+            LOG_FLT("Failed to get device(%s) capabilities: %s", device.name().c_str(), e.what());
+            return std::vector<DevCapability>{};
+        }
+    });
     return r ? *r : std::vector<DevCapability>{};
 }
 

@@ -80,9 +80,14 @@ Utils::Result<Range, Error> withOverride(int32_t type, int32_t layer, bool p2p)
 {
     const char* variable = nullptr;
     Range r = entry(type, layer, p2p, &variable);
-    const auto o = readOverride(variable);
-    if (!o) return Utils::Failure(o.error());
-    if (o.value()) r = {o.value(), o.value()};
+    // All four are read at every build: a malformed one fails every profile, not only its own.
+    uint32_t fixed = 0;
+    for (const char* name : kTopVariable) {
+        const auto o = readOverride(name);
+        if (!o) return Utils::Failure(o.error());
+        if (std::strcmp(name, variable) == 0) fixed = o.value();
+    }
+    if (fixed) r = {fixed, fixed};
     return r;
 }
 

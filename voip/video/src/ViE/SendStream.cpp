@@ -131,8 +131,11 @@ Utils::Result<EncoderParams, Error> SendStream::computeEncoderParams(const DevCa
     e.pixelFormat = c.format;
     e.rotation = c.rotation;
     if (!m_settings.external) {
+        // The device flag and an "NDI" in the name are two checks of their own, each logged.
         const std::string& name = m_settings.device.name();
-        if (m_settings.device.flag() || (name.size() >= 3 && name.find("NDI") != std::string::npos)) {
+        const bool ndi[] = {m_settings.device.flag(), name.size() >= 3 && name.find("NDI") != std::string::npos};
+        for (const bool camera : ndi) {
+            if (!camera) continue;
             LOG_EVT("Improving bitrate for selected NDI camera(%s)", name.c_str());
             e.minBitrate = 1200;
             e.maxBitrate = 1500;
@@ -209,6 +212,12 @@ void SendStream::setSendPaused(bool paused)
 {
     Utils::MutexLock lock(m_stateMutex);
     m_sendPaused = paused;
+}
+
+bool SendStream::sendPaused()
+{
+    Utils::MutexLock lock(m_stateMutex);
+    return m_sendPaused;
 }
 
 Utils::Result<void, Error> SendStream::configure(const SendStreamSettings& next)

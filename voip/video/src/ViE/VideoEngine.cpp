@@ -278,9 +278,17 @@ void VideoEngine::applySettings()
 {
     if (!m_state->dirty) return;
     if (Log::enabled(Log::EVT)) {
+        // The current values are the dispatcher's: an earlier facade of the session may have set them.
+        auto d = m_state->captureOnly ? nullptr : dispatcher();
+        Settings current;
+        if (d) {
+            current = d->videoSettings();
+        } else {
+            Utils::MutexLock lock(g_facadesLock);
+            current = m_state->applied;
+        }
         LOG_EVT("Updating video settings:");
-        Utils::MutexLock lock(g_facadesLock);
-        logDifferences(m_state->applied, m_state->pending);
+        logDifferences(current, m_state->pending);
     }
     m_state->dirty = false;
     {
