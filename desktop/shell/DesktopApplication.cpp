@@ -26,6 +26,7 @@
 #include "TKD/UxWindow.h"
 #include "TKD/VirtualBackgroundLoader.h"
 #include "TKE/Conf/CallSessionsHook.h"
+#include "TKE/Conf/DataNetworkHook.h"
 #include "TKE/Conf/VoIPServiceHook.h"
 #include "TKE/DesktopOpener.h"
 #include "TKE/DisplayCaptureService.h"
@@ -104,6 +105,12 @@ TKE::Hooks::VoipService* DesktopApplication::voipService()
 TKE::Hooks::CallSessions* DesktopApplication::callSessions()
 {
     static TKE::Conf::CallSessionsHook hook;
+    return &hook;
+}
+
+TKE::Hooks::DataNetwork* DesktopApplication::dataNetwork()
+{
+    static TKE::Conf::DataNetworkHook hook;
     return &hook;
 }
 

@@ -168,6 +168,8 @@ protected:
     // Both live to the process's end (the start thread may outlive this object).
     TKE::Hooks::VoipService* voipService() override;
     TKE::Hooks::CallSessions* callSessions() override;
+    // The data network's session manager, whose parked sessions the stop drops.
+    TKE::Hooks::DataNetwork* dataNetwork() override;
 
 private:
     void drainMainTasks() { m_tasks.runAll(); }

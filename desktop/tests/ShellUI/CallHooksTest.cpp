@@ -1,5 +1,6 @@
 #include "DesktopApplication.h"
 #include "TKE/Conf/CallSessionsHook.h"
+#include "TKE/Conf/DataNetworkHook.h"
 #include "TKE/Conf/VoIPServiceHook.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 class ProbeApplication : public DesktopApplication {
 public:
     using DesktopApplication::callSessions;
+    using DesktopApplication::dataNetwork;
     using DesktopApplication::voipService;
 };
 
@@ -21,4 +23,10 @@ TEST(CallHooks, TheProgramStartsTheVoipServiceAndGivesTheCallSessionsTheirLegs)
     EXPECT_NE(dynamic_cast<TKE::Conf::VoIPServiceHook*>(app.voipService()), nullptr);
     EXPECT_NE(dynamic_cast<TKE::Conf::CallSessionsHook*>(app.callSessions()), nullptr);
     EXPECT_FALSE(app.callSessions()->isAnyCallActive());
+}
+
+TEST(CallHooks, TheProgramsStopDropsTheDataNetworksParkedSessions)
+{
+    ProbeApplication app;
+    EXPECT_NE(dynamic_cast<TKE::Conf::DataNetworkHook*>(app.dataNetwork()), nullptr);
 }

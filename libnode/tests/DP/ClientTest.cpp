@@ -161,4 +161,20 @@ TEST_F(ClientTest, NothingIsSentBeforeTheServerConnectionExists)
     EXPECT_EQ(session->getQVStream(1, 1), nullptr);
 }
 
+TEST_F(ClientTest, AListeningPortThatCannotOpenLeavesNeitherListenerNorPlugin)
+{
+    TestSupport::drain(loop);
+    EXPECT_NE(session->client().dbgPlugin(), nullptr);
+    DPTest::RecordingListener l;
+    auto* s = new DP::Net::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+    s->p2pListenAddress = "no address";
+    s->p2pBasePort = 0;
+    ASSERT_EQ(s->start(&l), DP::Net::Session::Done);
+    TestSupport::drain(loop);
+    EXPECT_EQ(s->client().p2pPort(), 0);
+    EXPECT_EQ(s->client().dbgPlugin(), nullptr);
+    s->release(true);
+    ASSERT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 1; }));
+}
+
 } // namespace

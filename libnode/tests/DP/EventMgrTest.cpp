@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,50 @@ TEST(EventMgrTest, DetachFromInsideADeliveryDefersTheNoticeInsteadOfWaitingOnIts
     ASSERT_TRUE(deferred);
     deferred();
     EXPECT_EQ(l.events(), (std::vector<std::string>{"cnfKicked 4", "destroyed"}));
+}
+
+TEST(EventMgrTest, AnEventNobodyHearsIsDroppedAndPausesTheRaisingThread)
+{
+    std::vector<std::chrono::milliseconds> pauses;
+    DP::Net::EventMgr mgr([&](std::chrono::milliseconds d) { pauses.push_back(d); });
+    RecordingListener l;
+    mgr.onStrmData(1, 2);
+    mgr.onSrvConnectionChanged(4);
+    EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(50),
+                                                                std::chrono::milliseconds(50)}));
+    EXPECT_EQ(mgr.busy(), 0);
+    // A heard event costs no pause.
+    mgr.setListener(&l);
+    mgr.onStrmData(1, 3);
+    EXPECT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(l.events(), (std::vector<std::string>{"strmData 1 3"}));
+}
+
+TEST(EventMgrTest, DetachWaitsInStepsOf25MsUntilTheOtherDeliveryReturned)
+{
+    std::promise<void> entered, proceed;
+    std::shared_future<void> go = proceed.get_future().share();
+    std::vector<std::chrono::milliseconds> steps;
+    DP::Net::EventMgr mgr([&](std::chrono::milliseconds d) {
+        steps.push_back(d);
+        if (steps.size() == 2) proceed.set_value();
+        std::this_thread::yield();
+    });
+    RecordingListener l;
+    l.hook = [&](const std::string& what) {
+        if (what != "strmStarted") return;
+        entered.set_value();
+        go.wait();
+    };
+    mgr.setListener(&l);
+    std::thread deliverer([&] { mgr.onStrmStarted(1, 2); });
+    entered.get_future().wait();
+    EXPECT_FALSE(mgr.detach());
+    deliverer.join();
+    ASSERT_GE(steps.size(), 2u);
+    for (auto d : steps) EXPECT_EQ(d, std::chrono::milliseconds(25));
+    EXPECT_EQ(l.events(), (std::vector<std::string>{"strmStarted 1 2", "destroyed"}));
+    EXPECT_EQ(l.destroyed(), 1);
 }
 
 } // namespace

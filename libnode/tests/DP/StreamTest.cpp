@@ -417,4 +417,22 @@ TEST_F(StreamTest, OnlyScreenStreamsHaveAHandle)
     EXPECT_EQ(host.session->getQVStream(kCnf, 4), nullptr);
 }
 
+TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFindable)
+{
+    ASSERT_TRUE(host.joined());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "first"));
+    host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "second"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 4"); }));
+    RefObj::Ptr<DP::Net::Conference> cnf = host.session->cnfManager().findById(kCnf);
+    ASSERT_TRUE(cnf);
+    std::vector<bool> laterFindable;
+    host.listener.hook = [&](const std::string& what) {
+        if (what == "strmStoped") laterFindable.push_back(cnf->getStream(4) != nullptr);
+    };
+    host.server->send(new DP::Packets::CnfKicked(kCnf));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("cnfKicked 11"); }));
+    host.listener.hook = nullptr;
+    EXPECT_EQ(laterFindable, (std::vector<bool>{true, false}));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "SSE/Engine.h"
 #include "SSE/EngineSetup.h"
 #include "SSE/ParticipantStream.h"
+#include "SSE/ScreenSharingEngine.h"
 #include "TestSupport/ChildProcess.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
@@ -160,4 +161,28 @@ TEST_F(EngineTest, AParticipantsViewTellsTheAgentItStartedOnADetachToo)
     engine->syncThreads();
     EXPECT_EQ(agent.seen().started, before + 1);
     EXPECT_EQ(agent.seen().startedFor, viewer->myUserId()) << "the local session";
+}
+
+TEST_F(EngineTest, DestroyingTheFacadeDetachesTheAgentAndStopsTheEngineWithoutTheStopLine)
+{
+    qv::SSE::EngineSetup setup;
+    setup.loop = &loop;
+    setup.sessions = &mgr;
+    setup.codecThread = codec;
+    auto facade = std::make_unique<qv::ScreenSharingEngine>(std::make_shared<qv::SBCInfo>(), setup);
+    bool destroyed = false;
+    loop.post([&] {
+        facade.reset();
+        destroyed = true;
+    });
+    ASSERT_TRUE(pumpUntil(loop, [&] { return destroyed; }));
+    // The facade's own lines: made, destroyed, the agent removed; the engine stops without "SSE: stop ...".
+    std::vector<std::string> lines;
+    for (const auto& r : log.records())
+        if (r.text.rfind("SSE: ScreenSharingEngine", 0) == 0 || r.text.rfind("SSE: setAgent", 0) == 0 ||
+            r.text == "SSE: stop ...")
+            lines.push_back(r.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"SSE: ScreenSharingEngine::ScreenSharingEngine()",
+                                               "SSE: ScreenSharingEngine::~ScreenSharingEngine()",
+                                               "SSE: setAgent((nil), 0)"}));
 }

@@ -239,25 +239,26 @@ bool Client::send2Server(Packets::BasePacket* packet)
 
 void Client::onStart()
 {
-    // The listening port is open only while P2P is on.
-    if (m_session.options.allowSameNetP2P && m_session.options.listenP2P) {
-        try {
+    try {
+        // The listening port is open only while P2P is on.
+        if (m_session.options.allowSameNetP2P && m_session.options.listenP2P) {
             SessionImpl& s = m_session;
             auto listener = std::make_shared<P2PListener>(
                 s, [&s] { return new P2PSessionProtocol(s, P2PProtocol::Accepted); }, s.p2pListenAddress);
+            m_p2pListener = listener;
             if (s.p2pBasePort < 0)
                 listener->start();
             else
                 listener->start(static_cast<uint16_t>(s.p2pBasePort));
-            m_p2pListener = std::move(listener);
-        } catch (const std::exception& e) {
-            LOG_FLT("RUrevi::onStart() - Can't init P2P port: %s.", e.what());
-            m_p2pListener.reset();
+        } else {
+            LOG_INF("RUrevi::onStart() - don't open P2P port");
         }
-    } else {
-        LOG_INF("RUrevi::onStart() - don't open P2P port");
+        m_dbgPlugin = std::make_unique<LibNodeDbg>(m_session);
+    } catch (const std::exception& e) {
+        // Neither the listener nor a new plug-in is kept.
+        LOG_FLT("RUrevi::onStart() - Can't init P2P port: %s.", e.what());
+        m_p2pListener.reset();
     }
-    m_dbgPlugin = std::make_unique<LibNodeDbg>(m_session);
     m_p2pPort = m_p2pListener ? m_p2pListener->localPort() : 0;
     if (m_p2pPort) LOG_DBG("Bind P2PListener on %u port", m_p2pPort);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace DP::Net {
@@ -16,7 +17,8 @@ thread_local std::vector<const EventMgr*> t_delivering;
 
 } // namespace
 
-EventMgr::EventMgr()
+EventMgr::EventMgr(Pause pause)
+    : m_pause(pause ? std::move(pause) : Pause([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }))
 {
     LOG_MA1("EventMgr::EventMgr()");
 }
@@ -55,7 +57,7 @@ void EventMgr::finishDetach(IEventListener* old)
     int32_t own = 0;
     for (const EventMgr* m : t_delivering)
         if (m == this) ++own;
-    while (m_busy.load() > own) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (m_busy.load() > own) m_pause(kDetachStep);
     if (old) old->detstroyEventListener();
 }
 
@@ -76,8 +78,9 @@ void EventMgr::deliver(F&& call)
     m_busy.fetch_add(1);
     IEventListener* l = m_listener.load();
     if (!l) {
-        // Nobody listens: the event is dropped.
+        // Nobody listens: the event is dropped and the raising thread pauses.
         m_busy.fetch_sub(1);
+        m_pause(kDroppedPause);
         return;
     }
     Scope scope(m_busy, this);

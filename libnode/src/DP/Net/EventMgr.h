@@ -5,6 +5,7 @@
 #include "DP/Net/IEventListener.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -12,7 +13,13 @@ namespace DP::Net {
 
 class EventMgr {
 public:
-    EventMgr();
+    // How the raising thread pauses after an event nobody heard; the default sleeps.
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+    // The pause after an event dropped for want of a listener, and the step of detach's wait.
+    static constexpr std::chrono::milliseconds kDroppedPause{50};
+    static constexpr std::chrono::milliseconds kDetachStep{25};
+
+    explicit EventMgr(Pause pause = {});
     EventMgr(const EventMgr&) = delete;
     EventMgr& operator=(const EventMgr&) = delete;
     ~EventMgr();
@@ -54,6 +61,7 @@ private:
     // Waits until no delivery runs, then calls the old listener's detstroyEventListener.
     void finishDetach(IEventListener* old);
 
+    const Pause m_pause;
     std::atomic<IEventListener*> m_listener{nullptr};
     std::atomic<int32_t> m_busy{0};
 };

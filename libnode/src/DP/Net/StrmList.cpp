@@ -46,12 +46,18 @@ bool StrmList::remove(uint32_t streamId)
 
 void StrmList::clear()
 {
-    std::map<uint32_t, RefObj::Ptr<Stream>> all;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        all.swap(m_streams);
+    // One at a time: the streams not closed yet stay findable while an earlier one closes.
+    for (;;) {
+        RefObj::Ptr<Stream> s;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_streams.empty()) return;
+            auto it = m_streams.begin();
+            s = std::move(it->second);
+            m_streams.erase(it);
+        }
+        s->close();
     }
-    for (auto& [id, s] : all) s->close();
 }
 
 void StrmList::collect(std::vector<RefObj::Ptr<Stream>>& out) const

@@ -103,6 +103,8 @@ private:
     // Runs fn on the engine's loop: now when called there, else posted; with wait, returns once it
     // ran (at most 5 s).
     void onLoop(std::function<void()> fn, bool wait);
+    // The engine's stop on its loop, waiting for it and for the stream threads.
+    void stopEngine();
 
     RefObj::Ptr<SSE::Engine> m_engine;
     Agent* m_agent = nullptr;

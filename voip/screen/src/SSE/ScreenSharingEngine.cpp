@@ -38,7 +38,7 @@ ScreenSharingEngine::~ScreenSharingEngine()
 {
     LOG_EVT("SSE: ScreenSharingEngine::~ScreenSharingEngine()");
     setAgent(nullptr, 0);
-    stop();
+    stopEngine();
     // The engine's timers and session belong to its loop: the last reference goes there.
     RefObj::Ptr<SSE::Engine> engine = std::move(m_engine);
     m_engine = nullptr;
@@ -122,6 +122,11 @@ void ScreenSharingEngine::onBroadcasterChanged(uint32_t broadcasterSessionId, ui
 void ScreenSharingEngine::stop()
 {
     LOG_EVT("SSE: stop ...");
+    stopEngine();
+}
+
+void ScreenSharingEngine::stopEngine()
+{
     SSE::Engine* e = m_engine.get();
     onLoop([e] { e->stop(); }, true);
     e->syncThreads();
