@@ -13,6 +13,7 @@
 #include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <future>
 #include <set>
@@ -304,6 +305,7 @@ public:
         std::lock_guard lock(mutex);
         if (n >= 12) ssrcs.insert(uint32_t(p[8]) << 24 | uint32_t(p[9]) << 16 | uint32_t(p[10]) << 8 | p[11]);
         ++packets;
+        bytes += n;
         return true;
     }
     bool SendRtcp(const uint8_t*, size_t) override { return true; }
@@ -315,6 +317,7 @@ public:
     std::mutex mutex;
     std::set<uint32_t> ssrcs;
     size_t packets = 0;
+    size_t bytes = 0;
 };
 
 std::vector<uint8_t> rtpWithSsrc(uint32_t ssrc)
@@ -694,6 +697,16 @@ TEST_F(ViESendingStream, APausedStreamPreviewsItsPicturesButHandsNoneToTheEncode
     const int previewed = sink.frames;
     ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= previewed + 5; }));
     EXPECT_EQ(packets(), sent);
+    // The layer's counters are of whole packets, headers included, as they reached the wire.
+    std::array<StreamStats, 3> layers{};
+    CaptureStats capture;
+    onLoop([&] { stream->captureStats(layers, capture); });
+    {
+        std::lock_guard lock(wire.mutex);
+        EXPECT_EQ(layers[QT_720P].packets, wire.packets);
+        EXPECT_EQ(layers[QT_720P].bytes, wire.bytes);
+        EXPECT_EQ(layers[QT_720P].bitrateBps, wire.bytes * 8); // the first tick counts from 0
+    }
     onLoop([&] { stream->setSendPaused(false); });
     ASSERT_TRUE(TestSupport::waitFor([&] { return packets() > sent; }));
     onLoop([&] { stream->stopAndReset(); });

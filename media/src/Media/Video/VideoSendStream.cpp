@@ -189,6 +189,7 @@ void VideoSendStream::sendFrame(Layer& layer, const EncodedFrame& encoded, uint3
         layer.octetCount += uint32_t(p.payload.size());
         ++layer.stats.packets_sent;
         layer.stats.payload_bytes_sent += p.payload.size();
+        layer.stats.bytes_sent += bytes.size();
         if (m_config.send_transport) m_config.send_transport->SendRtp(bytes.data(), bytes.size(), {});
         layer.history.Put(p.sequenceNumber, std::move(bytes), now);
     }
@@ -287,6 +288,8 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
             if (!bytes || !m_config.send_transport) continue;
             ++layer.stats.retransmitted_packets;
             ++layer.stats.packets_sent;
+            layer.stats.retransmitted_bytes += bytes->size();
+            layer.stats.bytes_sent += bytes->size();
             m_config.send_transport->SendRtp(bytes->data(), bytes->size(), {});
         }
     }

@@ -677,11 +677,13 @@ void SendStream::captureStats(std::array<StreamStats, 3>& send, CaptureStats& ca
             const size_t index = code == FLOW_360P ? QT_360P : code == FLOW_180P ? QT_180P : QT_720P;
             StreamStats& r = send[index];
             r.ssrc = s.ssrc;
-            r.bitrateBps = uint32_t((s.payload_bytes_sent - std::min(s.payload_bytes_sent, m_lastBytes[index])) * 8);
-            m_lastBytes[index] = s.payload_bytes_sent;
-            r.bytes = s.payload_bytes_sent;
+            // Whole packets: header, payload and padding, as they left.
+            r.bitrateBps = uint32_t((s.bytes_sent - std::min(s.bytes_sent, m_lastBytes[index])) * 8);
+            m_lastBytes[index] = s.bytes_sent;
+            r.bytes = s.bytes_sent;
             r.packets = s.packets_sent;
             r.retransmittedPackets = s.retransmitted_packets;
+            r.retransmittedBytes = s.retransmitted_bytes;
             r.width = uint32_t(s.width);
             r.height = uint32_t(s.height);
             r.frameRate = uint32_t(std::max(capture.postEncodingRate, 0));
