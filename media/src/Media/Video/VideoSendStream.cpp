@@ -249,6 +249,7 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
             ++s.reports_received;
             s.packets_lost = b.cumulativeLost;
             s.fraction_lost = float(b.fractionLost) / 256.0f;
+            s.jitter = b.jitter;
             if (const auto rtt = b.roundTripMs(Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(now))))
                 s.rtt_ms = *rtt;
         }

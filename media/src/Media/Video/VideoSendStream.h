@@ -74,6 +74,7 @@ public:
         // From the last reception report about this layer.
         int32_t packets_lost = -1;
         float fraction_lost = -1.0f;
+        uint32_t jitter = 0; // RTP timestamp units
         int64_t rtt_ms = -1;
         uint32_t reports_received = 0;
     };

@@ -12,6 +12,7 @@
 #include <boost/asio/post.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace qv::ViE {
@@ -690,8 +691,10 @@ void SendStream::captureStats(std::array<StreamStats, 3>& send, CaptureStats& ca
             r.captureRate = uint32_t(std::max(capture.sourceRate, 0));
             r.keyFrames = s.key_frames;
             r.deltaFrames = s.frames_encoded - std::min(s.frames_encoded, s.key_frames);
-            r.fractionLost = s.fraction_lost < 0 ? 0 : uint32_t(s.fraction_lost * 255.0f);
+            // The report's byte of 256ths, as the receiver wrote it.
+            r.fractionLost = s.fraction_lost < 0 ? 0 : std::min(uint32_t(std::lround(s.fraction_lost * 256.0f)), 255u);
             r.packetsLost = s.packets_lost < 0 ? 0 : uint32_t(s.packets_lost);
+            r.jitter = s.jitter;
             r.nacks = s.nack_packets_received;
             r.uniqueNacks = s.nacked_sequences;
             r.plis = s.pli_received;
