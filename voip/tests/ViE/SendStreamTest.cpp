@@ -1,5 +1,6 @@
 #include "../Common/ServiceAside.h"
 #include "../../../media/tests/PatternLayer.h"
+#include "Media/RTP/RtcpPacket.h"
 #include "Media/Video/TestPattern.h"
 #include "ViE/Engine.h"
 #include "ViE/RtcpObserver.h"
@@ -13,6 +14,7 @@
 #include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <future>
 #include <set>
@@ -304,6 +306,7 @@ public:
         std::lock_guard lock(mutex);
         if (n >= 12) ssrcs.insert(uint32_t(p[8]) << 24 | uint32_t(p[9]) << 16 | uint32_t(p[10]) << 8 | p[11]);
         ++packets;
+        bytes += n;
         return true;
     }
     bool SendRtcp(const uint8_t*, size_t) override { return true; }
@@ -312,9 +315,15 @@ public:
         std::lock_guard lock(mutex);
         return ssrcs;
     }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return packets;
+    }
     std::mutex mutex;
     std::set<uint32_t> ssrcs;
     size_t packets = 0;
+    size_t bytes = 0;
 };
 
 std::vector<uint8_t> rtpWithSsrc(uint32_t ssrc)
@@ -365,6 +374,19 @@ protected:
             EXPECT_TRUE(stream->configure(settings).ok());
             EXPECT_TRUE(stream->setEnabledFlows(flows).ok());
         });
+    }
+    // The test camera sent by owner 5 in the top layer, its pictures previewed into the sink.
+    void sendPreviewedTopLayer(Media::Streams::Call& call, Recording& wire)
+    {
+        settings.ownerId = 5;
+        settings.call = &call;
+        settings.transport = &wire;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, &sink, nullptr);
+            EXPECT_TRUE(stream->configure(settings).ok());
+            EXPECT_TRUE(stream->setEnabledFlows(1).ok());
+        });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return wire.count() > 0; }));
     }
 };
 
@@ -675,26 +697,47 @@ TEST_F(ViESendingStream, APausedStreamPreviewsItsPicturesButHandsNoneToTheEncode
     auto call = Media::Streams::Call::Create({});
     Recording wire;
     StreamReset reset{stream};
-    settings.ownerId = 5;
-    settings.call = call.get();
-    settings.transport = &wire;
-    onLoop([&] {
-        stream = std::make_shared<SendStream>(1, &sink, nullptr);
-        EXPECT_TRUE(stream->configure(settings).ok());
-        EXPECT_TRUE(stream->setEnabledFlows(1).ok());
-    });
-    auto packets = [&] {
-        std::lock_guard lock(wire.mutex);
-        return wire.packets;
-    };
-    ASSERT_TRUE(TestSupport::waitFor([&] { return packets() > 0; }));
+    sendPreviewedTopLayer(*call, wire);
     // The encoder sends within the frame's hand-over: once the pause is stored, nothing more leaves.
     onLoop([&] { stream->setSendPaused(true); });
-    const size_t sent = packets();
+    const size_t sent = wire.count();
     const int previewed = sink.frames;
     ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= previewed + 5; }));
-    EXPECT_EQ(packets(), sent);
+    EXPECT_EQ(wire.count(), sent);
     onLoop([&] { stream->setSendPaused(false); });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return packets() > sent; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return wire.count() > sent; }));
+    onLoop([&] { stream->stopAndReset(); });
+}
+
+TEST_F(ViESendingStream, ALayersStatisticsCountWholePacketsAndWhatItsReceiversReport)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    StreamReset reset{stream};
+    sendPreviewedTopLayer(*call, wire);
+    onLoop([&] { stream->setSendPaused(true); }); // the counts hold still
+    std::array<StreamStats, 3> layers{};
+    CaptureStats capture;
+    onLoop([&] { stream->captureStats(layers, capture); });
+    {
+        std::lock_guard lock(wire.mutex);
+        EXPECT_EQ(layers[QT_720P].packets, wire.packets);
+        EXPECT_EQ(layers[QT_720P].bytes, wire.bytes); // headers included, as they left
+        EXPECT_EQ(layers[QT_720P].bitrateBps, wire.bytes * 8); // the first tick counts from 0
+    }
+    Media::RTP::RtcpPacket report;
+    report.senderSsrc = 0x1234;
+    Media::RTP::ReportBlock block;
+    block.ssrc = SendStream::layerSsrc(0, 5);
+    block.fractionLost = 255;
+    block.cumulativeLost = 7;
+    block.jitter = 90;
+    report.reportBlocks.push_back(block);
+    const auto rr = report.serialize();
+    call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, rr.data(), rr.size(), -1);
+    onLoop([&] { stream->captureStats(layers, capture); });
+    EXPECT_EQ(layers[QT_720P].fractionLost, 255u); // the report's byte as written
+    EXPECT_EQ(layers[QT_720P].packetsLost, 7u);
+    EXPECT_EQ(layers[QT_720P].jitter, 90u);
     onLoop([&] { stream->stopAndReset(); });
 }

@@ -189,6 +189,7 @@ void VideoSendStream::sendFrame(Layer& layer, const EncodedFrame& encoded, uint3
         layer.octetCount += uint32_t(p.payload.size());
         ++layer.stats.packets_sent;
         layer.stats.payload_bytes_sent += p.payload.size();
+        layer.stats.bytes_sent += bytes.size();
         if (m_config.send_transport) m_config.send_transport->SendRtp(bytes.data(), bytes.size(), {});
         layer.history.Put(p.sequenceNumber, std::move(bytes), now);
     }
@@ -248,6 +249,7 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
             ++s.reports_received;
             s.packets_lost = b.cumulativeLost;
             s.fraction_lost = float(b.fractionLost) / 256.0f;
+            s.jitter = b.jitter;
             if (const auto rtt = b.roundTripMs(Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(now))))
                 s.rtt_ms = *rtt;
         }
@@ -287,6 +289,8 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
             if (!bytes || !m_config.send_transport) continue;
             ++layer.stats.retransmitted_packets;
             ++layer.stats.packets_sent;
+            layer.stats.retransmitted_bytes += bytes->size();
+            layer.stats.bytes_sent += bytes->size();
             m_config.send_transport->SendRtp(bytes->data(), bytes->size(), {});
         }
     }

@@ -64,7 +64,9 @@ public:
         uint32_t key_frames = 0;
         uint64_t packets_sent = 0; // retransmissions included
         uint64_t payload_bytes_sent = 0;
+        uint64_t bytes_sent = 0; // whole packets (header, payload, padding), retransmissions included
         uint64_t retransmitted_packets = 0;
+        uint64_t retransmitted_bytes = 0; // whole packets
         uint32_t nack_packets_received = 0;
         uint32_t nacked_sequences = 0;
         uint32_t pli_received = 0;
@@ -72,6 +74,7 @@ public:
         // From the last reception report about this layer.
         int32_t packets_lost = -1;
         float fraction_lost = -1.0f;
+        uint32_t jitter = 0; // RTP timestamp units
         int64_t rtt_ms = -1;
         uint32_t reports_received = 0;
     };

@@ -12,6 +12,7 @@
 #include <boost/asio/post.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace qv::ViE {
@@ -677,19 +678,23 @@ void SendStream::captureStats(std::array<StreamStats, 3>& send, CaptureStats& ca
             const size_t index = code == FLOW_360P ? QT_360P : code == FLOW_180P ? QT_180P : QT_720P;
             StreamStats& r = send[index];
             r.ssrc = s.ssrc;
-            r.bitrateBps = uint32_t((s.payload_bytes_sent - std::min(s.payload_bytes_sent, m_lastBytes[index])) * 8);
-            m_lastBytes[index] = s.payload_bytes_sent;
-            r.bytes = s.payload_bytes_sent;
+            // Whole packets: header, payload and padding, as they left.
+            r.bitrateBps = uint32_t((s.bytes_sent - std::min(s.bytes_sent, m_lastBytes[index])) * 8);
+            m_lastBytes[index] = s.bytes_sent;
+            r.bytes = s.bytes_sent;
             r.packets = s.packets_sent;
             r.retransmittedPackets = s.retransmitted_packets;
+            r.retransmittedBytes = s.retransmitted_bytes;
             r.width = uint32_t(s.width);
             r.height = uint32_t(s.height);
             r.frameRate = uint32_t(std::max(capture.postEncodingRate, 0));
             r.captureRate = uint32_t(std::max(capture.sourceRate, 0));
             r.keyFrames = s.key_frames;
             r.deltaFrames = s.frames_encoded - std::min(s.frames_encoded, s.key_frames);
-            r.fractionLost = s.fraction_lost < 0 ? 0 : uint32_t(s.fraction_lost * 255.0f);
+            // The report's byte of 256ths, as the receiver wrote it.
+            r.fractionLost = s.fraction_lost < 0 ? 0 : std::min(uint32_t(std::lround(s.fraction_lost * 256.0f)), 255u);
             r.packetsLost = s.packets_lost < 0 ? 0 : uint32_t(s.packets_lost);
+            r.jitter = s.jitter;
             r.nacks = s.nack_packets_received;
             r.uniqueNacks = s.nacked_sequences;
             r.plis = s.pli_received;
