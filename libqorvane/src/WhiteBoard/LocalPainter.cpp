@@ -152,24 +152,41 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
             if (!user.arrow) LOG_DBG("WB: UNDO arrow item, user arrow not found (possible removed by host)");
             removeArrow(user);
             user.arrowItem = nullptr;
-        } else if (user.arrow) {
-            LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow already exists");
-        } else if (!user.arrowItem) {
-            LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow item not found");
         } else {
             // Undoing a removal puts back the arrow of the user's last placement.
             LOG_DBG("WB: restore user arrow by UNDO request ...");
-            eraseArrows();
-            user.arrow = std::make_unique<Arrow>(user.userId);
-            user.arrow->itemId = user.arrowItem->id;
-            user.arrow->draw(m_picture, user.arrowItem->x, user.arrowItem->y, user.arrowItem->colour);
-            m_arrows.push_back(user.arrow.get());
+            restoreArrow(user);
         }
     } else {
         if (last->type == Item::PathType) user.points -= std::min(user.points, static_cast<size_t>(last->version));
         removeFromGlobal(last.get());
     }
     fullRedraw();
+}
+
+void LocalPainter::restoreArrow(UserHistory& user)
+{
+    if (user.arrow) {
+        LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow already exists");
+        return;
+    }
+    if (!user.arrowItem) {
+        LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow item not found");
+        return;
+    }
+    user.arrow = std::make_unique<Arrow>(user.userId);
+    user.arrow->itemId = user.arrowItem->id;
+    drawOnTop(*user.arrow, user.arrowItem->x, user.arrowItem->y, user.arrowItem->colour);
+}
+
+void LocalPainter::drawOnTop(Arrow& arrow, int32_t x, int32_t y, uint32_t colour)
+{
+    // The others come back first, oldest first; the newest end is drawn last, on top.
+    eraseArrows();
+    m_arrows.remove(&arrow);
+    drawArrows();
+    m_arrows.push_back(&arrow);
+    arrow.draw(m_picture, x, y, colour);
 }
 
 void LocalPainter::arrow(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size)
@@ -196,12 +213,9 @@ void LocalPainter::arrow(UserHistory& user, const RecordHeader& h, const uint8_t
 
 void LocalPainter::placeArrow(UserHistory& user, RefObj::Ptr<ArrowItem> item)
 {
-    eraseArrows();
     if (!user.arrow) user.arrow = std::make_unique<Arrow>(user.userId);
-    m_arrows.remove(user.arrow.get());
-    m_arrows.push_back(user.arrow.get());
     user.arrow->itemId = item->id;
-    user.arrow->draw(m_picture, item->x, item->y, item->colour);
+    drawOnTop(*user.arrow, item->x, item->y, item->colour);
     if (user.arrowItem) {
         const Item* earlier = user.arrowItem.get();
         auto it = std::find_if(user.items.begin(), user.items.end(),
@@ -268,12 +282,8 @@ bool LocalPainter::undo()
         if (static_cast<const ArrowItem&>(*last).colour != 0) {
             removeArrow(m_own);
             m_own.arrowItem = nullptr;
-        } else if (!m_own.arrow && m_own.arrowItem) {
-            eraseArrows();
-            m_own.arrow = std::make_unique<Arrow>(m_userId);
-            m_own.arrow->itemId = m_own.arrowItem->id;
-            m_own.arrow->draw(m_picture, m_own.arrowItem->x, m_own.arrowItem->y, m_own.arrowItem->colour);
-            m_arrows.push_back(m_own.arrow.get());
+        } else {
+            restoreArrow(m_own);
         }
     } else {
         removeFromGlobal(last.get());
@@ -417,6 +427,15 @@ bool LocalPainter::clearAll()
         auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
         clear->isGlobal = true;
         eraseArrows();
+        // The arrows go into the clear oldest first, so an undo stacks them as they were.
+        for (Arrow* a : m_arrows) {
+            UserHistory* owner = a->userId == m_userId ? &m_own : nullptr;
+            if (!owner) {
+                auto it = m_users.find(a->userId);
+                if (it != m_users.end()) owner = &it->second;
+            }
+            if (owner && owner->arrow.get() == a) clear->arrows.push_back(std::move(owner->arrow));
+        }
         m_arrows.clear();
         for (auto& [id, user] : m_users)
             if (user.arrow) clear->arrows.push_back(std::move(user.arrow));

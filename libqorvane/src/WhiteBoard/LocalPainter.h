@@ -86,6 +86,11 @@ private:
     // The user's arrow placed by item: it goes on top and its item replaces the earlier placement.
     void placeArrow(UserHistory& user, RefObj::Ptr<ArrowItem> item);
     void removeArrow(UserHistory& user);
+    // Undoing a removal: the arrow of the user's last placement comes back (logged when the user
+    // still has one or never placed one).
+    void restoreArrow(UserHistory& user);
+    // Draws arrow at (x, y) at the newest end of the list, above every other arrow.
+    void drawOnTop(Arrow& arrow, int32_t x, int32_t y, uint32_t colour);
     // An undone clear gives its arrows back to their users whose arrow slot is free.
     void giveArrowsBack(Clear& clear);
     void hideEarlier(UserHistory& user);

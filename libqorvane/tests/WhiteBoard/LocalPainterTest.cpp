@@ -4,6 +4,9 @@
 #include "WhiteBoard/Path.h"
 
 #include "Exception.h"
+#include "TestSupport/LogCapture.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -277,4 +280,42 @@ TEST(LocalPainter, UndoingTheGlobalClearBringsBackTheStrokesAndTheArrowsStillFre
     ASSERT_TRUE(painter.undo());
     EXPECT_FALSE(painter.hasMyArrow());
     EXPECT_NE(painter.picture().at(100, 20), LocalPainter::kArrowColour);
+}
+
+TEST(LocalPainter, UndoingARemovalWithoutAPlacementSaysSoAfterTheRestoreLine)
+{
+    TestSupport::LogCapture log;
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    Participant alice(5);
+    ArrowItem removal(1, 5); // never placed
+    removal.version = 1;
+    send(painter, 5, alice.record(removal));
+    UndoItem undo(2, 5, 1, 1);
+    undo.version = 1;
+    send(painter, 5, alice.record(undo));
+    const auto texts = log.texts();
+    const auto restore = std::find(texts.begin(), texts.end(), "WB: restore user arrow by UNDO request ...");
+    ASSERT_NE(restore, texts.end());
+    EXPECT_NE(std::find(restore, texts.end(), "WB: UserHistory restoreArrowFromHistory - arrow item not found"),
+              texts.end());
+    EXPECT_EQ(inked(painter.picture()), 0);
+}
+
+TEST(LocalPainter, ThePlacedArrowIsOnTopAndAnUndoneGlobalClearStacksTheArrowsAsTheyWere)
+{
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    Participant alice(5), bob(6);
+    const auto arrowOf = [&](Participant& who, uint32_t colour) {
+        ArrowItem a(1, who.user);
+        a.x = 100;
+        a.y = 60;
+        a.colour = colour;
+        send(painter, who.user, who.record(a));
+    };
+    arrowOf(bob, 0xFF00FF00u);   // older, below
+    arrowOf(alice, 0xFFFF0000u); // newer, on top
+    EXPECT_EQ(painter.picture().at(100, 60), 0xFFFF0000u) << "the newest arrow is drawn on top";
+    ASSERT_TRUE(painter.clearAll());
+    ASSERT_TRUE(painter.undo());
+    EXPECT_EQ(painter.picture().at(100, 60), 0xFFFF0000u) << "Alice's arrow stays on top of Bob's";
 }

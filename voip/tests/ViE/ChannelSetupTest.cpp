@@ -119,6 +119,61 @@ TEST_F(ViEChannelSetup, SetupAppliesBeforeItReturnsAndMakesTheTransportOnceWithT
     EXPECT_EQ(log.countContaining("got new destination"), 1u);
 }
 
+TEST_F(ViEChannelSetup, TheMediaBasesEncryptionReachesTheTransportAndItsRemovalChangesNothing)
+{
+    ChannelSettings settings;
+    settings.destination = endpoint(4002);
+    loop.run([&] { channel->setup(settings); });
+    ASSERT_NE(channel->transport(), nullptr);
+    EXPECT_FALSE(loop.run([&] { return channel->transport()->bridge().hasEncryption(); }));
+    loop.run([&] {
+        channel->qv::MediaEngine::setMediaEncryption(std::make_shared<qv::MediaEncryption>(
+            qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, std::string(30, 'a')}},
+            qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, std::string(30, 'b')}}));
+    });
+    EXPECT_TRUE(loop.run([&] { return channel->transport()->bridge().hasEncryption(); }));
+    // setMediaEncryption(false): the transport keeps its object.
+    loop.run([&] { channel->qv::MediaEngine::setMediaEncryption(nullptr); });
+    EXPECT_TRUE(loop.run([&] { return channel->transport()->bridge().hasEncryption(); }));
+}
+
+TEST_F(ViEChannelSetup, OveruseSwitchesApplyTheForcedStatesBeforeTheHandling)
+{
+    ChannelSettings settings;
+    settings.forceCaptureOveruse = true;
+    settings.captureOveruseHandling = false;
+    settings.forceRenderOveruse = true;
+    settings.renderOveruseHandling = false;
+    loop.run([&] { channel->setup(settings); });
+    std::vector<std::string> order;
+    for (const auto& text : log.texts())
+        for (const char* line : {"Force capture overuse is enabled", "Force render overuse is enabled",
+                                 "Capturing overuse handling is disabled", "Rendering overuse handling is disabled"})
+            if (text == line) order.push_back(text);
+    EXPECT_EQ(order, (std::vector<std::string>{"Force capture overuse is enabled", "Force render overuse is enabled",
+                                               "Capturing overuse handling is disabled",
+                                               "Rendering overuse handling is disabled"}));
+}
+
+TEST_F(ViEChannelSetup, TheClientConfigAsksTheQualitiesOfTheChainsLayoutNotOfTheSettings)
+{
+    // Outside a conference no chain comes: slot 0 is the Sidebar's main tile, asked at the largest
+    // tile's quality though the settings name the Gallery.
+    ChannelSettings settings;
+    settings.destination = endpoint(4004);
+    settings.viewLayout = qv::VideoEngine::Gallery;
+    settings.receiveStreams = 1;
+    settings.minTileSize = {320, 180};
+    settings.maxTileSize = {1280, 720};
+    loop.run([&] { channel->setup(settings); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return log.countContaining("Client config is updated") > 0; }));
+    const auto lines = log.texts();
+    std::string last;
+    for (const auto& text : lines)
+        if (text.find("Client config is updated") != std::string::npos) last = text;
+    EXPECT_NE(last.find("slots=[0:" + std::to_string(qv::ViE::QT_720P) + "] "), std::string::npos) << last;
+}
+
 TEST_F(ViEChannelSetup, SetupOnTheEnginesOwnLoopAppliesInPlace)
 {
     // Waiting there for a step posted behind itself would stop the engine's loop for good.

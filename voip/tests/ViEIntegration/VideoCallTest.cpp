@@ -957,6 +957,31 @@ TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
     }
 }
 
+// A stopped channel reports its front chain zeroed: of the last reported length, or empty.
+class StopReport : public SlotStreams, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StopReport, StopReportsTheZeroedFrontChain)
+{
+    const bool reported = GetParam();
+    qv::VideoEngine facade(session);
+    ChainAgent agent;
+    ViETest::AgentLink link(facade, agent);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    size_t before = 0;
+    if (reported) {
+        onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kOther, kSid})); });
+        ASSERT_TRUE(waitFor([&] { return agent.count() == 1; }));
+        before = 1;
+    }
+    loop.run([&] { channel->stop(); });
+    ASSERT_TRUE(waitFor([&] { return agent.count() == before + 1; }));
+    std::lock_guard lock(agent.mutex);
+    EXPECT_EQ(agent.fronts.back(), std::vector<uint32_t>(reported ? 3 : 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportedOrNot, StopReport, ::testing::Bool());
+
 TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAreNotRendered)
 {
     auto far = farSide(kFar, 78);

@@ -163,6 +163,8 @@ private:
     void configure(); // the engine's loop
     void applySettings();
     bool makeCall(); // false without an engine or when the engine made no call (logged)
+    // The media base's encryption came or went: setMediaEncryption(on).
+    void onEncryptionChanged(bool on) override;
     void onPictureLossRequest(uint32_t mediaSsrc) override;
     void onFlowsRequested(uint32_t flows) override { onFlowsChanged(flows); }
     void onSlotMaskChanged(uint32_t mask) override { onSlotMask(mask); }

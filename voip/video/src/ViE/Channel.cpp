@@ -186,6 +186,15 @@ void Channel::setMediaEncryption(bool on)
     });
 }
 
+void Channel::onEncryptionChanged(bool on)
+{
+    try {
+        setMediaEncryption(on);
+    } catch (const std::bad_weak_ptr&) {
+        // Not yet shared: no transport either; the one made later takes the media base's object.
+    }
+}
+
 void Channel::runOnEngine(const char* what, std::function<void()> task)
 {
     Engine* engine = Engine::instance();
@@ -233,19 +242,19 @@ void Channel::stop()
         } catch (const std::exception& e) {
             LOG_FLT("Failed to stop channel: %s", e.what());
         }
-        // The presenters reported go away with the channel.
-        if (!self->m_frontChain.empty()) {
+        // The presenters reported go away with the channel: a channel of a session reports the
+        // zeroed front chain (empty when it never reported one).
+        if (auto s = self->owner().lock()) {
             std::vector<uint32_t> zeroed(self->m_frontChain.size(), 0);
             self->m_frontChain = zeroed;
             const uint32_t layout = self->viewLayout();
             const uint32_t size = uint32_t(self->stackSize());
-            if (auto s = self->owner().lock())
-                self->m_loop.post([session = std::weak_ptr<VoIPSession>(s), layout, zeroed, size] {
-                    if (auto v = session.lock())
-                        VideoEngine::withAgent(v.get(), [&](VideoEngine::Agent& agent) {
-                            agent.onPresentersChainChanged(int32_t(layout), zeroed, size);
-                        });
-                });
+            self->m_loop.post([session = std::weak_ptr<VoIPSession>(s), layout, zeroed, size] {
+                if (auto v = session.lock())
+                    VideoEngine::withAgent(v.get(), [&](VideoEngine::Agent& agent) {
+                        agent.onPresentersChainChanged(int32_t(layout), zeroed, size);
+                    });
+            });
         }
         Utils::MutexLock lock(self->m_slotsLock);
         self->m_slotOwners.clear();
@@ -682,13 +691,15 @@ void Channel::announceClientConfig()
         if (!m_haveSettings) return;
         settings = m_videoSettings;
     }
-    uint32_t mask;
+    uint32_t mask, layout;
     std::map<uint32_t, uint32_t> owners;
     std::map<uint32_t, int32_t> requested;
     {
         Utils::MutexLock lock(m_slotsLock);
         mask = m_slotMaskSet ? m_slotMask & ((1u << kSourceTypeCount) - 1) : allowedSlotMask();
         owners = m_slotOwners;
+        // The layout the tiles are shown in: the current chain's (Sidebar until a layout made one).
+        layout = m_chain.viewLayout;
         // The settings ask per position of the routed chain; the first request for a slot wins.
         for (const auto& [key, quality] : settings.sourcesQuality) {
             int32_t slot = m_slotMaskSet ? m_router.slotAt(key) : (key < kSourceTypeCount ? int32_t(key) : -1);
@@ -700,7 +711,7 @@ void Channel::announceClientConfig()
     const int32_t allowed = renderStats().quality;
     const int32_t q = std::max(qualityTypeForSize(settings.minTileSize), allowed);
     const int32_t p = std::max(qualityTypeForSize(settings.maxTileSize), allowed);
-    m_sourcesQuality.update(int32_t(settings.viewLayout), q, p, mask, requested);
+    m_sourcesQuality.update(int32_t(layout), q, p, mask, requested);
     ClientConfig config;
     config.mask = mask;
     config.txQuality = m_sendQuality.load();
@@ -959,10 +970,11 @@ void Channel::applySettings()
         for (auto& stream : out) stream->stop();
     }
     announceClientConfig();
-    setCaptureOveruseHandling(settings.captureOveruseHandling);
-    setRenderOveruseHandling(settings.renderOveruseHandling);
+    // The forced states first, then the handling switches (each acts only on a change).
     setForceCaptureOveruse(settings.captureOveruse);
     setForceRenderOveruse(settings.renderOveruse);
+    setCaptureOveruseHandling(settings.captureOveruseHandling);
+    setRenderOveruseHandling(settings.renderOveruseHandling);
     m_forcedCaptureOveruse = settings.captureOveruse;
     m_forcedRenderOveruse = settings.renderOveruse;
     // A spectator's own picture is previewed but not sent.
@@ -1131,11 +1143,11 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
     if (!front.empty() && chain.primaryId != 0 && !chain.discardPrimary) front[0] = chain.primaryId;
     if (front != m_frontChain) {
         LOG_EVT("Channel(id=%u): presenters front chain is%s", m_id, chainText(front).c_str());
-        if (auto session = owner().lock()) {
+        if (auto d = dispatcherOf(owner())) {
             const uint64_t size = stackSize();
             m_frontChain = front;
             onStackSizeChanged(viewLayout, size);
-            if (auto d = dispatcherOf(session)) d->onPresentersChainChanged(int32_t(viewLayout), front, uint32_t(size));
+            d->onPresentersChainChanged(int32_t(viewLayout), front, uint32_t(size));
         }
     }
     // 6. Store, and close the slots the chain no longer names.
@@ -1194,10 +1206,11 @@ void Channel::onStackSizeChanged(uint32_t viewLayout, uint64_t size)
 {
     if (int64_t(size) == m_reportedStackSize) return;
     LOG_EVT("Presenters stack changed: size=%llu", static_cast<unsigned long long>(size));
-    auto session = owner().lock();
-    if (!session) return;
+    // Remembered only once reported: without a dispatcher the next call reports again.
+    auto d = dispatcherOf(owner());
+    if (!d) return;
     m_reportedStackSize = int64_t(size);
-    if (auto d = dispatcherOf(session)) d->onVideoPresentersStackUpdated(viewLayout, uint32_t(size));
+    d->onVideoPresentersStackUpdated(viewLayout, uint32_t(size));
 }
 
 void Channel::onRewindingEnded()
