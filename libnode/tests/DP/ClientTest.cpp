@@ -180,7 +180,8 @@ TEST_F(ClientTest, AListeningPortThatCannotOpenLeavesNeitherListenerNorPlugin)
 
 TEST_F(ClientTest, WithoutANetworkManagerTheServerIsDialledWithTheCallersTimeOut)
 {
-    TestSupport::LogCapture log;
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
     ASSERT_EQ(session->connectToServer("127.0.0.1", server->port(), "5:host", 15), DP::Net::Session::Done);
     ASSERT_TRUE(pumpUntil(loop, [&] { return server->accepted; }));
     bool timed = false;
