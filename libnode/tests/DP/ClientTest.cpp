@@ -11,6 +11,7 @@
 #include "DP/Packets/ControlPackets.h"
 #include "DP/Packets/StaticPacket.h"
 #include "DP/Packets/Types.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,19 @@ TEST_F(ClientTest, AListeningPortThatCannotOpenLeavesNeitherListenerNorPlugin)
     EXPECT_EQ(s->client().dbgPlugin(), nullptr);
     s->release(true);
     ASSERT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 1; }));
+}
+
+TEST_F(ClientTest, WithoutANetworkManagerTheServerIsDialledWithTheCallersTimeOut)
+{
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
+    ASSERT_EQ(session->connectToServer("127.0.0.1", server->port(), "5:host", 15), DP::Net::Session::Done);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return server->accepted; }));
+    bool timed = false;
+    for (const auto& r : log.records())
+        if (r.text.find("ClientConnection[") == 0 && r.text.find("setup connection timeout to 15") != std::string::npos)
+            timed = true;
+    EXPECT_TRUE(timed);
 }
 
 } // namespace

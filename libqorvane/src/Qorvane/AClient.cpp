@@ -27,8 +27,21 @@ AClient::~AClient()
     LOG_MA1("Qorvane::AClient[%p]::~AClient()", static_cast<void*>(this));
     m_timer->stop();
     m_activeStreams.clear();
-    m_streams.clear();
+    for (auto it = m_streams.begin(); it != m_streams.end();) it = unlist(it);
     releaseSession();
+}
+
+void AClient::list(RefObj::Ptr<ADPStream> stream)
+{
+    stream->m_listed = true;
+    m_streams.push_back(std::move(stream));
+}
+
+std::list<RefObj::Ptr<ADPStream>>::iterator AClient::unlist(std::list<RefObj::Ptr<ADPStream>>::iterator it)
+{
+    // Unmarked first: the list's own release must not report the stream unused.
+    (*it)->m_listed = false;
+    return m_streams.erase(it);
 }
 
 void AClient::releaseSession()
@@ -76,7 +89,7 @@ void AClient::disconnect()
 
 void AClient::addStream(RefObj::Ptr<ADPStream> stream)
 {
-    m_streams.push_back(std::move(stream));
+    list(std::move(stream));
     nextOperation(None);
 }
 
@@ -95,7 +108,7 @@ void AClient::removeStream(ADPStream* stream)
             }
             stream->attachQVStream(nullptr);
         }
-        m_streams.erase(it);
+        unlist(it);
         return;
     }
 }
@@ -170,6 +183,36 @@ void AClient::postNextOperation(uint32_t op)
         nextOperation(op);
         release();
     });
+}
+
+void AClient::postUnusedStream(ADPStream* stream)
+{
+    addRef();
+    m_loop.post([this, stream] {
+        onUnusedStream(stream);
+        release();
+    });
+}
+
+void AClient::onUnusedStream(ADPStream* stream)
+{
+    // The stream may have left the list meanwhile: only a listed one is looked at.
+    auto it = m_streams.begin();
+    while (it != m_streams.end() && it->get() != stream) ++it;
+    if (it == m_streams.end()) return;
+    if (stream->refCount() != 1) {
+        LOG_DBG("Qorvane::AClient[%p]::onUnusedStream(%p) is not zero stream", static_cast<void*>(this),
+                static_cast<void*>(stream));
+        return;
+    }
+    LOG_DBG("Qorvane::AClient[%p]::onUnusedStream(%p)", static_cast<void*>(this), static_cast<void*>(stream));
+    if (stream->isHost()) {
+        removeStream(stream);
+        return;
+    }
+    // Still attached: it goes when the server stops it.
+    if (stream->dpStreamId()) return;
+    unlist(it);
 }
 
 void AClient::detachAll()
@@ -313,7 +356,7 @@ void AClient::onStrmStarted(uint32_t cnfId, uint32_t strmId)
     RefObj::Ptr<ADPStream> stream = createStream(handle, dp->type());
     if (!stream) return;
     m_activeStreams[strmId] = stream.get();
-    m_streams.push_back(std::move(stream));
+    list(std::move(stream));
 }
 
 void AClient::onStrmJoined(uint32_t cnfId, uint32_t strmId)
@@ -354,7 +397,7 @@ void AClient::onStrmStoped(uint32_t cnfId, uint32_t strmId)
     if (!s->isHost()) {
         for (auto i = m_streams.begin(); i != m_streams.end(); ++i) {
             if (i->get() == s && s->refCount() == 1) {
-                m_streams.erase(i);
+                unlist(i);
                 break;
             }
         }

@@ -37,11 +37,15 @@ public:
 
     void connect(const std::string& host, uint32_t port, const std::string& conference);
     void disconnect();
-    // The client keeps a reference while the stream is in its list.
+    // The client keeps a reference while the stream is in its list; once that is the only one, a
+    // remote stream without a DP stream leaves the list (onUnusedStream).
     void addStream(RefObj::Ptr<ADPStream> stream);
     // Takes the stream out of the list; a local stream's DP stream is stopped on the server.
     void removeStream(ADPStream* stream);
     ADPStream* findStream(const std::string& name) const;
+    // Any thread: the stream's holders other than the list let it go; onUnusedStream runs on the
+    // loop, holding the client.
+    void postUnusedStream(ADPStream* stream);
 
     uint32_t nodeId() const noexcept { return m_nodeId; }
     // Between connect and disconnect.
@@ -90,12 +94,19 @@ protected:
     void completeOperation(uint32_t op);
     void postNextOperation(uint32_t op);
 
+    // Loop: a listed stream nobody else holds: a remote one without a DP stream leaves the list and
+    // goes, one still attached stays until the server stops it; a local one is removed as by
+    // removeStream.
+    void onUnusedStream(ADPStream* stream);
+
     std::string m_nodeName;
     uint32_t m_nodeId = 0;
 
 private:
     void releaseSession();
     void detachAll();
+    void list(RefObj::Ptr<ADPStream> stream);
+    std::list<RefObj::Ptr<ADPStream>>::iterator unlist(std::list<RefObj::Ptr<ADPStream>>::iterator it);
     ADPStream* activeStream(uint32_t strmId) const;
 
     ASIO::EventLoop& m_loop;

@@ -22,6 +22,15 @@ ADPStream::~ADPStream()
     m_flushTimer->stop();
 }
 
+uint32_t ADPStream::release() noexcept
+{
+    AClient& client = m_client;
+    const bool listed = m_listed.load();
+    const uint32_t left = RefObj::release();
+    if (left == 1 && listed) client.postUnusedStream(this);
+    return left;
+}
+
 void ADPStream::setHasPainter(bool has)
 {
     if (m_hasPainter.exchange(has) != has) syncFlushTimer();

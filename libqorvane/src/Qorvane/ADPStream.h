@@ -26,6 +26,10 @@ public:
     explicit ADPStream(AClient& client);
     ~ADPStream() override;
 
+    // A holder's release (in place of RefObj's): when the client's list is left as the only
+    // holder, the client hears of it on its loop (AClient::onUnusedStream).
+    uint32_t release() noexcept;
+
     void setTaskThread(RefObj::Ptr<ATaskThread> thread);
     // The DP layer attached (stream) or detached (null) a DP screen stream; ownership passes.
     void attachQVStream(DP::Net::QVStream* stream);
@@ -76,12 +80,16 @@ protected:
     bool m_flushOnTimer = true;
 
 private:
+    friend class AClient;
+
     // Starts or stops the flush timer on the client's loop, as attachment and painter say.
     void syncFlushTimer();
 
     RefObj::Ptr<ASIO::Timer> m_flushTimer;
     std::atomic<bool> m_flushPending{false};
     std::atomic<bool> m_hasPainter{false};
+    // In the client's stream list (written on the client's loop).
+    std::atomic<bool> m_listed{false};
 };
 
 } // namespace Qorvane

@@ -186,3 +186,20 @@ TEST_F(EngineTest, DestroyingTheFacadeDetachesTheAgentAndStopsTheEngineWithoutTh
                                                "SSE: ScreenSharingEngine::~ScreenSharingEngine()",
                                                "SSE: setAgent((nil), 0)"}));
 }
+
+TEST_F(EngineTest, AParticipantStreamNobodyHoldsAnyMoreLeavesTheClientWhenNoDPStreamIsAttached)
+{
+    serve(5);
+    engine->setAgent(&agent, 42);
+    engine->setBroadcaster(7, 0);
+    ASSERT_EQ(engine->currentType(), Engine::Participant);
+    ASSERT_EQ(engine->streamCount(), 1u);
+    engine->setBroadcaster(0, 0);
+    EXPECT_EQ(engine->currentType(), Engine::NoStream);
+    engine->syncThreads();
+    ASSERT_TRUE(pumpUntil(loop, [&] { return engine->streamCount() == 0; }));
+    EXPECT_TRUE(logged("::onUnusedStream("));
+    // The broadcaster's next share gets a stream of its own.
+    engine->setBroadcaster(7, 0);
+    EXPECT_EQ(engine->streamCount(), 1u);
+}

@@ -87,7 +87,7 @@ void Client::doConnectToServer(const std::string& host, uint32_t port, uint32_t 
     if (!m_session.isStarted()) return;
     std::shared_ptr<ASIO::IOStream> c =
         m_session.openConnection(host, port, std::string(), std::string(), options, NetworkManager::Server,
-                                 new CSSessionProtocol(m_session), 0);
+                                 new CSSessionProtocol(m_session));
     setSrvConnection(std::move(c));
 }
 

@@ -61,7 +61,7 @@ bool P2PConManager::dial(const CR& r)
     const std::string host = Utils::format("%u.%u.%u.%u", r.address >> 24, (r.address >> 16) & 0xFF,
                                            (r.address >> 8) & 0xFF, r.address & 0xFF);
     m_session.openConnection(host, r.port, node->certFingerprint(), node->secondText(), 10,
-                             r.sysProxy ? NetworkManager::SystemProxy : NetworkManager::Peer, link, 10);
+                             r.sysProxy ? NetworkManager::SystemProxy : NetworkManager::Peer, link);
     return true;
 }
 

@@ -233,14 +233,13 @@ void SessionImpl::onDCNodeData(const char* senderName, uint32_t size, const uint
 std::shared_ptr<ASIO::IOStream> SessionImpl::openConnection(const std::string& host, uint32_t port,
                                                             const std::string& fingerprint,
                                                             const std::string& secondText, uint32_t connOptions,
-                                                            NetworkManager::Kind kind, Protocols::IProtocol* protocol,
-                                                            uint32_t connectTimeoutSec)
+                                                            NetworkManager::Kind kind, Protocols::IProtocol* protocol)
 {
     if (NetworkManager* nm = networkManager())
         return nm->createConnection(host, port, fingerprint, secondText, connOptions, kind, m_loop, protocol);
     LOG_DBG("Open ClientConnection to %s:%u", host.c_str(), port);
     auto c = std::make_shared<ASIO::ClientConnection>(m_loop, protocol, "ClientConnection");
-    c->connect(host, static_cast<uint16_t>(port), connectTimeoutSec);
+    c->connect(host, static_cast<uint16_t>(port), connOptions);
     return c;
 }
 

@@ -96,11 +96,12 @@ public:
     void onDCNodeData(const char* senderName, uint32_t size, const uint8_t* bytes) override;
 
     // A new connection carrying protocol: through the network manager when one is set, else a
-    // plain client connection. connectTimeoutSec 0: the I/O time-out.
+    // plain client connection; connOptions is the connect time-out in seconds (15 for the server,
+    // 10 for peers).
     std::shared_ptr<ASIO::IOStream> openConnection(const std::string& host, uint32_t port,
                                                    const std::string& fingerprint, const std::string& secondText,
                                                    uint32_t connOptions, NetworkManager::Kind kind,
-                                                   Protocols::IProtocol* protocol, uint32_t connectTimeoutSec);
+                                                   Protocols::IProtocol* protocol);
 
     // Instead of deleting: posts stop, then hands the session to its manager (parked, or
     // dropped when destroy is set).

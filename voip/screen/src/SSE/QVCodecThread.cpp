@@ -9,12 +9,12 @@ QVCodecThread* QVCodecThread::instance = nullptr;
 
 namespace {
 
-// Made on first use (the first screen stream) and stopped at the program's end; the thread holds
-// its own reference meanwhile.
+// Made and started at the program's start, stopped at its end; the instance holds its own
+// reference meanwhile.
 class Handler : public Utils::SOM::Handler {
 public:
     Handler() noexcept : Utils::SOM::Handler(75, 75) {}
-    void create() override {}
+    void create() override { QVCodecThread::get(); }
     void destroy() override { QVCodecThread::stopInstance(); }
 };
 
@@ -39,6 +39,12 @@ RefObj::Ptr<Qorvane::ATaskThread> QVCodecThread::get()
         instance = new QVCodecThread(); // the process-wide reference
         instance->start();
     }
+    return RefObj::Ptr<Qorvane::ATaskThread>(instance);
+}
+
+RefObj::Ptr<Qorvane::ATaskThread> QVCodecThread::current()
+{
+    Utils::MutexLock guard(s_lock);
     return RefObj::Ptr<Qorvane::ATaskThread>(instance);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // qv::SSE::QVCodecThread: the process-wide task thread "QVC" on which participant and
-// whiteboard-host streams decode, draw and call their agents. Made on first use; the static-object
-// manager stops it at the program's end.
+// whiteboard-host streams decode, draw and call their agents. The static-object manager makes and
+// starts it at the program's start (priority 75) and stops it at the end; a process without that
+// start makes it on first use.
 #include "Qorvane/StdTaskThread.h"
 #include "Utils/Mutex.h"
 
@@ -12,8 +13,10 @@ public:
     QVCodecThread();
     ~QVCodecThread() override;
 
-    // The started instance.
+    // The started instance (made now when there is none).
     static RefObj::Ptr<Qorvane::ATaskThread> get() TK_EXCLUDES(s_lock);
+    // The instance, or null; makes nothing.
+    static RefObj::Ptr<Qorvane::ATaskThread> current() TK_EXCLUDES(s_lock);
     // Stops the instance and lets it go (the program's end); the next get() makes another.
     static void stopInstance() TK_EXCLUDES(s_lock);
 
