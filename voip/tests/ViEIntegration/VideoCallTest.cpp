@@ -265,6 +265,9 @@ protected:
                                 {1280, 720, 30, qv::ViE::PF_I420, 0});
         facade.applySettings();
         dispatcher()->setupVideo({"127.0.0.1", bridgePort});
+        // The dispatcher's setup ran to its end on its loop: it sets the destination first and then
+        // configures the channel with the call's settings, which would undo what a test set between.
+        loop.run([] {});
         // The camera runs before any flow is asked for.
         if (!waitFor([&] {
                 return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (2,I420)") &&
