@@ -844,6 +844,9 @@ TEST_F(SlotStreams, FlowsFromTheBridgeAreLoggedPerQualityAndStreamingFollowsThem
     for (const char* q : {"720p", "360p", "180p"})
         EXPECT_EQ(log.countContaining(std::string("Channel(id=1): ") + q + " flow is enabled"), 1u) << q;
     EXPECT_EQ(log.countContaining("Channel(id=1): flow is enabled"), 1u);
+    // The bridge asks for the same three flows itself once the channel's configuration reached it,
+    // which may be after the request above: both leave the port the next one leaves, before it.
+    ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).videoRtcpSent >= 2; }));
     // None wanted: streaming stops, and the send stream sends nothing.
     const std::string none = {'\x82', '\xcc', 0, 2, 0, 0, 0, 1, 'V', 'E', 'X', 'A'};
     bridge.sendRawVideo(kSid, none, true);
