@@ -753,10 +753,12 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
     EXPECT_EQ(channel->lockRenderFrame(6), nullptr);
     EXPECT_EQ(channel->receiveStream(6), nullptr);
     EXPECT_EQ(log.countContaining("(no slot of ours)"), 1u);
-    // The agent heard of both slots with their senders.
+    // The agent heard of both slots with their senders. Slot 3 may first be told as its sender's
+    // black placeholder (before its key frame) and its picture's report reach the agent after the
+    // picture reached the render frame: the last report counts.
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard lock(agent.mutex);
-        return agent.streams.count(3) && agent.streams.count(5);
+        return agent.streams.count(3) && agent.streams[3] == kFar && agent.streams.count(5);
     }));
     {
         std::lock_guard lock(agent.mutex);
