@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -112,9 +113,16 @@ TEST(DCTaskThread, RunsOnTheCaptureThreadOrOnTheFallbackWhenHeadless)
     EXPECT_TRUE(dc->sync());
     EXPECT_TRUE(ran.load());
 
+    // Once there is a capture thread the queue's tasks run there. sync returns once its task ran,
+    // and the fallback that ran it may still hold the queue for a moment (it drains on past that
+    // task): a task posted at once may still run on the fallback, in order, until the queue rests.
     FakeCapture capture;
     Qorvane::CaptureThread::setInstance(&capture);
     std::thread::id where;
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        dc->post([&] { where = std::this_thread::get_id(); });
+        return dc->sync() && where == capture.id;
+    }));
     dc->post([&] { where = std::this_thread::get_id(); });
     EXPECT_TRUE(dc->sync());
     Qorvane::CaptureThread::setInstance(nullptr);

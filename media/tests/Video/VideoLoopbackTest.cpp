@@ -134,11 +134,9 @@ protected:
         receiver = Call::Create(config);
         rtp.connect(receiver.get());
         back.connect(sender.get());
-        VideoSendStream::Config send;
         send.rtp.ssrcs.assign(std::begin(kSsrcs), std::end(kSsrcs));
         send.send_transport = &rtp;
         send.codec = m_codec;
-        VideoSendStream::EncoderConfig encoder;
         for (int i = 0; i < 3; ++i) encoder.streams.push_back({kSizes[i][0], kSizes[i][1], 30, kRates[i], true});
         stream = sender->CreateVideoSendStream(send, encoder);
         for (int i = 0; i < 3; ++i) {
@@ -257,6 +255,8 @@ protected:
 
     SimClock clock;
     Pipe rtp, back;
+    VideoSendStream::Config send;
+    VideoSendStream::EncoderConfig encoder;
     std::unique_ptr<Call> sender, receiver;
     VideoSendStream* stream = nullptr;
     std::vector<VideoReceiveStream*> receives;
@@ -355,6 +355,42 @@ TEST_F(CleanLoopback, InactiveLayerSendsNothingAndRestartsWithAKeyFrame)
     EXPECT_EQ(keyFramesOfNextFrame(1), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}}));
     stream->UpdateActiveSimulcastLayers({true, true, true});
     EXPECT_EQ(keyFramesOfNextFrame(2), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}, {0x3000, true}}));
+}
+
+// A send stream made again under its SSRCs (the channel does so when the flows asked of it change)
+// goes on with each layer's numbering: a receiver that heard the one before would otherwise drop
+// every packet numbered behind the last it saw as too late, and show nothing of the new stream.
+TEST_F(CleanLoopback, AStreamMadeAgainUnderItsSsrcsGoesOnWithItsNumberingAndItsPicturesShow)
+{
+    stream->Start();
+    for (auto* r : receives) r->Start();
+    for (uint32_t n = 0; n < 5; ++n) sendFrame(n);
+    // Each layer's last sequence number and picture id before the stream goes.
+    std::map<uint32_t, std::pair<uint16_t, uint16_t>> before;
+    for (const RtpPacket& p : rtp.sent) {
+        Vp8Payload v;
+        ASSERT_TRUE(parseVp8Payload(p.payload.data(), p.payload.size(), v));
+        before[p.ssrc] = {p.sequenceNumber, v.descriptor.pictureId.value_or(0)};
+    }
+    stream->Stop();
+    sender->DestroyVideoSendStream(stream);
+    stream = sender->CreateVideoSendStream(send, encoder);
+    stream->Start();
+    const size_t sent = rtp.sent.size();
+    for (uint32_t n = 5; n < 10; ++n) sendFrame(n);
+    ASSERT_EQ(before.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto first = std::find_if(rtp.sent.begin() + std::ptrdiff_t(sent), rtp.sent.end(),
+                                        [&](const RtpPacket& p) { return p.ssrc == kSsrcs[i]; });
+        ASSERT_NE(first, rtp.sent.end());
+        Vp8Payload v;
+        ASSERT_TRUE(parseVp8Payload(first->payload.data(), first->payload.size(), v));
+        EXPECT_EQ(first->sequenceNumber, uint16_t(before[kSsrcs[i]].first + 1));
+        EXPECT_EQ(v.descriptor.pictureId, uint16_t((before[kSsrcs[i]].second + 1) & 0x7fff));
+        EXPECT_TRUE(v.keyFrame);
+        EXPECT_EQ(renderers[size_t(i)]->counters, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
 }
 
 TEST_F(CleanLoopback, FirMakesAKeyFrameOncePerRequestNumber)

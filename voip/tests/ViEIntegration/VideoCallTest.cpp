@@ -265,6 +265,9 @@ protected:
                                 {1280, 720, 30, qv::ViE::PF_I420, 0});
         facade.applySettings();
         dispatcher()->setupVideo({"127.0.0.1", bridgePort});
+        // The dispatcher's setup ran to its end on its loop: it sets the destination first and then
+        // configures the channel with the call's settings, which would undo what a test set between.
+        loop.run([] {});
         // The camera runs before any flow is asked for.
         if (!waitFor([&] {
                 return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (2,I420)") &&
@@ -750,10 +753,12 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
     EXPECT_EQ(channel->lockRenderFrame(6), nullptr);
     EXPECT_EQ(channel->receiveStream(6), nullptr);
     EXPECT_EQ(log.countContaining("(no slot of ours)"), 1u);
-    // The agent heard of both slots with their senders.
+    // The agent heard of both slots with their senders. Slot 3 may first be told as its sender's
+    // black placeholder (before its key frame) and its picture's report reach the agent after the
+    // picture reached the render frame: the last report counts.
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard lock(agent.mutex);
-        return agent.streams.count(3) && agent.streams.count(5);
+        return agent.streams.count(3) && agent.streams[3] == kFar && agent.streams.count(5);
     }));
     {
         std::lock_guard lock(agent.mutex);
@@ -841,6 +846,9 @@ TEST_F(SlotStreams, FlowsFromTheBridgeAreLoggedPerQualityAndStreamingFollowsThem
     for (const char* q : {"720p", "360p", "180p"})
         EXPECT_EQ(log.countContaining(std::string("Channel(id=1): ") + q + " flow is enabled"), 1u) << q;
     EXPECT_EQ(log.countContaining("Channel(id=1): flow is enabled"), 1u);
+    // The bridge asks for the same three flows itself once the channel's configuration reached it,
+    // which may be after the request above: both leave the port the next one leaves, before it.
+    ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).videoRtcpSent >= 2; }));
     // None wanted: streaming stops, and the send stream sends nothing.
     const std::string none = {'\x82', '\xcc', 0, 2, 0, 0, 0, 1, 'V', 'E', 'X', 'A'};
     bridge.sendRawVideo(kSid, none, true);

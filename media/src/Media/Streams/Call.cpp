@@ -7,6 +7,7 @@
 #include <optional>
 #include <mutex>
 #include <random>
+#include <vector>
 
 namespace Media::Streams {
 
@@ -105,6 +106,13 @@ Video::VideoSendStream* Call::CreateVideoSendStream(const Video::VideoSendStream
                                                     const Video::VideoSendStream::EncoderConfig& encoder)
 {
     auto stream = std::make_unique<Video::VideoSendStream>(config, encoder, m_clock, m_cname);
+    std::vector<Video::VideoSendStream::Numbering> earlier;
+    {
+        Utils::ReaderLock lock(m_streamsMutex);
+        for (uint32_t ssrc : config.rtp.ssrcs)
+            if (auto it = m_sentVideoNumbering.find(ssrc); it != m_sentVideoNumbering.end()) earlier.push_back(it->second);
+    }
+    for (const auto& layer : earlier) stream->continueFrom(layer);
     Utils::WriterLock lock(m_streamsMutex);
     m_videoSendStreams.push_back(std::move(stream));
     return m_videoSendStreams.back().get();
@@ -117,6 +125,10 @@ void Call::DestroyVideoSendStream(Video::VideoSendStream* stream)
         Utils::WriterLock lock(m_streamsMutex);
         gone = takeOut(m_videoSendStreams, stream);
     }
+    if (!gone) return;
+    const std::vector<Video::VideoSendStream::Numbering> at = gone->numbering();
+    Utils::WriterLock lock(m_streamsMutex);
+    for (const auto& layer : at) m_sentVideoNumbering[layer.ssrc] = layer;
 }
 
 Video::VideoReceiveStream* Call::CreateVideoReceiveStream(const Video::VideoReceiveStream::Config& config)

@@ -84,6 +84,9 @@ private:
     std::unordered_map<uint32_t, AudioSendStream::Numbering> m_sentNumbering TK_GUARDED_BY(m_streamsMutex);
     std::vector<std::unique_ptr<AudioReceiveStream>> m_receiveStreams TK_GUARDED_BY(m_streamsMutex);
     std::vector<std::unique_ptr<Video::VideoSendStream>> m_videoSendStreams TK_GUARDED_BY(m_streamsMutex);
+    // The same for each video layer's SSRC: a receiver that heard the earlier stream would take a
+    // new stream's packets, numbered from anywhere, as too late and drop them.
+    std::unordered_map<uint32_t, Video::VideoSendStream::Numbering> m_sentVideoNumbering TK_GUARDED_BY(m_streamsMutex);
     std::vector<std::unique_ptr<Video::VideoReceiveStream>> m_videoReceiveStreams TK_GUARDED_BY(m_streamsMutex);
     std::atomic<uint64_t> m_rtp{0}, m_rtcp{0}, m_malformed{0}, m_unknownSsrc{0};
     Utils::Mutex m_probeMutex TK_ACQUIRED_AFTER(m_streamsMutex); // an unknown SSRC's packet, waiting for the next

@@ -229,6 +229,23 @@ int VideoSendStream::layerOf(uint32_t ssrc) const
     return -1;
 }
 
+std::vector<VideoSendStream::Numbering> VideoSendStream::numbering() const
+{
+    Utils::MutexLock lock(m_sendMutex);
+    std::vector<Numbering> out;
+    for (const auto& layer : m_layers) out.push_back({layer->ssrc, layer->sequence, layer->pictureId});
+    return out;
+}
+
+void VideoSendStream::continueFrom(const Numbering& earlier)
+{
+    const int i = layerOf(earlier.ssrc);
+    if (i < 0) return;
+    Utils::MutexLock lock(m_sendMutex);
+    m_layers[size_t(i)]->sequence = earlier.sequence;
+    m_layers[size_t(i)]->pictureId = earlier.pictureId;
+}
+
 bool VideoSendStream::HasSsrc(uint32_t ssrc) const
 {
     return layerOf(ssrc) >= 0;

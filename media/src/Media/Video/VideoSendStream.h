@@ -90,7 +90,19 @@ public:
     VideoSendStream(const VideoSendStream&) = delete;
     VideoSendStream& operator=(const VideoSendStream&) = delete;
 
+    // Where a layer's RTP numbering stands: its next sequence number and picture id.
+    struct Numbering {
+        uint32_t ssrc = 0;
+        uint16_t sequence = 0;
+        uint16_t pictureId = 0;
+    };
+
     const Config& GetConfig() const { return m_config; }
+    // Each layer's numbering, lowest layer first.
+    std::vector<Numbering> numbering() const;
+    // Before Start: the layer of the earlier stream's SSRC goes on from its numbering, as one source
+    // whose packets were only paused (nothing when no layer has that SSRC).
+    void continueFrom(const Numbering& earlier);
     void Start();
     void Stop(); // sends BYE for the layers that sent anything
     // New layer sizes, rates or activity; a layer whose size changes restarts with a key frame.
