@@ -86,7 +86,8 @@ TEST_F(EditorTests, AddGoToOptionThroughTheChoosersAndSave)
     shot("panel-after-save");
 }
 
-TEST_F(EditorTests, BackFromAnEditedOptionAsksAndKeepsTheStoreAsItWas)
+// Edits act on the in-memory flow at once: Back asks nothing, undoes nothing and sends nothing.
+TEST_F(EditorTests, BackFromAnEditedOptionLeavesTheEditInMemoryAndSendsNothing)
 {
     addFlow(7, {{"u-1", "Sales"}});
     auto flow = *store().flowForId(7);
@@ -100,6 +101,9 @@ TEST_F(EditorTests, BackFromAnEditedOptionAsksAndKeepsTheStoreAsItWas)
     auto* editor = top<FlowMenuOption>();
     ASSERT_TRUE(editor);
     EXPECT_FALSE(applyActive()); // nothing changed yet
+    editor->setLabel("Front desk");
+    settle();
+    EXPECT_EQ(store().flowForId(7)->config.mainIvrConfig()->extensions.find(0)->name, "Front desk");
     editor->chooseType(FlowMenuOptionType::PlayMessageType);
     settle();
     editor->chooseKey(4, std::nullopt);
@@ -107,19 +111,41 @@ TEST_F(EditorTests, BackFromAnEditedOptionAsksAndKeepsTheStoreAsItWas)
     EXPECT_FALSE(applyActive()); // a message without text is incomplete
     area->currentPage()->onBack();
     settle();
-    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
-    TallikConfirmDialog::answer(ctx(), false);
-    settle();
-    ASSERT_TRUE(top<FlowMenuOption>());
-    area->currentPage()->onBack();
-    TallikConfirmDialog::answer(ctx(), true);
-    settle();
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
     ASSERT_TRUE(top<HostPage>());
     EXPECT_TRUE(sent.empty());
     const auto after = *store().flowForId(7);
-    ASSERT_TRUE(after.config.mainIvrConfig()->extensions.find(0));
-    EXPECT_EQ(after.config.mainIvrConfig()->extensions.find(0)->type, "redirect");
-    EXPECT_FALSE(after.config.mainIvrConfig()->extensions.find(4));
+    EXPECT_FALSE(after.config.mainIvrConfig()->extensions.find(0));
+    ASSERT_TRUE(after.config.mainIvrConfig()->extensions.find(4));
+    EXPECT_EQ(after.config.mainIvrConfig()->extensions.find(4)->type, "say");
+    // The panel shows the moved option.
+    EXPECT_TRUE(menuPanel("main")->findChild<QWidget*>("flow.menu.option.5"));
+    EXPECT_FALSE(menuPanel("main")->findChild<QWidget*>("flow.menu.option.1"));
+}
+
+// In add mode the option enters the in-memory menu only at its first key change.
+TEST_F(EditorTests, ANewOptionEntersTheMenuAtItsFirstKeyChange)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    open();
+    click("flow.menu.add", menuPanel("main"));
+    click("flow.key.3");
+    click("flow.type.RecordVoiceType");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->mode(), FlowMenuOptionMode::add);
+    ASSERT_EQ(editor->key(), 2);
+    editor->setLabel("Desk");
+    settle();
+    EXPECT_FALSE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(2));
+    editor->chooseKey(6, std::nullopt);
+    settle();
+    EXPECT_FALSE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(2));
+    ASSERT_TRUE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(6));
+    editor->setLabel("Front");
+    settle();
+    EXPECT_EQ(store().flowForId(7)->config.mainIvrConfig()->extensions.find(6)->name, "Front");
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(EditorTests, RecordVoicemailOpensTheEditorAtOnceAndSwapSavesBothKeys)
