@@ -360,3 +360,31 @@ TEST_F(EditorTests, AMenuPanelFoldsAndUnfoldsItsPromptsAndOptionsOverThreeTenths
     EXPECT_EQ(body->targetHeight(), open);
     EXPECT_EQ(FlowMenuPanel::kResizeMs, 300);
 }
+
+// The key chooser's box is at most 400 wide and 600 high; in a short window the keypad shrinks
+// as a whole so that the S and T rows stay in view.
+TEST_F(EditorTests, TheKeypadShrinksToFitAShortWindow)
+{
+    addFlow(7);
+    open();
+    click("flow.menu.add", menuPanel("main"));
+    ASSERT_TRUE(top<FlowMenuChooseDtmf>());
+    QWidget* box = find("flow.keys");
+    ASSERT_TRUE(box);
+    EXPECT_LE(box->width(), FlowMenuChooseDtmf::kBoxWidth);
+    EXPECT_LE(box->height(), FlowMenuChooseDtmf::kBoxHeight);
+    ASSERT_TRUE(find("flow.key.1"));
+    EXPECT_EQ(find("flow.key.1")->height(), 60);
+    window->resize(760, 420);
+    settle();
+    QCoreApplication::processEvents();
+    QWidget* one = find("flow.key.1");
+    QWidget* hash = find("flow.key.#");
+    QWidget* timeout = find("flow.key.row.T");
+    ASSERT_TRUE(one && hash && timeout);
+    EXPECT_LT(one->height(), 60);
+    EXPECT_LE(timeout->mapTo(window.get(), QPoint(0, timeout->height())).y(), window->height());
+    EXPECT_LT(hash->mapTo(window.get(), QPoint(0, hash->height())).y(),
+              timeout->mapTo(window.get(), QPoint(0, 0)).y());
+    shot("key-chooser-short");
+}
