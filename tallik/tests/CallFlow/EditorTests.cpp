@@ -6,6 +6,7 @@
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/CallFlow/FlowMenuMessageElement.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
@@ -387,4 +388,16 @@ TEST_F(EditorTests, TheKeypadShrinksToFitAShortWindow)
     EXPECT_LT(hash->mapTo(window.get(), QPoint(0, hash->height())).y(),
               timeout->mapTo(window.get(), QPoint(0, 0)).y());
     shot("key-chooser-short");
+}
+
+// A menu's name in its panel's header takes one line and ends with an ellipsis when too long.
+TEST_F(EditorTests, ALongMenuNameEndsInAnEllipsis)
+{
+    addFlow(7, {{"u-1", "After-hours support line for every customer of the whole company and its partners"}});
+    open();
+    auto* name = dynamic_cast<Tallik::Widgets::LinesLabel*>(menuPanel("u-1")->findChild<QWidget*>("flow.menu.name"));
+    ASSERT_TRUE(name);
+    ASSERT_EQ(name->shownLines().size(), 1);
+    EXPECT_TRUE(name->shownLines()[0].endsWith(QChar(0x2026))) << name->shownLines()[0].toStdString();
+    EXPECT_LE(name->mapTo(menuPanel("u-1"), QPoint(name->width(), 0)).x(), menuPanel("u-1")->width());
 }
