@@ -37,6 +37,8 @@ struct CaptureFrame {
 
     // No pixel has blue, green or red of 16 or more.
     bool isBlack() const noexcept;
+    // The same test on any 32-bit image.
+    static bool isBlack(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t stride) noexcept;
     // The pixels can be read as width x height with this stride (stride at least width x 4).
     bool isSound() const noexcept { return pixels && width && height && stride / 4 >= width; }
 };

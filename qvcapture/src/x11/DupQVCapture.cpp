@@ -40,6 +40,8 @@ bool DupQVCapture::init(const MonitorsList::Monitor& m)
     }
     m_displayName = m.device;
     m_geometry = outputGeometry(m);
+    m_firstFrame = true;
+    m_blackSkips = 5;
     ready = true;
     return true;
 }
@@ -64,6 +66,11 @@ CaptureFrame* DupQVCapture::grab(SharedItemsList* list, SILConfig* config)
     }
     m_failureBudget = 10;
     if (m_mirror.copied()) ++m_copies;
+    if (m_firstFrame && m_blackSkips > 0 && m_mirror.isBlack()) {
+        --m_blackSkips;
+        return nullptr;
+    }
+    m_firstFrame = false;
     const uint64_t t2 = Utils::monotonicNs();
     clipTool.setArea(m.left, m.top, m.right, m.bottom, g.dpi);
     m_mirror.render(clipTool, clipTool.buildRegions(*items, {}), m_frame);

@@ -128,6 +128,16 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
         m_pixels.swap(m_screen);
     }
     m_frame.setImage(m_pixels.data(), g.width, g.height);
+    if (m_frame.isBlack()) {
+        if (m_blackSkips > 0) {
+            LOG_EVT("Receive zero display buffer, skip it (%u remain)", unsigned(m_blackSkips));
+            --m_blackSkips;
+            spendFailure(m_failureBudget);
+            return nullptr;
+        }
+        LOG_EVT("Receive zero display buffer, but process it");
+    }
+    m_blackSkips = 2;
     const uint64_t t2 = Utils::monotonicNs();
     clipTool.setArea(m.left, m.top, m.right, m.bottom, g.dpi);
     clipTool.build(*items, m_excluded, m_frame);

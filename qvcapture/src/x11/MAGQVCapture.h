@@ -4,7 +4,8 @@
 // shared lie, repaints the windows beneath them from their own pixmaps: an unshared window is
 // left out of the image instead of pixelated (its handle goes into excludedWindows, which the
 // clip tool then skips). Not ready without the Composite extension (0.2 or later); failed grabs
-// are tolerated five times in a row, the sixth clears ready.
+// are tolerated five times in a row, the sixth clears ready. An all-black frame is dropped (as a
+// failure) twice before one is delivered.
 #include "IQVCaptureWin.h"
 #include "ImageGrabber.h"
 
@@ -31,6 +32,8 @@ private:
     ImageGrabber m_grabber;
     bool m_redirected = false;
     int32_t m_failureBudget = 5;
+    // All-black frames still dropped (each a failure): 2 at construction and after a delivered frame.
+    int32_t m_blackSkips = 2;
     std::set<unsigned long> m_excluded;
     std::vector<uint8_t> m_screen, m_pixels, m_window;
     CaptureFrame m_frame;

@@ -173,4 +173,9 @@ void ScreenMirror::render(const QVClipTool& clip, bool regionsChanged, CaptureFr
     m_renderWhole = false;
 }
 
+bool ScreenMirror::isBlack() const noexcept
+{
+    return CaptureFrame::isBlack(m_src, m_width, m_height, m_srcStride);
+}
+
 } // namespace QVCapture

@@ -41,6 +41,8 @@ public:
     bool refresh(::Drawable root, int32_t x, int32_t y, const OutputGeometry& g);
     // The last refresh copied something.
     bool copied() const noexcept { return m_copied; }
+    // The copy is all black (CaptureFrame::isBlack); true without a copy.
+    bool isBlack() const noexcept;
     // Clips the copy into frame (its own buffer of g's size): all of it when regionsChanged or when
     // it is the first render after a whole copy, else only the rectangles copied since the last render.
     // With the whole area shared and nothing hidden, the frame is the copy itself, marked opaque (its

@@ -167,10 +167,41 @@ TEST(CaptureWithoutComposite, TheCompositeBackEndIsNotReady)
     TestSupport::LogCapture log;
     XvfbDisplay x("1920x1080x24", {"-extension", "Composite"});
     ASSERT_TRUE(x.ok());
+    // Not a black desktop, whose first frames the damage back end drops.
+    x.window("Paint", 100, 100, 200, 200, 0xFF0000);
     auto c = newCapture();
     ASSERT_NE(c->grab(nullptr), nullptr);
     EXPECT_EQ(c->currentEngineId(), 3u);
     EXPECT_TRUE(log.has("Mark capture engine 2 as bad (-1)"));
+}
+
+// On a black desktop the composite back end drops two black frames (as failures) before it delivers
+// one, after every delivered frame; the damage back end drops five after its set-up only.
+TEST(CaptureOnABlackDesktop, BlackFramesAreDroppedBeforeOneIsDelivered)
+{
+    TestSupport::LogCapture log;
+    XvfbDisplay x("1920x1080x24", {"-br"});
+    ASSERT_TRUE(x.ok());
+    {
+        TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "MAG");
+        auto c = newCapture();
+        EXPECT_EQ(c->grab(nullptr), nullptr);
+        EXPECT_EQ(c->grab(nullptr), nullptr);
+        ASSERT_NE(c->grab(nullptr), nullptr);
+        EXPECT_EQ(c->currentEngineId(), 2u);
+        EXPECT_TRUE(log.has("Receive zero display buffer, skip it (2 remain)"));
+        EXPECT_TRUE(log.has("Receive zero display buffer, skip it (1 remain)"));
+        EXPECT_TRUE(log.has("Receive zero display buffer, but process it"));
+        EXPECT_EQ(c->grab(nullptr), nullptr) << "a delivered frame gives two skips again";
+    }
+    {
+        TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "DUP");
+        auto c = newCapture();
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(c->grab(nullptr), nullptr) << i;
+        ASSERT_NE(c->grab(nullptr), nullptr);
+        EXPECT_EQ(c->currentEngineId(), 3u);
+        EXPECT_NE(c->grab(nullptr), nullptr) << "later black frames are delivered at once";
+    }
 }
 
 TEST_F(Capture, TheDamageBackEndRedeliversAndUpdates)

@@ -3,9 +3,11 @@
 // picture through a temporary file; a failed lookup empties the field.
 #include "CallFlow/UploadFixture.h"
 #include "Tallik/CallFlow/FlowMenuChooseAddress.h"
+#include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using Tallik::CallFlow::FlowMenuChooseAddress;
@@ -69,6 +71,13 @@ TEST_F(AddressTests, OnlyTheLastSearchListsAndAPickedSuggestionResolvesThenNextS
     EXPECT_TRUE(find("flow.address.suggestion.1"));
     EXPECT_FALSE(nextActive());
     shot("address-suggestions");
+    // A further keystroke's search holds no suggestions until it answers.
+    type("a");
+    EXPECT_TRUE(page->suggestions().empty());
+    EXPECT_FALSE(find("flow.address.suggestions"));
+    http().sent.back()->answer(200, kPlaces);
+    settle();
+    ASSERT_EQ(page->suggestions().size(), 2u);
 
     QTest::mouseClick(find("flow.address.suggestion.0"), Qt::LeftButton);
     settle();
@@ -150,4 +159,18 @@ TEST_F(AddressTests, RequestsInFlightWhenThePageGoesAreIgnored)
     http().sent[0]->answer(200, kPlaces);
     settle();
     EXPECT_TRUE(page->suggestions().empty());
+}
+
+// The option editor's address card: the street as it stands (empty too) and "View in Maps" always.
+TEST_F(AddressTests, TheAddressCardOfAnOptionWithoutStreetStillOffersTheMapsLink)
+{
+    auto* card = Tallik::CallFlow::FlowMenuDirectionsElement::build(ctx(), TKL::Ivr::IvrExtension("directions"),
+                                                                    Tallik::CallFlow::FlowPanelNavigator{}, {});
+    window->layout()->addWidget(card);
+    window->show();
+    settle();
+    auto* street = card->findChild<QLabel*>("flow.directions.street");
+    ASSERT_TRUE(street);
+    EXPECT_TRUE(street->text().isEmpty());
+    EXPECT_TRUE(card->findChild<QWidget*>("flow.directions.maps"));
 }

@@ -6,6 +6,7 @@
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/CallFlow/FlowMenuMessageElement.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
@@ -86,7 +87,8 @@ TEST_F(EditorTests, AddGoToOptionThroughTheChoosersAndSave)
     shot("panel-after-save");
 }
 
-TEST_F(EditorTests, BackFromAnEditedOptionAsksAndKeepsTheStoreAsItWas)
+// Edits act on the in-memory flow at once: Back asks nothing, undoes nothing and sends nothing.
+TEST_F(EditorTests, BackFromAnEditedOptionLeavesTheEditInMemoryAndSendsNothing)
 {
     addFlow(7, {{"u-1", "Sales"}});
     auto flow = *store().flowForId(7);
@@ -100,6 +102,9 @@ TEST_F(EditorTests, BackFromAnEditedOptionAsksAndKeepsTheStoreAsItWas)
     auto* editor = top<FlowMenuOption>();
     ASSERT_TRUE(editor);
     EXPECT_FALSE(applyActive()); // nothing changed yet
+    editor->setLabel("Front desk");
+    settle();
+    EXPECT_EQ(store().flowForId(7)->config.mainIvrConfig()->extensions.find(0)->name, "Front desk");
     editor->chooseType(FlowMenuOptionType::PlayMessageType);
     settle();
     editor->chooseKey(4, std::nullopt);
@@ -107,19 +112,41 @@ TEST_F(EditorTests, BackFromAnEditedOptionAsksAndKeepsTheStoreAsItWas)
     EXPECT_FALSE(applyActive()); // a message without text is incomplete
     area->currentPage()->onBack();
     settle();
-    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
-    TallikConfirmDialog::answer(ctx(), false);
-    settle();
-    ASSERT_TRUE(top<FlowMenuOption>());
-    area->currentPage()->onBack();
-    TallikConfirmDialog::answer(ctx(), true);
-    settle();
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
     ASSERT_TRUE(top<HostPage>());
     EXPECT_TRUE(sent.empty());
     const auto after = *store().flowForId(7);
-    ASSERT_TRUE(after.config.mainIvrConfig()->extensions.find(0));
-    EXPECT_EQ(after.config.mainIvrConfig()->extensions.find(0)->type, "redirect");
-    EXPECT_FALSE(after.config.mainIvrConfig()->extensions.find(4));
+    EXPECT_FALSE(after.config.mainIvrConfig()->extensions.find(0));
+    ASSERT_TRUE(after.config.mainIvrConfig()->extensions.find(4));
+    EXPECT_EQ(after.config.mainIvrConfig()->extensions.find(4)->type, "say");
+    // The panel shows the moved option.
+    EXPECT_TRUE(menuPanel("main")->findChild<QWidget*>("flow.menu.option.5"));
+    EXPECT_FALSE(menuPanel("main")->findChild<QWidget*>("flow.menu.option.1"));
+}
+
+// In add mode the option enters the in-memory menu only at its first key change.
+TEST_F(EditorTests, ANewOptionEntersTheMenuAtItsFirstKeyChange)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    open();
+    click("flow.menu.add", menuPanel("main"));
+    click("flow.key.3");
+    click("flow.type.RecordVoiceType");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->mode(), FlowMenuOptionMode::add);
+    ASSERT_EQ(editor->key(), 2);
+    editor->setLabel("Desk");
+    settle();
+    EXPECT_FALSE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(2));
+    editor->chooseKey(6, std::nullopt);
+    settle();
+    EXPECT_FALSE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(2));
+    ASSERT_TRUE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(6));
+    editor->setLabel("Front");
+    settle();
+    EXPECT_EQ(store().flowForId(7)->config.mainIvrConfig()->extensions.find(6)->name, "Front");
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(EditorTests, RecordVoicemailOpensTheEditorAtOnceAndSwapSavesBothKeys)
@@ -333,4 +360,44 @@ TEST_F(EditorTests, AMenuPanelFoldsAndUnfoldsItsPromptsAndOptionsOverThreeTenths
     EXPECT_TRUE(panel->expanded());
     EXPECT_EQ(body->targetHeight(), open);
     EXPECT_EQ(FlowMenuPanel::kResizeMs, 300);
+}
+
+// The key chooser's box is at most 400 wide and 600 high; in a short window the keypad shrinks
+// as a whole so that the S and T rows stay in view.
+TEST_F(EditorTests, TheKeypadShrinksToFitAShortWindow)
+{
+    addFlow(7);
+    open();
+    click("flow.menu.add", menuPanel("main"));
+    ASSERT_TRUE(top<FlowMenuChooseDtmf>());
+    QWidget* box = find("flow.keys");
+    ASSERT_TRUE(box);
+    EXPECT_LE(box->width(), FlowMenuChooseDtmf::kBoxWidth);
+    EXPECT_LE(box->height(), FlowMenuChooseDtmf::kBoxHeight);
+    ASSERT_TRUE(find("flow.key.1"));
+    EXPECT_EQ(find("flow.key.1")->height(), 60);
+    window->resize(760, 420);
+    settle();
+    QCoreApplication::processEvents();
+    QWidget* one = find("flow.key.1");
+    QWidget* hash = find("flow.key.#");
+    QWidget* timeout = find("flow.key.row.T");
+    ASSERT_TRUE(one && hash && timeout);
+    EXPECT_LT(one->height(), 60);
+    EXPECT_LE(timeout->mapTo(window.get(), QPoint(0, timeout->height())).y(), window->height());
+    EXPECT_LT(hash->mapTo(window.get(), QPoint(0, hash->height())).y(),
+              timeout->mapTo(window.get(), QPoint(0, 0)).y());
+    shot("key-chooser-short");
+}
+
+// A menu's name in its panel's header takes one line and ends with an ellipsis when too long.
+TEST_F(EditorTests, ALongMenuNameEndsInAnEllipsis)
+{
+    addFlow(7, {{"u-1", "After-hours support line for every customer of the whole company and its partners"}});
+    open();
+    auto* name = dynamic_cast<Tallik::Widgets::LinesLabel*>(menuPanel("u-1")->findChild<QWidget*>("flow.menu.name"));
+    ASSERT_TRUE(name);
+    ASSERT_EQ(name->shownLines().size(), 1);
+    EXPECT_TRUE(name->shownLines()[0].endsWith(QChar(0x2026))) << name->shownLines()[0].toStdString();
+    EXPECT_LE(name->mapTo(menuPanel("u-1"), QPoint(name->width(), 0)).x(), menuPanel("u-1")->width());
 }

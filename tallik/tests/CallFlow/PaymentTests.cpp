@@ -1,6 +1,7 @@
 // The payment option: the range rules of the "Charge amount" page, dollars and cents, and the
 // option editor's payment path over the in-memory store.
 #include "CallFlow/CallFlowFixture.h"
+#include "TKL/Payment/PriceUtils.h"
 #include "Tallik/CallFlow/FlowMenuChargeElement.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuSetPayment.h"
@@ -10,6 +11,8 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QLabel>
+
+#include <memory>
 
 using namespace Tallik::CallFlow;
 using TKL::Ivr::IvrExtension;
@@ -82,6 +85,15 @@ TEST_F(PaymentTests, DollarsAndCentsRoundTrip)
     pay.chargeAmount = 1999;
     EXPECT_EQ(pay.toJson()["amount"].dump(), "19.99");
     EXPECT_NE(FlowMenuChargeElement::amountText(pay).indexOf("19.99"), -1);
+    {
+        // Only the lead is bold: the price follows in the regular weight.
+        std::unique_ptr<QWidget> card(
+            FlowMenuChargeElement::build(ctx(), pay, Tallik::CallFlow::FlowPanelNavigator{}, {}));
+        auto* value = card->findChild<QLabel*>("flow.charge.amountText");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->text(), TKL::Payment::PriceUtils::formatPrice(19.99));
+        EXPECT_LT(value->font().weight(), QFont::DemiBold);
+    }
 
     // A variable payment drops the fixed amount and keeps whole cents in the donate fields.
     PaymentData range;

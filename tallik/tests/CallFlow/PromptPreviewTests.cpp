@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Media/AudioPlayerRow.h"
 #include "Tallik/Widgets/Media/AudioTimeline.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -48,4 +49,19 @@ TEST_F(PromptPreviewTests, TheWaveformTakesTheAvailableWidthLessFifty)
     EXPECT_GT(inCard->width(), 350);
     EXPECT_EQ(inCard->row()->timeline()->width(), inCard->width() - FlowAudioPromptPreview::kWaveformInset);
     grab(card.get(), "flow-charge-prompt-width");
+}
+
+// A prompt's text takes at most two lines at the width it gets, the second ended with an ellipsis.
+TEST_F(PromptPreviewTests, APromptsTextTakesAtMostTwoLines)
+{
+    TKL::Ivr::IvrPrompt prompt;
+    prompt.prefer = "text";
+    prompt.text = QString("Thank you for calling the front desk of our company. ").repeated(6);
+    std::unique_ptr<QWidget> text(FlowAudioPromptPreview::forPrompt(ctx(), prompt, 0xFF000000));
+    ASSERT_TRUE(text->hasHeightForWidth());
+    const int line = QFontMetrics(text->font()).height();
+    EXPECT_LE(text->heightForWidth(300), 2 * line + 2);
+    EXPECT_GT(text->heightForWidth(300), line + 2);
+    text->resize(300, text->heightForWidth(300));
+    grab(text.get(), "callflow-prompt-two-lines");
 }

@@ -5,6 +5,7 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Controls/OutlinedAddButton.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
@@ -120,4 +121,58 @@ TEST_F(SettingsTests, TheAddMenuGroupsThePromptsTheRowsHaveDropDownsAndDeleteByB
     QTest::mouseClick(retries, Qt::RightButton, {}, QPoint(5, 5));
     settle();
     EXPECT_EQ(overlayItems(), before + 1) << "the row's menu";
+}
+
+// Changes act on the store's in-memory flow at once and Back undoes nothing; an added, empty admin
+// PIN can be saved (storing none), and typing a PIN gives the apply button its action.
+TEST_F(SettingsTests, ChangesHoldInMemoryAnEmptyAddedPinSavesNoneAndTypingEnablesApply)
+{
+    addFlow(7);
+    auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+    ASSERT_TRUE(page);
+    showPage(std::make_shared<UiSupport::TitledPage>("Manage flow"));
+    window->show();
+    area->pushPage(page);
+    settle();
+    auto applyActive = [&] {
+        auto* apply = find<Tallik::Widgets::RoundLink>("flow.apply");
+        return apply && !apply->disabled();
+    };
+    EXPECT_FALSE(applyActive());
+    page->add("Retries");
+    settle();
+    EXPECT_EQ(store().flowForId(7)->config.settings.attempts, 3);
+    area->currentPage()->onBack();
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(store().flowForId(7)->config.settings.attempts, 3);
+
+    auto again = FlowMenuAdditionalOptions::make(ctx(), 7);
+    area->pushPage(again);
+    settle();
+    EXPECT_FALSE(applyActive());
+    again->add("Admin pin");
+    settle();
+    EXPECT_TRUE(applyActive());
+    again->save();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].json()["settings"].contains("admin_pin"));
+
+    auto withPin = *store().flowForId(7);
+    withPin.config.settings.adminPin = QString("12");
+    store().updateFlow(withPin);
+    auto third = FlowMenuAdditionalOptions::make(ctx(), 7);
+    area->pushPage(third);
+    settle();
+    EXPECT_FALSE(applyActive());
+    auto* pin = find<QLineEdit>("flow.settings.pin");
+    ASSERT_TRUE(pin);
+    pin->setFocus();
+    pin->end(false);
+    QTest::keyClicks(pin, "3");
+    settle();
+    EXPECT_TRUE(applyActive());
+    // The page was not rebuilt under the field.
+    EXPECT_EQ(find<QLineEdit>("flow.settings.pin"), pin);
 }

@@ -76,7 +76,7 @@ TEST_F(StoreTests, CopiesHandedOutNeverChangeTheStore)
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(StoreTests, UpdateSendsTheWholeConfigurationWithAutoPromptsAndPutsTheOldRecordBackOnRefusal)
+TEST_F(StoreTests, UpdateSendsTheWholeConfigurationWithAutoPromptsAndKeepsTheEditOnRefusal)
 {
     addFlow(7, {{"u-1", "Sales"}});
     auto flow = *store().flowForId(7);
@@ -97,51 +97,18 @@ TEST_F(StoreTests, UpdateSendsTheWholeConfigurationWithAutoPromptsAndPutsTheOldR
     const auto key = TKL::Utils::FlowModelUtils::letterToKey("2");
     ASSERT_NE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(key), nullptr);
     EXPECT_EQ(store().flowForId(7)->config.mainIvrConfig()->extensions.find(key)->name, "Sales");
-    std::vector<int64_t> told;
-    const uint64_t listener = store().listen([&](int64_t id) { told.push_back(id); });
     sent[0].done(TKD::TallikError(TKD::TallikError::Service, 99));
     settle();
     const auto& last = Tallik::Widgets::TallikWarningDialog::last(ctx());
     ASSERT_TRUE(last);
     EXPECT_EQ(last->first, FlowMenuManager::kUpdateFailed);
-    // The refused option is not shown as saved: the record is the one the service holds.
-    EXPECT_EQ(store().flowForId(7)->config.mainIvrConfig()->extensions.find(key), nullptr);
-    EXPECT_EQ(told, std::vector<int64_t>{7});
-    store().unlisten(listener);
-}
-
-TEST_F(StoreTests, ARefusalALaterUpdateOvertookKeepsItAndTheNextRefusalGoesBackToTheConfirmedRecord)
-{
-    addFlow(7, {{"u-1", "Sales"}});
-    auto first = *store().flowForId(7);
-    first.config.ivrs.find("u-1")->displayName = "Support";
-    store().updateFlow(first);
-    auto second = *store().flowForId(7);
-    second.config.ivrs.find("u-1")->displayName = "Billing";
-    store().updateFlow(second);
+    // The refusal is only shown: the edit stays in the store, and the next send carries it again.
+    ASSERT_NE(store().flowForId(7)->config.mainIvrConfig()->extensions.find(key), nullptr);
+    auto next = *store().flowForId(7);
+    next.config.ivrs.find("u-1")->displayName = "Billing";
+    store().updateFlow(next);
     ASSERT_EQ(sent.size(), 2u);
-    std::vector<int64_t> told;
-    const uint64_t listener = store().listen([&](int64_t id) { told.push_back(id); });
-    sent[0].done(TKD::TallikError(TKD::TallikError::Service, 99));
-    settle();
-    EXPECT_EQ(store().flowForId(7)->config.ivrs.find("u-1")->displayName, "Billing");
-    EXPECT_TRUE(told.empty());
-    sent[1].done(TKD::TallikError(TKD::TallikError::Service, 99));
-    settle();
-    EXPECT_EQ(store().flowForId(7)->config.ivrs.find("u-1")->displayName, "Sales");
-    EXPECT_EQ(told, std::vector<int64_t>{7});
-    // A confirmed save is what the next refusal goes back to.
-    auto third = *store().flowForId(7);
-    third.config.ivrs.find("u-1")->displayName = "Desk";
-    store().updateFlow(third);
-    sent[2].done(std::nullopt);
-    auto fourth = *store().flowForId(7);
-    fourth.config.ivrs.find("u-1")->displayName = "Front";
-    store().updateFlow(fourth);
-    sent[3].done(TKD::TallikError(TKD::TallikError::Service, 99));
-    settle();
-    EXPECT_EQ(store().flowForId(7)->config.ivrs.find("u-1")->displayName, "Desk");
-    store().unlisten(listener);
+    EXPECT_EQ(sent[1].json()["ivrs"]["main"]["extensions"]["2"]["type"], "redirect");
 }
 
 TEST_F(StoreTests, ReorderRule)

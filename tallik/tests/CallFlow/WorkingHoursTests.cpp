@@ -208,3 +208,24 @@ TEST_F(WorkingHoursTests, OnTheTwelveHourClockEachTimeHasAnAmPmSwitchWhoseTapFli
     settle();
     EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "6:00") << "18:00 turned to the morning";
 }
+
+// An AM/PM tap over a time that is no clock time yet changes nothing and logs why.
+TEST_F(WorkingHoursTests, AnAmPmTapOverAnUncorrectedTimeChangesNothingAndLogsTheReason)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 0; });
+    IvrDirectionsExtension stored;
+    stored.workingHoursEnabled = true;
+    stored.workingSchedule.push_back({"Saturday", {{"10:00", "14:00"}}});
+    stored.workingSchedule.push_back({"Friday", {{"10:00", "16:00"}}});
+    auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
+        ctx(), [](const IvrDirectionsExtension&) {}, false, stored);
+    openAbove(hours);
+    hours->_setDayTime("Friday", QString("07:75"), std::nullopt, true);
+    settle();
+    // The stored order (Saturday before Friday) stands: nothing was rebuilt.
+    ASSERT_EQ(hours->directions().workingSchedule.size(), 2u);
+    EXPECT_EQ(hours->directions().workingSchedule[0].dayOfWeek, "Saturday");
+    EXPECT_NE(allLogs().find("Invalid time string passed to convertTo24HFormat. 12-hour 10:01 format supported only. "
+                             "You passed: 07:75"),
+              std::string::npos);
+}

@@ -5,6 +5,8 @@
 #include "TKD/TkdWallet.h"
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Wallet/ProfileWallet.h"
+#include "Tallik/Account/AccountSettingsPage.h"
+#include "Tallik/Account/ChangeCellPhonePage.h"
 #include "Tallik/CallFlow/FlowChooseTemplate.h"
 #include "Tallik/CloudFiles/IntegrationsPage.h"
 #include "Tallik/Numbers/PNMPage.h"
@@ -91,6 +93,38 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     click("profile.wallet");
     ASSERT_EQ(stack().pages().size(), 2u);
     EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileWallet*>(stack().currentPage().get()));
+}
+
+// The wallet card opens the wallet on the home page's own stack, not on the profile tab's.
+TEST_F(ProfileTabTests, TheWalletCardOpensOnTheHomePagesOwnStack)
+{
+    TKD::TkdWallet::instance(ctx()).onWalletChangeEvent();
+    ASSERT_TRUE(walletDone);
+    walletDone(TKD::TkdWalletValues{});
+    showPage(std::make_shared<ProfileHomePage>(ctx()));
+    window->show();
+    settle();
+    click("profile.wallet");
+    EXPECT_EQ(stack().pages().size(), 1u);
+    ASSERT_EQ(area->pages().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileWallet*>(area->currentPage().get()));
+    area->dispose();
+}
+
+// The title bar is tiny while the cell-phone change page is on top, and full again below it.
+TEST_F(ProfileTabTests, TheCellPhoneChangePageTakesTheTinyTitle)
+{
+    openTab();
+    stack().setSecondPage(std::make_shared<Tallik::Account::AccountSettingsPage>(ctx()));
+    settle();
+    EXPECT_EQ(stack().currentPage()->titleType(), Tallik::Utils::ViewPageTitleType::full);
+    stack().pushPage(std::make_shared<Tallik::Account::ChangeCellPhonePage>(ctx()));
+    settle();
+    EXPECT_EQ(stack().currentPage()->titleType(), Tallik::Utils::ViewPageTitleType::tiny);
+    grab(window.get(), "profile-cell-phone-tiny-title");
+    stack().popPage();
+    settle();
+    EXPECT_EQ(stack().currentPage()->titleType(), Tallik::Utils::ViewPageTitleType::full);
 }
 
 TEST_F(ProfileTabTests, EntriesOpenTheirPageOnceAsTheSecondPage)

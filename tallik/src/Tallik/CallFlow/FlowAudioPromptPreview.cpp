@@ -4,10 +4,13 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Media/AudioPlayerRow.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/Text/PlainTextPainter.h"
 
 #include "TKD/UiContext.h"
 
 #include <QLabel>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QSizePolicy>
 
@@ -15,6 +18,39 @@
 #include <utility>
 
 namespace Tallik::CallFlow {
+
+namespace {
+
+// A prompt's text: wrapped to at most maxLines lines, the last one ended with an ellipsis when cut.
+class PromptText : public QLabel {
+public:
+    PromptText(const QString& text, QRgb color, int maxLines) : QLabel(text), m_maxLines(maxLines)
+    {
+        m_look.pixelSize = 14;
+        m_look.color = color;
+        setFont(m_look.font());
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return int(painter().size(w).height()); }
+    QSize minimumSizeHint() const override { return {1, QFontMetrics(m_look.font()).height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        painter().paint(p, QRectF(rect()));
+    }
+
+private:
+    Widgets::PlainTextPainter painter() const { return {text(), m_look, m_maxLines, true}; }
+
+    Widgets::TextLook m_look;
+    int m_maxLines;
+};
+
+} // namespace
 
 FlowAudioPromptPreview::FlowAudioPromptPreview(TKD::UiContext& ctx, QString url, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_url(std::move(url)), m_player(std::make_unique<TKD::TkdAudioPlayer>(ctx))
@@ -101,10 +137,7 @@ QWidget* FlowAudioPromptPreview::forPrompt(TKD::UiContext& ctx, const TKL::Ivr::
 {
     if (prompt.prefer == "url_record") return new FlowAudioPromptPreview(ctx, prompt.urlRecord);
     if (prompt.prefer == "url") return new FlowAudioPromptPreview(ctx, prompt.url);
-    auto* label = static_cast<QLabel*>(FlowUi::text(prompt.preferredText(), textColor, 14));
-    label->setWordWrap(true);
-    label->setMinimumHeight(label->fontMetrics().lineSpacing());
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * maxLines + 2);
+    auto* label = new PromptText(prompt.preferredText(), textColor, maxLines);
     label->setObjectName("flow.prompt.text");
     return label;
 }

@@ -34,6 +34,8 @@ void clipRounded(QPainter& p, const QRectF& rect)
     p.setClipPath(path);
 }
 
+void paintRing(QPainter& p, const QRectF& rect);
+
 // The world map cropped to fill rect, rounded; with ring, a loading ring a third of its height.
 void paintWorld(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, bool ring)
 {
@@ -47,7 +49,12 @@ void paintWorld(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, bool ring)
                      QRectF(world.rect()));
     }
     p.restore();
-    if (!ring) return;
+    if (ring) paintRing(p, rect);
+}
+
+// The loading ring centred on rect, a third of its height.
+void paintRing(QPainter& p, const QRectF& rect)
+{
     const double d = rect.height() / 3;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -71,7 +78,11 @@ QWidget* picture(TKD::UiContext& ctx, const QString& url, int height, int width,
     auto* view = new TKD::Nic::NICView(
         ctx, url, width, height,
         [c, placeholderWorld](QPainter& p, const QRectF& rect, const QString&) {
-            if (placeholderWorld) paintWorld(*c, p, rect, true);
+            // Without the world map the picture below (the previous zoom's) shows under the ring.
+            if (placeholderWorld)
+                paintWorld(*c, p, rect, true);
+            else
+                paintRing(p, rect);
         },
         paintRounded);
     view->setFixedSize(width, height);

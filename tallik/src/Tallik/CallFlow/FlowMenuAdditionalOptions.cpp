@@ -64,8 +64,7 @@ FlowMenuAdditionalOptions::FlowMenuAdditionalOptions(TKD::UiContext& ctx, TKL::I
       m_ctx(ctx),
       m_flow(std::move(flow)),
       m_original(m_flow.config.clone()),
-      m_pin(m_flow.config.settings.adminPin.value_or(QString())),
-      m_pinShown(m_flow.config.settings.adminPin.has_value())
+      m_pin(m_flow.config.settings.adminPin.value_or(QString()))
 {}
 
 std::shared_ptr<FlowMenuAdditionalOptions> FlowMenuAdditionalOptions::make(TKD::UiContext& ctx, int64_t flowId)
@@ -101,7 +100,7 @@ std::vector<QString> FlowMenuAdditionalOptions::addable() const
     if (!s.timeout) items.push_back("Timeout");
     if (!s.voice) items.push_back("Voice");
     if (!repeatKeySet()) items.push_back("Repeat key");
-    if (!m_pinShown) items.push_back("Admin pin");
+    if (!pinSet()) items.push_back("Admin pin");
     if (!s.visual) items.push_back("Visual IVR");
     return items;
 }
@@ -122,7 +121,7 @@ void FlowMenuAdditionalOptions::add(const QString& item)
     if (item == "Timeout") s.timeout = 15;
     if (item == "Voice") s.voice = "Jane";
     if (item == "Visual IVR") s.visual = true;
-    if (item == "Admin pin") m_pinShown = true;
+    if (item == "Admin pin") s.adminPin = QString();
     if (item == "Repeat key") {
         const auto free = freeKeys();
         if (free.empty()) {
@@ -133,6 +132,23 @@ void FlowMenuAdditionalOptions::add(const QString& item)
         }
         const bool star = std::find(free.begin(), free.end(), 10) != free.end();
         s.repeatKey = FlowModelUtils::keyToLetter(star ? 10 : free.front());
+    }
+    edited();
+}
+
+bool FlowMenuAdditionalOptions::pinSet() const
+{
+    return m_flow.config.settings.adminPin.has_value() || !m_pin.isEmpty();
+}
+
+void FlowMenuAdditionalOptions::edited()
+{
+    // Every change acts on the store's in-memory flow at once; only Apply sends it.
+    auto& store = FlowMenuManager::shared(m_ctx);
+    if (auto stored = store.flowForId(m_flow.widgetId)) {
+        stored->config.settings = m_flow.config.settings;
+        stored->config.defaultPrompts = m_flow.config.defaultPrompts;
+        store.holdFlow(std::move(*stored));
     }
     update();
 }
@@ -206,14 +222,14 @@ void FlowMenuAdditionalOptions::scrollToMarker()
 
 void FlowMenuAdditionalOptions::setPin(const QString& digits)
 {
+    // The field keeps the focus: only the apply button is made again.
     m_pin = digits.left(kMaxPin);
+    updateTitle();
 }
 
 bool FlowMenuAdditionalOptions::canSave() const
 {
-    const std::optional<QString> pin = m_pinShown ? std::optional<QString>(m_pin) : std::nullopt;
-    const bool pinChanged =
-        pin != m_original.settings.adminPin && !(pin && pin->isEmpty() && !m_original.settings.adminPin);
+    const bool pinChanged = m_pin != m_original.settings.adminPin.value_or(QString());
     return !m_flow.config.settings.equalsTo(m_original.settings) || pinChanged ||
            !m_flow.config.defaultPrompts.equalsTo(m_original.defaultPrompts);
 }
@@ -224,7 +240,8 @@ void FlowMenuAdditionalOptions::save()
     auto stored = FlowMenuManager::shared(m_ctx).flowForId(m_flow.widgetId);
     TKL::Ivr::IvrWidget flow = stored ? *stored : m_flow;
     flow.config.settings = m_flow.config.settings;
-    flow.config.settings.adminPin = m_pinShown && !m_pin.isEmpty() ? std::optional<QString>(m_pin) : std::nullopt;
+    m_flow.config.settings.adminPin = m_pin.isEmpty() ? std::nullopt : std::optional<QString>(m_pin);
+    flow.config.settings.adminPin = m_flow.config.settings.adminPin;
     flow.config.defaultPrompts = m_flow.config.defaultPrompts;
     FlowMenuManager::shared(m_ctx).updateFlow(flow);
     popPage();
@@ -295,7 +312,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
             [self, set](const QString& v) {
                 if (auto p = self()) {
                     set(v);
-                    p->update();
+                    p->edited();
                 }
             },
             Widgets::TextLook{15, QFont::Normal, KitColors::darkText});
@@ -319,7 +336,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                     if (!s) return;
                     s->controller()->popPage();
                     s->m_flow.config.defaultPrompts.put(number, edited);
-                    s->update();
+                    s->edited();
                 },
                 prompt));
         };
@@ -332,7 +349,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
             [self, number] {
                 if (auto page = self()) {
                     page->m_flow.config.defaultPrompts.remove(number);
-                    page->update();
+                    page->edited();
                 }
             },
             edit));
@@ -348,7 +365,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                 [self] {
                     if (auto p = self()) {
                         p->m_flow.config.settings.attempts.reset();
-                        p->update();
+                        p->edited();
                     }
                 }));
     }
@@ -360,7 +377,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                               [self] {
                                   if (auto p = self()) {
                                       p->m_flow.config.settings.timeout.reset();
-                                      p->update();
+                                      p->edited();
                                   }
                               }));
     }
@@ -372,7 +389,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                               [self] {
                                   if (auto p = self()) {
                                       p->m_flow.config.settings.voice.reset();
-                                      p->update();
+                                      p->edited();
                                   }
                               }));
     }
@@ -387,11 +404,11 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                               [self] {
                                   if (auto p = self()) {
                                       p->m_flow.config.settings.repeatKey.reset();
-                                      p->update();
+                                      p->edited();
                                   }
                               }));
     }
-    if (m_pinShown) {
+    if (pinSet()) {
         any = true;
         auto* pin = new QLineEdit(m_pin);
         pin->setObjectName("flow.settings.pin");
@@ -405,8 +422,8 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                               pin, [self] {
                                   if (auto p = self()) {
                                       p->m_pin.clear();
-                                      p->m_pinShown = false;
-                                      p->update();
+                                      p->m_flow.config.settings.adminPin.reset();
+                                      p->edited();
                                   }
                               }));
     }
@@ -418,7 +435,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                               [self] {
                                   if (auto p = self()) {
                                       p->m_flow.config.settings.visual.reset();
-                                      p->update();
+                                      p->edited();
                                   }
                               }));
     }

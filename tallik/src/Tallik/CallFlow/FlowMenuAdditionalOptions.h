@@ -2,9 +2,9 @@
 // Tallik::CallFlow::FlowMenuAdditionalOptions: the "Additional options" page of a call flow: the
 // settings that override the service's defaults (three default prompts, retries, timeout, voice,
 // repeat key, admin PIN, visual voice menu), added from a menu centred on the add button (a newly
-// added row scrolls into view) and deleted per row (its trash button or right click), on a copy of
-// the flow's configuration. Apply writes the copy into the store's flow and sends it. The admin PIN
-// field masks what is typed and takes at most 6 digits.
+// added row scrolls into view) and deleted per row (its trash button or right click). Every change
+// acts on the store's in-memory flow at once; only Apply sends it (Back undoes nothing). The admin
+// PIN field masks what is typed, takes at most 6 digits and is written into the settings on Apply.
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
@@ -54,6 +54,10 @@ public:
 
 private:
     bool repeatKeySet() const;
+    // The PIN row shows while the settings hold a PIN or the field holds text.
+    bool pinSet() const;
+    // Puts the page's settings and default prompts into the store's flow, unsent, and redraws.
+    void edited();
     QWidget* row(const QString& title, const QString& hint, QWidget* control, std::function<void()> remove,
                  std::function<void()> onTap = nullptr);
     void scrollToMarker();
@@ -62,7 +66,6 @@ private:
     TKL::Ivr::IvrWidget m_flow;
     TKL::Ivr::IvrRootConfig m_original;
     QString m_pin;
-    bool m_pinShown = false;
     QString m_marker; // the title of the row to scroll into view
     QPointer<QWidget> m_addButton;
 };

@@ -60,13 +60,19 @@ IvrExtension FlowMenuChargeElement::withPayment(IvrExtension o, const IvrPayment
     return o;
 }
 
-QString FlowMenuChargeElement::amountText(const IvrExtension& o)
+std::pair<QString, QString> FlowMenuChargeElement::amountParts(const IvrExtension& o)
 {
     if (o.chargeAmount)
-        return "Amount: " + TKL::Payment::PriceUtils::formatPrice(TKL::Utils::Money::dollarsOf(*o.chargeAmount));
-    if (!o.donateOptimal) return "Click to set the amount";
-    return "Recommended: " +
-           TKL::Payment::PriceUtils::formatPrice(TKL::Utils::Money::dollarsOf(std::llround(*o.donateOptimal)));
+        return {"Amount: ", TKL::Payment::PriceUtils::formatPrice(TKL::Utils::Money::dollarsOf(*o.chargeAmount))};
+    if (!o.donateOptimal) return {QString(), "Click to set the amount"};
+    return {"Recommended: ",
+            TKL::Payment::PriceUtils::formatPrice(TKL::Utils::Money::dollarsOf(std::llround(*o.donateOptimal)))};
+}
+
+QString FlowMenuChargeElement::amountText(const IvrExtension& o)
+{
+    const auto [prefix, value] = amountParts(o);
+    return prefix + value;
 }
 
 QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& option,
@@ -74,9 +80,17 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
 {
     auto* box = FlowUi::vbox(30);
     auto* amount = FlowUi::vbox(10);
-    auto* amountLabel = FlowUi::text(amountText(option), KitColors::darkText, 16, true);
+    // The bold "Amount: " or "Recommended: " and the price after it.
+    const auto [prefix, value] = amountParts(option);
+    auto* amountRow = new QWidget;
+    auto* amountLine = new QHBoxLayout(amountRow);
+    amountLine->setContentsMargins(0, 0, 0, 0);
+    amountLine->setSpacing(0);
+    if (!prefix.isEmpty()) amountLine->addWidget(FlowUi::text(prefix, KitColors::darkText, 16, true));
+    auto* amountLabel = FlowUi::text(value, KitColors::darkText, 16);
     amountLabel->setObjectName("flow.charge.amountText");
-    amount->layout()->addWidget(FlowUi::chevronRow(ctx, amountLabel));
+    amountLine->addWidget(amountLabel, 1);
+    amount->layout()->addWidget(FlowUi::chevronRow(ctx, amountRow));
     if (!option.description.isEmpty()) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);

@@ -7,6 +7,7 @@
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
 
 #include <functional>
+#include <utility>
 
 namespace TKD {
 class UiContext;
@@ -23,6 +24,8 @@ public:
     // The payment page's data of an option, and the option with the page's result.
     static TKL::Ivr::IvrPaymentData paymentOf(const TKL::Ivr::IvrExtension& option);
     static TKL::Ivr::IvrExtension withPayment(TKL::Ivr::IvrExtension option, const TKL::Ivr::IvrPaymentData& data);
+    // The amount line's bold lead ("Amount: ", "Recommended: " or none) and what follows it.
+    static std::pair<QString, QString> amountParts(const TKL::Ivr::IvrExtension& option);
     // "Amount: $19.99", "Recommended: $5.00" or "Click to set the amount".
     static QString amountText(const TKL::Ivr::IvrExtension& option);
 };

@@ -85,14 +85,11 @@ void FlowMenuChooseAddress::_handleSearchChange(const QString& text)
     m_copy.timezone.clear();
     const QString token = sessionToken(m_ctx);
     m_focusField = true;
-    if (text.isEmpty()) {
-        dispose(m_search);
-        m_suggestions.clear();
-        update();
-        return;
-    }
-    update();
+    // The list shows the last search's suggestions: a new search has none until it answers.
     dispose(m_search);
+    m_suggestions.clear();
+    update();
+    if (text.isEmpty()) return;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto request = std::make_shared<TKL::Ivr::TSRGooglePlaceSearch>(m_ctx, text, token);
     m_search = request;

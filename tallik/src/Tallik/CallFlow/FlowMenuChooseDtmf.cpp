@@ -9,15 +9,16 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace Tallik::CallFlow {
 
@@ -51,7 +52,7 @@ private:
 class KeyCircle : public QWidget {
 public:
     KeyCircle(const QString& text, int size, FlowMenuChooseDtmf::Look look, bool outline)
-        : m_text(text), m_look(look), m_outline(outline)
+        : m_text(text), m_look(look), m_outline(outline), m_size(size)
     {
         setFixedSize(size, size);
         setAccessibleName(text);
@@ -68,7 +69,9 @@ protected:
         p.setPen(m_outline ? QPen(QColor::fromRgba(KitColors::accent), 1) : Qt::NoPen);
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         p.setPen(QColor::fromRgba(selected ? KitColors::white : KitColors::darkText));
-        p.setFont(Widgets::KitFont::semibold(height() >= 60 ? 24 : 18));
+        // 24 px on a 60 px key, 18 px on a 40 px circle; a scaled-down key scales its text too.
+        const int nominal = m_size >= 60 ? 24 : 18;
+        p.setFont(Widgets::KitFont::semibold(std::max(6, nominal * height() / m_size)));
         p.drawText(rect(), Qt::AlignCenter, m_text);
     }
 
@@ -76,6 +79,51 @@ private:
     QString m_text;
     FlowMenuChooseDtmf::Look m_look;
     bool m_outline;
+    int m_size;
+};
+
+// The chooser's box: it asks for 400 x 600 and takes what is left of that.
+class KeyBox : public QWidget {
+public:
+    QSize sizeHint() const override { return {FlowMenuChooseDtmf::kBoxWidth, FlowMenuChooseDtmf::kBoxHeight}; }
+};
+
+// The four rows of three 60 x 60 keys, spread evenly, scaled down as a whole when the height it
+// gets is less than its natural one.
+class KeyPad : public QWidget {
+public:
+    static constexpr int kKey = 60;
+    static constexpr int kRowGap = 16;
+    static constexpr int kNatural = 4 * kKey + 3 * kRowGap;
+    static constexpr int kInset = 60;
+
+    void add(QWidget* key)
+    {
+        key->setParent(this);
+        m_keys.push_back(key);
+    }
+    QSize sizeHint() const override { return {3 * kKey + 2 * kInset, kNatural}; }
+    QSize minimumSizeHint() const override { return {3 * kKey, kNatural / 3}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const double scale = std::min(1.0, double(height()) / kNatural);
+        const int key = std::max(1, int(kKey * scale));
+        // The rows' width shrinks by the same scale, centred.
+        const double rowWidth = std::max(double(key), (width() - 2 * kInset) * scale);
+        const double left = (width() - rowWidth) / 2;
+        const double rowStep = (height() - key) / 3.0;
+        const double columnStep = (rowWidth - key) / 2.0;
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            const int row = int(i) / 3, column = int(i) % 3;
+            m_keys[i]->setFixedSize(key, key);
+            m_keys[i]->move(std::max(0, int(left + column * columnStep)), int(row * rowStep));
+        }
+    }
+
+private:
+    std::vector<QWidget*> m_keys;
 };
 
 } // namespace
@@ -145,26 +193,28 @@ QWidget* FlowMenuChooseDtmf::createWidget(Utils::ViewController&, QWidget* paren
             if (auto s = std::static_pointer_cast<FlowMenuChooseDtmf>(weak.lock())) s->tap(key);
         };
     };
-    auto* body = FlowUi::vbox(20);
-    auto* layout = static_cast<QVBoxLayout*>(body->layout());
+    // A box at most 400 wide and 600 high: the keypad takes what the texts and rows leave.
+    auto* body = new KeyBox;
+    body->setObjectName("flow.keys");
+    body->setMaximumSize(kBoxWidth, kBoxHeight);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
     auto* intro = static_cast<QLabel*>(FlowUi::text("Choose when this option will be run. It can be either when user "
                                                     "pressed a key on their dial pad or special cases listed below.",
                                                     KitColors::grey, 14));
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto* pad = new QWidget;
-    auto* grid = new QGridLayout(pad);
-    grid->setContentsMargins(60, 0, 60, 0);
-    grid->setVerticalSpacing(16);
-    pad->setFixedHeight(4 * 60 + 3 * 16);
+    auto* pad = new KeyPad;
+    pad->setObjectName("flow.keypad");
     const int order[4][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {10, 9, 11}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) {
-            QWidget* key = keyButton(order[r][c], 60);
+            QWidget* key = keyButton(order[r][c], KeyPad::kKey);
             Widgets::Link::attach(key, {tapper(order[r][c])});
-            grid->addWidget(key, r, c, Qt::AlignCenter);
+            pad->add(key);
         }
-    layout->addWidget(pad);
+    layout->addWidget(pad, 1);
     for (auto [key, text] : {std::pair<int, const char*>{12, "Runs before menu"}, {13, "Runs on no input"}}) {
         auto* row = new QWidget;
         row->setObjectName(QString("flow.key.row.") + FlowModelUtils::shownLetter(key));
@@ -182,7 +232,10 @@ QWidget* FlowMenuChooseDtmf::createWidget(Utils::ViewController&, QWidget* paren
         Widgets::Link::attach(row, {tapper(key)});
         layout->addWidget(row);
     }
-    QWidget* page = scrollContent(body, parent);
+    auto* page = new QWidget(parent);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 30, 16, 30);
+    column->addWidget(body, 1, Qt::AlignHCenter | Qt::AlignTop);
     page->setFocusPolicy(Qt::StrongFocus);
     new TypedKeys(page, [weak](int key) {
         if (auto s = std::static_pointer_cast<FlowMenuChooseDtmf>(weak.lock())) s->tap(key);

@@ -18,6 +18,8 @@ namespace Tallik::CallFlow {
 
 class FlowMenuChooseDtmf : public Utils::ViewPage {
 public:
+    static constexpr int kBoxWidth = 400;
+    static constexpr int kBoxHeight = 600;
     using Result = std::function<void(int key, std::optional<int> swapKey)>;
     enum class Look { selected, normal, dimmed };
 

@@ -78,16 +78,24 @@ void FlowMenuChooseWorkingHours::setWorkingDay(const QString& day, bool on)
 void FlowMenuChooseWorkingHours::_setDayTime(const QString& day, std::optional<QString> from, std::optional<QString> to,
                                              std::optional<bool> am)
 {
-    auto stored = [&](const QString& text) -> std::optional<QString> {
-        if (!am) return text;
-        return FlowWorkingHours::convertTo24H(text, *am);
+    // A text that is no clock time (not corrected yet) refuses the whole change; the reason is logged.
+    auto stored = [&](std::optional<QString>& text) {
+        if (!text || !am) return true;
+        const std::optional<QString> converted = FlowWorkingHours::convertTo24H(*text, *am);
+        if (!converted) {
+            m_ctx.log.error("Invalid time string passed to convertTo24HFormat. 12-hour 10:01 format supported only. "
+                            "You passed: " +
+                            *text);
+            return false;
+        }
+        text = converted;
+        return true;
     };
+    if (!stored(from) || !stored(to)) return;
     for (auto& d : m_days) {
         if (d.day != day) continue;
-        if (from)
-            if (auto s = stored(*from)) d.from = *s;
-        if (to)
-            if (auto s = stored(*to)) d.to = *s;
+        if (from) d.from = *from;
+        if (to) d.to = *to;
     }
     _applyWorkingDaysToExtension();
 }

@@ -37,8 +37,7 @@ QWidget* FlowMenuDirectionsElement::build(TKD::UiContext& ctx, const IvrExtensio
     auto* box = FlowUi::vbox(10);
     auto* column = FlowUi::vbox(10);
     column->layout()->addWidget(FlowUi::chevronRow(ctx, FlowUi::text("Address", KitColors::darkText, 16, true)));
-    auto* street = static_cast<QLabel*>(FlowUi::text(d.street1.isEmpty() ? QString("No address") : d.street1,
-                                                     KitColors::grey, 14));
+    auto* street = static_cast<QLabel*>(FlowUi::text(d.street1, KitColors::grey, 14));
     street->setObjectName("flow.directions.street");
     street->setWordWrap(true);
     column->layout()->addWidget(street);
@@ -51,15 +50,13 @@ QWidget* FlowMenuDirectionsElement::build(TKD::UiContext& ctx, const IvrExtensio
         FlowUi::card(column, [&ctx, option, navigator, onChange] { _chooseAddress(ctx, option, navigator, onChange); });
     card->setObjectName("flow.directions.address");
     box->layout()->addWidget(card);
-    if (!d.street1.isEmpty()) {
-        const QString address = d.street1;
-        QWidget* maps =
-            Widgets::Link::span([&ctx, address] { FlowMapUtils::openNativeMap(ctx, address); },
-                                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "View in Maps");
-        maps->setObjectName("flow.directions.maps");
-        box->layout()->addWidget(maps);
-        static_cast<QVBoxLayout*>(box->layout())->setAlignment(maps, Qt::AlignRight);
-    }
+    const QString address = d.street1;
+    QWidget* maps = Widgets::Link::span([&ctx, address] { FlowMapUtils::openNativeMap(ctx, address); },
+                                        Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent),
+                                        "View in Maps");
+    maps->setObjectName("flow.directions.maps");
+    box->layout()->addWidget(maps);
+    static_cast<QVBoxLayout*>(box->layout())->setAlignment(maps, Qt::AlignRight);
     return box;
 }
 

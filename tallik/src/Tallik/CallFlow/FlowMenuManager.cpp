@@ -62,7 +62,6 @@ std::optional<IvrWidget> FlowMenuManager::flowForId(int64_t flowId)
         if (!json.is_object()) throw TallikRest::JsonTypeError("the configuration is not an object");
         IvrWidget w{flowId, IvrRootConfig::fromJson(json)};
         m_flows.push_back(w);
-        m_saved.insert_or_assign(flowId, w);
         return w;
     } catch (const std::exception& e) {
         m_ctx.log.error("FlowMenuManager::flowForId Parsing failed " + QString::fromUtf8(e.what()));
@@ -79,8 +78,6 @@ void FlowMenuManager::finalizeFlow(int64_t flowId)
 {
     if (!holds(flowId)) return;
     std::erase_if(m_flows, [&](const IvrWidget& w) { return w.widgetId == flowId; });
-    m_saved.erase(flowId);
-    m_sent.erase(flowId);
     m_ctx.log.info("FlowMenuManager::finalize " + QString::number(flowId));
 }
 
@@ -92,51 +89,29 @@ std::optional<QString> FlowMenuManager::configurationText(const IvrWidget& flow)
     return QString::fromStdString(text);
 }
 
-uint64_t FlowMenuManager::listen(Listener listener)
+void FlowMenuManager::holdFlow(IvrWidget flow)
 {
-    const uint64_t id = ++m_serial;
-    m_listeners.emplace(id, std::move(listener));
-    return id;
-}
-
-void FlowMenuManager::unlisten(uint64_t id)
-{
-    m_listeners.erase(id);
+    const int64_t id = flow.widgetId;
+    std::erase_if(m_flows, [&](const IvrWidget& w) { return w.widgetId == id; });
+    m_flows.push_back(std::move(flow));
 }
 
 void FlowMenuManager::updateFlow(IvrWidget flow)
 {
     TKL::Ivr::IvrUtils::updateAutoPrompts(flow);
     const int64_t id = flow.widgetId;
-    std::erase_if(m_flows, [&](const IvrWidget& w) { return w.widgetId == id; });
-    m_flows.push_back(flow);
+    holdFlow(flow);
     const std::optional<QString> text = configurationText(flow);
     if (!text || !m_backend.send) {
         m_ctx.log.error("FlowMenuManager::update " + QString::number(id) + " has no configuration to send");
         return;
     }
-    const uint64_t serial = ++m_serial;
-    m_sent[id] = serial;
     TKD::UiContext& ctx = m_ctx;
-    m_backend.send(id, *text,
-                   [this, &ctx, id, serial, flow,
-                    alive = std::weak_ptr<bool>(m_alive)](const std::optional<TKD::TallikError>& e) {
-                       auto live = alive.lock();
-                       if (!live || !*live) return;
-                       if (!e) {
-                           if (holds(id)) m_saved.insert_or_assign(id, flow);
-                           return;
-                       }
-                       // Unsaved is never shown as saved: the record goes back to what the service holds.
-                       if (m_sent[id] == serial && holds(id)) {
-                           std::erase_if(m_flows, [&](const IvrWidget& w) { return w.widgetId == id; });
-                           if (auto saved = m_saved.find(id); saved != m_saved.end()) m_flows.push_back(saved->second);
-                           const auto listeners = m_listeners;
-                           for (const auto& [key, listener] : listeners)
-                               if (listener) listener(id);
-                       }
-                       Widgets::TallikWarningDialog::showError(ctx, kUpdateFailed, *e);
-                   });
+    m_backend.send(id, *text, [&ctx, alive = std::weak_ptr<bool>(m_alive)](const std::optional<TKD::TallikError>& e) {
+        auto live = alive.lock();
+        if (!live || !*live || !e) return;
+        Widgets::TallikWarningDialog::showError(ctx, kUpdateFailed, *e);
+    });
     m_ctx.log.info("FlowMenuManager::update " + QString::number(id));
 }
 

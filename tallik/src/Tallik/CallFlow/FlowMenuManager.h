@@ -3,16 +3,15 @@
 // per flow id. A flow enters it read from its subscription's configuration text and leaves it when
 // its page closes. Readers get copies: editor pages change their copy and hand it back through
 // updateFlow (or an operation built on it), which replaces the record and sends the whole
-// configuration; a refused send puts back the record the service last confirmed (unless a later
-// update replaced it), tells the listeners and shows the error. The backend (the subscription list
-// and the configuration request by default) is replaceable for tests. Thread: the UI thread.
+// configuration; a refused send only shows the error: the record keeps the edit, and the next send
+// carries it again. The backend (the subscription list and the configuration request by default) is
+// replaceable for tests. Thread: the UI thread.
 #include "TKD/TallikError.h"
 #include "TKL/Ivr/IvrWidget.h"
 
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,16 +43,13 @@ public:
 
     void setBackend(Backend backend) { m_backend = std::move(backend); }
 
-    // Told the flow id when a record changes outside the editor pages (a refused save put back).
-    using Listener = std::function<void(int64_t flowId)>;
-    uint64_t listen(Listener listener);
-    void unlisten(uint64_t id);
-
     // A copy of the flow's record, read in on first use; none (logged) when it cannot be read.
     std::optional<TKL::Ivr::IvrWidget> flowForId(int64_t flowId);
     bool holds(int64_t flowId) const;
     void finalizeFlow(int64_t flowId);
     void updateFlow(TKL::Ivr::IvrWidget flow);
+    // Makes flow the store's record for its id without sending it: an edit held in memory until a save.
+    void holdFlow(TKL::Ivr::IvrWidget flow);
     void saveMenu(TKL::Ivr::IvrWidget flow, const MenuEntry& menu);
     // After "Delete" is confirmed, removes the option (and the entry under key) and updates.
     void deleteExtension(const OptionEntry& option, TKL::Ivr::IvrWidget flow, MenuEntry menu,
@@ -74,11 +70,6 @@ private:
     TKD::UiContext& m_ctx;
     Backend m_backend;
     std::vector<TKL::Ivr::IvrWidget> m_flows;
-    // Per flow id: the record the service last confirmed (or gave), the serial of the latest send.
-    std::map<int64_t, TKL::Ivr::IvrWidget> m_saved;
-    std::map<int64_t, uint64_t> m_sent;
-    uint64_t m_serial = 0;
-    std::map<uint64_t, Listener> m_listeners;
     // Cleared when the store goes, so late completions do nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -27,7 +27,6 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
-#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +53,8 @@ FlowMenuOption::FlowMenuOption(TKD::UiContext& ctx, OptionEntry option, IvrWidge
       m_menu(std::move(menu)),
       m_mode(mode),
       m_navigator(std::move(navigator)),
-      m_labelText(m_option.customName ? m_option.name : QString())
+      m_labelText(m_option.customName ? m_option.name : QString()),
+      m_inMenu(mode == FlowMenuOptionMode::edit)
 {
     // Names made of contact names follow the contacts while the page is open.
     TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
@@ -87,7 +87,9 @@ void FlowMenuOption::onContactsChanged()
     if (m_option.customName) return;
     const QString before = m_option.name;
     refreshName();
-    if (m_option.name != before) update();
+    if (m_option.name == before) return;
+    hold();
+    update();
 }
 
 bool FlowMenuOption::changed() const
@@ -121,14 +123,35 @@ void FlowMenuOption::refreshName()
     m_option.name = FlowMenuUtils::autoExtensionName(m_option, m_flow, m_names);
 }
 
+void FlowMenuOption::hold()
+{
+    if (!m_inMenu) return;
+    m_menu.second.extensions.put(m_key, m_option);
+    auto& store = FlowMenuManager::shared(m_ctx);
+    auto flow = store.flowForId(m_flow.widgetId);
+    TKL::Ivr::IvrConfig* menu = flow ? flow->config.ivrs.find(m_menu.first) : nullptr;
+    if (!menu) return;
+    menu->extensions.put(m_key, m_option);
+    store.holdFlow(std::move(*flow));
+}
+
 void FlowMenuOption::chooseKey(int key, std::optional<int> swapKey)
 {
     auto& options = m_menu.second.extensions;
     if (!swapKey) {
+        // The move is made in the in-memory menu at once; nothing is sent until a save.
+        auto& store = FlowMenuManager::shared(m_ctx);
+        auto flow = store.flowForId(m_flow.widgetId);
+        if (TKL::Ivr::IvrConfig* menu = flow ? flow->config.ivrs.find(m_menu.first) : nullptr) {
+            menu->extensions.remove(m_openingKey);
+            menu->extensions.remove(m_key);
+            store.holdFlow(std::move(*flow));
+        }
         options.remove(m_openingKey);
         options.remove(m_key);
         m_key = key;
-        options.put(m_key, m_option);
+        m_inMenu = true;
+        hold();
         update();
         return;
     }
@@ -147,6 +170,7 @@ void FlowMenuOption::chooseType(FlowMenuOptionType type)
     m_option = FlowMenuUtils::applyOptionTypeToExtension(m_option, m_flow.widgetId, type);
     m_option.customName = false;
     refreshName();
+    hold();
     update();
 }
 
@@ -159,6 +183,7 @@ void FlowMenuOption::setTarget(const FlowMenuChooseGoToResult& r)
     m_option.redirectFlowId = r.isFlow ? r.key : QString();
     m_option.redirectMenuKey = r.isFlow ? QString() : r.key;
     refreshName();
+    hold();
     update();
 }
 
@@ -166,6 +191,7 @@ void FlowMenuOption::setOption(IvrExtension option, bool rename)
 {
     m_option = std::move(option);
     if (rename) refreshName();
+    hold();
     update();
 }
 
@@ -178,6 +204,7 @@ void FlowMenuOption::setLabel(const QString& text)
     else
         m_option.name = FlowMenuUtils::autoExtensionName(m_option, m_flow, m_names);
     m_focusLabel = true;
+    hold();
     update();
 }
 
@@ -203,16 +230,6 @@ void FlowMenuOption::deleteOption()
             navigator.changed();
         },
         m_openingKey);
-}
-
-void FlowMenuOption::onBack()
-{
-    if (!changed()) return popPage();
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    Widgets::TallikConfirmDialog::push(m_ctx, {"Discard changes", "Do you want to discard your changes?", "Cancel",
-                                               "Discard", [weak] {
-                                                   if (auto s = weak.lock()) s->popPage();
-                                               }});
 }
 
 QWidget* FlowMenuOption::rightButton(QWidget* parent)
@@ -430,9 +447,14 @@ QWidget* FlowMenuOption::createWidget(Utils::ViewController&, QWidget* parent)
         },
         Widgets::KitFont::regular(16), QColor::fromRgba(KitColors::grey), "Delete option");
     remove->setObjectName("flow.option.delete");
-    layout->addWidget(remove);
-    static_cast<QVBoxLayout*>(layout)->setAlignment(remove, Qt::AlignHCenter);
-    return scrollContent(body, parent);
+    // The delete button stands below the scrolled fields.
+    auto* page = new QWidget(parent);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(8);
+    column->addWidget(scrollContent(body, page), 1);
+    column->addWidget(remove, 0, Qt::AlignHCenter);
+    return page;
 }
 
 } // namespace Tallik::CallFlow

@@ -1,9 +1,10 @@
 #pragma once
 // Tallik::CallFlow::FlowMenuOption: the "Option" page that edits one option of a menu: its key,
-// its type, the type's own fields and its label. It works on copies of the menu and the option:
-// only Apply, a confirmed key swap or a confirmed delete write into the store (which sends the
-// flow); Back drops the edits, asking first when something changed. Apply is inert unless the
-// option is complete and (when editing) changed. An automatic name follows the persona's contacts.
+// its type, the type's own fields and its label. Edits act at once on the option in the store's
+// in-memory flow (in add mode from the option's first key change); only Apply, a confirmed key swap
+// or a confirmed delete send the flow, and Back neither sends nor undoes anything. Apply is inert
+// unless the option is complete and (when editing) changed. An automatic name follows the persona's
+// contacts.
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoToResult.h"
 #include "Tallik/CallFlow/FlowMenuOptionType.h"
@@ -37,7 +38,6 @@ public:
     QString title() const override { return "Option"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
-    void onBack() override;
     void onPageRemoved() override;
 
     int key() const { return m_key; }
@@ -61,6 +61,8 @@ public:
 
 private:
     void refreshName();
+    // Puts the option under its key in the store's in-memory menu (once it is in the menu), unsent.
+    void hold();
     // A contact changed: an automatic name is made again.
     void onContactsChanged();
     void stopFollowingContacts();
@@ -81,6 +83,8 @@ private:
     FlowMenuOptionMode m_mode;
     FlowPanelNavigator m_navigator;
     QString m_labelText;
+    // The option is in the menu: from the start in edit mode, from the first key change in add mode.
+    bool m_inMenu;
     bool m_focusLabel = false;
     int m_labelCursor = 0;
     std::weak_ptr<TKD::Zaz::ZazContactsList> m_contacts;

@@ -25,6 +25,7 @@
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
@@ -153,10 +154,13 @@ QWidget* FlowMenuPanel::header()
     bar->setFixedHeight(kHeaderHeight);
     auto* h = new QHBoxLayout(bar);
     h->setContentsMargins(16, 0, 16, 0);
-    auto* name = static_cast<QLabel*>(FlowUi::text(m_menu.second.displayName, KitColors::darkText, 16, true));
+    // One line, ended with an ellipsis when too wide.
+    auto* name = new Widgets::LinesLabel(m_menu.second.displayName, Widgets::KitFont::semibold(16),
+                                         QColor::fromRgba(KitColors::darkText), 1, Qt::AlignLeft);
     name->setObjectName("flow.menu.name");
     name->setMinimumWidth(1);
-    h->addWidget(name, 1);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    h->addWidget(name, 1, Qt::AlignVCenter);
     QPointer<FlowMenuPanel> self(this);
     auto* dots = new Widgets::AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {18, 18}, std::nullopt, [self] {
         if (!self) return;

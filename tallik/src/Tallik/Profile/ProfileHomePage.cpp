@@ -149,7 +149,11 @@ QWidget* ProfileHomePage::content(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(walletCard(
-        m_ctx, [this] { openSecond(std::make_shared<Wallet::ProfileWallet>(m_ctx)); }, box));
+        m_ctx,
+        [this] {
+            if (auto* c = controller()) c->setSecondPage(std::make_shared<Wallet::ProfileWallet>(m_ctx));
+        },
+        box));
     column->addSpacing(10);
     auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
         column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), box));

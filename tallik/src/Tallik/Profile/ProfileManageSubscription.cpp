@@ -52,10 +52,6 @@ void ProfileManageSubscription::onPageActivated()
     if (m_listener) return;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const uint64_t id = m_subscription.subscriptionId;
-    if (isFlow())
-        m_flowListener = CallFlow::FlowMenuManager::shared(m_ctx).listen([weak, id](int64_t flowId) {
-            if (auto s = weak.lock(); s && flowId == int64_t(id)) s->update();
-        });
     m_listener = list->createListener([this, weak, id](uint64_t changed) {
         if (changed != id || !weak.lock()) return;
         auto l = TKD::TkdSubscriptionList::current(m_ctx);
@@ -73,8 +69,6 @@ void ProfileManageSubscription::unlisten()
 {
     if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
     m_listener.reset();
-    if (m_flowListener) CallFlow::FlowMenuManager::shared(m_ctx).unlisten(m_flowListener);
-    m_flowListener = 0;
 }
 
 void ProfileManageSubscription::onPageDeactivated()

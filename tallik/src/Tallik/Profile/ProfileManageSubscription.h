@@ -37,8 +37,6 @@ private:
     TKD::UiContext& m_ctx;
     TKD::TkdSubscription m_subscription;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
-    // The call-flow store's listener: a flow put back after a refused save redraws the page.
-    uint64_t m_flowListener = 0;
     double m_scrollOffset = 0;
 };
 

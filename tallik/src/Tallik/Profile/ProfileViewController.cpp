@@ -1,6 +1,7 @@
 #include "Tallik/Profile/ProfileViewController.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Account/ChangeCellPhonePage.h"
 #include "Tallik/Profile/ProfileHomePage.h"
 
 namespace Tallik::Profile {
@@ -16,8 +17,9 @@ ProfileViewController& ProfileViewController::instance(TKD::UiContext& ctx)
 
 QWidget* ProfileViewController::createWidgetWithTitle(QWidget* context)
 {
-    // The cell-phone change page comes with the account settings; every page here takes the full title.
-    return ViewController::createWidgetWithTitle(context, Utils::ViewPageTitleType::full);
+    const bool cellPhone = dynamic_cast<const Account::ChangeCellPhonePage*>(currentPage().get()) != nullptr;
+    return ViewController::createWidgetWithTitle(context, cellPhone ? Utils::ViewPageTitleType::tiny
+                                                                    : Utils::ViewPageTitleType::full);
 }
 
 } // namespace Tallik::Profile
