@@ -101,6 +101,41 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
     EXPECT_FALSE(decided);
 }
 
+TEST_F(CardEditing, NumbersOfAnOwnerWithOneNumberComeBackAtOnceWithoutAScreen)
+{
+    // An owner with count numbers.
+    auto ownerWith = [this](int count) {
+        TKD::Zaz::ZazContactInfo info;
+        info.userId = 7;
+        for (int i = 0; i < count; ++i) {
+            TKD::Zaz::ZazPhoneNumberInfo n;
+            n.e164 = QString("1555010%1").arg(i);
+            info.phoneNumbers.push_back(n);
+        }
+        TKD::Zaz::ZazContact::SyntheticFields fields;
+        fields.userId = 7;
+        fields.userInfo = info;
+        return TKD::Zaz::ZazContact::synthetic(ctx(), fields);
+    };
+    std::vector<UserGeneratedContent::Ptr> created;
+    const auto one = ownerWith(1);
+    UGCAddContentButton::create(
+        context, "Numbers", A::halfWidth, [&](UserGeneratedContent::Ptr c) { created.push_back(c); }, one);
+    EXPECT_EQ(stack().pages().size(), 1u) << "no screen opens";
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->kind(), UserGeneratedContent::Kind::myPhoneNumbers);
+    EXPECT_EQ(created[0]->alignment(), A::halfWidth);
+    ASSERT_EQ(created[0]->phoneNumbers().size(), 1u);
+    EXPECT_EQ(created[0]->phoneNumbers()[0].e164, "15550100");
+    EXPECT_EQ(created[0]->contact(), one);
+
+    // With two numbers the screen asks which to show.
+    UGCAddContentButton::create(
+        context, "Numbers", A::halfWidth, [&](UserGeneratedContent::Ptr c) { created.push_back(c); }, ownerWith(2));
+    EXPECT_EQ(stack().pages().size(), 2u);
+    EXPECT_EQ(created.size(), 1u);
+}
+
 TEST_F(CardEditing, TheAddPanelButtonOpensTheKindMenuCentredOnItAboveItInTheLowerHalf)
 {
     pull("");
