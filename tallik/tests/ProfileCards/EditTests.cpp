@@ -54,6 +54,25 @@ protected:
         settle();
         return layout;
     }
+    // A shown 450 × 600 layout of the memos "a", "b" and "c", all full width.
+    UserGeneratedContentLayout* threeFullWidthMemos()
+    {
+        pull(R"({"type":"memo","alignment":"full_width","memo":"a"},)"
+             R"({"type":"memo","alignment":"full_width","memo":"b"},)"
+             R"({"type":"memo","alignment":"full_width","memo":"c"})");
+        auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+        layout->setGeometry(0, 0, 450, 600);
+        layout->show();
+        settle();
+        return layout;
+    }
+    // The memos of the real cards in order.
+    std::string memos() const
+    {
+        std::string out;
+        for (const auto& c : controller->internalContents()) out += c->memoValue().memo.toStdString();
+        return out;
+    }
     UserGeneratedContentMemoEditScreen* screen()
     {
         return dynamic_cast<UserGeneratedContentMemoEditScreen*>(stack().currentPage().get());
@@ -201,17 +220,7 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
 
 TEST_F(CardEditing, ALongPressDragsACardAndAFullWidthOneMovesOncePastTheTarget)
 {
-    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"},)"
-         R"({"type":"memo","alignment":"full_width","memo":"c"})");
-    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
-    layout->setGeometry(0, 0, 450, 600);
-    layout->show();
-    settle();
-    auto memos = [this] {
-        std::string out;
-        for (const auto& c : controller->internalContents()) out += c->memoValue().memo.toStdString();
-        return out;
-    };
+    auto* layout = threeFullWidthMemos();
     QWidget* first = layout->card(0);
     ASSERT_NE(first, nullptr);
     QTest::mousePress(first, Qt::LeftButton, {}, QPoint(20, 10));
@@ -312,6 +321,65 @@ TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
     EXPECT_DOUBLE_EQ(UserGeneratedContentLayout::ease(1), 1);
     EXPECT_NEAR(UserGeneratedContentLayout::ease(0.5), 0.5, 1e-6);
     EXPECT_LT(UserGeneratedContentLayout::ease(0.25), 0.2) << "slow at the start";
+}
+
+TEST_F(CardEditing, AWidthChangeDuringAReflowPlacesTheCardsAtOnce)
+{
+    auto* layout = twoFullWidthMemos();
+    const int top = layout->card(0)->y(), second = layout->card(1)->y();
+    controller->moveUserGeneratedContent(1, 0);
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    ASSERT_GT(layout->card(0)->y(), top) << "b is on its way";
+    layout->resize(500, 400);
+    EXPECT_EQ(layout->card(0)->y(), top);
+    EXPECT_EQ(layout->card(1)->y(), second);
+    EXPECT_EQ(layout->card(0)->width(), 500);
+    delete layout;
+}
+
+TEST_F(CardEditing, ACardDraggedOverOthersWhileTheyReflowMovesOnlyOnceTheyStand)
+{
+    auto* layout = threeFullWidthMemos();
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    layout->dragTo(QPoint(20, layout->card(1)->geometry().bottom() - 2));
+    ASSERT_EQ(memos(), "bac");
+    const QRect last = layout->card(2)->geometry();
+    layout->dragTo(QPoint(20, last.bottom() - 2));
+    EXPECT_EQ(memos(), "bac") << "no target while the cards reflow";
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    layout->dragTo(QPoint(20, layout->card(2)->geometry().bottom() - 1));
+    EXPECT_EQ(memos(), "bca");
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, 10));
+    delete layout;
+}
+
+TEST_F(CardEditing, PreviewCardsTakeNoPointerInputAndReadOnlyOnesDo)
+{
+    for (auto mode : {UserGeneratedContentAccessMode::readOnly, UserGeneratedContentAccessMode::preview}) {
+        auto shown = std::make_shared<UserGeneratedContentController>(ctx(), mode, owner);
+        const size_t before = http().sent.size();
+        shown->pullContents(1); // the second mode's pull is served from the store's cache
+        if (http().sent.size() > before)
+            http().sent.back()->answer(
+                200, R"({"external_configuration":{"configuration":{"contents":[{"type":"memo","memo":"a"}]}}})");
+        settle();
+        auto* layout = new UserGeneratedContentLayout(ctx(), shown, context, root());
+        layout->setGeometry(0, 0, 450, 300);
+        layout->show();
+        settle();
+        QWidget* frame = layout->card(0);
+        ASSERT_NE(frame, nullptr);
+        auto* text = frame->findChild<QLabel*>("ugcMemo");
+        ASSERT_NE(text, nullptr);
+        const QPoint at = text->mapTo(frame, text->rect().center());
+        if (mode == UserGeneratedContentAccessMode::preview)
+            EXPECT_EQ(frame->childAt(at), nullptr);
+        else
+            EXPECT_NE(frame->childAt(at), nullptr);
+        delete layout;
+    }
 }
 
 TEST_F(CardEditing, ADroppedCardSlidesIntoItsPlaceAndTheHeightFollowsTheReflow)
