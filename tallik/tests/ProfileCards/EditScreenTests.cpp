@@ -361,3 +361,25 @@ TEST_F(CardScreens, AHalfWidthLinksCardThatOverflowsOpensTheFullListOnShowMore)
     EXPECT_EQ(visible("ugcLinkItem"), 6) << "every link in the large form";
     grabArea("ugc-links-view-screen");
 }
+
+TEST_F(CardScreens, TheContactsGridShowsTheCardsContactItemsWithoutATap)
+{
+    rows.reserve(1);
+    rows.push_back({.name = "Anna", .uid = 41});
+    UserGeneratedContentContactsValue v;
+    v.contacts.push_back({contactOf(0)});
+    UserGeneratedContentContactEntry shared;
+    shared.vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    v.contacts.push_back(shared);
+    auto s = open<UserGeneratedContentContactsEditScreen>(context, UserGeneratedContent::contacts(A::fullWidth, v),
+                                                          false);
+    EXPECT_EQ(visible("ugcContactTile"), 1) << "the user's picture tile";
+    EXPECT_EQ(visible("ugcContactLoading"), 1) << "the vCard's loading box";
+    QList<QWidget*> tiles;
+    for (QWidget* w : area().findChildren<QWidget*>("ugcContact"))
+        if (w->isVisibleTo(&area())) tiles.push_back(w);
+    ASSERT_EQ(tiles.size(), 2);
+    clickOn(tiles[0]);
+    settle();
+    EXPECT_EQ(stack().currentPage(), s) << "a tap opens no contact card";
+}

@@ -2,24 +2,20 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/CntList.h"
 #include "TKL/Payment/CurrencyInputFormatter.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
-#include "Tallik/Contacts/ContactTile.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
-#include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Text/FadeText.h"
-#include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -253,108 +249,6 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
     return box;
 }
 
-// The contact's picture tile filling the cell, made again at the cell's size when that changes;
-// inert to the pointer (the cell takes the taps).
-class ContactTileHolder : public QWidget {
-public:
-    ContactTileHolder(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact)
-        : m_ctx(ctx), m_contact(std::move(contact))
-    {
-        setObjectName("ugcContactTile");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_tile && m_tile->size() == size()) return;
-        delete m_tile;
-        m_tile = nullptr;
-        if (width() < 1 || height() < 1) return;
-        Contacts::ContactTile::Options look;
-        look.showGradient = false;
-        m_tile = new Contacts::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
-        m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_tile->show();
-    }
-
-private:
-    TKD::UiContext& m_ctx;
-    std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
-    QWidget* m_tile = nullptr;
-};
-
-// The contact's tile, or the loading box while a shared vCard is read.
-void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact,
-                     int radius)
-{
-    auto* column = static_cast<QVBoxLayout*>(cell->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    QWidget* shown = nullptr;
-    if (!contact) {
-        auto* loading = new QWidget;
-        loading->setObjectName("ugcContactLoading");
-        loading->setAttribute(Qt::WA_StyledBackground);
-        loading->setStyleSheet(QString("#ugcContactLoading{background:%1;border-radius:%2px;}")
-                                   .arg(QColor::fromRgba(KitColors::lightAccent).name())
-                                   .arg(radius));
-        auto* centre = new QVBoxLayout(loading);
-        centre->addWidget(new GrowingCircularProgressIndicator(ctx, 42, std::nullopt,
-                                                               QColor::fromRgba(KitColors::accent)),
-                          0, Qt::AlignCenter);
-        shown = loading;
-    } else {
-        shown = new ContactTileHolder(ctx, contact);
-    }
-    column->addWidget(shown, 1);
-    if (cell->isVisible()) shown->show();
-}
-
-QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
-                     bool half, const std::shared_ptr<UGCPageViewContext>& context)
-{
-    const auto& e = entries[static_cast<size_t>(index)];
-    auto* cell = new QWidget;
-    cell->setObjectName("ugcContact");
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
-    std::optional<QString> vcf;
-    if (!contact && e.vcfFile) {
-        // A vCard read before shows at once; else it is fetched (http(s) only) and read.
-        const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(e.vcfFile->url);
-        if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
-        if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
-    }
-    const int radius = half ? 4 : 0;
-    fillContactCell(ctx, cell, contact, radius);
-    if (!contact && vcf) {
-        QPointer<QWidget> alive(cell);
-        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, radius](const QString* path,
-                                                                                             std::exception_ptr) {
-            if (!path || !alive) return;
-            Utils::ContactTransfer::importContact(ctx, *path)
-                ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
-                    if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
-                });
-        });
-    }
-    if (context) {
-        cell->setCursor(Qt::PointingHandCursor);
-        Link::Options link;
-        link.onTap = [entries, index, context] { UserGeneratedContentItems::defaultOnTap(index, entries, context); };
-        Link::attach(cell, std::move(link));
-    }
-    return cell;
-}
-
 QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& f, bool half, bool interactive)
 {
     auto* box = new UgcCoverPicture(half ? 4 : 8);
@@ -366,7 +260,12 @@ QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile&
     box->loadStored(ctx, f);
     if (interactive) {
         Link::Options link;
-        link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::picture); };
+        // Fetched even when the card goes meanwhile, but then left unopened.
+        QPointer<QWidget> tile(box);
+        link.onTap = [&ctx, f, tile] {
+            UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::picture, nullptr, nullptr,
+                                [tile] { return !tile.isNull(); });
+        };
         Link::attach(box, std::move(link));
     }
     return box;
@@ -561,7 +460,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         if (n > 0)
             column->addWidget(tiles(ctx, n, listAll, tile, interactive,
                                     [&ctx, v, full, context](int i) {
-                                        return contactTile(ctx, v.contacts, i, !full, context);
+                                        return UserGeneratedContentItems::contactItem(ctx, v.contacts, i, !full, context);
                                     }),
                               1);
         break;
