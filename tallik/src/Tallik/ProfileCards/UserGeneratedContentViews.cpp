@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QFontMetrics>
@@ -309,38 +310,7 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
 MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLines)
 {
     MemoLines out;
-    QString text = memo;
-    text.replace('\n', QChar::LineSeparator);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text, font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<std::pair<int, int>> spans;
-    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-        l.setLineWidth(width);
-        spans.emplace_back(l.textStart(), l.textLength());
-    }
-    layout.endLayout();
-    auto lineText = [&text](int start, int length) {
-        QString t = text.mid(start, length);
-        while (!t.isEmpty() && (t.back() == QChar::LineSeparator || t.back().isSpace())) t.chop(1);
-        return t;
-    };
-    const size_t shown = std::min(spans.size(), static_cast<size_t>(std::max(1, maxLines)));
-    for (size_t i = 0; i < shown; ++i) out.lines << lineText(spans[i].first, spans[i].second);
-    if (spans.size() > shown) {
-        out.cut = true;
-        // The rest of the memo from the last shown line, elided to one line.
-        QString rest = text.mid(spans[shown - 1].first);
-        rest.replace(QChar::LineSeparator, ' ');
-        const QFontMetrics fm(font);
-        QString last = fm.elidedText(rest, Qt::ElideRight, width);
-        if (!last.endsWith(QChar(0x2026)))
-            last = fm.elidedText(lineText(spans[shown - 1].first, spans[shown - 1].second) + QChar(0x2026),
-                                 Qt::ElideRight, width);
-        out.lines.back() = last;
-    }
+    out.lines = LinesLabel::elidedLines(memo, font, width, maxLines, &out.cut);
     return out;
 }
 
