@@ -5,6 +5,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -470,4 +471,53 @@ TEST_F(CardEditing, PayMeWithoutChargesOpensTheConnectBankDialogAndMakesNoCard)
     settle();
     EXPECT_FALSE(created);
     EXPECT_EQ(stack().pages().size(), 1u);
+}
+
+TEST_F(CardEditing, AnExpandedListAndAPagerComeBackAsTheyWereAfterADrag)
+{
+    std::string docs, pictures;
+    for (int i = 0; i < 4; ++i)
+        docs += std::string(i ? "," : "") + R"({"id":"d)" + std::to_string(i) + R"(","url":"https://files.test/d)" +
+                std::to_string(i) + R"(","name":"doc)" + std::to_string(i) + R"(.pdf"})";
+    for (int i = 0; i < 3; ++i)
+        pictures += std::string(i ? "," : "") + R"({"id":"p)" + std::to_string(i) + R"(","url":"https://files.test/p)" +
+                    std::to_string(i) + R"(.png"})";
+    pull(R"({"type":"documents","alignment":"full_width","document_files":[)" + docs + "]}," +
+         R"({"type":"pictures","alignment":"half_width","display_stacked":true,"picture_files":[)" + pictures + "]}," +
+         R"({"type":"memo","alignment":"half_width","memo":"m"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 800);
+    layout->show();
+    settle();
+    auto rows = [layout] {
+        int n = 0;
+        for (QWidget* w : layout->card(0)->findChildren<QWidget*>("ugcDocumentItem")) n += w->isVisibleTo(layout);
+        return n;
+    };
+    auto pager = [layout]() -> UserGeneratedContentPageView* {
+        for (QWidget* w : layout->card(1)->findChildren<QWidget*>("ugcPageView"))
+            if (w->isVisibleTo(layout)) return dynamic_cast<UserGeneratedContentPageView*>(w);
+        return nullptr;
+    };
+    ASSERT_EQ(rows(), 3);
+    QWidget* more = layout->card(0)->findChild<QWidget*>("ugcExpand");
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    ASSERT_EQ(rows(), 4) << "expanded";
+    ASSERT_NE(pager(), nullptr);
+    pager()->animateTo(2);
+    clock().advance(UserGeneratedContentPageView::kAnimationMs);
+    ASSERT_EQ(UGCPageListenerBuilder::roundedPage(pager()->controller()), 2);
+
+    QTest::mousePress(layout->card(2), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 2);
+    EXPECT_EQ(rows(), 3) << "collapsed while the drag runs";
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, 10));
+    settle();
+    EXPECT_EQ(rows(), 4) << "expanded again once the drag ended";
+    ASSERT_NE(pager(), nullptr);
+    EXPECT_EQ(UGCPageListenerBuilder::roundedPage(pager()->controller()), 2) << "the page it showed";
+    delete layout;
 }

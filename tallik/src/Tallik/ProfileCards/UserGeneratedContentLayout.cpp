@@ -131,6 +131,14 @@ void UserGeneratedContentLayout::rebuild()
     }
     m_cards.clear();
     m_shown = m_controller->contents();
+    // A card keeps its view's state while it is shown; a card that went takes its state along.
+    std::map<const UserGeneratedContent*, std::shared_ptr<UserGeneratedContentViews::CardState>> states;
+    for (const auto& card : m_shown) {
+        auto& state = states[card.get()];
+        auto it = m_states.find(card.get());
+        state = it != m_states.end() ? it->second : std::make_shared<UserGeneratedContentViews::CardState>();
+    }
+    m_states = std::move(states);
     const int w = std::max(width(), 200);
     const bool editable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite;
     for (size_t i = 0; i < m_shown.size(); ++i) {
@@ -142,6 +150,7 @@ void UserGeneratedContentLayout::rebuild()
         params.dragging = m_dragged != nullptr;
         params.context = m_context;
         params.onAction = m_onAction;
+        params.state = m_states[m_shown[i].get()];
         QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
         // Cards that are not interactive take no pointer input at all.
         if (!params.interactive) view->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -123,12 +123,15 @@ QWidget* expandCollapseButton(std::function<void()> onTap, const QString& text)
 class ExpandableRows : public QWidget {
 public:
     using Row = std::function<QWidget*(int index)>;
-    ExpandableRows(int count, int collapsed, Row row, bool interactive, QString more)
+    ExpandableRows(int count, int collapsed, Row row, bool interactive, QString more,
+                   std::shared_ptr<CardState> state, bool dragging)
         : m_count(count),
           m_collapsed(collapsed),
           m_row(std::move(row)),
           m_interactive(interactive),
-          m_more(std::move(more))
+          m_more(std::move(more)),
+          m_state(std::move(state)),
+          m_expanded(m_state && m_state->expanded && !dragging)
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
@@ -160,6 +163,7 @@ private:
                 toggle = [self] {
                     if (!self) return;
                     self->m_expanded = !self->m_expanded;
+                    if (self->m_state) self->m_state->expanded = self->m_expanded;
                     self->fill();
                 };
             QWidget* button = expandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
@@ -173,7 +177,8 @@ private:
     Row m_row;
     bool m_interactive;
     QString m_more;
-    bool m_expanded = false;
+    std::shared_ptr<CardState> m_state;
+    bool m_expanded;
     QVBoxLayout* m_column;
 };
 
@@ -181,8 +186,12 @@ private:
 // kExpandedMemoLines.
 class ExpandableMemo : public QWidget {
 public:
-    ExpandableMemo(const QString& memo, int width, bool interactive)
-        : m_memo(memo), m_interactive(interactive), m_width(std::max(1, width - 2 * kInset))
+    ExpandableMemo(const QString& memo, int width, bool interactive, std::shared_ptr<CardState> state)
+        : m_memo(memo),
+          m_interactive(interactive),
+          m_width(std::max(1, width - 2 * kInset)),
+          m_state(std::move(state)),
+          m_expanded(m_state && m_state->expanded)
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
@@ -212,6 +221,7 @@ private:
             toggle = [self] {
                 if (!self) return;
                 self->m_expanded = !self->m_expanded;
+                if (self->m_state) self->m_state->expanded = self->m_expanded;
                 self->fill();
             };
         m_button = expandCollapseButton(toggle, m_expanded ? "Hide" : "Read more");
@@ -227,17 +237,26 @@ private:
     QWidget* m_button = nullptr;
     int m_width;
     bool m_overflows = false;
-    bool m_expanded = false;
+    std::shared_ptr<CardState> m_state;
+    bool m_expanded;
 };
 
 // One item per tile: listed one under the other, or paged.
 QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool interactive,
-               std::function<QWidget*(int)> item)
+               std::function<QWidget*(int)> item, const std::shared_ptr<CardState>& state)
 {
     if (count == 1) return item(0);
-    if (!listAll)
-        return new UserGeneratedContentPageView(ctx, count, kInset, tile, interactive,
-                                                [item](int i) { return item(i); });
+    if (!listAll) {
+        auto* pager = new UserGeneratedContentPageView(ctx, count, kInset, tile, interactive,
+                                                       [item](int i) { return item(i); });
+        if (state) {
+            // The pager opens on the page it last showed and keeps track of it.
+            pager->setPosition(std::clamp(state->page, 0, count - 1));
+            Widgets::PageController& pages = pager->controller();
+            pages.addListener([state, &pages] { state->page = UGCPageListenerBuilder::roundedPage(pages); });
+        }
+        return pager;
+    }
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -349,7 +368,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     case Kind::memo:
         caption(card.memoValue().caption);
         if (full && !params.dragging) {
-            column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive));
+            column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive, params.state));
         } else {
             // Half width: as many lines as the space under the caption holds (at most ten), the
             // last one cut with an ellipsis; "Read more" under them when the memo does not fit.
@@ -386,7 +405,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         };
         const int n = static_cast<int>(v.links.size());
         if (full && !params.dragging)
-            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+            column->addWidget(
+                new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more", params.state, false));
         else
             halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
                      interactive);
@@ -401,7 +421,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         };
         const int n = static_cast<int>(files.size());
         if (full && !params.dragging)
-            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+            column->addWidget(
+                new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more", params.state, false));
         else
             halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
                      interactive);
@@ -418,7 +439,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
                                     [&ctx, v, half, interactive](int i) {
                                         return pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half,
                                                            interactive);
-                                    }),
+                                    },
+                                    params.state),
                               1);
         break;
     }
@@ -431,7 +453,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             column->addWidget(tiles(ctx, n, listAll, tile, interactive,
                                     [&ctx, v, full, context](int i) {
                                         return UserGeneratedContentItems::contactItem(ctx, v.contacts, i, !full, context);
-                                    }),
+                                    },
+                                    params.state),
                               1);
         break;
     }
@@ -454,9 +477,10 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         };
         const int n = static_cast<int>(numbers.size());
         if (full)
-            column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more"));
+            column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more", params.state,
+                                                params.dragging));
         else if (n > 0)
-            column->addWidget(tiles(ctx, n, false, tile, interactive, number), 1);
+            column->addWidget(tiles(ctx, n, false, tile, interactive, number, params.state), 1);
         break;
     }
     case Kind::payMe: {
