@@ -196,3 +196,29 @@ TEST_F(CntListTest, AChipTapRemovesItsEntryAndTellsTheOwner)
     EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{43}));
     EXPECT_EQ(told, 1);
 }
+
+TEST_F(CntListTest, ChipsThatDoNotFitOneRowWrapOntoTheNext)
+{
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back({.name = "Contact number " + std::to_string(i), .uid = 60u + i});
+    }
+    for (int i = 0; i < 6; ++i) model->addContact(contactOf(i), 60u + i);
+    QWidget* list = CntList::selectedList(ctx(), model, nullptr);
+    list->setParent(root());
+    const int height = list->heightForWidth(300);
+    list->setGeometry(0, 0, 300, height);
+    list->show();
+    settle();
+    auto chips = list->findChildren<QWidget*>("selectedContact");
+    ASSERT_EQ(chips.size(), 6);
+    int bottom = 0;
+    for (QWidget* chip : chips) {
+        EXPECT_LE(chip->geometry().right(), 300) << "inside the box";
+        bottom = std::max(bottom, chip->geometry().bottom());
+    }
+    EXPECT_GT(chips.back()->y(), chips.front()->y()) << "a later row";
+    EXPECT_LE(bottom, height);
+    grab(*list, "contact-chips-wrap");
+    delete list;
+}

@@ -26,6 +26,7 @@ TEST(CompactPickerFlow, ChipsWrapAndTheInputMovesDownOnlyPastHalfARow)
          400,
          62},
         {"chips wrap", {{200, 28}, {150, 28}, {100, 28}}, 40, {{0, 0}, {204, 0}, {0, 32}}, {104, 32}, 296, 62},
+        {"a chip wider than the box still starts the first row", {{500, 28}}, 40, {{0, 0}}, {0, 32}, 400, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -118,3 +118,17 @@ TEST_F(Tile, TheStatusDotShowsOnlyForAUserInTheRoster)
         delete t;
     }
 }
+
+// A bio too long for two lines of the tile ends its second line in an ellipsis.
+TEST_F(Tile, ABioOfThreeLinesIsCutToTwoWithAnEllipsis)
+{
+    rows = {{.name = "User", .uid = 10, .bio = "first line\nsecond line\nthird line"}};
+    auto* t = tile(0, 140, 182, {.showActions = true});
+    auto* bio = t->findChild<QLabel*>("tileBio");
+    ASSERT_NE(bio, nullptr);
+    const QStringList lines = bio->text().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "first line");
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("second")) << lines[1].toStdString();
+}

@@ -1,5 +1,8 @@
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Contacts/ContactsRow.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -382,4 +385,32 @@ TEST_F(HomeTab, TheResultsKeepTheirPlaceUntilTheTextChanges)
     EXPECT_EQ(bar()->value(), 100);
     type("ann 1");
     EXPECT_EQ(bar()->value(), 0);
+}
+
+TEST_F(HomeTab, AContactsRowUnderARestorationIdComesBackWhereItWasLeft)
+{
+    rows.clear();
+    for (int i = 0; i < 12; ++i) rows.push_back({.name = "User " + std::to_string(i), .uid = 100u + i});
+    auto persona = TKD::Zaz::ZazState::of(ctx()).selectedPersona();
+    ASSERT_TRUE(persona && persona->contactsList());
+    auto filter = persona->contactsList()->createFilter(0, 1);
+    auto make = [&](const QString& id) {
+        auto* row = new Tallik::Contacts::ContactsRow(ctx(), filter, 182, 133, nullptr, false,
+                                                      {.restorationId = id}, root());
+        row->setGeometry(0, 0, 400, 190);
+        row->show();
+        settle();
+        return row;
+    };
+    auto* first = make("regulars");
+    ASSERT_GT(first->horizontalScrollBar()->maximum(), 300);
+    first->horizontalScrollBar()->setValue(300);
+    delete first;
+    auto* again = make("regulars");
+    EXPECT_EQ(again->horizontalScrollBar()->value(), 300) << "rebuilt under the same key";
+    delete again;
+    auto* other = make(QString());
+    EXPECT_EQ(other->horizontalScrollBar()->value(), 0) << "without a key it starts at its start";
+    delete other;
+    filter->destroy();
 }

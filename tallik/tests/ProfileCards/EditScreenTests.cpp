@@ -11,7 +11,9 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMyPhoneNumbersEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -360,4 +362,45 @@ TEST_F(CardScreens, AHalfWidthLinksCardThatOverflowsOpensTheFullListOnShowMore)
     EXPECT_EQ(stack().currentPage()->title(), "Shops");
     EXPECT_EQ(visible("ugcLinkItem"), 6) << "every link in the large form";
     grabArea("ugc-links-view-screen");
+}
+
+TEST_F(CardScreens, TheContactsGridShowsTheCardsContactItemsWithoutATap)
+{
+    rows.reserve(1);
+    rows.push_back({.name = "Anna", .uid = 41});
+    UserGeneratedContentContactsValue v;
+    v.contacts.push_back({contactOf(0)});
+    UserGeneratedContentContactEntry shared;
+    shared.vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    v.contacts.push_back(shared);
+    auto s = open<UserGeneratedContentContactsEditScreen>(context, UserGeneratedContent::contacts(A::fullWidth, v),
+                                                          false);
+    EXPECT_EQ(visible("ugcContactTile"), 1) << "the user's picture tile";
+    EXPECT_EQ(visible("ugcContactLoading"), 1) << "the vCard's loading box";
+    QList<QWidget*> tiles;
+    for (QWidget* w : area().findChildren<QWidget*>("ugcContact"))
+        if (w->isVisibleTo(&area())) tiles.push_back(w);
+    ASSERT_EQ(tiles.size(), 2);
+    clickOn(tiles[0]);
+    settle();
+    EXPECT_EQ(stack().currentPage(), s) << "a tap opens no contact card";
+}
+
+TEST_F(CardScreens, AViewScreensLongCaptionTitleIsCutToThreeLinesWithAnEllipsis)
+{
+    UserGeneratedContentMemoValue v;
+    for (int i = 0; i < 12; ++i) v.caption += "Opening hours and prices ";
+    v.caption = v.caption.left(128);
+    v.memo = "Mon to Fri";
+    auto card = UserGeneratedContent::memo(A::fullWidth, v);
+    ASSERT_TRUE(UserGeneratedContentViewScreen::push(context, card));
+    settle();
+    const QStringList lines = stack().currentPage()->title().split('\n');
+    ASSERT_EQ(lines.size(), UserGeneratedContentViewScreen::kTitleLines);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+    const QFontMetrics fm(Tallik::Widgets::KitFont::bold(20));
+    for (const QString& line : lines)
+        EXPECT_LE(fm.horizontalAdvance(line), UserGeneratedContentViewScreen::kTitleWidth) << line.toStdString();
+    EXPECT_EQ(UserGeneratedContentViewScreen::titleOf("Shops"), "Shops") << "a short caption stays whole";
+    grabArea("ugc-memo-view-screen-long-title");
 }

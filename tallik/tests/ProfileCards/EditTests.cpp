@@ -5,6 +5,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -54,6 +55,25 @@ protected:
         settle();
         return layout;
     }
+    // A shown 450 × 600 layout of the memos "a", "b" and "c", all full width.
+    UserGeneratedContentLayout* threeFullWidthMemos()
+    {
+        pull(R"({"type":"memo","alignment":"full_width","memo":"a"},)"
+             R"({"type":"memo","alignment":"full_width","memo":"b"},)"
+             R"({"type":"memo","alignment":"full_width","memo":"c"})");
+        auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+        layout->setGeometry(0, 0, 450, 600);
+        layout->show();
+        settle();
+        return layout;
+    }
+    // The memos of the real cards in order.
+    std::string memos() const
+    {
+        std::string out;
+        for (const auto& c : controller->internalContents()) out += c->memoValue().memo.toStdString();
+        return out;
+    }
     UserGeneratedContentMemoEditScreen* screen()
     {
         return dynamic_cast<UserGeneratedContentMemoEditScreen*>(stack().currentPage().get());
@@ -99,6 +119,41 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
     UGCAddContentButton::edit(context, memo, [&](auto) { decided = true; });
     stack().popPage();
     EXPECT_FALSE(decided);
+}
+
+TEST_F(CardEditing, NumbersOfAnOwnerWithOneNumberComeBackAtOnceWithoutAScreen)
+{
+    // An owner with count numbers.
+    auto ownerWith = [this](int count) {
+        TKD::Zaz::ZazContactInfo info;
+        info.userId = 7;
+        for (int i = 0; i < count; ++i) {
+            TKD::Zaz::ZazPhoneNumberInfo n;
+            n.e164 = QString("1555010%1").arg(i);
+            info.phoneNumbers.push_back(n);
+        }
+        TKD::Zaz::ZazContact::SyntheticFields fields;
+        fields.userId = 7;
+        fields.userInfo = info;
+        return TKD::Zaz::ZazContact::synthetic(ctx(), fields);
+    };
+    std::vector<UserGeneratedContent::Ptr> created;
+    const auto one = ownerWith(1);
+    UGCAddContentButton::create(
+        context, "Numbers", A::halfWidth, [&](UserGeneratedContent::Ptr c) { created.push_back(c); }, one);
+    EXPECT_EQ(stack().pages().size(), 1u) << "no screen opens";
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->kind(), UserGeneratedContent::Kind::myPhoneNumbers);
+    EXPECT_EQ(created[0]->alignment(), A::halfWidth);
+    ASSERT_EQ(created[0]->phoneNumbers().size(), 1u);
+    EXPECT_EQ(created[0]->phoneNumbers()[0].e164, "15550100");
+    EXPECT_EQ(created[0]->contact(), one);
+
+    // With two numbers the screen asks which to show.
+    UGCAddContentButton::create(
+        context, "Numbers", A::halfWidth, [&](UserGeneratedContent::Ptr c) { created.push_back(c); }, ownerWith(2));
+    EXPECT_EQ(stack().pages().size(), 2u);
+    EXPECT_EQ(created.size(), 1u);
 }
 
 TEST_F(CardEditing, TheAddPanelButtonOpensTheKindMenuCentredOnItAboveItInTheLowerHalf)
@@ -166,17 +221,7 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
 
 TEST_F(CardEditing, ALongPressDragsACardAndAFullWidthOneMovesOncePastTheTarget)
 {
-    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"},)"
-         R"({"type":"memo","alignment":"full_width","memo":"c"})");
-    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
-    layout->setGeometry(0, 0, 450, 600);
-    layout->show();
-    settle();
-    auto memos = [this] {
-        std::string out;
-        for (const auto& c : controller->internalContents()) out += c->memoValue().memo.toStdString();
-        return out;
-    };
+    auto* layout = threeFullWidthMemos();
     QWidget* first = layout->card(0);
     ASSERT_NE(first, nullptr);
     QTest::mousePress(first, Qt::LeftButton, {}, QPoint(20, 10));
@@ -279,6 +324,65 @@ TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
     EXPECT_LT(UserGeneratedContentLayout::ease(0.25), 0.2) << "slow at the start";
 }
 
+TEST_F(CardEditing, AWidthChangeDuringAReflowPlacesTheCardsAtOnce)
+{
+    auto* layout = twoFullWidthMemos();
+    const int top = layout->card(0)->y(), second = layout->card(1)->y();
+    controller->moveUserGeneratedContent(1, 0);
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    ASSERT_GT(layout->card(0)->y(), top) << "b is on its way";
+    layout->resize(500, 400);
+    EXPECT_EQ(layout->card(0)->y(), top);
+    EXPECT_EQ(layout->card(1)->y(), second);
+    EXPECT_EQ(layout->card(0)->width(), 500);
+    delete layout;
+}
+
+TEST_F(CardEditing, ACardDraggedOverOthersWhileTheyReflowMovesOnlyOnceTheyStand)
+{
+    auto* layout = threeFullWidthMemos();
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    layout->dragTo(QPoint(20, layout->card(1)->geometry().bottom() - 2));
+    ASSERT_EQ(memos(), "bac");
+    const QRect last = layout->card(2)->geometry();
+    layout->dragTo(QPoint(20, last.bottom() - 2));
+    EXPECT_EQ(memos(), "bac") << "no target while the cards reflow";
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    layout->dragTo(QPoint(20, layout->card(2)->geometry().bottom() - 1));
+    EXPECT_EQ(memos(), "bca");
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, 10));
+    delete layout;
+}
+
+TEST_F(CardEditing, PreviewCardsTakeNoPointerInputAndReadOnlyOnesDo)
+{
+    for (auto mode : {UserGeneratedContentAccessMode::readOnly, UserGeneratedContentAccessMode::preview}) {
+        auto shown = std::make_shared<UserGeneratedContentController>(ctx(), mode, owner);
+        const size_t before = http().sent.size();
+        shown->pullContents(1); // the second mode's pull is served from the store's cache
+        if (http().sent.size() > before)
+            http().sent.back()->answer(
+                200, R"({"external_configuration":{"configuration":{"contents":[{"type":"memo","memo":"a"}]}}})");
+        settle();
+        auto* layout = new UserGeneratedContentLayout(ctx(), shown, context, root());
+        layout->setGeometry(0, 0, 450, 300);
+        layout->show();
+        settle();
+        QWidget* frame = layout->card(0);
+        ASSERT_NE(frame, nullptr);
+        auto* text = frame->findChild<QLabel*>("ugcMemo");
+        ASSERT_NE(text, nullptr);
+        const QPoint at = text->mapTo(frame, text->rect().center());
+        if (mode == UserGeneratedContentAccessMode::preview)
+            EXPECT_EQ(frame->childAt(at), nullptr);
+        else
+            EXPECT_NE(frame->childAt(at), nullptr);
+        delete layout;
+    }
+}
+
 TEST_F(CardEditing, ADroppedCardSlidesIntoItsPlaceAndTheHeightFollowsTheReflow)
 {
     auto* layout = twoFullWidthMemos();
@@ -367,4 +471,53 @@ TEST_F(CardEditing, PayMeWithoutChargesOpensTheConnectBankDialogAndMakesNoCard)
     settle();
     EXPECT_FALSE(created);
     EXPECT_EQ(stack().pages().size(), 1u);
+}
+
+TEST_F(CardEditing, AnExpandedListAndAPagerComeBackAsTheyWereAfterADrag)
+{
+    std::string docs, pictures;
+    for (int i = 0; i < 4; ++i)
+        docs += std::string(i ? "," : "") + R"({"id":"d)" + std::to_string(i) + R"(","url":"https://files.test/d)" +
+                std::to_string(i) + R"(","name":"doc)" + std::to_string(i) + R"(.pdf"})";
+    for (int i = 0; i < 3; ++i)
+        pictures += std::string(i ? "," : "") + R"({"id":"p)" + std::to_string(i) + R"(","url":"https://files.test/p)" +
+                    std::to_string(i) + R"(.png"})";
+    pull(R"({"type":"documents","alignment":"full_width","document_files":[)" + docs + "]}," +
+         R"({"type":"pictures","alignment":"half_width","display_stacked":true,"picture_files":[)" + pictures + "]}," +
+         R"({"type":"memo","alignment":"half_width","memo":"m"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 800);
+    layout->show();
+    settle();
+    auto rows = [layout] {
+        int n = 0;
+        for (QWidget* w : layout->card(0)->findChildren<QWidget*>("ugcDocumentItem")) n += w->isVisibleTo(layout);
+        return n;
+    };
+    auto pager = [layout]() -> UserGeneratedContentPageView* {
+        for (QWidget* w : layout->card(1)->findChildren<QWidget*>("ugcPageView"))
+            if (w->isVisibleTo(layout)) return dynamic_cast<UserGeneratedContentPageView*>(w);
+        return nullptr;
+    };
+    ASSERT_EQ(rows(), 3);
+    QWidget* more = layout->card(0)->findChild<QWidget*>("ugcExpand");
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    ASSERT_EQ(rows(), 4) << "expanded";
+    ASSERT_NE(pager(), nullptr);
+    pager()->animateTo(2);
+    clock().advance(UserGeneratedContentPageView::kAnimationMs);
+    ASSERT_EQ(UGCPageListenerBuilder::roundedPage(pager()->controller()), 2);
+
+    QTest::mousePress(layout->card(2), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 2);
+    EXPECT_EQ(rows(), 3) << "collapsed while the drag runs";
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, 10));
+    settle();
+    EXPECT_EQ(rows(), 4) << "expanded again once the drag ended";
+    ASSERT_NE(pager(), nullptr);
+    EXPECT_EQ(UGCPageListenerBuilder::roundedPage(pager()->controller()), 2) << "the page it showed";
+    delete layout;
 }

@@ -3,6 +3,8 @@
 #include "Tallik/ProfileCards/UgcDownloadSlots.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
+#include "TKD/TkdDownloader.h"
+#include "TKDFake/PlayersFake.h"
 #include "UiSupport/UiFixture.h"
 
 #include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
@@ -450,4 +452,22 @@ TEST_F(CardViews, ACallFromANumbersCardRunsTheHostsAction)
         QTest::mouseClick(call, Qt::LeftButton, {}, call->rect().center());
         EXPECT_EQ(actions, interactive ? 1 : 0) << interactive;
     }
+}
+
+TEST_F(CardViews, ADocumentWhoseRowLeftTheScreenDownloadsOnButIsNeitherOpenedNorReported)
+{
+    TKDFake::Players::NativePlayers native;
+    native.path = "/tmp/dl/doc0.pdf";
+    view(documents(1));
+    QWidget* row = host->findChild<QWidget*>("ugcDocumentItem");
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ASSERT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u);
+    host.reset(); // the page closed while the file downloads
+    native.downloadReports(TKD::TkdDownloader::kFinished, 1, 1);
+    clock().advance(0);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_openFile"), 0u);
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_NE(w->objectName(), "warningMessage") << "no failure is reported";
+    EXPECT_EQ(UgcDownloadSlots::of(ctx()).running(), 0) << "the slot is free again";
 }

@@ -1,9 +1,14 @@
 #include "Tallik/Chat/ContactsLayoutDelegate.h"
 
+#include "Tallik/Contacts/ContactsLayoutDelegate.h"
+
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <QWidgetItem>
 
 #include <algorithm>
+#include <vector>
 
 namespace Tallik::Chat {
 
@@ -82,25 +87,17 @@ void ContactsLayoutDelegate::setGeometry(const QRect& rect)
 ContactsLayoutDelegate::Placed ContactsLayoutDelegate::arrange(const QRect& rect, bool place) const
 {
     const int width = rect.width();
-    int x = 0, y = 0, lastHeight = 0;
-    for (QLayoutItem* item : m_chips) {
-        const QSize size = item->sizeHint().boundedTo(QSize(width, QWIDGETSIZE_MAX));
-        if (x > 0 && x + size.width() > width) {
-            y += lastHeight + kGap;
-            x = 0;
-        }
-        if (place) item->setGeometry(QRect(rect.topLeft() + QPoint(x, y), size));
-        x += size.width() + kGap;
-        lastHeight = size.height();
-    }
-    const int freeWidth = width - x;
-    if (x > width / 2 && x + m_textWidth > width) {
-        y += lastHeight + kGap;
-        x = 0;
-    }
+    std::vector<QSize> sizes;
+    sizes.reserve(m_chips.size());
+    for (QLayoutItem* item : m_chips) sizes.push_back(item->sizeHint().boundedTo(QSize(width, QWIDGETSIZE_MAX)));
     const int inputHeight = std::max(kInputHeight, m_input->sizeHint().height());
-    if (place) m_input->setGeometry(QRect(rect.topLeft() + QPoint(x, y), QSize(std::max(0, width - x), inputHeight)));
-    return {freeWidth, y + inputHeight};
+    const auto flow = Contacts::ContactsLayoutDelegate::place(width, sizes, inputHeight, m_textWidth);
+    if (place) {
+        for (size_t i = 0; i < m_chips.size(); ++i)
+            m_chips[i]->setGeometry(QRect(rect.topLeft() + flow.chips[i], sizes[i]));
+        m_input->setGeometry(QRect(rect.topLeft() + flow.input, QSize(std::max(0, flow.inputWidth), inputHeight)));
+    }
+    return {flow.freeWidth, flow.height};
 }
 
 } // namespace Tallik::Chat

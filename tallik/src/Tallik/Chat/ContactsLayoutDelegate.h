@@ -1,8 +1,9 @@
 #pragma once
-// Tallik::Chat::ContactsLayoutDelegate: the compact picker's flow of chips and its input. Chips go
-// left to right, 4 apart, and wrap into rows 4 apart; the input follows the last chip on its row
-// with all the width left, and moves to a row of its own when the chips take more than half the
-// row and its text would not fit beside them. The height follows the width.
+// Tallik::Chat::ContactsLayoutDelegate: the compact picker's flow of chips and its input as a Qt
+// layout, placed by Contacts::ContactsLayoutDelegate::place: chips go left to right, 4 apart, and
+// wrap into rows 4 apart; the input follows the last chip on its row with all the width left, and
+// moves to a row of its own when the chips take more than half the row and its text would not fit
+// beside them. The height follows the width.
 #include <QLayout>
 
 #include <vector>

@@ -18,6 +18,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include <QEnterEvent>
@@ -373,13 +374,12 @@ QWidget* CntList::selectedList(TKD::UiContext& ctx, const std::shared_ptr<ZazCon
 {
     auto* box = new QWidget;
     box->setObjectName("selectedContacts");
-    auto* flow = new QHBoxLayout(box);
+    // The chips wrap onto further rows when they do not fit one.
+    auto* flow = new FlowLayout(box, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->setSpacing(6);
     if (model)
         for (const ZazSelectedContact& entry : model->selection())
             flow->addWidget(selectedItem(ctx, entry, model, onChanged));
-    flow->addStretch(1);
     return box;
 }
 

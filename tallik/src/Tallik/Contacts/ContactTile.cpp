@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
@@ -28,6 +29,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Contacts {
 
@@ -142,11 +145,12 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
     column->setSpacing(static_cast<int>(6 * m_scale));
     const QString bio = m_contact->bio();
     if (m_showBio && !bio.isEmpty()) {
-        auto* b = KitLabel::make(shortBio(bio), KitFont::regular(static_cast<int>(12 * m_scale)), Qt::white);
+        // At most two lines, the second ending in an ellipsis when more of the bio follows.
+        const QFont font = KitFont::regular(static_cast<int>(12 * m_scale));
+        const int room = std::max(1, static_cast<int>(width) - 2 * margin);
+        auto* b = KitLabel::make(LinesLabel::elidedLines(shortBio(bio), font, room, 2).join('\n'), font, Qt::white);
         b->setObjectName("tileBio");
-        b->setWordWrap(true);
         b->setContentsMargins(margin, 0, margin, 0);
-        b->setMaximumHeight(b->fontMetrics().lineSpacing() * 2);
         column->addWidget(b);
     }
     auto* row = new QHBoxLayout;

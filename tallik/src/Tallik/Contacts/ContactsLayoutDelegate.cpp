@@ -2,13 +2,13 @@
 
 namespace Tallik::Contacts {
 
-ContactsLayoutDelegate::Placed ContactsLayoutDelegate::layout(int boxWidth, const std::vector<QSize>& chips,
-                                                              int inputHeight)
+ContactsLayoutDelegate::Placed ContactsLayoutDelegate::place(int boxWidth, const std::vector<QSize>& chips,
+                                                             int inputHeight, int textWidth)
 {
     Placed out;
     int x = 0, y = 0, lastHeight = 0;
     for (const QSize& chip : chips) {
-        if (x + chip.width() > boxWidth) {
+        if (x > 0 && x + chip.width() > boxWidth) {
             y += chip.height() + kGap;
             x = 0;
         }
@@ -16,19 +16,28 @@ ContactsLayoutDelegate::Placed ContactsLayoutDelegate::layout(int boxWidth, cons
         x += chip.width() + kGap;
         lastHeight = chip.height();
     }
-    m_freeWidth = boxWidth - x;
-    if (x > boxWidth / 2 && x + m_textWidth > boxWidth) {
+    out.freeWidth = boxWidth - x;
+    if (x > boxWidth / 2 && x + textWidth > boxWidth) {
         y += lastHeight + kGap;
         x = 0;
     }
+    out.input = QPoint(x, y);
+    out.inputWidth = boxWidth - x;
+    out.height = y + inputHeight;
+    return out;
+}
+
+ContactsLayoutDelegate::Placed ContactsLayoutDelegate::layout(int boxWidth, const std::vector<QSize>& chips,
+                                                              int inputHeight)
+{
+    Placed out = place(boxWidth, chips, inputHeight, m_textWidth);
+    m_freeWidth = out.freeWidth;
     if (m_reported != m_contentHeight) {
         m_reported = m_contentHeight;
         if (heightChanged) heightChanged();
     }
-    out.input = QPoint(x, y);
-    out.inputWidth = boxWidth - x;
-    if (y + inputHeight != m_contentHeight) {
-        m_contentHeight = y + inputHeight;
+    if (out.height != m_contentHeight) {
+        m_contentHeight = out.height;
         if (relayout) relayout();
     }
     return out;

@@ -20,8 +20,13 @@ public:
         std::vector<QPoint> chips;
         QPoint input;
         int inputWidth = 0;
+        int freeWidth = 0; // left on the last row of chips
+        int height = 0;    // down to the input's bottom
     };
 
+    // Where chips of these sizes and an input of that height go in a box of that width, with the
+    // input's text textWidth wide. A chip wider than the box still starts the first row.
+    static Placed place(int boxWidth, const std::vector<QSize>& chips, int inputHeight, int textWidth);
     // Lays out chips of these sizes and an input of that height in a box of that width.
     Placed layout(int boxWidth, const std::vector<QSize>& chips, int inputHeight);
     // Records the input text's width; true when that changed whether it fits the free width.

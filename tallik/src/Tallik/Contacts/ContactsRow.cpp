@@ -1,11 +1,15 @@
 #include "Tallik/Contacts/ContactsRow.h"
 
+#include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
+#include "Tallik/Widgets/Lists/ScrollOffsets.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace Tallik::Contacts {
 
@@ -38,10 +42,23 @@ ContactsRow::ContactsRow(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazConta
         listensToContacts = true;
     }
     rebuild();
+    if (!m_options.restorationId.isEmpty()) {
+        // The row comes back where the last row under the same key was left.
+        QScrollBar* bar = horizontalScrollBar();
+        m_restore = connect(bar, &QScrollBar::rangeChanged, this, [this] {
+            if (const auto saved = m_ctx.single<Widgets::ScrollOffsets>().find(m_options.restorationId))
+                horizontalScrollBar()->setValue(static_cast<int>(std::lround(*saved)));
+        });
+        m_store = connect(bar, &QScrollBar::valueChanged, this,
+                          [this](int v) { m_ctx.single<Widgets::ScrollOffsets>().store(m_options.restorationId, v); });
+    }
 }
 
 ContactsRow::~ContactsRow()
 {
+    // Taking the row apart moves the bar: that is no scroll of the user's.
+    disconnect(m_restore);
+    disconnect(m_store);
     if (m_filter) m_filter->delListener(this);
 }
 

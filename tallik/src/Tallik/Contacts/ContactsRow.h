@@ -5,7 +5,9 @@
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Contacts/ContactTile.h"
 
+#include <QMetaObject>
 #include <QScrollArea>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -28,6 +30,8 @@ public:
         bool showActions = false;
         double paddingBottom = 5;
         QWidget* closingWidget = nullptr;
+        // The scroll offset survives the row under this key (empty: the row starts at its start).
+        QString restorationId{};
     };
 
     ContactsRow(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter, double tileHeight,
@@ -49,6 +53,7 @@ private:
     bool m_showBio;
     Options m_options;
     QHBoxLayout* m_row = nullptr;
+    QMetaObject::Connection m_restore, m_store;
 };
 
 } // namespace Tallik::Contacts

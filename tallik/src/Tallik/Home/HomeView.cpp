@@ -329,7 +329,11 @@ QWidget* HomeView::regulars(QSizeF card)
     const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
     return new Contacts::ContactsRow(
         m_ctx, filter, card.height(), card.width(), open, true,
-        {.baseHeight = 185, .showActions = true, .paddingBottom = 7 * k, .closingWidget = addContactCard(card)});
+        {.baseHeight = 185,
+         .showActions = true,
+         .paddingBottom = 7 * k,
+         .closingWidget = addContactCard(card),
+         .restorationId = "regulars"});
 }
 
 QWidget* HomeView::scrollRow(Widgets::RowScrollController& scroll, const QString& key, double itemWidth,
@@ -405,7 +409,7 @@ void HomeView::rebuild()
                                                 HomeViewController::instance(ctx).setSecondPage(
                                                     std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
                                             },
-                                            false, {.baseHeight = std::nullopt, .showActions = true}));
+                                            false, {.baseHeight = std::nullopt, .showActions = true, .restorationId = "suggested"}));
         m_column->addStretch(1);
     } else {
         m_column->addSpacing(30);

@@ -121,6 +121,11 @@ void UGCAddContentButton::create(const std::shared_ptr<UGCPageViewContext>& cont
                                  std::function<void(UserGeneratedContent::Ptr)> onCreated,
                                  const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
 {
+    // An owner with a single number has nothing to choose: the card with that number comes back at once.
+    if (kind == "Numbers" && owner && owner->totalNumbers() == 1) {
+        if (onCreated) onCreated(fresh(kind, alignment, owner));
+        return;
+    }
     Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
     if (!stack) return;
     if (kind == "Pay me") {

@@ -77,7 +77,8 @@ bool UgcFileOpener::mayOpen(const QString& path, Kind kind)
 }
 
 void UgcFileOpener::open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind,
-                         std::function<void(bool opened)> done, std::function<void(double)> progress)
+                         std::function<void(bool opened)> done, std::function<void(double)> progress,
+                         std::function<bool()> wanted)
 {
     auto finish = [done](bool opened) {
         if (done) done(opened);
@@ -97,8 +98,8 @@ void UgcFileOpener::open(TKD::UiContext& ctx, const UserGeneratedContentStorageF
         };
     Chat::Messages::AttachmentFileCache::of(ctx)
         .fetch(*url, file.size > 0 ? static_cast<uint64_t>(file.size) : 0, TKD_URL_PEER, std::move(share))
-        ->then([&ctx, kind, shown, finish](const QString* path, std::exception_ptr) {
-            if (!path) return finish(false);
+        ->then([&ctx, kind, shown, finish, wanted](const QString* path, std::exception_ptr) {
+            if (!path || (wanted && !wanted())) return finish(false);
             if (!mayOpen(*path, kind)) {
                 ctx.log.event("Refused to open profile file from [" + shown + "]: not a data file");
                 return finish(false);

@@ -27,8 +27,10 @@ public:
     static bool mayOpen(const QString& path, Kind kind);
     // done (may be empty) learns whether the file was handed to the system; progress (may be
     // empty) the share downloaded so far, 0 to 1, against the answer's size or else the file's.
+    // wanted (may be empty) is asked once the file is there: false leaves it unopened.
     static void open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind,
-                     std::function<void(bool opened)> done = nullptr, std::function<void(double)> progress = nullptr);
+                     std::function<void(bool opened)> done = nullptr, std::function<void(double)> progress = nullptr,
+                     std::function<bool()> wanted = nullptr);
 };
 
 } // namespace Tallik::ProfileCards

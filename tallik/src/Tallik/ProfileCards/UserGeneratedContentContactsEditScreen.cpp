@@ -1,23 +1,16 @@
 #include "Tallik/ProfileCards/UserGeneratedContentContactsEditScreen.h"
 
 #include "TKD/Zaz/ZazContact.h"
-#include "Tallik/Contacts/CntList.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
-#include "Tallik/Widgets/Controls/AssetIcon.h"
-#include "Tallik/Widgets/Avatars/ContactAvatar.h"
-#include "Tallik/Widgets/Theme/KitColors.h"
-#include "Tallik/Widgets/Text/KitFont.h"
-#include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
-
-using namespace Widgets;
 
 namespace {
 
@@ -128,29 +121,8 @@ void UserGeneratedContentContactsEditScreen::setDisplayStacked(bool stacked)
 
 QWidget* UserGeneratedContentContactsEditScreen::buildContactItem(int index)
 {
-    const auto& e = m_contacts[static_cast<size_t>(index)];
-    auto* cell = new QWidget;
-    cell->setObjectName("ugcContactItem");
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(4, 8, 4, 4);
-    column->setSpacing(6);
-    QWidget* picture = nullptr;
-    if (e.contact) {
-        ModelAvatarOptions look;
-        look.showStatus = false;
-        picture = ContactAvatar::build(m_ctx, e.contact, 64, 64, look);
-    } else {
-        picture = new AssetIcon(m_ctx, "assets/img/user-fat.svg", {64, 64}, QColor::fromRgba(KitColors::grey));
-    }
-    column->addWidget(picture, 0, Qt::AlignHCenter);
-    const QString name = e.contact ? ::Tallik::Contacts::CntList::nameOf(*e.contact)
-                                   : (e.vcfFile && !e.vcfFile->name.isEmpty() ? e.vcfFile->name : "Contact");
-    auto* label = KitLabel::make(name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
-    label->setObjectName("ugcContactName");
-    label->setAlignment(Qt::AlignHCenter);
-    column->addWidget(label);
-    column->addStretch(1);
-    return cell;
+    // The card's own contact item, without a tap action.
+    return UserGeneratedContentItems::contactItem(m_ctx, m_contacts, index, true, nullptr);
 }
 
 QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)

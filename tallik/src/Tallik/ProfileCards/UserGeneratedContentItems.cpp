@@ -7,6 +7,7 @@
 #include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
+#include "Tallik/Contacts/ContactTile.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UgcDownloadSlots.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace Tallik::ProfileCards::UserGeneratedContentItems {
 
@@ -51,11 +53,113 @@ QWidget* row(const QString& name, int inset)
     return r;
 }
 
+// The contact's picture tile filling the cell, made again at the cell's size when that changes;
+// inert to the pointer (the cell takes the taps).
+class ContactTileHolder : public QWidget {
+public:
+    ContactTileHolder(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact)
+        : m_ctx(ctx), m_contact(std::move(contact))
+    {
+        setObjectName("ugcContactTile");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_tile && m_tile->size() == size()) return;
+        delete m_tile;
+        m_tile = nullptr;
+        if (width() < 1 || height() < 1) return;
+        Contacts::ContactTile::Options look;
+        look.showGradient = false;
+        m_tile = new Contacts::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
+        m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_tile->show();
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
+    QWidget* m_tile = nullptr;
+};
+
+// The contact's tile, or the loading box while a shared vCard is read.
+void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact,
+                     int radius)
+{
+    auto* column = static_cast<QVBoxLayout*>(cell->layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* shown = nullptr;
+    if (!contact) {
+        auto* loading = new QWidget;
+        loading->setObjectName("ugcContactLoading");
+        loading->setAttribute(Qt::WA_StyledBackground);
+        loading->setStyleSheet(QString("#ugcContactLoading{background:%1;border-radius:%2px;}")
+                                   .arg(QColor::fromRgba(KitColors::lightAccent).name())
+                                   .arg(radius));
+        auto* centre = new QVBoxLayout(loading);
+        centre->addWidget(new GrowingCircularProgressIndicator(ctx, 42, std::nullopt,
+                                                               QColor::fromRgba(KitColors::accent)),
+                          0, Qt::AlignCenter);
+        shown = loading;
+    } else {
+        shown = new ContactTileHolder(ctx, contact);
+    }
+    column->addWidget(shown, 1);
+    if (cell->isVisible()) shown->show();
+}
+
 } // namespace
+
+QWidget* contactItem(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
+                     bool half, const std::shared_ptr<UGCPageViewContext>& context)
+{
+    const auto& e = entries[static_cast<size_t>(index)];
+    auto* cell = new QWidget;
+    cell->setObjectName("ugcContact");
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
+    std::optional<QString> vcf;
+    if (!contact && e.vcfFile) {
+        // A vCard read before shows at once; else it is fetched (http(s) only) and read.
+        const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(e.vcfFile->url);
+        if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
+        if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
+    }
+    const int radius = half ? 4 : 0;
+    fillContactCell(ctx, cell, contact, radius);
+    if (!contact && vcf) {
+        QPointer<QWidget> alive(cell);
+        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, radius](const QString* path,
+                                                                                             std::exception_ptr) {
+            if (!path || !alive) return;
+            Utils::ContactTransfer::importContact(ctx, *path)
+                ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
+                    if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
+                });
+        });
+    }
+    if (context) {
+        cell->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        link.onTap = [entries, index, context] { defaultOnTap(index, entries, context); };
+        Link::attach(cell, std::move(link));
+    }
+    return cell;
+}
 
 void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
                   const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading,
-                  std::function<void(double)> progress)
+                  std::function<void(double)> progress, std::function<bool()> onScreen)
 {
     // A tap while the document opens does nothing.
     if (*opening) return;
@@ -71,17 +175,23 @@ void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& fi
     }
     // Not cached: at most five downloads at a time.
     if (downloading) downloading(true);
+    auto shown = [onScreen] { return !onScreen || onScreen(); };
     UgcDownloadSlots::of(ctx).acquire(
-        [&ctx, file, opening, failed, downloading, progress](UgcDownloadSlots::Release release) {
+        [&ctx, file, opening, failed, downloading, progress, shown](UgcDownloadSlots::Release release) {
+            if (!shown()) return release();
             UgcFileOpener::open(
                 ctx, file, UgcFileOpener::Kind::document,
-                [opening, failed, release, downloading](bool opened) {
+                [opening, failed, release, downloading, shown](bool opened) {
                     release();
+                    if (!shown()) return;
                     *opening = false;
                     if (downloading) downloading(false);
                     if (!opened) failed();
                 },
-                progress);
+                [progress, shown](double share) {
+                    if (progress && shown()) progress(share);
+                },
+                shown);
         });
 }
 
@@ -147,8 +257,9 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
         r->setCursor(Qt::PointingHandCursor);
         Link::Options link;
         QPointer<QStackedLayout> shown(stack);
+        QPointer<QWidget> item(r);
         const int size = f.icon;
-        link.onTap = [&ctx, file, opening = std::make_shared<bool>(false), shown, size] {
+        link.onTap = [&ctx, file, opening = std::make_shared<bool>(false), shown, item, size] {
             // While the file downloads, a ring in the icon's place showing its share so far.
             auto ring = std::make_shared<QPointer<GrowingCircularProgressIndicator>>();
             openDocument(
@@ -169,7 +280,8 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
                 },
                 [ring](double share) {
                     if (*ring) (*ring)->setValue(share);
-                });
+                },
+                [item] { return !item.isNull(); });
         };
         Link::attach(r, std::move(link));
     }

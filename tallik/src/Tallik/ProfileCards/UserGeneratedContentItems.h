@@ -42,12 +42,19 @@ QString formatUrl(const QUrl& url);
 // five download slots; a failure shows "Failed to open file. Please try again later.". While it
 // runs, opening is set and further taps do nothing. downloading (may be empty) learns when a
 // download starts waiting for its slot and when it ends, progress (may be empty) its share so far.
+// onScreen (may be empty) tells whether the tapped row is still shown: once it is not, a waiting
+// download never starts, and a running one ends in the file cache unopened and unreported.
 void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
                   const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading = nullptr,
-                  std::function<void(double)> progress = nullptr);
+                  std::function<void(double)> progress = nullptr, std::function<bool()> onScreen = nullptr);
 
 QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
                       std::optional<bool> large = std::nullopt);
+// Contact `index` of a contacts card: the contact's picture tile filling the item, or, for a vCard
+// not read yet, a loading box (corners of 4 when half) until the fetched vCard is imported. With a
+// context a tap runs defaultOnTap; without one the item does not react.
+QWidget* contactItem(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
+                     bool half, const std::shared_ptr<UGCPageViewContext>& context);
 // A tap on contact `index` of a contacts card: a service user's card opens at once; a vCard is
 // fetched (http(s) only, behind the progress dialog after a second) and imported first. A failure
 // opens nothing.

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -130,6 +131,14 @@ void UserGeneratedContentLayout::rebuild()
     }
     m_cards.clear();
     m_shown = m_controller->contents();
+    // A card keeps its view's state while it is shown; a card that went takes its state along.
+    std::map<const UserGeneratedContent*, std::shared_ptr<UserGeneratedContentViews::CardState>> states;
+    for (const auto& card : m_shown) {
+        auto& state = states[card.get()];
+        auto it = m_states.find(card.get());
+        state = it != m_states.end() ? it->second : std::make_shared<UserGeneratedContentViews::CardState>();
+    }
+    m_states = std::move(states);
     const int w = std::max(width(), 200);
     const bool editable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite;
     for (size_t i = 0; i < m_shown.size(); ++i) {
@@ -141,7 +150,10 @@ void UserGeneratedContentLayout::rebuild()
         params.dragging = m_dragged != nullptr;
         params.context = m_context;
         params.onAction = m_onAction;
+        params.state = m_states[m_shown[i].get()];
         QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
+        // Cards that are not interactive take no pointer input at all.
+        if (!params.interactive) view->setAttribute(Qt::WA_TransparentForMouseEvents);
         // In the editor a press on a card's text belongs to the card (its menu, a long-press
         // drag): selectable text would take the press and offer its own Copy menu instead.
         if (editable)
@@ -320,8 +332,16 @@ QSize UserGeneratedContentLayout::sizeHint() const
     return {400, heightForWidth(std::max(width(), 400))};
 }
 
-void UserGeneratedContentLayout::resizeEvent(QResizeEvent*)
+void UserGeneratedContentLayout::resizeEvent(QResizeEvent* e)
 {
+    // Under another width the old places mean nothing: a running reflow ends, the cards stand in
+    // their new places at once.
+    if (m_reflow && e->oldSize().width() != e->size().width()) {
+        m_ctx.scheduler().cancel(m_reflow);
+        m_reflow = 0;
+        m_elapsed = kReflowMs;
+        m_progress = 1;
+    }
     relayout(width(), true);
 }
 
@@ -479,6 +499,8 @@ void UserGeneratedContentLayout::dragTo(QPoint at)
     m_dragImage->move(at - m_grab);
     m_dragImage->raise();
     autoScroll();
+    // The cards are no drop targets while they reflow.
+    if (m_reflow) return;
     int target = -1;
     for (size_t i = 0; i < m_cards.size(); ++i)
         if (static_cast<int>(i) != m_dragIndex && m_cards[i]->geometry().contains(at)) target = static_cast<int>(i);

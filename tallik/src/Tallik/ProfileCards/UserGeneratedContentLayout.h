@@ -5,6 +5,7 @@
 // read-write mode a right click opens its menu ("Change width to 50%"/"100%", "Delete").
 // Rebuilds on every new shown list of the controller.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 
 #include <QLabel>
 #include <QAbstractScrollArea>
@@ -120,6 +121,8 @@ private:
     int m_pressIndex = -1;
     QPoint m_pressAt;
     std::map<const UserGeneratedContent*, QPoint> m_reflowFrom;
+    // What each shown card's view keeps across rebuilds (expanded, page), by card identity.
+    std::map<const UserGeneratedContent*, std::shared_ptr<UserGeneratedContentViews::CardState>> m_states;
     uint64_t m_reflow = 0;
     int m_elapsed = 0;
     double m_progress = 1;

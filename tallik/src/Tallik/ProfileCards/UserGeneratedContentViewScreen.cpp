@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -29,12 +30,18 @@ bool UserGeneratedContentViewScreen::push(const std::shared_ptr<UGCPageViewConte
     return true;
 }
 
+QString UserGeneratedContentViewScreen::titleOf(const QString& caption)
+{
+    if (caption.isEmpty()) return caption;
+    return Widgets::LinesLabel::elidedLines(caption, Widgets::KitFont::bold(20), kTitleWidth, kTitleLines).join('\n');
+}
+
 QString UserGeneratedContentViewScreen::title() const
 {
     switch (m_card->kind()) {
-    case Kind::documents: return m_card->documentsValue().caption;
-    case Kind::links: return m_card->linksValue().caption;
-    case Kind::memo: return m_card->memoValue().caption;
+    case Kind::documents: return titleOf(m_card->documentsValue().caption);
+    case Kind::links: return titleOf(m_card->linksValue().caption);
+    case Kind::memo: return titleOf(m_card->memoValue().caption);
     default: return {};
     }
 }

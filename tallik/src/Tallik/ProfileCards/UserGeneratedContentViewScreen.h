@@ -18,6 +18,11 @@ class UGCPageViewContext;
 class UserGeneratedContentViewScreen : public Utils::ViewPage {
 public:
     static constexpr int kMemoLines = 200;
+    // The caption as the title: at most three lines of the title row's width between the back
+    // button and its balancing space, the last ending in an ellipsis when more follows.
+    static constexpr int kTitleLines = 3;
+    static constexpr int kTitleWidth = Utils::ViewPage::kContentWidth - 2 * (16 + 36);
+    static QString titleOf(const QString& caption);
 
     UserGeneratedContentViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
 

@@ -2,27 +2,24 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/CntList.h"
 #include "TKL/Payment/CurrencyInputFormatter.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
-#include "Tallik/Contacts/ContactTile.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
-#include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Text/FadeText.h"
-#include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QFontMetrics>
@@ -126,12 +123,15 @@ QWidget* expandCollapseButton(std::function<void()> onTap, const QString& text)
 class ExpandableRows : public QWidget {
 public:
     using Row = std::function<QWidget*(int index)>;
-    ExpandableRows(int count, int collapsed, Row row, bool interactive, QString more)
+    ExpandableRows(int count, int collapsed, Row row, bool interactive, QString more,
+                   std::shared_ptr<CardState> state, bool dragging)
         : m_count(count),
           m_collapsed(collapsed),
           m_row(std::move(row)),
           m_interactive(interactive),
-          m_more(std::move(more))
+          m_more(std::move(more)),
+          m_state(std::move(state)),
+          m_expanded(m_state && m_state->expanded && !dragging)
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
@@ -163,6 +163,7 @@ private:
                 toggle = [self] {
                     if (!self) return;
                     self->m_expanded = !self->m_expanded;
+                    if (self->m_state) self->m_state->expanded = self->m_expanded;
                     self->fill();
                 };
             QWidget* button = expandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
@@ -176,7 +177,8 @@ private:
     Row m_row;
     bool m_interactive;
     QString m_more;
-    bool m_expanded = false;
+    std::shared_ptr<CardState> m_state;
+    bool m_expanded;
     QVBoxLayout* m_column;
 };
 
@@ -184,8 +186,12 @@ private:
 // kExpandedMemoLines.
 class ExpandableMemo : public QWidget {
 public:
-    ExpandableMemo(const QString& memo, int width, bool interactive)
-        : m_memo(memo), m_interactive(interactive), m_width(std::max(1, width - 2 * kInset))
+    ExpandableMemo(const QString& memo, int width, bool interactive, std::shared_ptr<CardState> state)
+        : m_memo(memo),
+          m_interactive(interactive),
+          m_width(std::max(1, width - 2 * kInset)),
+          m_state(std::move(state)),
+          m_expanded(m_state && m_state->expanded)
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
@@ -215,6 +221,7 @@ private:
             toggle = [self] {
                 if (!self) return;
                 self->m_expanded = !self->m_expanded;
+                if (self->m_state) self->m_state->expanded = self->m_expanded;
                 self->fill();
             };
         m_button = expandCollapseButton(toggle, m_expanded ? "Hide" : "Read more");
@@ -230,17 +237,26 @@ private:
     QWidget* m_button = nullptr;
     int m_width;
     bool m_overflows = false;
-    bool m_expanded = false;
+    std::shared_ptr<CardState> m_state;
+    bool m_expanded;
 };
 
 // One item per tile: listed one under the other, or paged.
 QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool interactive,
-               std::function<QWidget*(int)> item)
+               std::function<QWidget*(int)> item, const std::shared_ptr<CardState>& state)
 {
     if (count == 1) return item(0);
-    if (!listAll)
-        return new UserGeneratedContentPageView(ctx, count, kInset, tile, interactive,
-                                                [item](int i) { return item(i); });
+    if (!listAll) {
+        auto* pager = new UserGeneratedContentPageView(ctx, count, kInset, tile, interactive,
+                                                       [item](int i) { return item(i); });
+        if (state) {
+            // The pager opens on the page it last showed and keeps track of it.
+            pager->setPosition(std::clamp(state->page, 0, count - 1));
+            Widgets::PageController& pages = pager->controller();
+            pages.addListener([state, &pages] { state->page = UGCPageListenerBuilder::roundedPage(pages); });
+        }
+        return pager;
+    }
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -251,108 +267,6 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
         column->addWidget(w);
     }
     return box;
-}
-
-// The contact's picture tile filling the cell, made again at the cell's size when that changes;
-// inert to the pointer (the cell takes the taps).
-class ContactTileHolder : public QWidget {
-public:
-    ContactTileHolder(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact)
-        : m_ctx(ctx), m_contact(std::move(contact))
-    {
-        setObjectName("ugcContactTile");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_tile && m_tile->size() == size()) return;
-        delete m_tile;
-        m_tile = nullptr;
-        if (width() < 1 || height() < 1) return;
-        Contacts::ContactTile::Options look;
-        look.showGradient = false;
-        m_tile = new Contacts::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
-        m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_tile->show();
-    }
-
-private:
-    TKD::UiContext& m_ctx;
-    std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
-    QWidget* m_tile = nullptr;
-};
-
-// The contact's tile, or the loading box while a shared vCard is read.
-void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact,
-                     int radius)
-{
-    auto* column = static_cast<QVBoxLayout*>(cell->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    QWidget* shown = nullptr;
-    if (!contact) {
-        auto* loading = new QWidget;
-        loading->setObjectName("ugcContactLoading");
-        loading->setAttribute(Qt::WA_StyledBackground);
-        loading->setStyleSheet(QString("#ugcContactLoading{background:%1;border-radius:%2px;}")
-                                   .arg(QColor::fromRgba(KitColors::lightAccent).name())
-                                   .arg(radius));
-        auto* centre = new QVBoxLayout(loading);
-        centre->addWidget(new GrowingCircularProgressIndicator(ctx, 42, std::nullopt,
-                                                               QColor::fromRgba(KitColors::accent)),
-                          0, Qt::AlignCenter);
-        shown = loading;
-    } else {
-        shown = new ContactTileHolder(ctx, contact);
-    }
-    column->addWidget(shown, 1);
-    if (cell->isVisible()) shown->show();
-}
-
-QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
-                     bool half, const std::shared_ptr<UGCPageViewContext>& context)
-{
-    const auto& e = entries[static_cast<size_t>(index)];
-    auto* cell = new QWidget;
-    cell->setObjectName("ugcContact");
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
-    std::optional<QString> vcf;
-    if (!contact && e.vcfFile) {
-        // A vCard read before shows at once; else it is fetched (http(s) only) and read.
-        const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(e.vcfFile->url);
-        if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
-        if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
-    }
-    const int radius = half ? 4 : 0;
-    fillContactCell(ctx, cell, contact, radius);
-    if (!contact && vcf) {
-        QPointer<QWidget> alive(cell);
-        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, radius](const QString* path,
-                                                                                             std::exception_ptr) {
-            if (!path || !alive) return;
-            Utils::ContactTransfer::importContact(ctx, *path)
-                ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
-                    if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
-                });
-        });
-    }
-    if (context) {
-        cell->setCursor(Qt::PointingHandCursor);
-        Link::Options link;
-        link.onTap = [entries, index, context] { UserGeneratedContentItems::defaultOnTap(index, entries, context); };
-        Link::attach(cell, std::move(link));
-    }
-    return cell;
 }
 
 QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& f, bool half, bool interactive)
@@ -366,7 +280,12 @@ QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile&
     box->loadStored(ctx, f);
     if (interactive) {
         Link::Options link;
-        link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::picture); };
+        // Fetched even when the card goes meanwhile, but then left unopened.
+        QPointer<QWidget> tile(box);
+        link.onTap = [&ctx, f, tile] {
+            UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::picture, nullptr, nullptr,
+                                [tile] { return !tile.isNull(); });
+        };
         Link::attach(box, std::move(link));
     }
     return box;
@@ -410,38 +329,7 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
 MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLines)
 {
     MemoLines out;
-    QString text = memo;
-    text.replace('\n', QChar::LineSeparator);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text, font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<std::pair<int, int>> spans;
-    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-        l.setLineWidth(width);
-        spans.emplace_back(l.textStart(), l.textLength());
-    }
-    layout.endLayout();
-    auto lineText = [&text](int start, int length) {
-        QString t = text.mid(start, length);
-        while (!t.isEmpty() && (t.back() == QChar::LineSeparator || t.back().isSpace())) t.chop(1);
-        return t;
-    };
-    const size_t shown = std::min(spans.size(), static_cast<size_t>(std::max(1, maxLines)));
-    for (size_t i = 0; i < shown; ++i) out.lines << lineText(spans[i].first, spans[i].second);
-    if (spans.size() > shown) {
-        out.cut = true;
-        // The rest of the memo from the last shown line, elided to one line.
-        QString rest = text.mid(spans[shown - 1].first);
-        rest.replace(QChar::LineSeparator, ' ');
-        const QFontMetrics fm(font);
-        QString last = fm.elidedText(rest, Qt::ElideRight, width);
-        if (!last.endsWith(QChar(0x2026)))
-            last = fm.elidedText(lineText(spans[shown - 1].first, spans[shown - 1].second) + QChar(0x2026),
-                                 Qt::ElideRight, width);
-        out.lines.back() = last;
-    }
+    out.lines = LinesLabel::elidedLines(memo, font, width, maxLines, &out.cut);
     return out;
 }
 
@@ -480,7 +368,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     case Kind::memo:
         caption(card.memoValue().caption);
         if (full && !params.dragging) {
-            column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive));
+            column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive, params.state));
         } else {
             // Half width: as many lines as the space under the caption holds (at most ten), the
             // last one cut with an ellipsis; "Read more" under them when the memo does not fit.
@@ -517,7 +405,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         };
         const int n = static_cast<int>(v.links.size());
         if (full && !params.dragging)
-            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+            column->addWidget(
+                new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more", params.state, false));
         else
             halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
                      interactive);
@@ -532,7 +421,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         };
         const int n = static_cast<int>(files.size());
         if (full && !params.dragging)
-            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+            column->addWidget(
+                new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more", params.state, false));
         else
             halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
                      interactive);
@@ -549,7 +439,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
                                     [&ctx, v, half, interactive](int i) {
                                         return pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half,
                                                            interactive);
-                                    }),
+                                    },
+                                    params.state),
                               1);
         break;
     }
@@ -561,8 +452,9 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         if (n > 0)
             column->addWidget(tiles(ctx, n, listAll, tile, interactive,
                                     [&ctx, v, full, context](int i) {
-                                        return contactTile(ctx, v.contacts, i, !full, context);
-                                    }),
+                                        return UserGeneratedContentItems::contactItem(ctx, v.contacts, i, !full, context);
+                                    },
+                                    params.state),
                               1);
         break;
     }
@@ -585,9 +477,10 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         };
         const int n = static_cast<int>(numbers.size());
         if (full)
-            column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more"));
+            column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more", params.state,
+                                                params.dragging));
         else if (n > 0)
-            column->addWidget(tiles(ctx, n, false, tile, interactive, number), 1);
+            column->addWidget(tiles(ctx, n, false, tile, interactive, number, params.state), 1);
         break;
     }
     case Kind::payMe: {

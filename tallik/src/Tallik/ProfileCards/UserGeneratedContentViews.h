@@ -26,6 +26,14 @@ class UGCPageViewContext;
 
 namespace Tallik::ProfileCards::UserGeneratedContentViews {
 
+// What a card's view keeps of itself across the layout's rebuilds of it: whether its list or memo
+// is expanded (shown collapsed while a drag runs, expanded again after it) and the page its pager
+// shows.
+struct CardState {
+    bool expanded = false;
+    int page = 0;
+};
+
 struct Params {
     int width = 0;
     bool interactive = true;
@@ -34,6 +42,8 @@ struct Params {
     std::shared_ptr<UGCPageViewContext> context{};
     // The host's action once a card's number started a chat or a call (it closes the host's page).
     std::function<void()> onAction{};
+    // The card's kept state (none: the view starts collapsed on its first page).
+    std::shared_ptr<CardState> state{};
 };
 
 QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params);

@@ -241,6 +241,8 @@ QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
         auto* label = new QLabel(title);
         label->setObjectName("pageTitle");
         label->setTextFormat(Qt::PlainText);
+        // A title of several lines keeps them centred on each other.
+        label->setAlignment(Qt::AlignCenter);
         label->setFont(Widgets::KitFont::bold(20));
         label->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::darkText));
         row->addWidget(label);

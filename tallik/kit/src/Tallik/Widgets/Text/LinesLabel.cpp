@@ -1,9 +1,16 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Tallik::Widgets {
 
@@ -121,6 +128,45 @@ void LinesLabel::paintEvent(QPaintEvent*)
     }
     ip.end();
     QPainter(this).drawImage(QPoint(0, 0), img);
+}
+
+QStringList LinesLabel::elidedLines(const QString& source, const QFont& font, int width, int maxLines, bool* cut)
+{
+    QStringList lines;
+    if (cut) *cut = false;
+    QString text = source;
+    text.replace('\n', QChar::LineSeparator);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> spans;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(width);
+        spans.emplace_back(l.textStart(), l.textLength());
+    }
+    layout.endLayout();
+    auto lineText = [&text](int start, int length) {
+        QString t = text.mid(start, length);
+        while (!t.isEmpty() && (t.back() == QChar::LineSeparator || t.back().isSpace())) t.chop(1);
+        return t;
+    };
+    const size_t shown = std::min(spans.size(), static_cast<size_t>(std::max(1, maxLines)));
+    for (size_t i = 0; i < shown; ++i) lines << lineText(spans[i].first, spans[i].second);
+    if (spans.size() > shown) {
+        if (cut) *cut = true;
+        // The rest of the text from the last shown line, elided to one line.
+        QString rest = text.mid(spans[shown - 1].first);
+        rest.replace(QChar::LineSeparator, ' ');
+        const QFontMetrics fm(font);
+        QString last = fm.elidedText(rest, Qt::ElideRight, width);
+        if (!last.endsWith(QChar(0x2026)))
+            last = fm.elidedText(lineText(spans[shown - 1].first, spans[shown - 1].second) + QChar(0x2026),
+                                 Qt::ElideRight, width);
+        lines.back() = last;
+    }
+    return lines;
 }
 
 } // namespace Tallik::Widgets

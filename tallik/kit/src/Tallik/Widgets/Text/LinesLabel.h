@@ -2,6 +2,7 @@
 // Tallik::Widgets::LinesLabel: plain text that breaks only at its line breaks, shows at most a
 // number of lines, and ends a line that is too wide with an ellipsis. In its wrapping mode a line
 // wider than the wrap width breaks at word boundaries instead.
+#include <QStringList>
 #include <QWidget>
 
 namespace Tallik::Widgets {
@@ -18,6 +19,10 @@ public:
     // wider); the size hint asks for the broken lines. 0 turns wrapping off.
     void setWrapWidth(int width);
     int wrapWidth() const { return m_wrapWidth; }
+    // text broken into lines of at most width pixels (at word boundaries and at its line breaks);
+    // past maxLines the last line shown ends in an ellipsis and cut (may be null) is set.
+    static QStringList elidedLines(const QString& text, const QFont& font, int width, int maxLines,
+                                   bool* cut = nullptr);
     // The lines as painted at the current width (whole when they fade).
     QStringList shownLines() const;
     QSize sizeHint() const override;
