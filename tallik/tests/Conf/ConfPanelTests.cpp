@@ -283,9 +283,11 @@ TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
 {
     std::vector<std::string> seen;
     Tallik::Conf::ConfViews& views = Tallik::Conf::ConfViews::of(*two);
-    views.showShareWindow = [&seen](QWidget* anchor, const Tallik::Conf::ConfViews::CallPtr& c) {
+    views.showShareWindow = [&seen](QWidget* anchor, const Tallik::Conf::ConfViews::CallPtr& c,
+                                    std::function<void(QWidget*)>) -> QWidget* {
         seen.push_back("share " + (anchor ? anchor->objectName() : QString("none")).toStdString() + " " +
                        c->sessionId().toStdString());
+        return nullptr;
     };
     views.showShareMenu = [&seen](QWidget*, std::function<void()> again, std::function<void()> stop) {
         seen.push_back("menu");
