@@ -121,6 +121,8 @@ TEST_F(CallBar, ConnectOpensItsMenuUnderTheButtonAndTheMenuGoesWithTheCall)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWidget* connect = bars.findChild<QWidget*>("topBarConnect");
     ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(connect->size(), QSize(140, 40));
+    EXPECT_NE(connect->findChild<QWidget*>("topBarConnectChevron"), nullptr) << "Connect has its chevron-down";
     QWidget* press = connect->childAt(connect->rect().center());
     QTest::mouseClick(press ? press : connect, Qt::LeftButton, {},
                       (press ? press : connect)->rect().center());

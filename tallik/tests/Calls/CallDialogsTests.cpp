@@ -10,6 +10,9 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <map>
 
 using Tallik::Calls::AddCallDialog;
@@ -169,6 +172,52 @@ TEST_F(CallDialogs, TheRecentPickerTogglesTheContactOfARow)
     ASSERT_EQ(model->selection().size(), 1u);
     EXPECT_EQ(model->selection()[0].userId, 11u);
     EXPECT_EQ(changes, 3);
+}
+
+TEST_F(CallDialogs, TheRecentListsStayWhereTheyWereScrolledWhenARowIsPicked)
+{
+    for (uint64_t uid = 14; uid < 40; ++uid)
+        history.push_back({uid, 1, "Peer " + std::to_string(uid), "1555" + std::to_string(uid), {}});
+    {
+        SCOPED_TRACE("invite's recent picker");
+        auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(*ctx);
+        Tallik::Calls::RecentPicker picker(*ctx, model, {});
+        picker.resize(360, 240);
+        picker.show();
+        QCoreApplication::processEvents();
+        ASSERT_GT(picker.scroll()->verticalScrollBar()->maximum(), 300);
+        picker.scroll()->verticalScrollBar()->setValue(300);
+        picker.toggle(20);
+
+        settle();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picker.scroll()->verticalScrollBar()->value(), 300);
+        EXPECT_EQ(model->selection().size(), 1u);
+        grab(picker, "recent-picker-scrolled");
+    }
+    SCOPED_TRACE("add-call recents");
+    AddCallDialog::show(
+        *ctx, "Add call", [](const TKD::TkdStartCallInfo&) {}, nullptr);
+    AddCallDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((dialog = dynamic_cast<AddCallDialog*>(w))) break;
+    ASSERT_NE(dialog, nullptr);
+    dialog->setTab(AddCallDialog::kRecents);
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dialog->recentsList(), nullptr);
+    ASSERT_GT(dialog->recentsList()->verticalScrollBar()->maximum(), 300);
+    dialog->recentsList()->verticalScrollBar()->setValue(300);
+    dialog->selectRecent(TKD::Zaz::ZazClient::single(*ctx)->selectedPersona()->phoneHistory()->group(20));
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->recentsList()->verticalScrollBar()->value(), 300);
+    dialog->setTab(AddCallDialog::kContacts);
+    dialog->setTab(AddCallDialog::kRecents);
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->recentsList()->verticalScrollBar()->value(), 300) << "kept across the tabs";
+    grab(*root, "add-call-recents-scrolled");
 }
 
 } // namespace CallsTest

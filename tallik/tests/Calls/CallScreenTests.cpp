@@ -98,6 +98,30 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
 }
 
+TEST_F(CallScreen, TheHangupButtonCarriesASeventyTimesScaleIcon)
+{
+    active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto icon = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* b : screen.findChildren<QWidget*>("callHangup"))
+            if (b->isVisibleTo(&screen)) return std::pair{b->size(), b->findChild<QWidget*>("callHangupIcon")->size()};
+        return std::pair{QSize(), QSize()};
+    };
+    EXPECT_EQ(icon(), std::pair(QSize(100, 100), QSize(70, 70)));
+    screen.setKeypadShown(true);
+    EXPECT_EQ(icon(), std::pair(QSize(80, 80), QSize(70, 70))) << "the keypad row's smaller button, the same icon";
+    screen.setKeypadShown(false);
+    screen.resize(560, 450); // a lower window scales the buttons down
+    const double s = screen.scaleFactors().scale;
+    ASSERT_LT(s, 1);
+    const int side = int(100 * s), mark = int(CallWidget::kHangupIcon * s);
+    EXPECT_EQ(icon(), std::pair(QSize(side, side), QSize(mark, mark)));
+}
+
 TEST_F(CallScreen, AnOutgoingCallReadsCallingUntilItIsConnected)
 {
     uint32_t direction = 2;

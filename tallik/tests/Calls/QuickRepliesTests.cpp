@@ -4,6 +4,7 @@
 #include "Tallik/Calls/QuickReplies.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QLabel>
 #include <QTest>
@@ -68,6 +69,33 @@ TEST_F(QuickReply, ARepliedCallIsDeclinedAndTheTextGoesToTheMainWindowWhole)
         fake().deliverWakes();
         session->destroy(false);
     }
+}
+
+TEST_F(QuickReply, TheIncomingScreenFollowsTheRingingCallsInformationAndState)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(8, 80);
+    call.peerName = "Ann Lee";
+    auto session = TKD::TkdCallSessionImpl::fromPtr(*three, call.handle());
+    Tallik::Calls::IncomingCall screen(*three, session, nullptr, std::nullopt);
+    screen.resize(600, 600);
+    screen.show();
+    auto caller = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* body = screen.findChild<QWidget*>("incomingCallBody");
+        auto* name = body ? body->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller") : nullptr;
+        return name ? name->shownLines().join("|") : QString();
+    };
+    EXPECT_EQ(caller(), "Ann Lee");
+    call.peerName = "Ann Stone";
+    call.link()->onSessionInfoChanged(call.index());
+    EXPECT_EQ(caller(), "Ann Stone");
+    EXPECT_FALSE(screen.isSpamStyled());
+    call.state.phoneCallFlags |= 0x1000;
+    call.fireStateChanged();
+    EXPECT_TRUE(screen.isSpamStyled()) << "a call marked spam while it rings";
+    EXPECT_NE(screen.findChild<QWidget*>("incomingCallSpam"), nullptr);
+    QTest::mouseClick(screen.findChild<QWidget*>("incomingCallDecline"), Qt::LeftButton);
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
 }
 
 } // namespace CallsTest

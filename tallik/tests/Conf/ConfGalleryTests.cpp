@@ -1,4 +1,5 @@
 #include "ConfFixture.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Conf/ConfInviteSlot.h"
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Conf/VideoArea.h"
@@ -140,7 +141,7 @@ TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
 TEST_F(ConfGalleryTest, ATileNamesItsSlotsOwnerOnceKnownAndNoOtherParticipant)
 {
     const auto nameOf = [](VideoSlot& tile) {
-        for (auto* l : tile.findChildren<QLabel*>())
+        for (auto* l : tile.findChildren<Tallik::Widgets::FadeText*>())
             if (l->objectName() == "confNameTagText" || l->objectName() == "confCardName")
                 return l->text().toStdString();
         return std::string();
@@ -171,6 +172,32 @@ TEST_F(ConfGalleryTest, ATileNamesItsSlotsOwnerOnceKnownAndNoOtherParticipant)
     EXPECT_EQ(tiles[1]->inputs().participant.participantId, 6u);
     EXPECT_EQ(nameOf(*tiles[2]), "");
     grab(*gallery, "conf-gallery-owners");
+}
+
+// A long name fades at its end while its label stays whole, on a tile with video and on one without.
+TEST_F(ConfGalleryTest, ALongNameFadesAndItsLabelStaysWhole)
+{
+    call->participants.erase(call->participants.begin()); // the own participant, named anew
+    addParticipant(*call, 5, kLocalCallId, "Bartholomew Alexander Konstantinopoulos-Wetherington the Third");
+    call->fireStateChanged();
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(640, 200);
+    gallery->show();
+    slots = {tkd_cvv_SlotInfo{100, kLocalCallId, 640, 360, 0}, tkd_cvv_SlotInfo{0, kLocalCallId, 0, 0, 0}};
+    changed = true;
+    tick();
+    const std::vector<VideoSlot*> tiles = tilesOf(*gallery);
+    ASSERT_EQ(tiles.size(), 2u);
+    for (const char* name : {"confNameTagText", "confCardName"}) {
+        SCOPED_TRACE(name);
+        Tallik::Widgets::FadeText* line = nullptr;
+        for (VideoSlot* tile : tiles)
+            for (auto* f : tile->findChildren<Tallik::Widgets::FadeText*>(name)) line = f;
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->text().endsWith(" (you)")) << line->text().toStdString();
+        EXPECT_LT(line->width(), line->sizeHint().width()) << "too long for the tile: it fades";
+    }
+    grab(*gallery, "conf-gallery-long-name");
 }
 
 TEST(ConfSlotGeometry, FitEnlargementAndScales)

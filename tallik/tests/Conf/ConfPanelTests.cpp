@@ -1,4 +1,5 @@
 #include "ConfFixture.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfWidget.h"
@@ -89,7 +90,9 @@ TEST_F(ConfPanelTest, TheSidePanelStartsWithTheAttendeesAndOpensTheInvitePageOnR
     state().showAttendee(true);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(state().attendeePage(), ConfState::kAttendeeListPage);
-    EXPECT_EQ(static_cast<QLabel*>(named(*panel(), "confSidePanelTitle"))->text(), "Attendees");
+    auto* title = dynamic_cast<Tallik::Widgets::FadeText*>(named(*panel(), "confSidePanelTitle"));
+    ASSERT_NE(title, nullptr) << "one line that fades when too long";
+    EXPECT_EQ(title->text(), "Attendees");
     EXPECT_EQ(named(*panel(), "confSidePanelBack"), nullptr);
     grab(*window, "conf-side-panel");
 
@@ -114,7 +117,7 @@ TEST_F(ConfPanelTest, APanelOpenedOnTheInvitePageReturnsToItOnRequest)
     state().showAttendee(true, ConfState::kInvitePage);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->pages()->pages().size(), 1u);
-    EXPECT_EQ(static_cast<QLabel*>(named(*panel(), "confSidePanelTitle"))->text(), "Invite");
+    EXPECT_EQ(dynamic_cast<Tallik::Widgets::FadeText*>(named(*panel(), "confSidePanelTitle"))->text(), "Invite");
     panel()->pages()->pushPage(std::make_shared<TitledPage>("Other"));
     state().requestAttendeePage(ConfState::kInvitePage);
     EXPECT_EQ(panel()->pages()->pages().size(), 1u);
@@ -283,9 +286,11 @@ TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
 {
     std::vector<std::string> seen;
     Tallik::Conf::ConfViews& views = Tallik::Conf::ConfViews::of(*two);
-    views.showShareWindow = [&seen](QWidget* anchor, const Tallik::Conf::ConfViews::CallPtr& c) {
+    views.showShareWindow = [&seen](QWidget* anchor, const Tallik::Conf::ConfViews::CallPtr& c,
+                                    std::function<void(QWidget*)>) -> QWidget* {
         seen.push_back("share " + (anchor ? anchor->objectName() : QString("none")).toStdString() + " " +
                        c->sessionId().toStdString());
+        return nullptr;
     };
     views.showShareMenu = [&seen](QWidget*, std::function<void()> again, std::function<void()> stop) {
         seen.push_back("menu");

@@ -1,5 +1,6 @@
 #include "ConfFixture.h"
 #include "TKD/TkdWindowChannel.h"
+#include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/ParticipantLobby.h"
@@ -296,6 +297,15 @@ TEST_F(ConfScreenTest, TheMutedHintShowsWhileTheUserSpeaksMuted)
     mutedVoice = true;
     clock->advance(50);
     ASSERT_NE(panel->mutedHintWidget(), nullptr);
+    auto* bubble = dynamic_cast<Tallik::Widgets::ArrowBox*>(panel->mutedHintWidget());
+    ASSERT_NE(bubble, nullptr) << "a box with a pointer arrow";
+    EXPECT_EQ(bubble->decoration().position(), Tallik::Widgets::ArrowBoxDecoration::ArrowPosition::bottomLeft);
+    QWidget* mic = nullptr;
+    for (QWidget* w : panel->findChildren<QWidget*>("confMute"))
+        if (!w->isHidden()) mic = w;
+    ASSERT_NE(mic, nullptr);
+    const QPoint box = bubble->mapTo(window, bubble->boxRect().topLeft().toPoint());
+    EXPECT_EQ(box, mic->mapTo(window, QPoint(17, -80))) << "80 above the button, 17 in from its left";
     grab(*window, "conf-screen-muted-hint");
     // A notice takes the hint's place.
     state().showNotification();

@@ -1,4 +1,5 @@
 #include "ConfFixture.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Conf/ConfInviteSlot.h"
 #include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/ParticipantLobby.h"
@@ -343,5 +344,27 @@ TEST_F(ConfStateTest, TheInviteTilesLinkKeepsToOneLineWithinTheTile)
 }
 
 } // namespace
+
+TEST_F(ConfStateTest, TheLobbysWelcomeAndNameStayOnOneFadingLine)
+{
+    TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending);
+    call.state.phoneCallFlags |= kParticipantLobby;
+    call.peerName = "Alexandria Konstantinopoulou-Wetherington of the Very Long Department Name";
+    world->fireNewCall(call);
+    window->resize(600, 700);
+    QCoreApplication::processEvents();
+    auto* lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    ASSERT_NE(lobby, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Tallik::Widgets::FadeText* welcome = nullptr;
+    for (auto* w : lobby->findChildren<Tallik::Widgets::FadeText*>("lobbyWelcome"))
+        if (!w->isHidden()) welcome = w;
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->text().startsWith("Welcome to Alexandria"));
+    EXPECT_LE(welcome->width(), lobby->width()) << "cut at the window's width, not wrapped or widening it";
+    EXPECT_EQ(welcome->height(), welcome->sizeHint().height()) << "one line";
+    EXPECT_EQ(lobby->findChildren<Tallik::Widgets::FadeText*>("lobbyName").size() > 0, true);
+    grab(*window, "conf-lobby-long-name");
+}
 
 } // namespace ConfTest

@@ -1,5 +1,6 @@
 // The share selection's frame and the running share's menu in the conference window's overlay.
 #include "../Conf/ConfFixture.h"
+#include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfViewsInstall.h"
 #include "Tallik/Conf/Sis/SISPanel.h"
@@ -8,6 +9,8 @@
 #include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -68,6 +71,39 @@ protected:
     }
 };
 
+TEST_F(ShareFrame, TheControlPanelsShareWindowGoesWithItsCallAndWithThePanel)
+{
+    QWidget* root = Tallik::Widgets::OverlayRoot::root(*two);
+    ASSERT_NE(root, nullptr);
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "on the applications page" : "on the monitors page");
+        auto* panel = new Tallik::Conf::ConfControlPanel(*two, state(), nullptr, root);
+        panel->setGeometry(0, 800, 1200, Tallik::Conf::ConfControlPanel::kHeight);
+        panel->show();
+        QWidget* share = nullptr;
+        for (QWidget* w : panel->findChildren<QWidget*>("confShareButton"))
+            if (!w->isHidden()) share = w;
+        ASSERT_NE(share, nullptr);
+        QTest::mouseClick(share, Qt::LeftButton, {}, share->rect().center());
+        auto frames = shown<SISWidget>();
+        ASSERT_EQ(frames.size(), 1u);
+        if (reopened) {
+            auto* panels = dynamic_cast<Sis::SISPanelsView*>(frames[0]->view());
+            ASSERT_NE(panels, nullptr);
+            panels->clickPanel(panels->labels().size() - 1); // "Choose apps"
+            frames = shown<SISWidget>();
+            ASSERT_EQ(frames.size(), 1u);
+            ASSERT_EQ(frames[0]->page(), SISWidget::Page::apps);
+            delete panel; // the screen goes
+        } else {
+            state().setCall(nullptr); // the call goes
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete panel;
+        }
+        EXPECT_TRUE(shown<SISWidget>().empty());
+    }
+}
+
 } // namespace
 
 // In a call the frame opens before the monitors are known ("Choose apps" alone); the panels that
@@ -94,7 +130,7 @@ TEST_F(ShareFrame, TheFrameWidensAsTheMonitorsComeAndChooseAppsTakesTheClick)
     QWidget* button = anchor();
     const std::pair<const char*, std::function<void()>> placements[] = {
         {"centred", [&] { SISWidget::showCenter(*two, state().call(), SISWidget::Page::panels); }},
-        {"above the Share button", [&] { ConfViews::of(*two).showShareWindow(button, state().call()); }},
+        {"above the Share button", [&] { ConfViews::of(*two).showShareWindow(button, state().call(), {}); }},
     };
     for (const auto& [name, open] : placements) {
         SCOPED_TRACE(name);
@@ -156,7 +192,7 @@ TEST_F(ShareFrame, ChooseAppsReopensTheFrameCentredOnTheApplicationsPage)
     ASSERT_NE(Tallik::Widgets::OverlayRoot::root(*two), nullptr);
     EXPECT_EQ(SISWidget::getWidgetSize(SISWidget::Page::panels), QSize(600, 170));
     EXPECT_EQ(SISWidget::getWidgetSize(SISWidget::Page::apps), QSize(720, 480));
-    ConfViews::of(*two).showShareWindow(anchor(), state().call());
+    ConfViews::of(*two).showShareWindow(anchor(), state().call(), {});
     QCoreApplication::processEvents();
     auto frames = shown<SISWidget>();
     ASSERT_EQ(frames.size(), 1u);

@@ -130,6 +130,7 @@ void AddCallDialog::doTransfer()
 void AddCallDialog::rebuild()
 {
     m_hadContact = m_selection->isNotEmpty();
+    m_recents = nullptr;
     // A row of the old body may be the one that asked: it goes once its press is over.
     if (m_body) {
         m_body->hide();
@@ -159,6 +160,8 @@ void AddCallDialog::rebuild()
             [this](uint32_t, const TKD::TkdRecentItem& item) { selectRecent(item); }, "addCallRecent");
         scroll->setObjectName("addCallRecents");
         column->addWidget(scroll, 1);
+        m_recents = scroll;
+        m_recentsScroll.restore(scroll);
     }
     const bool chosen = m_selection->isNotEmpty() || m_recent.has_value();
     Widgets::ButtonTextOptions accent;

@@ -6,8 +6,10 @@
 // contact and the other way round; with neither the buttons are disabled. GUI thread only.
 #include "TKD/TkdRecentItem.h"
 #include "TKD/TkdStartCallInfo.h"
+#include "Tallik/Utils/KeepScrollController.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +44,8 @@ public:
     void setTab(int tab);
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& selection() const { return m_selection; }
     const std::optional<TKD::TkdRecentItem>& selectedRecent() const { return m_recent; }
+    // The recents tab's list (none on the contacts tab).
+    QScrollArea* recentsList() const { return m_recents; }
     void selectRecent(const TKD::TkdRecentItem& item);
     // The record the buttons start with; none without a choice or without an own number.
     std::optional<TKD::TkdStartCallInfo> startCallInfo() const;
@@ -64,6 +68,9 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_selection;
     uint64_t m_selectionListener = 0;
     std::optional<TKD::TkdRecentItem> m_recent;
+    // How far the recents list is scrolled, kept across rebuilds and tab changes.
+    Utils::KeepScrollController m_recentsScroll;
+    QPointer<QScrollArea> m_recents;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     QPointer<QWidget> m_start;

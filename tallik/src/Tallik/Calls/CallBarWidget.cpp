@@ -6,7 +6,8 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/HostLobbyOverlay.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
-#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -61,6 +62,23 @@ private:
     TKD::UiContext& m_ctx;
     bool m_up;
 };
+
+// The selected other-device bar's button: a white pill 140 × 40 reading "Connect" in the accent
+// colour, with a chevron-down after it.
+QWidget* connectButton(TKD::UiContext& ctx, std::function<void()> onTap)
+{
+    const QColor accent = QColor::fromRgba(Widgets::KitColors::accent);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(Widgets::KitLabel::make("Connect", Widgets::KitFont::semibold(15), accent));
+    auto* chevron = new Widgets::AssetIcon(ctx, "assets/img/chevron-down.svg", {20, 20}, accent);
+    chevron->setObjectName("topBarConnectChevron");
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(chevron);
+    return new Widgets::OvalLink(140, 40, Qt::white, content, std::move(onTap));
+}
 
 std::shared_ptr<TKD::TkdCallSessionImpl> activeOf(TKD::UiContext& ctx)
 {
@@ -400,32 +418,27 @@ void CallBarWidget::rebuildTop()
                 const std::shared_ptr<TKD::TkdCallSessionImpl> call = b.call;
                 auto anchor = std::make_shared<QPointer<QWidget>>();
                 QPointer<CallBarWidget> self = this;
-                control = Widgets::Button::outlinedWithText(
-                    [c, call, anchor, self] {
-                        std::vector<Widgets::CMItem> items;
-                        items.emplace_back("Add this device", [c, call] {
-                            call->turnAudio(false);
-                            call->accept(false);
-                            if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c))
-                                s->setActiveCall(call, false);
-                        });
-                        items.emplace_back("Transfer call to this device", [c, call] {
-                            call->accept(true);
-                            if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c))
-                                s->setActiveCall(call, false);
-                        });
-                        auto* menu = new Widgets::ContextMenu(*c, std::move(items));
-                        Widgets::OverlayLayer::showUnderRight(*c, Widgets::OverlayAnchor(anchor->data()), menu,
-                                                              kConnectMenuShift);
-                        if (self) {
-                            self->m_connectMenu = menu;
-                            self->m_connectCall = call;
-                        }
-                    },
-                    "Connect");
+                control = connectButton(m_ctx, [c, call, anchor, self] {
+                    std::vector<Widgets::CMItem> items;
+                    items.emplace_back("Add this device", [c, call] {
+                        call->turnAudio(false);
+                        call->accept(false);
+                        if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c)) s->setActiveCall(call, false);
+                    });
+                    items.emplace_back("Transfer call to this device", [c, call] {
+                        call->accept(true);
+                        if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c)) s->setActiveCall(call, false);
+                    });
+                    auto* menu = new Widgets::ContextMenu(*c, std::move(items));
+                    Widgets::OverlayLayer::showUnderRight(*c, Widgets::OverlayAnchor(anchor->data()), menu,
+                                                          kConnectMenuShift);
+                    if (self) {
+                        self->m_connectMenu = menu;
+                        self->m_connectCall = call;
+                    }
+                });
                 *anchor = control;
                 control->setObjectName("topBarConnect");
-                control->setFixedSize(140, 40);
             }
         }
         auto* bar = new TopBar(

@@ -21,6 +21,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Calls {
 
 namespace {
@@ -218,8 +220,9 @@ void CallWidget::resizeEvent(QResizeEvent* event)
 }
 
 QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
-                                 std::function<void()> onTap)
+                                 std::function<void()> onTap, int iconSize)
 {
+    if (iconSize <= 0) iconSize = size / 2;
     auto* box = new QWidget;
     box->setObjectName(name);
     box->setFixedSize(size, size);
@@ -227,9 +230,10 @@ QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb 
                            .arg(name, QColor::fromRgba(fill).name().mid(1))
                            .arg(size / 2));
     auto* l = new QHBoxLayout(box);
-    l->setContentsMargins(size / 4, size / 4, size / 4, size / 4);
+    const int margin = std::max(0, (size - iconSize) / 2);
+    l->setContentsMargins(margin, margin, margin, margin);
     auto* glyph =
-        new Widgets::AssetIcon(m_ctx, icon, {size / 2, size / 2}, QColor::fromRgba(iconColor), std::move(onTap), box);
+        new Widgets::AssetIcon(m_ctx, icon, {iconSize, iconSize}, QColor::fromRgba(iconColor), std::move(onTap), box);
     glyph->setObjectName(name + "Icon");
     l->addWidget(glyph);
     return box;
@@ -313,10 +317,14 @@ void CallWidget::rebuild()
                                if (const auto call = activeCall()) call->selfMute(!muted);
                            });
     };
-    auto hangup = [this](int size) {
-        return roundButton("callHangup", "assets/img/phone.svg", kHangupRed, kWhite, size, [this] {
-            if (const auto call = activeCall()) call->hungup();
-        });
+    const int hangupIcon = int(kHangupIcon * s.scale);
+    auto hangup = [this, hangupIcon](int size) {
+        return roundButton(
+            "callHangup", "assets/img/phone.svg", kHangupRed, kWhite, size,
+            [this] {
+                if (const auto call = activeCall()) call->hungup();
+            },
+            hangupIcon);
     };
     const bool audioOn = !m_call || (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn);
     auto speaker = [this, small, audioOn] {

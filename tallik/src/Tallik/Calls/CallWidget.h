@@ -41,6 +41,8 @@ class CallWidget : public QWidget, public TKD::TkdCallSessionListenerMixin, publ
 public:
     static constexpr int kTimeTickMs = 250;
     static constexpr QRgb kHangupRed = 0xFFE5484D;
+    // The hang-up button's icon, at every size of the button, times the scale.
+    static constexpr double kHangupIcon = 70;
     // The call direction of an outgoing call (spcCallDirection).
     static constexpr uint32_t kOutgoing = 2;
 
@@ -103,8 +105,9 @@ private:
     void setCall(std::shared_ptr<TKD::TkdCallSessionImpl> call);
     void fixupIvrCallId();
     std::shared_ptr<TKD::TkdCallSessionImpl> activeCall() const;
+    // iconSize 0: half the button.
     QWidget* roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
-                         std::function<void()> onTap);
+                         std::function<void()> onTap, int iconSize = 0);
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;

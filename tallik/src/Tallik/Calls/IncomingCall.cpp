@@ -46,10 +46,38 @@ QString IncomingCall::callerOf(const TKD::TkdCallSessionPtr& call)
 
 IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, TKD::TkdCallSessionPtr active,
                            std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_ringing(std::move(ringing)), m_active(std::move(active))
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_ringing(std::move(ringing)),
+      m_active(std::move(active)),
+      m_chatAvatars(std::move(chatAvatars))
 {
     setObjectName("incomingCall");
-    auto* v = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_listened = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
+    if (m_listened) m_listened->addListener(this);
+    build();
+}
+
+IncomingCall::~IncomingCall()
+{
+    if (m_listened) m_listened->delListener(this);
+}
+
+void IncomingCall::build()
+{
+    TKD::UiContext& ctx = m_ctx;
+    // A button of the old screen may be the one whose press changed the call: it goes afterwards.
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_accept = m_holdAndAccept = m_sendMessage = nullptr;
+    m_body = new QWidget(this);
+    m_body->setObjectName("incomingCallBody");
+    layout()->addWidget(m_body);
+    auto* v = new QVBoxLayout(m_body);
     v->setContentsMargins(30, 40, 30, 30);
     v->setSpacing(0);
     const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
@@ -83,7 +111,7 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         w->addWidget(text);
         w->addStretch(1);
     } else {
-        picture = CallAvatar::build(ctx, CallAvatar::sessionOf(std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing), std::move(chatAvatars)), kBlock, kBlock, 8,
+        picture = CallAvatar::build(ctx, CallAvatar::sessionOf(std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing), m_chatAvatars), kBlock, kBlock, 8,
                                     AvatarBorderType::single);
         picture->setObjectName("incomingCallAvatar");
     }
@@ -187,7 +215,7 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
 
     // What the user earns on a paid call.
     if (impl && impl->cost() >= 1) {
-        auto* badge = new QLabel("You earn " + TKD::Zaz::ZazNLCEntry::strPriceNew(impl->cost()) + "/min", this);
+        auto* badge = new QLabel("You earn " + TKD::Zaz::ZazNLCEntry::strPriceNew(impl->cost()) + "/min", m_body);
         badge->setObjectName("incomingCallEarn");
         badge->setAlignment(Qt::AlignCenter);
         badge->setWordWrap(true);
@@ -197,6 +225,8 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         badge->setGeometry(16, 16, 165, 60);
         badge->raise();
     }
+    m_body->show();
+    update();
 }
 
 QWidget* IncomingCall::partyBlock(const QString& label, QWidget* name, const QString& number, QWidget* picture, int gap)

@@ -6,12 +6,15 @@
 // merged; "Send message" with its quick replies (not for a conference); "You earn" on a paid call;
 // on a violet gradient, black to red with a warning in place of the
 // picture for a call marked suspected spam. Accept accepts the ringing call; Hold & Accept is the
-// window's hold-and-accept slot (IncomingCall::Hooks), without one the button does nothing. A plain
-// view of the sessions it was given: the window builds a new one on each refresh. GUI thread only.
+// window's hold-and-accept slot (IncomingCall::Hooks), without one the button does nothing. It
+// listens to the ringing call and builds itself again when the call's information or state changes;
+// the window builds a new one when its ringing or active call changes. GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCSList.h"
+#include "TKD/TkdCallSessionImpl.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +26,7 @@ class UiContext;
 
 namespace Tallik::Calls {
 
-class IncomingCall : public QWidget {
+class IncomingCall : public QWidget, public TKD::TkdCallSessionListenerMixin {
 public:
     using HoldAndAccept =
         std::function<void(const TKD::TkdCallSessionPtr& ringing, const TKD::TkdCallSessionPtr& active)>;
@@ -36,6 +39,7 @@ public:
 
     IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, TKD::TkdCallSessionPtr active,
                  std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars, QWidget* parent = nullptr);
+    ~IncomingCall() override;
 
     // What the screen shows of the caller: the peer's name, else its number.
     static QString callerOf(const TKD::TkdCallSessionPtr& call);
@@ -53,16 +57,24 @@ public:
     // "Send message" opens the quick replies; none for a conference.
     QWidget* sendMessageLink() const { return m_sendMessage; }
 
+    // TkdCallSessionListenerMixin.
+    void onSessionInfoChanged() override { build(); }
+    void onSessionStateChanged() override { build(); }
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void build();
     // A party: its picture, then after gap the label and name on one line, and a phone party's
     // number.
     static QWidget* partyBlock(const QString& label, QWidget* name, const QString& number, QWidget* picture, int gap);
 
     TKD::UiContext& m_ctx;
     TKD::TkdCallSessionPtr m_ringing, m_active;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_listened;
+    std::optional<QList<TKD::TkdAvatarInfo>> m_chatAvatars;
+    QPointer<QWidget> m_body;
     QWidget* m_accept = nullptr;
     QWidget* m_holdAndAccept = nullptr;
     QWidget* m_sendMessage = nullptr;

@@ -80,16 +80,17 @@ void RecentPicker::rebuild()
     }
     const auto history = RecentPickRows::historyOf(m_ctx);
     m_rows = history ? static_cast<int>(history->size()) : 0;
-    column->addWidget(RecentPickRows::build(
-                          m_ctx, history,
-                          [this](uint32_t, const TKD::TkdRecentItem& item) {
-                              const auto contact = contactOf(m_ctx, item);
-                              return contact && m_model->testContact(*contact);
-                          },
-                          [this](uint32_t i, const TKD::TkdRecentItem&) { toggle(i); }, "recentPickerRow"),
-                      1);
+    m_scroll = RecentPickRows::build(
+        m_ctx, history,
+        [this](uint32_t, const TKD::TkdRecentItem& item) {
+            const auto contact = contactOf(m_ctx, item);
+            return contact && m_model->testContact(*contact);
+        },
+        [this](uint32_t i, const TKD::TkdRecentItem&) { toggle(i); }, "recentPickerRow");
+    column->addWidget(m_scroll, 1);
     m_column->addWidget(m_body);
     m_body->show();
+    m_keepScroll.restore(m_scroll);
 }
 
 } // namespace Tallik::Calls

@@ -3,8 +3,11 @@
 // contacts (with a divider) above every group of the selected persona's call history, each with a
 // radio mark that is on while the group's contact is chosen. A click on a row or its mark removes
 // that contact from the selection when it was chosen, else adds it; then the change callback runs
-// and the picker rebuilds. GUI thread only.
+// and the picker rebuilds, its list scrolled as far as before. GUI thread only.
+#include "Tallik/Utils/KeepScrollController.h"
+
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +33,7 @@ public:
     // What a click on the row of history group index does.
     void toggle(uint32_t index);
     int rowCount() const { return m_rows; }
+    QScrollArea* scroll() const { return m_scroll; }
     void rebuild();
 
 private:
@@ -38,6 +42,8 @@ private:
     std::function<void()> m_onChanged;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
+    QPointer<QScrollArea> m_scroll;
+    Utils::KeepScrollController m_keepScroll;
     int m_rows = 0;
 };
 

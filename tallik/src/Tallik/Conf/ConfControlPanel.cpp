@@ -10,6 +10,7 @@
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -120,6 +121,7 @@ void ConfControlPanel::dispose()
     if (m_state.csList()) m_state.csList()->hostLobby().delListener(m_lobbyListener);
     if (m_call->isValid()) m_call->delListener(this);
     if (m_noticeTimer) m_ctx.scheduler().cancel(m_noticeTimer);
+    disposePopup();
     delete m_notice;
     delete m_hint;
 }
@@ -132,9 +134,32 @@ void ConfControlPanel::attachCall()
     if (m_call->isValid()) m_call->addListener(this);
 }
 
+void ConfControlPanel::showSIS(QWidget* anchor)
+{
+    auto& open = ConfViews::of(m_ctx).showShareWindow;
+    if (!open) return;
+    QPointer<ConfControlPanel> self = this;
+    m_sharePopup = open(anchor, m_call, [self](QWidget* fresh) {
+        if (self) self->m_sharePopup = fresh;
+    });
+}
+
+void ConfControlPanel::disposePopup()
+{
+    if (!m_sharePopup) return;
+    // The popup may be handling the event that led here: it leaves the overlay afterwards.
+    QPointer<QWidget> popup = m_sharePopup;
+    m_sharePopup = nullptr;
+    TKD::UiContext* c = &m_ctx;
+    m_ctx.scheduler().after(0, [c, popup] {
+        if (popup) Widgets::OverlayLayer::removeWidget(*c, popup);
+    });
+}
+
 void ConfControlPanel::onCallChanged()
 {
     if (m_call == m_state.call()) return;
+    disposePopup();
     attachCall();
     fixupVoipInfo();
     rebuild();
@@ -269,16 +294,20 @@ void ConfControlPanel::rebuild()
             bl->addWidget(text);
             m_notice = box;
         } else if (m_mutedVoice && !(m_call->sessionFlags() & TkdCallSessionImpl::kOnHold)) {
-            auto* box = new QWidget(host);
-            box->setObjectName("confMutedHint");
-            box->setAttribute(Qt::WA_StyledBackground);
-            box->setStyleSheet(QString("#confMutedHint { background: %1; border-radius: 8px; }").arg(hex(0xFFFFFFFF)));
-            auto* bl = new QHBoxLayout(box);
-            bl->setContentsMargins(10, 8, 10, 8);
+            // A white bubble pointing down at the microphone from its bottom left.
+            auto* content = new QWidget;
+            auto* bl = new QHBoxLayout(content);
+            bl->setContentsMargins(0, 0, 0, 0);
             bl->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/mic-off.svg", {20, 20}));
             auto* text = label(kMutedHint, kDark, 13);
             text->setObjectName("confMutedHintText");
             bl->addWidget(text);
+            auto* box = new Widgets::ArrowBox(
+                content,
+                Widgets::ArrowBoxDecoration(kHintArrowOffset, Widgets::ArrowBoxDecoration::ArrowPosition::bottomLeft, 8,
+                                            Qt::white, {{QColor(0, 0, 0, 60), 8}}),
+                8, host);
+            box->setObjectName("confMutedHint");
             m_hint = box;
         }
     }
@@ -298,8 +327,10 @@ void ConfControlPanel::placeFloating()
     }
     if (m_hint && m_micButton) {
         m_hint->adjustSize();
+        // The bubble itself (inside its shadow margin) stands there.
         const QPoint at = m_micButton->mapTo(parentWidget(), QPoint(17, -80));
-        m_hint->move(at);
+        const QPointF box = static_cast<Widgets::ArrowBox*>(m_hint.data())->boxRect().topLeft();
+        m_hint->move(at - box.toPoint());
         m_hint->raise();
         m_hint->show();
     }
@@ -334,20 +365,13 @@ QWidget* ConfControlPanel::buildPanel()
             [this, call](QWidget* anchor) {
                 if (auto& menu = ConfViews::of(m_ctx).showShareMenu)
                     menu(
-                        anchor,
-                        [this, anchor] {
-                            if (auto& open = ConfViews::of(m_ctx).showShareWindow) open(anchor, m_call);
-                        },
+                        anchor, [this, anchor] { showSIS(anchor); },
                         [c = &m_ctx, call] { stopScreenSharing(*c, call); });
             }));
     } else {
         auto anchor = std::make_shared<QPointer<QWidget>>();
         QWidget* share = panelButton(
-            m_ctx, "confShare", "Share screen",
-            [this, anchor] {
-                if (auto& open = ConfViews::of(m_ctx).showShareWindow) open(anchor->data(), m_call);
-            },
-            "share.svg");
+            m_ctx, "confShare", "Share screen", [this, anchor] { showSIS(anchor->data()); }, "share.svg");
         *anchor = share;
         l->addWidget(share);
     }

@@ -36,6 +36,8 @@ public:
     static constexpr QRgb kButton = 0xFF3B3E46;
     static constexpr QRgb kDark = 0xFF172B4D;
     static constexpr QRgb kPanel = 0xFF24262C;
+    // How far from the muted hint's left edge its arrow points down.
+    static constexpr qreal kHintArrowOffset = 16;
     static constexpr const char* kMutedHint = "You are muted. Press and hold\n\u201Cspace\u201D to say something.";
 
     ConfControlPanel(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent = nullptr);
@@ -90,6 +92,9 @@ private:
     void fixupVoipInfo();
     void attachCall();
     void releaseSpace();
+    // The share window above-left of anchor, remembered; removed on the next turn of the loop.
+    void showSIS(QWidget* anchor);
+    void disposePopup();
     QWidget* buildPanel();
 
     TKD::UiContext& m_ctx;
@@ -109,6 +114,8 @@ private:
     QPointer<QWidget> m_micButton;
     QPointer<QWidget> m_notice;
     QPointer<QWidget> m_hint;
+    // The share window last opened from the panel (or the one that took its place).
+    QPointer<QWidget> m_sharePopup;
 };
 
 } // namespace Tallik::Conf

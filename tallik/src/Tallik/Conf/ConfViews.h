@@ -37,8 +37,10 @@ struct ConfViews {
     // The side panel's pages: the attendee list and the invite page.
     PageFactory attendeeListPage;
     PageFactory invitePage;
-    // The share window above-left of the Share button; its menu while sharing (choose again, stop).
-    std::function<void(QWidget* anchor, const CallPtr& call)> showShareWindow;
+    // The share window above-left of the Share button (returns it; onReopened hears of the frame
+    // that takes its place on the applications page); its menu while sharing (choose again, stop).
+    std::function<QWidget*(QWidget* anchor, const CallPtr& call, std::function<void(QWidget*)> onReopened)>
+        showShareWindow;
     std::function<void(QWidget* anchor, std::function<void()> chooseAgain, std::function<void()> stop)> showShareMenu;
     // A secondary click on a participant's tile (pos in global coordinates).
     std::function<void(const CallPtr& call, const TKD::TkdParticipantInfo& participant, QPoint pos)> attendeeMenu;

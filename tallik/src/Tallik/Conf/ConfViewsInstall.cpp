@@ -25,8 +25,11 @@ void ConfViewsInstall::install(TKD::UiContext& ctx)
         return std::make_shared<ConfInvitePage>(state);
     };
     TKD::UiContext* c = &ctx;
-    views.showShareWindow = [c](QWidget* anchor, const ConfViews::CallPtr& call) {
-        Sis::SISWidget::showAboveLeft(*c, anchor, call);
+    views.showShareWindow = [c](QWidget* anchor, const ConfViews::CallPtr& call,
+                                std::function<void(QWidget*)> onReopened) -> QWidget* {
+        Sis::SISWidget* frame = Sis::SISWidget::showAboveLeft(*c, anchor, call);
+        if (onReopened) frame->onReopened = [onReopened](Sis::SISWidget* fresh) { onReopened(fresh); };
+        return frame;
     };
     views.showShareMenu = [c](QWidget* anchor, std::function<void()> chooseAgain, std::function<void()> stop) {
         Calls::SISSelector::show(*c, anchor, std::move(chooseAgain), std::move(stop));

@@ -7,6 +7,8 @@
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Conf/TapArea.h"
 
 #include <QHBoxLayout>
@@ -29,6 +31,15 @@ Widgets::AvatarOptions avatarOptions(double d, const TKD::TkdAvatarInfo& info)
 }
 
 using TKD::TkdCallSessionImpl;
+
+// One line in white that fades at its end when its place is too narrow.
+QWidget* fading(const QString& s, const QString& name, int px)
+{
+    auto* t = new Widgets::FadeText(s, Widgets::TextLook{px, QFont::Normal, 0xFFFFFFFF});
+    t->setObjectName(name);
+    t->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return t;
+}
 
 QLabel* text(const QString& s, const QString& name, int px)
 {
@@ -130,8 +141,8 @@ void ParticipantLobby::rebuild()
     auto* l = new QVBoxLayout(m_body);
     l->setContentsMargins(16, 16, 16, 16);
     l->addStretch(1);
-    QLabel* welcome = text("Welcome to " + m_call->peerInfo().name + "\u2019s meeting", "lobbyWelcome", 24);
-    l->addWidget(welcome);
+    l->addWidget(fading("Welcome to " + m_call->peerInfo().name + "\u2019s meeting", "lobbyWelcome", 24), 0,
+                 Qt::AlignHCenter);
     l->addStretch(1);
     l->addWidget(content(previewSize(width(), height())), 0, Qt::AlignHCenter);
     l->addStretch(1);
@@ -182,7 +193,7 @@ QWidget* ParticipantLobby::content(QSize box)
         auto* avatar = new Widgets::Avatar(m_ctx, d, d, avatarOptions(d, a));
         avatar->setObjectName("lobbyAvatar");
         pl->addWidget(avatar, 0, Qt::AlignHCenter);
-        pl->addWidget(text(local.name, "lobbyName", 16), 0, Qt::AlignHCenter);
+        pl->addWidget(fading(local.name, "lobbyName", 16), 0, Qt::AlignHCenter);
     }
     cl->addWidget(previewBox, 0, Qt::AlignHCenter);
     auto* controls = new QWidget;

@@ -1,5 +1,8 @@
 #include "Tallik/Conf/SidePanelWidget.h"
 
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/TextLook.h"
+
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Utils/ViewController.h"
@@ -146,9 +149,10 @@ void SidePanelWidget::rebuild()
         tl->addWidget(back);
         tl->addSpacing(12);
     }
-    auto* text = new QLabel(m_view->currentPage()->title());
+    // One line that fades at its end when the panel is too narrow for it.
+    auto* text =
+        new Widgets::FadeText(m_view->currentPage()->title(), Widgets::TextLook{24, QFont::DemiBold, 0xFF172B4D});
     text->setObjectName("confSidePanelTitle");
-    text->setStyleSheet("color: #172B4D; font-size: 24px; font-weight: 600;");
     tl->addWidget(text, 1);
     ConfState* state = &m_state;
     QAbstractButton* close = Widgets::Button::roundClose(m_ctx, [state] { state->showAttendee(false); });

@@ -7,12 +7,15 @@
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/TileShape.h"
 #include "Tallik/Conf/VideoArea.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -68,6 +71,36 @@ QLabel* text(const QString& s, int px, QRgb color = 0xFFFFFFFF)
                          .arg(QColor::fromRgba(color).name(QColor::HexArgb))
                          .arg(std::max(6, px)));
     return l;
+}
+
+// A name that fades at its end when it is too long, then its label (" (you)" and the like), which
+// always shows whole; text() is the whole line.
+class NameLine : public Widgets::FadeText {
+public:
+    NameLine(const QString& name, const QString& label, const Widgets::TextLook& look)
+        : FadeText(name + label, look), m_name(name), m_label(label)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetricsF fm(look().font());
+        const double labelWidth = m_label.isEmpty() ? 0 : fm.horizontalAdvance(m_label);
+        const double nameWidth = std::max(0.0, width() - labelWidth);
+        FadeText::paint(p, QRectF(0, 0, nameWidth, height()), m_name, look());
+        if (m_label.isEmpty()) return;
+        const double at = std::min(nameWidth, fm.horizontalAdvance(m_name));
+        FadeText::paint(p, QRectF(at, 0, labelWidth + 1, height()), m_label, look());
+    }
+
+private:
+    QString m_name, m_label;
+};
+
+Widgets::TextLook whiteText(int px, QRgb color = 0xFFFFFFFF)
+{
+    return {std::max(6, px), QFont::Normal, color};
 }
 
 } // namespace
@@ -475,11 +508,12 @@ void VideoSlot::onMuteClicked()
 QWidget* VideoSlot::nameTag(double z, double maxWidth)
 {
     const TKD::TkdParticipantInfo& p = m_in.participant;
-    QString line = p.displayName;
+    QString label;
     if (isOwn())
-        line += " (you)";
+        label = " (you)";
     else if (isKnown() && !(p.stateFlags & kHasAudioFlag))
-        line += " (no audio)";
+        label = " (no audio)";
+    const QString line = p.displayName + label;
     const bool verified = p.profileFlags & kVerifiedFlag;
     const bool mute = (p.stateFlags & kMutedFlag) || m_hover;
     // Nothing to tell of an owner not yet known.
@@ -491,10 +525,10 @@ QWidget* VideoSlot::nameTag(double z, double maxWidth)
     auto* l = new QHBoxLayout(tag);
     l->setContentsMargins(6, 2, 6, 2);
     l->setSpacing(2);
-    QLabel* name = text(line, int(13 * z));
+    auto* name = new NameLine(p.displayName, label, whiteText(int(13 * z)));
     name->setObjectName("confNameTagText");
     name->setMaximumWidth(std::max(10, int(maxWidth)));
-    l->addWidget(name);
+    l->addWidget(name, 1);
     if (verified) l->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z)));
     if (mute) l->addWidget(muteControl(z));
     return tag;
@@ -518,21 +552,21 @@ QWidget* VideoSlot::noVideoCard(double a, double b)
     auto* rl = new QHBoxLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(2);
-    QString line = first;
     const auto label = isOwn() ? std::optional<QString>("you")
                                : isKnown() ? p.getLabel(m_in.call->state().voipSessionId) : std::nullopt;
-    if (label) line += " (" + *label + ")";
-    if (!line.isEmpty()) {
-        QLabel* t = text(line, int(16 * ts));
+    const QString suffix = label ? " (" + *label + ")" : QString();
+    if (!first.isEmpty() || !suffix.isEmpty()) {
+        auto* t = new NameLine(first, suffix, whiteText(int(16 * ts)));
         t->setObjectName("confCardName");
         t->setMaximumWidth(int(a) - 8);
-        rl->addWidget(t);
+        rl->addWidget(t, 1);
     }
     if (p.profileFlags & kVerifiedFlag) rl->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, 16));
     l->addWidget(row, 0, Qt::AlignHCenter);
     if (!second.isEmpty()) {
-        QLabel* t = text(second, int(13 * ts), 0xFFB0B5BF);
+        auto* t = new Widgets::FadeText(second, whiteText(int(13 * ts), 0xFFB0B5BF));
         t->setObjectName("confCardSecond");
+        t->setMaximumWidth(int(a) - 8);
         l->addWidget(t, 0, Qt::AlignHCenter);
     }
     return card;

@@ -19,6 +19,11 @@ void KeepScrollController::restore(QAbstractScrollArea* area)
     if (!area || m_lastOffset <= 0) return;
     const int offset = int(m_lastOffset);
     QScrollBar* bar = area->verticalScrollBar();
+    // A list laid out already (shown into a laid-out parent) has its range now.
+    if (bar->maximum() >= offset) {
+        bar->setValue(offset);
+        return;
+    }
     m_restore = QObject::connect(bar, &QScrollBar::rangeChanged, this, [this, bar, offset](int, int max) {
         if (max < offset) return;
         QObject::disconnect(m_restore);

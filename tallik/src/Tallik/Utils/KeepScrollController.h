@@ -17,7 +17,7 @@ public:
 
     void attach(QAbstractScrollArea* area);
     // Follows area, a rebuilt list of the one followed before, and scrolls it back to where that
-    // one stood as soon as its range reaches there.
+    // one stood, at once when its range reaches there already, else as soon as it does.
     void restore(QAbstractScrollArea* area);
     void detach();
     bool attached() const { return !m_area.isNull(); }

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::Conf::Sis {
@@ -42,7 +43,17 @@ SISWidget::SISWidget(TKD::UiContext& ctx, CallPtr call, Page page, QWidget* pare
     TKD::UiContext* c = &ctx;
     auto close = [c] { OverlayLayer::removeTopItem(*c); };
     if (page == Page::panels) {
-        m_view = new SISPanelsView(ctx, call, {close, [c, call] { showCenter(*c, call, Page::apps); }});
+        QPointer<SISWidget> self = this;
+        m_view = new SISPanelsView(ctx, call, {close, [c, call, self] {
+                                                   // This frame goes on the way: its hook is taken first.
+                                                   const auto hook = self ? self->onReopened : nullptr;
+                                                   SISWidget* fresh = nullptr;
+                                                   showCenter(*c, call, Page::apps, &fresh);
+                                                   if (hook && fresh) {
+                                                       fresh->onReopened = hook;
+                                                       hook(fresh);
+                                                   }
+                                               }});
     } else {
         auto* bar = new QHBoxLayout;
         bar->setContentsMargins(12, 8, 8, 0);
@@ -92,15 +103,18 @@ void SISWidget::refit()
     if (layer.slotWidget() == this && size() != s && layer.changeListener) layer.changeListener();
 }
 
-void SISWidget::showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call)
+SISWidget* SISWidget::showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call)
 {
-    OverlayLayer::showAboveLeft(ctx, anchor, new SISWidget(ctx, std::move(call), Page::panels), nullptr, 10, 10);
+    auto* frame = new SISWidget(ctx, std::move(call), Page::panels);
+    OverlayLayer::showAboveLeft(ctx, anchor, frame, nullptr, 10, 10);
+    return frame;
 }
 
-int64_t SISWidget::showCenter(TKD::UiContext& ctx, CallPtr call, Page page)
+int64_t SISWidget::showCenter(TKD::UiContext& ctx, CallPtr call, Page page, SISWidget** made)
 {
     OverlayLayer::removeTopItem(ctx);
     auto* frame = new SISWidget(ctx, std::move(call), page);
+    if (made) *made = frame;
     QWidget* root = OverlayRoot::root(ctx);
     const QSize s = getWidgetSize(page);
     const QSize w = root ? root->size() : QSize();

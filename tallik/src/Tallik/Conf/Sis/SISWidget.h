@@ -3,13 +3,14 @@
 // with rounded corners holding the monitors page ("Select an option to share", 600 x 170 at
 // most, its width following the panels as the monitors come) or the applications page ("Select
 // what to share", 720 x 480, under a title bar with its close button). "Choose apps" reopens the
-// frame centred on the applications page. A share that starts, and every close button, remove
-// the frame.
+// frame centred on the applications page (and tells onReopened of the new frame). A share that
+// starts, and every close button, remove the frame.
 #include "TKD/TkdCallSessionImpl.h"
 
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace TKD {
@@ -29,9 +30,13 @@ public:
     static QSize getWidgetSize(Page page);
     static QString titleOf(Page page);
     // Shown above the anchor: left edge 10 right of its left edge, bottom 10 above its top.
-    static void showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call);
-    // Replaces the frame shown before with one centred in the window; returns its overlay id.
-    static int64_t showCenter(TKD::UiContext& ctx, CallPtr call, Page page);
+    static SISWidget* showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call);
+    // Replaces the frame shown before with one centred in the window; returns its overlay id (and
+    // the frame through made).
+    static int64_t showCenter(TKD::UiContext& ctx, CallPtr call, Page page, SISWidget** made = nullptr);
+
+    // Told the frame that takes this one's place on the applications page.
+    std::function<void(SISWidget* fresh)> onReopened;
 
     Page page() const { return m_page; }
     QWidget* view() const { return m_view; }
