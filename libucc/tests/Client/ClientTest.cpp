@@ -6,6 +6,7 @@
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
 #include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
 #include "ZAZ/UI/Calls/NetPCM.h"
 #include "ZAZ/UI/Session/IOFResolveTask.h"
 #include "ZAZ/UI/Session/Resolver.h"
@@ -340,6 +341,19 @@ TEST_F(ClientFixture, PersonalInviteLifetime)
     size_t left = 1;
     w.ui.run([&] { left = client->personalInviteCount(); });
     EXPECT_EQ(left, 0u);
+}
+
+TEST_F(ClientFixture, AStartedPersonaOwnsItsChatsListBeforeItIsRegistered)
+{
+    LogCapture log;
+    bool owned = false;
+    w.ui.run([&] {
+        RefObj::Ptr<APersona> persona = RefObj::Ptr<APersona>::adopt(client->createPersona(77));
+        persona->start();
+        owned = persona->chatsList() && persona->chatsList()->owner() == persona.get();
+    });
+    EXPECT_TRUE(owned);
+    EXPECT_EQ(log.count("ZAZ::UI persona 77 not found"), 0u);
 }
 
 TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)
