@@ -98,9 +98,11 @@ TEST_F(ChatOrder, ZeroIdGivesTheSelfChatAndOnDemandStaysOutOfTheOrder)
         AChat* self = list->needChat(UserChatID(ChatID(), kOwn), false);
         ASSERT_NE(self, nullptr);
         EXPECT_EQ(self->chatId().chatId, ChatID::selfChat(kOwn));
+        EXPECT_EQ(self->chatInfo()->chatKind(), 0u) << "the self chat asked for by the zero id has type 0";
         EXPECT_EQ(list->needChat(UserChatID(ChatID(), kOwn), false), self);
         AChat* hidden = list->needChat(UserChatID(ChatID(0x1000000000000000ull, 9), kOwn), true);
         EXPECT_EQ(hidden->position(), -1);
+        EXPECT_EQ(hidden->chatInfo()->chatKind(), 2u) << "a named chat takes its type from the kind bits";
         EXPECT_EQ(list->order(), (std::vector<uint64_t>{self->chatId().chatId.second}));
         auto shown = groupInfo(9, 50);
         list->addChat(shown.get());

@@ -9,6 +9,8 @@
 #include "ZAZ/UI/Chats/MUDTask.h"
 #include "ZAZ/UI/Chats/ChatNotificationText.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
+#include "ZAZ/UI/Calls/SyncCallAction.h"
+#include "ZAZ/UI/Chats/ChatAction.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
 #include <gtest/gtest.h>
@@ -160,5 +162,28 @@ TEST_F(ChatCalls, SetCallStateWithoutACallIsRefused)
         chat->setCallState(ConfInvite::Joined);
         EXPECT_TRUE(chat->events.empty());
         EXPECT_EQ(chat->firstAction(), nullptr);
+    });
+}
+
+TEST_F(ChatCalls, TheSyncActionStartsFromTheStateSyncedSoFarAndTakesLaterStatesWhileQueued)
+{
+    w.ui.run([&] {
+        client->mainPersona()->setReady();
+        RecordingChat* chat = groupWithPlacedCall();
+        ASSERT_NE(chat->call(), nullptr);
+        chat->call()->callState = static_cast<int32_t>(ConfInvite::Leave);
+        chat->setCallState(ConfInvite::Joined);
+        auto* sync = dynamic_cast<ZAZ::UI::SyncCallAction*>(chat->firstAction());
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(sync->syncedState, uint32_t(ConfInvite::Leave)) << "so that its run joins the call";
+        EXPECT_EQ(chat->call()->callState, static_cast<int32_t>(ConfInvite::Joined));
+        chat->setCallState(ConfInvite::Declined);
+        EXPECT_EQ(chat->firstAction(), sync);
+        size_t syncs = 0;
+        for (ZAZ::UI::ChatAction* a = chat->firstAction(); a; a = a->next)
+            syncs += dynamic_cast<ZAZ::UI::SyncCallAction*>(a) != nullptr;
+        EXPECT_EQ(syncs, 1u) << "one sync action per chat";
+        EXPECT_EQ(sync->syncedState, uint32_t(ConfInvite::Leave));
+        EXPECT_EQ(chat->call()->callState, static_cast<int32_t>(ConfInvite::Declined));
     });
 }

@@ -6,6 +6,8 @@
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
 #include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Chats/ASearchRequest.h"
 #include "ZAZ/UI/Calls/NetPCM.h"
 #include "ZAZ/UI/Session/IOFResolveTask.h"
 #include "ZAZ/UI/Session/Resolver.h"
@@ -340,6 +342,50 @@ TEST_F(ClientFixture, PersonalInviteLifetime)
     size_t left = 1;
     w.ui.run([&] { left = client->personalInviteCount(); });
     EXPECT_EQ(left, 0u);
+}
+
+TEST_F(ClientFixture, AStartedPersonaOwnsItsChatsListBeforeItIsRegistered)
+{
+    LogCapture log;
+    bool owned = false;
+    w.ui.run([&] {
+        RefObj::Ptr<APersona> persona = RefObj::Ptr<APersona>::adopt(client->createPersona(77));
+        persona->start();
+        owned = persona->chatsList() && persona->chatsList()->owner() == persona.get();
+    });
+    EXPECT_TRUE(owned);
+    EXPECT_EQ(log.count("ZAZ::UI persona 77 not found"), 0u);
+}
+
+class OrderedSearch : public ASearchRequest {
+public:
+    OrderedSearch(NetClient* nc, int tag, std::vector<int>& restarts)
+        : ASearchRequest(nc, ZAZ::ChatID(0x1000000000000001ull, 5), 0), m_tag(tag), m_restarts(restarts)
+    {}
+    void restart() override { m_restarts.push_back(m_tag); }
+
+private:
+    int m_tag;
+    std::vector<int>& m_restarts;
+};
+
+TEST_F(ClientFixture, ANewSearchGoesToTheHeadOfTheOpenSearches)
+{
+    std::vector<int> restarts;
+    RefObj::Ptr<OrderedSearch> first, second;
+    w.ui.run([&] {
+        first = RefObj::Ptr<OrderedSearch>::adopt(new OrderedSearch(nc, 1, restarts));
+        second = RefObj::Ptr<OrderedSearch>::adopt(new OrderedSearch(nc, 2, restarts));
+    });
+    establish();
+    ASSERT_TRUE(client->saw("ready"));
+    w.ui.run([&] {
+        EXPECT_EQ(restarts, (std::vector<int>{2, 1}));
+        first->close();
+        second->close();
+        first = nullptr;
+        second = nullptr;
+    });
 }
 
 TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)

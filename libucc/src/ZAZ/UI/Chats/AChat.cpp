@@ -54,7 +54,8 @@ AChat::AChat(AChatInfo* info, APersona* owner)
     s_liveChats.fetch_add(1, std::memory_order_acq_rel);
     LOG_MA1("ZAZ::UI::AChat[%p]::AChat(%u, " ZAZ_CHAT_FMT ")", static_cast<void*>(this), info->seq(),
             ZAZ_CHAT_ARGS(m_chat));
-    if (info->chatKind() == ZAZ::ChatID::Private) {
+    // By the id: the self chat (type 0) keeps the own user as its peer.
+    if (m_chat.chatId.chatType() == ZAZ::ChatID::Private) {
         const ZAZ::ChatID& id = m_chat.chatId;
         m_peer = id.first == m_chat.user ? id.second : id.first;
     }

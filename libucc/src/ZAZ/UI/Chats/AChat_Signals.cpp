@@ -365,14 +365,16 @@ void AChat::setCallState(uint32_t state)
             m_call->callState);
     sendNotification(ChatNotificationText::callState(m_call->inviteId(), state));
     if (ownerReady()) {
-        m_call->callState = static_cast<int32_t>(state);
-        if (!m_syncCallAction) {
-            auto* action = new SyncCallAction(this, m_call.get());
+        // A new action remembers the state synced so far; the queued one takes the new state up
+        // when it runs or its request returns (sending again now could start the call twice).
+        auto* action = static_cast<SyncCallAction*>(m_syncCallAction);
+        const bool created = action == nullptr;
+        if (created) {
+            action = new SyncCallAction(this, m_call.get());
             m_syncCallAction = action;
-            queueAction(action);
-        } else {
-            runActionIfOpen(m_syncCallAction);
         }
+        action->setCallState(state);
+        if (created) queueAction(action);
         m_call->updateUserCallState(this);
         return;
     }

@@ -122,13 +122,15 @@ AChat* BaseChatsList::needChat(const ZAZ::UserChatID& chat, bool onDemand)
 {
     if (AChat* found = findChat(chat)) return found;
     ZAZ::ChatID id = chat.chatId;
-    if (id.isZero()) {
+    const bool self = id.isZero();
+    if (self) {
         LOG_PNC("ZAZ::UI requested zero chat, return self chat instead");
         id = ZAZ::ChatID::selfChat(chat.user);
-        if (AChat* self = findChat(ZAZ::UserChatID(id, chat.user))) return self;
+        if (AChat* found = findChat(ZAZ::UserChatID(id, chat.user))) return found;
     }
     const ZAZ::UserChatID key(id, chat.user);
-    auto info = RefObj::Ptr<AChatInfo>::adopt(new UCPChatInfo(key));
+    // The self chat keeps the type of the zero id it was asked for; others take their kind bits.
+    auto info = RefObj::Ptr<AChatInfo>::adopt(self ? new UCPChatInfo(key, ZAZ::ChatID::Self) : new UCPChatInfo(key));
     if (onDemand) info->data.globalFlags |= 1;
     AChat::Ptr made = AChat::Ptr::adopt(createChat(info.get()));
     made->rebuildMembers();

@@ -377,7 +377,7 @@ void ChatMessagesManager::editMessage(const EditMessageRequest& request)
     MsgPreProcessor* p = preProcessorOf(message);
     if (oldLinks == newLinks) {
         if (appMeta != message->appMeta) {
-            LOG_DBG("ZAZ::UI:: message URLs unchanged after edit, copy old from %s",
+            LOG_DBG("ZAZ::UI:: message URLs unchanged after edit, copy old from [%s]",
                     Log::textSize(message->appMeta).c_str());
             AppMetaMgr::mergeUrls(appMeta, MetaJson::sliceOf(message->appMeta));
         }

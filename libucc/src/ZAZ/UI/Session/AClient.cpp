@@ -553,7 +553,8 @@ void AClient::onUploaderFinished(AttachmentUploader* upload)
 void AClient::addSearchRequest(ASearchRequest* request)
 {
     if (!request) return;
-    m_searches.emplace_back(request);
+    // The newest search is at the head.
+    m_searches.emplace(m_searches.begin(), request);
 }
 
 void AClient::delSearchRequest(ASearchRequest* request)

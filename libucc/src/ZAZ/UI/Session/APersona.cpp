@@ -11,7 +11,10 @@ namespace ZAZ::UI {
 
 APersona::APersona(NetClient* netClient, uint64_t uid) : BasePersona(netClient, uid, 0) {}
 
-APersona::~APersona() = default;
+APersona::~APersona()
+{
+    if (m_chatsList) m_chatsList->setOwner(nullptr);
+}
 
 void APersona::onReady() {}
 
@@ -19,6 +22,7 @@ void APersona::start()
 {
     BasePersona::start();
     m_chatsList = RefObj::Ptr<AChatsList>::adopt(createChatsList());
+    if (m_chatsList) m_chatsList->setOwner(this);
 }
 
 void APersona::dump(std::string& out) const
