@@ -118,7 +118,7 @@ TEST(ContactActionsList, RefusedChangesResyncTheWholeBook)
         const char* failed; // the kind's own failure line, when it has one
     };
     const Case cases[] = {
-        {"delete", [](RecordingList& l) { l.removeFromAdressBook(3); }, true, nullptr},
+        {"delete", [](RecordingList& l) { l.removeFromAdressBook(3); }, true, "ZAZ::UI delete contact 3 failed"},
         {"favourite", [](RecordingList& l) { l.setFavorite(3, true); }, true,
          "ZAZ::UI change favorite for contact 3 failed"},
         {"save",

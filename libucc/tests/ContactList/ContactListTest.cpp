@@ -268,3 +268,16 @@ TEST(ContactList, RecordWithoutIdKeepsTheEntryFiledUnderItsId)
     EXPECT_EQ(list->findById(30), nullptr);
     EXPECT_EQ(list->shownForUser(5), nullptr);
 }
+
+TEST(ContactList, ContactTurningIntoADuplicateWatchesItsUser)
+{
+    auto list = makeList();
+    ZAZ::UI::AUser* member = rosterMember(*list, 600);
+    task(record(10, 600, 'A') + record(20, 0, 'B'), true)->apply(*list);
+    ASSERT_TRUE(list->isReady());
+    ASSERT_FALSE(member->hasFlag(ZAZ::UI::AUser::Watched)); // roster members are not watched at sync end
+
+    task(record(20, 600, 'B'), false)->apply(*list);
+    EXPECT_TRUE(list->findById(20)->hasFlag(AContact::Duplicate));
+    EXPECT_TRUE(member->hasFlag(ZAZ::UI::AUser::Watched));
+}

@@ -245,3 +245,13 @@ TEST(UsersDump, RecordAndListLines)
     EXPECT_NE(lines.find(": 8 [U]\r\n"), std::string::npos) << lines;
     EXPECT_EQ(lines.rfind("Roster member ", 0), 0u);
 }
+
+TEST(UsersDump, RosterMemberWithoutGroupsWritesOnlyTheClosingBracket)
+{
+    auto list = RefObj::Ptr<RecordingList>::adopt(new RecordingList());
+    apply(*list, record(0, {})); // the owner's own user: a roster member without a group
+    ASSERT_EQ(list->rosterSize(), 1u);
+    std::string lines;
+    list->dump(lines);
+    EXPECT_NE(lines.find(": 0 [U], groups: ]\r\n"), std::string::npos) << lines;
+}

@@ -312,8 +312,8 @@ void AppConfig::ensureDeviceId()
     }
     identity.device_id = generateDeviceId();
     LOG_DBG("Generate new device id [%s]", identity.device_id.c_str());
-    onReady(identity.device_id, identity.subscription_id);
     saveSection(identity, 0);
+    onReady(identity.device_id, identity.subscription_id);
 }
 
 } // namespace TKE

@@ -512,3 +512,25 @@ TEST_F(FileAppConfigTest, SecretServiceRoundTripWhenOneRuns)
 }
 
 } // namespace
+
+// The generated device id is stored before the configuration reports itself ready.
+TEST_F(FileAppConfigTest, ReadyComesAfterTheNewDeviceIdIsStored)
+{
+    class ReadyConfig : public TKE::FileAppConfig {
+    public:
+        using TKE::FileAppConfig::FileAppConfig;
+        void onReady(const std::string& deviceId, const std::string&) override
+        {
+            reported = deviceId;
+            TKE::IdentitySection id;
+            loadSection(id);
+            stored = id.device_id;
+        }
+        std::string reported;
+        std::string stored;
+    };
+    ReadyConfig config(dir.path);
+    config.load();
+    ASSERT_EQ(config.reported.size(), 36u);
+    EXPECT_EQ(config.stored, config.reported);
+}

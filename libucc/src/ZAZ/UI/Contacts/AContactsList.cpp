@@ -65,7 +65,9 @@ void appendJoinedUpper(std::string& out, const ContactInfo& r)
 
 AContactsList::AContactsList(NetClient* client, uint32_t channel, uint32_t mode)
     : m_client(client), m_channel(channel), m_mode(mode)
-{}
+{
+    if (m_client) m_client->addRef();
+}
 
 AContactsList::~AContactsList()
 {
@@ -86,6 +88,7 @@ AContactsList::~AContactsList()
     m_byId.clear();
     m_byUser.clear();
     m_contacts.clear();
+    if (m_client) m_client->release();
 }
 
 uint64_t AContactsList::ownerUid() const noexcept
@@ -520,7 +523,10 @@ void AContactsList::updateContactInfo(ContactInfo& record)
                 known->setUser(nullptr);
             }
             known->abInfo.userId = record.userId;
-            if (record.userId != 0) attachUser(known);
+            if (record.userId != 0) {
+                attachUser(known);
+                watch(known->user()); // a duplicate's user too
+            }
         }
         known->setABInfo(record);
         notifyChanged(known, known->displayName != oldName);
@@ -545,7 +551,7 @@ void AContactsList::removeContact(uint64_t id)
     AContact::Ptr contact(it->second);
     m_byId.erase(it);
     contact->cancelActions();
-    if (contact->userId() == 0 || detachUser(contact.get())) {
+    if (!contact->user() || detachUser(contact.get())) {
         LOG_EVT("ZAZ::UI remove contact %llu [%s]", ull(id), contact->displayName.c_str());
         notifyDropped(contact.get());
         return;

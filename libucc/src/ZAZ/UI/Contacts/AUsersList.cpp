@@ -23,7 +23,7 @@ namespace {
 void appendGroups(std::string& out, const std::vector<uint64_t>& ids)
 {
     for (size_t i = 0; i < ids.size(); ++i) Utils::appendFormat(out, i == 0 ? "[%llu" : ", %llu", ull(ids[i]));
-    out += ids.empty() ? "[]" : "]";
+    out += ']';
 }
 
 } // namespace

@@ -126,6 +126,7 @@ void DeleteRow::done(AContactAction& action)
 
 void DeleteRow::refused(AContactAction& action)
 {
+    LOG_PNC("ZAZ::UI delete contact %llu failed", ull(abId(action)));
     // The entry stays: the service still has it.
     if (AContact* contact = action.contact()) contact->setFlag(AContact::Deleting, false);
     action.resyncAfterRefusal();
