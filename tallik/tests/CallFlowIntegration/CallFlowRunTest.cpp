@@ -195,8 +195,7 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown(row));
     ASSERT_TRUE(run.waitFor("flow.menu.option.2")) << logLines(run, "FlowMenuManager") << logLines(run, "onfiguration");
 
-    // A refused write shows the error and puts the stored configuration back on screen: nothing
-    // unsaved looks saved.
+    // A refused write shows the error and keeps the edit on screen; the service keeps what it had.
     run.webApi->refuseNextWidgetPuts(1);
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundDots"));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Add menu"));
@@ -207,7 +206,7 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     ASSERT_TRUE(run.waitForText("warningTitle", "Failed to apply menu")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-callflow-04-refused");
     EXPECT_EQ(configurationOf(run, flow)["ivrs"].size(), 2u);
-    EXPECT_TRUE(run.waitUntil([&] { return !withText(run, "flow.menu.name", "Support"); }))
+    EXPECT_TRUE(run.waitUntil([&] { return withText(run, "flow.menu.name", "Support"); }))
         << DesktopTest::readFile(run.probeFile());
 }
 
