@@ -365,14 +365,15 @@ void ProfileEdit::doSaveProfile(const Utils::ProfileEditModel& model)
     model.saveToSubscriptionRequest(*request);
     auto weak = weak_from_this();
     TKD::UiContext& ctx = m_ctx;
-    // The request keeps itself in the window's registry until it ends. A refusal keeps the edits.
+    // The request keeps itself in the window's registry until it ends. After a refusal the page
+    // closes once its error dialog is closed.
     request->start([&ctx, weak, progress](const std::optional<TKD::Rest::TkdRESTError>& error) {
         progress->hide();
-        if (!error) {
+        auto close = [weak] {
             if (auto self = weak.lock()) self->popPage();
-            return;
-        }
-        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", *error);
+        };
+        if (!error) return close();
+        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", *error, close);
     });
 }
 
