@@ -18,6 +18,9 @@ public:
     // wider); the size hint asks for the broken lines. 0 turns wrapping off.
     void setWrapWidth(int width);
     int wrapWidth() const { return m_wrapWidth; }
+    // Wraps at the label's own width, and the last line shown keeps the rest of the text, so a
+    // text longer than maxLines ends in an ellipsis.
+    void setWrapToWidth(bool on);
     // The lines as painted at the current width (whole when they fade).
     QStringList shownLines() const;
     QSize sizeHint() const override;
@@ -25,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     // The text lines broken at the wrap width, at most maxLines of them.
@@ -36,6 +40,7 @@ private:
     QColor m_color;
     Qt::Alignment m_align;
     bool m_fade = false;
+    bool m_wrapToWidth = false;
 };
 
 } // namespace Tallik::Widgets
