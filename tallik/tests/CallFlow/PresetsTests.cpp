@@ -104,11 +104,12 @@ TEST_F(PresetsTests, ForwardToANumberIsSavedAndTheReloadShowsItsCaption)
     auto* selector = dynamic_cast<IvrCallFlowSelector*>(dialog());
     ASSERT_TRUE(selector);
     grab(window.get(), "callflow-presets-selector");
+    // The contact choice comes back as a new selector carrying the number picked.
     IvrPresetSelection chosen = selector->selection();
     chosen.forwardStarted();
     chosen.forwardChosen(false, 0, "+15550199");
-    IvrCallFlowSelector::forwardTo(
-        ctx(), selector->selection(), [panel](const IvrPreset& p) { panel->select(p); }, std::nullopt, "+1 (555) 0199");
+    IvrCallFlowSelector::show(
+        ctx(), chosen.starting(), [panel](const IvrPreset& p) { panel->select(p); }, std::nullopt, chosen.working());
     settle();
     selector = dynamic_cast<IvrCallFlowSelector*>(dialog());
     ASSERT_TRUE(selector);
