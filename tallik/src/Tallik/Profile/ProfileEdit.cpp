@@ -109,12 +109,7 @@ ProfileEdit::ProfileEdit(TKD::UiContext& ctx, TKD::TkdSubscription subscription,
     editor.strictNameCheck = true;
     editor.contentCards = true;
     Utils::ProfileEditModel model;
-    model.name = m_subscription.fullName;
-    model.bio = m_subscription.bio;
-    model.avatarUrl = m_subscription.avatar.url;
-    model.email = m_subscription.email;
-    model.appearInSearch = !m_subscription.denySearch;
-    model.socialIds = m_subscription.socialIds;
+    model.loadFromSubscription(m_subscription);
     if (newName) model.name = *newName;
     editor.model = std::move(model);
     m_cards = std::make_shared<ProfileCards::UserGeneratedContentController>(
