@@ -16,7 +16,9 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 
 using namespace Tallik::CallFlow;
@@ -274,4 +276,51 @@ TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactByNumber)
         Tallik::Widgets::OverlayLayer::closeDialog(ctx(), back);
         settle();
     }
+}
+
+// A member row is dragged to its new place: dropped above the first row it goes to the top,
+// dropped under the last it goes last; a row pressed and let go without a drag stays.
+TEST_F(MemberOrderTests, ARowDraggedUpOrDownTakesItsNewPlace)
+{
+    auto* order = IVRGroupMembersSortSelector::show(ctx(), 500, contacts({20, 30, 40}), [] {}, std::nullopt);
+    settle();
+    ASSERT_EQ(http().sent.size(), 1u);
+    http().sent[0]->answer(200, R"({"retcode":0,"group_members":[]})");
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    auto row = [&](uint64_t id) -> QWidget* {
+        for (auto* w : order->findChildren<QWidget*>("flow.members.row." + QString::number(id)))
+            if (w->isVisible()) return w;
+        return nullptr;
+    };
+    auto drag = [&](QWidget* w, QWidget* onto, int dy) {
+        ASSERT_TRUE(w && onto);
+        const QPoint start(w->width() / 2, w->height() / 2);
+        const QPoint end = w->mapFromGlobal(onto->mapToGlobal(QPoint(onto->width() / 2, onto->height() / 2 + dy)));
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = start + (end - start) * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(w, &move);
+        }
+        // The row followed the pointer: the release lands where the pointer is now.
+        const QPoint last =
+            w->mapFromGlobal(onto->mapToGlobal(QPoint(onto->width() / 2, onto->height() / 2 + dy)));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, last);
+        settle();
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    };
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{20, 30, 40}));
+    ASSERT_TRUE(row(20));
+    drag(row(40), row(20), -row(20)->height() / 2 - 2); // above Bob
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{40, 20, 30}));
+    ASSERT_TRUE(row(30));
+    drag(row(40), row(30), row(30)->height() / 2 + 2); // under Carol
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{20, 30, 40}));
+    ASSERT_TRUE(row(30));
+    QTest::mouseClick(row(30), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{20, 30, 40})) << "a click moves nothing";
+    EXPECT_FALSE(order->findChild<QWidget*>("flow.members.up"));
+    grab(window.get(), "callflow-member-order-drag");
 }

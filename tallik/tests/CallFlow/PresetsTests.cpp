@@ -1,11 +1,13 @@
 // The incoming-calls presets: the selector's transitions, the member-order move rule, and the
 // panel's load, save and reload over the scripted transport.
 #include "CallFlow/CallFlowFixture.h"
+#include "CallFlow/FlowPeople.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrCustomCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
+#include "Tallik/CallFlow/WidgetIvrItem.h"
 
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
@@ -102,11 +104,12 @@ TEST_F(PresetsTests, ForwardToANumberIsSavedAndTheReloadShowsItsCaption)
     auto* selector = dynamic_cast<IvrCallFlowSelector*>(dialog());
     ASSERT_TRUE(selector);
     grab(window.get(), "callflow-presets-selector");
+    // The contact choice comes back as a new selector carrying the number picked.
     IvrPresetSelection chosen = selector->selection();
     chosen.forwardStarted();
     chosen.forwardChosen(false, 0, "+15550199");
-    IvrCallFlowSelector::forwardTo(
-        ctx(), selector->selection(), [panel](const IvrPreset& p) { panel->select(p); }, std::nullopt, "+1 (555) 0199");
+    IvrCallFlowSelector::show(
+        ctx(), chosen.starting(), [panel](const IvrPreset& p) { panel->select(p); }, std::nullopt, chosen.working());
     settle();
     selector = dynamic_cast<IvrCallFlowSelector*>(dialog());
     ASSERT_TRUE(selector);
@@ -230,4 +233,42 @@ TEST_F(PresetsTests, AFailedReloadAfterASaveLeavesThePanelUnclickable)
     panel->open();
     settle();
     EXPECT_FALSE(dynamic_cast<IvrCallFlowSelector*>(dialog()));
+}
+
+// A custom preset with its flow names the flow as the persona's users list knows it (the user
+// made there when missing); a user without a name leaves the bare words.
+TEST_F(PresetsTests, ACustomPresetNamesItsFlowFromTheUsersList)
+{
+    CallFlowSupport::FlowPeople people;
+    people.install(ctx());
+    std::map<uint64_t, std::string> names{{9, "After hours"}, {11, ""}};
+    std::vector<uint64_t> needed;
+    int user = 0;
+    uint64_t current = 0;
+    TKD_FAKE_ON(tkd_zaz_ul_needUser, [&](void*, uint64_t id) -> void* {
+        needed.push_back(id);
+        current = id;
+        return &user;
+    });
+    TKD_FAKE_ON(tkd_zaz_user_info, [&](void*) {
+        tkd_zaz_UserInfo i{};
+        const std::string& n = names[current];
+        i.name = tkd_EString{n.data(), int32_t(n.size()), 0};
+        return i;
+    });
+    const struct {
+        int64_t flow;
+        const char* shown;
+    } cases[] = {{9, "Redirect to flow \"After hours\""}, {11, "Redirect to flow"}};
+    for (const auto& c : cases) {
+        IvrPreset p = preset("custom");
+        p.subscriptionId = c.flow;
+        WidgetIvrItem item(ctx(), p, true);
+        auto* text = dynamic_cast<QLabel*>(item.description());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text().toStdString(), c.shown);
+    }
+    EXPECT_EQ(needed, (std::vector<uint64_t>{9, 11}));
+    WidgetIvrItem plain(ctx(), preset("custom"), true);
+    EXPECT_EQ(dynamic_cast<QLabel*>(plain.description())->text(), "Select a custom Flow from your library");
 }

@@ -8,6 +8,10 @@
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Identity/IdentityVerificationPanel.h"
 #include "Tallik/Identity/StartIdentityVerificationPopup.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
@@ -106,6 +110,14 @@ TEST_F(IdentityScreensTests, TheStatusItemStartsRetriesOrAsksToCancel)
     EXPECT_EQ(statusState(), "notVerified");
     tap(find("identity.status"));
     EXPECT_TRUE(StartIdentityVerificationPopup::isShown(ctx()));
+    // One paragraph with the verified mark inline after "A verified badge".
+    QWidget* badge = find("identity.popup.badge");
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->property("text").toString().startsWith(
+        QString("A verified badge ") + QChar(QChar::ObjectReplacementCharacter) + " increases trust"))
+        << badge->property("text").toString().toStdString();
+    EXPECT_GT(badge->height(), 0);
+    grab(window.get(), "identity-popup");
     StartIdentityVerificationPopup::close(ctx());
     settle();
     EXPECT_FALSE(StartIdentityVerificationPopup::isShown(ctx()));
@@ -210,4 +222,24 @@ TEST_F(IdentityScreensTests, ApplyToMarksTheSameNameAndOpensItsEditorWithTheName
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->editor.model.name, "Ann Lee");
     EXPECT_EQ(area->pages().size(), 2u);
+}
+
+// A long subscription name on "Apply to" takes at most two lines and ends in an ellipsis.
+TEST_F(IdentityScreensTests, ApplyToCutsALongNameAfterTwoLines)
+{
+    first1 = "Front desk and after-hours support line of the whole company, its branches, its partners and "
+             "every one of their many, many departments, offices, desks, teams, shifts and lines, in every town and "
+             "every country where any of them has ever answered a call";
+    auto page = std::make_shared<ApplyVerificationToEntity>(ctx(), "Ann Lee");
+    openAbove(page);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    auto names = findAll("identity.apply.entity.name");
+    ASSERT_EQ(names.size(), 2);
+    auto* name = dynamic_cast<Tallik::Widgets::LinesLabel*>(names[1]);
+    ASSERT_TRUE(name);
+    const QStringList lines = name->shownLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join("|").toStdString() << " width " << name->width();
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+    EXPECT_EQ(name->height(), 2 * QFontMetrics(name->font()).height()) << "both lines show";
+    grab(window.get(), "identity-apply-to-long");
 }

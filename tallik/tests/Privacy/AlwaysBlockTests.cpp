@@ -41,7 +41,13 @@ TEST_F(AlwaysBlockTests, RowsCountAndTheCrossAndRemoveAllUnblockAtOnce)
 {
     auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
     openAbove(page);
-    EXPECT_TRUE(find("privacy.blocked.empty"));
+    ASSERT_TRUE(find("privacy.blocked.empty"));
+    // The common placeholder: its title and hint.
+    auto* title = find("privacy.blocked.empty")->findChild<QLabel*>("title");
+    auto* hint = find("privacy.blocked.empty")->findChild<QLabel*>("hint");
+    ASSERT_TRUE(title && hint);
+    EXPECT_EQ(title->text(), "No one seems to be here");
+    EXPECT_EQ(hint->text(), "You can choose contacts from your address book or add them manually.");
     EXPECT_FALSE(find("privacy.blocked.count"));
     EXPECT_TRUE(find("privacy.blocked.add"));
     grab(window.get(), "privacy-always-block-empty");
@@ -56,6 +62,16 @@ TEST_F(AlwaysBlockTests, RowsCountAndTheCrossAndRemoveAllUnblockAtOnce)
     EXPECT_EQ(find<QLabel>("privacy.blocked.count")->text(), "2 contact(s)");
     EXPECT_TRUE(find("privacy.blocked.c1"));
     EXPECT_TRUE(find("privacy.blocked.c2"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    // Each name's cell, 80 high, ends in a thin line.
+    for (const char* id : {"privacy.blocked.c1", "privacy.blocked.c2"}) {
+        auto* line = find(id)->findChild<QWidget*>("privacy.blocked.line");
+        ASSERT_TRUE(line) << id;
+        EXPECT_EQ(line->height(), 1);
+        EXPECT_EQ(line->parentWidget()->height(), 80);
+        line->parentWidget()->layout()->activate();
+        EXPECT_EQ(line->geometry().bottom(), 79);
+    }
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "privacy-always-block");
 

@@ -7,6 +7,7 @@
 #include "Tallik/Privacy/SchedulePage.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QLineEdit>
@@ -66,7 +67,7 @@ TEST(ScheduleRulesTest, DaysSwitchOnCouplingAndTypedTimes)
 
     Schedule empty;
     ScheduleRules::setEnabled(empty, true);
-    EXPECT_EQ(empty, workweek());
+    EXPECT_EQ(empty.toJson(), workweek().toJson());
     Schedule kept;
     kept.startTime = 3600;
     ScheduleRules::setEnabled(kept, true);
@@ -194,6 +195,41 @@ TEST_F(SchedulePageTests, ThePrivacyPageShowsThePanelOnlyWhileTheScheduleIsOnAnd
     EXPECT_FALSE(page->config()->schedule.enabled);
 }
 
+// The schedule page edits the privacy page's schedule: Back keeps what was changed there, and a
+// day selected and deselected again is a change (its list of days was replaced).
+TEST_F(SchedulePageTests, BackKeepsTheEditsInThePrivacyPagesScheduleAndAReplacedDayListIsAChange)
+{
+    useTestApi();
+    auto page = std::make_shared<Tallik::Privacy::AccessControlPage>(ctx(), 42);
+    openAbove(page);
+    http().sent.back()->answer(200, R"({"retcode":0,"access_control_lists":[],"summary":{},)"
+                                    R"("schedule":{"enabled":true,"start_time":32400,"end_time":61200,)"
+                                    R"("timezone":"","weekdays":["Friday","Monday"]},"join_policy":"auto"})");
+    settle();
+    ASSERT_TRUE(find("privacy.schedule"));
+    EXPECT_FALSE(page->changed());
+
+    page->openRow("Schedule");
+    auto* schedule = dynamic_cast<SchedulePage*>(area->currentPage().get());
+    ASSERT_TRUE(schedule);
+    EXPECT_FALSE(find("privacy.schedule.apply"));
+    schedule->toggleDay("Tuesday");
+    schedule->toggleDay("Tuesday");
+    settle();
+    EXPECT_EQ(schedule->schedule().weekdays.list(), (QStringList{"Monday", "Friday"}));
+    EXPECT_TRUE(schedule->changed());
+    EXPECT_TRUE(find("privacy.schedule.apply"));
+    schedule->setEnabled(false);
+    schedule->onBack();
+    settle();
+    ASSERT_EQ(area->currentPage(), page);
+    EXPECT_TRUE(page->changed());
+    EXPECT_FALSE(page->config()->schedule.enabled);
+    EXPECT_EQ(page->config()->schedule.weekdays.list(), (QStringList{"Monday", "Friday"}));
+    EXPECT_FALSE(find("privacy.schedule")) << "the panel goes with the schedule switched off";
+    EXPECT_TRUE(find("privacy.apply"));
+}
+
 TEST_F(SchedulePageTests, TimesTypedIntoBothFieldsWithinTheirPausesAreBothTaken)
 {
     for (const bool is24h : {true, false}) {
@@ -296,4 +332,44 @@ TEST_F(SchedulePageTests, TheDayRowStandsSixteenBetweenRepeatAndTheNote)
     EXPECT_EQ(topOf(repeat) - bottomOf(toRow), 20);
     EXPECT_EQ(topOf(day) - bottomOf(repeat), 16);
     EXPECT_EQ(topOf(note) - bottomOf(day), 16);
+}
+
+// The switch's hint stands above the switch; on the 12-hour clock the AM/PM toggle takes the time
+// as the field shows it, typed and not taken yet included.
+TEST_F(SchedulePageTests, TheHintStandsAboveTheSwitchAndThePeriodTakesTheTypedTime)
+{
+    TallikUtils::DateTimeUtils::setSettingsProvider([] {
+        TallikUtils::SystemClockSettings s;
+        s.is24Hour = false;
+        return s;
+    });
+    auto page = std::make_shared<SchedulePage>(
+        ctx(), [](const Schedule&) {}, Schedule());
+    openAbove(page);
+    page->setEnabled(true); // 09:00 to 17:00
+    settle();
+    QWidget* row = find("privacy.schedule.switch");
+    ASSERT_TRUE(row);
+    QLabel* hint = nullptr;
+    for (auto* l : row->findChildren<QLabel*>())
+        if (l->text() == "Set a schedule to reduce notifications during your off hours") hint = l;
+    Tallik::Widgets::TallikSwitch* knob = nullptr;
+    for (QWidget* w : row->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<Tallik::Widgets::TallikSwitch*>(w)) knob = t;
+    ASSERT_TRUE(hint && knob);
+    EXPECT_LT(hint->mapTo(row, QPoint(0, hint->height())).y(), knob->mapTo(row, QPoint(0, 0)).y());
+
+    auto* from = find<QLineEdit>("privacy.schedule.from");
+    ASSERT_TRUE(from);
+    Tallik::Widgets::Toggle* period = nullptr;
+    for (QWidget* w : from->parentWidget()->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<Tallik::Widgets::Toggle*>(w)) period = t;
+    ASSERT_TRUE(period);
+    from->setFocus();
+    from->selectAll();
+    QTest::keyClicks(from, "0530");
+    QTest::mouseClick(period, Qt::LeftButton); // PM, within the pause
+    settle();
+    EXPECT_EQ(page->schedule().startTime, 17 * 3600 + 30 * 60);
+    TallikUtils::DateTimeUtils::setSettingsProvider(nullptr);
 }

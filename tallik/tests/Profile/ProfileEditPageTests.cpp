@@ -240,7 +240,9 @@ TEST_F(ProfileEditPageTest, TheBadgeOffersTheVerifiedNamesAndAChoiceFillsTheFiel
     EXPECT_FALSE(page->nameCheckPending());
 }
 
-TEST_F(ProfileEditPageTest, ARefusedSaveKeepsThePageWithItsEditsASuccessClosesIt)
+// A refused save shows "Profile update failed" and closes the page once that dialog is closed; a
+// save the service takes closes it at once.
+TEST_F(ProfileEditPageTest, ARefusedSaveClosesThePageAfterItsErrorASuccessAtOnce)
 {
     open(QString("Ann B Lee"));
     EXPECT_EQ(nameField()->text(), "Ann B Lee");
@@ -261,11 +263,12 @@ TEST_F(ProfileEditPageTest, ARefusedSaveKeepsThePageWithItsEditsASuccessClosesIt
     const auto& shown = TallikWarningDialog::last(ctx());
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->first, "Profile update failed");
+    EXPECT_EQ(area->pages().back(), page) << "open while its error shows";
     Tallik::Widgets::OverlayLayer::closeDialog(ctx());
     settle();
-    EXPECT_EQ(area->pages().back(), page);
-    EXPECT_EQ(nameField()->text(), "Ann B Lee");
+    EXPECT_NE(area->pages().back(), page);
 
+    open();
     QTest::mouseClick(find<QAbstractButton>("roundApply"), Qt::LeftButton);
     settle();
     TKD::Rest::TkdRESTRequest::__onCompleted(ctx(), refId);

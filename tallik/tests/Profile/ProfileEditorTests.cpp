@@ -595,3 +595,45 @@ TEST(ContactProfileModel, AContactInfoKeepsTheBaseIdsAndTakesTheModelsNameSplitA
     EXPECT_EQ(fresh.userId, 0u);
     EXPECT_EQ(fresh.avatarUrl, "https://new/avatar.png");
 }
+
+// The model loads from a subscription (social ids appended, no phone numbers) and from a contact
+// info (display name, numbers and social ids appended), and makes a contact info without ids when
+// no base is given.
+TEST(ProfileEditModelTest, LoadsFromASubscriptionAndAContactInfoAndMakesOne)
+{
+    TKD::TkdSubscription s;
+    s.fullName = "Ann Lee";
+    s.bio = "hello";
+    s.avatar.url = "https://a/p.png";
+    s.email = "ann@example.com";
+    s.denySearch = true;
+    s.socialIds = {ZazSocialIdInfo{0, "x", "X", "ann"}};
+    ZazPhoneNumberInfo phone;
+    phone.raw = "+15550100";
+    s.phoneNumbers = {phone};
+    ProfileEditModel model;
+    model.socialIds = {ZazSocialIdInfo{0, "y", "Y", "old"}};
+    model.loadFromSubscription(s);
+    EXPECT_EQ(model.name, "Ann Lee");
+    EXPECT_EQ(model.bio, "hello");
+    EXPECT_EQ(model.avatarUrl, "https://a/p.png");
+    EXPECT_EQ(model.email, "ann@example.com");
+    EXPECT_FALSE(model.appearInSearch);
+    EXPECT_EQ(model.socialIds.size(), 2u) << "appended";
+    EXPECT_TRUE(model.phoneNumbers.empty());
+
+    TKD::Zaz::ZazContactInfo info;
+    info.firstName = "Bo";
+    info.lastName = "Ng";
+    info.phoneNumbers = {phone};
+    ProfileEditModel fromInfo;
+    fromInfo.email = "kept@example.com";
+    fromInfo.loadFromContactInfo(info);
+    EXPECT_EQ(fromInfo.name, "Bo Ng");
+    EXPECT_EQ(fromInfo.email, "kept@example.com");
+    EXPECT_EQ(fromInfo.phoneNumbers.size(), 1u);
+    const TKD::Zaz::ZazContactInfo made = fromInfo.makeContactInfo();
+    EXPECT_EQ(made.userId, 0u);
+    EXPECT_EQ(made.firstName, "Bo");
+    EXPECT_EQ(made.lastName, "Ng");
+}

@@ -15,10 +15,12 @@
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
 #include "Tallik/Profile/ProfileViewController.h"
 #include "Tallik/Profile/ProfileWidget.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QCoreApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 using namespace Tallik::Profile;
@@ -182,6 +184,18 @@ TEST_F(ProfileTabTests, FlowsAddStartsWithTheTemplateChooser)
     auto* intro = chooser->findChild<QLabel*>("flow.templates.intro");
     ASSERT_TRUE(intro);
     EXPECT_GE(intro->height(), intro->heightForWidth(intro->width()));
+    // Tiles stand 10 apart, in rows of three; "Start from scratch" is the one with a soft shadow.
+    auto* first = chooser->findChild<QWidget*>("flow.template.2");
+    auto* second = chooser->findChild<QWidget*>("flow.template.3");
+    auto* below = chooser->findChild<QWidget*>("flow.template.5");
+    ASSERT_TRUE(first && second && below);
+    EXPECT_EQ(second->x() - first->geometry().right() - 1, 10);
+    EXPECT_EQ(below->y() - first->geometry().bottom() - 1, 10);
+    for (int id : {2, 3, 4, 5, 0}) {
+        auto* tile = chooser->findChild<QWidget*>("flow.template." + QString::number(id));
+        ASSERT_TRUE(tile) << id;
+        EXPECT_EQ(dynamic_cast<QGraphicsDropShadowEffect*>(tile->graphicsEffect()) != nullptr, id == 0) << id;
+    }
     // "Start from scratch" asks nothing of the service and opens the form with template 0.
     chooser->tapTile(0);
     settle();
@@ -214,8 +228,9 @@ TEST_F(ProfileTabTests, LogOutAsksFirst)
     EXPECT_EQ(stack().pages().size(), 1u);
 }
 
-// At 800 x 600 the list is narrow: a long flow name ends in an ellipsis instead of being cut.
-TEST_F(ProfileTabTests, ALongFlowNameEndsInAnEllipsisInTheNarrowList)
+// At 800 x 600 the list is narrow: a long flow name fades at the end of its place in the row
+// instead of running past it.
+TEST_F(ProfileTabTests, ALongFlowNameFadesInTheNarrowList)
 {
     const std::string longName = "Front desk and after-hours support line for the whole team";
     TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(1); });
@@ -234,11 +249,12 @@ TEST_F(ProfileTabTests, ALongFlowNameEndsInAnEllipsisInTheNarrowList)
     window->resize(800, 600);
     settle();
     QCoreApplication::processEvents();
-    auto* name = dynamic_cast<Tallik::Widgets::LinesLabel*>(find("profile.list.name"));
+    auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(find("profile.list.name"));
     ASSERT_TRUE(name);
-    ASSERT_EQ(name->shownLines().size(), 1);
-    EXPECT_TRUE(name->shownLines()[0].endsWith(QChar(0x2026)))
-        << name->shownLines()[0].toStdString() << " width " << name->width() << " window " << window->width();
+    EXPECT_EQ(name->text().toStdString(), longName);
+    EXPECT_EQ(name->height(), name->sizeHint().height()) << "one line";
+    EXPECT_TRUE(Tallik::Widgets::FadeText::overflows(name->text(), name->look(), name->width()))
+        << " width " << name->width() << " window " << window->width();
     QWidget* row = find("profile.list.row.7");
     ASSERT_TRUE(row);
     EXPECT_LE(name->mapTo(row, QPoint(name->width(), 0)).x(), row->width());
@@ -267,9 +283,10 @@ TEST_F(ProfileTabTests, AVerifiedSubscriptionsRowShowsTheVerifiedMark)
     ASSERT_TRUE(find("profile.list.row.7") && find("profile.list.row.8"));
     EXPECT_TRUE(find("profile.list.row.7")->findChild<QWidget*>("profile.list.verified"));
     EXPECT_FALSE(find("profile.list.row.8")->findChild<QWidget*>("profile.list.verified"));
-    auto* name = dynamic_cast<Tallik::Widgets::LinesLabel*>(
+    auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(
         find("profile.list.row.7")->findChild<QWidget*>("profile.list.name"));
     ASSERT_TRUE(name);
-    EXPECT_EQ(name->shownLines(), QStringList{"Verified"});
+    EXPECT_EQ(name->text(), "Verified");
+    EXPECT_FALSE(Tallik::Widgets::FadeText::overflows(name->text(), name->look(), name->width()));
     grab(window.get(), "profile-flows-verified");
 }

@@ -249,6 +249,9 @@ TEST_F(WalletTests, TheCardTilesMenuAndTheWaitLayers)
     page->_startTopUpRequest(5);
     settle();
     EXPECT_TRUE(find("wallet.topUp.veil"));
+    auto* five = dynamic_cast<Tallik::Wallet::TopUpButtons::Box*>(find("wallet.topUp.5"));
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->style(), Tallik::Wallet::TopUpButtons::Box::normal) << "the layer covers them as they are";
     complete();
     settle();
     EXPECT_FALSE(find("wallet.topUp.veil"));

@@ -32,7 +32,7 @@ TEST(AccessControlConfigTest, MissingSummaryAndScheduleTakeDefaults)
     for (const auto& [key, word] : s.items())
         EXPECT_EQ(word, key == "spam_likely" || key == "restriction" ? "allow" : "deny") << key;
     EXPECT_EQ(s.size(), 10u);
-    EXPECT_EQ(c.schedule, TKL::Utils::Schedule::empty());
+    EXPECT_EQ(c.schedule.toJson(), TKL::Utils::Schedule::empty().toJson()); // the values (each holds its own days)
     EXPECT_FALSE(c.groupJoinPolicy);
 }
 
@@ -109,7 +109,8 @@ TEST(AccessControlConfigTest, PremiumRateSwitches)
     EXPECT_TRUE(none.rules.empty());
 }
 
-// The clone is the saved state: deep, and compared by value.
+// The clone is the saved state: deep, and compared by value; the schedule's days by their list
+// object, which every edit of the days replaces.
 TEST(AccessControlConfigTest, CloneIsDeepAndEqualityIsByValue)
 {
     AccessControlConfig working = read(kThreeRules);
@@ -122,6 +123,8 @@ TEST(AccessControlConfigTest, CloneIsDeepAndEqualityIsByValue)
     EXPECT_EQ(saved.schedule.weekdays.size(), 1u);
     EXPECT_FALSE(working.equals(&saved));
     working.schedule.weekdays = {"mon"};
+    EXPECT_FALSE(working.equals(&saved)) << "the same days in a new list";
+    working.schedule.weekdays = saved.schedule.weekdays;
     EXPECT_TRUE(working.equals(&saved));
 
     // Setting "other" to its old price moves it last: changed unless it was last already.
@@ -166,7 +169,7 @@ TEST_F(AccessControlRequestTest, GetAndSetSendTheirPathsHeadersAndBody)
     answer["retcode"] = 0;
     g.answer(200, answer.dump());
     EXPECT_EQ(ok, 1);
-    EXPECT_EQ(std::any_cast<AccessControlConfig>(get->result()), config);
+    EXPECT_EQ(std::any_cast<AccessControlConfig>(get->result()).toJson(), config.toJson());
 
     // A numeric price is not the service's form: unexpected answer, no result.
     std::vector<TKL::TSRError> errors;

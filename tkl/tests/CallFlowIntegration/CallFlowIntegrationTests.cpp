@@ -68,12 +68,13 @@ TEST_F(CallFlowIntegrationTest, AccessControlsRoundTrip)
     auto set = std::make_shared<TSRSetAccessControl>(*ctx, tokens(), config, base, account);
     ASSERT_FALSE(run(set));
     // Prices went out as numbers and come back as texts that read as the same numbers.
-    EXPECT_EQ(std::any_cast<AccessControlConfig>(set->result()), config);
+    // Compared by value: each configuration read holds its own list of schedule days.
+    EXPECT_EQ(std::any_cast<AccessControlConfig>(set->result()).toJson(), config.toJson());
 
     auto again = std::make_shared<TSRGetAccessControl>(*ctx, tokens(), base, account);
     ASSERT_FALSE(run(again));
     const AccessControlConfig stored = std::any_cast<AccessControlConfig>(again->result());
-    EXPECT_TRUE(stored.equals(&config));
+    EXPECT_EQ(stored.toJson(), config.toJson());
     EXPECT_DOUBLE_EQ(stored.contactsAcl().callPrice, 0.29);
     EXPECT_DOUBLE_EQ(stored.otherAcl().callPrice, 0.1);
 }

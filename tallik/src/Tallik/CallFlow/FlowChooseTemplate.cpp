@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
 #include <QAbstractButton>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,13 @@ public:
         : TappableWidget(std::move(onTap)), m_fill(fill), m_shadow(shadow)
     {
         setFixedSize(160, 190);
+        if (m_shadow) {
+            auto* shadow = new QGraphicsDropShadowEffect(this);
+            shadow->setBlurRadius(12);
+            shadow->setOffset(0, 2);
+            shadow->setColor(QColor::fromRgba(KitColors::cardShadow));
+            setGraphicsEffect(shadow);
+        }
     }
 
 protected:
@@ -50,13 +58,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (m_shadow) {
-            p.setPen(QPen(QColor::fromRgba(KitColors::cardShadow), 1));
-        } else {
-            p.setPen(Qt::NoPen);
-        }
+        p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(m_fill));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
 
 private:
@@ -208,7 +212,12 @@ QWidget* FlowChooseTemplate::tiles()
     intro->setFixedWidth(450);
     intro->setMinimumHeight(intro->heightForWidth(450));
     layout->addWidget(intro, 0, Qt::AlignHCenter);
-    auto* grid = new QGridLayout;
+    // The tiles keep 10 between them: the grid is as wide as its tiles, centred.
+    auto* tiles = new QWidget;
+    tiles->setObjectName("flow.templates.tiles");
+    tiles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* grid = new QGridLayout(tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(10);
     QPointer<FlowChooseTemplate> self(this);
     int i = 0;
@@ -230,7 +239,7 @@ QWidget* FlowChooseTemplate::tiles()
         grid->addWidget(tile, i / 3, i % 3);
         ++i;
     }
-    layout->addLayout(grid);
+    layout->addWidget(tiles, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return box;
 }

@@ -12,24 +12,78 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
-#include "Tallik/Widgets/Text/KitFont.h"
-#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace Tallik::CallFlow {
 
 namespace KitColors = Widgets::KitColors;
+
+namespace {
+
+// A member row that is dragged up or down the list: it follows the pointer while the button is
+// held, and on release reports the drop point and its own centre before the drag, in its parent's
+// coordinates.
+class DragRow : public QWidget {
+public:
+    explicit DragRow(std::function<void(int dropY, int homeCentreY)> dropped) : m_dropped(std::move(dropped))
+    {
+        setCursor(Qt::OpenHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+        m_grab = e->position().toPoint();
+        m_home = pos();
+        m_dragging = false;
+        m_pressed = true;
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!m_pressed || !(e->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(e);
+        const int dy = e->position().toPoint().y() - m_grab.y();
+        if (!m_dragging && std::abs(dy) < QApplication::startDragDistance()) return;
+        m_dragging = true;
+        setCursor(Qt::ClosedHandCursor);
+        raise();
+        QWidget::move(m_home.x(), pos().y() + dy);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton || !m_pressed) return QWidget::mouseReleaseEvent(e);
+        m_pressed = false;
+        if (!m_dragging) return;
+        m_dragging = false;
+        const int dropY = mapToParent(e->position().toPoint()).y();
+        const int home = m_home.y() + height() / 2;
+        const auto dropped = m_dropped;
+        dropped(dropY, home); // may rebuild the list, this row with it
+    }
+
+private:
+    std::function<void(int, int)> m_dropped;
+    QPoint m_grab, m_home;
+    bool m_pressed = false;
+    bool m_dragging = false;
+};
+
+} // namespace
 
 IVRGroupMembersSortSelector::IVRGroupMembersSortSelector(TKD::UiContext& ctx, int64_t groupId, Members members,
                                                          std::function<void()> handler,
@@ -197,37 +251,33 @@ void IVRGroupMembersSortSelector::rebuild()
     for (int i = 0; i < count; ++i) {
         const auto& contact = m_members[size_t(i)];
         if (!contact) continue;
-        auto* row = new QWidget;
+        auto* row = new DragRow([self, i, list](int dropY, int homeCentre) {
+            if (!self) return;
+            // The drop's place in the list as it stood: the rows whose centre lies above the
+            // pointer (the dragged row's own at its place before the drag).
+            int to = homeCentre < dropY ? 1 : 0;
+            for (QWidget* w : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                const QVariant index = w->property("memberIndex");
+                if (index.isValid() && index.toInt() != i && w->geometry().center().y() < dropY) ++to;
+            }
+            self->move(i, to);
+        });
         row->setObjectName("flow.members.row." + QString::number(contact->userId()));
+        row->setProperty("memberIndex", i);
         row->setAttribute(Qt::WA_StyledBackground);
         row->setStyleSheet("QWidget#" + QString(row->objectName()).replace('.', "\\.") +
                            " { background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px; }");
         auto* r = new QHBoxLayout(row);
         r->setContentsMargins(12, 8, 12, 8);
         r->setSpacing(12);
-        r->addWidget(Widgets::ContactAvatar::build(m_ctx, contact, 32, 32, {.borderRadius = 16, .showStatus = false}));
+        QWidget* avatar =
+            Widgets::ContactAvatar::build(m_ctx, contact, 32, 32, {.borderRadius = 16, .showStatus = false});
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        r->addWidget(avatar);
         auto* name = FlowUi::text(contact->displayName(), KitColors::darkText, 16);
         name->setMinimumWidth(1);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
         r->addWidget(name, 1);
-        // Up and down one place; the move rule takes the place before which the member goes.
-        if (i > 0) {
-            QWidget* up = Widgets::Link::span(
-                [self, i] {
-                    if (self) self->move(i, i - 1);
-                },
-                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Up");
-            up->setObjectName("flow.members.up");
-            r->addWidget(up);
-        }
-        if (i + 1 < count) {
-            QWidget* down = Widgets::Link::span(
-                [self, i] {
-                    if (self) self->move(i, i + 2);
-                },
-                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Down");
-            down->setObjectName("flow.members.down");
-            r->addWidget(down);
-        }
         list->layout()->addWidget(row);
     }
     auto* scroll = new QScrollArea;

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::CallFlow::IVRGroupMembersSortSelector: the "Set order" dialog (600 x 600) of a group's
 // "one_by_one" preset: the members in the order the service keeps (read when the dialog opens;
-// members the service does not list are left out), moved up and down one place at a time, and
+// members the service does not list are left out), each row dragged up or down to its place, and
 // apply, which stores the order on the service under the progress dialog and then calls the
 // handler; back calls it without storing. Requests still running when the dialog goes are
 // disposed.

@@ -147,16 +147,6 @@ void IvrCallFlowSelector::tapKind(const QString& kind)
     rebuild();
 }
 
-void IvrCallFlowSelector::forwardTo(TKD::UiContext& ctx, IvrPresetSelection selection, Handler handler,
-                                    std::optional<int64_t> groupId, const QString& number)
-{
-    QString digits;
-    for (QChar c : number)
-        if (c.isDigit() || (c == '+' && digits.isEmpty())) digits += c;
-    if (!digits.isEmpty()) selection.forwardChosen(false, 0, digits);
-    show(ctx, selection.starting(), std::move(handler), groupId, selection.working());
-}
-
 void IvrCallFlowSelector::chooseCustom()
 {
     // The flow dialog replaces this one; going back, a new selector carries the choice on.

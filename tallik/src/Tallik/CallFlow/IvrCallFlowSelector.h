@@ -49,9 +49,6 @@ public:
     const Members& members() const { return m_members; }
     std::optional<int64_t> personaId() const { return m_personaId; }
     void tapKind(const QString& kind);
-    // A number to forward to, typed: a new selector with it.
-    static void forwardTo(TKD::UiContext& ctx, IvrPresetSelection selection, Handler handler,
-                          std::optional<int64_t> groupId, const QString& number);
     void apply();
 
 protected:

@@ -1,5 +1,11 @@
 #include "Tallik/CallFlow/WidgetIvrItem.h"
 
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/TextLook.h"
@@ -65,6 +71,17 @@ QString WidgetIvrItem::defaultDescription(const std::optional<TKL::Ivr::IvrPrese
     return QString::fromUtf8(k->description);
 }
 
+QString WidgetIvrItem::shownDescription(TKD::UiContext& ctx, const std::optional<TKL::Ivr::IvrPreset>& preset)
+{
+    const QString text = defaultDescription(preset);
+    if (!preset || preset->id != QLatin1String("custom") || !preset->subscriptionId) return text;
+    auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona();
+    if (!persona || !persona->usersList()) return text;
+    auto user = persona->usersList()->needUser(uint64_t(*preset->subscriptionId));
+    const QString name = user ? user->name() : QString();
+    return name.isEmpty() ? text : text + QStringLiteral(" \"") + name + QLatin1Char('"');
+}
+
 QString WidgetIvrItem::iconName(const std::optional<TKL::Ivr::IvrPreset>& preset)
 {
     const Kind* k = kindOf(preset);
@@ -96,7 +113,7 @@ WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPre
     column->addLayout(first);
 
     if (!description) {
-        auto* text = new QLabel(defaultDescription(preset), this);
+        auto* text = new QLabel(shownDescription(ctx, preset), this);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         Widgets::TextLook{14, QFont::Normal, Widgets::KitColors::grey}.apply(text);

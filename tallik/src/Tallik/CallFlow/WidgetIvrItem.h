@@ -30,6 +30,9 @@ public:
     static QString getCaption(const std::optional<TKL::Ivr::IvrPreset>& preset);
     // The kind's description; empty for an unknown kind.
     static QString defaultDescription(const std::optional<TKL::Ivr::IvrPreset>& preset);
+    // The description shown: a custom preset with its flow names the flow as the current
+    // persona's users list knows it ("Redirect to flow \"<name>\"").
+    static QString shownDescription(TKD::UiContext& ctx, const std::optional<TKL::Ivr::IvrPreset>& preset);
     // The kind's icon ("assets/img/<name>.svg"); empty for an unknown kind.
     static QString iconName(const std::optional<TKL::Ivr::IvrPreset>& preset);
 

@@ -4,6 +4,8 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Identity/ProfileScreens.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -59,9 +61,11 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
         h->setSpacing(12);
         Widgets::Avatar2::Style style;
         h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(s), 40, 40, style));
-        auto* text = PrivacyUi::text(s.fullName, KitColors::darkText);
-        text->setWordWrap(true);
-        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);
+        // At most two lines, cut with an ellipsis.
+        auto* text = new Widgets::LinesLabel(s.fullName, Widgets::KitFont::regular(16),
+                                             QColor::fromRgba(KitColors::darkText), 2, Qt::AlignLeft | Qt::AlignVCenter);
+        text->setObjectName("identity.apply.entity.name");
+        text->setWrapToWidth(true);
         h->addWidget(text, 1);
         const bool same = s.fullName == m_name;
         if (same)

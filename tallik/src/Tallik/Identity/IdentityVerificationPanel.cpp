@@ -4,6 +4,8 @@
 #include "Tallik/Identity/ApplyVerificationToEntity.h"
 #include "Tallik/Identity/StartIdentityVerificationPopup.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -128,9 +130,11 @@ QWidget* IdentityVerificationPanel::identityItem(const IdentityController::Verif
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(16, 12, 16, 12);
     h->setSpacing(8);
-    auto* name = PrivacyUi::text(id.fullName, KitColors::darkText);
-    name->setWordWrap(true);
-    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2);
+    // At most two lines, cut with an ellipsis.
+    auto* name = new Widgets::LinesLabel(id.fullName, Widgets::KitFont::regular(16),
+                                         QColor::fromRgba(KitColors::darkText), 2, Qt::AlignLeft | Qt::AlignVCenter);
+    name->setObjectName("identity.item.name");
+    name->setWrapToWidth(true);
     h->addWidget(name, 1);
     h->addWidget(Widgets::VerifiedInfo::mark(m_ctx));
     if (id.isVerified) {

@@ -9,12 +9,19 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QPainter>
+#include <QTextDocument>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace Tallik::Identity {
 
@@ -34,6 +41,51 @@ PopupState& state(TKD::UiContext& ctx)
 {
     return ctx.single<PopupState>();
 }
+
+// One paragraph of text with the verified mark inline after its first words: it wraps as one text.
+class MarkParagraph : public QWidget {
+public:
+    MarkParagraph(TKD::UiContext& ctx, const QString& before, const QString& after)
+    {
+        setObjectName("identity.popup.badge");
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        QWidget* mark = Widgets::VerifiedInfo::mark(ctx);
+        mark->setAttribute(Qt::WA_DontShowOnScreen);
+        mark->resize(Widgets::VerifiedInfo::kDefaultSize, Widgets::VerifiedInfo::kDefaultSize);
+        m_doc.addResource(QTextDocument::ImageResource, QUrl("tk:verified"), mark->grab().toImage());
+        delete mark;
+        QFont font = Widgets::KitFont::regular(16);
+        m_doc.setDefaultFont(font);
+        m_doc.setDocumentMargin(0);
+        m_doc.setDefaultStyleSheet("body { color: " + KitColors::css(KitColors::darkText) + "; }");
+        const int side = Widgets::VerifiedInfo::kDefaultSize;
+        m_doc.setHtml("<body>" + before.toHtmlEscaped() + " <img src=\"tk:verified\" width=\"" +
+                      QString::number(side) + "\" height=\"" + QString::number(side) + "\"> " +
+                      after.toHtmlEscaped() + "</body>");
+        setProperty("text", plainText());
+    }
+    // The paragraph's text, the mark as U+FFFC.
+    QString plainText() const { return m_doc.toPlainText(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        m_doc.setTextWidth(width);
+        return int(std::ceil(m_doc.size().height()));
+    }
+    QSize sizeHint() const override { return {400, heightForWidth(400)}; }
+    QSize minimumSizeHint() const override { return {100, heightForWidth(100)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        m_doc.setTextWidth(width());
+        m_doc.drawContents(&p);
+    }
+
+private:
+    mutable QTextDocument m_doc;
+};
 
 QLabel* paragraph(const QString& text, QRgb color = KitColors::darkText, int px = 16)
 {
@@ -99,14 +151,10 @@ StartIdentityVerificationPopup::StartIdentityVerificationPopup(TKD::UiContext& c
     titleRow->addWidget(Widgets::Button::roundClose(ctx, [context] { close(*context); }));
     v->addLayout(titleRow);
     v->addStretch(1);
-    auto* badgeRow = new QHBoxLayout;
-    badgeRow->addWidget(PrivacyUi::text("A verified badge", KitColors::darkText));
-    badgeRow->addWidget(Widgets::VerifiedInfo::mark(ctx));
-    badgeRow->addStretch(1);
-    v->addLayout(badgeRow);
-    v->addWidget(paragraph("increases trust when communicating with other Tallik users. They will be able to see that "
-                           "you have verified your account, but will not see any of your personal information unless "
-                           "you decide to share it."));
+    v->addWidget(new MarkParagraph(ctx, "A verified badge",
+                                   "increases trust when communicating with other Tallik users. They will be able to "
+                                   "see that you have verified your account, but will not see any of your personal "
+                                   "information unless you decide to share it."));
     v->addStretch(1);
     v->addWidget(new Widgets::AssetIcon(ctx, "assets/img/stripe_verification_icon.svg", {120, 60}), 0,
                  Qt::AlignHCenter);

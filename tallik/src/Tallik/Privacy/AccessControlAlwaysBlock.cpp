@@ -8,6 +8,7 @@
 #include "TallikUtils/TextUtils.h"
 #include "Tallik/Privacy/AddBlockContactPage.h"
 #include "Tallik/Utils/BlockList.h"
+#include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
@@ -16,6 +17,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QHBoxLayout>
@@ -50,10 +52,19 @@ QWidget* contactRow(TKD::UiContext& ctx, const Contact& contact)
     Widgets::Avatar2::Style style;
     style.border = Widgets::AvatarBorderType::dual;
     h->addWidget(Widgets::Avatar2::buildWidget(ctx, avatar, 40, 40, style));
+    // The cell: the name and the cross over a thin line.
     auto* cell = new QWidget;
     cell->setFixedHeight(80);
-    auto* c = new QHBoxLayout(cell);
+    auto* lined = new QVBoxLayout(cell);
+    lined->setContentsMargins(0, 0, 0, 0);
+    lined->setSpacing(0);
+    auto* content = new QWidget;
+    auto* c = new QHBoxLayout(content);
     c->setContentsMargins(0, 0, 0, 0);
+    lined->addWidget(content, 1);
+    QWidget* line = Widgets::PrivacyUi::divider();
+    line->setObjectName("privacy.blocked.line");
+    lined->addWidget(line);
     auto* name =
         new Widgets::FadeText(contact.getDisplayName(), Widgets::TextLook{16, QFont::DemiBold, KitColors::darkText});
     name->setObjectName("privacy.blocked.name");
@@ -137,22 +148,10 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
         for (const Contact& c : contacts) column->addWidget(contactRow(m_ctx, c));
         column->addStretch(1);
     } else {
-        auto* empty = new QWidget;
+        QWidget* empty = Utils::NotSelectedWidget::build(
+            "No one seems to be here", "You can choose contacts from your address book or add them manually.");
         empty->setObjectName("privacy.blocked.empty");
-        auto* v = new QVBoxLayout(empty);
-        v->setContentsMargins(16, 40, 16, 40);
-        v->setSpacing(8);
-        auto* title =
-            static_cast<QLabel*>(Widgets::KitLabel::make("No one seems to be here", Widgets::KitFont::semibold(16),
-                                                         QColor::fromRgba(KitColors::darkText)));
-        title->setAlignment(Qt::AlignCenter);
-        auto* hint = static_cast<QLabel*>(
-            Widgets::KitLabel::make("You can choose contacts from your address book or add them manually.",
-                                    Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
-        hint->setAlignment(Qt::AlignCenter);
-        hint->setWordWrap(true);
-        v->addWidget(title);
-        v->addWidget(hint);
+        empty->setMinimumHeight(240);
         column->addWidget(empty, 1);
     }
     auto* footer = new QWidget;

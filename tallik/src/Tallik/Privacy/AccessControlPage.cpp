@@ -176,16 +176,17 @@ void AccessControlPage::openRow(const QString& label)
     for (const Row& row : kGeneralRows)
         if (row.label == label)
             return push(PolicyPage::generalPolicyPage(m_ctx, label, summary.*(row.key), writeTo(row.key)));
-    if (label == "Schedule")
-        return push(std::make_shared<SchedulePage>(
-            m_ctx,
-            [weak](const TKL::Utils::Schedule& schedule) {
-                auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
-                if (!s || !s->m_config) return;
-                s->m_config->schedule = schedule;
-                s->update();
-            },
-            m_config->schedule));
+    if (label == "Schedule") {
+        // The schedule page works on the configuration's schedule: its edits stay here even when
+        // it is left with Back; apply hands the schedule over once more.
+        auto write = [weak](const TKL::Utils::Schedule& schedule) {
+            auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+            if (!s || !s->m_config) return;
+            s->m_config->schedule = schedule;
+            s->update();
+        };
+        return push(std::make_shared<SchedulePage>(m_ctx, write, m_config->schedule, write));
+    }
 }
 
 std::vector<std::pair<QString, std::function<void()>>> AccessControlPage::menuItems()

@@ -84,10 +84,11 @@ private:
 
 } // namespace
 
-SchedulePage::SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule)
+SchedulePage::SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule, Handler onEdit)
     : ViewPage(false),
       m_ctx(ctx),
       m_handler(std::move(handler)),
+      m_onEdit(std::move(onEdit)),
       m_schedule(std::move(schedule)),
       m_opening(m_schedule.clone()),
       m_is24h(TallikUtils::DateTimeUtils::is24H())
@@ -110,29 +111,36 @@ void SchedulePage::onPageDispose()
     ViewPage::onPageDispose();
 }
 
+void SchedulePage::edited()
+{
+    if (m_onEdit) m_onEdit(m_schedule);
+    update();
+}
+
 void SchedulePage::setEnabled(bool on)
 {
     ScheduleRules::setEnabled(m_schedule, on);
-    update();
+    edited();
 }
 
 void SchedulePage::setStart(int64_t seconds)
 {
     ScheduleRules::setStart(m_schedule, seconds);
-    update();
+    edited();
 }
 
 void SchedulePage::setEnd(int64_t seconds)
 {
     ScheduleRules::setEnd(m_schedule, seconds);
-    update();
+    edited();
 }
 
 void SchedulePage::toggleDay(const QString& day)
 {
+    // A new list of days in week order.
     m_schedule.weekdays = ScheduleRules::toggleDay(m_schedule.weekdays, day);
     m_toggledDay = day;
-    update();
+    edited();
 }
 
 void SchedulePage::apply()
@@ -203,11 +211,12 @@ QWidget* SchedulePage::timeField(bool start)
     });
     field->setProperty("shown", field->text());
     if (!m_is24h) {
-        const QString text = field->text();
-        h->addWidget(Widgets::Toggle::buildLabeled(pm, [weak, text, start](bool on) {
+        // The period applies to the field's text as it stands, typed or not.
+        QPointer<QLineEdit> edit(field);
+        h->addWidget(Widgets::Toggle::buildLabeled(pm, [weak, edit, start](bool on) {
             auto s = std::static_pointer_cast<SchedulePage>(weak.lock());
-            if (!s) return;
-            const int64_t value = ScheduleRules::periodTime(text, on);
+            if (!s || !edit) return;
+            const int64_t value = ScheduleRules::periodTime(edit->text(), on);
             if (start)
                 s->setStart(value);
             else
@@ -225,12 +234,15 @@ QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(20);
+    Widgets::TallikSwitch::Info info;
+    info.hint = "Set a schedule to reduce notifications during your off hours";
+    info.hintFirst = true; // the hint above the switch
     QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
         "Schedule",
         [weak](bool on) {
             if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->setEnabled(on);
         },
-        m_schedule.enabled, true, "Set a schedule to reduce notifications during your off hours");
+        m_schedule.enabled, info);
     toggle->setObjectName("privacy.schedule.switch");
     column->addWidget(toggle);
     if (m_schedule.enabled) {

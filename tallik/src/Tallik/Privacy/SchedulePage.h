@@ -1,9 +1,10 @@
 #pragma once
 // Tallik::Privacy::SchedulePage: the "Schedule" page: the switch, the From and To time fields and
-// the day row, on a copy of the configuration's schedule. A typed time takes effect 2 s after the
-// last keystroke in its field (a window-scheduler timer per field, cancelled when the page goes); the start stays at least
-// a minute before the end. Apply (shown once the copy differs) hands the copy back and closes;
-// Back drops it.
+// the day row, over the configuration's schedule: every change is handed to onEdit at once (the
+// access control page keeps it in its configuration, so Back keeps the edits too). A typed time
+// takes effect 2 s after the last keystroke in its field (a window-scheduler timer per field,
+// cancelled when the page goes); the start stays at least a minute before the end. Apply (shown
+// once the schedule differs from its opening copy) hands it to the handler and closes.
 #include "TKD/Scheduler.h"
 #include "TKL/Utils/Schedule.h"
 #include "Tallik/Utils/ViewPage.h"
@@ -27,7 +28,7 @@ public:
     static constexpr int kDayColourMs = 450;
     using Handler = std::function<void(const TKL::Utils::Schedule&)>;
 
-    SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule);
+    SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule, Handler onEdit = nullptr);
     ~SchedulePage() override;
 
     QString title() const override { return "Schedule"; }
@@ -46,9 +47,12 @@ public:
 private:
     QWidget* timeField(bool start);
     void cancelPause();
+    // Hands the edited schedule on and redraws.
+    void edited();
 
     TKD::UiContext& m_ctx;
     Handler m_handler;
+    Handler m_onEdit;
     TKL::Utils::Schedule m_schedule;
     TKL::Utils::Schedule m_opening;
     bool m_is24h;

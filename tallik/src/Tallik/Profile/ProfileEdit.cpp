@@ -109,12 +109,7 @@ ProfileEdit::ProfileEdit(TKD::UiContext& ctx, TKD::TkdSubscription subscription,
     editor.strictNameCheck = true;
     editor.contentCards = true;
     Utils::ProfileEditModel model;
-    model.name = m_subscription.fullName;
-    model.bio = m_subscription.bio;
-    model.avatarUrl = m_subscription.avatar.url;
-    model.email = m_subscription.email;
-    model.appearInSearch = !m_subscription.denySearch;
-    model.socialIds = m_subscription.socialIds;
+    model.loadFromSubscription(m_subscription);
     if (newName) model.name = *newName;
     editor.model = std::move(model);
     m_cards = std::make_shared<ProfileCards::UserGeneratedContentController>(
@@ -365,14 +360,15 @@ void ProfileEdit::doSaveProfile(const Utils::ProfileEditModel& model)
     model.saveToSubscriptionRequest(*request);
     auto weak = weak_from_this();
     TKD::UiContext& ctx = m_ctx;
-    // The request keeps itself in the window's registry until it ends. A refusal keeps the edits.
+    // The request keeps itself in the window's registry until it ends. After a refusal the page
+    // closes once its error dialog is closed.
     request->start([&ctx, weak, progress](const std::optional<TKD::Rest::TkdRESTError>& error) {
         progress->hide();
-        if (!error) {
+        auto close = [weak] {
             if (auto self = weak.lock()) self->popPage();
-            return;
-        }
-        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", *error);
+        };
+        if (!error) return close();
+        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", *error, close);
     });
 }
 

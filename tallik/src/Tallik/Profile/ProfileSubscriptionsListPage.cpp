@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
@@ -223,9 +224,9 @@ void ProfileSubscriptionsListPage::fillRows()
         h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(s), 65, 65));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        // One line each, ending in an ellipsis where the list is narrow.
-        auto* name = new Widgets::LinesLabel(s.fullName, Widgets::KitFont::semibold(16),
-                                             QColor::fromRgba(KitColors::darkText), 1, Qt::AlignLeft | Qt::AlignVCenter);
+        // One line each: the name fades at the end where the list is narrow, the bio ends in an
+        // ellipsis.
+        auto* name = new Widgets::FadeText(s.fullName, Widgets::TextLook{16, QFont::DemiBold, KitColors::darkText});
         name->setObjectName("profile.list.name");
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         texts->addStretch(1);
@@ -234,7 +235,7 @@ void ProfileSubscriptionsListPage::fillRows()
             auto* line = new QHBoxLayout;
             line->setSpacing(4);
             // Its own width when there is room (a pixel more: the whole advance is fractional), less
-            // (to the ellipsis) when not.
+            // (to the fade) when not.
             name->setMaximumWidth(name->sizeHint().width() + 2);
             line->addWidget(name, 1);
             QWidget* mark = Widgets::VerifiedInfo::mark(m_ctx);

@@ -207,8 +207,8 @@ QWidget* ProfileWallet::topUpRow()
                 else
                     s->_startTopUpRequest(dollars);
             },
-            // Under the wait layer while a top-up runs.
-            topUpPending() ? TopUpButtons::Box::disabled : TopUpButtons::Box::normal, amountText(dollars), 82);
+            // The normal look, under the wait layer while a top-up runs.
+            TopUpButtons::Box::normal, amountText(dollars), 82);
         b->setObjectName("wallet.topUp." + QString::number(dollars));
         h->addWidget(b);
     }

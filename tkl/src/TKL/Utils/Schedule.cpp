@@ -32,7 +32,9 @@ Schedule Schedule::fromJson(const Json* json)
     s.timezone = required(JsonRead::text(o, "timezone"), "timezone");
     const Json* days = JsonRead::member(o, "weekdays");
     if (!days || !days->is_array()) throw JsonTypeError("\"weekdays\" is not an array");
-    for (const Json& d : *days) s.weekdays << JsonRead::plain(d);
+    QStringList names;
+    for (const Json& d : *days) names << JsonRead::plain(d);
+    s.weekdays = std::move(names);
     return s;
 }
 

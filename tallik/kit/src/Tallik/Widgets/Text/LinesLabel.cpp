@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -24,8 +25,9 @@ QString withoutTrailingSpace(QString s)
     return s;
 }
 
-// Each line broken to fit width, at most maxLines in all.
-QStringList wrapped(const QStringList& lines, const QFont& font, int width, int maxLines)
+// Each line broken to fit width, at most maxLines in all; with carryRest the last line kept holds
+// the rest of its text.
+QStringList wrapped(const QStringList& lines, const QFont& font, int width, int maxLines, bool carryRest = false)
 {
     QStringList out;
     QTextOption option;
@@ -41,6 +43,10 @@ QStringList wrapped(const QStringList& lines, const QFont& font, int width, int 
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
+            if (carryRest && out.size() + 1 == maxLines) {
+                out << text.mid(line.textStart());
+                break;
+            }
             out << withoutTrailingSpace(text.mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
@@ -75,9 +81,21 @@ void LinesLabel::setWrapWidth(int width)
     update();
 }
 
+void LinesLabel::setWrapToWidth(bool on)
+{
+    m_wrapToWidth = on;
+    if (on) setWrapWidth(width());
+}
+
+void LinesLabel::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_wrapToWidth && width() != m_wrapWidth) setWrapWidth(width());
+}
+
 QStringList LinesLabel::laidOut() const
 {
-    return m_wrapWidth > 0 ? wrapped(m_lines, font(), m_wrapWidth, m_maxLines) : m_lines;
+    return m_wrapWidth > 0 ? wrapped(m_lines, font(), m_wrapWidth, m_maxLines, m_wrapToWidth) : m_lines;
 }
 
 QStringList LinesLabel::shownLines() const

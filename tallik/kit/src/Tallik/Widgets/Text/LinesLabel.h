@@ -23,6 +23,9 @@ public:
     // past maxLines the last line shown ends in an ellipsis and cut (may be null) is set.
     static QStringList elidedLines(const QString& text, const QFont& font, int width, int maxLines,
                                    bool* cut = nullptr);
+    // Wraps at the label's own width, and the last line shown keeps the rest of the text, so a
+    // text longer than maxLines ends in an ellipsis.
+    void setWrapToWidth(bool on);
     // The lines as painted at the current width (whole when they fade).
     QStringList shownLines() const;
     QSize sizeHint() const override;
@@ -30,6 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     // The text lines broken at the wrap width, at most maxLines of them.
@@ -41,6 +45,7 @@ private:
     QColor m_color;
     Qt::Alignment m_align;
     bool m_fade = false;
+    bool m_wrapToWidth = false;
 };
 
 } // namespace Tallik::Widgets
