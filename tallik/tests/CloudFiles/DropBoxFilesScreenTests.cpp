@@ -7,12 +7,11 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
-#include "TallikUtils/DateTimeUtils.h"
+#include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -127,14 +126,11 @@ TEST_F(DropBoxFilesScreenTest, FoldersOpenAndBackReturnsToTheRootWithTheCloseBut
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->findChild<QWidget*>("dialogTitleBar"), nullptr);
     EXPECT_EQ(frame->findChildren<QWidget*>("dropBoxFilesTitle").size(), 1);
-    // A file's date reads as a date and time, not as the raw ISO text.
+    // A file's second line: its modification time as the service wrote it, " - " and its size.
     QStringList seconds;
     for (auto* l : s->findChildren<QLabel*>())
         if (l->text().endsWith(" - 2 KB")) seconds << l->text();
-    const QString when = TallikUtils::DateTimeUtils::formatDateAndTime(
-        QDateTime::fromString("2026-01-02T10:00:00Z", Qt::ISODate).toLocalTime());
-    EXPECT_EQ(seconds, QStringList{when + " - 2 KB"});
-    EXPECT_EQ(DropBoxFilesScreen::modifiedText("yesterday"), "yesterday");
+    EXPECT_EQ(seconds, QStringList{"2026-01-02T10:00:00Z - 2 KB"});
     s->resize(600, 560);
     s->show();
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
@@ -234,6 +230,9 @@ TEST_F(DropBoxFilesScreenTest, SharingThreeFilesOfWhichOneFailsClosesWithAllThre
     EXPECT_EQ(s->selection()[0].name, "c.pdf");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSelectedItem").size(), 3);
+    auto* chips = s->findChild<QWidget*>("dropBoxFilesChips");
+    ASSERT_TRUE(chips);
+    EXPECT_TRUE(dynamic_cast<Tallik::Widgets::FlowLayout*>(chips->layout())) << "a wrapping row of chips";
     s->resize(600, 560);
     s->show();
     EXPECT_TRUE(s->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-files-select.png"));

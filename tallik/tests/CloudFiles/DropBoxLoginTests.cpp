@@ -44,6 +44,17 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBox, [&] { gone += 100; }); // one at a time
     auto* screen = DropBoxLoginScreen::current(ctx());
     ASSERT_TRUE(screen);
+    // The dialog's title is centred, with no rule under it.
+    QWidget* frame = screen->parentWidget();
+    while (frame && frame->objectName() != "dialogWidget") frame = frame->parentWidget();
+    ASSERT_TRUE(frame);
+    auto* title = frame->findChild<QLabel*>("dialogTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Tallik + Dropbox");
+    EXPECT_EQ(title->alignment(), Qt::AlignCenter);
+    auto* bar = frame->findChild<QWidget*>("dialogTitleBar");
+    ASSERT_TRUE(bar && bar->layout());
+    EXPECT_EQ(bar->layout()->count(), 1) << "the title row alone, no rule";
     screen->resize(600, 520);
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login.png"));
@@ -124,7 +135,9 @@ TEST_F(DropBoxLoginTest, WhateverItsModeTheDialogTellsAccessErrorsAndClosesOnEit
                                R"("api_signature_requests_left":0}}})");
             last().answer(200, R"({"retcode":0,"access_token":"s.short","expires_at":1900000000})");
         } else {
-            last().answer(200, R"({"retcode":0,"account":{"account_id":"dbid:1","email":"a@x.test","name":{"display_name":"Ann"}}})");
+            last().answer(
+                200,
+                R"({"retcode":0,"account":{"account_id":"dbid:1","email":"a@x.test","name":{"display_name":"Ann"}}})");
             last().answer(200, R"({"retcode":0,"access_token":"sl.short","expires_at":1900000000})");
             EXPECT_EQ(last().request.url, "https://api.db.test/2/files/create_folder_v2") << "the upload folder";
         }

@@ -5,6 +5,7 @@
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,10 @@ TEST_F(DropBoxSignRequestsScreenTest, PagesFollowOneAnotherAndAFailureShowsTheFa
     auto* signers = s->findChild<QLabel*>("dropBoxSignSigners");
     ASSERT_TRUE(signers);
     EXPECT_EQ(signers->text(), "Signers: [Bo (Signed), Cy (Unsigned)]");
+    auto* card = dynamic_cast<Tallik::Widgets::RoundBox*>(s->findChild<QWidget*>("dropBoxSignItem"));
+    ASSERT_TRUE(card) << "a white rounded card per request";
+    EXPECT_EQ(card->fill(), QColor(Qt::white));
+    EXPECT_GT(card->radius(), 0);
     s->viewInBrowser(s->list()->requests[0]);
     EXPECT_TRUE(opened("https://sign.test/details/r1"));
 

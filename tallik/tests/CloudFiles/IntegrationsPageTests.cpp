@@ -1,4 +1,5 @@
 #include "TKDFake/Core.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "UiSupport/ApiUiFixture.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/CloudFiles/IntegrationsPage.h"
@@ -53,6 +54,8 @@ TEST_F(IntegrationsPageTest, CardsFollowTheLinkStateAndAFailedUnlinkIsShown)
         auto* shown = c->findChild<QLabel*>("serviceName");
         ASSERT_TRUE(shown) << card;
         EXPECT_EQ(shown->text(), name);
+        EXPECT_TRUE(dynamic_cast<Tallik::Widgets::PanelCard*>(c->parentWidget()))
+            << card << ": a white rounded card with a shadow";
     }
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/integrations.png"));
@@ -89,6 +92,7 @@ TEST_F(IntegrationsPageTest, ACardWhoseCheckRunsShowsTheRingInItsLoadingArea)
         ASSERT_TRUE(ring) << name;
         EXPECT_EQ(ring->size(), QSize(IntegrationsPage::kLoadingRing, IntegrationsPage::kLoadingRing)) << name;
         EXPECT_EQ(card->height(), IntegrationsPage::kLoadingHeight) << name;
+        EXPECT_TRUE(dynamic_cast<Tallik::Widgets::PanelCard*>(card->parentWidget())) << name;
     }
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/integrations-loading.png"));

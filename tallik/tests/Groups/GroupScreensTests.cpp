@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -23,6 +24,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -138,14 +140,14 @@ TEST(GroupMembersIndex, ALetterStandsOnlyBeforeTheFirstMemberOfItsInitial)
         const char* previous;
         const char* letter;
     } cases[] = {
-        {"ann", "", "a"},   // the first row
-        {"amy", "ann", ""}, // the same initial as the row before
-        {"bob", "amy", "b"},
-        {"", "bob", ""},    // no sort key
-        {"carl", "", "c"},  // after a row without a key
+        {"ann", "", "a"},                     // the first row
+        {"amy", "ann", ""},                   // the same initial as the row before
+        {"bob", "amy", "b"}, {"", "bob", ""}, // no sort key
+        {"carl", "", "c"},                    // after a row without a key
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GroupMembersPage::indexLetter(c.key, c.previous), QString(c.letter)) << c.key << " after " << c.previous;
+        EXPECT_EQ(GroupMembersPage::indexLetter(c.key, c.previous), QString(c.letter))
+            << c.key << " after " << c.previous;
 }
 
 TEST_F(GroupScreensTest, ATileShowsBadgeCountPillsAndTheBannerUnlessItIsACard)
@@ -285,8 +287,9 @@ TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPoli
             EXPECT_EQ(has(*w, b), c.button && std::string(b) == c.button) << b;
         if (c.button) {
             // The join button shrinks while pressed.
-            auto* button = dynamic_cast<Tallik::Widgets::ScaleAnimationButton*>(
-                w->findChild<QWidget*>(QString("groupAction.") + c.button));
+            auto* button =
+                dynamic_cast<Tallik::Widgets::ScaleAnimationButton*>(w->findChild<QWidget*>(QString("groupAction.") +
+                                                                                            c.button));
             EXPECT_TRUE(button) << c.button;
         }
         if (c.policy == 0) grab(*w, "group-page");
@@ -345,13 +348,15 @@ TEST_F(GroupScreensTest, TheGroupPageIsAProfileCardAndItAndTheManagePageCutTheNa
 TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)
 {
     auto g = group(8, "Support");
-    std::unique_ptr<QWidget> plain(new GroupView(ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, g));
+    std::unique_ptr<QWidget> plain(new GroupView(
+        ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, g));
     EXPECT_FALSE(has(*plain, "Social media"));
     TKD::Zaz::ZazSocialIdInfo id;
     id.protocol = "linkedin";
     id.value = "support-team";
     g.info.socialIds.push_back(id);
-    std::unique_ptr<QWidget> w(new GroupView(ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, g));
+    std::unique_ptr<QWidget> w(new GroupView(
+        ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, g));
     UiSupport::UiFixture::onWhite(*w);
     w->resize(660, 420);
     w->show();
@@ -439,6 +444,17 @@ TEST_F(GroupScreensTest, AMembersPageWithoutMembersOrInvitesShowsNoSection)
     for (const QString& header :
          std::initializer_list<QString>{"Join requests", "Invited by you", "0 members", "+ Invite members"})
         EXPECT_FALSE(has(*w, header)) << header.toStdString();
+    // The sections scroll under the search field, which stays in view.
+    auto* scroll = w->findChild<QScrollArea*>("groupMembersScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(scroll->widget() && scroll->widget()->objectName() == "groupMembersBody");
+    bool searchShown = false;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (dynamic_cast<Tallik::Widgets::SearchInput*>(c)) {
+            searchShown = true;
+            EXPECT_FALSE(scroll->isAncestorOf(c));
+        }
+    EXPECT_TRUE(searchShown);
     grab(*w, "group-members");
     stack.dispose();
 }

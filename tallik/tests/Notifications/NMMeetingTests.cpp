@@ -147,6 +147,16 @@ TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkO
     EXPECT_EQ(shown(list, "notificationWipe"), wipesBefore + 1);
 }
 
+TEST_F(NMMeetingTest, AFromUserEntrysAvatarIs48SquareWithoutABorder)
+{
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({meeting(ZazMsgType::meetingInvite, 7, "pending"),
+                      meeting(ZazMsgType::meetingRemove, 9, "closed")});
+    const auto avatars = list.findChildren<QWidget*>("notificationFromUserAvatar");
+    ASSERT_EQ(avatars.size(), 2u);
+    for (QWidget* avatar : avatars) EXPECT_EQ(avatar->size(), QSize(48, 48)); // a border would grow it by 3 each way
+}
+
 TEST_F(NMMeetingTest, ATeamInvitationsButtonsAnswerByItsToken)
 {
     auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);

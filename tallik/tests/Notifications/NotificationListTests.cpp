@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -136,4 +137,21 @@ TEST_F(NotificationListTest, WithoutEntriesItSaysSo)
     list.setMessages({empty});
     EXPECT_TRUE(list.entries().empty());
     EXPECT_TRUE(has(list, "No new notifications"));
+}
+
+TEST_F(NotificationListTest, ThePanelRoundsItsTwoBottomCorners)
+{
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({});
+    list.resize(NotificationList::kWidth, 300);
+    QImage image(list.size(), QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    list.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int w = list.width(), h = list.height();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)) << "the top corners are square";
+    EXPECT_EQ(image.pixelColor(w - 1, 0), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(0, h - 1), QColor(Qt::red)) << "the bottom corners are rounded";
+    EXPECT_EQ(image.pixelColor(w - 1, h - 1), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(w / 2, h - 1), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(0, h - 1 - NotificationList::kBottomRadius), QColor(Qt::white));
 }

@@ -63,6 +63,15 @@ TEST_F(TeamInviteDialogTest, TheDialogFetchesByTheEncodedTokenWithoutAuthorisati
     dialog.QWidget::show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.findChild<QWidget*>("teamInviteAccept"));
+    // The inviter's picture: 65 square, without a border (which would grow it) or presence status.
+    auto* inviter = dialog.findChild<QWidget*>("teamInviteInviter");
+    ASSERT_TRUE(inviter);
+    EXPECT_EQ(inviter->size(), QSize(65, 65));
+    // Decline sits 8 under Accept.
+    auto* accept = dialog.findChild<QWidget*>("teamInviteAccept");
+    auto* decline = dialog.findChild<QWidget*>("teamInviteDecline");
+    ASSERT_TRUE(accept && decline);
+    EXPECT_EQ(decline->mapTo(&dialog, QPoint(0, 0)).y() - accept->mapTo(&dialog, QPoint(0, accept->height())).y(), 8);
     UiSupport::UiFixture::grab(dialog, "team-invite");
 
     TeamInviteDialog withMembers(ctx(), nullptr, m);

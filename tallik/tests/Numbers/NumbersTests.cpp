@@ -17,6 +17,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -28,6 +29,7 @@
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -238,6 +240,52 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     EXPECT_EQ(call->args[2], "77");
 }
 
+TEST_F(NumbersTest, EveryNumberBlockShowsItsFlagAndTheConvertedListEndsInADivider)
+{
+    rows = {{1, "+1 415 555 0101", "", 0, 1, 1, 0},
+            {2, "+1 646 555 0102", "", 0, 2, 1, 0},
+            {3, "+44 20 7946 0103", "", 0, 2, 0, 600}};
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    w->resize(1000, 700);
+    UiFixture::onWhite(*w);
+    w->show();
+    QCoreApplication::processEvents();
+    for (const char* block : {"pnmNumber.+1 415 555 0101", "pnmNumber.+1 646 555 0102"}) {
+        auto* b = w->findChild<QWidget*>(block);
+        ASSERT_TRUE(b) << block;
+        auto* flag = b->findChild<QWidget*>("pnmFlag");
+        ASSERT_TRUE(flag) << block;
+        EXPECT_EQ(flag->width(), PNMPage::kFlagWidth);
+    }
+    auto* deleted = w->findChild<QWidget*>("pnmDeletedList");
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(deleted->findChild<QWidget*>("pnmFlag")) << "a recently deleted number shows its flag too";
+    // A divider follows "+ convert another number", before the service's numbers.
+    auto* convert = w->findChild<QWidget*>("pnmConvertLink");
+    ASSERT_TRUE(convert);
+    auto* column = convert->parentWidget();
+    auto* layout = column->layout();
+    const int at = layout->indexOf(convert);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, layout->count());
+    ASSERT_TRUE(layout->itemAt(at + 1)->widget());
+    EXPECT_EQ(layout->itemAt(at + 1)->widget()->objectName(), "pnmDivider");
+
+    QTest::mouseClick(w->findChild<QWidget*>("pnmNumber.+1 646 555 0102"), Qt::LeftButton);
+    w.reset(stack.createWidget(nullptr));
+    w->resize(1000, 700);
+    UiFixture::onWhite(*w);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* del = w->findChild<QWidget*>("pnmDelete");
+    ASSERT_TRUE(del);
+    EXPECT_TRUE(del->findChild<QWidget*>("pnmDeleteIcon")) << "the delete link carries the delete icon";
+    UiSupport::UiFixture::grab(*w, "numbers-page-blocks");
+    stack.dispose();
+}
+
 TEST_F(NumbersTest, UnsavedEditsAskBeforeAnotherNumberIsSelectedOrThePageIsLeft)
 {
     using Tallik::Widgets::TallikConfirmDialog;
@@ -289,6 +337,14 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     ASSERT_TRUE(link);
     EXPECT_TRUE(has(*link, "Assign number"));
     EXPECT_TRUE(hasIcon(*link, "assets/img/plus.svg"));
+    // The kit's panel section: the rows stand on its card under the caption.
+    auto* rowsCard = panel.findChild<QWidget*>("manageNumbersRows");
+    ASSERT_TRUE(rowsCard);
+    bool onCard = false;
+    for (QWidget* up = rowsCard; up; up = up->parentWidget())
+        onCard = onCard || dynamic_cast<Tallik::Widgets::PanelCard*>(up);
+    EXPECT_TRUE(onCard) << "the numbers lie on the section's card";
+    EXPECT_TRUE(has(panel, "External communication"));
     auto* unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
     ASSERT_TRUE(unlink);
     EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 212 555 0103")); // another owner's
@@ -321,9 +377,9 @@ TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWa
     int32_t ableToBuy = 0, pending = 0;
     auto& f = TKDFake::Core::instance();
     f.on<decltype(&::tkd_zaz_pnm_isAbleBuyMoreNumbers)>("tkd_zaz_pnm_isAbleBuyMoreNumbers",
-                                                         [&ableToBuy](void*) { return ableToBuy; });
+                                                        [&ableToBuy](void*) { return ableToBuy; });
     f.on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
-                                                         [&pending](void*) { return pending; });
+                                                        [&pending](void*) { return pending; });
     struct Case {
         const char* tap;
         int32_t able;
@@ -367,8 +423,8 @@ TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWa
 TEST_F(NumbersTest, WhileTheManagerHasARequestOutThePanelWaits)
 {
     int32_t pending = 1;
-    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
-        "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
+                                                                                [&pending](void*) { return pending; });
     rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0}, {2, "+1 646 555 0102", "", 44, 2, 1, 0}};
     ManageNumbersPanel::Options o;
     o.owner = 44;
@@ -410,7 +466,8 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
 {
     rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0},
             {2, "+1 646 555 0102", "", 9, 2, 1, 0},
-            {3, "+1 212 555 0103", "", 0, 2, 0, 60}};
+            {3, "+1 212 555 0103", "", 0, 2, 0, 60},
+            {4, "+1 415 555 0104", "", 0, 2, 1, 0}};
     auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
     PNMDialog dialog(ctx(), page);
     UiFixture::onWhite(dialog);
@@ -422,6 +479,32 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")->isVisibleTo(&dialog)); // collapsed
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-assign.png"));
+    // The cards are the kit's rounded white cards with their shadow; the add box is rounded.
+    for (const char* card : {"pnmUnassigned", "pnmAssigned"})
+        EXPECT_TRUE(dynamic_cast<Tallik::Widgets::PanelCard*>(dialog.findChild<QWidget*>(card))) << card;
+    auto* addBox = dialog.findChild<QWidget*>("pnmAddNewBox");
+    ASSERT_TRUE(addBox);
+    QImage box(addBox->size(), QImage::Format_ARGB32);
+    box.fill(Qt::red);
+    addBox->render(&box, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(box.pixelColor(0, 0), QColor(Qt::red)) << "a rounded corner";
+    EXPECT_EQ(box.pixelColor(addBox->width() / 2, 0), QColor::fromRgba(Tallik::Widgets::KitColors::lightAccent));
+    // A badge beside a second line (the number's name, the assignment line) sits 16 above the
+    // row's bottom; one without stands centred.
+    struct Lift {
+        const char* action;
+        int bottom;
+    } lifts[] = {{"pnmAction.+1 415 555 0101", PNMAssignNumberPage::kBadgeLift},
+                 {"pnmAction.+1 646 555 0102", PNMAssignNumberPage::kBadgeLift},
+                 {"pnmAction.+1 415 555 0104", 0}};
+    for (const Lift& l : lifts) {
+        auto* action = dialog.findChild<QWidget*>(l.action);
+        ASSERT_TRUE(action && action->parentWidget()) << l.action;
+        EXPECT_EQ(action->parentWidget()->layout()->contentsMargins().bottom(), l.bottom) << l.action;
+        auto* badge = action->findChild<QWidget*>("pnmBadge");
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->height(), PNMAssignNumberPage::kBadgeHeight);
+    }
     QTest::mouseClick(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"), Qt::LeftButton);
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
     ASSERT_TRUE(call);
@@ -506,8 +589,8 @@ TEST_F(NumbersTest, ANameTypedKeyByKeyStaysInItsFocusedFieldAndTheApplyButtonFol
 TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
 {
     int32_t pending = 1;
-    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
-        "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
+                                                                                [&pending](void*) { return pending; });
     rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
     auto page = std::make_shared<PNMPage>(ctx());
     Tallik::Utils::ViewController stack(ctx(), page);
@@ -529,8 +612,8 @@ TEST_F(NumbersTest, RestoringWithoutRoomForMoreNumbersOpensTheSubscriptionInstea
 {
     using Tallik::Widgets::TallikConfirmDialog;
     int32_t able = 0;
-    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isAbleBuyMoreNumbers)>(
-        "tkd_zaz_pnm_isAbleBuyMoreNumbers", [&able](void*) { return able; });
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isAbleBuyMoreNumbers)>("tkd_zaz_pnm_isAbleBuyMoreNumbers",
+                                                                                [&able](void*) { return able; });
     rows = {{3, "+44 20 7946 0103", "", 0, 2, 0, 3600}};
     for (int32_t a : {1, 0}) {
         SCOPED_TRACE(a ? "room for more" : "no room");
@@ -679,8 +762,9 @@ TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGr
         auto* icon = dynamic_cast<Tallik::Widgets::AssetIcon*>(pic.get());
         EXPECT_EQ(icon && icon->asset() == "assets/img/nobody.svg", item.key == "0") << item.text.toStdString();
     }
-    Tallik::Widgets::ComboBoxList choices(page->_assignList(), {15, QFont::Normal, Tallik::Widgets::KitColors::darkText},
-                                       [](const QString&) {});
+    Tallik::Widgets::ComboBoxList choices(page->_assignList(),
+                                          {15, QFont::Normal, Tallik::Widgets::KitColors::darkText},
+                                          [](const QString&) {});
     choices.resize(360, choices.sizeHint().height());
     choices.show();
     UiSupport::UiFixture::grab(choices, "numbers-owner-list");
@@ -692,7 +776,8 @@ TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGr
 TEST_F(NumbersTest, RecentlyDeletedNumbersScrollInTheirOwnListUnderTheAlertBelowTheOthers)
 {
     rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
-    for (int i = 0; i < 5; ++i) rows.push_back({uint64_t(10 + i), "+44 20 7946 01" + std::to_string(10 + i), "", 0, 2, 0, 600});
+    for (int i = 0; i < 5; ++i)
+        rows.push_back({uint64_t(10 + i), "+44 20 7946 01" + std::to_string(10 + i), "", 0, 2, 0, 600});
     auto page = std::make_shared<PNMPage>(ctx());
     Tallik::Utils::ViewController stack(ctx(), page);
     std::unique_ptr<QWidget> w(stack.createWidget(nullptr));

@@ -1,3 +1,4 @@
+#include "TKD/Zaz/ZazNLCEntry.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
 #include "TKDFake/NicFake.h"
@@ -7,7 +8,9 @@
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace Tallik::Numbers;
@@ -79,6 +83,62 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     link.onRequestCompleted(ZazPhoneNumberManager::kAdd);
     EXPECT_EQ(added, (std::vector<QString>{"+1 415 555 0199"}));
     EXPECT_EQ(dialog.pages().pages().size(), 1u);
+}
+
+TEST_F(PurchasePagesTest, AnOfferShowsItsFeeAndPremiumInPillsAndTheDigitsAreSpacedApart)
+{
+    using TKD::Zaz::Api::ZazPNMAvailableNumber;
+    struct Case {
+        const char* what;
+        ZazPNMAvailableNumber offer;
+        bool premium, price;
+    } cases[] = {
+        {"a premium number with a fee", {"US", "+1 415 555 0199", 250000, 2}, true, true},
+        {"a number with a fee", {"US", "+1 415 555 0198", 100000, 0}, false, true},
+        {"a free premium number", {"US", "+1 415 555 0197", 0, 2}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> row(PNMBuyNumberPage::offerRow(ctx(), c.offer, nullptr));
+        auto* premium = row->findChild<QWidget*>("pnmOfferPremium");
+        auto* price = row->findChild<QWidget*>("pnmOfferPrice");
+        EXPECT_EQ(premium != nullptr, c.premium);
+        EXPECT_EQ(price != nullptr, c.price);
+        if (price) {
+            auto* label = qobject_cast<QLabel*>(price);
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), TKD::Zaz::ZazNLCEntry::strPriceNew(c.offer.price));
+            EXPECT_TRUE(label->autoFillBackground()) << "the fee stands in a pill";
+        }
+    }
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* digits = dialog.findChild<QLineEdit*>("pnmBuyDigits");
+    ASSERT_TRUE(digits);
+    EXPECT_EQ(digits->font().letterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_EQ(digits->font().letterSpacing(), PNMBuyNumberPage::kDigitsSpacing);
+}
+
+TEST_F(PurchasePagesTest, TwoNumbersDialogsGetTheirOwnItemsAndClosingTheSecondLeavesTheFirst)
+{
+    using Tallik::Widgets::OverlayLayer;
+    QPointer<PNMDialog> first = PNMChangeSubscriptionPage::showDialog(ctx());
+    QPointer<PNMDialog> second = PNMAddOttNumberPage::showDialog(ctx());
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(first->itemId(), 0);
+    EXPECT_GT(second->itemId(), first->itemId());
+    EXPECT_TRUE(OverlayLayer::isShown(ctx(), first)) << "the second dialog opens over the first";
+    EXPECT_TRUE(OverlayLayer::isShown(ctx(), second));
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(second && OverlayLayer::isShown(ctx(), second));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(OverlayLayer::isShown(ctx(), first));
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
 }
 
 TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAgain)
@@ -212,6 +272,10 @@ TEST_F(PurchasePagesTest, TheReadOnlyPanelListsTheSubscriptionsNumbersOrItsNotic
     auto* number = listed.findChild<QLabel*>("viewNumbersNumber");
     ASSERT_TRUE(number);
     EXPECT_EQ(number->text(), "+1 415 555 0199");
+    bool onCard = false;
+    for (QWidget* up = number; up; up = up->parentWidget())
+        onCard = onCard || dynamic_cast<Tallik::Widgets::PanelCard*>(up);
+    EXPECT_TRUE(onCard) << "the numbers lie on the kit section's card";
     listed.resize(400, 80);
     UiSupport::UiFixture::grab(listed, "numbers-view-panel");
 }
@@ -296,8 +360,8 @@ TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResult
 TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderTheVeilWhileARequestRuns)
 {
     int32_t pending = 0;
-    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
-        "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
+                                                                                [&pending](void*) { return pending; });
     TKD::Zaz::Api::ZazPNMAvailableNumber offer{"US", "+1 415 555 0199", 0, 0};
     auto confirm = std::make_shared<PNMByNumberConfirmPage>(ctx(), offer, nullptr, true);
     Tallik::Utils::ViewController stack(ctx(), confirm);

@@ -16,6 +16,8 @@
 #include "Tallik/Widgets/Controls/Slider2.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "TestSupport/FileSizeLimit.h"
+#include "Tallik/Widgets/Controls/HoverBg.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
 
@@ -264,6 +266,13 @@ TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
         grabTo(tab, "settings-audio");
         auto* video = tab.findChild<QWidget*>("settingsMenu.Video");
         ASSERT_TRUE(video);
+        // The menu's items highlight under the pointer; the chosen one is tinted, the others white.
+        auto* audioItem = dynamic_cast<Tallik::Widgets::HoverBg*>(tab.findChild<QWidget*>("settingsMenu.Audio"));
+        auto* videoItem = dynamic_cast<Tallik::Widgets::HoverBg*>(video);
+        ASSERT_TRUE(audioItem && videoItem);
+        EXPECT_EQ(audioItem->fill(), QColor::fromRgba(Tallik::Widgets::KitColors::lightAccent));
+        EXPECT_EQ(videoItem->fill(), QColor(Qt::white));
+        EXPECT_EQ(videoItem->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(video, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::video);
@@ -296,6 +305,12 @@ TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelects
     popup.show();
     EXPECT_TRUE(has(popup, "Select a Microphone"));
     EXPECT_TRUE(has(popup, "Select a Speaker"));
+    // A white rounded box with the popup's shadow.
+    auto* box = dynamic_cast<Tallik::Widgets::RoundBox*>(popup.findChild<QWidget*>("deviceSelectorBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->fill(), QColor(Qt::white));
+    EXPECT_GT(box->radius(), 0);
+    EXPECT_TRUE(box->graphicsEffect());
     grabTo(popup, "device-selector");
     auto* headset = popup.findChild<QWidget*>("device.fake-mic-2");
     ASSERT_TRUE(headset);
@@ -386,7 +401,8 @@ TEST(VideoSettingsSize, ThePreviewIsNeverHigherThanNineSixteenthsOfItsWidthNorTh
         {450, 200, {450, 0}},   // no room
         {0, 600, {0, 0}},
     };
-    for (const auto& c : cases) EXPECT_EQ(VideoSettings::previewSize(c.width, c.height), c.area) << c.width << "x" << c.height;
+    for (const auto& c : cases)
+        EXPECT_EQ(VideoSettings::previewSize(c.width, c.height), c.area) << c.width << "x" << c.height;
 }
 
 TEST_F(SettingsTest, TheCameraPreviewPaintsItsTextureFittedAndCentredAndGoesWithTheSection)
@@ -559,7 +575,7 @@ TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
         auto* area = vb.findChild<QScrollArea*>("vbTiles");
         ASSERT_TRUE(area);
         const int inside = area->viewport()->width();
-        std::map<int, int> rows; // top → tiles
+        std::map<int, int> rows;    // top → tiles
         std::map<int, int> bottoms; // top → bottom
         for (auto* t : area->widget()->findChildren<QWidget*>()) {
             if (t->objectName() != "vbTile" && t->objectName() != "vbAddTile") continue;
@@ -567,9 +583,9 @@ TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
             ++rows[t->y()];
             bottoms[t->y()] = t->geometry().bottom();
         }
-        // The first two rows show whole; further ones scroll.
-        auto second = std::next(bottoms.begin(), std::min<ptrdiff_t>(2, ptrdiff_t(bottoms.size())) - 1);
-        EXPECT_LT(second->second, area->viewport()->height()) << width;
+        // The area is 130 high; further rows scroll.
+        EXPECT_EQ(area->height(), VirtualBackgroundSelector::kAreaHeight) << width;
+        EXPECT_LT(bottoms.begin()->second, area->viewport()->height()) << width;
         const int columns = (inside + 10) / (96 + 10); // tiles 96 wide, 10 apart
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.begin()->second, columns) << width;

@@ -3,6 +3,7 @@
 #include "Tallik/Settings/UpdateDialog.h"
 #include "Tallik/Settings/UpdateSettings.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
@@ -55,6 +56,32 @@ TEST_F(UpdateDialogTest, OneProposalAtATimeNeverOverAnotherPopupAndLaterClosesIt
     EXPECT_TRUE(dialog.findChild<QWidget*>("updateLater"));
 }
 
+TEST_F(UpdateDialogTest, TheCardTheLogoAndTheNewVersionBoxAreRounded)
+{
+    TKD_FAKE_ON(tkd_us_getNewVersion, [this](tkd_string* str) { ctx().tkd.strcpy(str, QString("9.1.0")); });
+    UpdateDialog dialog(ctx());
+    Tallik::Settings::UpdateSettings section(ctx());
+    // The service's check answers on its next poll: the section then shows the new version.
+    static_cast<TKD::ManualScheduler*>(&ctx().scheduler())->advance(Tallik::Settings::UpdateSettings::kPollMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    struct Case {
+        QWidget* in;
+        const char* name;
+        bool shadow;
+    } cases[] = {{&dialog, "updateDialogCard", true},
+                 {&dialog, "updateNewVersion", false},
+                 {&section, "updateLogo", false},
+                 {&section, "updateNewVersion", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* box = dynamic_cast<Tallik::Widgets::RoundBox*>(c.in->findChild<QWidget*>(c.name));
+        ASSERT_TRUE(box);
+        EXPECT_GT(box->radius(), 0);
+        EXPECT_EQ(box->graphicsEffect() != nullptr, c.shadow);
+    }
+    EXPECT_EQ(section.findChild<QWidget*>("updateLogo")->size(), QSize(200, 42));
+}
+
 TEST_F(UpdateDialogTest, ADownloadShowsItsRingAtTheProgressInTheDialogAndTheSection)
 {
     int32_t progress = -1;
@@ -70,8 +97,9 @@ TEST_F(UpdateDialogTest, ADownloadShowsItsRingAtTheProgressInTheDialogAndTheSect
     static_cast<TKD::ManualScheduler*>(&ctx().scheduler())->advance(Tallik::Settings::UpdateSettings::kPollMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* shown : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&section)}) {
-        auto* ring = dynamic_cast<Tallik::Widgets::Spinner*>(
-            shown->findChild<QWidget*>(shown == &dialog ? "updateDialogProgress" : "updateProgress"));
+        auto* ring =
+            dynamic_cast<Tallik::Widgets::Spinner*>(shown->findChild<QWidget*>(shown == &dialog ? "updateDialogProgress"
+                                                                                                : "updateProgress"));
         ASSERT_TRUE(ring) << "the ring of the download";
         ASSERT_TRUE(ring->value().has_value());
         EXPECT_DOUBLE_EQ(*ring->value(), 0.4);

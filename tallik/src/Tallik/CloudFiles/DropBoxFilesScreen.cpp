@@ -1,4 +1,5 @@
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
+#include "Tallik/Widgets/Layout/FlowLayout.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
@@ -28,12 +29,9 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikUtils/CommonUtils.h"
-#include "TallikUtils/DateTimeUtils.h"
 
 #include <QAbstractButton>
-#include <QDateTime>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -204,12 +202,6 @@ bool DropBoxFilesScreen::failed() const
 {
     return failedSlot(m_listRequest) || failedSlot(m_listContinueRequest) || failedSlot(m_searchRequest) ||
            failedSlot(m_searchContinueRequest);
-}
-
-QString DropBoxFilesScreen::modifiedText(const QString& serverModified)
-{
-    const QDateTime at = QDateTime::fromString(serverModified, Qt::ISODate);
-    return at.isValid() ? TallikUtils::DateTimeUtils::formatDateAndTime(at.toLocalTime()) : serverModified;
 }
 
 QString DropBoxFilesScreen::title() const
@@ -617,13 +609,10 @@ QWidget* DropBoxFilesScreen::content()
     if (!m_selection.empty()) {
         auto* chips = new QWidget;
         chips->setObjectName("dropBoxFilesChips");
-        // Rows of three chips: a chip is at most 24 + 150 + 14 wide with its gaps.
-        auto* grid = new QGridLayout(chips);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(6);
-        for (size_t i = 0; i < m_selection.size(); ++i)
-            grid->addWidget(selectedItem(m_selection[i]), int(i / 3), int(i % 3), Qt::AlignLeft);
-        grid->setColumnStretch(3, 1);
+        // The chips wrap at the screen's width, in selection order.
+        auto* flow = new FlowLayout(chips, kChipGap);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const DBFile& f : m_selection) flow->addWidget(selectedItem(f));
         v->addWidget(chips);
     }
     v->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::divider)));
@@ -682,8 +671,8 @@ QWidget* DropBoxFilesScreen::fileItem(int index)
     name->setText(name->fontMetrics().elidedText(file.name, Qt::ElideRight, 440));
     texts->addWidget(name);
     if (!file.isFolder)
-        texts->addWidget(KitLabel::make(modifiedText(file.serverModified) + " - " +
-                                            TallikUtils::CommonUtils::formatSize(file.size),
+        // The modification time as the service gives it.
+        texts->addWidget(KitLabel::make(file.serverModified + " - " + TallikUtils::CommonUtils::formatSize(file.size),
                                         KitFont::regular(12), QColor::fromRgba(KitColors::grey)));
     h->addLayout(texts, 1);
     if (file.isFolder) {

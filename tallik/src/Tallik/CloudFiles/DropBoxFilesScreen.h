@@ -41,6 +41,8 @@ public:
     // A file dialog for one existing file; none after a cancel.
     using Picker = std::function<void(std::function<void(std::optional<QString> path)> done)>;
     static constexpr int64_t kMaxUploadBytes = 100000000;
+    // The gap between the chips of the selection, which wrap at the screen's width.
+    static constexpr int kChipGap = 6;
 
     DropBoxFilesScreen(TKD::UiContext& ctx, DBFSMode mode, Result result, std::optional<QString> searchQuery);
     ~DropBoxFilesScreen() override;
@@ -59,8 +61,6 @@ public:
     static void showWrongSignDocumentFormatDialog(TKD::UiContext& ctx);
 
     QString title() const;
-    // A file's "server_modified" as a date and time; a text that is no ISO date as it stands.
-    static QString modifiedText(const QString& serverModified);
     bool searchInUse() const;
     const std::vector<TKL::Dropbox::DBFile>& entries() const;
     const std::vector<TKL::Dropbox::DBFile>& selection() const { return m_selection; }

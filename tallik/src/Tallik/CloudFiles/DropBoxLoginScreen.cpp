@@ -63,6 +63,9 @@ void DropBoxLoginScreen::show(TKD::UiContext& ctx, Mode mode, std::function<void
     DialogWidgetOptions o;
     o.width = 600;
     o.height = 600;
+    // The title centred, no rule under it.
+    o.titleCentered = true;
+    o.titleBorder = false;
     auto* dialog =
         new DialogWidget(ctx, screen, mode == Mode::dropBox ? "Tallik + Dropbox" : "Tallik + Dropbox Sign", o);
     shown.screen = screen;
@@ -194,12 +197,12 @@ void DropBoxLoginScreen::rebuild()
     TKD::UiContext& ctx = m_ctx;
     auto* create =
         new Widgets::TapBox(KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
-                                            KitFont::semibold(15), QColor::fromRgba(KitColors::grey)),
-                             [&ctx, db] {
-                                 const QString page =
-                                     ctx.setting(db ? "TK_DROPBOX_SIGNUP_URL" : "TK_DROPBOX_SIGN_SIGNUP_URL");
-                                 if (!page.isEmpty()) ctx.tkd.openUrl(page);
-                             });
+                                           KitFont::semibold(15), QColor::fromRgba(KitColors::grey)),
+                            [&ctx, db] {
+                                const QString page =
+                                    ctx.setting(db ? "TK_DROPBOX_SIGNUP_URL" : "TK_DROPBOX_SIGN_SIGNUP_URL");
+                                if (!page.isEmpty()) ctx.tkd.openUrl(page);
+                            });
     create->setObjectName("dropBoxCreate");
     column->addWidget(create, 0, Qt::AlignHCenter);
     column = outer;
@@ -222,9 +225,9 @@ void DropBoxLoginScreen::rebuild()
             shown->setAlignment(Qt::AlignHCenter);
             shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             column->addWidget(shown);
-            auto* copy = new Widgets::TapBox(
-                KitLabel::make("Copy address", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
-                [address] { QGuiApplication::clipboard()->setText(address); });
+            auto* copy = new Widgets::TapBox(KitLabel::make("Copy address", KitFont::semibold(13),
+                                                            QColor::fromRgba(KitColors::accent)),
+                                             [address] { QGuiApplication::clipboard()->setText(address); });
             copy->setObjectName("dropBoxCopyAddress");
             column->addWidget(copy, 0, Qt::AlignHCenter);
         }

@@ -1,4 +1,5 @@
 #include "Tallik/CloudFiles/IntegrationsPage.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include "TKD/UiContext.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
@@ -6,7 +7,6 @@
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/CloudFiles/ServiceLogo.h"
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
-#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -111,10 +111,6 @@ QWidget* IntegrationsPage::card(bool sign)
     auto& util = DropBoxUtil::of(m_ctx);
     auto* card = new Card;
     card->setObjectName(sign ? "integrationSign" : "integrationDropBox");
-    card->setAutoFillBackground(true);
-    QPalette pal = card->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    card->setPalette(pal);
     card->setMinimumHeight(80);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
@@ -125,7 +121,7 @@ QWidget* IntegrationsPage::card(bool sign)
         QWidget* wait = WaitIndicator::build(m_ctx, kLoadingRing);
         wait->setObjectName("integrationLoading");
         row->addWidget(wait, 0, Qt::AlignCenter);
-        return card;
+        return new PanelCard(card, false);
     }
     auto* texts = new QVBoxLayout;
     texts->addWidget(new ServiceLogo(m_ctx, sign ? ServiceLogo::Service::dropBoxSign : ServiceLogo::Service::dropBox));
@@ -152,14 +148,15 @@ QWidget* IntegrationsPage::card(bool sign)
                                         })},
                                 at);
         };
-        if (sign) return new Widgets::TapBox(card, [&ctx] { ESign::DropBoxSignRequestsScreen::show(ctx); });
-        return new Widgets::TapBox(card, [&ctx, weak] {
+        // The white rounded card with its shadow, tappable as a whole.
+        if (sign) return new PanelCard(card, false, [&ctx] { ESign::DropBoxSignRequestsScreen::show(ctx); });
+        return new PanelCard(card, false, [&ctx, weak] {
             DropBoxFilesScreen::show(ctx, DBFSMode::view, [weak](const auto&, const auto&) {
                 if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock())) self->refresh();
             });
         });
     }
-    return new Widgets::TapBox(card, [&ctx, weak, sign] {
+    return new PanelCard(card, false, [&ctx, weak, sign] {
         DropBoxLoginScreen::show(ctx, sign ? DropBoxLoginScreen::Mode::dropBoxSign : DropBoxLoginScreen::Mode::dropBox,
                                  [weak] {
                                      if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock()))

@@ -1,4 +1,5 @@
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include "TKD/UiContext.h"
 #include "TKL/DropboxSign/TSRDropBoxSignApi.h"
@@ -228,14 +229,9 @@ void DropBoxSignRequestsScreen::rebuild()
 
 QWidget* DropBoxSignRequestsScreen::signItem(const DBSSignRequest& request)
 {
-    auto* card = new QWidget;
-    card->setObjectName("dropBoxSignItem");
-    card->setAutoFillBackground(true);
-    QPalette pal = card->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    card->setPalette(pal);
-    auto* h = new QHBoxLayout(card);
-    h->setContentsMargins(14, 10, 14, 10);
+    auto* inner = new QWidget;
+    auto* h = new QHBoxLayout(inner);
+    h->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(KitLabel::make(request.title, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
@@ -254,19 +250,22 @@ QWidget* DropBoxSignRequestsScreen::signItem(const DBSSignRequest& request)
     auto* links = new QVBoxLayout;
     QPointer<DropBoxSignRequestsScreen> self(this);
     auto* download = new Widgets::TapBox(KitLabel::make("Download document", KitFont::semibold(13),
-                                                         QColor::fromRgba(KitColors::accent)),
-                                          [self, request] {
-                                              if (self) self->downloadDoc(request);
-                                          });
+                                                        QColor::fromRgba(KitColors::accent)),
+                                         [self, request] {
+                                             if (self) self->downloadDoc(request);
+                                         });
     auto* view = new Widgets::TapBox(KitLabel::make("View in browser", KitFont::semibold(13),
-                                                     QColor::fromRgba(KitColors::accent)),
-                                      [self, request] {
-                                          if (self) self->viewInBrowser(request);
-                                      });
+                                                    QColor::fromRgba(KitColors::accent)),
+                                     [self, request] {
+                                         if (self) self->viewInBrowser(request);
+                                     });
     links->addStretch();
     links->addWidget(download, 0, Qt::AlignRight);
     links->addWidget(view, 0, Qt::AlignRight);
     h->addLayout(links);
+    // A white rounded card.
+    auto* card = new RoundBox(inner, QMargins(14, 10, 14, 10), kCardRadius, Qt::white, std::nullopt);
+    card->setObjectName("dropBoxSignItem");
     return card;
 }
 

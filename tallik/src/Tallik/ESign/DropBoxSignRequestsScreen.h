@@ -27,6 +27,7 @@ namespace Tallik::ESign {
 
 class DropBoxSignRequestsScreen : public QWidget {
 public:
+    static constexpr int kCardRadius = 8;
     explicit DropBoxSignRequestsScreen(TKD::UiContext& ctx);
     ~DropBoxSignRequestsScreen() override;
 

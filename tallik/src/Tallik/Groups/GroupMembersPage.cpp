@@ -27,7 +27,9 @@
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
 
 #include <QHBoxLayout>
+#include <QFrame>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::Groups {
@@ -208,7 +210,24 @@ QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
     sl->addWidget(search);
     column->addWidget(sw);
 
-    if (!m_group) return view;
+    // The sections scroll under the search field.
+    auto* scroll = new QScrollArea(view);
+    scroll->setObjectName("groupMembersScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    body->setObjectName("groupMembersBody");
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (!m_group) {
+        column->addStretch();
+        return view;
+    }
     const QString gid = QString::number(m_group->groupId);
     auto& invites = GroupInviteController::of(m_ctx);
     const auto requests = invites.findGroupRequestsByMemberName(gid, m_search);
@@ -241,12 +260,13 @@ QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
         l->addWidget(label);
         l->addStretch();
         if (h.linkAt == index) {
-            auto* link = new Widgets::TapBox(KitLabel::make("+ Invite members", KitFont::semibold(13),
-                                                     QColor::fromRgba(KitColors::accent)),
-                                      [this, weak] {
-                                          if (weak.lock() && controller())
-                                              controller()->pushPage(std::make_shared<GroupInvitePage>(m_ctx, m_group));
-                                      });
+            auto* link =
+                new Widgets::TapBox(KitLabel::make("+ Invite members", KitFont::semibold(13),
+                                                   QColor::fromRgba(KitColors::accent)),
+                                    [this, weak] {
+                                        if (weak.lock() && controller())
+                                            controller()->pushPage(std::make_shared<GroupInvitePage>(m_ctx, m_group));
+                                    });
             link->setObjectName("groupInviteLink");
             l->addWidget(link);
         }

@@ -10,6 +10,8 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -26,10 +28,6 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
 {
     setObjectName("notificationList");
     resize(kWidth, height());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     m_context->chat = m_chat;
     m_context->close = std::move(close);
     m_context->accept = [this](const QString& id) { onAccept(id); };
@@ -54,11 +52,15 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panel paints itself (paintEvent); the scroll area shows it through.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 4, 0, 8);
     m_body->setSpacing(0);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // (setWidget turns it on)
     outer->addWidget(scroll);
     // The end of the list asks for older history; its arrival rebuilds the list.
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
@@ -96,6 +98,24 @@ void NotificationList::setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMess
 void NotificationList::onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg*, uint32_t flags)
 {
     if (m_chat && &chat == m_chat.get() && (flags & 2)) rebuild();
+}
+
+void NotificationList::paintEvent(QPaintEvent*)
+{
+    // White, its two bottom corners rounded.
+    const QRectF r = rect();
+    const double radius = kBottomRadius;
+    QPainterPath path;
+    path.moveTo(r.topLeft());
+    path.lineTo(r.topRight());
+    path.lineTo(r.right(), r.bottom() - radius);
+    path.quadTo(r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
+    path.lineTo(r.left() + radius, r.bottom());
+    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
+    path.closeSubpath();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(path, Qt::white);
 }
 
 QSize NotificationList::sizeHint() const

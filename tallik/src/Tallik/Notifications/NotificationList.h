@@ -34,6 +34,7 @@ class NotificationList : public QWidget,
                          public Groups::GroupInvitesListenerMixin {
 public:
     static constexpr int kWidth = 380;
+    static constexpr int kBottomRadius = 8;
 
     // messages: the entries' messages, newest first, instead of the chat's history (for tests).
     NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
@@ -56,6 +57,9 @@ public:
     void onHistoryLoaded(TKD::Zaz::ZazChat&) override { rebuild(); }
     void onMyPendingInvitesLoaded() override { rebuild(); }
     void onGroupPendingInvitesLoaded(const QString&) override { rebuild(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 
 private:
     void buildHistory();

@@ -241,8 +241,12 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         QString name = user ? user->name() : QString();
         if (const auto* mention = m_message->metaAs<TKD::Zaz::ZazMentionNotify>())
             if (!user || !(user->flags() & 2)) name = mention->fromName;
+        // The from-user layout's avatar has no border.
         UserAvatar::Options options;
-        row->addWidget(UserAvatar::build(m_ctx, user, 48, 48, options), 0, Qt::AlignTop);
+        options.borderType = AvatarBorderType::none;
+        QWidget* avatar = UserAvatar::build(m_ctx, user, 48, 48, options);
+        avatar->setObjectName("notificationFromUserAvatar");
+        row->addWidget(avatar, 0, Qt::AlignTop);
         std::weak_ptr<NMContext> weak = m_context;
         row->addWidget(NMMeeting::content(m_ctx, m_message, m_context, name,
                                           [weak] {
@@ -348,10 +352,11 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
             onDecline = [answer] { answer(false); };
             onAccept = [answer] { answer(true); };
         }
-        buttons->addWidget(
-            NotificationMessage::button(m_ctx, "Decline", KitColors::lightGreyFill, KitColors::darkText, onDecline), 1);
-        buttons->addWidget(
-            NotificationMessage::button(m_ctx, "Accept", KitColors::green, KitColors::white, onAccept), 1);
+        buttons->addWidget(NotificationMessage::button(m_ctx, "Decline", KitColors::lightGreyFill, KitColors::darkText,
+                                                       onDecline),
+                           1);
+        buttons->addWidget(NotificationMessage::button(m_ctx, "Accept", KitColors::green, KitColors::white, onAccept),
+                           1);
         content->addSpacing(6);
         content->addLayout(buttons);
     }

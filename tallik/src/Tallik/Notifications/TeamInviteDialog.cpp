@@ -103,7 +103,11 @@ QWidget* TeamInviteDialog::loaded()
         if (auto persona = client->selectedPersona(); persona && persona->usersList() && team)
             inviter = persona->usersList()->needUser(team->senderUid);
     UserAvatar::Options options;
-    column->addWidget(UserAvatar::build(m_ctx, inviter, 65, 65, options), 0, Qt::AlignHCenter);
+    options.borderType = AvatarBorderType::none;
+    options.showStatus = false;
+    QWidget* inviterAvatar = UserAvatar::build(m_ctx, inviter, 65, 65, options);
+    inviterAvatar->setObjectName("teamInviteInviter");
+    column->addWidget(inviterAvatar, 0, Qt::AlignHCenter);
     const QString name = inviter && (inviter->flags() & 2) ? inviter->name() : (team ? team->senderName : QString());
     auto* invited =
         KitLabel::make(name + " invited you to join", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
@@ -179,13 +183,17 @@ QWidget* TeamInviteDialog::loaded()
         TeamInviteRequests::accept(ctx, token, chat, handle, closeOnSuccess);
     });
     accept->setObjectName("teamInviteAccept");
-    column->addWidget(accept);
+    // Accept, 8 above the Decline link.
+    auto* answers = new QVBoxLayout;
+    answers->setSpacing(8);
+    answers->addWidget(accept);
+    column->addLayout(answers);
     QWidget* decline =
         Link::span([&ctx, token, chat, handle,
                     closeOnSuccess] { TeamInviteRequests::decline(ctx, token, chat, handle, closeOnSuccess); },
                    KitFont::semibold(15), QColor::fromRgba(KitColors::accent), "Decline");
     decline->setObjectName("teamInviteDecline");
-    column->addWidget(decline, 0, Qt::AlignHCenter);
+    answers->addWidget(decline, 0, Qt::AlignHCenter);
 
     DialogWidgetOptions o;
     o.width = kWidth;

@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Layout/PanelTitleType.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
@@ -129,12 +130,6 @@ void ManageNumbersPanel::rebuild()
         column->addStretch(1);
         return;
     }
-    auto* section = new QWidget;
-    auto* sectionColumn = new QVBoxLayout(section);
-    sectionColumn->setContentsMargins(0, m_options.topMargin, 0, 8);
-    sectionColumn->setSpacing(8);
-    auto* head = new QHBoxLayout;
-    head->addWidget(KitLabel::make(m_options.caption, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
     auto* linkBox = new QWidget;
     auto* linkRow = new QHBoxLayout(linkBox);
     linkRow->setContentsMargins(0, 0, 0, 0);
@@ -144,8 +139,6 @@ void ManageNumbersPanel::rebuild()
     linkRow->addWidget(KitLabel::make("Assign number", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)));
     auto* link = new Widgets::TapBox(linkBox, assign);
     link->setObjectName("manageNumbersAssign");
-    head->addWidget(link);
-    sectionColumn->addLayout(head);
     auto* rows = new QWidget;
     rows->setObjectName("manageNumbersRows");
     auto* rowsColumn = new QVBoxLayout(rows);
@@ -159,9 +152,16 @@ void ManageNumbersPanel::rebuild()
         icon->setObjectName("manageNumbersUnlink." + n.number);
         rowsColumn->addWidget(PhoneNumberWidget::build(m_ctx, n, icon, false));
     }
-    // While a request runs the rows wait under the veil.
-    sectionColumn->addWidget(pending ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, rows)
-                                     : rows);
+    // The kit's section: the caption with the link at its right over the card of the rows, which
+    // wait under the veil while a request runs.
+    NavSectionOptions o;
+    o.caption = m_options.caption;
+    o.captionWidget = link;
+    o.child = pending ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, rows) : rows;
+    o.titleType = PanelTitleType::noTitle;
+    o.topMargin = m_options.topMargin;
+    QWidget* section = Panel::navSection(m_ctx, o);
+    section->setObjectName("manageNumbersSection");
     column->addWidget(section);
 }
 

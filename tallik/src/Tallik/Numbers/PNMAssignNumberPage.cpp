@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "Tallik/Widgets/Theme/KitAnimation.h"
 #include "Tallik/Style/AssetStore.h"
@@ -81,11 +82,31 @@ private:
     void place()
     {
         if (!content) return;
-        content->setGeometry(0, 0, width(), content->heightForWidth(width()) > 0 ? content->heightForWidth(width())
-                                                                                  : content->sizeHint().height());
+        content->setGeometry(0, 0, width(),
+                             content->heightForWidth(width()) > 0 ? content->heightForWidth(width())
+                                                                  : content->sizeHint().height());
         content->setVisible(m_open > 0);
     }
     double m_open = 0;
+};
+
+// A box filled with one colour, its corners rounded.
+class RoundFill : public QWidget {
+public:
+    explicit RoundFill(QRgb fill) : m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(m_fill));
+        p.drawRoundedRect(QRectF(rect()), PNMAssignNumberPage::kBoxRadius, PNMAssignNumberPage::kBoxRadius);
+    }
+
+private:
+    QRgb m_fill;
 };
 
 } // namespace
@@ -128,13 +149,11 @@ void PNMAssignNumberPage::_assignNumber(const ZazPNMNumber& number)
 
 QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers, const QString& action, bool reassign)
 {
-    auto* card = new QWidget;
+    // The white rounded card with its light shadow.
+    auto* inner = new QWidget;
+    auto* card = new PanelCard(inner, false);
     card->setObjectName(reassign ? "pnmAssigned" : "pnmUnassigned");
-    card->setAutoFillBackground(true);
-    QPalette pal = card->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    card->setPalette(pal);
-    auto* col = new QVBoxLayout(card);
+    auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(16, 12, 16, 12);
     col->setSpacing(16);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
@@ -143,8 +162,8 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
         auto* head = new QWidget;
         auto* hl = new QHBoxLayout(head);
         hl->setContentsMargins(0, 0, 0, 0);
-        auto* title = KitLabel::make("Already assigned numbers", KitFont::semibold(15),
-                                     QColor::fromRgba(KitColors::darkText));
+        auto* title =
+            KitLabel::make("Already assigned numbers", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
         title->setWordWrap(false);
         hl->addWidget(title, 1);
         auto* chevron = new TurningIcon(Style::AssetStore::of(m_ctx).pixmap("assets/img/chevron-down.svg", {14, 14}));
@@ -169,13 +188,15 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
         col->addWidget(clip);
     }
     for (const ZazPNMNumber& n : numbers) {
+        // A light-green pill; beside a second line it sits 16 above the row's bottom.
         auto* badge = KitLabel::make(action.toUpper(), KitFont::semibold(11), QColor::fromRgba(KitColors::green));
+        badge->setObjectName("pnmBadge");
         badge->setContentsMargins(8, 2, 8, 2);
-        badge->setFixedHeight(21);
-        badge->setAutoFillBackground(true);
-        QPalette bp = badge->palette();
-        bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::greenFill));
-        badge->setPalette(bp);
+        badge->setFixedHeight(kBadgeHeight);
+        badge->setWordWrap(false);
+        badge->setStyleSheet(QString("#pnmBadge { background: %1; border-radius: %2px; }")
+                                 .arg(QColor::fromRgba(KitColors::greenFill).name(QColor::HexArgb))
+                                 .arg(kBadgeHeight / 2));
         auto* tap = new Widgets::TapBox(badge, [this, weak, n, reassign] {
             if (!weak.lock()) return;
             if (!reassign) return _assignNumber(n);
@@ -190,7 +211,11 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
                 "This number is already in use. Are you sure you want to reassign it?", "Assign number", o);
         });
         tap->setObjectName("pnmAction." + n.number);
-        rowsColumn->addWidget(PhoneNumberWidget::build(m_ctx, n, tap, reassign));
+        auto* trailing = new QWidget;
+        auto* tl = new QVBoxLayout(trailing);
+        tl->setContentsMargins(0, 0, 0, !n.name.isEmpty() || reassign ? kBadgeLift : 0);
+        tl->addWidget(tap, 0, Qt::AlignVCenter);
+        rowsColumn->addWidget(PhoneNumberWidget::build(m_ctx, n, trailing, reassign));
     }
     if (reassign) applyExpand();
     return card;
@@ -210,7 +235,8 @@ double PNMAssignNumberPage::assignedOpen() const
 void PNMAssignNumberPage::toggleAssigned()
 {
     if (!m_expand) {
-        m_expand = std::make_unique<Widgets::KitAnimation>(m_ctx.scheduler(), kExpandMs, 1.0, [this] { applyExpand(); });
+        m_expand =
+            std::make_unique<Widgets::KitAnimation>(m_ctx.scheduler(), kExpandMs, 1.0, [this] { applyExpand(); });
         m_expand->setValue(m_assignedCollapsed ? 0 : 1);
     }
     m_assignedCollapsed = !m_assignedCollapsed;
@@ -222,8 +248,7 @@ void PNMAssignNumberPage::toggleAssigned()
 void PNMAssignNumberPage::applyExpand()
 {
     const double open = assignedOpen();
-    if (auto* clip = static_cast<ClipBox*>(m_assignedClip.data()))
-        clip->setOpen(open);
+    if (auto* clip = static_cast<ClipBox*>(m_assignedClip.data())) clip->setOpen(open);
     // The chevron turns with the card: from the turns before the tap to the turns now.
     if (auto* chevron = static_cast<TurningIcon*>(m_chevron.data())) {
         const double from = m_turns + (m_assignedCollapsed ? 0.5 : -0.5);
@@ -246,11 +271,8 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
         col->addWidget(container(groups.unassigned, "Assign", false));
         col->addSpacing(20);
     }
-    auto* add = new QWidget;
-    add->setAutoFillBackground(true);
-    QPalette pal = add->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::lightAccent));
-    add->setPalette(pal);
+    auto* add = new RoundFill(KitColors::lightAccent);
+    add->setObjectName("pnmAddNewBox");
     auto* al = new QHBoxLayout(add);
     al->addWidget(KitLabel::make("+", KitFont::bold(24), QColor::fromRgba(KitColors::accent)));
     auto* at = new QVBoxLayout;
@@ -270,11 +292,12 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     addTap->setObjectName("pnmAddNew");
     col->addWidget(addTap);
     col->addSpacing(20);
-    auto* convert = new Widgets::TapBox(
-        KitLabel::make("or convert existing number", KitFont::semibold(15), QColor::fromRgba(KitColors::accent)),
-        [this, weak] {
-            if (weak.lock() && controller()) controller()->pushPage(std::make_shared<PNMAddOttNumberPage>(m_ctx));
-        });
+    auto* convert = new Widgets::TapBox(KitLabel::make("or convert existing number", KitFont::semibold(15),
+                                                       QColor::fromRgba(KitColors::accent)),
+                                        [this, weak] {
+                                            if (weak.lock() && controller())
+                                                controller()->pushPage(std::make_shared<PNMAddOttNumberPage>(m_ctx));
+                                        });
     convert->setObjectName("pnmConvert");
     col->addWidget(convert, 0, Qt::AlignHCenter);
     col->addSpacing(20);

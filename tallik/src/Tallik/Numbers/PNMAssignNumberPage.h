@@ -23,6 +23,10 @@ class PNMAssignNumberPage : public PNMDialogPage {
 public:
     static constexpr int kWaitSize = 50;
     static constexpr int kExpandMs = 450;
+    // The "Add new number" box's corners, the action badge's height and its lift over a second line.
+    static constexpr int kBoxRadius = 8;
+    static constexpr int kBadgeHeight = 21;
+    static constexpr int kBadgeLift = 16;
 
     PNMAssignNumberPage(TKD::UiContext& ctx, uint64_t owner);
     ~PNMAssignNumberPage() override;

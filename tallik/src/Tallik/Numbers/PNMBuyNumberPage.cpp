@@ -1,4 +1,5 @@
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Widgets/Badges/Tag.h"
 
 #include "Tallik/Login/TermsOfServiceLink.h"
 
@@ -19,6 +20,7 @@
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -213,7 +215,9 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     field->setAlignment(Qt::AlignCenter);
     field->setMaxLength(4);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), field));
-    field->setFont(KitFont::semibold(28));
+    QFont digits = KitFont::semibold(28);
+    digits.setLetterSpacing(QFont::AbsoluteSpacing, kDigitsSpacing);
+    field->setFont(digits);
     field->setFixedWidth(172);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     QObject::connect(field, &QLineEdit::textEdited, field, [this, weak](const QString& t) {
@@ -244,6 +248,33 @@ void PNMBuyNumberPage::refresh()
     m_results = results;
     fillResults(results);
     results->show();
+}
+
+QWidget* PNMBuyNumberPage::offerRow(TKD::UiContext& ctx, const ZazPNMAvailableNumber& n, std::function<void()> onTap)
+{
+    auto* row = new QWidget;
+    auto* rl = new QHBoxLayout(row);
+    rl->setContentsMargins(12, 8, 12, 8);
+    rl->setSpacing(10);
+    rl->addWidget(Pnv::CountryFlag::build(ctx, n.countryCode, 20, 15));
+    rl->addWidget(text(n.number, 15, KitColors::darkText, true), 1);
+    // A fee stands in a pill, after a "Premium" pill for a premium number.
+    if (n.price > 0) {
+        if (n.isPremium()) {
+            QWidget* premium = Widgets::Tag::build(QColor::fromRgba(KitColors::withAlpha(KitColors::orange, 0x26)),
+                                                   QColor::fromRgba(KitColors::orange), "Premium");
+            premium->setObjectName("pnmOfferPremium");
+            rl->addWidget(premium);
+        }
+        QWidget* price =
+            Widgets::Tag::build(QColor::fromRgba(KitColors::lightAccent), QColor::fromRgba(KitColors::accent),
+                                TKD::Zaz::ZazNLCEntry::strPriceNew(n.price));
+        price->setObjectName("pnmOfferPrice");
+        rl->addWidget(price);
+    }
+    auto* tap = new Widgets::TapBox(row, std::move(onTap));
+    tap->setObjectName("pnmOffer." + n.number);
+    return tap;
 }
 
 void PNMBuyNumberPage::fillResults(QWidget* results)
@@ -279,24 +310,11 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
         wait->setObjectName("pnmBuyWait");
         ll->addWidget(wait, 0, Qt::AlignHCenter);
     } else if (m_request && !m_request->numbers().empty()) {
-        for (const ZazPNMAvailableNumber& n : m_request->numbers()) {
-            auto* row = new QWidget;
-            auto* rl = new QHBoxLayout(row);
-            rl->setContentsMargins(12, 8, 12, 8);
-            rl->setSpacing(10);
-            rl->addWidget(Pnv::CountryFlag::build(m_ctx, n.countryCode, 20, 15));
-            rl->addWidget(text(n.number, 15, KitColors::darkText, true), 1);
-            if (n.price > 0) {
-                if (n.isPremium()) rl->addWidget(text("Premium", 12, KitColors::orange, true));
-                rl->addWidget(text(TKD::Zaz::ZazNLCEntry::strPriceNew(n.price), 13, KitColors::accent, true));
-            }
-            auto* tap = new Widgets::TapBox(row, [this, weak, n] {
+        for (const ZazPNMAvailableNumber& n : m_request->numbers())
+            ll->addWidget(offerRow(m_ctx, n, [this, weak, n] {
                 if (!weak.lock() || !controller()) return;
                 controller()->pushPage(std::make_shared<PNMByNumberConfirmPage>(m_ctx, n, m_onAdded, m_assignToSelf));
-            });
-            tap->setObjectName("pnmOffer." + n.number);
-            ll->addWidget(tap);
-        }
+            }));
     } else {
         // One line across the list: a wrapped label in the scrolled column lost its second line.
         ll->addSpacing(24);

@@ -21,6 +21,8 @@ class PNMBuyNumberPage : public PNMDialogPage {
 public:
     using OnAdded = std::function<void(const QString& number)>;
     static constexpr int kResultsWidth = 450;
+    // The digits field's letter spacing.
+    static constexpr int kDigitsSpacing = 16;
     PNMBuyNumberPage(TKD::UiContext& ctx, bool assignToSelf, OnAdded onAdded = nullptr);
     ~PNMBuyNumberPage() override;
     static PNMDialog* showDialog(TKD::UiContext& ctx, OnAdded onAdded);
@@ -39,6 +41,10 @@ public:
     // The list of the offered countries under anchor (the one shown before is closed first).
     void showCountries(QWidget* anchor);
     int64_t openCountryList() const { return m_countryList; }
+    // One offered number: its flag and number and, for a fee, a "Premium" pill (premium numbers)
+    // and the fee's pill.
+    static QWidget* offerRow(TKD::UiContext& ctx, const TKD::Zaz::Api::ZazPNMAvailableNumber& number,
+                             std::function<void()> onTap);
 
 private:
     // Makes again what follows the digits field: the match type, the offers and "View more".

@@ -33,13 +33,19 @@ PNMDialog::~PNMDialog()
 PNMDialog* PNMDialog::open(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
 {
     auto* dialog = new PNMDialog(ctx, std::move(home));
-    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    Widgets::OverlayLayer::DialogOptions o;
+    o.itemId = Widgets::OverlayLayer::nextId(ctx);
+    dialog->m_itemId = o.itemId;
+    Widgets::OverlayLayer::pushDialog(ctx, dialog, std::move(o));
     return dialog;
 }
 
 void PNMDialog::close()
 {
-    Widgets::OverlayLayer::removeWidget(m_ctx, this);
+    if (m_itemId > 0)
+        Widgets::OverlayLayer::removeItem(m_ctx, m_itemId);
+    else
+        Widgets::OverlayLayer::removeWidget(m_ctx, this);
 }
 
 void PNMDialog::rebuild()

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 namespace TKD {
@@ -26,9 +27,12 @@ public:
     static constexpr int kHeight = 600;
     PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home);
     ~PNMDialog() override;
-    // Shows a new dialog with home as its home page.
+    // Shows a new dialog with home as its home page, as an overlay dialog under the next item id
+    // (over any dialog already shown, which stays).
     static PNMDialog* open(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home);
     Utils::ViewController& pages() { return *m_pages; }
+    int64_t itemId() const { return m_itemId; }
+    // Removes the dialog's overlay item.
     void close();
 
 private:
@@ -38,6 +42,7 @@ private:
     std::unique_ptr<Utils::ViewController> m_pages;
     std::shared_ptr<Utils::ViewControllerListener> m_listener;
     QPointer<QWidget> m_frame;
+    int64_t m_itemId = 0;
 };
 
 class PNMDialogPage : public Utils::ViewPage {

@@ -10,6 +10,7 @@
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
+#include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
@@ -32,6 +33,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -52,18 +54,43 @@ QLabel* text(const QString& t, int px, QRgb c, bool semibold = false)
     return l;
 }
 
-QWidget* framed(QWidget* child, QRgb fill, int height)
+// A block of the number column: rounded, filled, with a solid (or, for a free slot, dotted) border.
+class BlockFrame : public QWidget {
+public:
+    BlockFrame(QRgb fill, QRgb border, Qt::PenStyle style) : m_fill(fill), m_border(border), m_style(style) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor::fromRgba(m_border), 1, m_style);
+        p.setPen(pen);
+        p.setBrush(QColor::fromRgba(m_fill));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), PNMPage::kBlockRadius, PNMPage::kBlockRadius);
+    }
+
+private:
+    QRgb m_fill, m_border;
+    Qt::PenStyle m_style;
+};
+
+QWidget* framed(QWidget* child, QRgb fill, int height, Qt::PenStyle border = Qt::SolidLine)
 {
-    auto* box = new QWidget;
+    auto* box = new BlockFrame(fill, KitColors::borderGrey, border);
+    box->setObjectName("pnmBlock");
     box->setFixedHeight(height);
-    box->setAutoFillBackground(true);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(fill));
-    box->setPalette(pal);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(12, 6, 12, 6);
     l->addWidget(child);
     return box;
+}
+
+QWidget* flagOf(TKD::UiContext& ctx, const QString& country)
+{
+    QWidget* flag = Pnv::CountryFlag::build(ctx, country, PNMPage::kFlagWidth, PNMPage::kFlagWidth * 3 / 4);
+    flag->setObjectName("pnmFlag");
+    return flag;
 }
 
 } // namespace
@@ -215,7 +242,11 @@ QWidget* PNMPage::numberBlock(const Number& n)
     }
     const bool selected = m_sel.selected() && m_sel.selected()->id == n.id;
     auto* inner = new QWidget;
-    auto* col = new QVBoxLayout(inner);
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(flagOf(m_ctx, n.country), 0, Qt::AlignTop);
+    auto* col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
     col->addWidget(text(n.number, 15, KitColors::darkText, true));
@@ -224,6 +255,7 @@ QWidget* PNMPage::numberBlock(const Number& n)
     auto* line = new FadeText(second, TextLook{13, QFont::Normal, KitColors::grey});
     line->setFixedHeight(18);
     col->addWidget(line);
+    row->addLayout(col, 1);
     auto* box = framed(inner, selected ? KitColors::lightAccent : KitColors::white, 62);
     box->layout()->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {16, 16}));
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
@@ -239,6 +271,8 @@ QWidget* PNMPage::deletedBlock(const Number& n)
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(flagOf(m_ctx, n.country), 0, Qt::AlignTop);
     auto* col = new QVBoxLayout;
     col->addWidget(text(n.number, 15, KitColors::withAlpha(KitColors::darkText, 0x80), true));
     col->addWidget(text("Unassigned", 13, KitColors::grey));
@@ -295,10 +329,21 @@ QWidget* PNMPage::leftColumn()
     {
         TKD::UiContext& ctx = m_ctx;
         auto* convert = new Widgets::TapBox(text("+ convert another number", 14, KitColors::accent, true),
-                                             [&ctx] { PNMAddOttNumberPage::showDialog(ctx); });
+                                            [&ctx] { PNMAddOttNumberPage::showDialog(ctx); });
         convert->setObjectName("pnmConvertLink");
         l->addWidget(convert);
     }
+    auto rule = [] {
+        auto* divider = new QWidget;
+        divider->setObjectName("pnmDivider");
+        divider->setFixedHeight(1);
+        divider->setAutoFillBackground(true);
+        QPalette pal = divider->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
+        divider->setPalette(pal);
+        return divider;
+    };
+    l->addWidget(rule());
     header("Tallik numbers:", " All calls to these numbers will be received in your Tallik app. Additionally, you "
                               "can use these numbers for sending and receiving SMS messages.");
     for (const auto& n : groups.service) l->addWidget(numberBlock(n));
@@ -308,7 +353,7 @@ QWidget* PNMPage::leftColumn()
         auto* sl = new QHBoxLayout(slot);
         sl->addWidget(new AssetIcon(m_ctx, "assets/img/plus.svg", {16, 16}, QColor::fromRgba(KitColors::accent)));
         sl->addWidget(text("Add number", 14, KitColors::accent, true), 1);
-        auto* box = framed(slot, KitColors::white, 56);
+        auto* box = framed(slot, KitColors::white, 56, Qt::DotLine);
         auto weak = std::weak_ptr<ViewPage>(shared_from_this());
         auto* tap = new Widgets::TapBox(box, [this, weak] {
             if (!weak.lock()) return;
@@ -322,7 +367,7 @@ QWidget* PNMPage::leftColumn()
     auto changeLink = [this] {
         TKD::UiContext& ctx = m_ctx;
         auto* change = new Widgets::TapBox(text("+ change subscription/buy numbers", 14, KitColors::accent, true),
-                                            [&ctx] { PNMChangeSubscriptionPage::showDialog(ctx); });
+                                           [&ctx] { PNMChangeSubscriptionPage::showDialog(ctx); });
         change->setObjectName("pnmChangeSubscriptionLink");
         return change;
     };
@@ -353,16 +398,11 @@ QWidget* PNMPage::leftColumn()
     auto* d = new QVBoxLayout(deleted);
     d->setContentsMargins(16, 0, 16, 16);
     d->setSpacing(8);
-    auto* divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette pal = divider->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
-    divider->setPalette(pal);
-    d->addWidget(divider);
+    d->addWidget(rule());
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", {16, 16}, QColor::fromRgba(KitColors::errorText)));
+    head->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", {16, 16},
+                                  QColor::fromRgba(KitColors::errorText)));
     head->addWidget(text("Recently deleted numbers", 14, KitColors::darkText, true), 1);
     d->addLayout(head);
     d->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
@@ -475,7 +515,16 @@ QWidget* PNMPage::details()
     l->addWidget(name);
     l->addSpacing(12);
     const Number n = *m_sel.selected();
-    auto* del = new Widgets::TapBox(text("Delete number", 15, KitColors::red, true), [this, weak, n] {
+    auto* delRow = new QWidget;
+    auto* dl = new QHBoxLayout(delRow);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->setSpacing(6);
+    auto* delIcon = new AssetIcon(m_ctx, "assets/img/trash.svg", {18, 18}, QColor::fromRgba(KitColors::red));
+    delIcon->setObjectName("pnmDeleteIcon");
+    dl->addWidget(delIcon);
+    dl->addWidget(text("Delete number", 15, KitColors::red, true));
+    dl->addStretch();
+    auto* del = new Widgets::TapBox(delRow, [this, weak, n] {
         if (!weak.lock()) return;
         TallikConfirmDialog::push(
             m_ctx,
@@ -525,8 +574,8 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     else
         l->addWidget(details(), 1, Qt::AlignTop | Qt::AlignHCenter);
     // While a request runs the whole page waits under the veil.
-    QWidget* page = m && m->isHavePendingRequest() ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row)
-                                                   : row;
+    QWidget* page =
+        m && m->isHavePendingRequest() ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row) : row;
     page->setParent(parent);
     return page;
 }

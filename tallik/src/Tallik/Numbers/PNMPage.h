@@ -29,6 +29,9 @@ public:
     static constexpr int kOwnerAvatar = 32;
     // The recently deleted numbers scroll in at most this height.
     static constexpr int kDeletedListHeight = 216;
+    // The number column's blocks: rounded corners, a 16 px flag before the number.
+    static constexpr int kBlockRadius = 8;
+    static constexpr int kFlagWidth = 16;
 
     explicit PNMPage(TKD::UiContext& ctx);
     ~PNMPage() override;

@@ -2,6 +2,8 @@
 
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Pnv/CountryFlag.h"
+#include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Layout/PanelTitleType.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -30,10 +32,13 @@ ViewNumbersPanel::ViewNumbersPanel(TKD::UiContext& ctx, const TKD::TkdSubscripti
         column->addWidget(ManageNumbersPanel::noNumbersWidget(ctx, caption(subscription), inactiveNotice, topMargin));
         return;
     }
-    column->setContentsMargins(0, topMargin, 0, 8);
-    column->setSpacing(8);
-    column->addWidget(KitLabel::make(caption(subscription), KitFont::semibold(16),
-                                     QColor::fromRgba(KitColors::darkText)));
+    column->setContentsMargins(0, 0, 0, 0);
+    // The kit's section without a title row: the caption over the card of the numbers.
+    auto* rows = new QWidget;
+    rows->setObjectName("viewNumbersRows");
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(8);
     for (const auto& n : subscription.phoneNumbers) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
@@ -42,8 +47,16 @@ ViewNumbersPanel::ViewNumbersPanel(TKD::UiContext& ctx, const TKD::TkdSubscripti
         number->setObjectName("viewNumbersNumber");
         number->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(number, 1);
-        column->addLayout(row);
+        rowsColumn->addLayout(row);
     }
+    NavSectionOptions o;
+    o.caption = caption(subscription);
+    o.child = rows;
+    o.titleType = PanelTitleType::noTitle;
+    o.topMargin = topMargin;
+    QWidget* section = Panel::navSection(ctx, o);
+    section->setObjectName("viewNumbersSection");
+    column->addWidget(section);
 }
 
 } // namespace Tallik::Numbers

@@ -1,4 +1,5 @@
 #include "Tallik/Settings/DeviceSelector.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
@@ -27,16 +28,12 @@ QString DeviceSelector::tickedId(const std::vector<MediaDevices::Device>& device
     return devices.empty() ? QString() : devices.front().id;
 }
 
-DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type type, QWidget* parent,
-                               const Call& call)
+DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type type, QWidget* parent, const Call& call)
     : QWidget(parent), m_ctx(ctx), m_devices(devices)
 {
     setObjectName("deviceSelector");
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto* column = new QVBoxLayout(this);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(4);
     auto title = [&](const QString& text) {
@@ -88,6 +85,12 @@ DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type 
         addItem(
             column, "Video settings ...", false, [&ctx] { showVideoSettings(ctx); }, "deviceVideoSettings");
     }
+    // A white rounded box with the popup's shadow.
+    auto* box = new RoundBox(body, QMargins(), kRadius, Qt::white, RoundBox::popupShadow());
+    box->setObjectName("deviceSelectorBox");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(box);
 }
 
 void DeviceSelector::addItem(QVBoxLayout* column, const QString& text, bool ticked, std::function<void()> action,

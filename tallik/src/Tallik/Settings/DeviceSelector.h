@@ -17,6 +17,7 @@ namespace Tallik::Settings {
 class DeviceSelector : public QWidget {
 public:
     using Call = std::shared_ptr<TKD::TkdCallSessionImpl>;
+    static constexpr int kRadius = 8;
     // call: the call whose button opened the popup, or none.
     DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, MediaDevices::Type type, QWidget* parent = nullptr,
                    const Call& call = nullptr);

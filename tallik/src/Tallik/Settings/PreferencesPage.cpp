@@ -1,7 +1,7 @@
 #include "Tallik/Settings/PreferencesPage.h"
+#include "Tallik/Widgets/Controls/HoverBg.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/UpdateSettings.h"
@@ -49,10 +49,6 @@ QWidget* PreferencesPage::menuItem(SettingsPage page, const QString& label, cons
 {
     const bool chosen = curPage(m_ctx) == page;
     auto* row = new QWidget;
-    row->setAutoFillBackground(true);
-    QPalette pal = row->palette();
-    pal.setColor(QPalette::Window, chosen ? QColor::fromRgba(KitColors::lightAccent) : QColor(Qt::white));
-    row->setPalette(pal);
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 10, 16, 10);
     l->setSpacing(12);
@@ -63,12 +59,17 @@ QWidget* PreferencesPage::menuItem(SettingsPage page, const QString& label, cons
     l->addWidget(KitLabel::make(label, chosen ? KitFont::semibold(15) : KitFont::regular(15),
                                 QColor::fromRgba(KitColors::darkText)),
                  1);
+    // Tinted when chosen, white otherwise, highlighted under the pointer, with the click cursor.
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* tap = new Widgets::TapBox(row, [this, weak, page] {
+    HoverBg::Options look;
+    look.normal = chosen ? QColor::fromRgba(KitColors::lightAccent) : QColor(Qt::white);
+    look.hover = QColor::fromRgba(chosen ? KitColors::lightAccent : KitColors::lightGreyFill);
+    look.onTapUp = [this, weak, page] {
         if (weak.lock()) choose(page);
-    });
-    tap->setObjectName("settingsMenu." + label);
-    return tap;
+    };
+    auto* item = new HoverBg(row, look);
+    item->setObjectName("settingsMenu." + label);
+    return item;
 }
 
 QWidget* PreferencesPage::content()

@@ -1,4 +1,5 @@
 #include "Tallik/Settings/UpdateDialog.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
@@ -61,15 +62,17 @@ UpdateDialog::UpdateDialog(TKD::UiContext& ctx, QWidget* parent) : QWidget(paren
 {
     setObjectName("updateDialog");
     setFixedSize(300, 180);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    m_body = new QWidget;
+    new QVBoxLayout(m_body);
+    auto* card = new RoundBox(m_body, QMargins(), kRadius, Qt::white, RoundBox::dialogShadow());
+    card->setObjectName("updateDialogCard");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
     QPointer<UpdateDialog> self(this);
     m_listener = TkdUpdateService::instance(ctx).addListener([self] {
         if (self) self->rebuild();
     });
-    new QVBoxLayout(this);
     rebuild();
 }
 
@@ -96,7 +99,7 @@ void UpdateDialog::rebuild()
 {
     auto& us = TkdUpdateService::instance(m_ctx);
     m_progress = us.updateProgress();
-    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* column = static_cast<QVBoxLayout*>(m_body->layout());
     clearLayout(column);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -110,11 +113,11 @@ void UpdateDialog::rebuild()
         now->setFixedSize(120, 30);
         if (auto* text = now->findChild<QLabel*>()) text->setFixedHeight(30);
         column->addWidget(now, 0, Qt::AlignHCenter);
-        auto* later = new Widgets::TapBox(KitLabel::make("update later", KitFont::regular(13),
-                                                          QColor::fromRgba(KitColors::grey)),
-                                           [self] {
-                                               if (self) self->updateLater();
-                                           });
+        auto* later =
+            new Widgets::TapBox(KitLabel::make("update later", KitFont::regular(13), QColor::fromRgba(KitColors::grey)),
+                                [self] {
+                                    if (self) self->updateLater();
+                                });
         later->setObjectName("updateLater");
         column->addWidget(later, 0, Qt::AlignHCenter);
     } else {

@@ -16,6 +16,7 @@ namespace Tallik::Settings {
 class UpdateDialog : public QWidget {
 public:
     static constexpr int kPollMs = 40;
+    static constexpr int kRadius = 8;
     explicit UpdateDialog(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~UpdateDialog() override;
 
@@ -30,6 +31,8 @@ public:
 private:
     TKD::UiContext& m_ctx;
     TKD::TkdListenerPtr m_listener;
+    // The white rounded card with its shadow that holds the content.
+    QWidget* m_body = nullptr;
     int m_progress = -1;
     uint64_t m_timer = 0;
 };

@@ -1,4 +1,5 @@
 #include "Tallik/Settings/UpdateSettings.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
@@ -34,14 +35,9 @@ Widgets::Spinner* UpdateSettings::progressRing(TKD::UiContext& ctx, int32_t perc
 
 QWidget* UpdateSettings::newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing)
 {
-    auto* box = new QWidget;
-    box->setObjectName("updateNewVersion");
-    box->setAutoFillBackground(true);
-    QPalette bp = box->palette();
-    bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::lightAccent));
-    box->setPalette(bp);
-    auto* bl = new QHBoxLayout(box);
-    bl->setContentsMargins(16, 12, 16, 12);
+    auto* content = new QWidget;
+    auto* bl = new QHBoxLayout(content);
+    bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(new AssetIcon(ctx, "assets/img/passed.svg", {32, 32}));
     auto* texts = new QVBoxLayout;
     texts->addWidget(KitLabel::make("New version is available", KitFont::semibold(15),
@@ -49,6 +45,10 @@ QWidget* UpdateSettings::newVersionBox(TKD::UiContext& ctx, const QString& versi
     texts->addWidget(KitLabel::make("Version " + version, KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
     bl->addLayout(texts, 1);
     if (trailing) bl->addWidget(trailing);
+    // Light blue, its corners rounded.
+    auto* box = new RoundBox(content, QMargins(16, 12, 16, 12), kBoxRadius, QColor::fromRgba(KitColors::lightAccent),
+                             std::nullopt);
+    box->setObjectName("updateNewVersion");
     return box;
 }
 
@@ -93,19 +93,19 @@ void UpdateSettings::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* logo = new QWidget;
-    logo->setFixedSize(200, 42);
-    logo->setAutoFillBackground(true);
-    QPalette pal = logo->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::accent));
-    logo->setPalette(pal);
-    auto* ll = new QHBoxLayout(logo);
-    ll->setContentsMargins(12, 6, 12, 6);
+    auto* logoContent = new QWidget;
+    auto* ll = new QHBoxLayout(logoContent);
+    ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(6);
     ll->addStretch();
     ll->addWidget(new AssetIcon(m_ctx, "assets/img/tallik_logo.svg", {28, 28}));
     ll->addWidget(new AssetIcon(m_ctx, "assets/img/tallik_text.svg", {90, 24}));
     ll->addStretch();
+    // The 200 x 42 rounded box in the accent colour.
+    auto* logo = new RoundBox(logoContent, QMargins(12, 6, 12, 6), kBoxRadius, QColor::fromRgba(KitColors::accent),
+                              std::nullopt);
+    logo->setObjectName("updateLogo");
+    logo->setFixedSize(200, 42);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     auto* version = KitLabel::make("Tallik version " + us.currentVersion(), KitFont::regular(15),
                                    QColor::fromRgba(KitColors::darkText));

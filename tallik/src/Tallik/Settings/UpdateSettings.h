@@ -21,6 +21,7 @@ class UpdateSettings : public QWidget {
 public:
     static constexpr int kPollMs = 50;
     static constexpr int kRingSize = 36;
+    static constexpr int kBoxRadius = 8;
     explicit UpdateSettings(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~UpdateSettings() override;
     // A version newer than the running one is known.

@@ -36,8 +36,6 @@ using namespace Widgets;
 namespace {
 
 constexpr int kTileW = 90, kTileH = 60, kBorder = 3, kGap = 10;
-// The tiles' area: two whole rows show, further rows scroll.
-constexpr int kAreaHeight = 2 * (kTileH + 2 * kBorder) + kGap;
 // A title sits on a dark band along the thumbnail's foot, clear of the picture's middle.
 constexpr int kTitleBand = 22;
 
@@ -321,9 +319,8 @@ void VirtualBackgroundSelector::rebuild()
     const QRgb grey = m_onDark ? KitColors::lineGrey : KitColors::grey;
     status->addWidget(KitLabel::make("Virtual background:", KitFont::semibold(14), QColor::fromRgba(dark)));
     auto link = [&](const QString& label, std::function<void()> tap, const char* name) {
-        auto* l =
-            new Widgets::TapBox(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
-                                 std::move(tap));
+        auto* l = new Widgets::TapBox(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
+                                      std::move(tap));
         l->setObjectName(name);
         status->addWidget(l);
     };
@@ -347,8 +344,9 @@ void VirtualBackgroundSelector::rebuild()
     status->addStretch();
     m_column->addLayout(status);
     if (!m_loading && m_state == kFailed && loader.keyMissing && loader.keyMissing()) {
-        auto* reason = KitLabel::make("This build has no key to check the plug-in's signature, so it installs no plug-in.",
-                                      KitFont::regular(13), QColor::fromRgba(grey));
+        auto* reason =
+            KitLabel::make("This build has no key to check the plug-in's signature, so it installs no plug-in.",
+                           KitFont::regular(13), QColor::fromRgba(grey));
         reason->setObjectName("vbFailReason");
         reason->setWordWrap(true);
         m_column->addWidget(reason);
@@ -358,7 +356,7 @@ void VirtualBackgroundSelector::rebuild()
     scroll->setObjectName("vbTiles");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(kAreaHeight);
+    scroll->setFixedHeight(VirtualBackgroundSelector::kAreaHeight);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The tiles wrap at the area's width, 10 apart in both directions.

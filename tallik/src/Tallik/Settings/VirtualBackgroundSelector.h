@@ -31,6 +31,8 @@ class VirtualBackgroundSelector : public QWidget {
 public:
     static constexpr int kLoaderMs = 1000;
     static constexpr int kInstalled = 4, kFailed = 5;
+    // The tiles scroll in an area this high.
+    static constexpr int kAreaHeight = 130;
     // The plug-in loader of the core; tests put theirs here.
     struct Loader {
         explicit Loader(TKD::UiContext& ctx);
