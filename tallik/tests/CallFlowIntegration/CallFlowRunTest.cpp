@@ -206,7 +206,7 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     ASSERT_TRUE(run.waitForText("warningTitle", "Failed to apply menu")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-callflow-04-refused");
     EXPECT_EQ(configurationOf(run, flow)["ivrs"].size(), 2u);
-    EXPECT_TRUE(run.waitUntil([&] { return withText(run, "flow.menu.name", "Support"); }))
+    EXPECT_TRUE(run.waitUntil([&] { return withText(run, "flow.menu.name", "Support").has_value(); }))
         << DesktopTest::readFile(run.probeFile());
 }
 
