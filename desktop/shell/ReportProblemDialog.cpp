@@ -155,16 +155,13 @@ void ReportProblemDialog::doSelectImage()
                                                                           "Image files (*.jpg *.jpeg *.png)");
     if (path.isEmpty()) return;
     lastFolder() = QFileInfo(path).absolutePath();
-    if (!selectImage(path))
-        LOG_PNC("ReportProblemDialog[%p]::doSelectImage - unhandled error", static_cast<void*>(this));
+    selectImage(path);
 }
 
-bool ReportProblemDialog::selectImage(const QString& path)
+void ReportProblemDialog::selectImage(const QString& path)
 {
-    QImage preview(path);
-    if (preview.isNull()) return false;
-    select(path.toStdString(), preview);
-    return true;
+    // The chosen path is the selection; a file the preview cannot read just shows no picture.
+    select(path.toStdString(), QImage(path));
 }
 
 void ReportProblemDialog::select(const std::string& path, QImage preview)
@@ -238,5 +235,7 @@ bool ReportProblemDialog::onDrop(const QMimeData& data)
     QStringList paths;
     for (const std::string& path : DropTarget::readPaths(&data, false)) paths << QString::fromStdString(path);
     const QString image = firstImage(paths);
-    return !image.isEmpty() && selectImage(image);
+    if (image.isEmpty()) return false;
+    selectImage(image);
+    return true;
 }

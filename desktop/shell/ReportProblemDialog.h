@@ -54,8 +54,8 @@ public:
     const std::string& imagePath() const { return m_image; }
     bool isShifted() const { return m_shifted; }
 
-    // Selects an image file (also the end of a pick or drop); false when it does not load.
-    bool selectImage(const QString& path);
+    // Selects an image file (the end of a pick or drop), also one whose preview does not load.
+    void selectImage(const QString& path);
     void removeImage();
     void doSnapshot();
     void doInsertFromClipboard();

@@ -18,7 +18,9 @@ WinChannel::WinChannel(uint32_t windowId, Windows& windows) : m_windowId(windowI
 
 WinChannel::~WinChannel()
 {
-    if (m_channel) LOG_PNC("WinChannel::~WinChannel() with %p channel", static_cast<void*>(m_channel.get()));
+    // Never closed: the engine and the channel are left as they are.
+    if (engine() || m_channel)
+        LOG_PNC("WinChannel::~WinChannel() with %p engine and %p channel", engine(), static_cast<void*>(m_channel.get()));
 }
 
 void WinChannel::init(Channel::Messenger& engine)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <string>
 
 namespace {
 
@@ -141,4 +143,31 @@ TEST_F(ChannelPair, NotificationsReachTheUiInOrderAndAreDroppedOnceClosed)
     pump();
     EXPECT_EQ(received.size(), 3u);
     EXPECT_FALSE(channel.isOpen());
+}
+
+TEST(WinChannelEnd, AChannelNeverClosedLogsItsEngineAndChannelOnce)
+{
+    Channel::QueuedMessenger::Poster drop = [](Channel::QueuedMessenger::Task) {};
+    Channel::QueuedMessenger host{drop};
+    Calls windows;
+    const struct {
+        bool open;
+        bool close;
+        size_t lines;
+    } cases[] = {{false, false, 0}, {true, true, 0}, {true, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << c.close);
+        TestSupport::LogCapture log;
+        std::string expected;
+        {
+            WinChannel channel{4, windows};
+            if (c.open) channel.init(host);
+            if (c.close) channel.close();
+            char text[128];
+            std::snprintf(text, sizeof text, "WinChannel::~WinChannel() with %p engine and ",
+                          static_cast<void*>(&host));
+            expected = text;
+        }
+        EXPECT_EQ(log.count(Log::PNC, expected), c.lines);
+    }
 }

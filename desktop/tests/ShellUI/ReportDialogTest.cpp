@@ -112,6 +112,18 @@ TEST_F(ReportDialog, ADropWithoutAnImageChangesNothing)
     EXPECT_EQ(ReportProblemDialog::firstImage({"/a/png", "/a/x.png.txt"}), "");
 }
 
+TEST_F(ReportDialog, ADroppedImageFileIsSelectedAlsoWhenItsPreviewDoesNotLoad)
+{
+    std::ofstream(dir + "/broken.png") << "not a picture";
+    const int top = descriptionTop();
+    drop({"notes.txt", "broken.png"});
+    EXPECT_EQ(dialog->imagePath(), dir + "/broken.png");
+    EXPECT_EQ(selected().toStdString(), "Selected file: " + dir + "/broken.png");
+    EXPECT_EQ(descriptionTop(), top + 76);
+    EXPECT_TRUE(dialog->bind<QPushButton>(ReportProblemDialog::RemoveImage)->isVisible());
+    grab("report-unreadable-image.png");
+}
+
 TEST_F(ReportDialog, ADragLeavingTheDialogIsLogged)
 {
     TestSupport::LogCapture log;

@@ -2,6 +2,7 @@
 // the reply readers, and the request's life on a client: queued on its persona's resolver, one
 // outcome only, cancellation while queued, and the fallback to the main persona.
 #include "ClientSupport/ClientHarness.h"
+#include "Log/Log.h"
 #include "Records/ZazTestSupport.h"
 #include "UCP/BaseProtocol.h"
 #include "UCP/PKT/APIRequest.h"
@@ -309,5 +310,28 @@ TEST_F(ServiceRequestLife, UnknownOwnerFallsBackToTheMainPersona)
     w.ui.run([&] { r->close(); });
     w.settle();
     EXPECT_EQ(outcomes, (std::vector<std::string>{"failed WalletLoad 2 0 "})) << "it was queued on the main resolver";
+    w.ui.run([&] { r->release(); });
+}
+
+TEST_F(ServiceRequestLife, AnAnswerOfAnotherKindIsLoggedAndAFinalOneCompletesEmpty)
+{
+    Wallet* r = make();
+    TestSupport::LogCapture log;
+    // A meeting packet answers where an OK or an error packet was due: first a partial one, then
+    // the final one.
+    UCP::registerPacketFactories();
+    auto partial = receive(Wire(UCP::PKT::MeetingPacket::kType, 1, 16).at(24, uint64_t(7)).bytes());
+    auto last = receive(Wire(UCP::PKT::MeetingPacket::kType, 3, 16).at(24, uint64_t(7)).bytes());
+    ASSERT_TRUE(partial && last);
+    bool ended = false;
+    w.io.run([&] {
+        EXPECT_FALSE(r->onResponse(partial.get()));
+        ended = r->onResponse(last.get());
+    });
+    w.settle();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(log.count(Log::PNC, "ZAZ::UI unsuported response packet 43"), 2u);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"completed WalletLoad"}));
+    EXPECT_EQ(r->data().autoTopUpAmount, 0u);
     w.ui.run([&] { r->release(); });
 }

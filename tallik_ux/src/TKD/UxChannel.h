@@ -20,6 +20,7 @@ public:
     void setEngine(void* engine) noexcept { m_engine.store(engine, std::memory_order_release); }
     void close() noexcept { setEngine(nullptr); }
     bool isOpen() const noexcept { return m_engine.load(std::memory_order_acquire) != nullptr; }
+    void* engine() const noexcept { return m_engine.load(std::memory_order_acquire); }
 
 private:
     std::atomic<void*> m_engine{nullptr};

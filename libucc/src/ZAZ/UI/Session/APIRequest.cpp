@@ -96,6 +96,13 @@ void APIRequest::onOkPacket(UCP::PKT::KVPacket* packet)
     if (packet->hasFlag(UCP::PKT::BasePacket::Final)) complete();
 }
 
+void APIRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
+{
+    if (!packet) return;
+    LOG_PNC("ZAZ::UI unsuported response packet %u", packet->type());
+    if (packet->hasFlag(UCP::PKT::BasePacket::Final)) complete();
+}
+
 void APIRequest::onError(ZAZ::ProgressStatus* result)
 {
     fail({NotSent, -1, result ? result->text : std::string()});
