@@ -517,6 +517,52 @@ TEST_F(ChatsListRows, ASuggestedNumberOpensItsUsersChatOnceTheLookupKnowsIt)
     }
 }
 
+// A number written with signs and spaces is looked up by its digits, as every lookup is.
+TEST_F(ChatsListRows, ASuggestedNumberIsLookedUpByItsDigits)
+{
+    startClient();
+    FakeChat& peer = addChat({.type = 1, .peer = 88, .name = "Number owner"});
+    int filter = 0;
+    int abSource = 0;
+    auto& contact = fake().make<TKDFake::Contact>();
+    contact.info.name = contact.view("Pat Phone");
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
+    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
+    TKD_FAKE_ON(tkd_zaz_cnt_abInfo, [&](void*) {
+        tkd_zaz_ContactInfo info{};
+        info.numbersCount = 1;
+        info.source = TKDFake::Handle{&abSource};
+        return info;
+    });
+    const std::string raw = "+1 (555) 000-01";
+    TKD_FAKE_ON(tkd_zaz_cni_number, [&](void*, uint32_t) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.raw = str(raw);
+        return n;
+    });
+    std::vector<std::string> asked;
+    TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [&](void*, void* number) {
+        const std::string* n = fake().text(number);
+        asked.push_back(n ? *n : std::string());
+        tkd_zaz_NLCEntry e{};
+        e.result = 88;
+        e.answered = 1;
+        return e;
+    });
+    TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [&](void*, uint64_t) -> void* { return &peer; });
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+    ChatsListWidget list(
+        ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& ch) { tapped.push_back(ch); }, nullptr, nullptr,
+        true);
+    list.search()->field()->setText("pat");
+    ASSERT_EQ(list.model().rowCount(), 1);
+    list.tapRow(0);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "155500001");
+    EXPECT_EQ(tapped.size(), 1u);
+}
+
 TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
 {
     startClient();
