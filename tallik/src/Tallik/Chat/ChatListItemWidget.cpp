@@ -10,7 +10,7 @@ namespace Tallik::Chat {
 
 ChatListItemWidget::ChatListItemWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, OnTap onTap,
                                        QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_onTap(std::move(onTap))
+    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_onTap(std::move(onTap)), m_pictures(ctx, this)
 {
     setObjectName("chatListItem");
     setCursor(Qt::PointingHandCursor);
@@ -37,8 +37,9 @@ void ChatListItemWidget::paintEvent(QPaintEvent*)
 {
     if (!m_chat) return;
     QPainter p(this);
-    ChatListItem::paint(m_ctx, p, QRectF(rect()), m_chat, ChatListItem::lookOf(m_ctx, *m_chat, m_state), m_hovered,
-                        nullptr, QStringLiteral("..."), 0);
+    ChatListItem::paint(
+        m_ctx, p, QRectF(rect()), m_chat, ChatListItem::lookOf(m_ctx, *m_chat, m_state), m_hovered,
+        [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); }, QStringLiteral("..."), 0);
 }
 
 void ChatListItemWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 // chats): the chats list's row with a list state of its own (nothing selected, no persona) and no
 // menu, redrawn on its chat's events; a click hands the chat to onTap. GUI thread only.
 #include "TKD/Zaz/ZazChatListenerMixin.h"
+#include "Tallik/Chat/ChatsListPictures.h"
 #include "Tallik/Chat/ChatsListState.h"
 
 #include <QWidget>
@@ -43,6 +44,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     OnTap m_onTap;
     ChatsListState m_state;
+    // The avatar pictures, as the chats list draws them; a picture that arrives redraws the row.
+    ChatsListPictures m_pictures;
     bool m_hovered = false;
 };
 
