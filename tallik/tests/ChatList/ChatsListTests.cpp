@@ -563,6 +563,47 @@ TEST_F(ChatsListRows, ASuggestedNumberIsLookedUpByItsDigits)
     EXPECT_EQ(tapped.size(), 1u);
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A row standing alone (ChatsListWidget::buildItem) of a group-linked chat follows its group, as the
+// list's rows do; another group leaves it alone.
+TEST_F(ChatsListRows, AStandaloneGroupLinkedRowRedrawsOnItsGroupsChanges)
+{
+    startClient();
+    FakeChat& linked = addChat({.type = 2, .group = 5, .name = "Team"});
+    int list = 0;
+    tkd_zaz_UsersListLink link{};
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_ul_refId, [](void*) { return -1; }); // not linked yet
+    auto users = TKD::Zaz::ZazUsersList::fromImpl(ctx(), TKDFake::Handle{&list});
+    ASSERT_TRUE(link.onGroupInfoChanged);
+    std::unique_ptr<QWidget> row(
+        ChatsListWidget::buildItem(ctx(), model(linked), [](const std::shared_ptr<TKD::Zaz::ZazChat>&) {}));
+    row->resize(360, row->sizeHint().height());
+    PaintCounter counter;
+    row->installEventFilter(&counter);
+    row->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(row.get()));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const int before = counter.paints;
+    ASSERT_GT(before, 0);
+    link.onGroupInfoChanged(link.refId, 6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, before) << "another group";
+    link.onGroupInfoChanged(link.refId, 5);
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, before) << "its own group";
+}
+
 TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
 {
     startClient();

@@ -1,6 +1,7 @@
 #include "Tallik/Chat/ChatListItemWidget.h"
 
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Chat/ChatListItem.h"
 
 #include <QMouseEvent>
@@ -16,11 +17,24 @@ ChatListItemWidget::ChatListItemWidget(TKD::UiContext& ctx, std::shared_ptr<TKD:
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(ChatListItem::height());
     if (m_chat) m_chat->addListener(this);
+    m_listensToUsers = m_chat && (m_chat->kind() == TKD::Zaz::ZazChat::Type::Private || m_chat->hasGroup());
+    if (m_listensToUsers) TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
 }
 
 ChatListItemWidget::~ChatListItemWidget()
 {
     if (m_chat) m_chat->delListener(this);
+    if (m_listensToUsers) TKD::Zaz::ZazUsersList::delListener(m_ctx, this);
+}
+
+void ChatListItemWidget::onUserChanged(tkd_zaz_user* user)
+{
+    if (m_chat && m_chat->peerUID() == TKD::Zaz::ZazUser::uidOf(m_ctx, user)) update();
+}
+
+void ChatListItemWidget::onGroupInfoChanged(uint64_t groupId)
+{
+    if (m_chat && m_chat->groupId() > 0 && m_chat->groupId() == groupId) update();
 }
 
 QSize ChatListItemWidget::sizeHint() const
