@@ -1,6 +1,7 @@
 // Chat avatars (tiles of group members, descriptions for another window) and the members tooltip.
 #include "ChatListFixture.h"
 #include "Tallik/Chat/ChatAvatar.h"
+#include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/App/MainWindowIPCImplementation.h"
@@ -8,6 +9,8 @@
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace ChatListTest {
 namespace {
@@ -114,6 +117,36 @@ TEST_F(ChatAvatars, AChatCallInTheMainWindowShowsItsChatsAvatar)
     known = nullptr;
     std::unique_ptr<QWidget> unknown(Tallik::Widgets::CallAvatar::build(ctx(), call, 44, 44));
     EXPECT_EQ(unknown->objectName(), "avatarDefault");
+}
+
+// A chat's row standing alone (the new-chat page's existing chats) asks the image cache for its
+// members' pictures as the chats list does.
+TEST_F(ChatAvatars, AStandaloneChatRowLoadsTheMembersPictures)
+{
+    startClient();
+    FakeChat& group = groupOf(2, 3);
+    static const std::string picture = "https://pictures.example/member0.png";
+    TKD_FAKE_ON(tkd_zaz_user_info, [&group](void* u) {
+        tkd_zaz_UserInfo info{};
+        for (FakeMember& m : group.members)
+            if (&m.user == u) {
+                info.name = str(m.name);
+                if (m.uid == 10) info.avatar = str(picture);
+            }
+        return info;
+    });
+    std::vector<std::string> asked;
+    static int native = 0;
+    TKD_FAKE_ON(tkd_nic_create, [&asked](void* url, void*) -> void* {
+        const std::string* u = TKDFake::Core::instance().text(url);
+        asked.push_back(u ? *u : std::string());
+        return &native;
+    });
+    std::unique_ptr<QWidget> row(
+        Tallik::Chat::ChatsListWidget::buildItem(ctx(), model(group), [](const std::shared_ptr<TKD::Zaz::ZazChat>&) {}));
+    row->resize(360, row->sizeHint().height());
+    row->grab();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), picture), asked.end()) << "the member's picture is asked for";
 }
 
 TEST_F(ChatAvatars, TextMessageChatAvatarKeepsCornerRadiusFour)

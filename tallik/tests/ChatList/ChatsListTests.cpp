@@ -517,6 +517,93 @@ TEST_F(ChatsListRows, ASuggestedNumberOpensItsUsersChatOnceTheLookupKnowsIt)
     }
 }
 
+// A number written with signs and spaces is looked up by its digits, as every lookup is.
+TEST_F(ChatsListRows, ASuggestedNumberIsLookedUpByItsDigits)
+{
+    startClient();
+    FakeChat& peer = addChat({.type = 1, .peer = 88, .name = "Number owner"});
+    int filter = 0;
+    int abSource = 0;
+    auto& contact = fake().make<TKDFake::Contact>();
+    contact.info.name = contact.view("Pat Phone");
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
+    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
+    TKD_FAKE_ON(tkd_zaz_cnt_abInfo, [&](void*) {
+        tkd_zaz_ContactInfo info{};
+        info.numbersCount = 1;
+        info.source = TKDFake::Handle{&abSource};
+        return info;
+    });
+    const std::string raw = "+1 (555) 000-01";
+    TKD_FAKE_ON(tkd_zaz_cni_number, [&](void*, uint32_t) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.raw = str(raw);
+        return n;
+    });
+    std::vector<std::string> asked;
+    TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [&](void*, void* number) {
+        const std::string* n = fake().text(number);
+        asked.push_back(n ? *n : std::string());
+        tkd_zaz_NLCEntry e{};
+        e.result = 88;
+        e.answered = 1;
+        return e;
+    });
+    TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [&](void*, uint64_t) -> void* { return &peer; });
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+    ChatsListWidget list(
+        ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& ch) { tapped.push_back(ch); }, nullptr, nullptr,
+        true);
+    list.search()->field()->setText("pat");
+    ASSERT_EQ(list.model().rowCount(), 1);
+    list.tapRow(0);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "155500001");
+    EXPECT_EQ(tapped.size(), 1u);
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A row standing alone (ChatsListWidget::buildItem) of a group-linked chat follows its group, as the
+// list's rows do; another group leaves it alone.
+TEST_F(ChatsListRows, AStandaloneGroupLinkedRowRedrawsOnItsGroupsChanges)
+{
+    startClient();
+    FakeChat& linked = addChat({.type = 2, .group = 5, .name = "Team"});
+    int list = 0;
+    tkd_zaz_UsersListLink link{};
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_ul_refId, [](void*) { return -1; }); // not linked yet
+    auto users = TKD::Zaz::ZazUsersList::fromImpl(ctx(), TKDFake::Handle{&list});
+    ASSERT_TRUE(link.onGroupInfoChanged);
+    std::unique_ptr<QWidget> row(
+        ChatsListWidget::buildItem(ctx(), model(linked), [](const std::shared_ptr<TKD::Zaz::ZazChat>&) {}));
+    row->resize(360, row->sizeHint().height());
+    PaintCounter counter;
+    row->installEventFilter(&counter);
+    row->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(row.get()));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const int before = counter.paints;
+    ASSERT_GT(before, 0);
+    link.onGroupInfoChanged(link.refId, 6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, before) << "another group";
+    link.onGroupInfoChanged(link.refId, 5);
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, before) << "its own group";
+}
+
 TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
 {
     startClient();

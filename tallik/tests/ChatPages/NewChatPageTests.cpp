@@ -4,13 +4,14 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
-#include "Tallik/Chat/NewChatChatRow.h"
+#include "Tallik/Chat/ChatListItemWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 
 #include <QLabel>
+#include <QTest>
 
 using namespace ChatPages;
 using Tallik::Chat::ContactsPickerRow;
@@ -262,7 +263,10 @@ TEST_F(NewChat, ClickingAnExistingChatSelectsItAndThePageStays)
     auto page = open();
     pick(*page, "Bob");
     ASSERT_EQ(page->chatRows().size(), 1u);
-    static_cast<Tallik::Chat::NewChatChatRow*>(page->chatRows()[0])->tap();
+    // The existing chat is the chats list's own row (name, last message, time).
+    auto* row = dynamic_cast<Tallik::Chat::ChatListItemWidget*>(page->chatRows()[0]);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     EXPECT_EQ(TKD::Zaz::ZazState::of(ctx()).selectedChat(), chat);
     EXPECT_EQ(stack().pages().size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include "Tallik/Chat/ChatListItemWidget.h"
 
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Chat/ChatListItem.h"
 
 #include <QMouseEvent>
@@ -10,17 +11,30 @@ namespace Tallik::Chat {
 
 ChatListItemWidget::ChatListItemWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, OnTap onTap,
                                        QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_onTap(std::move(onTap))
+    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_onTap(std::move(onTap)), m_pictures(ctx, this)
 {
     setObjectName("chatListItem");
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(ChatListItem::height());
     if (m_chat) m_chat->addListener(this);
+    m_listensToUsers = m_chat && (m_chat->kind() == TKD::Zaz::ZazChat::Type::Private || m_chat->hasGroup());
+    if (m_listensToUsers) TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
 }
 
 ChatListItemWidget::~ChatListItemWidget()
 {
     if (m_chat) m_chat->delListener(this);
+    if (m_listensToUsers) TKD::Zaz::ZazUsersList::delListener(m_ctx, this);
+}
+
+void ChatListItemWidget::onUserChanged(tkd_zaz_user* user)
+{
+    if (m_chat && m_chat->peerUID() == TKD::Zaz::ZazUser::uidOf(m_ctx, user)) update();
+}
+
+void ChatListItemWidget::onGroupInfoChanged(uint64_t groupId)
+{
+    if (m_chat && m_chat->groupId() > 0 && m_chat->groupId() == groupId) update();
 }
 
 QSize ChatListItemWidget::sizeHint() const
@@ -37,8 +51,9 @@ void ChatListItemWidget::paintEvent(QPaintEvent*)
 {
     if (!m_chat) return;
     QPainter p(this);
-    ChatListItem::paint(m_ctx, p, QRectF(rect()), m_chat, ChatListItem::lookOf(m_ctx, *m_chat, m_state), m_hovered,
-                        nullptr, QStringLiteral("..."), 0);
+    ChatListItem::paint(
+        m_ctx, p, QRectF(rect()), m_chat, ChatListItem::lookOf(m_ctx, *m_chat, m_state), m_hovered,
+        [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); }, QStringLiteral("..."), 0);
 }
 
 void ChatListItemWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -13,11 +13,11 @@
 #include "Tallik/Chat/ChatListItemDelegate.h"
 #include "Tallik/Chat/ChatListItemWidget.h"
 #include "Tallik/Contacts/CntList.h"
+#include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
-#include "Tallik/Widgets/Dialogs/NLWaitDialog.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -301,21 +301,15 @@ void ChatsListWidget::tapSuggestion(uint32_t index)
     });
 }
 
-// The number's user once the client's lookup knows it: at once when known, else after the wait
-// dialog; a number of no service user gets the not-supported error.
+// The number's user once the lookup knows it (at once when known, else after the wait dialog).
 void ChatsListWidget::openNumber(const QString& number)
 {
     m_ctx.log.debug("Start chat for suggested number " +
                     QString::fromStdString(Log::maskedNumber(number.toStdString())));
     QPointer<ChatsListWidget> self(this);
-    auto withEntry = [self](const TKD::Zaz::ZazNLCEntry& entry) {
+    Utils::PhoneNumber::lookup(m_ctx, number, [self](const TKD::Zaz::ZazNLCEntry& entry) {
         if (self && entry.userId != 0) self->startChatWith(entry.userId);
-    };
-    const std::shared_ptr<TKD::Zaz::ZazClient>& client = TKD::Zaz::ZazState::of(m_ctx).client();
-    const TKD::Zaz::ZazNLCEntry entry = client ? client->nlcEntry(number) : TKD::Zaz::ZazNLCEntry{};
-    if (entry.loaded && entry.userId != 0) return withEntry(entry);
-    if (entry.loaded) return Widgets::NLWaitDialog::showNotSupportedError(m_ctx);
-    Widgets::NLWaitDialog::show(m_ctx, false, number, withEntry);
+    });
 }
 
 } // namespace Tallik::Chat

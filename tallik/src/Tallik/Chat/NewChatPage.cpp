@@ -14,7 +14,7 @@
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ChatViewController.h"
-#include "Tallik/Chat/NewChatChatRow.h"
+#include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
 #include "Tallik/Utils/KeepScrollController.h"
@@ -216,7 +216,15 @@ void NewChatPage::fillChats()
     heading->setObjectName("existingChatsHeading");
     m_chatsSlot->addWidget(heading);
     const size_t shown = std::min(m_existingChats.size(), m_showMore ? kExpandedChats : kCollapsedChats);
-    for (size_t i = 0; i < shown; ++i) m_chatsSlot->addWidget(new NewChatChatRow(m_ctx, m_existingChats[i].chat));
+    for (size_t i = 0; i < shown; ++i) {
+        // The chats list's own row; a click selects the chat and the page stays.
+        QWidget* row = ChatsListWidget::buildItem(m_ctx, m_existingChats[i].chat,
+                                                  [&ctx = m_ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& chat) {
+                                                      TKD::Zaz::ZazState::of(ctx).selectChat(chat);
+                                                  });
+        row->setObjectName("existingChat");
+        m_chatsSlot->addWidget(row);
+    }
     if (m_existingChats.size() > kCollapsedChats) {
         auto* link = Link::span(whileAlive(*this, [](NewChatPage& p) { p.toggleShowMore(); }), KitFont::semibold(14),
                                 QColor::fromRgba(KitColors::accent), m_showMore ? "Show less" : "Show more");
