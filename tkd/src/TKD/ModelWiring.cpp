@@ -58,12 +58,10 @@ QString userName(const std::shared_ptr<ZazPersona>& persona, uint64_t uid)
     return user ? user->name() : QString();
 }
 
-// A contact whose user information names a user; one known only by its address-book entry or
-// number is left to the number lookup.
 std::optional<ZazSendUser> sendUser(const std::shared_ptr<ZazContact>& contact)
 {
-    if (!contact || contact->userInfo().userId == 0) return std::nullopt;
-    return ZazSendUser{contact->userId(), contact->displayName()};
+    if (!contact || contact->userId() == 0) return std::nullopt;
+    return ZazSendUser{contact->userId(), contact->displayName(), contact->userInfo().userId != 0};
 }
 
 void wireClientParts(UiContext& ctx)
