@@ -61,7 +61,7 @@ QString userName(const std::shared_ptr<ZazPersona>& persona, uint64_t uid)
 std::optional<ZazSendUser> sendUser(const std::shared_ptr<ZazContact>& contact)
 {
     if (!contact || contact->userId() == 0) return std::nullopt;
-    return ZazSendUser{contact->userId(), contact->displayName()};
+    return ZazSendUser{contact->userId(), contact->displayName(), contact->userInfo().userId != 0};
 }
 
 void wireClientParts(UiContext& ctx)

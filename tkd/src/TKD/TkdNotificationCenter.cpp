@@ -9,16 +9,6 @@ TkdNotificationCenter& TkdNotificationCenter::of(UiContext& ctx)
     return ctx.single<TkdNotificationCenter>();
 }
 
-void TkdNotificationCenter::lower(int64_t& total, const char* name)
-{
-    if (total <= 0) {
-        m_ctx.log.panic(QString("Notification counter %1 would go below zero").arg(name));
-        total = 0;
-        return;
-    }
-    --total;
-}
-
 void TkdNotificationCenter::addAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId)
 {
     ++total;
@@ -27,10 +17,9 @@ void TkdNotificationCenter::addAlert(int64_t& total, std::map<uint64_t, int64_t>
     scheduleNotify();
 }
 
-void TkdNotificationCenter::removeAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId,
-                                        const char* name)
+void TkdNotificationCenter::removeAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId)
 {
-    lower(total, name);
+    --total;
     auto it = counts.find(personaId);
     if (it != counts.end() && it->second > 0) --it->second;
     updateBadge();
@@ -46,7 +35,7 @@ void TkdNotificationCenter::onNewUnreadChat()
 
 void TkdNotificationCenter::onRemovedUnreadChat()
 {
-    lower(m_unreadChats, "unread chats");
+    --m_unreadChats;
     scheduleNotify();
     updateBadge();
     m_ctx.main.removeAllNotifications();
@@ -59,7 +48,7 @@ void TkdNotificationCenter::onNewMeetingAlert(uint64_t personaId)
 
 void TkdNotificationCenter::onMeetingAlertRemoved(uint64_t personaId)
 {
-    removeAlert(m_meetingAlerts, m_alertedMeetings, personaId, "meeting alerts");
+    removeAlert(m_meetingAlerts, m_alertedMeetings, personaId);
 }
 
 void TkdNotificationCenter::onNewPhoneHistoryAlert(uint64_t personaId)
@@ -69,7 +58,7 @@ void TkdNotificationCenter::onNewPhoneHistoryAlert(uint64_t personaId)
 
 void TkdNotificationCenter::onPhoneHistoryAlertRemoved(uint64_t personaId)
 {
-    removeAlert(m_phoneHistoryAlerts, m_phoneHistoryByPersona, personaId, "phone-history alerts");
+    removeAlert(m_phoneHistoryAlerts, m_phoneHistoryByPersona, personaId);
 }
 
 void TkdNotificationCenter::onHostLobbyCall(const QString& callId, const QString& callerName)

@@ -49,11 +49,10 @@ public:
     void delListener(const std::shared_ptr<TkdNotificationListener>& listener);
 
 private:
-    // Lowers a total by one; it never goes below 0 (a panic line names the counter).
-    void lower(int64_t& total, const char* name);
-    // An alert of a persona: the total and the persona's count (which stops at 0) move together.
+    // An alert of a persona: the total (which has no lower bound) and the persona's count (which
+    // stops at 0) move together.
     void addAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId);
-    void removeAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId, const char* name);
+    void removeAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId);
     void updateBadge();
     void scheduleNotify();
 

@@ -205,13 +205,21 @@ TEST_F(Send, ResolvedLinksBecomeContactsMetadata)
 
 TEST_F(Send, ALateAnswerWhoseUserHasNoContactLeavesTheLinkPlain)
 {
-    hooks().numberLookup = [](const QString&) -> std::optional<uint64_t> { return std::nullopt; };
-    hooks().contactForUser = [](uint64_t) { return std::optional<TKD::Zaz::ZazSendUser>(); };
-    chat->sendMessageEx(task("https://tallik.test/u/45"));
-    ZazSendMsgTask::onNLEntryUpdate(*ctx, "45", 600);
-    EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 1u);
-    EXPECT_TRUE(sentMeta()["contacts"].empty());
-    EXPECT_EQ(fake().logTexts("warning").back(), "Can't find user with number **");
+    // No contact, or one whose user information names no user.
+    for (const std::optional<TKD::Zaz::ZazSendUser> contact :
+         {std::optional<TKD::Zaz::ZazSendUser>(), std::optional<TKD::Zaz::ZazSendUser>({600, "Bob", false})}) {
+        SCOPED_TRACE(contact ? "unknown user information" : "no contact");
+        fake().reset();
+        SetUp();
+        hooks().numberLookup = [](const QString&) -> std::optional<uint64_t> { return std::nullopt; };
+        hooks().contactForUser = [contact](uint64_t) { return contact; };
+        chat->sendMessageEx(task("https://tallik.test/u/45"));
+        ZazSendMsgTask::onNLEntryUpdate(*ctx, "45", 600);
+        EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 1u);
+        EXPECT_TRUE(sentMeta()["contacts"].empty());
+        EXPECT_EQ(fake().logTexts("warning").back(), "Can't find user with number **");
+        TearDown();
+    }
 }
 
 TEST_F(Send, UnansweredLookupsEndSoLaterSendsGo)

@@ -90,16 +90,23 @@ TEST_F(Notifications, PersonaAlertsStopAtZeroWhileTheTotalFalls)
     EXPECT_EQ(center().phoneHistoryAlersFor(99), 0);
 }
 
-TEST_F(Notifications, TotalsNeverGoBelowZero)
+TEST_F(Notifications, TotalsHaveNoLowerBoundWhilePersonaCountsStopAtZero)
 {
     center().onRemovedUnreadChat();
     center().onMeetingAlertRemoved(1);
     center().onPhoneHistoryAlertRemoved(1);
-    EXPECT_EQ(center().unreadChats(), 0);
-    EXPECT_EQ(center().meetingAlerts(), 0);
-    EXPECT_EQ(center().phoneHistoryAlerts(), 0);
-    EXPECT_EQ(badge(), "0");
-    EXPECT_EQ(fake().logTexts("panic").size(), 3u);
+    EXPECT_EQ(center().unreadChats(), -1);
+    EXPECT_EQ(center().meetingAlerts(), -1);
+    EXPECT_EQ(center().phoneHistoryAlerts(), -1);
+    EXPECT_EQ(center().alertedMeetingsFor(1), 0);
+    EXPECT_EQ(center().phoneHistoryAlersFor(1), 0);
+    EXPECT_EQ(badge(), "-3");
+    EXPECT_TRUE(fake().logTexts("panic").empty());
+    // The totals balance again as the matching additions arrive.
+    center().onNewUnreadChat();
+    center().onNewMeetingAlert(1);
+    center().onNewPhoneHistoryAlert(1);
     center().onNewUnreadChat();
     EXPECT_EQ(badge(), "1");
+    EXPECT_EQ(center().alertedMeetingsFor(1), 1);
 }

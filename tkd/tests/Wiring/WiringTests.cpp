@@ -369,3 +369,42 @@ TEST_F(Wiring, MainWindowTokenRequestsHoldAndReleaseTheWebApiRefreshWait)
     TallikRest::RestApi::get(*ctx).handler.refreshRequestHandler();
     EXPECT_EQ(fake().count("tkd_zaz_cli_requestTokenRefresh"), 1u);
 }
+
+TEST_F(Wiring, ALinkResolvesFromTheNumbersContactOnlyWhenItsUserInformationNamesAUser)
+{
+    TKD_FAKE_ON(tkd_webURL, [] { return tkd_EString{"https://www.tallik.test", 23, 0}; });
+    startSession();
+    // The selected persona's contacts list has a contact for the number: its short record names
+    // user 700 (taken from its address-book entry), its user information names userInfoId.
+    int contact = 0;
+    uint64_t userInfoId = 0;
+    TKD_FAKE_ON(tkd_zaz_cnl_findForPhoneNumber, [&](void*, void*) -> void* { return &contact; });
+    TKD_FAKE_ON(tkd_zaz_cnt_shortInfo, [&](void*, void*) {
+        tkd_zaz_ShortContactInfo s{};
+        s.userId = 700;
+        s.name = view("Ann");
+        return s;
+    });
+    TKD_FAKE_ON(tkd_zaz_cnt_userInfo, [&](void*, void*) {
+        tkd_zaz_ContactInfo r{};
+        r.userId = userInfoId;
+        return r;
+    });
+    for (const uint64_t id : {uint64_t(0), uint64_t(700)}) {
+        SCOPED_TRACE(id);
+        userInfoId = id;
+        int native = 0;
+        const std::shared_ptr<ZazChat> chat = chatOf(native, 100);
+        auto task = std::make_shared<TKD::Zaz::ZazSendMsgTask>(*ctx);
+        task->text = "https://tallik.test/u/42";
+        task->initUrls();
+        const size_t sent = fake().count("tkd_zaz_chat_sendMessageEx");
+        chat->sendMessageEx(task);
+        // Without a user in its user information the contact does not resolve the link: the task
+        // waits for the client's number lookup.
+        EXPECT_EQ(task->isWaitingLookups(), id == 0);
+        EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), sent + (id == 0 ? 0 : 1));
+        if (id == 0) account.clientLink.callbacks.onStateChanged(0, 0);
+        EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), sent + 1);
+    }
+}

@@ -26,6 +26,9 @@ class ZazSendAttachmentInfo;
 struct ZazSendUser {
     uint64_t uid = 0;
     QString name;
+    // The contact's user information names a user: only then does the contact resolve a link by
+    // itself (one known by its address-book entry alone leaves the number to the lookup).
+    bool known = true;
 };
 
 // What a shared contact contributes to a message.
@@ -62,7 +65,7 @@ struct ZazChatHooks {
     std::function<QString(uint64_t groupId)> groupDisplayName;
 
     // The selected persona's contact for a number (findForNumber) and for a user id (needForUser),
-    // when its user information carries a user id other than 0.
+    // when it has a user id; `known` when its user information carries one too.
     std::function<std::optional<ZazSendUser>(const QString& number)> contactForNumber;
     std::function<std::optional<ZazSendUser>(uint64_t uid)> contactForUser;
     // The client's number lookup for a number: its user id once answered (0: no user), none while

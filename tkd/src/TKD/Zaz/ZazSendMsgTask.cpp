@@ -176,7 +176,7 @@ void ZazSendMsgTask::_prepareUrls()
     std::vector<std::pair<QString, std::optional<uint64_t>>> asked;
     for (const auto& [number, list] : links->links()) {
         if (hooks.contactForNumber)
-            if (auto c = hooks.contactForNumber(number); c && c->uid != 0) {
+            if (auto c = hooks.contactForNumber(number); c && c->uid != 0 && c->known) {
                 links->resolve(number, c->uid, c->name);
                 --links->pending;
                 continue;
@@ -208,7 +208,7 @@ void ZazSendMsgTask::settle(const QString& number, uint64_t uid, bool byContact)
     if (!m_waiting.erase(number)) return;
     ZazChatHooks& hooks = m_ctx.single<ZazChatHooks>();
     const auto contact = uid != 0 && hooks.contactForUser ? hooks.contactForUser(uid) : std::nullopt;
-    if (uid != 0 && (contact || !byContact)) {
+    if (uid != 0 && ((contact && contact->known) || !byContact)) {
         links->resolve(number, contact && byContact ? contact->uid : uid, contact ? contact->name : QString());
     } else {
         m_ctx.log.warning("Can't find user with number " +
