@@ -513,7 +513,9 @@ void Channel::onTransportSelected(int32_t transportType, bool selected)
     if (transportType != MTE::TransportType::Direct) return;
     postBody([selected](Channel& c) {
         if (!c.m_transport) return;
-        c.m_transport->selectP2P(selected);
+        // Packets reach the call only from the path that carries the media.
+        c.m_transport->bridge().setReceiving(!selected);
+        if (MTE::P2P::DirectRTPTransport* direct = c.m_transport->direct()) direct->setReceiving(selected);
         LOG_EVT(selected ? "Channel(id=%u) is connected to p2p" : "Channel(id=%u) is disconnected from p2p", c.m_id);
         c.m_p2pConnected = selected;
         c.destroySendStream();
