@@ -599,15 +599,17 @@ void tkd_csb_startScreenSharing(tkd_csb* h, tkd_dcb* capture) noexcept
 {
     guarded<void>(__func__, [&] {
         auto* chooser = TKD::objectOrNull<TKD::UxDCBridge>(capture);
-        std::function<void()> start = bridge(h).screenSharingStart(chooser != nullptr);
+        TKE::Conf::CSBridge::ScreenSharingStart start = bridge(h).screenSharingStart(chooser != nullptr);
         if (!start) return;
         TKE::Application* app = TKE::Application::instance();
         if (!app) return;
-        // The service presents the chooser's monitor on the main thread, then posts the start.
+        // The service presents the chooser's monitor on the main thread, then posts the start; a
+        // session that ended meanwhile presents nothing.
         TKE::UI::DCBridge::Ptr held(chooser);
         app->postToMain([held, start] {
+            if (!start.sessionAlive()) return;
             if (TKE::DisplayCaptureService* service = TKE::DisplayCaptureService::instance())
-                service->startPresenting(start, held.get());
+                service->startPresenting(start.start, held.get());
             else
                 LOG_WRN("tkd_csb_startScreenSharing: no display-capture service");
         });

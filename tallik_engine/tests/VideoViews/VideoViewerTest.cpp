@@ -6,11 +6,13 @@
 #include "TKE/UI/CursorShape.h"
 #include "TKE/UI/VideoViewer.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/WaitFor.h"
 #include "Utils/Format.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using TKE::UI::Texture;
 using TKE::UI::VideoViewer;
@@ -131,6 +133,31 @@ TEST_F(Viewer, AnOddFrameIsCopiedWithStridesRoundedToFour)
     EXPECT_EQ(t.i420.strideUV(), 80u);
     EXPECT_EQ(t.i420.capacity(), size_t(324) * 242 + 2 * size_t(164) * 121);
     t.i420.unlock();
+}
+
+// The drawing side and the producer hold a texture's picture one at a time: a producer that finds
+// it held says so, waits, and is let in with a line once the drawing side is done.
+TEST_F(Viewer, AProducerThatFindsThePictureHeldWaitsUntilTheReaderLetsItIn)
+{
+    CountingTexture t;
+    auto picture = pattern(16, 8, 1);
+    t.i420.lockRead();
+    std::thread producer([&] {
+        t.setFrame(*frameOf(picture, 0));
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return log.countContaining("] wait ...") == 1; }));
+    EXPECT_EQ(t.frameCounter(), 0u) << "the producer waits while the picture is held";
+    t.i420.unlock();
+    producer.join();
+    EXPECT_EQ(t.frameCounter(), 1u);
+    EXPECT_TRUE(log.has(Log::WRN, Utils::format("TKE::RWI420Buffer[%p] wait ...", static_cast<void*>(&t.i420))));
+    EXPECT_TRUE(log.has(Log::WRN, Utils::format("TKE::RWI420Buffer[%p] notify ...", static_cast<void*>(&t.i420))));
+
+    // Uncontended, neither line.
+    t.i420.lockRead();
+    t.i420.unlock();
+    EXPECT_EQ(log.countContaining("] wait ..."), 1u);
+    EXPECT_EQ(log.countContaining("] notify ..."), 1u);
 }
 
 TEST_F(Viewer, ABssFrameClearsThePictureOnceAndReportsNoSize)

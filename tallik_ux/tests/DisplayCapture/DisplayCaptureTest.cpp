@@ -4,6 +4,7 @@
 #include "QVCaptureTest/FakeCapture.h"
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/CallSession.h"
 #include "TKE/DisplayCaptureService.h"
 #include "TKD/UxDCBridge.h"
 #include "TKE/UI/DCBridge.h"
@@ -395,6 +396,7 @@ TEST_F(DisplayCapture, TheExportsDriveABridgeThroughItsHandle)
 // the main thread, then the call's session starts sharing on the engine thread.
 TEST_F(DisplayCapture, APickOfTheChooserPresentsItsMonitorAndStartsTheCallsScreenSharing)
 {
+    LogCapture::get().clear(); // the capture attaches on first use: before the lines it looks for
     std::deque<TKE::Conf::CallEnv::Task> engine;
     TKE::Conf::CallEnv& env = TKE::Conf::CallEnv::get();
     env.postToEngine = [&](TKE::Conf::CallEnv::Task t) { engine.push_back(std::move(t)); };
@@ -448,6 +450,17 @@ TEST_F(DisplayCapture, APickOfTheChooserPresentsItsMonitorAndStartsTheCallsScree
     run();
     app.runMain();
     EXPECT_FALSE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
+    EXPECT_FALSE(service.isPresenting());
+
+    // A session that ends before the main thread presents: nothing is presented.
+    tkd_csb_startScreenSharing(call, chooser);
+    TKE::Conf::CallSession* session = TKE::Conf::CSMap::find(tkd_csb_sessionId(call));
+    ASSERT_NE(session, nullptr);
+    session->finish();
+    app.runMain();
+    EXPECT_FALSE(service.isPresenting());
+    run();
+    app.runMain();
     EXPECT_FALSE(service.isPresenting());
     tkd_csb_destroy(call);
     tkd_csl_destroy(list);

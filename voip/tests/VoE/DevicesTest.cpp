@@ -147,6 +147,23 @@ TEST_F(VoEEngineDevicesTest, ASelectionForTheChannelsIsAppliedAgainAlsoToTheirCu
     EXPECT_EQ(log.countContaining(playout), playoutBefore + 2);
 }
 
+// A channel's device choices and its start are debug lines, not events.
+TEST_F(VoEEngineDevicesTest, AChannelsDeviceAndStartLinesAreDebugLines)
+{
+    auto engine = start();
+    auto channel = engine->createChannel();
+    ASSERT_NE(channel, nullptr);
+    channel->setup(Channel::Settings{});
+    const std::string id = "Channel(id=" + std::to_string(channel->getId()) + ")";
+    for (const std::string& line :
+         {id + " set playout device to [", id + " set record device to [",
+          id + " [*] checking if need to refresh playout device [", id + " [*] refreshing playout device [",
+          id + " [*] refreshed playout device [", id + ": starting...", id + ": started"}) {
+        EXPECT_TRUE(log.has(Log::DBG, line)) << line;
+        EXPECT_FALSE(log.has(Log::EVT, line)) << line;
+    }
+}
+
 TEST_F(VoEEngineDevicesTest, TheFactoryMakesTheVoiceEnginesChannelForAudio)
 {
     qv::VoIPService& service = qv::VoIPService::instance();

@@ -239,6 +239,10 @@ TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArri
             return log.has(id + " is connected to p2p") && log.countContaining(id + ": send stream(local=0x") >= 2;
         })) << id
             << " on the direct path with a new send stream";
+        auto* t = v->transport();
+        ASSERT_TRUE(t && t->direct());
+        EXPECT_TRUE(pumpUntil([&] { return !t->bridge().receiving(); })) << id << " takes packets from the direct path only";
+        EXPECT_TRUE(t->direct()->receiving());
     }
     // From now on only what travels the direct path counts.
     earA.clear();

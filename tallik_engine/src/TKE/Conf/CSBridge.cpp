@@ -209,16 +209,17 @@ void CSBridge::stopScreenSharing()
             [](CallSession& s) { s.stopScreenSharing(); });
 }
 
-std::function<void()> CSBridge::screenSharingStart(bool haveCapture)
+CSBridge::ScreenSharingStart CSBridge::screenSharingStart(bool haveCapture)
 {
     if (!m_session || !haveCapture) {
         LOG_PNC("TKE::CSBridge[%p] unable start screensharing for NULL session", static_cast<void*>(this));
         return {};
     }
     RefObj::Ptr<CallSession> s = m_session;
-    return [s] {
-        if (s->alive()) s->startScreenSharing();
-    };
+    return {[s] { return s->alive(); },
+            [s] {
+                if (s->alive()) s->startScreenSharing();
+            }};
 }
 
 void CSBridge::setUnreadMessages(uint32_t count)

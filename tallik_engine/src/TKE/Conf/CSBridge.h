@@ -82,10 +82,16 @@ public:
     void addCall(CallPeerInfo&& peer);
     void upgradeToGroup();
     void stopScreenSharing();
-    // The session's start of screen sharing as a task for the engine thread (the display-capture
-    // service posts it once it presents the chosen monitor); empty, logged, without a session or
-    // without a display-capture bridge.
-    std::function<void()> screenSharingStart(bool haveCapture);
+    // The session's start of screen sharing: `start` is the task for the engine thread (the
+    // display-capture service posts it once it presents the chosen monitor), `sessionAlive` tells
+    // the main thread whether the session still runs before it presents. Empty, logged, without a
+    // session or without a display-capture bridge.
+    struct ScreenSharingStart {
+        std::function<bool()> sessionAlive;
+        std::function<void()> start;
+        explicit operator bool() const noexcept { return static_cast<bool>(start); }
+    };
+    ScreenSharingStart screenSharingStart(bool haveCapture);
     void setUnreadMessages(uint32_t count);
     void configureVideo(const VideoSlotsConfig& slots);
     // The window's video viewer for the session (none: detached).

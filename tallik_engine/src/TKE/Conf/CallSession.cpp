@@ -89,7 +89,7 @@ void CallSession::syncState()
 
 void CallSession::updateSounds()
 {
-    SoundsView v{m_alive, m_state.status, m_state.phoneCallFlags, m_state.sessionFlags, attendeesCount()};
+    SoundsView v{alive(), m_state.status, m_state.phoneCallFlags, m_state.sessionFlags, attendeesCount()};
     m_sounds.update(v);
 }
 
@@ -436,7 +436,7 @@ void CallSession::endBridges(int32_t reason)
 
 void CallSession::finish()
 {
-    m_alive = false;
+    m_alive.store(false, std::memory_order_release);
     updateSounds();
     stopVoipLeg();
     toBridges([](const CSBridge::Ptr& b) {
@@ -509,7 +509,7 @@ void CallSession::hungup()
         return;
     }
     // The bridges see the hang-up and the stopped leg at once, not with the next change.
-    if (m_alive) syncState();
+    if (alive()) syncState();
 }
 
 void CallSession::turnHold(bool on)

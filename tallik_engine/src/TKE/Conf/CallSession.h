@@ -14,6 +14,7 @@
 #include "TKE/Conf/VoipCall.h"
 #include "ZAZ/UI/Calls/PhoneCall.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,7 +92,8 @@ public:
     void onMediaSettingsChanged(const MediaChoice& media);
 
     // --- State
-    bool alive() const noexcept { return m_alive; }
+    // Also read on the main thread (screen sharing's start).
+    bool alive() const noexcept { return m_alive.load(std::memory_order_acquire); }
     uint32_t number() const noexcept { return m_number; }
     const SessionState& state() const noexcept { return m_state; }
     uint32_t sessionFlags() const noexcept { return m_state.sessionFlags; }
@@ -141,7 +143,7 @@ private:
 
     SessionState m_state;
     uint32_t m_number;
-    bool m_alive = true;
+    std::atomic<bool> m_alive{true};
     std::vector<CSBridge::Ptr> m_bridges;
     ASState::Ptr m_asState;
     ParticipantsList m_participants;

@@ -5,12 +5,12 @@
 // from their threads under the buffer's own lock.
 #include "Media/Video/FrameMemory.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 namespace TKE::UI {
@@ -67,7 +67,7 @@ public:
     void write(uint32_t width, uint32_t height, const uint8_t* y, uint32_t strideY, const uint8_t* u, uint32_t strideU,
                const uint8_t* v, uint32_t strideV)
     {
-        std::unique_lock lock(m_lock);
+        Held held(*this);
         if (width != m_geometry.width || height != m_geometry.height) {
             m_geometry = I420Geometry::of(width, height);
             if (m_block.size() < m_geometry.total() && !m_block.reset(m_geometry.total())) {
@@ -85,17 +85,19 @@ public:
     // False when it was already empty.
     bool reset(bool freeMemory)
     {
-        std::unique_lock lock(m_lock);
+        Held held(*this);
         const bool had = m_geometry.width != 0 && m_geometry.height != 0;
         m_geometry = {};
         if (freeMemory) m_block.reset(0);
         return had;
     }
 
-    void lockRead() { m_lock.lock_shared(); }
-    void unlock() { m_lock.unlock_shared(); }
+    // One holder at a time: the producer or the drawing side; the other waits (a line each when
+    // it has to wait and when the holder lets it in).
+    void lockRead() { acquire(); }
+    void unlock() { release(); }
 
-    // While read-locked.
+    // While locked.
     uint32_t width() const noexcept { return m_geometry.width; }
     uint32_t height() const noexcept { return m_geometry.height; }
     const uint8_t* y() const noexcept { return m_block.data(); }
@@ -107,6 +109,14 @@ public:
     size_t capacity() const noexcept { return m_block.size(); }
 
 private:
+    struct Held {
+        explicit Held(I420Buffer& b) : buffer(b) { buffer.acquire(); }
+        ~Held() { buffer.release(); }
+        I420Buffer& buffer;
+    };
+    void acquire();
+    void release();
+
     uint8_t* planeY() { return m_block.data(); }
     uint8_t* planeU() { return m_block.data() + m_geometry.bytesY; }
     uint8_t* planeV() { return m_block.data() + m_geometry.bytesY + m_geometry.bytesUV; }
@@ -117,7 +127,8 @@ private:
             std::memcpy(to + size_t(row) * toStride, from + size_t(row) * stride, w);
     }
 
-    std::shared_mutex m_lock;
+    std::mutex m_lock;
+    std::atomic<bool> m_waiting{false};
     Media::Video::FrameMemory::Block m_block;
     I420Geometry m_geometry;
 };

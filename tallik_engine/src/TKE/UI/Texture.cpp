@@ -4,6 +4,21 @@
 
 namespace TKE::UI {
 
+void I420Buffer::acquire()
+{
+    if (m_lock.try_lock()) return;
+    m_waiting.store(true, std::memory_order_release);
+    LOG_WRN("TKE::RWI420Buffer[%p] wait ...", static_cast<void*>(this));
+    m_lock.lock();
+}
+
+void I420Buffer::release()
+{
+    const bool waiting = m_waiting.exchange(false, std::memory_order_acq_rel);
+    m_lock.unlock();
+    if (waiting) LOG_WRN("TKE::RWI420Buffer[%p] notify ...", static_cast<void*>(this));
+}
+
 Texture::Texture()
 {
     LOG_MA1("TKE::Texture[%p]::Texture()", static_cast<void*>(this));

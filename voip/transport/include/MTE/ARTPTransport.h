@@ -52,6 +52,7 @@ public:
     void setState(int32_t state);
     void setSelected(bool selected);
     void setReceiving(bool on) noexcept { m_receiving = on; }
+    bool receiving() const noexcept { return m_receiving; }
     void setMediaEncryption(MediaEncryption::Ptr encryption);
     // On: nothing is sent or delivered while no encryption is set (the direct path).
     void setRequireEncryption(bool on) noexcept { m_requireEncryption = on; }

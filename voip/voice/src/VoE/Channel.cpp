@@ -182,7 +182,7 @@ void Channel::updateDestination(const Endpoint& endpoint)
     if (isZero(endpoint)) return;
     const std::string text = endpoint.address().to_string();
     if (text != m_destinationText || endpoint.port() != m_destinationPortNumber) {
-        LOG_EVT("Channel(id=%u) got new destination (%s)", m_id, endpointText(endpoint).c_str());
+        LOG_DBG("Channel(id=%u) got new destination (%s)", m_id, endpointText(endpoint).c_str());
         m_destinationText = text;
         m_destinationPortNumber = endpoint.port();
         m_destination = endpoint;
@@ -224,7 +224,7 @@ void Channel::setPlayoutDevice(const std::string& guid, bool force)
     if (!m_deviceManager || !m_deviceManager->deviceModule()) return;
     if (m_deviceManager->setPlayoutDevice(guid, true)) {
         Device d = m_deviceManager->playoutDevice();
-        LOG_EVT("Channel(id=%u) set playout device to [%s]: guid=%s", m_id, d.name.c_str(), d.guid.c_str());
+        LOG_DBG("Channel(id=%u) set playout device to [%s]: guid=%s", m_id, d.name.c_str(), d.guid.c_str());
     } else {
         LOG_FLT("Channel(id=%u) failed to set playout device: out of range", m_id);
     }
@@ -243,12 +243,12 @@ void Channel::setRecordingDevice(const std::string& guid, bool force)
         return;
     }
     Device d = m_deviceManager->recordingDevice();
-    LOG_EVT("Channel(id=%u) set record device to [%s]: guid=%s", m_id, d.name.c_str(), d.guid.c_str());
-    LOG_EVT("Channel(id=%u) [*] checking if need to refresh playout device [%s]", m_id, m_playoutGuid.c_str());
+    LOG_DBG("Channel(id=%u) set record device to [%s]: guid=%s", m_id, d.name.c_str(), d.guid.c_str());
+    LOG_DBG("Channel(id=%u) [*] checking if need to refresh playout device [%s]", m_id, m_playoutGuid.c_str());
     if (m_playoutGuid.empty()) return;
-    LOG_EVT("Channel(id=%u) [*] refreshing playout device [%s]", m_id, m_playoutGuid.c_str());
+    LOG_DBG("Channel(id=%u) [*] refreshing playout device [%s]", m_id, m_playoutGuid.c_str());
     m_deviceManager->setPlayoutDevice(m_playoutGuid, true);
-    LOG_EVT("Channel(id=%u) [*] refreshed playout device [%s]", m_id, m_playoutGuid.c_str());
+    LOG_DBG("Channel(id=%u) [*] refreshed playout device [%s]", m_id, m_playoutGuid.c_str());
 }
 
 Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
@@ -258,7 +258,7 @@ Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
     // or the send stream stayed muted for the rest of the call.
     const bool lineSoundMuted = m_lineSoundMute;
     removeFileSource();
-    LOG_EVT("Channel(id=%u): starting...", m_id);
+    LOG_DBG("Channel(id=%u): starting...", m_id);
     if (settings.codec != -1 && settings.codec != m_codec) {
         auto codecs = m_engine->getCodecs();
         if (settings.codec < 0 || settings.codec >= static_cast<int32_t>(codecs.size()))
@@ -286,7 +286,7 @@ Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
     }
     m_othersPresent = true;
     evaluateSessions();
-    LOG_EVT("Channel(id=%u): started", m_id);
+    LOG_DBG("Channel(id=%u): started", m_id);
     return {};
 }
 
@@ -513,7 +513,9 @@ void Channel::onTransportSelected(int32_t transportType, bool selected)
     if (transportType != MTE::TransportType::Direct) return;
     postBody([selected](Channel& c) {
         if (!c.m_transport) return;
-        c.m_transport->selectP2P(selected);
+        // Packets reach the call only from the path that carries the media.
+        c.m_transport->bridge().setReceiving(!selected);
+        if (MTE::P2P::DirectRTPTransport* direct = c.m_transport->direct()) direct->setReceiving(selected);
         LOG_EVT(selected ? "Channel(id=%u) is connected to p2p" : "Channel(id=%u) is disconnected from p2p", c.m_id);
         c.m_p2pConnected = selected;
         c.destroySendStream();
