@@ -164,6 +164,24 @@ TEST_F(MainWindowPages, EachLeftPanelButtonSelectsItsPage)
     grab("main_window_settings");
 }
 
+TEST_F(MainWindowPages, EveryLeftPanelButtonComesAfterA14PixelGapBelowThe22PixelPadding)
+{
+    startSignedIn();
+    turn();
+    auto* panel = host->findChild<QWidget*>("mwLeftPanel");
+    ASSERT_NE(panel, nullptr);
+    int top = 22;
+    for (MWPage page : kMWPages) {
+        MWLeftPanelButton* b = button(page);
+        ASSERT_NE(b, nullptr) << nameOf(page).toStdString();
+        // Settings sits inside its update badge, which takes the button's place in the column.
+        QWidget* slot = page == MWPage::settings ? b->parentWidget() : b;
+        top += MWLeftPanel::kGap;
+        EXPECT_EQ(slot->mapTo(panel, QPoint(0, 0)).y(), top) << nameOf(page).toStdString();
+        top += slot->height();
+    }
+}
+
 TEST_F(MainWindowPages, TheFirstSignedInLayoutReportsOneEmptyBanner)
 {
     startSignedIn();

@@ -293,6 +293,29 @@ TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
     EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::updates);
 }
 
+TEST_F(SettingsTest, TheDebugSectionShowsTheCallSessionListWithoutTheScrollableBodyAndNoMenuItem)
+{
+    PreferencesPage::curPage(ctx()) = SettingsPage::debug;
+    {
+        SettingsWidget tab(ctx());
+        UiFixture::onWhite(tab);
+        tab.resize(1000, 640);
+        tab.show();
+        QCoreApplication::processEvents();
+        auto* calls = tab.findChild<QWidget*>("callsListWidget");
+        ASSERT_TRUE(calls);
+        EXPECT_TRUE(calls->isVisibleTo(&tab));
+        for (QWidget* up = calls->parentWidget(); up && up != &tab; up = up->parentWidget())
+            EXPECT_FALSE(qobject_cast<QScrollArea*>(up)) << "the debug section sits in a scrollable body";
+        // The menu keeps its four items, none of them chosen.
+        for (const char* item : {"Audio", "Video", "Misc", "Updates"})
+            EXPECT_TRUE(tab.findChild<QWidget*>(QString("settingsMenu.") + item)) << item;
+        EXPECT_FALSE(tab.findChild<QWidget*>("settingsMenu.Debug"));
+        grabTo(tab, "settings-debug");
+    }
+    PreferencesPage::curPage(ctx()) = SettingsPage::audio;
+}
+
 TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelectsIt)
 {
     EXPECT_EQ(DeviceSelector::tickedId({{"a", "A"}, {"b", "B"}}, "b"), "b");

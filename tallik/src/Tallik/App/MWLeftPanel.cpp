@@ -22,13 +22,14 @@ MWLeftPanel::MWLeftPanel(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 22, 1, 0);
-    column->setSpacing(14);
+    column->setSpacing(0);
     const std::pair<const char*, MWPage> buttons[] = {
         {"home", MWPage::home},    {"phone", MWPage::phone},     {"contacts", MWPage::contacts}, {"chat", MWPage::chat},
         {"group", MWPage::groups}, {"profile", MWPage::profile}, {"settings", MWPage::settings}};
     for (const auto& [name, page] : buttons) {
         auto* b = new MWLeftPanelButton(ctx, name, page, this);
         m_buttons.push_back(b);
+        column->addSpacing(kGap); // before every button, the first one included
         if (page != MWPage::settings) {
             column->addWidget(b, 0, Qt::AlignHCenter);
             continue;

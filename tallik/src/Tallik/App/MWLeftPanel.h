@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::App::MWLeftPanel: the main window's column of page buttons, 64 pixels wide with a
-// 1-pixel right border; home, phone, contacts, chat, groups, profile, then settings, 14 pixels
-// apart below 22 pixels of top padding; settings wears the update dot. Redraws when the selected
+// 1-pixel right border; below 22 pixels of top padding home, phone, contacts, chat, groups,
+// profile, then settings, each after a 14-pixel gap; settings wears the update dot. Redraws when the selected
 // page or the notification centre's counts change.
 #include "Tallik/App/MWState.h"
 
@@ -22,6 +22,7 @@ class MWLeftPanelButton;
 class MWLeftPanel : public QWidget {
 public:
     static constexpr int kWidth = 64;
+    static constexpr int kGap = 14;
 
     explicit MWLeftPanel(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~MWLeftPanel() override;

@@ -3,6 +3,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Settings/SettingsDebugPage.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/UpdateSettings.h"
 #include "Tallik/Settings/VideoSettings.h"
@@ -79,6 +80,7 @@ QWidget* PreferencesPage::content()
     case SettingsPage::video: return new VideoSettings(m_ctx, kContentWidth);
     case SettingsPage::misc: return new SettingsMiscWidget(m_ctx);
     case SettingsPage::updates: return new UpdateSettings(m_ctx);
+    case SettingsPage::debug: return SettingsDebugPage::create(m_ctx);
     }
     return new QWidget;
 }
@@ -95,7 +97,9 @@ QWidget* PreferencesPage::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(menuItem(SettingsPage::misc, "Misc", "advanced.svg"));
     column->addWidget(menuItem(SettingsPage::updates, "Updates", "updates.svg"));
     column->addStretch();
-    return horizontalSplitContent(menu, scrollContent(content()), parent);
+    QWidget* section = content();
+    return horizontalSplitContent(menu, curPage(m_ctx) == SettingsPage::debug ? section : scrollContent(section),
+                                  parent);
 }
 
 } // namespace Tallik::Settings

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Settings::PreferencesPage: "Preferences", the Settings tab's home page: the menu Audio,
 // Video, Misc and Updates at the left (the chosen one tinted, its icon in the accent colour) and
-// the chosen section at the right. The choice lasts for the run.
+// the chosen section at the right. The choice lasts for the run. The section debug (the developers'
+// call-session list, shown without the scrollable body) has no menu item: only code sets it.
 #include "Tallik/Utils/ViewPage.h"
 
 namespace TKD {
@@ -10,7 +11,7 @@ class UiContext;
 
 namespace Tallik::Settings {
 
-enum class SettingsPage { audio, video, misc, updates };
+enum class SettingsPage { audio, video, misc, updates, debug };
 
 class PreferencesPage : public Utils::ViewPage {
 public:
