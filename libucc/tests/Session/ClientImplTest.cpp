@@ -190,6 +190,14 @@ TEST(OkResult, WalksTheResultEntries)
         {"value_text", [](KV& p) { p.addString(1, "x"); }, status(0, {}, 0, 0, 0),
          "ZAZ:: Unsuported Value type in OK packet (0x01000001)"},
         {"other", [](KV& p) { p.addU32(50, 1); }, status(0, {}, 0, 0, 0), nullptr},
+        {"grouped",
+         [](KV& p) {
+             p.beginGroup(90);
+             p.addU64(UCP::Key::TimeStamp, 8);
+             p.endGroup();
+             p.addU32(1, 3);
+         },
+         status(0, {}, 0, 8, 3), nullptr},
     };
     for (const Case& c : cases) {
         LogCapture log;
