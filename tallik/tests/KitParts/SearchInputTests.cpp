@@ -179,5 +179,12 @@ TEST_F(SearchField, GrabsOfTheSearchField)
     QTest::keyClicks(typed->field(), "Ann");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     grab(page, "search_input");
+    QWidget lines;
+    onWhite(lines);
+    lines.resize(320, 130);
+    QWidget* area = StyleText::input({.hintText = "Enter something", .maxLines = 3}, &lines);
+    area->setGeometry(8, 8, 304, area->height());
+    lines.show();
+    grab(lines, "standard_input_lines");
     grab2x(page, "search_input");
 }
