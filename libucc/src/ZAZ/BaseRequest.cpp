@@ -77,7 +77,8 @@ bool BaseRequest::onResponse(UCP::PKT::BasePacket* packet)
 void BaseRequest::readOkEntries(UCP::PKT::KVCursor c, uint64_t owner, ProgressStatus& result)
 {
     using KV = UCP::PKT::KVPacket;
-    for (; c.hasEntry(); c.nextSibling()) {
+    // Every entry, group contents too, as the packet readers walk.
+    for (; c.hasEntry(); c.next()) {
         const uint32_t key = c.key();
         switch (c.id()) {
         case UCP::Key::TimeStamp:

@@ -47,6 +47,7 @@
 #include "ZAZ/MessageUserData.h"
 #include "ZAZ/Protocol.h"
 #include "UCP/Key.h"
+#include "Utils/SOM.h"
 
 #include <mutex>
 
@@ -440,5 +441,10 @@ void registerPacketProcessors()
         for (uint32_t t : types) UCP::BaseProtocol::processors[t] = &registered;
     });
 }
+
+namespace {
+// The session's start-up registration, beside the packet library's, at the same priority.
+[[maybe_unused]] const bool s_registered = Utils::SOM::addFunctionHandler(&registerPacketProcessors, 10);
+} // namespace
 
 } // namespace ZAZ

@@ -7,10 +7,15 @@
 #include "ZAZ/BaseRequest.h"
 #include "ZAZ/RosterContactInfo.h"
 #include "UCP/Key.h"
+#include "UCP/BaseProtocol.h"
+#include "UCP/PKT/ClientOff.h"
+#include "UCP/PKT/Ping.h"
+#include "Utils/SOM.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 using namespace SessionTest;
@@ -190,6 +195,14 @@ TEST(OkResult, WalksTheResultEntries)
         {"value_text", [](KV& p) { p.addString(1, "x"); }, status(0, {}, 0, 0, 0),
          "ZAZ:: Unsuported Value type in OK packet (0x01000001)"},
         {"other", [](KV& p) { p.addU32(50, 1); }, status(0, {}, 0, 0, 0), nullptr},
+        {"grouped",
+         [](KV& p) {
+             p.beginGroup(90);
+             p.addU64(UCP::Key::TimeStamp, 8);
+             p.endGroup();
+             p.addU32(1, 3);
+         },
+         status(0, {}, 0, 8, 3), nullptr},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -206,6 +219,28 @@ TEST(OkResult, WalksTheResultEntries)
             EXPECT_EQ(log.countContaining(c.logged), 1u) << c.name;
         }
     }
+}
+
+namespace {
+// In a fresh process: the packet tables are empty until the singletons are created, then hold the
+// packet library's factories and the session's factories and processors.
+bool tablesFilledByStartUp()
+{
+    using UCP::BaseProtocol;
+    const bool emptyBefore = !BaseProtocol::factories[UCP::PKT::Ping::kType] &&
+                             !BaseProtocol::factories[UCP::PKT::ClientOff::kType] &&
+                             !BaseProtocol::processors[UCP::PKT::Ping::kType];
+    Utils::SOM::instance().createAll();
+    return emptyBefore && BaseProtocol::factories[UCP::PKT::Ping::kType] &&
+           BaseProtocol::factories[UCP::PKT::ClientOff::kType] && BaseProtocol::processors[UCP::PKT::Ping::kType];
+}
+} // namespace
+
+// No fixture: any protocol made earlier in this process fills the tables, so this runs in a child.
+TEST(PacketTables, AreFilledByTheStartUpRegistration)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(tablesFilledByStartUp() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ClientConnectInfoCopy, CopiesEveryFieldAndSelfCopyKeepsThem)

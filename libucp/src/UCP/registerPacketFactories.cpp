@@ -29,6 +29,7 @@
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/EventPacket.h"
 #include "UCP/PKT/PNMPacket.h"
+#include "Utils/SOM.h"
 
 #include <mutex>
 
@@ -55,5 +56,11 @@ void registerPacketFactories()
               APIRequest, ShareHistory, MeetingPacket, EventPacket, PNMPacket>();
     });
 }
+
+namespace {
+// The start-up registration: the singleton registry fills the table when the application creates
+// its singletons, at priority 10. A protocol made before that fills it itself (once either way).
+[[maybe_unused]] const bool s_registered = Utils::SOM::addFunctionHandler(&registerPacketFactories, 10);
+} // namespace
 
 } // namespace UCP

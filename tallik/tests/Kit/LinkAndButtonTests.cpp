@@ -180,6 +180,22 @@ TEST_F(LinkTest, RoundButtonsWithoutATapFadeOnlyWhereTheyAreMeantTo)
     EXPECT_EQ(action->background(), rgba(KitColors::lightAccent, 0.2));
 }
 
+TEST_F(LinkTest, TheAddButtonKeepsItsStackCorner)
+{
+    QWidget* stack = area({0, 0, 300, 200});
+    auto* content = new QWidget(stack);
+    content->setGeometry(stack->rect());
+    RoundLink* add = Button::positionedAdd(ctx(), [] {}, stack);
+    auto* later = new QWidget(stack); // a child made after the button
+    later->setGeometry(stack->rect());
+    later->show();
+    EXPECT_EQ(add->parentWidget(), stack);
+    EXPECT_EQ(add->geometry(), QRect(300 - 16 - 60, 200 - 16 - 60, 60, 60));
+    stack->resize(500, 400);
+    EXPECT_EQ(add->geometry(), QRect(500 - 16 - 60, 400 - 16 - 60, 60, 60));
+    EXPECT_EQ(stack->childAt(add->geometry().center()), add) << "over the stack's other children";
+}
+
 TEST_F(LinkTest, SecondButtonColoursFollowTypeAndEnabled)
 {
     struct Case {

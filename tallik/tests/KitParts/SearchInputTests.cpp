@@ -2,6 +2,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/KitTextEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Text/StyleText.h"
 
@@ -134,6 +135,13 @@ TEST_F(SearchField, StandardFieldLinesLengthAndDigits)
     auto* multi = StyleText::input({.maxLength = 5, .maxLines = 4});
     EXPECT_NE(qobject_cast<QPlainTextEdit*>(multi), nullptr) << "more lines take the multi-line editor";
     delete multi;
+    // Its hint looks as the one-line field's: regular 16 thinned, grey, whatever the text's style.
+    std::unique_ptr<KitTextEdit> hinted(static_cast<KitTextEdit*>(
+        StyleText::input({.hintText = "Enter something", .maxLines = 3, .style = StyleText::semibold14()})));
+    EXPECT_EQ(hinted->hint(), "Enter something");
+    EXPECT_TRUE(hinted->placeholderText().isEmpty()) << "drawn once, by the field";
+    EXPECT_EQ(hinted->hintFont().pixelSize(), 16);
+    EXPECT_EQ(hinted->hintFont().weight(), QFont::Thin);
 
     std::vector<QString> heard;
     auto* digits = StyleText::lineInput({.maxLength = 4, .numbersOnly = true, .onChanged = [&](const QString& t) {
@@ -171,5 +179,12 @@ TEST_F(SearchField, GrabsOfTheSearchField)
     QTest::keyClicks(typed->field(), "Ann");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     grab(page, "search_input");
+    QWidget lines;
+    onWhite(lines);
+    lines.resize(320, 130);
+    QWidget* area = StyleText::input({.hintText = "Enter something", .maxLines = 3}, &lines);
+    area->setGeometry(8, 8, 304, area->height());
+    lines.show();
+    grab(lines, "standard_input_lines");
     grab2x(page, "search_input");
 }

@@ -33,13 +33,6 @@ using TKD::Zaz::ZazContactsFilter;
 using TKD::Zaz::ZazContactsList;
 using TKD::Zaz::ZazState;
 
-namespace {
-
-constexpr int kAddInset = 16;
-constexpr int kAddSize = 60;
-
-} // namespace
-
 ContactsList::Shared::Shared(TKD::UiContext&) : search(std::make_shared<Widgets::TextController>()) {}
 
 ContactsList::Shared& ContactsList::shared(TKD::UiContext& ctx)
@@ -91,10 +84,9 @@ ContactsList::ContactsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(paren
         if (value + m_scroll->viewport()->height() * 2 >= m_scroll->verticalScrollBar()->maximum()) buildMore();
     });
 
-    m_add = Widgets::Button::positionedAdd(ctx, [&ctx] { ContactsViewController::instance(ctx).createContact(); });
+    m_add =
+        Widgets::Button::positionedAdd(ctx, [&ctx] { ContactsViewController::instance(ctx).createContact(); }, this);
     m_add->setObjectName("contactsAddButton");
-    m_add->setParent(this);
-    m_add->raise();
 
     m_listening = true;
     QPointer<ContactsList> self(this);
@@ -219,12 +211,6 @@ void ContactsList::tapRow(uint32_t index)
         return;
     }
     pages.showContact(contact);
-}
-
-void ContactsList::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_add) m_add->setGeometry(width() - kAddInset - kAddSize, height() - kAddInset - kAddSize, kAddSize, kAddSize);
 }
 
 } // namespace Tallik::Contacts

@@ -66,7 +66,6 @@ public:
 protected:
     bool isMounted() const override { return true; }
     void rebuild() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void listenTo(const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter);

@@ -116,10 +116,12 @@ GroupsList::GroupsList(TKD::UiContext& ctx, Options options, QWidget* parent)
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    auto* add = Widgets::Button::positionedAdd(ctx, [this] {
-        if (m_options.onCreate) m_options.onCreate();
-    });
-    add->setParent(this);
+    auto* add = Widgets::Button::positionedAdd(
+        ctx,
+        [this] {
+            if (m_options.onCreate) m_options.onCreate();
+        },
+        this);
     add->setObjectName("groupsAddButton");
     m_addButton = add;
 
@@ -143,14 +145,6 @@ GroupsList::~GroupsList()
     if (auto* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
 }
 
-void GroupsList::resizeEvent(QResizeEvent*)
-{
-    if (m_addButton) {
-        m_addButton->adjustSize();
-        m_addButton->move(width() - m_addButton->width() - 16, height() - m_addButton->height() - 16);
-        m_addButton->raise();
-    }
-}
 
 void GroupsList::splitGroups(const std::vector<ZazGroupInfo>& groups, const std::function<uint64_t(uint64_t)>& owner,
                              uint64_t myUid, const QString& text, Sections& into)

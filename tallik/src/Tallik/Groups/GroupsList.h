@@ -79,9 +79,6 @@ private:
     QWidget* m_addButton = nullptr;
     bool m_rebuildPending = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-
-protected:
-    void resizeEvent(QResizeEvent*) override;
 };
 
 } // namespace Tallik::Groups

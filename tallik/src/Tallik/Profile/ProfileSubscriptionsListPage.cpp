@@ -301,28 +301,13 @@ QWidget* ProfileSubscriptionsListPage::createWidget(Utils::ViewController&, QWid
     m_rows = rows;
     m_filter.reset();
     fillRows();
-    auto* addButton = Widgets::Button::positionedAdd(m_ctx, [weak] {
-        if (auto p = std::static_pointer_cast<ProfileSubscriptionsListPage>(weak.lock())) p->add();
-    });
-    addButton->setParent(left);
+    auto* addButton = Widgets::Button::positionedAdd(
+        m_ctx,
+        [weak] {
+            if (auto p = std::static_pointer_cast<ProfileSubscriptionsListPage>(weak.lock())) p->add();
+        },
+        left);
     addButton->setObjectName("profile.list.add");
-    // The add button floats over the list's bottom right corner.
-    auto place = [left, addButton] {
-        addButton->move(left->width() - addButton->width() - 20, left->height() - addButton->height() - 20);
-    };
-    struct Placer : QObject {
-        std::function<void()> fn;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Resize) fn();
-            return false;
-        }
-    };
-    auto* placer = new Placer;
-    placer->setParent(left);
-    placer->fn = place;
-    left->installEventFilter(placer);
-    addButton->raise();
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);

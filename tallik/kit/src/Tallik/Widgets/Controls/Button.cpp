@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -122,12 +123,47 @@ RoundLink* Button::roundApply(TKD::UiContext& ctx, std::function<void()> onTap)
     return roundAction(ctx, "assets/img/check.svg", std::move(onTap), rgb(KitColors::accent), QColor(Qt::white));
 }
 
-RoundLink* Button::positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap)
+namespace {
+// Keeps a child in its stack's bottom-right corner, kInset from both edges, on every resize.
+class CornerPlacer : public QObject {
+public:
+    static constexpr int kInset = 16;
+    CornerPlacer(QWidget* stack, QWidget* child) : QObject(child), m_stack(stack), m_child(child)
+    {
+        stack->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_stack && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        m_child->move(m_stack->width() - kInset - m_child->width(), m_stack->height() - kInset - m_child->height());
+        m_child->raise();
+    }
+
+    QWidget* m_stack;
+    QWidget* m_child;
+};
+} // namespace
+
+RoundLink* Button::positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* stack)
 {
     auto* b =
         new RoundLink(60, rgb(KitColors::accent),
                       TintedIcon::centred(ctx, "assets/img/plus.svg", std::nullopt, {30, 30}, "+"), std::move(onTap));
     b->setObjectName("positionedAdd");
+    if (stack) {
+        b->setParent(stack);
+        b->show();
+        new CornerPlacer(stack, b);
+    }
     return b;
 }
 

@@ -47,8 +47,9 @@ public:
     static RoundLink* roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap,
                                   std::optional<QColor> bgColor = {}, std::optional<QColor> assetColor = {});
     static RoundLink* roundApply(TKD::UiContext& ctx, std::function<void()> onTap);
-    // 60, accent, a 30 px plus in its own colours; placed by the caller 16 from the right and bottom.
-    static RoundLink* positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap);
+    // 60, accent, a 30 px plus in its own colours. Given a stack, it becomes the stack's child and
+    // stays 16 from its right and bottom edges, over the stack's other children.
+    static RoundLink* positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* stack = nullptr);
     // A 60 px light accent circle with the icon, and the caption under it.
     static QWidget* contactAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap,
                                   const QString& caption);

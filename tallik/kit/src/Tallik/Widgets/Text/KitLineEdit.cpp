@@ -19,11 +19,15 @@ void KitLineEdit::setHintBase(const QFont& base)
     update();
 }
 
+QFont KitLineEdit::thinned(QFont base)
+{
+    base.setWeight(QFont::Weight(std::max<int>(QFont::Thin, base.weight() - 400)));
+    return base;
+}
+
 QFont KitLineEdit::hintFont() const
 {
-    QFont f = m_hintBase.value_or(font());
-    f.setWeight(QFont::Weight(std::max<int>(QFont::Thin, f.weight() - 400)));
-    return f;
+    return thinned(m_hintBase.value_or(font()));
 }
 
 void KitLineEdit::paintEvent(QPaintEvent* event)

@@ -18,6 +18,8 @@ public:
     void setHintBase(const QFont& base);
     const QString& hint() const { return m_hint; }
     QFont hintFont() const;
+    // base 400 weight steps lighter, at least the thinnest weight.
+    static QFont thinned(QFont base);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/KitTextEdit.h"
 #include "Tallik/Widgets/Text/OverflowText.h"
 
 #include <QPlainTextEdit>
@@ -88,10 +89,11 @@ KitLineEdit* StyleText::lineInput(const TextInputOptions& o, QWidget* parent)
 QWidget* StyleText::input(const TextInputOptions& o, QWidget* parent)
 {
     if (o.maxLines <= 1) return lineInput(o, parent);
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new KitTextEdit(parent);
     applyLook(edit, o.style.value_or(regular16()));
     edit->setStyleSheet(inputStyleSheet(o.internal, true));
-    edit->setPlaceholderText(o.hintText);
+    edit->setHint(o.hintText, QColor::fromRgba(KitColors::grey));
+    edit->setHintBase(regular16().font());
     const QFontMetrics fm(edit->font());
     edit->setFixedHeight(fm.lineSpacing() * o.maxLines + kPadTop + kPadBottom + 2);
     const auto maxLength = o.maxLength;
