@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Tallik::CallFlow::FlowMenuChooseAddress;
 using TKL::Ivr::IvrDirectionsExtension;
@@ -173,4 +175,26 @@ TEST_F(AddressTests, TheAddressCardOfAnOptionWithoutStreetStillOffersTheMapsLink
     ASSERT_TRUE(street);
     EXPECT_TRUE(street->text().isEmpty());
     EXPECT_TRUE(card->findChild<QWidget*>("flow.directions.maps"));
+}
+
+// More suggestions than fit in 250 scroll inside the card, which stays 250 high.
+TEST_F(AddressTests, ManySuggestionsScrollInsideACardOf250)
+{
+    auto page = open();
+    type("1");
+    QString places = R"({"predictions":[)";
+    for (int i = 0; i < 8; ++i)
+        places += QString(i ? "," : "") + R"({"description":"Place )" + QString::number(i) + R"(","place_id":"p)" +
+                  QString::number(i) + R"("})";
+    places += "]}";
+    sentTo("autocomplete")->answer(200, places.toUtf8().constData());
+    settle();
+    ASSERT_EQ(page->suggestions().size(), 8u);
+    QWidget* card = find("flow.address.suggestions");
+    auto* scroll = find<QScrollArea>("flow.address.suggestions.scroll");
+    ASSERT_TRUE(card && scroll);
+    EXPECT_LE(card->height(), FlowMenuChooseAddress::kSuggestionsHeight);
+    EXPECT_EQ(find("flow.address.suggestion.7")->height(), FlowMenuChooseAddress::kSuggestionRow);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    shot("address-many-suggestions");
 }

@@ -45,6 +45,27 @@ TEST(MessageNextLine, TwoLinesAtMost)
     EXPECT_LE(QFontMetrics(font).horizontalAdvance(lines[1]), 418);
 }
 
+// "Go to menu" names its action by the chosen menu's display name, even an empty one; only a key
+// the flow has no menu for names the action by itself.
+TEST(MessageNextLine, AGoToActionIsNamedByTheMenusDisplayName)
+{
+    using Tallik::CallFlow::FlowMenuMessageElement;
+    TKL::Ivr::IvrWidget flow;
+    TKL::Ivr::IvrConfig sales, unnamed;
+    sales.displayName = "Sales";
+    flow.config.putConfig("m1", sales);
+    flow.config.putConfig("m2", unnamed);
+    const struct {
+        const char* key;
+        const char* name;
+    } cases[] = {{"m1", "Sales"}, {"m2", ""}, {"gone", "gone"}};
+    for (const auto& c : cases) {
+        const TKL::Ivr::IvrOnCompleteAction a = FlowMenuMessageElement::goToAction(flow, c.key);
+        EXPECT_EQ(a.key, c.key);
+        EXPECT_EQ(a.name, c.name) << c.key;
+    }
+}
+
 TEST_F(EditorTests, AddGoToOptionThroughTheChoosersAndSave)
 {
     addFlow(7, {{"u-1", "Sales"}});

@@ -85,6 +85,9 @@ TEST(ScheduleRulesTest, DaysSwitchOnCouplingAndTypedTimes)
         {60, 61200, false, 0, 0, 60},              // 00:00 → 00:01, the start moves to 00:00
         {32400, 61200, false, 30000, 29940, 30000},
         {32400, 61200, true, 3600, 3600, 61200},
+        // A start from the service past 23:58, pulled back by a new end: the start's own rule
+        // runs as well and holds it at 23:58.
+        {86400, 86400, false, 86400, 86280, 86400},
     };
     for (const Case& c : cases) {
         Schedule s;

@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Tallik::Profile;
 using Tallik::Widgets::TallikConfirmDialog;
@@ -289,4 +291,44 @@ TEST_F(ProfileTabTests, AVerifiedSubscriptionsRowShowsTheVerifiedMark)
     EXPECT_EQ(name->text(), "Verified");
     EXPECT_FALSE(Tallik::Widgets::FadeText::overflows(name->text(), name->look(), name->width()));
     grab(window.get(), "profile-flows-verified");
+}
+
+// The list keeps its scroll position when the page redraws, as it does when a row is chosen.
+TEST_F(ProfileTabTests, TheSubscriptionsListKeepsItsScrollPositionAcrossRedraws)
+{
+    static std::vector<std::string> names;
+    names.clear();
+    for (int i = 0; i < 30; ++i) names.push_back("Flow " + std::to_string(i));
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(names.size()); });
+    TKD_FAKE_ON(tkd_sl_at, [](void*, int32_t i) {
+        tkd_SubscriptionInfo info{};
+        info.id = 100 + i;
+        info.category = 2;
+        info.isReady = 1;
+        info.firstName = tkd_EString{names[size_t(i)].data(), int32_t(names[size_t(i)].size()), 0};
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    openTab();
+    click("profile.entry.Flows");
+    window->resize(800, 600);
+    settle();
+    // The list's scroll area: the one that holds the rows.
+    auto listArea = [this]() -> QScrollArea* {
+        for (QWidget* w = find("profile.list.row.100"); w; w = w->parentWidget())
+            if (auto* a = qobject_cast<QScrollArea*>(w)) return a;
+        return nullptr;
+    };
+    QScrollArea* area = listArea();
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200);
+    stack().currentPage()->update();
+    settle();
+    QScrollArea* again = listArea();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, area) << "the list was built anew";
+    EXPECT_EQ(again->verticalScrollBar()->value(), 200);
 }

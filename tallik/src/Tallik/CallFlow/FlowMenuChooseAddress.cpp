@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -265,7 +266,7 @@ QWidget* FlowMenuChooseAddress::mapArea(int width)
         for (size_t i = 0; i < m_suggestions.size(); ++i) {
             auto* row = new QWidget;
             row->setObjectName("flow.address.suggestion." + QString::number(i));
-            row->setFixedHeight(50);
+            row->setFixedHeight(kSuggestionRow);
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(12, 0, 12, 0);
             h->setSpacing(10);
@@ -281,9 +282,18 @@ QWidget* FlowMenuChooseAddress::mapArea(int width)
             Widgets::Link::attach(row, std::move(tap));
             list->layout()->addWidget(row);
         }
-        QWidget* card = FlowUi::card(list, {}, false);
+        // At most kSuggestionsHeight high; more rows scroll inside the card.
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName("flow.address.suggestions.scroll");
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+        scroll->setWidget(list);
+        scroll->setFixedHeight(std::min(kSuggestionsHeight, int(m_suggestions.size()) * kSuggestionRow));
+        QWidget* card = FlowUi::card(scroll, {}, false);
         card->setObjectName("flow.address.suggestions");
-        card->setMaximumHeight(250);
+        card->setMaximumHeight(kSuggestionsHeight);
         grid->addWidget(card, 0, 0, Qt::AlignTop);
     }
     return area;

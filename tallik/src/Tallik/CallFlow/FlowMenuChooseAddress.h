@@ -28,6 +28,8 @@ class FlowMenuChooseAddress : public Utils::ViewPage {
 public:
     using Result = std::function<void(const TKL::Ivr::IvrDirectionsExtension&)>;
     using Suggestion = TKL::Pair<QString, QString>; // place id, description
+    static constexpr int kSuggestionRow = 50;
+    static constexpr int kSuggestionsHeight = 250;
 
     FlowMenuChooseAddress(TKD::UiContext& ctx, Result result,
                           std::optional<TKL::Ivr::IvrExtension> extension = std::nullopt);

@@ -27,6 +27,12 @@ QString FlowMenuMessageElement::nextText(const std::optional<IvrOnCompleteAction
     return "Go to menu: " + next->name;
 }
 
+IvrOnCompleteAction FlowMenuMessageElement::goToAction(const TKL::Ivr::IvrWidget& flow, const QString& key)
+{
+    const auto* menu = flow.config.ivrs.find(key);
+    return IvrOnCompleteAction{key, menu ? menu->displayName : key};
+}
+
 QString FlowMenuMessageElement::twoLines(const QString& text, const QFont& font, int width)
 {
     QTextLayout layout(text, font);
@@ -98,9 +104,7 @@ QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrW
                     ctx, flow,
                     [navigator, onNext, flow](const FlowMenuChooseGoToResult& r) {
                         navigator.popView();
-                        const auto* menu = flow.config.ivrs.find(r.key);
-                        onNext(IvrOnCompleteAction{r.key,
-                                                   menu && !menu->displayName.isEmpty() ? menu->displayName : r.key});
+                        onNext(goToAction(flow, r.key));
                     },
                     false));
             },

@@ -28,6 +28,9 @@ public:
                           const FlowPanelNavigator& navigator, OnMessage onMessage, OnNext onNext);
     // "Hangup", "Return to current menu" or "Go to menu: " and the action's name.
     static QString nextText(const std::optional<TKL::Ivr::IvrOnCompleteAction>& next, const QString& menuKey);
+    // The action that goes to the flow's menu under key: named by that menu's display name, or by
+    // the key when the flow has no such menu.
+    static TKL::Ivr::IvrOnCompleteAction goToAction(const TKL::Ivr::IvrWidget& flow, const QString& key);
     // The "Next" line's room: the card's width inside its padding.
     static constexpr int kTextWidth = 450 - 2 * 16;
     // text broken at width onto at most two lines, the second ending in an ellipsis when cut.

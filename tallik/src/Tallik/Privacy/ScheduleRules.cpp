@@ -97,14 +97,16 @@ void ScheduleRules::setEnabled(TKL::Utils::Schedule& s, bool on)
 void ScheduleRules::setStart(TKL::Utils::Schedule& s, int64_t seconds)
 {
     s.startTime = std::clamp<int64_t>(seconds, 0, kLatestStart);
-    if (s.startTime >= s.endTime) s.endTime = s.startTime + 60;
+    // The end selector set in turn runs the end's rule.
+    if (s.startTime >= s.endTime) setEnd(s, s.startTime + 60);
 }
 
 void ScheduleRules::setEnd(TKL::Utils::Schedule& s, int64_t seconds)
 {
     s.endTime = std::clamp<int64_t>(seconds, 0, kDay);
     if (s.endTime == 0) s.endTime = 60;
-    if (s.startTime >= s.endTime) s.startTime = s.endTime - 60;
+    // The start selector set in turn runs the start's rule (its 23:58 cap included).
+    if (s.startTime >= s.endTime) setStart(s, s.endTime - 60);
 }
 
 int64_t ScheduleRules::typedTime(const QString& text, bool is24h, bool wasPm)

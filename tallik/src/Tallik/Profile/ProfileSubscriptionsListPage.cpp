@@ -119,6 +119,7 @@ void ProfileSubscriptionsListPage::onPageDeactivated()
 
 void ProfileSubscriptionsListPage::onPageDispose()
 {
+    m_listScroll.detach();
     onPageDeactivated();
     m_nested->delListener(m_stackListener);
     m_nested->dispose();
@@ -297,10 +298,12 @@ QWidget* ProfileSubscriptionsListPage::createWidget(Utils::ViewController&, QWid
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
     area->setWidget(rows);
+    area->setObjectName("profile.list.scroll");
     column->addWidget(area, 1);
     m_rows = rows;
     m_filter.reset();
     fillRows();
+    m_listScroll.restore(area);
     auto* addButton = Widgets::Button::positionedAdd(
         m_ctx,
         [weak] {

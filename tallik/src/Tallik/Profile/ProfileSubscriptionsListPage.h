@@ -5,6 +5,7 @@
 // "not selected" placeholder. Flows start from the template chooser.
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
+#include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Utils/ViewPage.h"
 
@@ -57,6 +58,8 @@ private:
     std::unique_ptr<Utils::ViewController> m_nested;
     std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
     QPointer<QWidget> m_rows;
+    // The list keeps its scroll position across redraws.
+    Utils::KeepScrollController m_listScroll;
     QPointer<QWidget> m_right;
     // The nested top page last drawn: a redraw of the same page redraws the right side alone.
     const Utils::ViewPage* m_nestedTop = nullptr;
