@@ -35,6 +35,9 @@ using Layer = MediaTest::PatternLayer;
 
 TEST(CameraCall, TestCameraReachesThreeDecodedLayersWithARisingCounter)
 {
+    // The renderers outlive the calls: the receive streams render on threads of their own until
+    // the call that holds them goes.
+    Layer layers[3];
     auto sender = Media::Streams::Call::Create({});
     auto receiver = Media::Streams::Call::Create({});
     Direct wire(*receiver);
@@ -44,7 +47,6 @@ TEST(CameraCall, TestCameraReachesThreeDecodedLayersWithARisingCounter)
     VideoSendStream::EncoderConfig encoder;
     encoder.streams = {{320, 180, 30, 200000, true}, {640, 360, 30, 500000, true}, {1280, 720, 30, 1500000, true}};
     VideoSendStream* send = sender->CreateVideoSendStream(config, encoder);
-    Layer layers[3];
     for (int i = 0; i < 3; ++i) {
         VideoReceiveStream::Config rc;
         rc.rtp.remote_ssrc = config.rtp.ssrcs[size_t(i)];

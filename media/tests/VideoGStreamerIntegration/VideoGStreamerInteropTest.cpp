@@ -19,7 +19,9 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <random>
+#include <vector>
 
 using namespace Media::Video;
 using Media::Streams::Call;
@@ -60,10 +62,28 @@ I420Buffer::Ptr pictureAt(const std::string& bytes, size_t index, int width, int
     return I420Buffer::Copy(width, height, p, width, p + luma, width / 2, p + luma + chroma, width / 2);
 }
 
+// The frames a receive stream renders, on its render thread.
 class Collector final : public VideoSinkInterface {
 public:
-    void OnFrame(const VideoFrame& frame) override { frames.push_back(frame); }
-    std::vector<VideoFrame> frames;
+    void OnFrame(const VideoFrame& frame) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frames.push_back(frame);
+    }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_frames.size();
+    }
+    std::vector<VideoFrame> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::move(m_frames);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<VideoFrame> m_frames;
 };
 
 class VideoGStreamerInterop : public ::testing::Test {
@@ -203,8 +223,8 @@ Received receiveFromGStreamer(const Codec& codec, const std::string& payOptions,
 {
     Received r;
     UdpSocket socket;
+    Collector collector; // outlives the call, whose receive stream renders into it
     auto call = Call::Create({});
-    Collector collector;
     VideoReceiveStream::Config config;
     config.rtp.remote_ssrc = kGstSsrc;
     config.rtp.local_ssrc = 0x61626364;
@@ -240,7 +260,9 @@ Received receiveFromGStreamer(const Codec& codec, const std::string& payOptions,
     r.exitCode = gst.exitCode();
     r.output = gst.output();
     r.stats = receive->GetStats();
-    r.frames = std::move(collector.frames);
+    // Gone, its render thread too: nothing renders into the collector any more.
+    call->DestroyVideoReceiveStream(receive);
+    r.frames = collector.take();
     return r;
 }
 
@@ -371,8 +393,8 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
         rtcpPort = probe.port;
     }
     ToPeer toPeer(socket, rtcpPort);
+    Collector collector; // outlives the call, whose receive stream renders into it
     auto call = Call::Create({});
-    Collector collector;
     VideoReceiveStream::Config config;
     config.rtp.remote_ssrc = kGstSsrc;
     config.rtp.local_ssrc = 0x61626364;
@@ -407,7 +429,7 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
             const bool rtcp = got > 1 && buffer[1] >= 192 && buffer[1] <= 223;
             bye |= rtcp && isByeOf(buffer, size_t(got), kGstSsrc);
             // After the first second, 5 % of the RTP is lost on the way.
-            if (got > 0 && !rtcp && collector.frames.size() > 30 &&
+            if (got > 0 && !rtcp && collector.count() > 30 &&
                 std::uniform_real_distribution<double>(0, 1)(random) < 0.05) {
                 ++dropped;
                 continue;
@@ -424,13 +446,15 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
     }
     EXPECT_GT(dropped, 5) << receive->GetStats().packets_received;
     const auto stats = receive->GetStats();
+    call->DestroyVideoReceiveStream(receive);
+    const std::vector<VideoFrame> frames = collector.take();
     EXPECT_GE(stats.pli_sent, 1u);
     EXPECT_GE(stats.key_frames_decoded, 2u);
     // The clean stream's quality: the frames before the loss.
     double clean = 99.0, worst = 99.0;
     int shown = 0;
-    for (size_t i = 0; i < collector.frames.size(); ++i) {
-        const VideoFrame& f = collector.frames[i];
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const VideoFrame& f = frames[i];
         const size_t index = f.rtp_timestamp / 3000;
         ASSERT_LT(index, size_t(kFrames));
         const double q = psnr(*pictureAt(refBytes, index, 320, 240), *f.buffer);

@@ -84,8 +84,9 @@ int joinedMeeting(ThreePrograms& run)
         const size_t before = run.legsInRoomOf(run.demoUser);
         ConfRun::join(*side, "Demo", "Demo");
         if (::testing::Test::HasFatalFailure()) return 0;
+        // The host's log tells whether its lobby took the caller in ("autoaccept host lobby group").
         EXPECT_TRUE(side->waitUntil([&] { return run.legsInRoomOf(run.demoUser) == before + 1; }, CallRun::kCallWait))
-            << run.serviceState();
+            << run.serviceState() << ThreePrograms::probes(*side) << run.a.log();
     }
     return conf;
 }

@@ -196,12 +196,14 @@ protected:
 
 TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
 {
+    // The renderers outlive the calls: the bridge's receive streams render on threads of their own
+    // until the call that holds them goes.
+    Layer layers[3]; // quality types 0, 1, 2
     auto call = Media::Streams::Call::Create({});
     auto bridge = Media::Streams::Call::Create({});
     Direct wire(*bridge);
     StreamReset reset{stream};
     constexpr uint32_t kOwner = 0x0123456;
-    Layer layers[3]; // quality types 0, 1, 2
     for (int q = 0; q < 3; ++q) {
         Media::Video::VideoReceiveStream::Config rc;
         rc.rtp.remote_ssrc = SendStream::layerSsrc(q, kOwner);

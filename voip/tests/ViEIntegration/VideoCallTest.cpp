@@ -37,12 +37,14 @@
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <mutex>
 #include <vector>
@@ -999,8 +1001,9 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
     int64_t nowUs = 1000000;
-    std::atomic<int64_t>* clock = new std::atomic<int64_t>(nowUs);
-    std::unique_ptr<std::atomic<int64_t>> owned(clock);
+    // The channel's clock keeps its time alive: packets still in flight reach the channel after
+    // the test's body.
+    auto clock = std::make_shared<std::atomic<int64_t>>(nowUs);
     channel->setRenderClockForTests([clock] { return clock->load(); });
     // Slot 2 is asked for at 720p in a 720p tile; forced render overuse renders 49 % of what arrives.
     auto settings = channel->videoSettings();
