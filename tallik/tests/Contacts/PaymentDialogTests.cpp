@@ -4,6 +4,7 @@
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/Widgets/Text/AmountLineEdit.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -104,4 +105,36 @@ TEST_F(Payments, SendMoneyStepsByOneUnitNeverBelowOneOrAboveTheMaximum)
     EXPECT_EQ(other->amount(), 2500);
     EXPECT_TRUE(other->sendButton()->isEnabled());
     EXPECT_EQ(other->findChild<QLabel*>("fixedAmount")->text(), "$25.00");
+}
+
+TEST_F(Payments, BothDialogsFocusTheAmountAndOutlineTheirCommentArea)
+{
+    SendInvoice* invoice = SendInvoice::show(ctx(), [](int64_t, const QString&) {});
+    turn();
+    EXPECT_EQ(invoice->focusWidget(), invoice->amountField()) << "the amount takes the focus when the dialog opens";
+    EXPECT_TRUE(invoice->comment()->styleSheet().contains("border-radius: 8px"));
+    EXPECT_TRUE(invoice->comment()->styleSheet().contains("padding: 16px"));
+    QWidget* line = invoice->findChild<QWidget*>("invoiceAmountLine");
+    ASSERT_NE(line, nullptr) << "the field stands over a grey line";
+    EXPECT_EQ(line->height(), 1);
+    EXPECT_EQ(line->width(), invoice->amountField()->width());
+    EXPECT_EQ(invoice->amountField()->palette().color(QPalette::PlaceholderText),
+              QColor::fromRgba(Tallik::Widgets::KitColors::grey));
+    grab(*layer().items().back()->widget(), "request-money-empty");
+    SendInvoice::hide(ctx());
+
+    SendMoney* send = SendMoney::show(ctx(), std::nullopt, "", variable(500, 1000, 500), 42, 1);
+    turn();
+    EXPECT_EQ(send->focusWidget(), send->amountField());
+    auto* comment = send->findChild<QPlainTextEdit*>("sendMoneyComment");
+    ASSERT_NE(comment, nullptr);
+    EXPECT_TRUE(comment->styleSheet().contains("border-radius: 8px"));
+    EXPECT_EQ(send->amountField()->font().pixelSize(), 50);
+    send->amountField()->setText("");
+    Q_EMIT send->amountField()->textEdited("");
+    ASSERT_TRUE(send->amountField()->text().isEmpty());
+    EXPECT_EQ(send->amountField()->font().pixelSize(), 28)
+        << "the hint $0.00 is regular 28";
+    EXPECT_EQ(send->amountField()->font().weight(), Tallik::Widgets::KitFont::regular(28).weight());
+    grab(*layer().items().back()->widget(), "send-money-empty");
 }

@@ -1,4 +1,5 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "UiSupport/UiFixture.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "TestSupport/TestPaths.h"
@@ -27,6 +28,10 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     form.show();
     auto* cont = form.findChild<QWidget*>("groupPrimary.Continue");
     ASSERT_TRUE(cont);
+    // The kit's rounded solid button, faded and inert while there is no title.
+    auto* pill = dynamic_cast<Tallik::Widgets::OvalLink*>(cont);
+    ASSERT_TRUE(pill);
+    EXPECT_TRUE(pill->disabled());
     QTest::mouseClick(cont, Qt::LeftButton);
     EXPECT_TRUE(created.empty()); // no title yet
 
@@ -63,6 +68,8 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     EXPECT_TRUE(form.grab().save(QString(TK_BINARY_DIR) + "/grabs/create-meeting.png"));
     cont = form.findChild<QWidget*>("groupPrimary.Continue");
     ASSERT_TRUE(cont);
+    ASSERT_TRUE(dynamic_cast<Tallik::Widgets::OvalLink*>(cont));
+    EXPECT_FALSE(static_cast<Tallik::Widgets::OvalLink*>(cont)->disabled());
     QTest::mouseClick(cont, Qt::LeftButton);
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].title, "Monthly review");

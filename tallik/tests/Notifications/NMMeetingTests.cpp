@@ -121,9 +121,24 @@ TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkO
     list.show();
     QCoreApplication::processEvents();
     UiSupport::UiFixture::grab(list, "notifications-meetings");
-    EXPECT_TRUE(list.findChild<QWidget*>("tag.CANCELED"));
+    auto* tag = list.findChild<QWidget*>("tag.CANCELED");
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(tag->styleSheet().contains(QString("border-radius: %1px").arg(tag->height() / 2))) << "a pill";
     auto* accept = named(list, "notification.Accept");
     ASSERT_TRUE(accept);
+    // Two pills, 14 apart, between two spacers as wide as each of them.
+    auto* decline = named(list, "notification.Decline");
+    ASSERT_TRUE(decline);
+    for (QWidget* b : {accept, decline}) {
+        auto* pill = b->findChild<QLabel*>("notificationPill");
+        ASSERT_TRUE(pill);
+        EXPECT_TRUE(pill->styleSheet().contains("border-radius: 17px"));
+    }
+    EXPECT_NEAR(accept->width(), decline->width(), 1);
+    EXPECT_EQ(accept->geometry().left() - decline->geometry().right() - 1, 14);
+    QWidget* row = accept->parentWidget();
+    const int rowRight = row->width() - accept->geometry().right() - 1;
+    EXPECT_GE(rowRight, accept->width() - 2) << "the spacer after Accept";
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_EQ(sent, (std::vector<std::pair<bool, uint64_t>>{{true, 1007}}));
     EXPECT_TRUE(named(list, "notification.Accept.busy"));

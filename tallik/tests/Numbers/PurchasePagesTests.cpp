@@ -103,12 +103,14 @@ TEST_F(PurchasePagesTest, AnOfferShowsItsFeeAndPremiumInPillsAndTheDigitsAreSpac
         auto* premium = row->findChild<QWidget*>("pnmOfferPremium");
         auto* price = row->findChild<QWidget*>("pnmOfferPrice");
         EXPECT_EQ(premium != nullptr, c.premium);
+        if (premium) UiSupport::UiFixture::grab(*row, "numbers-offer-premium");
         EXPECT_EQ(price != nullptr, c.price);
         if (price) {
             auto* label = qobject_cast<QLabel*>(price);
             ASSERT_TRUE(label);
             EXPECT_EQ(label->text(), TKD::Zaz::ZazNLCEntry::strPriceNew(c.offer.price));
-            EXPECT_TRUE(label->autoFillBackground()) << "the fee stands in a pill";
+            EXPECT_TRUE(label->styleSheet().contains(QString("border-radius: %1px").arg(label->sizeHint().height() / 2)))
+                << "the fee stands in a pill";
         }
     }
     auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);

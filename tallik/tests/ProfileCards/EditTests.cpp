@@ -1,5 +1,6 @@
 #include "ChatPages/ChatPagesFixture.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Contacts/ContactCardItemContainer.h"
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
@@ -248,6 +249,29 @@ TEST_F(CardEditing, ALongPressDragsACardAndAFullWidthOneMovesOncePastTheTarget)
     QTest::mouseMove(layout->card(0), QPoint(80, 10));
     clock().advance(UserGeneratedContentLayout::kLongPressMs);
     EXPECT_EQ(layout->dragIndex(), -1);
+    delete layout;
+}
+
+TEST_F(CardEditing, TheDragImageIsTheCardInAHighlightedFrameUnderAGrabbingHand)
+{
+    auto* layout = twoFullWidthMemos();
+    QWidget* first = layout->card(0);
+    ASSERT_NE(first, nullptr);
+    const int width = first->width();
+    layout->startDrag(0, QPoint(20, 10));
+    auto* image = layout->findChild<QWidget*>("ugcDragImage");
+    ASSERT_NE(image, nullptr);
+    auto* frame = image->findChild<Tallik::Contacts::ContactCardItemContainer*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->highlighted());
+    EXPECT_NE(image->findChild<QLabel*>("ugcMemo"), nullptr) << "the card drawn anew, not a picture of it";
+    EXPECT_EQ(image->width(), width);
+    EXPECT_TRUE(image->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(layout->cursor().shape(), Qt::ClosedHandCursor);
+    grab(*layout, "ugc-layout-drag-image");
+    layout->endDrag();
+    EXPECT_EQ(layout->findChild<QWidget*>("ugcDragImage"), nullptr);
+    EXPECT_NE(layout->cursor().shape(), Qt::ClosedHandCursor);
     delete layout;
 }
 

@@ -185,6 +185,29 @@ TEST_F(KindScreens, TheMemoCaptionHasTheClearIconAndEnterMovesToTheMemo)
     EXPECT_TRUE(memo->hasFocus());
 }
 
+TEST_F(KindScreens, TheMemoFieldShowsThreeLinesAndGrowsWithItsTextToFive)
+{
+    open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {}), true);
+    auto* memo = area().findChild<QPlainTextEdit*>("ugcMemoField");
+    ASSERT_TRUE(memo);
+    const int line = memo->fontMetrics().lineSpacing();
+    const int margins = static_cast<int>(2 * memo->document()->documentMargin());
+    const int empty = memo->height();
+    EXPECT_GE(memo->viewport()->height(), 3 * line + margins) << "three whole lines";
+    EXPECT_LT(memo->viewport()->height(), 4 * line + margins);
+    memo->setPlainText("1\n2\n3\n4");
+    settle();
+    EXPECT_EQ(memo->height(), empty + line);
+    memo->setPlainText("1\n2\n3\n4\n5\n6\n7\n8");
+    settle();
+    EXPECT_EQ(memo->height(), empty + 2 * line) << "five lines; a longer text scrolls inside";
+    EXPECT_GE(memo->viewport()->height(), 5 * line + margins);
+    grabArea("ugc-memo-edit-grown");
+    memo->setPlainText("");
+    settle();
+    EXPECT_EQ(memo->height(), empty);
+}
+
 TEST_F(KindScreens, DocumentsFillUpToTenAndATooLargeFileIsRefused)
 {
     UserGeneratedContentDocumentsValue v;

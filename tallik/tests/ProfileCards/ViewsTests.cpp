@@ -269,6 +269,24 @@ TEST_F(CardViews, DocumentRowsShowTheSizeOnlyLargeAndLinksTheirPlaceholderGround
     grab(*host, "ugc-view-links");
 }
 
+TEST_F(CardViews, ALinkRowWithoutPreviewsKeepsTheIconSquaresHeight)
+{
+    UserGeneratedContentLinksValue l;
+    l.links = {"example.com"};
+    for (const bool large : {true, false}) {
+        l.displayPreview = true;
+        QWidget* withPreview =
+            UserGeneratedContentItems::linkItem(ctx(), *UserGeneratedContent::links(A::fullWidth, l), 0, true, large);
+        l.displayPreview = false;
+        QWidget* without =
+            UserGeneratedContentItems::linkItem(ctx(), *UserGeneratedContent::links(A::fullWidth, l), 0, true, large);
+        ASSERT_TRUE(withPreview && without);
+        EXPECT_EQ(without->sizeHint().height(), withPreview->sizeHint().height()) << (large ? "large" : "small");
+        delete withPreview;
+        delete without;
+    }
+}
+
 TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressNeverLoads)
 {
     UserGeneratedContentContactsValue v;

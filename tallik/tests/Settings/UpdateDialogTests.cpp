@@ -1,6 +1,7 @@
 #include "TKDFake/Core.h"
 #include "TKD/ManualScheduler.h"
 #include "Tallik/Settings/UpdateDialog.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Settings/UpdateSettings.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
@@ -80,6 +81,13 @@ TEST_F(UpdateDialogTest, TheCardTheLogoAndTheNewVersionBoxAreRounded)
         EXPECT_EQ(box->graphicsEffect() != nullptr, c.shadow);
     }
     EXPECT_EQ(section.findChild<QWidget*>("updateLogo")->size(), QSize(200, 42));
+    // Both buttons are rounded pills: "Update now" 120 x 30 with corners of 19, "Update" 36 high.
+    auto* now = dynamic_cast<Tallik::Widgets::OvalLink*>(dialog.findChild<QWidget*>("groupPrimary.Update now"));
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->size(), QSize(120, 30));
+    auto* update = dynamic_cast<Tallik::Widgets::OvalLink*>(section.findChild<QWidget*>("groupPrimary.Update"));
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->height(), 36);
 }
 
 TEST_F(UpdateDialogTest, ADownloadShowsItsRingAtTheProgressInTheDialogAndTheSection)

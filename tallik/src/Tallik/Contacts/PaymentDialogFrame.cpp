@@ -2,6 +2,9 @@
 
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/KitFieldSheet.h"
+
+#include <QPlainTextEdit>
 
 namespace Tallik::Contacts {
 
@@ -27,6 +30,17 @@ void PaymentDialogFrame::hide(TKD::UiContext& ctx)
 {
     if (m_frame) OverlayLayer::closeDialog(ctx, m_frame);
     m_frame = nullptr;
+}
+
+QPlainTextEdit* PaymentDialogFrame::commentArea(const QString& name, const QString& hint)
+{
+    auto* comment = new QPlainTextEdit;
+    comment->setObjectName(name);
+    comment->setPlaceholderText(hint);
+    comment->setStyleSheet(Widgets::KitFieldSheet::of("QPlainTextEdit", {.padding = "16px"}));
+    comment->document()->setDocumentMargin(0);
+    comment->setMaximumHeight(comment->fontMetrics().lineSpacing() * 4 + 2 * 16 + 2);
+    return comment;
 }
 
 } // namespace Tallik::Contacts

@@ -9,12 +9,15 @@
 namespace TKD {
 class UiContext;
 }
+class QPlainTextEdit;
 
 namespace Tallik::Contacts {
 
 class PaymentDialogFrame {
 public:
     static constexpr int kSize = 600;
+    // The dialogs' comment area: up to 4 lines, inset 16, outlined with corners of 8.
+    static QPlainTextEdit* commentArea(const QString& name, const QString& hint);
     void show(TKD::UiContext& ctx, QWidget* content, const QString& title);
     void hide(TKD::UiContext& ctx);
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace Tallik::Contacts {
@@ -45,6 +46,7 @@ SendInvoice::SendInvoice(TKD::UiContext& ctx, OnPay onPay, QWidget* parent)
     box->setFixedHeight(81);
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(16, 16, 16, 16);
+    boxColumn->setSpacing(0);
     QPointer<SendInvoice> self(this);
     m_amount = new AmountLineEdit(m_formatter, [self](std::optional<int64_t>) {
         if (self) self->refresh();
@@ -55,7 +57,17 @@ SendInvoice::SendInvoice(TKD::UiContext& ctx, OnPay onPay, QWidget* parent)
     m_amount->setAlignment(Qt::AlignCenter);
     m_amount->setPlaceholderText(m_formatter.formatCents(0));
     m_amount->setStyleSheet("background: transparent;");
+    QPalette hint = m_amount->palette();
+    hint.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
+    m_amount->setPalette(hint);
     boxColumn->addWidget(m_amount);
+    // The field stands over a grey line 1 px high.
+    auto* rule = new QWidget;
+    rule->setObjectName("invoiceAmountLine");
+    rule->setAttribute(Qt::WA_StyledBackground);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet("background: " + KitColors::css(KitColors::grey) + ";");
+    boxColumn->addWidget(rule);
     column->addWidget(box);
     column->addSpacing(10);
     m_message = KitLabel::make(QString(), KitFont::regular(14), QColor::fromRgba(KitColors::red));
@@ -83,10 +95,7 @@ SendInvoice::SendInvoice(TKD::UiContext& ctx, OnPay onPay, QWidget* parent)
     column->addSpacing(30);
     column->addWidget(KitLabel::make("Add comment", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
     column->addSpacing(10);
-    m_comment = new QPlainTextEdit;
-    m_comment->setObjectName("invoiceComment");
-    m_comment->setPlaceholderText("Enter something");
-    m_comment->setMaximumHeight(m_comment->fontMetrics().lineSpacing() * 4 + 32);
+    m_comment = PaymentDialogFrame::commentArea("invoiceComment", "Enter something");
     column->addWidget(m_comment);
     column->addStretch(1);
     ButtonTextOptions look;
@@ -155,6 +164,15 @@ void SendInvoice::pay()
     OnPay onPay = m_onPay;
     hide(m_ctx);
     if (onPay) onPay(cents, comment);
+}
+
+void SendInvoice::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_amount && !m_focused) {
+        m_focused = true;
+        m_amount->setFocus();
+    }
 }
 
 } // namespace Tallik::Contacts

@@ -16,6 +16,7 @@ class AmountLineEdit;
 }
 class QLabel;
 class QPlainTextEdit;
+class QShowEvent;
 
 namespace Tallik::Contacts {
 
@@ -40,6 +41,10 @@ public:
     QWidget* limitsRow() const { return m_limits; }
     QPlainTextEdit* comment() const { return m_comment; }
 
+protected:
+    // The amount takes the focus when the dialog opens.
+    void showEvent(QShowEvent* e) override;
+
 private:
     void refresh();
 
@@ -50,6 +55,7 @@ private:
     QLabel* m_message = nullptr;
     QWidget* m_limits = nullptr;
     QPlainTextEdit* m_comment = nullptr;
+    bool m_focused = false;
     QWidget* m_send = nullptr;
     QWidget* m_inactive = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <any>
@@ -97,6 +98,7 @@ SendMoney::SendMoney(TKD::UiContext& ctx, std::optional<QString> description, QS
         m_amount->setAlignment(Qt::AlignCenter);
         QPalette pal = m_amount->palette();
         pal.setColor(QPalette::Text, QColor::fromRgba(KitColors::selectionBlue));
+        pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
         m_amount->setPalette(pal);
         row->addWidget(m_amount);
         row->addSpacing(10);
@@ -115,11 +117,8 @@ SendMoney::SendMoney(TKD::UiContext& ctx, std::optional<QString> description, QS
     column->addSpacing(40);
     column->addWidget(KitLabel::make("Add comment", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
     column->addSpacing(10);
-    m_comment = new QPlainTextEdit;
-    m_comment->setObjectName("sendMoneyComment");
-    m_comment->setPlaceholderText(
-        "Let recipient know what this payment is about. Or just give them word of appreciation.");
-    m_comment->setMaximumHeight(m_comment->fontMetrics().lineSpacing() * 4 + 32);
+    m_comment = PaymentDialogFrame::commentArea(
+        "sendMoneyComment", "Let recipient know what this payment is about. Or just give them word of appreciation.");
     column->addWidget(m_comment);
     column->addStretch(1);
     m_send = Button::solidWithText(
@@ -221,7 +220,15 @@ void SendMoney::refresh()
         pal.setColor(QPalette::WindowText, QColor::fromRgba(ok ? KitColors::grey : KitColors::red));
         m_limits->setPalette(pal);
     }
-    if (m_amount) m_amount->setMinimumWidth(m_amount->fontMetrics().horizontalAdvance(m_amount->text() + "0") + 8);
+    if (m_amount) {
+        // The hint "$0.00" is regular 28 grey; an amount is bold 50.
+        m_amount->setFont(m_amount->text().isEmpty() ? KitFont::regular(28) : KitFont::bold(50));
+        m_amount->setMinimumWidth(
+            m_amount->fontMetrics().horizontalAdvance((m_amount->text().isEmpty() ? m_amount->placeholderText()
+                                                                                  : m_amount->text()) +
+                                                      "0") +
+            8);
+    }
     if (m_send) m_send->setEnabled(ok);
 }
 
@@ -254,6 +261,15 @@ void SendMoney::sendMoney()
             TallikWarningDialog::showError(ctx, "Failed to send money", e);
             r.dispose();
         });
+}
+
+void SendMoney::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_amount && !m_focused) {
+        m_focused = true;
+        m_amount->setFocus();
+    }
 }
 
 } // namespace Tallik::Contacts

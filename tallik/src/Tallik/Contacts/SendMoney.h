@@ -18,6 +18,7 @@ namespace Tallik::Widgets {
 class AmountLineEdit;
 }
 class QPlainTextEdit;
+class QShowEvent;
 class QLabel;
 
 namespace Tallik::Contacts {
@@ -50,6 +51,10 @@ public:
     QWidget* sendButton() const { return m_send; }
     QLabel* limits() const { return m_limits; }
 
+protected:
+    // The amount takes the focus when the dialog opens.
+    void showEvent(QShowEvent* e) override;
+
 private:
     void refresh();
     void setAmount(int64_t cents);
@@ -64,6 +69,7 @@ private:
     TKL::Payment::CurrencyInputFormatter m_formatter;
     Widgets::AmountLineEdit* m_amount = nullptr;
     QPlainTextEdit* m_comment = nullptr;
+    bool m_focused = false;
     QLabel* m_limits = nullptr;
     QWidget* m_send = nullptr;
 };

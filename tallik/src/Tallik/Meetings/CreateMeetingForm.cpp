@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Chat/CompactContactPicker.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -357,8 +358,13 @@ void CreateMeetingForm::rebuild()
     auto submit = [self] {
         if (self) self->submit();
     };
-    m_continueArea->addWidget(Widgets::TapBox::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(),
-                                                        submit));
+    // The kit's solid text button, faded and inert without a title.
+    const QString label = m_edit ? "Save changes" : "Continue";
+    Widgets::ButtonTextOptions look;
+    look.width = std::nullopt;
+    QWidget* button = Widgets::Button::withText(m_title.isEmpty() ? std::function<void()>() : submit, label, look);
+    button->setObjectName("groupPrimary." + label);
+    m_continueArea->addWidget(button);
     chainTabOrder();
 }
 

@@ -230,15 +230,19 @@ QWidget* NMMeeting::content(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz:
                 answer(ctx, messageId, meetingId, accept, send, update);
             });
         };
+        // A spacer, Decline, 14, Accept and a spacer, all four sharing the width equally.
         auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(14);
+        buttons->setSpacing(0);
+        buttons->addStretch(1);
         buttons->addWidget(NotificationMessage::button(ctx, "Decline", KitColors::lightGreyFill, KitColors::darkText,
                                                        running ? std::function<void()>() : reply(false),
                                                        running && !accepting),
                            1);
+        buttons->addSpacing(14);
         buttons->addWidget(NotificationMessage::button(ctx, "Accept", KitColors::green, KitColors::white,
                                                        running ? std::function<void()>() : reply(true), accepting),
                            1);
+        buttons->addStretch(1);
         column->addSpacing(10);
         column->addLayout(buttons);
     }

@@ -178,11 +178,13 @@ QWidget* NotificationMessage::button(TKD::UiContext& ctx, const QString& label, 
 {
     auto* l = KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(ink));
     l->setAlignment(Qt::AlignCenter);
-    l->setFixedHeight(34);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(fill));
-    l->setPalette(pal);
+    l->setFixedHeight(kButtonHeight);
+    // A pill: the fill with corners of half the height.
+    l->setObjectName("notificationPill");
+    l->setAttribute(Qt::WA_StyledBackground);
+    l->setStyleSheet(QString("#notificationPill { background: %1; border-radius: %2px; }")
+                         .arg(KitColors::css(fill))
+                         .arg(kButtonHeight / 2));
     QWidget* pill = l;
     // An inactive pill whose answer runs shows the busy indicator over itself.
     if (busy && !onTap) {

@@ -57,6 +57,8 @@ public:
     QWidget* createWidget(QWidget* parent = nullptr) const;
     // A pill button of the entries ("notification.<label>", ".busy" added while its answer runs).
     static constexpr int kBusySize = 20;
+    // The answer pills' height; their corners are half of it.
+    static constexpr int kButtonHeight = 34;
     // A pill with its label; without onTap inactive, with the busy indicator over it when busy.
     static QWidget* button(TKD::UiContext& ctx, const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap,
                            bool busy = false);

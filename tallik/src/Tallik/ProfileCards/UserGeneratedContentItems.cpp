@@ -24,6 +24,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QLabel>
@@ -356,7 +357,8 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
         line->addWidget(square);
         line->addSpacing(8);
     } else {
-        line->addSpacing(f.inset);
+        // An empty box as wide as the inset and as high as the icon square.
+        line->addSpacerItem(new QSpacerItem(f.inset, f.square, QSizePolicy::Fixed, QSizePolicy::Fixed));
     }
     auto* address =
         new FadeText(url ? formatUrl(*url) : stored, TextLook{12, QFont::DemiBold, url ? kLinkColor : kPlainColor});

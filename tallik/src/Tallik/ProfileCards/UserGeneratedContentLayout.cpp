@@ -439,13 +439,10 @@ void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
     m_dragged = m_shown[index];
     m_dragIndex = index;
     delete m_dragImage;
-    m_dragImage = new QLabel(this);
-    m_dragImage->setObjectName("ugcDragImage");
-    m_dragImage->setPixmap(slot->grab());
-    m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dragImage->resize(slot->size());
+    m_dragImage = buildDragImage(*m_shown[index], slot->width());
     m_dragImage->move(slot->pos());
     rebuild();
+    setCursor(Qt::ClosedHandCursor);
     m_dragImage->show();
     m_dragImage->raise();
     m_pointer = mapToGlobal(slot->pos() + grab);
@@ -455,6 +452,31 @@ void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
         m_scrollArea = qobject_cast<QAbstractScrollArea*>(w);
     // The card's frame goes with the rebuild: the layout follows the pointer from here.
     grabMouse();
+}
+
+QWidget* UserGeneratedContentLayout::buildDragImage(const UserGeneratedContent& card, int cardWidth)
+{
+    // The card drawn anew at its width, inert and in the dragged card's highlighted frame.
+    UserGeneratedContentViews::Params params;
+    params.width = cardWidth;
+    params.interactive = false;
+    params.dragging = true;
+    params.context = m_context;
+    params.onAction = m_onAction;
+    if (auto it = m_states.find(&card); it != m_states.end()) params.state = it->second;
+    QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
+    auto* image = new QWidget(this);
+    image->setObjectName("ugcDragImage");
+    auto* box = new QVBoxLayout(image);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(card.checkFlag(UserGeneratedContent::placeholder)
+                       ? view
+                       : new Contacts::ContactCardItemContainer(true, view));
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* w : image->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int height = image->hasHeightForWidth() ? image->heightForWidth(cardWidth) : image->sizeHint().height();
+    image->resize(cardWidth, std::max(height, 1));
+    return image;
 }
 
 void UserGeneratedContentLayout::autoScroll()
@@ -521,6 +543,7 @@ void UserGeneratedContentLayout::dragTo(QPoint at)
 void UserGeneratedContentLayout::endDrag()
 {
     releaseMouse();
+    unsetCursor();
     stopAutoScroll();
     const auto dropped = m_dragged;
     const QPoint drop = m_dragImage ? m_dragImage->pos() : QPoint();

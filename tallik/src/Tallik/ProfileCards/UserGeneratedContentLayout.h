@@ -102,6 +102,8 @@ private:
     void cancelPress();
     void autoScroll();
     void stopAutoScroll();
+    // The image that follows the pointer: the card built for dragging, in its highlighted frame.
+    QWidget* buildDragImage(const UserGeneratedContent& card, int cardWidth);
     void startReturn(UserGeneratedContent::Ptr card, QPoint from);
     void rebuild();
     Placed relayout(int width, bool apply) const;
@@ -116,7 +118,7 @@ private:
     UserGeneratedContent::Ptr m_dragged;
     int m_dragIndex = -1;
     QPoint m_grab;
-    QLabel* m_dragImage = nullptr;
+    QWidget* m_dragImage = nullptr;
     uint64_t m_pressTimer = 0;
     int m_pressIndex = -1;
     QPoint m_pressAt;

@@ -4,10 +4,14 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tallik::ProfileCards {
 
@@ -67,10 +71,17 @@ QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
     // White, a light grey outline that turns dark while focused.
     memo->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "8px", .bodySize = true,
                                                              .focused = KitColors::darkText}));
-    // 3 to 5 lines; a longer text scrolls inside.
-    const int line = memo->fontMetrics().lineSpacing();
-    memo->setMinimumHeight(3 * line + 16);
-    memo->setMaximumHeight(5 * line + 16);
+    // 3 lines, growing with the text to 5; a longer text scrolls inside.
+    memo->ensurePolished(); // the sheet's font size
+    auto fit = [memo](const QSizeF& lines) {
+        const int shown = std::clamp(static_cast<int>(std::ceil(lines.height())), kMinMemoLines, kMaxMemoLines);
+        // The lines, the document's margins, the sheet's padding of 8 and its 1 px outline.
+        memo->setFixedHeight(shown * memo->fontMetrics().lineSpacing() +
+                             static_cast<int>(std::ceil(2 * memo->document()->documentMargin())) + 2 * 8 + 2);
+    };
+    fit(memo->document()->documentLayout()->documentSize());
+    QObject::connect(memo->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, memo,
+                     fit);
     column->addWidget(memo);
     column->addStretch(1);
     (isNewContent() ? static_cast<QWidget*>(caption) : memo)->setFocus();

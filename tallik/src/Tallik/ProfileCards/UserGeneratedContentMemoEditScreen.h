@@ -10,6 +10,8 @@ class UserGeneratedContentMemoEditScreen : public UserGeneratedContentEditScreen
 public:
     static constexpr int kCaptionLength = 128;
     static constexpr int kMemoLength = 3000;
+    // The memo field shows this many lines at least and at most.
+    static constexpr int kMinMemoLines = 3, kMaxMemoLines = 5;
 
     UserGeneratedContentMemoEditScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr memo, bool isNew,
                                        std::function<void(Outcome)> onDone);

@@ -107,11 +107,9 @@ void UpdateDialog::rebuild()
     column->addSpacing(8);
     QPointer<UpdateDialog> self(this);
     if (m_progress < 0) {
-        auto* now = Widgets::TapBox::primary("Update now", true, [self] {
+        QWidget* now = UpdateSettings::updateButton("Update now", {120, 30}, 19, [self] {
             if (self) self->updateNow();
         });
-        now->setFixedSize(120, 30);
-        if (auto* text = now->findChild<QLabel*>()) text->setFixedHeight(30);
         column->addWidget(now, 0, Qt::AlignHCenter);
         auto* later =
             new Widgets::TapBox(KitLabel::make("update later", KitFont::regular(13), QColor::fromRgba(KitColors::grey)),

@@ -3,6 +3,7 @@
 
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -126,11 +127,9 @@ void UpdateSettings::rebuild()
             QWidget* trailing = nullptr;
             if (m_progress == -1) {
                 QPointer<UpdateSettings> self(this);
-                trailing = Widgets::TapBox::primary("Update", true, [self] {
+                trailing = updateButton("Update", {100, 36}, 18, [self] {
                     if (self) self->startUpdate();
                 });
-                trailing->setFixedSize(100, 36);
-                if (auto* text = trailing->findChild<QLabel*>()) text->setFixedHeight(36);
             } else {
                 trailing = progressRing(m_ctx, m_progress);
                 trailing->setObjectName("updateProgress");
@@ -144,6 +143,17 @@ void UpdateSettings::rebuild()
         }
     }
     column->addStretch();
+}
+
+QWidget* UpdateSettings::updateButton(const QString& text, QSize size, int radius, std::function<void()> onTap)
+{
+    auto* label = KitLabel::make(text, KitFont::semibold(15), Qt::white);
+    label->setAlignment(Qt::AlignCenter);
+    auto* button = new Widgets::OvalLink(size.width(), size.height(), QColor::fromRgba(KitColors::accent), label,
+                                         std::move(onTap));
+    button->setRadius(radius);
+    button->setObjectName("groupPrimary." + text);
+    return button;
 }
 
 } // namespace Tallik::Settings

@@ -5,7 +5,11 @@
 // rebuilds when the progress or the updating flag changed.
 #include "TKD/TkdListener.h"
 
+#include <QSize>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace TKD {
 class UiContext;
@@ -31,6 +35,8 @@ public:
     static QWidget* newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing);
     // The download's ring, kRingSize across, at percent of a turn.
     static Widgets::Spinner* progressRing(TKD::UiContext& ctx, int32_t percent);
+    // A rounded accent button with white semibold text, named "groupPrimary.<text>".
+    static QWidget* updateButton(const QString& text, QSize size, int radius, std::function<void()> onTap);
     void rebuild();
     void startUpdate();
 

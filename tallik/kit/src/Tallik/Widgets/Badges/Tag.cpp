@@ -11,11 +11,15 @@ QWidget* Tag::build(QColor background, QColor text, const QString& label)
 {
     auto* l = Widgets::KitLabel::make(label, Widgets::KitFont::semibold(10), text);
     l->setObjectName("tag." + label);
-    l->setContentsMargins(6, 2, 6, 2);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, background);
-    l->setPalette(pal);
+    l->setContentsMargins(6, kPadding, 6, kPadding);
+    // A pill: the background with corners of half the tag's height.
+    l->setAttribute(Qt::WA_StyledBackground);
+    l->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, %2, %3, %4); border-radius: %5px; }")
+                         .arg(background.red())
+                         .arg(background.green())
+                         .arg(background.blue())
+                         .arg(background.alpha())
+                         .arg(pillRadius(l->fontMetrics().height())));
     l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return l;
 }

@@ -14,6 +14,9 @@ public:
     static QWidget* accepted();
     static QWidget* declined();
     static QWidget* canceled();
+    // The corner radius of a tag whose text line is lineHeight high: half the tag's height.
+    static constexpr int pillRadius(int lineHeight) { return (lineHeight + 2 * kPadding) / 2; }
+    static constexpr int kPadding = 2;
 };
 
 } // namespace Tallik::Widgets
