@@ -300,6 +300,32 @@ TEST_F(CallScreen, TheIvrPanelIsACentredSheetThatSlidesDownToItsTopAndCarriesThe
     EXPECT_EQ(ivr.sheetRect(0), QRect(0, 16, 420, 900));
 }
 
+TEST_F(CallScreen, TheIvrSheetHasRoundedTopCorners)
+{
+    active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(900, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto& ivr = screen.ivrPanel();
+    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+    say.type = "say";
+    say.isPlaceholder = false;
+    say.serial = "s1";
+    ivr.onResponse(say);
+    ASSERT_TRUE(ivr.isShown());
+    QCoreApplication::processEvents();
+    const QRect sheet = ivr.panel()->geometry();
+    const QImage image = screen.grab().toImage();
+    const QColor white(Qt::white);
+    EXPECT_NE(image.pixelColor(sheet.topLeft()), white) << "the left corner is cut";
+    EXPECT_NE(image.pixelColor(sheet.topRight()), white) << "the right corner is cut";
+    EXPECT_EQ(image.pixelColor(sheet.topLeft() + QPoint(40, 1)), white);
+    // The sheet runs below the screen's bottom, square there.
+    EXPECT_EQ(image.pixelColor(sheet.left() + 1, screen.height() - 2), white);
+    grab(screen, "in-call-ivr-rounded");
+}
+
 TEST_F(CallScreen, ANumberLeftForDiallingDuringTheCallFillsTheKeypadWhenItOpens)
 {
     active(5, 0x104);

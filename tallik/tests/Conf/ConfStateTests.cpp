@@ -7,6 +7,7 @@
 #include "Tallik/Conf/VideoSlot.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 
@@ -311,6 +312,59 @@ TEST_F(ConfStateTest, TheInviteTileKeepsTheCheckMarkFiveSecondsAfterTheLastCopy)
     slot.invite();
     EXPECT_TRUE(state().isAttendeeShown());
     EXPECT_EQ(state().attendeePage(), ConfState::kInvitePage);
+}
+
+// The link box: the link, a thin rule, the check mark (fading in on Copy and out 5 s later, over
+// 750 ms each way, keeping its place) and Copy.
+TEST_F(ConfStateTest, TheInviteTilesCheckMarkFadesInOnCopyAndOutAfterFiveSeconds)
+{
+    const std::string url = "https://meet.tallik.test/join/4f6c";
+    std::deque<int> handles;
+    std::map<void*, tkd_zaz_api_Link> links;
+    TKD_FAKE_ON(tkd_zaz_api_gii_create, [&handles](auto...) -> void* { return &handles.emplace_back(0); });
+    TKD_FAKE_ON(tkd_zaz_api_setLink, [&links](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
+    TKD_FAKE_ON(tkd_zaz_api_getRefId, [&links](void* h) { return int32_t(links[h].index); });
+    TKD_FAKE_ON(tkd_zaz_api_gii_url, [&url](void*) { return tkd_EString{url.data(), int32_t(url.size()), 0}; });
+    TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    Tallik::Conf::ConfInviteSlot slot(*two, state());
+    ASSERT_FALSE(handles.empty());
+    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    slot.setFixedSize(420, 300);
+    slot.show();
+    QCoreApplication::processEvents();
+    auto opacity = [&slot] {
+        QWidget* check = slot.findChild<QWidget*>("confInviteCopied");
+        auto* effect = check ? qobject_cast<QGraphicsOpacityEffect*>(check->graphicsEffect()) : nullptr;
+        return effect ? effect->opacity() : -1.0;
+    };
+    auto* rule = slot.findChild<QWidget*>("confInviteLinkRule");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->width(), 1);
+    auto* link = slot.findChild<QWidget*>("confInviteLink");
+    auto* copy = slot.findChild<QWidget*>("confInviteCopy");
+    ASSERT_TRUE(link && copy);
+    EXPECT_LT(link->geometry().right(), rule->x());
+    EXPECT_LT(rule->geometry().right(), copy->x());
+    EXPECT_EQ(opacity(), 0.0) << "the mark keeps its place, unseen";
+
+    slot.copy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCheckFadeMs / 2);
+    EXPECT_GT(opacity(), 0.2);
+    EXPECT_LT(opacity(), 0.8);
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCheckFadeMs);
+    EXPECT_EQ(opacity(), 1.0);
+    grab(slot, "conf-invite-copied");
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCopiedMs - 3 * Tallik::Conf::ConfInviteSlot::kCheckFadeMs / 2);
+    EXPECT_FALSE(slot.isCopied());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCheckFadeMs / 2);
+    EXPECT_GT(opacity(), 0.2);
+    EXPECT_LT(opacity(), 0.8);
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCheckFadeMs);
+    EXPECT_EQ(opacity(), 0.0);
 }
 
 // A meeting link longer than the tile is wide stays on one line, its box scaled down to the tile.

@@ -237,7 +237,7 @@ void TkdCSListImpl::removeFromCollection(const TkdCallSessionImplPtr& call)
         c->delCall(m_ctx, call);
     else if (type == TkdCSCollectionType::hostLobby)
         m_hostLobby.delCall(call);
-    if (type != TkdCSCollectionType::unknown) call->setCurrentCollection(TkdCSCollectionType::unknown);
+    call->setCurrentCollection(TkdCSCollectionType::unknown);
 }
 
 void TkdCSListImpl::onCallChanged(const TkdCallSessionImplPtr& call)

@@ -67,6 +67,18 @@ TEST_F(CallList, ACallThatIsNotReadyJoinsItsCollectionWhenItBecomesReady)
     EXPECT_EQ(ids(list->phoneSessions()), (std::vector<std::string>{"21"}));
 }
 
+TEST_F(CallList, JoiningACollectionFromNoneFirstWritesTheReturnToUnknown)
+{
+    FakeCall& call = world->make(5, 0);
+    world->fireNewCall(call);
+    call.sessionId = 21;
+    call.fireReady();
+    std::vector<std::string> assigns;
+    for (const std::string& t : fake().logTexts("event"))
+        if (t.rfind("Assign call ", 0) == 0) assigns.push_back(t.substr(t.rfind(' ') + 1));
+    EXPECT_EQ(assigns, (std::vector<std::string>{"TkdCSCollectionType.unknown", "TkdCSCollectionType.phone"}));
+}
+
 TEST_F(CallList, ACallLeavingTheOtherDeviceMovesToPhoneCalls)
 {
     FakeCall& call = world->make(5, 11, 0x10);

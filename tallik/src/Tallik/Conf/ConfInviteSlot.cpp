@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,7 +57,9 @@ QWidget* linkText(const QString& s, const QString& name, std::function<void()> o
 } // namespace
 
 ConfInviteSlot::ConfInviteSlot(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_state(state)
+    : QWidget(parent), m_ctx(ctx), m_state(state), m_check(ctx.scheduler(), kCheckFadeMs, 1.0, [this] {
+          applyCheckOpacity();
+      })
 {
     setObjectName("confInviteSlot");
     auto* l = new QVBoxLayout(this);
@@ -84,10 +87,12 @@ void ConfInviteSlot::copy()
 {
     if (QClipboard* c = QApplication::clipboard()) c->setText(link());
     m_copied = true;
+    m_check.animateTo(1);
     if (m_copiedTimer) m_ctx.scheduler().cancel(m_copiedTimer);
     m_copiedTimer = m_ctx.scheduler().after(kCopiedMs, [this] {
         m_copiedTimer = 0;
         m_copied = false;
+        m_check.animateTo(0);
         rebuild();
     });
     rebuild();
@@ -101,9 +106,17 @@ void ConfInviteSlot::invite()
         m_state.showAttendee(true, ConfState::kInvitePage);
 }
 
+void ConfInviteSlot::applyCheckOpacity()
+{
+    if (!m_checkMark) return;
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_checkMark->graphicsEffect()))
+        effect->setOpacity(m_check.value());
+}
+
 void ConfInviteSlot::rebuild()
 {
     m_link = nullptr;
+    m_checkMark = nullptr;
     m_linkBox = nullptr;
     if (m_body) {
         m_body->hide();
@@ -135,11 +148,19 @@ void ConfInviteSlot::rebuild()
             m_link = u;
             m_linkBox = box;
             bl->addWidget(u, 1);
-            if (m_copied) {
-                auto* check = new Widgets::AssetIcon(m_ctx, "assets/img/check.svg", {16, 16});
-                check->setObjectName("confInviteCopied");
-                bl->addWidget(check);
-            }
+            auto* rule = new QWidget;
+            rule->setObjectName("confInviteLinkRule");
+            rule->setFixedWidth(1);
+            rule->setAttribute(Qt::WA_StyledBackground);
+            rule->setStyleSheet("#confInviteLinkRule { background: #4D4E50; }");
+            bl->addWidget(rule);
+            // The mark keeps its place and only fades in and out.
+            auto* check = new Widgets::AssetIcon(m_ctx, "assets/img/check.svg", {16, 16});
+            check->setObjectName("confInviteCopied");
+            check->setGraphicsEffect(new QGraphicsOpacityEffect(check));
+            m_checkMark = check;
+            applyCheckOpacity();
+            bl->addWidget(check);
             bl->addWidget(linkText("Copy", "confInviteCopy", [this] { copy(); }));
             l->addWidget(box);
         }

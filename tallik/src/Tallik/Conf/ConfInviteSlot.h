@@ -1,13 +1,16 @@
 #pragma once
 // Tallik::Conf::ConfInviteSlot: the gallery's tile beside the user alone in a conference: the
-// meeting link with "Copy" (a check mark for 5 s after the last copy) and "Invite" attendees,
+// meeting link, a thin rule, then a check mark that fades in (750 ms) on "Copy" and out again 5 s
+// after the last copy, and "Copy"; under it "Invite" attendees,
 // which opens the invite page of the side panel; while the side panel shows that page, a hint to
 // pick contacts there. GUI thread.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Scheduler.h"
 #include "Tallik/Conf/ConfState.h"
+#include "Tallik/Widgets/Theme/KitAnimation.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -24,12 +27,15 @@ namespace Tallik::Conf {
 class ConfInviteSlot : public QWidget, public ConfStateListenerMixin {
 public:
     static constexpr int kCopiedMs = 5000;
+    static constexpr int kCheckFadeMs = 750;
 
     ConfInviteSlot(TKD::UiContext& ctx, ConfState& state, QWidget* parent = nullptr);
     ~ConfInviteSlot() override;
 
     QString link() const;
     bool isCopied() const { return m_copied; }
+    // The check mark's opacity, 0 (hidden) to 1.
+    double checkOpacity() const { return m_check.value(); }
     void copy();
     void invite();
 
@@ -42,6 +48,7 @@ private:
     void rebuild();
     // Scales the link's text down until its box fits the tile's width.
     void fitLink();
+    void applyCheckOpacity();
 
     TKD::UiContext& m_ctx;
     ConfState& m_state;
@@ -52,6 +59,8 @@ private:
     QWidget* m_body = nullptr;
     QLabel* m_link = nullptr;
     QWidget* m_linkBox = nullptr;
+    QPointer<QWidget> m_checkMark;
+    Widgets::KitAnimation m_check;
 };
 
 } // namespace Tallik::Conf

@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QWidget>
 
@@ -97,11 +99,12 @@ void VisualIvrCallPanel::onResponse(const TKL::Ivr::IvrResponse& response)
     if (!m_panel) {
         m_panel = new VisualIvr(
             m_ctx, response, m_title, m_expanded, [this] { toggle(); }, limit, m_host);
-        // A white sheet with a shadow.
-        m_panel->setAutoFillBackground(true);
+        // A white sheet with rounded top corners (painted under its content) and a shadow.
+        m_panel->setAutoFillBackground(false);
         QPalette pal = m_panel->palette();
         pal.setColor(QPalette::Window, Qt::white);
         m_panel->setPalette(pal);
+        m_panel->installEventFilter(this);
         auto* shadow = new QGraphicsDropShadowEffect(m_panel);
         shadow->setBlurRadius(24);
         shadow->setOffset(0, -2);
@@ -157,6 +160,23 @@ void VisualIvrCallPanel::place()
     }
 }
 
+void VisualIvrCallPanel::paintSheet()
+{
+    const QRectF r = m_panel->rect();
+    const double k = kCornerRadius;
+    QPainterPath path;
+    path.moveTo(r.left(), r.bottom() + 1);
+    path.lineTo(r.left(), r.top() + k);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * k, 2 * k), 180, -90);
+    path.lineTo(r.right() + 1 - k, r.top());
+    path.arcTo(QRectF(r.right() + 1 - 2 * k, r.top(), 2 * k, 2 * k), 90, -90);
+    path.lineTo(r.right() + 1, r.bottom() + 1);
+    path.closeSubpath();
+    QPainter p(m_panel);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(path, Qt::white);
+}
+
 void VisualIvrCallPanel::changed()
 {
     if (m_onChanged) m_onChanged();
@@ -165,6 +185,7 @@ void VisualIvrCallPanel::changed()
 bool VisualIvrCallPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize) place();
+    if (m_panel && watched == m_panel && event->type() == QEvent::Paint) paintSheet();
     return QObject::eventFilter(watched, event);
 }
 

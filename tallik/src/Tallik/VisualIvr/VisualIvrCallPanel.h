@@ -1,8 +1,8 @@
 #pragma once
 // Tallik::VisualIvr::VisualIvrCallPanel: what the call screen needs of the visual IVR: given the
 // call's IVR id, it polls the call's flow every second (TKL::Ivr::VisualIvrPoller) and lays the
-// VisualIvr panel over its host while the flow is at a step the panel can show: a white sheet at
-// most 600 wide, centred, as high as the host, its top 16 × the height scale below the host's top
+// VisualIvr panel over its host while the flow is at a step the panel can show: a white sheet with
+// rounded top corners at most 600 wide, centred, as high as the host, its top 16 × the height scale below the host's top
 // when expanded; collapsed, only its top 100 × the height scale stay in sight. The header's button
 // slides it between the two over 450 ms. While expanded, the host's call controls (given as a
 // builder) stand 30 px above the sheet's bottom. GUI thread.
@@ -34,6 +34,7 @@ public:
     static constexpr double kCollapsedVisible = 100;
     static constexpr double kHeightReserve = 120;
     static constexpr int kControlsGap = 30;
+    static constexpr int kCornerRadius = 16;
 
     VisualIvrCallPanel(TKD::UiContext& ctx, QWidget* host);
     ~VisualIvrCallPanel() override;
@@ -60,6 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void paintSheet();
     void place();
     void rebuildControls();
     void changed();
