@@ -163,6 +163,7 @@ TEST(SeederStandingTest, BadStatisticsAndTheirRecovery)
     DP::Net::SeederStanding st;
     st.goodTicks = 3;
     EXPECT_TRUE(st.onBad(1200));
+    EXPECT_EQ(st.reached, -200) << "the logged value, before the extra 1000";
     EXPECT_EQ(st.balance, -1200);
     // 3 good of 4 ticks: 75 % capped at 50 adds 500 per expiry.
     EXPECT_TRUE(st.onRecoverTimer());
@@ -170,6 +171,7 @@ TEST(SeederStandingTest, BadStatisticsAndTheirRecovery)
     EXPECT_TRUE(st.onRecoverTimer());
     EXPECT_EQ(st.balance, -200);
     EXPECT_FALSE(st.onRecoverTimer());
+    EXPECT_EQ(st.reached, 300) << "the logged value, before the restart";
     EXPECT_EQ(st.balance, 1000);
     EXPECT_EQ(st.goodTicks + st.badTicks, 0u);
 }

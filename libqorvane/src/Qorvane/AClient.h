@@ -98,6 +98,8 @@ protected:
     // goes, one still attached stays until the server stops it; a local one is removed as by
     // removeStream.
     void onUnusedStream(ADPStream* stream);
+    // Appends to the stream list without asking for the next operation.
+    void list(RefObj::Ptr<ADPStream> stream);
 
     std::string m_nodeName;
     uint32_t m_nodeId = 0;
@@ -105,7 +107,6 @@ protected:
 private:
     void releaseSession();
     void detachAll();
-    void list(RefObj::Ptr<ADPStream> stream);
     std::list<RefObj::Ptr<ADPStream>>::iterator unlist(std::list<RefObj::Ptr<ADPStream>>::iterator it);
     ADPStream* activeStream(uint32_t strmId) const;
 

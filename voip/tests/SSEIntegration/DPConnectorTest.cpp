@@ -390,3 +390,17 @@ TEST(DPConnectorText, ProxyTextAndIPv6Mapping)
     EXPECT_EQ(DPConnector::mapToIPv6("64:ff9b::", "10.1.2.3"), "64:ff9b::a01:203");
     EXPECT_EQ(DPConnector::mapToIPv6("64:ff9b::", "dp.example"), "");
 }
+
+TEST(DPConnectorText, MadeAndDestroyedAtTheSecondMemoryLevel)
+{
+    TestSupport::LogCapture log;
+    ASIO::EventLoop loop{false};
+    std::make_shared<DPConnector>(loop, nullptr, RefObj::Ptr<qv::SSE::DPTransportStat>(), nullptr, 1).reset();
+    int lines = 0;
+    for (const auto& r : log.records())
+        if (r.text.rfind("DPConnector::DPConnector(", 0) == 0 || r.text.rfind("DPConnector::~DPConnector(", 0) == 0) {
+            EXPECT_EQ(r.level, uint32_t(Log::MA2)) << r.text;
+            ++lines;
+        }
+    EXPECT_EQ(lines, 2);
+}

@@ -134,6 +134,21 @@ TEST_F(EngineTest, TheCurrentStreamFollowsTheBroadcasterAndIsReused)
     EXPECT_EQ(engine->currentType(), Engine::NoStream);
 }
 
+TEST_F(EngineTest, ANewParticipantStreamLeavesTheReconnectToTheTick)
+{
+    serve(5);
+    engine->setAgent(&agent, 42);
+    engine->setBroadcaster(7, 0);
+    ASSERT_EQ(engine->pendingOperation(), Qorvane::AClient::Connect);
+    // The session's loss report leaves the client active with nothing pending.
+    engine->onSrvConnectionChanged(Qorvane::AClient::Lost);
+    ASSERT_EQ(engine->pendingOperation(), Qorvane::AClient::None);
+    ASSERT_TRUE(engine->active());
+    engine->setBroadcaster(8, 0);
+    EXPECT_EQ(engine->currentStream()->name(), "8");
+    EXPECT_EQ(engine->pendingOperation(), Qorvane::AClient::None) << "the next tick reconnects";
+}
+
 namespace {
 
 // Reaches the adapter's task-thread hook as the DP layer's attach and detach do.

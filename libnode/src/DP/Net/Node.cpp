@@ -191,7 +191,7 @@ int32_t Node::onBadStat(int32_t points)
 {
     LOG_DBG("Node::onBadStat(%i) on node %u '%s'", points, m_nodeId, m_name.c_str());
     if (!m_standing.onBad(points)) return m_standing.balance;
-    LOG_DBG("Node::onBadStat() - Get bad statBalance %i for node %u '%s'", m_standing.balance, m_nodeId,
+    LOG_DBG("Node::onBadStat() - Get bad statBalance %i for node %u '%s'", m_standing.reached, m_nodeId,
             m_name.c_str());
     if (m_use > 0) {
         RefObj::Ptr<Node> self(this);
@@ -208,7 +208,7 @@ void Node::onGoodStat(int32_t points)
 void Node::onStatTimer()
 {
     const bool again = m_standing.onRecoverTimer();
-    LOG_DBG("Node::iosStatTimer() - Update statBalance to %i for node %u '%s'", m_standing.balance, m_nodeId,
+    LOG_DBG("Node::iosStatTimer() - Update statBalance to %i for node %u '%s'", m_standing.reached, m_nodeId,
             m_name.c_str());
     if (again) {
         RefObj::Ptr<Node> self(this);

@@ -8,6 +8,7 @@ bool SeederStanding::onBad(int32_t points) noexcept
 {
     ++badTicks;
     balance -= points;
+    reached = balance;
     if (balance >= 0) return false;
     if (balance >= -999) balance -= 1000;
     return true;
@@ -24,6 +25,7 @@ bool SeederStanding::onRecoverTimer() noexcept
     const uint32_t all = goodTicks + badTicks;
     const uint32_t share = all ? goodTicks * 100 / all : 0;
     balance += static_cast<int32_t>(std::clamp<uint32_t>(share, 5, 50) * 10);
+    reached = balance;
     if (balance < 0) return true;
     balance = kStart;
     goodTicks = 0;

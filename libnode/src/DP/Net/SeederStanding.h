@@ -25,6 +25,9 @@ public:
     }
 
     int32_t balance = kStart;
+    // What the last bad report or recovery made of the balance before its further step (the extra
+    // 1000 off, the restart at kStart): the value the node's log lines give.
+    int32_t reached = kStart;
     uint32_t goodTicks = 0;
     uint32_t badTicks = 0;
 };

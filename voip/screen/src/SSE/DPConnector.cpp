@@ -104,12 +104,12 @@ DPConnector::DPConnector(ASIO::EventLoop& loop, Protocols::IProtocol* protocol, 
       m_type(type),
       m_timer(loop.ioContext())
 {
-    LOG_MA1("DPConnector::DPConnector(%p)", static_cast<void*>(this));
+    LOG_MA2("DPConnector::DPConnector(%p)", static_cast<void*>(this));
 }
 
 DPConnector::~DPConnector()
 {
-    LOG_MA1("DPConnector::~DPConnector(%p)", static_cast<void*>(this));
+    LOG_MA2("DPConnector::~DPConnector(%p)", static_cast<void*>(this));
     stop();
     m_timer.cancel();
 }

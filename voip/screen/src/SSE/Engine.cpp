@@ -249,7 +249,8 @@ void Engine::sync()
         s = RefObj::Ptr<ParticipantStream>(old);
     } else {
         s = RefObj::Ptr<ParticipantStream>::adopt(new ParticipantStream(*this, streamName, m_broadcaster));
-        addStream(s);
+        // Never started by this participant: the broadcaster's DP stream attaches it.
+        list(s);
     }
     s->setAgent(m_agent);
     m_currentType = Participant;
