@@ -250,9 +250,12 @@ QWidget* PNMPage::numberBlock(const Number& n)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
     col->addWidget(text(n.number, 15, KitColors::darkText, true));
-    QString second = n.owner ? ownerName(n.owner) : "Unassigned";
+    // The owner's name in dark text; "Unassigned" and the " #name" part in grey.
+    const QString owner = n.owner ? ownerName(n.owner) : QString();
+    QString second = n.owner ? owner : "Unassigned";
     if (!n.name.isEmpty()) second += " #" + n.name;
     auto* line = new FadeText(second, TextLook{13, QFont::Normal, KitColors::grey});
+    line->setHead(int(owner.size()), KitColors::darkText);
     line->setFixedHeight(18);
     col->addWidget(line);
     row->addLayout(col, 1);

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tallik::Widgets {
@@ -20,23 +21,46 @@ bool FadeText::overflows(const QString& text, const TextLook& look, double width
 
 void FadeText::paint(QPainter& p, const QRectF& rect, const QString& text, const TextLook& look)
 {
+    paint(p, rect, text, look, 0, look.color);
+}
+
+void FadeText::paint(QPainter& p, const QRectF& rect, const QString& text, const TextLook& look, int headLength,
+                     QRgb headColor)
+{
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
     p.setFont(look.font());
-    const QColor c = QColor::fromRgba(look.color);
-    if (overflows(text, look, rect.width())) {
+    const bool fades = overflows(text, look, rect.width());
+    const auto penOf = [&](QRgb rgba) {
+        const QColor c = QColor::fromRgba(rgba);
+        if (!fades) return QPen(c);
         QLinearGradient fade(rect.right() - kFadeWidth, 0, rect.right(), 0);
         fade.setColorAt(0, c);
         QColor clear = c;
         clear.setAlpha(0);
         fade.setColorAt(1, clear);
-        p.setPen(QPen(QBrush(fade), 1));
-    } else {
-        p.setPen(c);
-    }
+        return QPen(QBrush(fade), 1);
+    };
     const QFontMetricsF fm(look.font());
-    p.drawText(QPointF(rect.left(), rect.top() + fm.ascent()), text);
+    const double baseline = rect.top() + fm.ascent();
+    const int head = std::clamp(headLength, 0, int(text.size()));
+    double x = rect.left();
+    if (head > 0) {
+        const QString first = text.left(head);
+        p.setPen(penOf(headColor));
+        p.drawText(QPointF(x, baseline), first);
+        x += fm.horizontalAdvance(first);
+    }
+    p.setPen(penOf(look.color));
+    p.drawText(QPointF(x, baseline), text.mid(head));
     p.restore();
+}
+
+void FadeText::setHead(int length, QRgb color)
+{
+    m_headLength = length;
+    m_headColor = color;
+    update();
 }
 
 QSize FadeText::sizeHint() const
@@ -53,7 +77,7 @@ QSize FadeText::minimumSizeHint() const
 void FadeText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), m_text, m_look);
+    paint(p, rect(), m_text, m_look, m_headLength, m_headColor);
 }
 
 } // namespace Tallik::Widgets

@@ -16,11 +16,18 @@ public:
     FadeText(const QString& text, const TextLook& look, QWidget* parent = nullptr);
 
     static void paint(QPainter& p, const QRectF& rect, const QString& text, const TextLook& look);
+    // As paint(), with the first headLength characters in headColor and the rest in look's colour.
+    static void paint(QPainter& p, const QRectF& rect, const QString& text, const TextLook& look, int headLength,
+                      QRgb headColor);
     // Whether text is wider than width in look.
     static bool overflows(const QString& text, const TextLook& look, double width);
 
     const QString& text() const { return m_text; }
     const TextLook& look() const { return m_look; }
+    // Draws the first length characters in color; the rest keeps look's colour.
+    void setHead(int length, QRgb color);
+    int headLength() const { return m_headLength; }
+    QRgb headColor() const { return m_headColor; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -30,6 +37,8 @@ protected:
 private:
     QString m_text;
     TextLook m_look;
+    int m_headLength = 0;
+    QRgb m_headColor = 0;
 };
 
 } // namespace Tallik::Widgets
