@@ -29,6 +29,7 @@
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -543,11 +544,12 @@ struct ShownPage {
     }
     QWidget* find(const QString& name) const { return body ? body->findChild<QWidget*>(name) : nullptr; }
     // A number block's second line reads text.
-    bool secondLine(const QString& text) const
+    bool secondLine(const QString& text) const { return secondLineText(text) != nullptr; }
+    Tallik::Widgets::FadeText* secondLineText(const QString& text) const
     {
         for (auto* w : body->findChildren<QWidget*>())
-            if (auto* f = dynamic_cast<Tallik::Widgets::FadeText*>(w); f && f->text() == text) return true;
-        return false;
+            if (auto* f = dynamic_cast<Tallik::Widgets::FadeText*>(w); f && f->text() == text) return f;
+        return nullptr;
     }
 
     QWidget window;
@@ -663,9 +665,29 @@ TEST_F(NumbersTest, AnOwnerShownByNameRedrawsThePageWhenItsUserChanges)
         }
         return i;
     });
-    rows = {{2, "+1 646 555 0102", "", 77, 2, 1, 0}};
+    rows = {{2, "+1 646 555 0102", "Sales", 77, 2, 1, 0}, {4, "+1 646 555 0104", "Desk", 0, 2, 1, 0}};
     ShownPage shown(ctx());
-    EXPECT_TRUE(shown.secondLine("Ann Lee"));
+    // Only the owner's name is dark; "Unassigned" and the " #name" part stay grey.
+    auto* named = shown.secondLineText("Ann Lee #Sales");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->headLength(), 7);
+    EXPECT_EQ(named->headColor(), Tallik::Widgets::KitColors::darkText);
+    auto* unassigned = shown.secondLineText("Unassigned #Desk");
+    ASSERT_TRUE(unassigned);
+    EXPECT_EQ(unassigned->headLength(), 0);
+    {
+        // The head's ink is darker than the grey tail's.
+        const QFontMetrics fm(named->look().font());
+        const int split = fm.horizontalAdvance("Ann Lee");
+        const QImage img = named->grab().toImage();
+        auto darkest = [&img](int from, int to) {
+            int least = 255;
+            for (int x = from; x < std::min(to, img.width()); ++x)
+                for (int y = 0; y < img.height(); ++y) least = std::min(least, qGray(img.pixel(x, y)));
+            return least;
+        };
+        EXPECT_LT(darkest(0, split), darkest(split + 2, img.width()) - 40);
+    }
     ASSERT_NE(link.onUserChanged, nullptr);
     QPointer<QWidget> before = shown.body;
     link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&other));
@@ -675,7 +697,7 @@ TEST_F(NumbersTest, AnOwnerShownByNameRedrawsThePageWhenItsUserChanges)
     link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&owner));
     ShownPage::settle();
     EXPECT_NE(shown.body, before);
-    EXPECT_TRUE(shown.secondLine("Ann Lee-Park"));
+    EXPECT_TRUE(shown.secondLine("Ann Lee-Park #Sales"));
 }
 
 TEST_F(NumbersTest, ANumberRowShowsItsFlagAndNamesALoadedSubscriptionOwnerByItsOwnName)
@@ -699,9 +721,9 @@ TEST_F(NumbersTest, ANumberRowShowsItsFlagAndNamesALoadedSubscriptionOwnerByItsO
         bool loaded;
         QString shown;
     } cases[] = {
-        {"a loaded subscription", 500, true, "Sales Flow  #Front"},
-        {"a subscription not yet loaded goes by its user", 500, false, "#500  #Front"},
-        {"nobody", 0, true, "Not assigned  #Front"},
+        {"a loaded subscription", 500, true, "Sales Flow"},
+        {"a subscription not yet loaded goes by its user", 500, false, "#500"},
+        {"nobody", 0, true, "Not assigned"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -711,7 +733,33 @@ TEST_F(NumbersTest, ANumberRowShowsItsFlagAndNamesALoadedSubscriptionOwnerByItsO
         std::unique_ptr<QWidget> row(PhoneNumberWidget::build(ctx(), n, nullptr, true));
         EXPECT_TRUE(row->findChild<QWidget*>("phoneNumberFlag")) << "the country flag";
         EXPECT_TRUE(has(*row, c.shown));
+        // The name follows the owner 5 px on, in a smaller font.
+        auto* owner = row->findChild<QLabel*>("phoneNumberOwner");
+        auto* name = row->findChild<QLabel*>("phoneNumberName");
+        ASSERT_TRUE(owner && name);
+        EXPECT_EQ(owner->text(), c.shown);
+        EXPECT_EQ(name->text(), "#Front");
+        EXPECT_LT(name->font().pixelSize(), owner->font().pixelSize());
     }
+    // Without the owner line the name alone is the second line; without a name there is none.
+    ZazPNMNumber n = number(8, "+1 415 555 0108", 0, 1, "Desk");
+    std::unique_ptr<QWidget> named(PhoneNumberWidget::build(ctx(), n, nullptr, false));
+    EXPECT_FALSE(named->findChild<QLabel*>("phoneNumberOwner"));
+    ASSERT_TRUE(named->findChild<QLabel*>("phoneNumberName"));
+    n.name.clear();
+    std::unique_ptr<QWidget> bare(PhoneNumberWidget::build(ctx(), n, nullptr, false));
+    EXPECT_FALSE(bare->findChild<QLabel*>("phoneNumberName"));
+    // The number is scaled down, never cut, when its row is too narrow.
+    auto* text = bare->findChild<QLabel*>("phoneNumberText");
+    ASSERT_TRUE(text);
+    bare->resize(400, 40);
+    bare->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text->font().pixelSize(), PhoneNumberWidget::kNumberPx);
+    bare->resize(110, 40);
+    QCoreApplication::processEvents();
+    EXPECT_LT(text->font().pixelSize(), PhoneNumberWidget::kNumberPx);
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width());
 }
 
 TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGroupsThenNotAssigned)

@@ -11,12 +11,46 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace Tallik::Numbers {
 
 using namespace Widgets;
+
+namespace {
+
+// The number, scaled down to the width it is given when it does not fit.
+class FittedNumber : public QLabel {
+public:
+    explicit FittedNumber(const QString& text) : QLabel(text)
+    {
+        setFont(KitFont::semibold(PhoneNumberWidget::kNumberPx));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(QFontMetrics(font()).height());
+    }
+    QSize sizeHint() const override
+    {
+        return {QFontMetrics(KitFont::semibold(PhoneNumberWidget::kNumberPx)).horizontalAdvance(text()) + 1,
+                height()};
+    }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        int px = PhoneNumberWidget::kNumberPx;
+        while (px > 6 && QFontMetrics(KitFont::semibold(px)).horizontalAdvance(text()) > width()) --px;
+        if (font().pixelSize() != px) setFont(KitFont::semibold(px));
+    }
+};
+
+} // namespace
 
 QString PhoneNumberWidget::assignment(TKD::UiContext& ctx, uint64_t owner)
 {
@@ -48,18 +82,40 @@ QWidget* PhoneNumberWidget::build(TKD::UiContext& ctx, const TKD::Zaz::ZazPNMNum
     flag->setObjectName("phoneNumberFlag");
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* n = KitLabel::make(number.number, KitFont::semibold(15),
-                             QColor::fromRgba(number.isActive() ? KitColors::darkText : KitColors::grey));
+    auto* n = new FittedNumber(number.number);
+    n->setObjectName("phoneNumberText");
+    {
+        QPalette pal = n->palette();
+        pal.setColor(QPalette::WindowText,
+                     QColor::fromRgba(number.isActive() ? KitColors::darkText : KitColors::grey));
+        n->setPalette(pal);
+    }
     n->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(n);
-    QString second;
-    if (showAssignment) second = assignment(ctx, number.owner);
-    if (!number.name.isEmpty()) second += (second.isEmpty() ? "#" : "  #") + number.name;
-    if (!second.isEmpty())
-        texts->addWidget(KitLabel::make(second, KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
+    // The second line: the owner when asked, then, 5 px on, "#" and the name in a smaller font.
+    const QString owner = showAssignment ? assignment(ctx, number.owner) : QString();
+    const bool second = !owner.isEmpty() || !number.name.isEmpty();
+    if (second) {
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(kNameGap);
+        const QColor grey = QColor::fromRgba(KitColors::grey);
+        if (!owner.isEmpty()) {
+            auto* o = KitLabel::make(owner, KitFont::regular(kOwnerPx), grey);
+            o->setObjectName("phoneNumberOwner");
+            line->addWidget(o);
+        }
+        if (!number.name.isEmpty()) {
+            auto* name = KitLabel::make("#" + number.name, KitFont::regular(kNamePx), grey);
+            name->setObjectName("phoneNumberName");
+            line->addWidget(name, 0, Qt::AlignBaseline);
+        }
+        line->addStretch(1);
+        texts->addLayout(line);
+    }
     // Beside a second line the flag sits by the number, 16 px above the row's bottom.
     auto* flagColumn = new QVBoxLayout;
-    flagColumn->setContentsMargins(0, 0, 0, second.isEmpty() ? 0 : 16);
+    flagColumn->setContentsMargins(0, 0, 0, second ? 16 : 0);
     flagColumn->addWidget(flag, 0, Qt::AlignVCenter);
     l->addLayout(flagColumn);
     l->addLayout(texts, 1);
