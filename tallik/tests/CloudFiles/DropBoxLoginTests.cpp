@@ -4,6 +4,7 @@
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QClipboard>
@@ -194,4 +195,26 @@ TEST_F(DropBoxLoginTest, TheContentWaitsUnderTheVeilWhileTheLinkStepsOrACheckOfI
     last().answer(200, R"({"retcode":0,"uri":"https://sign.test/oauth?state=s2"})");
     EXPECT_TRUE(veiled()) << "polling";
     // The dialog still polls when the window's state ends: its link steps stop without the link state.
+}
+
+TEST_F(DropBoxLoginTest, BothButtonsAre300By44AndTheSecondaryIsWhiteWithGreyText)
+{
+    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBox);
+    auto* screen = DropBoxLoginScreen::current(ctx());
+    ASSERT_TRUE(screen);
+    screen->window()->show();
+    QCoreApplication::processEvents();
+    auto* primary = screen->findChild<QWidget*>("groupPrimary.I already have Dropbox");
+    auto* create = screen->findChild<QWidget*>("dropBoxCreate");
+    ASSERT_TRUE(primary && create);
+    EXPECT_EQ(primary->size(), QSize(300, 44));
+    EXPECT_EQ(create->size(), QSize(300, 44));
+    auto* label = create->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor::fromRgba(Tallik::Widgets::KitColors::white));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(Tallik::Widgets::KitColors::grey));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login-buttons.png");
+    DropBoxLoginScreen::hide(ctx());
 }

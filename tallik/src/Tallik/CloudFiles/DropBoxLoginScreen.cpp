@@ -16,7 +16,9 @@
 #include "TKL/Dropbox/TSRDropBoxApi.h"
 
 #include <QClipboard>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace Tallik::CloudFiles {
@@ -195,15 +197,27 @@ void DropBoxLoginScreen::rebuild()
     primary->setFixedWidth(300);
     column->addWidget(primary, 0, Qt::AlignHCenter);
     TKD::UiContext& ctx = m_ctx;
+    // The secondary button: 300 by 44, white with a grey border and grey text.
+    auto* createLabel = KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
+                                       KitFont::semibold(15), QColor::fromRgba(KitColors::grey));
+    createLabel->setAlignment(Qt::AlignCenter);
+    createLabel->setFixedHeight(44);
+    createLabel->setAutoFillBackground(true);
+    createLabel->setFrameShape(QFrame::Box);
+    {
+        QPalette pal = createLabel->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::white));
+        createLabel->setPalette(pal);
+    }
     auto* create =
-        new Widgets::TapBox(KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
-                                           KitFont::semibold(15), QColor::fromRgba(KitColors::grey)),
+        new Widgets::TapBox(createLabel,
                             [&ctx, db] {
                                 const QString page =
                                     ctx.setting(db ? "TK_DROPBOX_SIGNUP_URL" : "TK_DROPBOX_SIGN_SIGNUP_URL");
                                 if (!page.isEmpty()) ctx.tkd.openUrl(page);
                             });
     create->setObjectName("dropBoxCreate");
+    create->setFixedWidth(300);
     column->addWidget(create, 0, Qt::AlignHCenter);
     column = outer;
     column->addWidget(ProgressOverlay::optimized(m_ctx, content, busy()));
