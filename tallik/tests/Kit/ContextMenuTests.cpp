@@ -154,3 +154,13 @@ TEST_F(ContextMenuTest, ARightClickOnARegionOpensTheMenuWhereItWasAndAnOutsideCl
 }
 
 } // namespace
+
+TEST_F(ContextMenuTest, ATextRowIsItsLineHeightAndPaddingHigh)
+{
+    ContextMenu::showAt(ctx(), {{"One"}, {"Two"}}, {20, 20});
+    turn();
+    ASSERT_NE(menu(), nullptr);
+    // 16 px text at line height 1.256875, 6 above and below: rows 32 apart.
+    EXPECT_EQ(menu()->textCell(0)->height(), 32);
+    EXPECT_EQ(menu()->textCell(1)->geometry().top() - menu()->textCell(0)->geometry().top(), 32);
+}

@@ -20,6 +20,9 @@
 namespace Tallik::Widgets {
 
 namespace {
+// The items' 16 px text sits in a line of 1.256875 times its size, whatever the font's own height.
+constexpr int kTextLine = 20;
+
 QColor rgba(QRgb c, qreal opacity = 1)
 {
     QColor q = QColor::fromRgba(c);
@@ -134,6 +137,7 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         auto* text = KitLabel::make(item.text, KitFont::regular(16), colors.text);
         text->setObjectName("menuText");
         text->setContentsMargins(6, 6, 6, 6);
+        text->setFixedHeight(6 + kTextLine + 6);
         Link::attach(text, {[this, row] { choose(row); }, nullptr, disabled, nullptr, nullptr});
         grid->addWidget(text, row, textCol);
         m_texts.push_back(text);
