@@ -6,6 +6,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QVariantAnimation>
@@ -276,6 +277,29 @@ TEST_F(ContactCard, AnExternalNumbersRingShowsOnlyWhileItsLookupIsOut)
         ASSERT_NE(subtitle, nullptr);
         EXPECT_EQ(subtitle->text(), "Mobile");
         EXPECT_EQ(item.findChild<QWidget*>("numberWait") != nullptr, *e164 != 0);
+    }
+}
+
+// A one-line row narrower than its number ends the title and the subtitle in an ellipsis
+// instead of growing past its width.
+TEST_F(ContactCard, AHorizontalNumberRowCutsItsTextsWithAnEllipsis)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.label = "A label far too long for the narrow row it sits in";
+    number.raw = number.display = "+1 202 555 0199 555 0199 555 0199 555 0199";
+    ContactPhoneNumbersItem item(ctx(), nullptr, number, options);
+    item.resize(220, item.sizeHint().height());
+    item.show();
+    QApplication::processEvents();
+    EXPECT_LE(item.minimumSizeHint().width(), 220);
+    for (const char* name : {"numberTitle", "numberSubtitle"}) {
+        SCOPED_TRACE(name);
+        auto* label = item.findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+        EXPECT_LE(label->mapTo(&item, QPoint(label->width(), 0)).x(), 220);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QGraphicsOpacityEffect>
@@ -57,8 +58,11 @@ ContactPhoneNumbersItem::ContactPhoneNumbersItem(TKD::UiContext& ctx, std::share
     }
     leading->setObjectName("numberLeading");
 
-    auto* title =
-        KitLabel::make(m_number.display, KitFont::of(QFont::Medium, 15), QColor::fromRgba(KitColors::darkText));
+    // The horizontal form cuts the title and the subtitle to one line with an ellipsis.
+    QLabel* title = m_options.vertical ? KitLabel::make(m_number.display, KitFont::of(QFont::Medium, 15),
+                                                        QColor::fromRgba(KitColors::darkText))
+                                       : new ElidedLabel(m_number.display, KitFont::of(QFont::Medium, 15),
+                                                         QColor::fromRgba(KitColors::darkText));
     title->setObjectName("numberTitle");
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* subtitleBox = new QWidget;
@@ -160,7 +164,9 @@ void ContactPhoneNumbersItem::rebuildSubtitle()
             ? std::optional(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(m_number.country))
             : subtitleText(m_options.flavor, m_number, m_entry);
     if (text) {
-        auto* label = KitLabel::make(*text, KitFont::regular(13), QColor::fromRgba(KitColors::grey));
+        const QFont font = KitFont::regular(13);
+        const QColor grey = QColor::fromRgba(KitColors::grey);
+        QLabel* label = m_options.vertical ? KitLabel::make(*text, font, grey) : new ElidedLabel(*text, font, grey);
         label->setObjectName("numberSubtitle");
         row->addWidget(label);
     }

@@ -1,0 +1,44 @@
+#include "Tallik/Widgets/Text/ElidedLabel.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <QResizeEvent>
+
+namespace Tallik::Widgets {
+
+ElidedLabel::ElidedLabel(const QString& text, const QFont& font, QColor color, QWidget* parent)
+    : QLabel(text, parent), m_full(text)
+{
+    setTextFormat(Qt::PlainText);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    setPalette(pal);
+    setWordWrap(false);
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(m_full) + m.left() + m.right() + 2 * margin(), QLabel::sizeHint().height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::elide()
+{
+    const int room = contentsRect().width();
+    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, room);
+    if (shown != text()) setText(shown);
+}
+
+} // namespace Tallik::Widgets
