@@ -8,6 +8,7 @@
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
@@ -293,6 +294,28 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
     auto edit = std::dynamic_pointer_cast<ProfileEdit>(area->pages().back());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->editor.model.name, "Ann Lee");
+}
+
+// The voicemail, privacy and premium-rate entries end in a chevron, for a persona and a flow alike.
+TEST_F(ProfileEditPageTest, TheSubscriptionPagesEntriesEndInAChevron)
+{
+    for (const uint32_t category : {uint32_t(TKD::TkdSubscription::Persona), uint32_t(TKD::TkdSubscription::CallFlow)}) {
+        TKD::TkdSubscription s;
+        s.subscriptionId = 5;
+        s.category = category;
+        openAbove(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), s));
+        for (const char* name : {"profile.entry.Voicemail", "profile.entry.Privacy_and_visibility",
+                                 "profile.entry.Premium_rate_(beta)"}) {
+            auto* entry = find<QWidget>(name);
+            ASSERT_NE(entry, nullptr) << name;
+            auto* mark = entry->findChild<Tallik::Widgets::AssetIcon*>("trailing");
+            ASSERT_NE(mark, nullptr) << name;
+            EXPECT_EQ(mark->asset(), "assets/img/chevron-right.svg") << name << " " << category;
+        }
+        if (category == TKD::TkdSubscription::Persona) grab(window.get(), "profile-manage-entries");
+        area->popPage();
+        settle();
+    }
 }
 
 // Only a call flow is managed as a flow: the main subscription (neither persona nor flow) is managed as

@@ -91,8 +91,10 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The voicemail, privacy and premium-rate entries end in a chevron.
     auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
-        column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), body));
+        column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), body,
+                                              Widgets::PanelTitleType::withChevronRight));
     };
     {
         TKD::UiContext& ctx = m_ctx;
