@@ -422,3 +422,18 @@ TEST_F(EditorTests, ALongMenuNameEndsInAnEllipsis)
     EXPECT_TRUE(name->shownLines()[0].endsWith(QChar(0x2026))) << name->shownLines()[0].toStdString();
     EXPECT_LE(name->mapTo(menuPanel("u-1"), QPoint(name->width(), 0)).x(), menuPanel("u-1")->width());
 }
+
+// The three-dots icon shows the cursor that marks a context menu; the rest of the header the hand.
+TEST_F(EditorTests, TheMenuDotsShowTheContextMenuCursor)
+{
+    addFlow(7);
+    open();
+    QWidget* dots = menuPanel("main")->findChild<QWidget*>("flow.menu.dots");
+    QWidget* header = menuPanel("main")->findChild<QWidget*>("flow.menu.header");
+    ASSERT_TRUE(dots && header);
+    EXPECT_TRUE(dots->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(dots->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(dots->cursor().pixmap().isNull());
+    EXPECT_EQ(header->cursor().shape(), Qt::PointingHandCursor);
+    dots->cursor().pixmap().scaled(96, 96).save(QString(TK_BINARY_DIR) + "/grabs/callflow-context-menu-cursor.png");
+}

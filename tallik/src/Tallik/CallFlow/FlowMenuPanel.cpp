@@ -31,12 +31,17 @@
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace Tallik::CallFlow {
 
@@ -67,6 +72,28 @@ protected:
     }
 };
 
+
+// The arrow with a small menu beside it that marks what opens a context menu (the system cursor
+// set has no such shape).
+QCursor contextMenuCursor()
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(24, 24) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.2));
+    p.setBrush(Qt::black);
+    const QPointF arrow[] = {{1, 1}, {1, 15}, {4.5, 11.5}, {7, 17}, {9, 16}, {6.5, 10.5}, {11, 10.5}};
+    p.drawPolygon(arrow, int(std::size(arrow)));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12.5, 9.5, 10, 12));
+    for (int i = 0; i < 3; ++i) p.drawLine(QPointF(14.5, 12.5 + 3 * i), QPointF(20.5, 12.5 + 3 * i));
+    p.end();
+    return QCursor(pixmap, 1, 1);
+}
 
 IvrPrompt promptOr(const TKL::Ivr::IvrConfig& menu, int number, const QString& kind)
 {
@@ -170,6 +197,7 @@ QWidget* FlowMenuPanel::header()
         self->showContextMenu(at, self->menuActions());
     });
     dots->setObjectName("flow.menu.dots");
+    dots->setCursor(contextMenuCursor());
     h->addWidget(dots);
     Widgets::Link::Options o;
     o.onTap = [self] {
