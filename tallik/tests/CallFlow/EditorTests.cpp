@@ -30,6 +30,21 @@ using CallFlowSupport::HostPage;
 
 class EditorTests : public CallFlowSupport::EditorFixture {};
 
+// A menu made on the go-to chooser ("+ Create menu") is in the store but not in the message card's
+// copy of the flow: the action still takes that menu's display name, not its key.
+TEST_F(EditorTests, AGoToActionToAMenuMadeOnTheChooserTakesItsName)
+{
+    addFlow(7);
+    const TKL::Ivr::IvrWidget stale = *store().flowForId(7);
+    TKL::Ivr::IvrWidget now = stale;
+    now.config.putConfig("0000-0", FlowMenuManager::newMenu("Support"));
+    store().holdFlow(now);
+    const TKL::Ivr::IvrOnCompleteAction a = FlowMenuMessageElement::goToAction(ctx(), stale, "0000-0");
+    EXPECT_EQ(a.key, "0000-0");
+    EXPECT_EQ(a.name, "Support");
+    EXPECT_EQ(FlowMenuMessageElement::goToAction(ctx(), stale, "gone").name, "gone");
+}
+
 // The message card's "Next" line: at most two lines, the second cut with an ellipsis.
 TEST(MessageNextLine, TwoLinesAtMost)
 {
@@ -436,4 +451,35 @@ TEST_F(EditorTests, TheMenuDotsShowTheContextMenuCursor)
     EXPECT_FALSE(dots->cursor().pixmap().isNull());
     EXPECT_EQ(header->cursor().shape(), Qt::PointingHandCursor);
     dots->cursor().pixmap().scaled(96, 96).save(QString(TK_BINARY_DIR) + "/grabs/callflow-context-menu-cursor.png");
+}
+
+// On the message card only its first row opens the message editor; a tap on the message below it
+// does not.
+TEST_F(EditorTests, OnlyTheMessageCardsFirstRowOpensTheEditor)
+{
+    addFlow(7);
+    auto flow = *store().flowForId(7);
+    TKL::Ivr::IvrPrompt said;
+    said.prefer = "text";
+    said.text = "We are closed today";
+    IvrExtension say = FlowMenuUtils::playMessage(said, "main");
+    say.name = "Message";
+    flow.config.mainIvrConfig()->extensions.put(0, say);
+    store().updateFlow(flow);
+    open();
+    click("flow.menu.option.1", menuPanel("main"));
+    ASSERT_TRUE(top<FlowMenuOption>());
+    QWidget* card = find("flow.message.card");
+    ASSERT_TRUE(card);
+    QWidget* first = card->findChild<QWidget*>("flow.message.first");
+    ASSERT_TRUE(first);
+    shot("message-option");
+    // The message line, below the first row.
+    const QPoint below(card->width() / 2, first->mapTo(card, QPoint(0, first->height())).y() + 12);
+    ASSERT_LT(below.y(), card->height());
+    clickAt(card->mapTo(window.get(), below));
+    settle();
+    EXPECT_TRUE(top<FlowMenuOption>());
+    click("flow.message.first");
+    EXPECT_TRUE(top<FlowMenuEnterMessage>());
 }

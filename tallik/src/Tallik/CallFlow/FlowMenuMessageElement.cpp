@@ -1,9 +1,11 @@
 #include "Tallik/CallFlow/FlowMenuMessageElement.h"
 
 #include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -31,6 +33,13 @@ IvrOnCompleteAction FlowMenuMessageElement::goToAction(const TKL::Ivr::IvrWidget
 {
     const auto* menu = flow.config.ivrs.find(key);
     return IvrOnCompleteAction{key, menu ? menu->displayName : key};
+}
+
+IvrOnCompleteAction FlowMenuMessageElement::goToAction(TKD::UiContext& ctx, const TKL::Ivr::IvrWidget& flow,
+                                                       const QString& key)
+{
+    const auto stored = FlowMenuManager::shared(ctx).flowForId(flow.widgetId);
+    return goToAction(stored ? *stored : flow, key);
 }
 
 QString FlowMenuMessageElement::twoLines(const QString& text, const QFont& font, int width)
@@ -64,19 +73,23 @@ QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrW
     auto* box = FlowUi::vbox(30);
     const QString shown = message.preferredText();
     auto* messageBox = FlowUi::vbox(10);
-    messageBox->layout()->addWidget(FlowUi::chevronRow(
-        ctx, FlowUi::text(shown.isEmpty() ? "Click to set a message" : "Message", KitColors::darkText, 16, true)));
+    // Only the first row opens the editor; the preview below keeps its own taps.
+    QWidget* first = FlowUi::chevronRow(
+        ctx, FlowUi::text(shown.isEmpty() ? "Click to set a message" : "Message", KitColors::darkText, 16, true));
+    first->setObjectName("flow.message.first");
+    Widgets::Link::attach(first, {[&ctx, message, navigator, onMessage] {
+                              navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
+                                  ctx,
+                                  [navigator, onMessage](const IvrPrompt& p) {
+                                      navigator.popView();
+                                      onMessage(p);
+                                  },
+                                  message, 2));
+                          }});
+    messageBox->layout()->addWidget(first);
     if (!shown.isEmpty())
         messageBox->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, message, KitColors::grey));
-    QWidget* messageCard = FlowUi::card(messageBox, [&ctx, message, navigator, onMessage] {
-        navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
-            ctx,
-            [navigator, onMessage](const IvrPrompt& p) {
-                navigator.popView();
-                onMessage(p);
-            },
-            message, 2));
-    });
+    QWidget* messageCard = FlowUi::card(messageBox);
     messageCard->setObjectName("flow.message.card");
     box->layout()->addWidget(messageCard);
 
@@ -102,9 +115,9 @@ QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrW
             [&ctx, flow, navigator, onNext] {
                 navigator.pushView(std::make_shared<FlowMenuChooseGoTo>(
                     ctx, flow,
-                    [navigator, onNext, flow](const FlowMenuChooseGoToResult& r) {
+                    [&ctx, navigator, onNext, flow](const FlowMenuChooseGoToResult& r) {
                         navigator.popView();
-                        onNext(goToAction(flow, r.key));
+                        onNext(goToAction(ctx, flow, r.key));
                     },
                     false));
             },

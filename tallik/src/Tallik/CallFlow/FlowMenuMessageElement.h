@@ -31,6 +31,10 @@ public:
     // The action that goes to the flow's menu under key: named by that menu's display name, or by
     // the key when the flow has no such menu.
     static TKL::Ivr::IvrOnCompleteAction goToAction(const TKL::Ivr::IvrWidget& flow, const QString& key);
+    // The same over the store's current record of the flow, which holds a menu made on the chooser
+    // ("+ Create menu") that the card's copy does not; the copy when the store has none.
+    static TKL::Ivr::IvrOnCompleteAction goToAction(TKD::UiContext& ctx, const TKL::Ivr::IvrWidget& flow,
+                                                    const QString& key);
     // The "Next" line's room: the card's width inside its padding.
     static constexpr int kTextWidth = 450 - 2 * 16;
     // text broken at width onto at most two lines, the second ending in an ellipsis when cut.
