@@ -8,6 +8,7 @@
 #include "Tallik/CallFlow/FlowMenuChooseDial.h"
 #include "Tallik/CallFlow/FlowMenuChooseGroup.h"
 #include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
+#include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
 #include "TKD/Zaz/ZazContactsList.h"
@@ -210,6 +211,16 @@ TEST_F(DestinationTests, TheVoicemailOwnerStartsAsTheFlowAndTheFixedRowOrThePick
     ASSERT_TRUE(chooser->fixedUser());
     EXPECT_EQ(chooser->fixedUser()->userId, 7u);
     ASSERT_TRUE(find("flow.user.fixed"));
+    // The fixed row stands in the picker's column, at most 450 wide and centred, inset 40 within it.
+    {
+        QWidget* fixed = find("flow.user.fixed");
+        const int across = fixed->parentWidget()->width();
+        ASSERT_GT(across, Tallik::CallFlow::FlowUi::kColumnWidth);
+        EXPECT_EQ(fixed->width(), Tallik::CallFlow::FlowUi::kColumnWidth);
+        EXPECT_NEAR(fixed->mapTo(fixed->parentWidget(), QPoint(0, 0)).x(),
+                    (across - Tallik::CallFlow::FlowUi::kColumnWidth) / 2, 1);
+        EXPECT_EQ(fixed->layout()->contentsMargins(), QMargins(40, 20, 40, 0));
+    }
     shot("voicemail-chooser");
     pick(chooser->picker(), "Carol");
     chooser->onNext();

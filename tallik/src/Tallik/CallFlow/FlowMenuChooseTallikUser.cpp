@@ -53,7 +53,8 @@ QWidget* FlowMenuChooseTallikUser::createWidget(Utils::ViewController&, QWidget*
         Widgets::Link::Options tap;
         tap.onTap = Chat::whileAlive(*this, [](FlowMenuChooseTallikUser& p) { p.chooseFixed(); });
         Widgets::Link::attach(row, std::move(tap));
-        column->addWidget(row);
+        // In the same column as the picker, inset within it.
+        column->addWidget(FlowUi::centred(row));
     }
     Chat::ContactsPickerWidget::Options options;
     options.filterMode = kTallikUsers;
