@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
@@ -405,7 +406,14 @@ TEST_F(ConfScreenTest, ATileAsksForTheVideoSettings)
     join();
     state().showVideSettings();
     clock->advance(0);
-    EXPECT_FALSE(window->findChildren<QWidget*>("confVideoSettings").isEmpty());
+    const auto dialogs = window->findChildren<Tallik::Widgets::DialogWidget*>("confVideoSettings");
+    ASSERT_EQ(dialogs.size(), 1);
+    QApplication::processEvents();
+    // The settings screens' own dialog: 650 wide, 500 to 720 high.
+    const QSize box = dialogs[0]->box()->size();
+    EXPECT_EQ(box.width(), 650);
+    EXPECT_GE(box.height(), 500);
+    EXPECT_LE(box.height(), 720);
 }
 
 TEST(ConfLobbyGeometry, PreviewBox)
