@@ -471,7 +471,8 @@ void VideoSlot::rebuild()
     m_overlay->show();
 
     m_border = new SpeakingBorder(m_overlay);
-    m_border->setGeometry(0, 0, int(a + 3) + 2, int(b + 3) + 2);
+    // The line's box is (a + 3) x (b + 3), 2 in from the tile's top-left.
+    m_border->setGeometry(0, 0, int(a + 3) + 4, int(b + 3) + 4);
     m_border->color = speakingColor(m_level);
     if (krispIcon) {
         // The noise ring reaches 12z beyond the icon on every side.
