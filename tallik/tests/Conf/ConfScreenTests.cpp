@@ -275,6 +275,18 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     grab(*window, "conf-lobby-background-picker");
     lobby->tongleVbWidget();
     EXPECT_TRUE(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).empty());
+    QApplication::processEvents();
+    {
+        // The microphone, camera and leave buttons stand in the middle of the 160-high box.
+        QWidget* controls = lobby->findChild<QWidget*>("lobbyControls");
+        ASSERT_NE(controls, nullptr);
+        for (const char* name : {"confMute", "confVideo", "confLeave"}) {
+            QWidget* b = controls->findChild<QWidget*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_LT(b->height(), 120) << name << " keeps its own height";
+            EXPECT_NEAR(b->y() + b->height() / 2.0, 80, 1) << name;
+        }
+    }
     // Not yet asked to join: the preview is not attached to the call.
     EXPECT_EQ(count("tkd_vpc_attachToCall"), 0u);
 
