@@ -524,14 +524,24 @@ QWidget* VideoSlot::nameTag(double z, double maxWidth)
     tag->setAttribute(Qt::WA_StyledBackground);
     tag->setStyleSheet("#confNameTag { background: rgba(0, 0, 0, 150); border-radius: 4px; }");
     auto* l = new QHBoxLayout(tag);
-    l->setContentsMargins(6, 2, 6, 2);
+    l->setContentsMargins(kTagPadding, 2, kTagPadding, 2);
     l->setSpacing(2);
     auto* name = new NameLine(p.displayName, label, whiteText(int(13 * z)));
     name->setObjectName("confNameTagText");
-    name->setMaximumWidth(std::max(10, int(maxWidth)));
     l->addWidget(name, 1);
-    if (verified) l->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z)));
-    if (mute) l->addWidget(muteControl(z));
+    // The whole tag, its mark and mute control included, keeps within maxWidth: the name gives way.
+    int others = 2 * kTagPadding;
+    if (verified) {
+        QWidget* mark = Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z));
+        l->addWidget(mark);
+        others += l->spacing() + std::max(mark->minimumWidth(), mark->sizeHint().width());
+    }
+    if (mute) {
+        QWidget* control = muteControl(z);
+        l->addWidget(control);
+        others += l->spacing() + std::max(control->minimumWidth(), control->sizeHint().width());
+    }
+    name->setMaximumWidth(std::max(10, int(maxWidth) - others));
     return tag;
 }
 
