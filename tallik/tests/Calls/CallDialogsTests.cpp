@@ -8,8 +8,11 @@
 #include "Tallik/Calls/RecentPicker.h"
 #include "Tallik/Calls/UpgradeCallPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QAbstractButton>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -120,6 +123,25 @@ TEST_F(CallDialogs, WithoutAnOwnNumberCallLogsAndKeepsTheDialogOpen)
     EXPECT_TRUE(started.empty());
     EXPECT_TRUE(logged("panic AddCallDialog unable generate start call info"));
     EXPECT_TRUE(Tallik::Widgets::OverlayLayer::isShown(*ctx, dialog));
+}
+
+TEST_F(CallDialogs, TheInviteDialogClosesFromItsOwnCloseButton)
+{
+    storedTab = 2;
+    auto* dialog = new InviteDialog(*ctx, call(60, kActive));
+    Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+    settle();
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    auto* close = dialog->findChild<QAbstractButton*>("inviteClose");
+    ASSERT_NE(close, nullptr) << "the dialog frame's round close button";
+    EXPECT_EQ(close->size(), QSize(Tallik::Widgets::Button::kRoundSize, Tallik::Widgets::Button::kRoundSize));
+    // The pickers draw on the dialog's white, the list's empty part too.
+    const QImage drawn = dialog->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(dialog->width() / 2, dialog->height() - 60)), QColor(Qt::white));
+    grab(*root, "invite-dialog-close");
+    close->click();
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
 }
 
 TEST_F(CallDialogs, InviteReopensOnTheStoredTabAndInvitesTheChosenContactsInOrder)

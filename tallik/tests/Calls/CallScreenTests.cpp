@@ -12,6 +12,9 @@
 #include "Tallik/VisualIvr/VisualIvr.h"
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+
+#include <QAbstractButton>
 
 using Tallik::Widgets::CallScale;
 using Tallik::Calls::CallWidget;
@@ -120,6 +123,24 @@ TEST_F(CallScreen, TheHangupButtonCarriesASeventyTimesScaleIcon)
     ASSERT_LT(s, 1);
     const int side = int(100 * s), mark = int(CallWidget::kHangupIcon * s);
     EXPECT_EQ(icon(), std::pair(QSize(side, side), QSize(mark, mark)));
+}
+
+TEST_F(CallScreen, TheKeypadsBackIsTheKitsRoundBackButton)
+{
+    active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 800);
+    screen.show();
+    screen.setKeypadShown(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* back = screen.findChild<QAbstractButton*>("callKeypadBack");
+    ASSERT_NE(back, nullptr) << "a round back button while the keypad shows";
+    EXPECT_EQ(back->size(), QSize(Tallik::Widgets::Button::kRoundSize, Tallik::Widgets::Button::kRoundSize));
+    grab(screen, "in-call-keypad-back");
+    back->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(screen.dialPad(), nullptr) << "the back button hides the keypad";
+    EXPECT_EQ(screen.findChild<QAbstractButton*>("callKeypadBack"), nullptr);
 }
 
 TEST_F(CallScreen, AnOutgoingCallReadsCallingUntilItIsConnected)

@@ -6,6 +6,8 @@
 #include "Tallik/Conf/VideoGallery.h"
 #include "Tallik/Conf/VideoSlot.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPaintEvent>
 
@@ -196,6 +198,21 @@ TEST_F(ConfGalleryTest, ALongNameFadesAndItsLabelStaysWhole)
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(line->text().endsWith(" (you)")) << line->text().toStdString();
         EXPECT_LT(line->width(), line->sizeHint().width()) << "too long for the tile: it fades";
+    }
+    // The whole name tag keeps within a - 75z of its tile, also with the mute control after it.
+    for (VideoSlot* tile : tiles) {
+        QWidget* tag = tile->findChild<QWidget*>("confNameTag");
+        if (!tag) continue;
+        const double a = tile->width() - 6, b = tile->height() - 6;
+        const double z = VideoSlot::scaleFor(a, b);
+        EXPECT_LE(tag->width(), a - 75 * z);
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(tile, &enter);
+        QApplication::processEvents();
+        tag = tile->findChild<QWidget*>("confNameTag");
+        ASSERT_NE(tag, nullptr);
+        ASSERT_NE(tag->findChild<QWidget*>("confMuteIcon"), nullptr) << "the hover shows the mute control";
+        EXPECT_LE(tag->width(), a - 75 * z) << "with the mute control";
     }
     grab(*gallery, "conf-gallery-long-name");
 }

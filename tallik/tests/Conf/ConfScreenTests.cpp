@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
@@ -274,6 +275,18 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     grab(*window, "conf-lobby-background-picker");
     lobby->tongleVbWidget();
     EXPECT_TRUE(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).empty());
+    QApplication::processEvents();
+    {
+        // The microphone, camera and leave buttons stand in the middle of the 160-high box.
+        QWidget* controls = lobby->findChild<QWidget*>("lobbyControls");
+        ASSERT_NE(controls, nullptr);
+        for (const char* name : {"confMute", "confVideo", "confLeave"}) {
+            QWidget* b = controls->findChild<QWidget*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_LT(b->height(), 120) << name << " keeps its own height";
+            EXPECT_NEAR(b->y() + b->height() / 2.0, 80, 1) << name;
+        }
+    }
     // Not yet asked to join: the preview is not attached to the call.
     EXPECT_EQ(count("tkd_vpc_attachToCall"), 0u);
 
@@ -405,7 +418,14 @@ TEST_F(ConfScreenTest, ATileAsksForTheVideoSettings)
     join();
     state().showVideSettings();
     clock->advance(0);
-    EXPECT_FALSE(window->findChildren<QWidget*>("confVideoSettings").isEmpty());
+    const auto dialogs = window->findChildren<Tallik::Widgets::DialogWidget*>("confVideoSettings");
+    ASSERT_EQ(dialogs.size(), 1);
+    QApplication::processEvents();
+    // The settings screens' own dialog: 650 wide, 500 to 720 high.
+    const QSize box = dialogs[0]->box()->size();
+    EXPECT_EQ(box.width(), 650);
+    EXPECT_GE(box.height(), 500);
+    EXPECT_LE(box.height(), 720);
 }
 
 TEST(ConfLobbyGeometry, PreviewBox)

@@ -251,6 +251,11 @@ TEST_F(ConfStateTest, TheSpeakingBorderFollowsTheLevel)
         ASSERT_EQ(drawn.size(), want.size());
         const auto [worst, at] = worstDifference(drawn, want);
         EXPECT_LE(worst, 2) << "level " << level << " at " << at.x() << "," << at.y();
+        // The line's box is (a + 3) x (b + 3) from (2, 2): its right and bottom strokes end one in
+        // from the tile's edges.
+        const int a = tile.width() - 6, b = tile.height() - 6;
+        EXPECT_NE(drawn.pixel(a + 4, tile.height() / 2), before.pixel(a + 4, tile.height() / 2)) << "level " << level;
+        EXPECT_NE(drawn.pixel(tile.width() / 2, b + 4), before.pixel(tile.width() / 2, b + 4)) << "level " << level;
     }
 }
 

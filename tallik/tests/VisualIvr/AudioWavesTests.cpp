@@ -6,6 +6,9 @@
 #include "Tallik/VisualIvr/VisualIvrPlayMessage.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QApplication>
+#include <QLabel>
+
 #include <cmath>
 #include <numbers>
 
@@ -94,4 +97,36 @@ TEST_F(Waves, TheMessageUsesTheLargeSizeUpToTwentyFourCharacters)
     EXPECT_EQ(page.label()->text(), "Connecting you");
     EXPECT_EQ(page.label()->font().pixelSize(), 36);
     UiFixture::grab(page, "visual-ivr-message");
+}
+
+TEST_F(Waves, TheBackButtonFollowsTheMessageAndALongMessageStandsAtLineHeightOnePointSix)
+{
+    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+    say.type = "say";
+    say.message = TKL::Ivr::IvrPrompt{"text", "", "Connecting you", "", ""};
+    VisualIvrPlayMessage page(ctx(), say);
+    onWhite(page);
+    page.resize(420, 600);
+    page.show();
+    QApplication::processEvents();
+    QWidget* back = page.findChild<QWidget*>("ivr.back");
+    ASSERT_NE(back, nullptr);
+    QLabel* text = page.label();
+    // Waves (120), 20, the text, 16, then the back button: not pushed to the page's bottom.
+    EXPECT_NEAR(back->y(), 120 + 20 + text->heightForWidth(text->width()) + 16, 1);
+    EXPECT_LT(back->geometry().bottom(), page.height() - 100);
+
+    const QString longText = "Please hold the line while we connect you to the next free agent";
+    say.message = TKL::Ivr::IvrPrompt{"text", "", longText, "", ""};
+    page.setResponse(say);
+    QApplication::processEvents();
+    EXPECT_EQ(text->font().pixelSize(), VisualIvrPlayMessage::kSmallSize);
+    QLabel plain(longText);
+    plain.setFont(text->font());
+    plain.setWordWrap(true);
+    const int w = text->width();
+    const int lines = plain.heightForWidth(w) / QFontMetrics(plain.font()).lineSpacing();
+    ASSERT_GE(lines, 2) << "the text wraps at this width";
+    EXPECT_GE(text->heightForWidth(w), int(1.5 * plain.heightForWidth(w))) << "line height 1.6";
+    UiFixture::grab(page, "visual-ivr-message-long");
 }

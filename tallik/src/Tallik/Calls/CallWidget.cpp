@@ -9,6 +9,7 @@
 #include "Tallik/Calls/PhoneHomePage.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
@@ -16,6 +17,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -264,11 +266,13 @@ void CallWidget::rebuild()
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    if (m_keypad)
-        header->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/arrow-left.svg", {36, 36}, QColor::fromRgba(kDark),
-                                                 [this] { setKeypadShown(false); }));
-    else
+    if (m_keypad) {
+        QAbstractButton* back = Widgets::Button::roundBack(m_ctx, [this] { setKeypadShown(false); });
+        back->setObjectName("callKeypadBack");
+        header->addWidget(back);
+    } else {
         header->addSpacing(36);
+    }
     header->addStretch(1);
     m_time = label(timeText(), 14, true, m_body);
     m_time->setObjectName("callTime");

@@ -21,6 +21,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
@@ -34,8 +36,10 @@ InviteDialog::InviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSess
 {
     setObjectName("inviteDialog");
     setFixedSize(600, 600);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet("#inviteDialog { background: white; border-radius: 16px; }");
+    // The pages and pickers inside draw on the dialog's white.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     m_selection->filter = Contacts::ContactsPickerWidget::createFilter(ctx);
     m_selectionListener = m_selection->addListener([this] {
         if (m_selection->isNotEmpty() != m_inviteShown) rebuild();
@@ -119,7 +123,12 @@ void InviteDialog::rebuild()
     title->setAlignment(Qt::AlignCenter);
     title->setFont(Widgets::KitFont::semibold(20));
     titleRow->addWidget(title, 1);
-    titleRow->addSpacing(Widgets::Button::kRoundSize);
+    // The dialog frame's close button: this dialog only, while it is still shown.
+    QWidget* close = Widgets::Button::roundClose(m_ctx, [this] {
+        if (Widgets::OverlayLayer::isShown(m_ctx, this)) Widgets::OverlayLayer::closeDialog(m_ctx, this);
+    });
+    close->setObjectName("inviteClose");
+    titleRow->addWidget(close);
     column->addLayout(titleRow);
     if (!pushed) {
         column->addSpacing(20);
@@ -162,6 +171,15 @@ void InviteDialog::rebuild()
     }
     m_column->addWidget(m_body);
     m_body->show();
+}
+
+void InviteDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
 }
 
 void InviteDialog::doInvite()

@@ -29,6 +29,7 @@ public:
     static constexpr int kLink = 0;
     static constexpr int kContacts = 1;
     static constexpr int kRecents = 2;
+    static constexpr int kRadius = 16;
 
     InviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* parent = nullptr);
     ~InviteDialog() override;
@@ -43,6 +44,10 @@ public:
     Utils::ViewController* linkStack() const { return m_stack.get(); }
     QString titleText() const;
     void doInvite();
+
+protected:
+    // The white rounded sheet, painted: a style sheet here would restyle the pickers inside.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();

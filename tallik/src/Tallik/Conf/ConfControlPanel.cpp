@@ -8,7 +8,6 @@
 #include "Tallik/Conf/ViewMenu.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/MediaDevices.h"
-#include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
@@ -206,12 +205,7 @@ void ConfControlPanel::onNotification(int, const QString&)
 void ConfControlPanel::showVideoSettings()
 {
     if (auto& open = ConfViews::of(m_ctx).videoSettings) return open(m_ms);
-    Widgets::DialogWidgetOptions o;
-    o.width = 600;
-    o.height = -1;
-    auto* dialog = new Widgets::DialogWidget(m_ctx, new Settings::VideoSettings(m_ctx), "Video settings", o);
-    dialog->setObjectName("confVideoSettings");
-    Widgets::OverlayLayer::showDialog(m_ctx, dialog);
+    Settings::DeviceSelector::showVideoSettings(m_ctx)->setObjectName("confVideoSettings");
 }
 
 void ConfControlPanel::keyPressEvent(QKeyEvent* e)

@@ -207,10 +207,12 @@ QWidget* ParticipantLobby::content(QSize box)
         rl->addWidget(new Settings::VirtualBackgroundSelector(m_ctx, true));
     } else {
         controls->setFixedWidth(box.width() + 40);
-        rl->addWidget(ConfControlPanel::muteBtn(m_ctx, m_call, flags & TkdCallSessionImpl::kSelfMuted, m_ms.get()));
-        rl->addWidget(ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()));
+        // The buttons stand in the middle of the box's height.
+        rl->addWidget(ConfControlPanel::muteBtn(m_ctx, m_call, flags & TkdCallSessionImpl::kSelfMuted, m_ms.get()), 0,
+                      Qt::AlignVCenter);
+        rl->addWidget(ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()), 0, Qt::AlignVCenter);
         rl->addStretch(1);
-        rl->addWidget(ConfControlPanel::leaveBtn(m_ctx, m_call));
+        rl->addWidget(ConfControlPanel::leaveBtn(m_ctx, m_call), 0, Qt::AlignVCenter);
     }
     cl->addWidget(controls, 0, Qt::AlignHCenter);
     return column;

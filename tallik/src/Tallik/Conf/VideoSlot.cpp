@@ -471,7 +471,8 @@ void VideoSlot::rebuild()
     m_overlay->show();
 
     m_border = new SpeakingBorder(m_overlay);
-    m_border->setGeometry(0, 0, int(a + 3) + 2, int(b + 3) + 2);
+    // The line's box is (a + 3) x (b + 3), 2 in from the tile's top-left.
+    m_border->setGeometry(0, 0, int(a + 3) + 4, int(b + 3) + 4);
     m_border->color = speakingColor(m_level);
     if (krispIcon) {
         // The noise ring reaches 12z beyond the icon on every side.
@@ -523,14 +524,24 @@ QWidget* VideoSlot::nameTag(double z, double maxWidth)
     tag->setAttribute(Qt::WA_StyledBackground);
     tag->setStyleSheet("#confNameTag { background: rgba(0, 0, 0, 150); border-radius: 4px; }");
     auto* l = new QHBoxLayout(tag);
-    l->setContentsMargins(6, 2, 6, 2);
+    l->setContentsMargins(kTagPadding, 2, kTagPadding, 2);
     l->setSpacing(2);
     auto* name = new NameLine(p.displayName, label, whiteText(int(13 * z)));
     name->setObjectName("confNameTagText");
-    name->setMaximumWidth(std::max(10, int(maxWidth)));
     l->addWidget(name, 1);
-    if (verified) l->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z)));
-    if (mute) l->addWidget(muteControl(z));
+    // The whole tag, its mark and mute control included, keeps within maxWidth: the name gives way.
+    int others = 2 * kTagPadding;
+    if (verified) {
+        QWidget* mark = Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z));
+        l->addWidget(mark);
+        others += l->spacing() + std::max(mark->minimumWidth(), mark->sizeHint().width());
+    }
+    if (mute) {
+        QWidget* control = muteControl(z);
+        l->addWidget(control);
+        others += l->spacing() + std::max(control->minimumWidth(), control->sizeHint().width());
+    }
+    name->setMaximumWidth(std::max(10, int(maxWidth) - others));
     return tag;
 }
 

@@ -32,6 +32,7 @@ class VideoSlot : public QWidget,
 public:
     using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
     static constexpr int kMargin = 3;
+    static constexpr int kTagPadding = 6; // left and right inside the name tag
     static constexpr QRgb kFrame = 0xFF2C2F36;
 
     struct Inputs {

@@ -128,13 +128,15 @@ void DeviceSelector::showAudioSettings(TKD::UiContext& ctx)
     OverlayLayer::showDialog(ctx, new DialogWidget(ctx, new AudioSettings(ctx), "Audio settings", o));
 }
 
-void DeviceSelector::showVideoSettings(TKD::UiContext& ctx)
+DialogWidget* DeviceSelector::showVideoSettings(TKD::UiContext& ctx)
 {
     DialogWidgetOptions o;
     o.width = 650;
     o.minSize = QSize(650, 500);
     o.maxSize = QSize(650, 720);
-    OverlayLayer::showDialog(ctx, new DialogWidget(ctx, new VideoSettings(ctx), "Video settings", o));
+    auto* dialog = new DialogWidget(ctx, new VideoSettings(ctx), "Video settings", o);
+    OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
 }
 
 void DeviceSelector::addDevices(QVBoxLayout* column, Type type)

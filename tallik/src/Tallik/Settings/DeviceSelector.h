@@ -12,6 +12,10 @@
 
 class QVBoxLayout;
 
+namespace Tallik::Widgets {
+class DialogWidget;
+}
+
 namespace Tallik::Settings {
 
 class DeviceSelector : public QWidget {
@@ -29,8 +33,8 @@ public:
     static QString tickedId(const std::vector<MediaDevices::Device>& devices, const QString& currentId);
     // "Audio settings": 600 wide, 500 to 650 high, scrolling.
     static void showAudioSettings(TKD::UiContext& ctx);
-    // "Video settings": 650 wide, 500 to 720 high.
-    static void showVideoSettings(TKD::UiContext& ctx);
+    // "Video settings": 650 wide, 500 to 720 high; the dialog shown.
+    static Widgets::DialogWidget* showVideoSettings(TKD::UiContext& ctx);
 
 private:
     void addDevices(QVBoxLayout* column, MediaDevices::Type type);

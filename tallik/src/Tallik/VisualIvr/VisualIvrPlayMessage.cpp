@@ -8,7 +8,6 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::VisualIvr {
@@ -35,27 +34,28 @@ VisualIvrPlayMessage::VisualIvrPlayMessage(TKD::UiContext& ctx, const IvrRespons
     m_text->setObjectName("ivr.message.text");
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_text);
-    scroll->viewport()->setAutoFillBackground(false);
-    v->addWidget(scroll, 1);
+    // The text scrolls with the panel's own scroll view; the back button follows it.
+    v->addWidget(m_text);
     v->addSpacing(16);
     v->addWidget(new IvrBackButton(ctx));
+    v->addStretch(1);
     setResponse(response);
 }
 
 void VisualIvrPlayMessage::setResponse(const IvrResponse& response)
 {
     const QString text = messageText(response);
-    m_text->setText(text);
     const int size = textSize(text);
     m_text->setFont(KitFont::bold(size));
-    // Line height 1.6 for the small size.
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setProperty("lineHeight", size == 20 ? 1.6 : 1.0);
+    if (size == kSmallSize) {
+        // The small size stands at a line height of 1.6.
+        m_text->setTextFormat(Qt::RichText);
+        m_text->setText(QStringLiteral("<div style=\"line-height:160%\">") +
+                        text.toHtmlEscaped().replace('\n', QStringLiteral("<br>")) + QStringLiteral("</div>"));
+    } else {
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setText(text);
+    }
 }
 
 } // namespace Tallik::VisualIvr

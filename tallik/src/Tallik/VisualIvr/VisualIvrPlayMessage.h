@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::VisualIvr::VisualIvrPlayMessage: the page of a flow step of type "say": the audio waves,
 // the written message centred in bold (36, or 20 for a text longer than 24 characters; nothing
-// for a recorded prompt) and the back button.
+// for a recorded prompt; the small size at a line height of 1.6) and the back button under it.
 #include "Tallik/VisualIvr/IvrStepView.h"
 
 class QLabel;
@@ -18,7 +18,9 @@ public:
 
     void setResponse(const TKL::Ivr::IvrResponse& response) override;
     static QString messageText(const TKL::Ivr::IvrResponse& response);
-    static int textSize(const QString& text) { return text.size() > 24 ? 20 : 36; }
+    static constexpr int kLargeSize = 36;
+    static constexpr int kSmallSize = 20;
+    static int textSize(const QString& text) { return text.size() > 24 ? kSmallSize : kLargeSize; }
     QLabel* label() const { return m_text; }
 
 private:
