@@ -37,6 +37,9 @@ TEST_F(LinesLabelTest, ElidedLinesBreakAtWordsAndEndTheLastShownLineWithTheRest)
         {"an empty line kept", "wwww\n\nwwww", 3, {"wwww", "", "wwww"}, false},
         {"the rest runs on past a break", "wwww wwww wwww\nwwww wwww", 2, {"wwww wwww", "wwww …"}, true},
         {"one line of many", "wwww wwww wwww wwww wwww", 1, {"wwww …"}, true},
+        {"a break at the end", "wwww\n", 3, {"wwww", ""}, false},
+        {"a break at the start", "\nwwww", 3, {"", "wwww"}, false},
+        {"blanks at a break", "wwww   \nwwww", 3, {"wwww", "wwww"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
