@@ -115,6 +115,29 @@ TEST_F(ScrollBoxTest, APressAnimatesToTheSnappedTarget)
     EXPECT_EQ(buttons(), std::make_pair(false, true));
 }
 
+TEST_F(ScrollBoxTest, MovesFollowTheEaseCurve)
+{
+    make(10);
+    // The ease starts slowly and is most of the way at half time: 0 -> 300 passes about 14 after
+    // 16 ms, 127 after 64 ms and 244 after 128 ms.
+    QTest::mouseClick(box->rightButton(), Qt::LeftButton);
+    const struct {
+        int steps;
+        int offset;
+    } frames[] = {{1, 14}, {3, 127}, {4, 244}};
+    for (const auto& f : frames) {
+        clock().advance(f.steps * RowScrollController::kStepMs);
+        EXPECT_NEAR(offset(), f.offset, 1);
+    }
+    settle();
+    EXPECT_EQ(offset(), 300);
+    wheelDown(1, 5000); // the wheel's moves too: 300 -> 180
+    clock().advance(RowScrollController::kStepMs);
+    EXPECT_NEAR(offset(), 300 - 120 * 0.0472, 1);
+    settle();
+    EXPECT_EQ(offset(), 180);
+}
+
 TEST_F(ScrollBoxTest, QuickWheelNotchesAddUpAndAPauseStartsFromTheOffset)
 {
     make(20); // max 1600

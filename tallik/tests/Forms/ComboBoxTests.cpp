@@ -224,6 +224,21 @@ TEST_F(ComboBoxTest, TheArrowsMoveThroughTheOpenListAndEnterPicks)
     EXPECT_EQ(chosen.size(), 1u);
 }
 
+TEST_F(ComboBoxTest, AListOpenedByTheMouseShowsNoKeyMarkUntilAnArrowMovesIt)
+{
+    current = "none"; // no row is the current choice
+    QApplication::setActiveWindow(root()->window());
+    open(field());
+    ASSERT_NE(list(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), list());
+    const auto centre = [this](int row) { return list()->grab().toImage().pixel(list()->row(row)->geometry().center()); };
+    EXPECT_EQ(centre(0), 0xFFFFFFFFu) << "rows that are not the choice are unfilled";
+    key(Qt::Key_Down, true, true);
+    EXPECT_EQ(list()->markedRow(), 1);
+    EXPECT_EQ(centre(0), 0xFFFFFFFFu);
+    EXPECT_EQ(centre(1), KitColors::lightGreyFill);
+}
+
 TEST_F(ComboBoxTest, EscapeAndASecondaryClickOutsideCloseTheListWithoutAChoice)
 {
     ComboBox* combo = field();

@@ -1,8 +1,11 @@
 #include "LoginFixture.h"
 #include "Tallik/Login/ProfilePicture.h"
 #include "Tallik/Utils/ImagePicker.h"
+#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Avatars/PictureSources.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace Tallik::Login;
@@ -88,6 +91,34 @@ TEST_F(Picture, TheCameraBadgeOverhangsTheBottomRightCorner)
     std::unique_ptr<ProfilePicture> bare(make(std::nullopt, false));
     EXPECT_EQ(bare->size(), QSize(112, 112));
     EXPECT_EQ(bare->badge(), nullptr);
+}
+
+TEST_F(Picture, TheDefaultPictureIsTheContactSilhouetteOnLightGrey)
+{
+    // The default picture: light grey, and the contact picture tinted dark at half its size.
+    const QRectF box(0, 0, ProfilePicture::kSize, ProfilePicture::kSize);
+    QImage shown(112, 112, QImage::Format_ARGB32_Premultiplied), expected = shown;
+    shown.fill(Qt::white);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&shown);
+        ProfilePicture::paintDefault(ctx(), p, box);
+    }
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tallik::Widgets::KitColors::lightGreyFill));
+        p.drawRoundedRect(box, ProfilePicture::kRadius, ProfilePicture::kRadius);
+        const QSizeF icon = box.size() / 2;
+        Tallik::Style::AssetStore::of(ctx()).paint(
+            p, QRectF(box.center() - QPointF(icon.width() / 2, icon.height() / 2), icon), "assets/img/contact.svg",
+            QColor::fromRgba(Tallik::Widgets::KitColors::darkText));
+    }
+    EXPECT_EQ(shown, expected);
+    // A silhouette, not a tile: the corners of the picture's place keep the light grey.
+    const QPoint corner = (box.center() - QPointF(ProfilePicture::kSize / 4, ProfilePicture::kSize / 4)).toPoint() + QPoint(1, 1);
+    EXPECT_EQ(shown.pixel(corner), Tallik::Widgets::KitColors::lightGreyFill);
 }
 
 TEST_F(Picture, GalleryDefaultAndFile)

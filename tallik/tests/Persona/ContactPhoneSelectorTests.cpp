@@ -110,6 +110,19 @@ TEST_F(ContactPhoneSelectorTest, SingleChoiceMovesButIsNotTakenBack)
     EXPECT_EQ(items(), 0u);
 }
 
+TEST_F(ContactPhoneSelectorTest, LinesTakeTheirStylesLineHeights)
+{
+    start();
+    auto* d = open(contact("Zed", {number("1001", "+1 001")}));
+    QWidget* r = row(d, "+1 001");
+    ASSERT_NE(r, nullptr);
+    // The number 16 x 1.5 over its label 14 x 1.43: 44, taller than the 40 px flag, with 8 above and below.
+    EXPECT_EQ(find(r, "numberText")->height(), 24);
+    EXPECT_EQ(find(r, "numberLabel")->height(), 20);
+    EXPECT_EQ(r->height(), 8 + 44 + 8);
+    EXPECT_EQ(find(d, "chooseNumberTitle")->height(), 32) << "bold 20 x 1.6";
+}
+
 TEST_F(ContactPhoneSelectorTest, LongNameEndsInAnEllipsis)
 {
     start();

@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Persona/PersonaNumberPopup.h"
 #include "Tallik/Widgets/Persona/PersonaSelector.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <memory>
 
@@ -65,6 +66,26 @@ TEST_F(PersonaSelectorTest, TheCheckMarksEveryNumberWithTheSelectedE164)
     EXPECT_EQ(find(find(popup, "persona_300"), "numberChecked"), nullptr)
         << "another persona without numbers shows no check";
     grab(*popup, "popup_personas");
+}
+
+TEST_F(PersonaSelectorTest, TheVerifiedMarkFollowsTheNameRightAfterIt)
+{
+    start();
+    const auto markAfterName = [](QWidget* line) {
+        line->layout()->activate();
+        auto* text = line->findChild<FadeText*>();
+        QWidget* mark = line->findChild<QWidget*>("verifiedMark");
+        EXPECT_NE(text, nullptr);
+        EXPECT_NE(mark, nullptr);
+        if (!text || !mark) return -1;
+        EXPECT_EQ(text->width(), text->sizeHint().width()) << "as wide as the name";
+        return mark->mapTo(line, QPoint(0, 0)).x() - text->mapTo(line, QPoint(text->width(), 0)).x();
+    };
+    EXPECT_EQ(markAfterName(find(openPopup(), "personaName_200")), 5) << "the popup's name line";
+    std::unique_ptr<QWidget> name(PersonaSelector::userName(*ctx, true, "Bob"));
+    name->resize(300, 32);
+    name->show();
+    EXPECT_EQ(markAfterName(name.get()), 4) << "the drop-down's name line";
 }
 
 TEST_F(PersonaSelectorTest, SelectedPersonaWithoutNumbersIsCheckedOnNoNumber)

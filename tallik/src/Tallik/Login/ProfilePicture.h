@@ -29,9 +29,8 @@ public:
     // The picture's focus: centred across, 40 % of the way from the centre to the top.
     static constexpr double kAlignX = 0;
     static constexpr double kAlignY = -0.4;
-    // The silhouette of the default picture (our contact.svg is a filled tile, which a tint
-    // would turn into a solid square).
-    static constexpr const char* kDefaultPicture = "assets/img/user.svg";
+    // The silhouette of the default picture, tinted in the dark text colour.
+    static constexpr const char* kDefaultPicture = "assets/img/contact.svg";
 
     // A badge: its control, where it stands (-1 start/top .. 1 end/bottom, beyond for outside) and
     // its size as a share of the picture's.

@@ -65,6 +65,7 @@ void ComboBoxList::keyPressEvent(QKeyEvent* event)
         if (count > 0) {
             const int step = event->key() == Qt::Key_Up ? -1 : 1;
             m_marked = std::clamp(m_marked + step, 0, count - 1);
+            m_markShown = true;
             update();
         }
         event->accept();
@@ -98,7 +99,7 @@ void ComboBoxList::paintEvent(QPaintEvent*)
     inner.addRoundedRect(QRectF(rect()).adjusted(kBorder, kBorder, -kBorder, -kBorder), kRadius - kBorder,
                          kRadius - kBorder);
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        const bool marked = int(i) == m_marked && hasFocus();
+        const bool marked = m_markShown && int(i) == m_marked && hasFocus();
         if (!m_selected[i] && !marked) continue;
         QPainterPath row;
         row.addRect(QRectF(m_rows[i]->geometry()));

@@ -2,8 +2,9 @@
 // Tallik::Widgets::ComboBoxList: the list a combo box opens: a white box with a line-grey border
 // and rounded corners, one clickable row per choice (the current one on light accent). A click on
 // a row hands its key to onPick. It takes the keyboard focus when shown: Up and Down move a light
-// grey mark over the rows (starting on the current choice), Enter or Return hands the marked row's
-// key to onPick; other keys (Escape) go to the owner.
+// grey mark over the rows (starting on the current choice; drawn only once an arrow has moved it,
+// so a list opened by the mouse shows the rows as they are), Enter or Return hands the marked
+// row's key to onPick; other keys (Escape) go to the owner.
 #include "Tallik/Widgets/Controls/ComboBoxItem.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 
@@ -29,6 +30,8 @@ public:
     bool rowSelected(int index) const { return m_selected.at(size_t(index)); }
     // The row the keys mark; -1 without rows.
     int markedRow() const { return m_marked; }
+    // Whether the mark is drawn: after the first arrow key.
+    bool markShown() const { return m_markShown; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -41,6 +44,7 @@ private:
     std::vector<QString> m_keys;
     std::function<void(const QString& key)> m_onPick;
     int m_marked = -1;
+    bool m_markShown = false;
 };
 
 } // namespace Tallik::Widgets

@@ -109,11 +109,18 @@ double HorizontalScrollBox::wheelTarget(double start, double dy, double itemWidt
     return std::clamp(start - (dy / kNotchPixels) * (itemWidth + 20), 0.0, std::max(0.0, maxExtent));
 }
 
+QEasingCurve HorizontalScrollBox::ease()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
 void HorizontalScrollBox::scrollBy(Side side)
 {
     const double target =
         buttonTarget(side, m_controller.offset(), m_viewport, m_config.itemWidth, m_controller.maxScrollExtent());
-    m_controller.animateTo(target, kAnimationMs);
+    m_controller.animateTo(target, kAnimationMs, ease());
 }
 
 void HorizontalScrollBox::wheel(double dy, uint64_t timestamp)
@@ -121,7 +128,7 @@ void HorizontalScrollBox::wheel(double dy, uint64_t timestamp)
     if (!m_lastWheel || timestamp - *m_lastWheel >= kWheelChainMs) m_target = m_controller.offset();
     m_lastWheel = timestamp;
     m_target = wheelTarget(m_target, dy, m_config.itemWidth, m_controller.maxScrollExtent());
-    m_controller.animateTo(m_target, kAnimationMs);
+    m_controller.animateTo(m_target, kAnimationMs, ease());
 }
 
 bool HorizontalScrollBox::canScrollLeft() const

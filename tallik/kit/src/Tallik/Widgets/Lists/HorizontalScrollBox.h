@@ -4,6 +4,7 @@
 // about one viewport snapped to item boundaries, the wheel moves by items. The caller owns the
 // scroll controller (the box attaches it to its list) and keeps it alive as long as the box.
 // Thread: the GUI thread.
+#include <QEasingCurve>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,8 @@ public:
 
     // Where a button press from offset goes.
     static double buttonTarget(Side side, double offset, double viewport, double itemWidth, double maxExtent);
+    // The timing of button and wheel moves: the cubic (0.25, 0.1, 0.25, 1.0) ease.
+    static QEasingCurve ease();
     // Where a wheel step of scroll delta dy (positive: downwards) goes from start, clamped.
     static double wheelTarget(double start, double dy, double itemWidth, double maxExtent);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tallik::Widgets {
 
@@ -37,9 +38,10 @@ void RowScrollController::jumpTo(double offset)
     if (m_area) m_area->horizontalScrollBar()->setValue(int(std::lround(offset)));
 }
 
-void RowScrollController::animateTo(double offset, int durationMs)
+void RowScrollController::animateTo(double offset, int durationMs, QEasingCurve curve)
 {
     stop();
+    m_curve = std::move(curve);
     m_from = this->offset();
     m_to = offset;
     m_elapsed = 0;
@@ -52,7 +54,7 @@ void RowScrollController::step()
     if (!m_area) return stop();
     m_elapsed = std::min(m_elapsed + kStepMs, m_duration);
     const double t = double(m_elapsed) / m_duration;
-    const double eased = 1.0 - (1.0 - t) * (1.0 - t); // decelerating
+    const double eased = m_curve.valueForProgress(t);
     m_area->horizontalScrollBar()->setValue(int(std::lround(m_from + (m_to - m_from) * eased)));
     if (m_elapsed >= m_duration) stop();
 }

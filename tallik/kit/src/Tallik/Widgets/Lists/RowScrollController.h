@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Widgets::RowScrollController: drives the horizontal offset of a scrolling row: jumps and
-// animations with a decelerating curve, stepped every 16 ms on the window's scheduler (a manual
-// clock in tests). The row it is attached to may go away first. Thread: the GUI thread.
+// animations along a timing curve (decelerating unless told), stepped every 16 ms on the window's
+// scheduler (a manual clock in tests). The row it is attached to may go away first. Thread: the GUI thread.
+#include <QEasingCurve>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -31,7 +32,7 @@ public:
     bool animating() const { return m_timer != 0; }
 
     void jumpTo(double offset);
-    void animateTo(double offset, int durationMs);
+    void animateTo(double offset, int durationMs, QEasingCurve curve = QEasingCurve::OutQuad);
 
 private:
     void step();
@@ -42,6 +43,7 @@ private:
     uint64_t m_timer = 0;
     int m_elapsed = 0;
     int m_duration = 0;
+    QEasingCurve m_curve;
     double m_from = 0;
     double m_to = 0;
 };

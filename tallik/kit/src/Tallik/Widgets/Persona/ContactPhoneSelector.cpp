@@ -29,9 +29,16 @@ using TKD::Zaz::ZazPhoneNumberInfo;
 
 namespace {
 
-QLabel* nameLabel(const QString& text, QRgb color)
+// Lines as high as their styles' line heights: the number 16 x 1.5, its label 14 x 1.4285714.
+constexpr int kNumberLine = 24;
+constexpr int kLabelLine = 20;
+constexpr int kTitleLine = 32; // 20 x 1.6
+
+QLabel* lineLabel(const QString& text, const QFont& font, QRgb color, int lineHeight)
 {
-    QLabel* l = KitLabel::make(text, KitFont::semibold(16), QColor::fromRgba(color));
+    QLabel* l = KitLabel::make(text, font, QColor::fromRgba(color));
+    l->setFixedHeight(lineHeight);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
@@ -135,7 +142,7 @@ QWidget* ContactPhoneSelector::_buildHeader()
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    QLabel* title = KitLabel::make("Choose number", KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    QLabel* title = lineLabel("Choose number", KitFont::bold(20), KitColors::darkText, kTitleLine);
     title->setObjectName("chooseNumberTitle");
     h->addWidget(title);
     h->addStretch(1);
@@ -209,11 +216,14 @@ QWidget* ContactPhoneSelector::_buildNumber(const ZazPhoneNumberInfo& number)
     auto* tv = new QVBoxLayout(texts);
     tv->setContentsMargins(0, 0, 0, 0);
     tv->setSpacing(0);
-    QLabel* display = nameLabel(number.display, choosable ? KitColors::darkText : KitColors::grey);
+    QLabel* display =
+        lineLabel(number.display, KitFont::semibold(16), choosable ? KitColors::darkText : KitColors::grey, kNumberLine);
     display->setObjectName("numberText");
     display->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tv->addWidget(display);
-    tv->addWidget(KitLabel::make(number.getLabel(), KitFont::regular(14), QColor::fromRgba(KitColors::darkText)));
+    QLabel* label = lineLabel(number.getLabel(), KitFont::regular(14), KitColors::darkText, kLabelLine);
+    label->setObjectName("numberLabel");
+    tv->addWidget(label);
     h->addWidget(texts, 0, Qt::AlignVCenter);
     h->addStretch(1);
     if (choosable) h->addWidget(selected ? ListDotIndicator::selected() : ListDotIndicator::deSelected());

@@ -196,9 +196,11 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
         auto* nh = new QHBoxLayout(name);
         nh->setContentsMargins(0, 0, alerts > 0 ? 16 : 0, 0);
         nh->setSpacing(0);
-        nh->addWidget(new FadeText(user->name(), PersonaStyle::title()), 1);
+        // As wide as the name (shrinking and fading when the line is short), the mark right after it.
+        nh->addWidget(new FadeText(user->name(), PersonaStyle::title()));
         if (contact && (contact->flags() & ZazContact::kVerified))
             nh->addWidget(PersonaStyle::padded(VerifiedInfo::mark(ctx), 5, 0, 5, 0));
+        nh->addStretch(1);
         if (alerts > 0) {
             auto* badge = new UnreadBadge(static_cast<int>(alerts), name);
             badge->setObjectName("personaAlerts_" + QString::number(uid));

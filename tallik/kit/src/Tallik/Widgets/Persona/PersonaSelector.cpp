@@ -62,9 +62,11 @@ QWidget* PersonaSelector::userName(TKD::UiContext& ctx, bool verified, const QSt
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
-    h->addWidget(text, 1);
+    // A compact row: the name as wide as it is (shrinking and fading when short of room), the mark
+    // 4 px after it.
+    h->addWidget(text);
     h->addWidget(VerifiedInfo::mark(ctx));
-    h->addStretch(0);
+    h->addStretch(1);
     return row;
 }
 

@@ -25,33 +25,55 @@ QString withoutTrailingSpace(QString s)
     return s;
 }
 
-// Each line broken to fit width, at most maxLines in all; with carryRest the last line kept holds
-// the rest of its text.
-QStringList wrapped(const QStringList& lines, const QFont& font, int width, int maxLines, bool carryRest = false)
+// One line broken from a paragraph: the paragraph's index and the line's place in it.
+struct Span {
+    qsizetype paragraph;
+    qsizetype start;
+    qsizetype length;
+};
+
+// The paragraphs broken into lines of at most width pixels, at word boundaries (inside a word only
+// when the word alone is wider); an empty paragraph is one empty line. Stops after limit lines.
+std::vector<Span> breakLines(const QStringList& paragraphs, const QFont& font, int width, qsizetype limit)
 {
-    QStringList out;
+    std::vector<Span> spans;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (const QString& text : lines) {
-        if (out.size() >= maxLines) break;
+    for (qsizetype p = 0; p < paragraphs.size() && qsizetype(spans.size()) < limit; ++p) {
+        const QString& text = paragraphs[p];
         if (text.isEmpty()) {
-            out << text;
+            spans.push_back({p, 0, 0});
             continue;
         }
         QTextLayout layout(text, font);
         layout.setTextOption(option);
         layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        for (QTextLine line = layout.createLine(); line.isValid() && qsizetype(spans.size()) < limit;
+             line = layout.createLine()) {
             line.setLineWidth(width);
-            if (carryRest && out.size() + 1 == maxLines) {
-                out << text.mid(line.textStart());
-                break;
-            }
-            out << withoutTrailingSpace(text.mid(line.textStart(), line.textLength()));
+            spans.push_back({p, line.textStart(), line.textLength()});
         }
         layout.endLayout();
     }
-    return out.mid(0, maxLines);
+    return spans;
+}
+
+QString lineOf(const QStringList& paragraphs, const Span& s)
+{
+    return withoutTrailingSpace(paragraphs[s.paragraph].mid(s.start, s.length));
+}
+
+// Each line broken to fit width, at most maxLines in all; with carryRest the last line kept holds
+// the rest of its paragraph.
+QStringList wrapped(const QStringList& paragraphs, const QFont& font, int width, int maxLines, bool carryRest)
+{
+    QStringList out;
+    const std::vector<Span> spans = breakLines(paragraphs, font, width, maxLines);
+    for (const Span& s : spans) {
+        const bool last = qsizetype(out.size()) + 1 == maxLines;
+        out << (carryRest && last ? paragraphs[s.paragraph].mid(s.start) : lineOf(paragraphs, s));
+    }
+    return out;
 }
 
 } // namespace
@@ -150,38 +172,24 @@ void LinesLabel::paintEvent(QPaintEvent*)
 
 QStringList LinesLabel::elidedLines(const QString& source, const QFont& font, int width, int maxLines, bool* cut)
 {
-    QStringList lines;
     if (cut) *cut = false;
-    QString text = source;
-    text.replace('\n', QChar::LineSeparator);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text, font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<std::pair<int, int>> spans;
-    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-        l.setLineWidth(width);
-        spans.emplace_back(l.textStart(), l.textLength());
-    }
-    layout.endLayout();
-    auto lineText = [&text](int start, int length) {
-        QString t = text.mid(start, length);
-        while (!t.isEmpty() && (t.back() == QChar::LineSeparator || t.back().isSpace())) t.chop(1);
-        return t;
-    };
-    const size_t shown = std::min(spans.size(), static_cast<size_t>(std::max(1, maxLines)));
-    for (size_t i = 0; i < shown; ++i) lines << lineText(spans[i].first, spans[i].second);
-    if (spans.size() > shown) {
+    const QStringList paragraphs = source.split('\n');
+    const qsizetype most = std::max(1, maxLines);
+    // One line more than shown tells whether the text goes on.
+    const std::vector<Span> spans = breakLines(paragraphs, font, width, most + 1);
+    const qsizetype shown = std::min(qsizetype(spans.size()), most);
+    QStringList lines;
+    for (qsizetype i = 0; i < shown; ++i) lines << lineOf(paragraphs, spans[size_t(i)]);
+    if (qsizetype(spans.size()) > shown) {
         if (cut) *cut = true;
         // The rest of the text from the last shown line, elided to one line.
-        QString rest = text.mid(spans[shown - 1].first);
-        rest.replace(QChar::LineSeparator, ' ');
+        const Span& from = spans[size_t(shown - 1)];
+        QStringList rest{paragraphs[from.paragraph].mid(from.start)};
+        rest += paragraphs.mid(from.paragraph + 1);
         const QFontMetrics fm(font);
-        QString last = fm.elidedText(rest, Qt::ElideRight, width);
+        QString last = fm.elidedText(rest.join(' '), Qt::ElideRight, width);
         if (!last.endsWith(QChar(0x2026)))
-            last = fm.elidedText(lineText(spans[shown - 1].first, spans[shown - 1].second) + QChar(0x2026),
-                                 Qt::ElideRight, width);
+            last = fm.elidedText(lines.back() + QChar(0x2026), Qt::ElideRight, width);
         lines.back() = last;
     }
     return lines;
