@@ -1,5 +1,5 @@
 // The call history's requests on a client that is not connected: the session refuses each one on
-// the loop, and the refusal ends the load on the history's UI side instead of leaving it pending.
+// the loop; the refusal is only logged and the loads stay pending for the next setOnline.
 #include "ClientSupport/ClientHarness.h"
 #include "ZAZ/UI/Calls/ACallHistory.h"
 
@@ -27,7 +27,7 @@ class CallHistoryOnAClient : public ClientFixture {};
 
 } // namespace
 
-TEST_F(CallHistoryOnAClient, RefusedLoadsEndWithNothingLoaded)
+TEST_F(CallHistoryOnAClient, RefusedLoadsStayPending)
 {
     ACallHistory::Ptr history;
     CountingHistory* counting = nullptr;
@@ -42,12 +42,14 @@ TEST_F(CallHistoryOnAClient, RefusedLoadsEndWithNothingLoaded)
         history->applyRecord(call, false); // a new group asks for its first page
     });
     w.settle();
-    EXPECT_EQ(counting->pages.load(), 1);
-    EXPECT_EQ(counting->groups.load(), 1);
+    EXPECT_EQ(counting->pages.load(), 0);
+    EXPECT_EQ(counting->groups.load(), 0);
     w.ui.run([&] {
-        EXPECT_EQ(history->pendingLoad(), 0u);
-        EXPECT_FALSE(history->allLoaded());
-        EXPECT_EQ(history->findGroup({7, false})->pendingCount(), 0u);
+        EXPECT_EQ(history->pendingLoad(), 40u);
+        EXPECT_EQ(history->findGroup({7, false})->pendingCount(), 20u);
+        history->load(40); // refused: "already have pending load"
+        EXPECT_EQ(history->pendingLoad(), 40u);
         history = nullptr;
     });
+    w.settle();
 }

@@ -294,35 +294,6 @@ TEST(CallHistory, ReconnectSyncBlocksPaging)
                                                 "group 7 0 20"}));
 }
 
-TEST(CallHistory, FailedLoadsEndWithNothingLoaded)
-{
-    RecordingHistory h;
-    h.setOnline(1);
-    h.load(40);
-    h.onLoadFailed(ACallHistory::Load::Page, {});
-    EXPECT_EQ(h.pendingLoad(), 0u);
-    EXPECT_FALSE(h.allLoaded());
-    EXPECT_EQ(h.events, (std::vector<std::string>{"loaded 0 0"}));
-    h.sent.clear();
-    h.load(40);
-    EXPECT_EQ(h.sent, (std::vector<std::string>{"page 0 40"})) << "paging is not blocked";
-
-    h.applyRecord(call(7, 30), false);
-    ACallHistoryGroup* g = h.findGroup({7, false});
-    h.onLoadFailed(ACallHistory::Load::Group, {7, false});
-    EXPECT_EQ(g->pendingCount(), 0u);
-    EXPECT_FALSE(g->allLoaded());
-    EXPECT_EQ(h.events.back(), "group loaded 7 0 0");
-
-    // A failed synchronisation counts as answered, so paging resumes.
-    h.setSyncTime(5);
-    h.setOffline();
-    h.setOnline(1);
-    EXPECT_TRUE(h.syncDue());
-    h.onLoadFailed(ACallHistory::Load::Sync, {});
-    EXPECT_FALSE(h.syncDue());
-}
-
 TEST(CallHistory, AlertsClearedOnceAndOnlyWhenOnline)
 {
     RecordingHistory h;

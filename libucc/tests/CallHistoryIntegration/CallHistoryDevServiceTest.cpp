@@ -1,6 +1,7 @@
 // The call history of a client against the local service over TLS, on the virtual clock: the
 // first page and the new groups' pages, the synchronisation after a reconnect that holds paging
-// back, alerts cleared by the answer and by the service's event, and a failed page.
+// back, alerts cleared by the answer and by the service's event, and a failed page that waits for the
+// next connection.
 #include "ServiceSupport/DevServiceFixture.h"
 #include "ZAZ/UI/Calls/ACallHistory.h"
 #include "ZAZ/UI/Calls/ACallHistoryGroup.h"
@@ -170,7 +171,7 @@ TEST_F(CallHistoryDevService, AlertsAreClearedByTheAnswerAndByTheServicesEvent)
     EXPECT_EQ(chat->callHistory().calls(alice.id).at(0).flags & CallHistory::kAlertFlag, 0u);
 }
 
-TEST_F(CallHistoryDevService, AFailedPageEndsWithNothingLoadedAndPagingGoesOn)
+TEST_F(CallHistoryDevService, AFailedPageStaysPendingUntilTheNextConnection)
 {
     for (int i = 0; i < 3; ++i) chat->callHistory().addCall(alice.id, call(bob.id), false);
     chat->callHistory().knobs().split(CallHistory::Page, 1);
@@ -183,11 +184,16 @@ TEST_F(CallHistoryDevService, AFailedPageEndsWithNothingLoadedAndPagingGoesOn)
         s.history()->loads.clear();
         s.history()->load(10);
     });
-    ASSERT_TRUE(s.until([&] { return s.history()->loads.size() == 1; }));
+    ASSERT_TRUE(s.until([&] { return sentCount(CallHistory::Page, 10) == 1; }));
+    // The refusal is only logged: a second load is refused while the first stays pending.
+    s.w.ui.run([&] { s.history()->load(7); });
+    chat->dropAll();
+    ASSERT_TRUE(s.until([&] { return !s.history()->isReady(); }));
     s.w.ui.run([&] {
-        EXPECT_EQ(s.history()->loads, std::vector<std::string>{"page 0"});
-        EXPECT_EQ(s.history()->pendingLoad(), 0u) << "a refused page is not left pending";
-        s.history()->load(10);
+        EXPECT_TRUE(s.history()->loads.empty()) << "no page end is reported";
+        EXPECT_EQ(s.history()->pendingLoad(), 10u);
     });
-    ASSERT_TRUE(s.until([&] { return sentCount(CallHistory::Page, 10) == 2; })) << "paging goes on";
+    EXPECT_EQ(sentCount(CallHistory::Page, 7), 0u) << "already have pending load";
+    ASSERT_TRUE(s.until([&] { return sentCount(CallHistory::Page, 10) == 2; })) << "sent again after the reconnect";
+    ASSERT_TRUE(s.until([&] { return s.history()->loads.size() == 1; }));
 }

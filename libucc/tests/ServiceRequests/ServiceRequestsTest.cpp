@@ -313,7 +313,7 @@ TEST_F(ServiceRequestLife, UnknownOwnerFallsBackToTheMainPersona)
     w.ui.run([&] { r->release(); });
 }
 
-TEST_F(ServiceRequestLife, AnAnswerOfAnotherKindIsLoggedAndAFinalOneCompletesEmpty)
+TEST_F(ServiceRequestLife, AnAnswerOfAnotherKindIsLoggedAndAFinalOneFails)
 {
     Wallet* r = make();
     TestSupport::LogCapture log;
@@ -331,7 +331,6 @@ TEST_F(ServiceRequestLife, AnAnswerOfAnotherKindIsLoggedAndAFinalOneCompletesEmp
     w.settle();
     EXPECT_TRUE(ended);
     EXPECT_EQ(log.count(Log::PNC, "ZAZ::UI unsuported response packet 43"), 2u);
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"completed WalletLoad"}));
-    EXPECT_EQ(r->data().autoTopUpAmount, 0u);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failed WalletLoad 5 -1 bad reply"})) << "not a success";
     w.ui.run([&] { r->release(); });
 }

@@ -5,6 +5,7 @@
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazModelHooks.h"
+#include "TKL/TKLLogger.h"
 #include "TKL/TklEnvironment.h"
 #include "Tallik/App/AppUserSession.h"
 #include "Tallik/App/MWState.h"
@@ -178,6 +179,19 @@ TEST_F(AppSession, TheEnvironmentIsInstalledOnceAndAsksTheClientForAToken)
     ctx->single<TKL::TklEnvironment>().requestAccessTokenRefresh();
     EXPECT_TRUE(logged("info", "On access token refresh requested (tkl)"));
     EXPECT_EQ(fake().count("tkd_zaz_cli_requestTokenRefresh"), 1u);
+}
+
+TEST_F(AppSession, TheLibrarysLogLinesGoThroughTheEnvironment)
+{
+    startSignedIn();
+    const TKL::TklEnvironment& library = ctx->single<TKL::TklEnvironment>();
+    ASSERT_TRUE(library.debug && library.info && library.error) << "init installs the log sink";
+    TKL::TKLLogger::debugLog(*ctx, "tkl debug line");
+    TKL::TKLLogger::infoLog(*ctx, "tkl info line");
+    TKL::TKLLogger::errorLog(*ctx, "tkl error line");
+    EXPECT_TRUE(logged("debug", "tkl debug line"));
+    EXPECT_TRUE(logged("info", "tkl info line"));
+    EXPECT_TRUE(logged("error", "tkl error line"));
 }
 
 } // namespace AppTest

@@ -97,31 +97,6 @@ TEST_F(ChatScreen, WithoutASelectedChatTheNoChatPageShows)
     grab(*root(), "chat_screen_no_chat");
 }
 
-TEST_F(ChatScreen, OnlyTheShownChatInTheActiveWindowCountsAsOnScreenForNotices)
-{
-    showTab();
-    auto shown = makeChat({});
-    auto other = makeChat({.name = "Bob"});
-    const auto& onScreen = ctx().single<TKD::Zaz::ZazChatHooks>().isOnScreen;
-    ASSERT_TRUE(onScreen) << "the chat screen answers the notices' question";
-    select(shown);
-    turn();
-    QApplication::setActiveWindow(root());
-    ASSERT_TRUE(root()->isActiveWindow());
-    EXPECT_TRUE(onScreen(*shown));
-    EXPECT_FALSE(onScreen(*other));
-    // Another window is active: notices come again.
-    QWidget away;
-    away.show();
-    QApplication::setActiveWindow(&away);
-    EXPECT_FALSE(onScreen(*shown));
-    QApplication::setActiveWindow(root());
-    // A page over the chat screen hides it.
-    ChatViewController::instance(ctx()).pushPage(std::make_shared<PushedPage>());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(onScreen(*shown));
-}
-
 TEST_F(ChatScreen, SelectingAChatPopsTheStackBackToTheChatScreen)
 {
     showTab();

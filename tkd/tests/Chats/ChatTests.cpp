@@ -266,16 +266,14 @@ TEST_F(Chat, LiveMessageNotice)
         bool mentionsMe;
         bool notificationsOn;
         int32_t readBeforeNotice;
-        bool onScreen;
         bool shown;
     } cases[] = {
-        {"from a peer", 2, 0, false, true, 0, false, true},
-        {"own message", 1, 0, false, true, 0, false, false},
-        {"muted", 2, 1, false, true, 0, false, false},
-        {"muted, mentions me", 2, 1, true, true, 0, false, true},
-        {"notifications off", 2, 0, false, false, 0, false, false},
-        {"read meanwhile", 2, 0, false, true, 1, false, false},
-        {"the chat on screen in the active window", 2, 0, true, true, 0, true, false},
+        {"from a peer", 2, 0, false, true, 0, true},
+        {"own message", 1, 0, false, true, 0, false},
+        {"muted", 2, 1, false, true, 0, false},
+        {"muted, mentions me", 2, 1, true, true, 0, true},
+        {"notifications off", 2, 0, false, false, 0, false},
+        {"read meanwhile (the chat on screen marks it read)", 2, 0, true, true, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +283,6 @@ TEST_F(Chat, LiveMessageNotice)
         native.cid = "chat-7";
         auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
         hooks().chatNotifications = [&] { return c.notificationsOn; };
-        hooks().isOnScreen = [&, shownChat = chat.get()](const ZazChat& of) { return c.onScreen && &of == shownChat; };
         hooks().userDisplayName = [](uint64_t me, uint64_t uid) { return QString("U%1/%2").arg(me).arg(uid); };
         FakeChatMessage m;
         m.ts = 99;

@@ -21,11 +21,14 @@ struct Slot {
 void TklEnvironmentImpl::init(TKD::UiContext& ctx)
 {
     Slot& slot = ctx.single<Slot>();
-    auto& refresh = ctx.single<TKL::TklEnvironment>().requestAccessTokenRefresh;
-    if (!slot.env && !refresh) {
+    TKL::TklEnvironment& library = ctx.single<TKL::TklEnvironment>();
+    if (!slot.env && !library.requestAccessTokenRefresh) {
         slot.env = std::make_unique<TklEnvironmentImpl>(ctx);
         TklEnvironmentImpl* env = slot.env.get();
-        refresh = [env] { env->requestAccessTokenRefresh(); };
+        library.requestAccessTokenRefresh = [env] { env->requestAccessTokenRefresh(); };
+        library.debug = [env](const QString& text) { env->debug(text); };
+        library.info = [env](const QString& text) { env->info(text); };
+        library.error = [env](const QString& text) { env->error(text); };
     }
     TklUtilsImpl::init(ctx);
 }

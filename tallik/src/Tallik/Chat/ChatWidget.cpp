@@ -108,11 +108,6 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     ZazUsersList::addListener(ctx, this);
     Utils::BlockList::of(ctx).addListener(this);
     m_search = std::make_unique<ChatSearchState>(ctx);
-    // No notice for a message of the chat the user looks at.
-    // The last chat screen made answers; once it is gone the answer is "no".
-    ctx.single<ZazChatHooks>().isOnScreen = [this, alive = m_lifetime.token()](const ZazChat& chat) {
-        return !alive.expired() && isOnScreen(chat);
-    };
     // Ctrl+F anywhere in the window opens the search of the shown chat (the search field takes the focus).
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
@@ -128,7 +123,6 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
 
 ChatWidget::~ChatWidget()
 {
-    m_lifetime.end();
     // The request popup listens to the search state: it goes first.
     delete m_frame->requestWidget();
     m_search->dispose();
@@ -137,13 +131,6 @@ ChatWidget::~ChatWidget()
     ZazUsersList::delListener(m_ctx, this);
     if (m_client) m_client->delListener(this);
     if (auto* state = m_ctx.findSingle<ZazState>()) state->delListener(this);
-}
-
-bool ChatWidget::isOnScreen(const ZazChat& chat) const
-{
-    const QWidget* w = window();
-    return m_shownChat.get() == &chat && m_stack->currentWidget() == m_screen && isVisible() && w->isActiveWindow() &&
-           !w->isMinimized();
 }
 
 QWidget* ChatWidget::infoLine() const

@@ -7,7 +7,6 @@
 // search: while the search panel is on, the search field stands in the header, the search's
 // request popup over the history's top, and an opened found message's result view in place of the
 // history.
-#include "TKD/Lifetime.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Chat/ChatHeader.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -59,8 +58,6 @@ public:
     ChatHeader* header() const { return m_header; }
     ChatFrame* frame() const { return m_frame; }
     QWidget* editor() const { return m_editor; }
-    // The chat is the one shown here, in the active window.
-    bool isOnScreen(const TKD::Zaz::ZazChat& chat) const;
     // The price line, the typing line or their row; none when neither shows.
     QWidget* infoLine() const;
 
@@ -113,7 +110,6 @@ private:
     std::unique_ptr<ChatSearchState> m_search;
     bool m_building = false;
     bool m_rebuild = false; // a rebuild asked for while building
-    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat

@@ -176,7 +176,6 @@ void ZazChat::notifyLater(tkd_zaz_msg* message)
         auto chat = weak.lock();
         if (!chat || !chat->m_handle || chat->isTSReaded(facts.ts)) return;
         ZazChatHooks& h = ctx.single<ZazChatHooks>();
-        if (h.isOnScreen && h.isOnScreen(*chat)) return;
         const QString sender = h.userDisplayName ? h.userDisplayName(chat->myUID(), facts.fromUid) : QString();
         const QString body = h.messageDisplayText ? h.messageDisplayText(model) : facts.text;
         const QString tag = chat->myCID();

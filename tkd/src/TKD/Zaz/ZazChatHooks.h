@@ -53,8 +53,6 @@ struct ZazChatHooks {
 
     // The configuration's chat notifications (none: on).
     std::function<bool()> chatNotifications;
-    // The chat is the one on screen in the active window (none: never): its messages raise no notice.
-    std::function<bool(const ZazChat&)> isOnScreen;
     // A message's one-line display text (none: its plain text).
     std::function<QString(const std::shared_ptr<ZazMessage>&)> messageDisplayText;
     // The display name of user uid in the users list of persona myUid (none: empty).

@@ -56,13 +56,13 @@ void ACallHistory::sendLoad(Load kind, const CallGroupKey& key, uint64_t ts, uin
     sendRecent(ZAZCallRecentRequest::makePacket(m_channel, kind, key, ts, count), kind, key);
 }
 
-void ACallHistory::sendRecent(UCP::PKT::CallMessage* packet, Load kind, const CallGroupKey& key)
+void ACallHistory::sendRecent(UCP::PKT::CallMessage* packet, Load kind, const CallGroupKey&)
 {
     if (!m_client || !m_client->session()) {
         packet->release();
         return;
     }
-    (new ZAZCallRecentRequest(m_client, packet, this, kind, key))->send();
+    (new ZAZCallRecentRequest(m_client, packet, kind))->send();
 }
 
 void ACallHistory::sendClearAlert(ACallHistoryGroup* group, uint64_t ts)
@@ -224,25 +224,6 @@ void ACallHistory::onGroupLoadDone(ACallHistoryGroup* group, uint32_t count, uin
 {
     group->onLoaded(count, lastTs);
     onGroupLoadCompleted(group, count, lastTs);
-}
-
-void ACallHistory::onLoadFailed(Load kind, const CallGroupKey& key)
-{
-    LOG_FLT("ZAZ::UI unexpected recent calls error");
-    switch (kind) {
-    case Load::Page:
-        m_pendingLoad = 0;
-        onLoadCompleted(0, m_lastLoadedTs);
-        break;
-    case Load::Group:
-        if (ACallHistoryGroup* group = findGroup(key)) {
-            group->onLoadFailed();
-            onGroupLoadCompleted(group, 0, group->lastTs());
-        }
-        break;
-    case Load::Sync:
-    case Load::GroupSync: onSyncReply(); break;
-    }
 }
 
 void ACallHistory::clearAlert(ACallHistoryGroup* group)

@@ -57,8 +57,6 @@ public:
     void onLoadDone(uint32_t count, uint64_t lastTs);
     void onGroupLoadDone(ACallHistoryGroup* group, uint32_t count, uint64_t lastTs);
     void onSyncReply();
-    // An error reply to a load of that kind: the load ends with nothing loaded.
-    void onLoadFailed(Load kind, const CallGroupKey& key);
 
     // --- Reading (UI thread)
     size_t size() const noexcept { return m_groups.size(); }

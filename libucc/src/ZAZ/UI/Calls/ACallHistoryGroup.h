@@ -25,8 +25,6 @@ public:
     bool updateInfo(const CallPeerInfo& record);
     // The page of calls with this peer ended.
     void onLoaded(uint32_t count, uint64_t lastTs);
-    // The load failed: nothing is pending any more, nothing else changes.
-    void onLoadFailed() { m_pendingCount = 0; }
     // Clears the alert of the call at ts; that call, or null.
     ACallHistoryItem* clearAlert(uint64_t ts);
 

@@ -10,13 +10,9 @@
 
 namespace ZAZ::UI {
 
-ZAZCallRecentRequest::ZAZCallRecentRequest(NetClient* netClient, UCP::PKT::CallMessage* packet, ACallHistory* history,
-                                           ACallHistory::Load kind, const CallGroupKey& key)
+ZAZCallRecentRequest::ZAZCallRecentRequest(NetClient* netClient, UCP::PKT::CallMessage* packet, ACallHistory::Load kind)
     : ZAZRequest(kind == ACallHistory::Load::Page || kind == ACallHistory::Load::Sync ? "CallRecent" : "CallHistory",
-                 netClient, packet),
-      m_history(history),
-      m_kind(kind),
-      m_key(key)
+                 netClient, packet)
 {}
 
 ZAZCallRecentRequest::~ZAZCallRecentRequest() = default;
@@ -74,10 +70,8 @@ void ZAZCallRecentRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
 
 void ZAZCallRecentRequest::onError(ZAZ::ProgressStatus*)
 {
-    ACallHistory::Ptr history = m_history;
-    const ACallHistory::Load kind = m_kind;
-    const CallGroupKey key = m_key;
-    m_netClient->postToUI2(history->clientIndex(), [history, kind, key] { history->onLoadFailed(kind, key); });
+    // The load stays pending: setOnline sends it again.
+    LOG_PNC("ZAZ::UI unexpected recent calls error");
 }
 
 } // namespace ZAZ::UI

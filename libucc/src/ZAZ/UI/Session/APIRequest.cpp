@@ -100,7 +100,8 @@ void APIRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
 {
     if (!packet) return;
     LOG_PNC("ZAZ::UI unsuported response packet %u", packet->type());
-    if (packet->hasFlag(UCP::PKT::BasePacket::Final)) complete();
+    // An answer ending with a packet of another kind is no success: the request fails as a bad reply.
+    if (packet->hasFlag(UCP::PKT::BasePacket::Final)) fail({Service, -1, "bad reply"});
 }
 
 void APIRequest::onError(ZAZ::ProgressStatus* result)

@@ -53,8 +53,8 @@ public:
     void onOkPacket(UCP::PKT::KVPacket* packet) override;
     void onError(ZAZ::ProgressStatus* result) override;
     void onErrorPacket(UCP::PKT::KVPacket* packet) override;
-    // An answer of neither kind is logged and read as nothing: a final one completes the request
-    // with its result empty.
+    // An answer of neither kind is logged and read as nothing: a final one fails the request
+    // (kind 5, code -1, "bad reply").
     void onOtherPacket(UCP::PKT::BasePacket* packet) override;
 
     // Network loop: the resolver of the owner, or the main one.
