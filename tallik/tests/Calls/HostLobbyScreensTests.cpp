@@ -253,4 +253,48 @@ TEST_F(HostLobbyScreens, ThePersonalRoomDialogOfTheConferenceWindowAcceptsThroug
     Tallik::Widgets::OverlayRoot::set(*two, nullptr);
 }
 
+// An active call that is no meeting (a phone call, meeting id 0) makes the personal room's section
+// the ongoing one: "Merge all" takes the phone call as master, and the button's own chevron offers
+// to start a new meeting with them instead.
+TEST_F(HostLobbyScreens, DuringAPhoneCallThePersonalRoomsSectionIsOngoing)
+{
+    wait(53, 0, "Pat");
+    TKDFake::CallBridge::FakeCall& phone = world->make(54, 54, 0x80);
+    phone.state.status = 5;
+    session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, phone.handle()), false);
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 700);
+    panel.show();
+    EXPECT_EQ(sections(panel.builder()), (std::vector<std::string>{"0 Personal meeting"}));
+    auto status = visible<QLabel>(panel, "hostLobbyStatus");
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(status[0]->text(), "Ongoing....");
+    auto main = visible<QWidget>(panel, "hostLobbyMain");
+    ASSERT_EQ(main.size(), 1u);
+    ASSERT_EQ(main[0]->findChildren<QLabel*>().size(), 1u);
+    EXPECT_EQ(main[0]->findChildren<QLabel*>().front()->text(), "Merge all");
+    EXPECT_NE(main[0]->findChild<QWidget*>("hostLobbyDropDown"), nullptr) << "the drop-down is on the button";
+    panel.builder().acceptSection(0);
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(1), "54") << "merged into the phone call";
+}
+
+// The rows are the call lists' person rows: every row of a section but its first has a line above
+// its text.
+TEST_F(HostLobbyScreens, TheRowsAreFramedAsTheAttendeeListsRows)
+{
+    wait(55, 5, "Ann");
+    wait(56, 5, "Bo");
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 700);
+    panel.show();
+    auto rows = visible<QWidget>(panel, "hostLobbyRow");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0]->findChild<QWidget*>("actorRowFirst"), nullptr);
+    QWidget* second = rows[1]->findChild<QWidget*>("actorRowPart");
+    ASSERT_NE(second, nullptr) << "the second row has the line above it";
+    EXPECT_TRUE(second->styleSheet().contains("border-top: 1px"));
+    EXPECT_EQ(second->findChild<QWidget*>("hostLobbyRowLine")->height(), 40);
+    grab(panel, "host-lobby-rows");
+}
+
 } // namespace CallsTest

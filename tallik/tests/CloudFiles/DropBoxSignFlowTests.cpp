@@ -9,8 +9,10 @@
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
 #include "Tallik/ESign/DropboxSignTemplatesScreen.h"
 #include "Tallik/ESign/SelectChatMemberScreen.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QUrl>
 #include <QtTest/QTest>
@@ -421,4 +424,71 @@ TEST_F(DropBoxSignFlowTest, TemplateRolesSurviveThePickerAndApplyNeedsEveryRole)
     EXPECT_FALSE(SelectChatMemberScreen::current(ctx()));
     EXPECT_FALSE(DBSSelectTemplateSignersScreen::current(ctx()));
     EXPECT_FALSE(got);
+}
+
+// "Continue" without a payment is the button at half opacity; the members' and templates' names
+// keep to one line and end in an ellipsis.
+TEST_F(DropBoxSignFlowTest, ADisabledContinueIsHalfOpaqueAndLongNamesEndInAnEllipsis)
+{
+    DropBoxSignPaymentScreen::request(ctx(), [](Payment) {});
+    auto* s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    QWidget* go = child(s, "dbsContinue");
+    ASSERT_TRUE(go);
+    auto* half = dynamic_cast<QGraphicsOpacityEffect*>(go->graphicsEffect());
+    ASSERT_TRUE(half) << "disabled at half opacity";
+    EXPECT_DOUBLE_EQ(half->opacity(), 0.5);
+    s->choosePayAsYouGo();
+    go = child(s, "dbsContinue");
+    ASSERT_TRUE(go);
+    EXPECT_FALSE(go->graphicsEffect());
+    DropBoxSignPaymentScreen::close(ctx());
+    settle();
+
+    const QString longName = QString("Bartholomew ").repeated(12).trimmed();
+    DBSSelectSignersScreen::select(ctx(), SignDialog::Members{{7, longName, nullptr}}, [](const auto&) {});
+    auto* signers = DBSSelectSignersScreen::current(ctx());
+    ASSERT_TRUE(signers);
+    grab(signers, "dbs-signers-long-name.png");
+    Tallik::Widgets::ElidedLabel* name = nullptr;
+    for (auto* l : signers->findChildren<Tallik::Widgets::ElidedLabel*>())
+        if (l->fullText() == longName) name = l;
+    ASSERT_TRUE(name) << "the member's name is a one-line label";
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+}
+
+// While the balance wait runs the account's taps are ignored, but its secondary tap still offers
+// "Unlink account".
+TEST_F(DropBoxSignFlowTest, UnlinkIsOfferedWhileTheBalanceWaitRuns)
+{
+    balanceIs(98'000);
+    DropBoxSignPaymentScreen::request(ctx(), [](Payment) {});
+    auto* s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    auto* account0 = to("tallik/dropbox_sign/account");
+    ASSERT_TRUE(account0);
+    account0->answer(
+        200, R"({"retcode":0,"account":{"account_id":"a1","email_address":"me@x.test","quotas":)"
+             R"({"templates_left":5,"templates_total":5,"documents_left":3,"api_signature_requests_left":0}}})");
+    auto* token = to("tallik/dropbox_sign/oauth2/token");
+    ASSERT_TRUE(token);
+    token->answer(200, R"({"retcode":0,"access_token":"dbst","expires_at":1900000000})");
+    ASSERT_TRUE(TKL::Dropbox::DropBoxUtil::of(ctx()).signLoggedIn());
+    s->choosePayAsYouGo();
+    s->continueAction();
+    last().answer(200, R"({"retcode":0,"url":"https://checkout.test/1"})");
+    ASSERT_TRUE(s->waiting());
+    grab(s, "dbs-payment-waiting-linked.png");
+    QWidget* account = child(s, "dbsAccount");
+    ASSERT_TRUE(account);
+    const size_t before = ctx().single<OverlayLayer>().items().size();
+    QTest::mouseClick(account, Qt::RightButton, {}, account->rect().center());
+    const auto& items = ctx().single<OverlayLayer>().items();
+    ASSERT_EQ(items.size(), before + 1) << "the secondary tap opens the menu";
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(items.back()->widget());
+    ASSERT_TRUE(menu);
+    QLabel* text = menu->textCell(0) ? menu->textCell(0)->findChild<QLabel*>() : nullptr;
+    if (!text) text = qobject_cast<QLabel*>(menu->textCell(0));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "Unlink account");
 }

@@ -152,3 +152,29 @@ TEST_F(DropBoxSignRequestsScreenTest, ADownloadedDocumentIsWrittenToTheChosenFil
     ASSERT_NE(open, nullptr);
     EXPECT_NE(open->args.at(0).find("lease.pdf"), std::string::npos);
 }
+
+// A card's title and requester keep to one line: a long one ends in an ellipsis instead of making
+// the list wider than the dialog.
+TEST_F(DropBoxSignRequestsScreenTest, ALongTitleKeepsToOneLineAndEndsInAnEllipsis)
+{
+    DropBoxSignRequestsScreen::show(ctx());
+    auto* s = DropBoxSignRequestsScreen::current(ctx());
+    ASSERT_TRUE(s);
+    std::string page = requestsPage(1, 1, "r1", kOpen);
+    const std::string longTitle = "Master services agreement between the parties for the years to come, signed in full";
+    page.replace(page.find("NDA r1"), 6, longTitle);
+    last().answer(200, page);
+    // The whole dialog, as the overlay sizes it.
+    QWidget* dialog = s->window();
+    dialog->resize(632, 632);
+    dialog->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    auto* title = s->findChild<QLabel*>("dropBoxSignTitle");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    auto* card = s->findChild<QWidget*>("dropBoxSignItem");
+    ASSERT_TRUE(card);
+    EXPECT_LE(card->width(), s->width()) << "the card stays within the dialog";
+    EXPECT_TRUE(dialog->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-sign-requests-long-title.png"));
+}

@@ -10,9 +10,11 @@
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/Button2.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Lists/PersonRow.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -25,6 +27,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
@@ -113,6 +116,13 @@ std::optional<uint64_t> HostLobbyUI::groupId4Call(const CallPtr& call)
 {
     if (!call || !call->isConference()) return std::nullopt;
     return call->meetingId();
+}
+
+bool HostLobbyUI::isOngoing(uint64_t meetingId) const
+{
+    // Any active call of that meeting id: a phone call's is 0, the personal room's.
+    const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
+    return active && active->meetingId() == meetingId;
 }
 
 HostLobbyUI::HostLobbyUI(TKD::UiContext& ctx, Variant variant) : m_ctx(ctx), m_variant(std::move(variant)) {}
@@ -224,7 +234,7 @@ QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup*
 {
     const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
     const std::optional<uint64_t> activeGroup = groupId4Call(active);
-    const bool ongoing = activeGroup == m;
+    const bool ongoing = isOngoing(m);
     const bool personalOngoing = ongoing && m == 0;
     const bool empty = (!group || group->calls.empty()) && (!m_personalShown || m == 0 || callsOf(0).empty());
     const QString title = titleOf(m, group);
@@ -289,25 +299,21 @@ void HostLobbyUI::layoutGroupHeader(QWidget* header, const HeaderParts& parts)
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->setSpacing(4);
-    Widgets::ButtonTextOptions o;
-    o.style = parts.ongoing ? 1 : 2;
-    o.height = 32;
-    o.width = 130;
-    o.font = Widgets::KitFont::semibold(14);
-    QWidget* main = Widgets::Button::withText(parts.onAction, parts.actionText, o);
+    buttonRow->setSpacing(0);
+    buttonRow->addStretch(1);
+    // The drop-down is the button's own chevron; its menu opens under the button.
+    auto anchor = std::make_shared<QPointer<QWidget>>();
+    std::function<void()> more;
+    if (parts.onDropDown) more = [onDropDown = parts.onDropDown, anchor] { onDropDown(anchor->data()); };
+    QWidget* main = Widgets::Button2::smallText(m_ctx, parts.onAction, parts.actionText,
+                                                parts.ongoing ? Widgets::ButtonType::confirmEmpty
+                                                              : Widgets::ButtonType::regular,
+                                                static_cast<bool>(parts.onAction), more);
     main->setObjectName("hostLobbyMain");
     main->setEnabled(static_cast<bool>(parts.onAction));
+    if (QWidget* chevron = main->findChild<QWidget*>("showMore")) chevron->setObjectName("hostLobbyDropDown");
+    *anchor = main;
     buttonRow->addWidget(main);
-    if (parts.onDropDown) {
-        auto anchor = std::make_shared<QPointer<QWidget>>();
-        auto* arrow = new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24},
-                                             QColor::fromRgba(Widgets::KitColors::darkText),
-                                             [onDropDown = parts.onDropDown, anchor] { onDropDown(anchor->data()); });
-        arrow->setObjectName("hostLobbyDropDown");
-        *anchor = arrow;
-        buttonRow->addWidget(arrow);
-    }
     right->addLayout(buttonRow);
     right->addWidget(parts.autoAccept);
     row->addLayout(right);
@@ -315,15 +321,15 @@ void HostLobbyUI::layoutGroupHeader(QWidget* header, const HeaderParts& parts)
 
 QWidget* HostLobbyUI::buildRow(const CallPtr& call, bool marked, uint64_t sectionMeetingId, bool first)
 {
-    auto* row = new QWidget;
-    row->setObjectName("hostLobbyRow");
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(16, first ? 12 : 6, 16, 6);
-    l->setSpacing(12);
-    l->addWidget(Widgets::Avatar2::buildWidget(m_ctx, call->peerInfo().avatarInfo(), 40, 40));
-    auto* name = text(call->displayName(), Widgets::KitFont::semibold(16), Widgets::KitColors::darkText);
+    auto* line = new QWidget;
+    line->setObjectName("hostLobbyRowLine");
+    auto* l = new QHBoxLayout(line);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    auto* name = new Widgets::FadeText(call->displayName(),
+                                       Widgets::TextLook{16, QFont::DemiBold, Widgets::KitColors::darkText});
     name->setObjectName("hostLobbyName");
-    l->addWidget(name);
+    l->addWidget(name, marked ? 0 : 1);
     if (marked) {
         const std::weak_ptr<Impl> weak = call;
         auto* alert =
@@ -333,8 +339,8 @@ QWidget* HostLobbyUI::buildRow(const CallPtr& call, bool marked, uint64_t sectio
                                    });
         alert->setObjectName("hostLobbyAlert");
         l->addWidget(alert);
+        l->addStretch(1);
     }
-    l->addStretch(1);
     const std::weak_ptr<Impl> weak = call;
     auto anchor = std::make_shared<QPointer<QWidget>>();
     QWidget* dots = Widgets::Button::roundDots(m_ctx, [this, weak, anchor] {
@@ -344,9 +350,12 @@ QWidget* HostLobbyUI::buildRow(const CallPtr& call, bool marked, uint64_t sectio
     dots->setObjectName("hostLobbyMenu");
     *anchor = dots;
     l->addWidget(dots);
-    Widgets::ContextMenu::region(m_ctx, row, [this, weak](QPointF at) {
-        if (const auto c = weak.lock()) Widgets::ContextMenu::showAt(m_ctx, callMenuItems(c), at);
-    });
+    QWidget* row = Widgets::PersonRow::build(m_ctx, call->peerInfo().avatarInfo(), line, first, 16,
+                                             [this, weak](QPointF at) {
+                                                 if (const auto c = weak.lock())
+                                                     Widgets::ContextMenu::showAt(m_ctx, callMenuItems(c), at);
+                                             });
+    row->setObjectName("hostLobbyRow");
     return row;
 }
 
@@ -409,7 +418,7 @@ std::vector<Widgets::CMItem> HostLobbyUI::sectionMenuItems(uint64_t m, bool pers
 void HostLobbyUI::acceptSection(uint64_t m)
 {
     const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
-    const bool ongoing = groupId4Call(active) == m;
+    const bool ongoing = isOngoing(m);
     TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
     const bool hasGroup = lobby && lobby->findGroup(m);
     // The personal callers shown in this section, taken before the group goes.

@@ -64,6 +64,8 @@ public:
                                  std::function<QString(uint64_t meetingId)> titleOf);
     // none for no call or a call that is not a group call, else its meeting id.
     static std::optional<uint64_t> groupId4Call(const CallPtr& call);
+    // Whether the active call, a group call or not, has that meeting id.
+    bool isOngoing(uint64_t meetingId) const;
 
     HostLobbyUI(TKD::UiContext& ctx, Variant variant);
     virtual ~HostLobbyUI();

@@ -1,7 +1,6 @@
 #include "Tallik/Conf/ActorsList.h"
 
-#include "Tallik/Widgets/Avatars/Avatar2.h"
-#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Lists/PersonRow.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
@@ -15,31 +14,7 @@ using namespace Tallik::Widgets;
 QWidget* ActorsList::buildRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatarInfo, QWidget* child, bool first,
                               int horizontalPad, std::function<void(QPointF)> onContextMenu)
 {
-    auto* row = new QWidget;
-    row->setObjectName("actorRow");
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(std::max(horizontalPad, 0), 0, std::max(horizontalPad, 0), 0);
-    h->setSpacing(0);
-    QWidget* avatar = Avatar2::buildWidget(ctx, avatarInfo, kAvatar, kAvatar);
-    h->addWidget(avatar, 0, Qt::AlignVCenter);
-    h->addSpacing(kGap);
-    auto* part = new QWidget;
-    part->setObjectName(first ? "actorRowFirst" : "actorRowPart");
-    if (!first) {
-        part->setAttribute(Qt::WA_StyledBackground);
-        part->setStyleSheet(QString("#actorRowPart { border-top: 1px solid %1; }").arg(QColor::fromRgba(KitColors::idleLine).name()));
-    }
-    auto* v = new QVBoxLayout(part);
-    v->setContentsMargins(0, kVertical, 0, kVertical);
-    child->setMinimumHeight(kChildHeight);
-    child->setMaximumHeight(kChildHeight);
-    v->addWidget(child);
-    h->addWidget(part, 1);
-    if (onContextMenu) {
-        ContextMenu::region(ctx, avatar, onContextMenu);
-        ContextMenu::region(ctx, child, onContextMenu);
-    }
-    return row;
+    return PersonRow::build(ctx, avatarInfo, child, first, horizontalPad, std::move(onContextMenu));
 }
 
 QWidget* ActorsList::overflowText(const QString& text)

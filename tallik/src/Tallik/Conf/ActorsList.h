@@ -1,10 +1,9 @@
 #pragma once
 // Tallik::Conf::ActorsList: one person row of the conference's lists (participants, invited
-// people, suggestions): a 40 x 40 avatar, a 16 gap and the child in a box 40 high with 14 above
-// and below, padded at both ends; every row but the first has a 1-pixel line above the child
-// (not above the avatar). A right click on the avatar or the child opens onContextMenu. Also the
-// one-line names of those rows (semibold 16, faded at the end). GUI thread.
+// people, suggestions), the kit's PersonRow, and the one-line names of those rows (semibold 16,
+// faded at the end). GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Widgets/Lists/PersonRow.h"
 
 #include <QPointF>
 #include <QString>
@@ -21,10 +20,10 @@ namespace Tallik::Conf {
 
 class ActorsList {
 public:
-    static constexpr int kAvatar = 40;
-    static constexpr int kGap = 16;
-    static constexpr int kChildHeight = 40;
-    static constexpr int kVertical = 14;
+    static constexpr int kAvatar = Widgets::PersonRow::kAvatar;
+    static constexpr int kGap = Widgets::PersonRow::kGap;
+    static constexpr int kChildHeight = Widgets::PersonRow::kChildHeight;
+    static constexpr int kVertical = Widgets::PersonRow::kVertical;
 
     static QWidget* buildRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, QWidget* child, bool first,
                              int horizontalPad = 20, std::function<void(QPointF)> onContextMenu = {});

@@ -73,10 +73,19 @@ DBSSelectTemplateSignersScreen::DBSSelectTemplateSignersScreen(TKD::UiContext& c
     rebuild();
 }
 
+TemplateRoles DBSSelectTemplateSignersScreen::assigned() const
+{
+    std::vector<QString> names;
+    for (const auto& e : m_roles) names.push_back(e.first);
+    TemplateRoles roles(std::move(names));
+    for (const auto& [role, member] : m_roles)
+        if (member) roles.assign(role, member->uid);
+    return roles;
+}
+
 bool DBSSelectTemplateSignersScreen::complete() const
 {
-    return !m_roles.empty() &&
-           std::all_of(m_roles.begin(), m_roles.end(), [](const auto& e) { return e.second.has_value(); });
+    return assigned().complete();
 }
 
 void DBSSelectTemplateSignersScreen::clearRole(const QString& role)
@@ -107,9 +116,8 @@ void DBSSelectTemplateSignersScreen::pickFor(const QString& role)
 
 void DBSSelectTemplateSignersScreen::returnResult()
 {
-    if (!complete()) return;
-    SignersSelection::Signers result;
-    for (const auto& [role, member] : m_roles) result.emplace_back(role, member->uid);
+    const SignersSelection::Signers result = assigned().result();
+    if (result.empty()) return;
     Callback callback = m_callback;
     SignDialog::close(m_ctx, this);
     if (callback) callback(result);

@@ -36,6 +36,8 @@ public:
 
     const Roles& roles() const { return m_roles; }
     bool complete() const;
+    // The members given to the roles so far.
+    TemplateRoles assigned() const;
     // Opens the member picker for the role.
     void pickFor(const QString& role);
     void clearRole(const QString& role);

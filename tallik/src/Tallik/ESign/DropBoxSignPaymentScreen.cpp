@@ -21,6 +21,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -251,11 +252,20 @@ void DropBoxSignPaymentScreen::rebuild()
         m_column->addWidget(row);
     }
     QPointer<DropBoxSignPaymentScreen> self(this);
-    auto* go = Widgets::TapBox::primary("Continue", canContinue(), [self] {
-        if (self) self->continueAction();
-    });
+    std::function<void()> onContinue;
+    if (canContinue())
+        onContinue = [self] {
+            if (self) self->continueAction();
+        };
+    // Disabled, the button is the enabled one at half opacity.
+    auto* go = Widgets::TapBox::primary("Continue", true, std::move(onContinue));
     go->setObjectName("dbsContinue");
     go->setFixedSize(300, 44);
+    if (!canContinue()) {
+        auto* half = new QGraphicsOpacityEffect(go);
+        half->setOpacity(0.5);
+        go->setGraphicsEffect(half);
+    }
     m_column->addWidget(go, 0, Qt::AlignHCenter);
 }
 
@@ -317,7 +327,7 @@ QWidget* DropBoxSignPaymentScreen::accountElement()
     if (!loading && util.signLoggedIn()) {
         TKD::UiContext& ctx = m_ctx;
         ContextMenu::region(ctx, tap, [&ctx, self](QPointF at) {
-            if (!self || self->waiting()) return;
+            if (!self) return;
             ContextMenu::showAt(ctx,
                                 {CMItem("Unlink account",
                                         [self] {

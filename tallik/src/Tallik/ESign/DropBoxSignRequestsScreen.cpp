@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Layout/ColumnDivider.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -234,10 +235,16 @@ QWidget* DropBoxSignRequestsScreen::signItem(const DBSSignRequest& request)
     h->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(KitLabel::make(request.title, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
-    texts->addWidget(line("Created: " + TallikUtils::DateTimeUtils::formatDateAndTimeSec(request.createdAt),
-                          KitColors::darkText));
-    texts->addWidget(line("Requester: " + request.requesterEmailAddress, KitColors::darkText));
+    // Title, creation time and requester keep to one line each, ended by an ellipsis when too long.
+    auto* title = new ElidedLabel(request.title, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
+    title->setObjectName("dropBoxSignTitle");
+    texts->addWidget(title);
+    texts->addWidget(new ElidedLabel("Created: " + TallikUtils::DateTimeUtils::formatDateAndTimeSec(request.createdAt),
+                                     KitFont::regular(13), QColor::fromRgba(KitColors::darkText)));
+    auto* requester = new ElidedLabel("Requester: " + request.requesterEmailAddress, KitFont::regular(13),
+                                      QColor::fromRgba(KitColors::darkText));
+    requester->setObjectName("dropBoxSignRequester");
+    texts->addWidget(requester);
     auto* signers = line(signersText(request), KitColors::darkText, "dropBoxSignSigners");
     signers->setWordWrap(true);
     signers->setMaximumHeight(signers->fontMetrics().lineSpacing() * 2 + 2);

@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -298,10 +299,8 @@ QWidget* DropboxSignTemplatesScreen::templateElement(const DBSSignTemplate& sign
     h->addWidget(square);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = KitLabel::make(signTemplate.title, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
+    auto* title = new ElidedLabel(signTemplate.title, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
     title->setObjectName("dbsTemplateTitle");
-    title->setMinimumWidth(1);
-    title->setText(title->fontMetrics().elidedText(signTemplate.title, Qt::ElideRight, 420));
     texts->addWidget(title);
     auto* roles = KitLabel::make("Roles: " + signTemplate.signerRoles.join(", "), KitFont::regular(13),
                                  QColor::fromRgba(KitColors::grey));

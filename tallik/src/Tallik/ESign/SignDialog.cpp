@@ -1,6 +1,7 @@
 #include "Tallik/ESign/SignDialog.h"
 
 #include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -88,10 +89,8 @@ void clearRows(const MemberColumn& column, const char* noneName)
 
 QLabel* memberName(const QString& name)
 {
-    auto* label =
-        Widgets::KitLabel::make(name, Widgets::KitFont::regular(15), QColor::fromRgba(Widgets::KitColors::darkText));
-    label->setMinimumWidth(1);
-    return label;
+    // One line, ended by an ellipsis when the row is too narrow for it.
+    return new Widgets::ElidedLabel(name, Widgets::KitFont::regular(15), QColor::fromRgba(Widgets::KitColors::darkText));
 }
 
 } // namespace Tallik::ESign::SignDialog
