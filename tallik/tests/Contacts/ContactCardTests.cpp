@@ -5,9 +5,12 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Pnv/CountryFlag.h"
+#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QVariantAnimation>
@@ -302,6 +305,22 @@ TEST_F(ContactCard, AHorizontalNumberRowCutsItsTextsWithAnEllipsis)
         EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
         EXPECT_LE(label->mapTo(&item, QPoint(label->width(), 0)).x(), 220);
     }
+}
+
+// A number without a country shows the flag of the code "unknown", not an empty square.
+TEST_F(ContactCard, ANumberWithoutACountryShowsTheUnknownFlag)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.raw = number.display = "5550199";
+    ContactPhoneNumbersItem item(ctx(), nullptr, number, options);
+    auto* flag = dynamic_cast<Tallik::Pnv::CountryFlag*>(item.findChild<QWidget*>("numberLeading"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->iso(), "unknown");
+    const QString path =
+        Tallik::Style::AssetStore::of(ctx()).pathOf(Tallik::Style::AssetStore::flagName(flag->iso()));
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }
 
 // The stacked row wraps an external number's subtitle to at most two lines, the second ending in
