@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -285,6 +286,10 @@ TEST_F(KindScreens, PicturesAddOnlyWhatFitsBehindTheProgressDialogAndDropFailedU
     settle();
     EXPECT_EQ(shown("ugcAddPicture"), 0);
     EXPECT_EQ(shown("ugcPicture"), 2) << "the local ones show from their files";
+    // A loaded picture lies on a soft shadow; the grey box that stands in for one has none.
+    for (QWidget* w : area().findChildren<QWidget*>("ugcPicture"))
+        EXPECT_TRUE(qobject_cast<QGraphicsDropShadowEffect*>(w->graphicsEffect()));
+    for (QWidget* w : area().findChildren<QWidget*>("ugcPicturePlaceholder")) EXPECT_FALSE(w->graphicsEffect());
     grabArea("ugc-pictures-edit");
     s->setDisplayStacked(true);
     s->save();
