@@ -138,3 +138,18 @@ TEST_F(Payments, BothDialogsFocusTheAmountAndOutlineTheirCommentArea)
     EXPECT_EQ(send->amountField()->font().weight(), Tallik::Widgets::KitFont::regular(28).weight());
     grab(*layer().items().back()->widget(), "send-money-empty");
 }
+
+// The send-money selector is a centred row of −, 10, the amount as wide as its text, 10, +.
+TEST_F(Payments, TheAmountRowHugsItsText)
+{
+    SendMoney* dialog = SendMoney::show(ctx(), std::nullopt, "Pay Ann", variable(500, 1000, 600), 42, 1);
+    turn();
+    auto* field = dialog->amountField();
+    auto* minus = dialog->findChild<QWidget*>("amountMinus");
+    auto* plus = dialog->findChild<QWidget*>("amountPlus");
+    ASSERT_TRUE(field && minus && plus);
+    const auto left = [dialog](QWidget* w) { return w->mapTo(dialog, QPoint(0, 0)).x(); };
+    EXPECT_EQ(left(field) - (left(minus) + minus->width()), 10);
+    EXPECT_EQ(left(plus) - (left(field) + field->width()), 10);
+    EXPECT_LT(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 40);
+}
