@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -152,4 +153,16 @@ TEST_F(Payments, TheAmountRowHugsItsText)
     EXPECT_EQ(left(field) - (left(minus) + minus->width()), 10);
     EXPECT_EQ(left(plus) - (left(field) + field->width()), 10);
     EXPECT_LT(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 40);
+}
+
+// The inactive "Send" of request money is drawn in its own #8083F1, not as a faded active button.
+TEST_F(Payments, TheInactiveSendKeepsItsOwnColour)
+{
+    SendInvoice::show(ctx(), [](int64_t, const QString&) {});
+    turn();
+    auto* inactive = layer().items().back()->widget()->findChild<QWidget*>("invoiceSendInactive");
+    ASSERT_NE(inactive, nullptr);
+    ASSERT_TRUE(inactive->isVisible());
+    const QImage img = inactive->grab().toImage();
+    EXPECT_EQ(img.pixel(40, img.height() / 2) & 0xFFFFFF, Tallik::Widgets::KitColors::dimmedAccent & 0xFFFFFF);
 }
