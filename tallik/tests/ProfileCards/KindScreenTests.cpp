@@ -207,6 +207,7 @@ TEST_F(KindScreens, TheMemoCaptionHasTheClearIconAndEnterMovesToTheMemo)
     auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
     auto* memo = area().findChild<QPlainTextEdit*>("ugcMemoField");
     ASSERT_TRUE(caption && memo);
+    EXPECT_EQ(memo->font().family(), caption->font().family()) << "the memo in the kit's face, as the caption";
     auto* clear = caption->findChild<QAction*>("ugcClearButton");
     ASSERT_TRUE(clear) << "the caption field of every screen";
     EXPECT_TRUE(clear->isVisible());
