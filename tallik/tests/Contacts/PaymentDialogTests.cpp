@@ -115,6 +115,8 @@ TEST_F(Payments, BothDialogsFocusTheAmountAndOutlineTheirCommentArea)
     EXPECT_EQ(invoice->focusWidget(), invoice->amountField()) << "the amount takes the focus when the dialog opens";
     EXPECT_TRUE(invoice->comment()->styleSheet().contains("border-radius: 8px"));
     EXPECT_TRUE(invoice->comment()->styleSheet().contains("padding: 16px"));
+    EXPECT_EQ(invoice->comment()->font().family(), Tallik::Widgets::KitFont::regular(14).family())
+        << "the comment is in the kit's face, not the platform's default";
     QWidget* line = invoice->findChild<QWidget*>("invoiceAmountLine");
     ASSERT_NE(line, nullptr) << "the field stands over a grey line";
     EXPECT_EQ(line->height(), 1);
@@ -130,6 +132,7 @@ TEST_F(Payments, BothDialogsFocusTheAmountAndOutlineTheirCommentArea)
     auto* comment = send->findChild<QPlainTextEdit*>("sendMoneyComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_TRUE(comment->styleSheet().contains("border-radius: 8px"));
+    EXPECT_EQ(comment->font().family(), Tallik::Widgets::KitFont::regular(14).family());
     EXPECT_EQ(send->amountField()->font().pixelSize(), 50);
     send->amountField()->setText("");
     Q_EMIT send->amountField()->textEdited("");
