@@ -492,7 +492,7 @@ TEST_F(CardViews, ADocumentWhoseRowLeftTheScreenDownloadsOnButIsNeitherOpenedNor
 
 // The card's insets by kind: 2 under a Show more / Read more / Hide, none under a pager's dots,
 // 16 above and below a full-width numbers card; tiles, pagers and number rows reach the card's
-// sides (the pager's arrows then stick out of the card by 8).
+// sides (the pager's arrows then stick out of the card by 8). Cards of tiles are one tile high.
 TEST_F(CardViews, EachKindKeepsItsOwnInsets)
 {
     UserGeneratedContentMemoValue longMemo{"About", {}};
@@ -519,6 +519,12 @@ TEST_F(CardViews, EachKindKeepsItsOwnInsets)
         ASSERT_TRUE(v->layout()) << c.name;
         EXPECT_EQ(v->layout()->contentsMargins(), c.margins) << c.name;
     }
+    // Cards of tiles are one tile high (their slot's width), unless they list several tiles.
+    EXPECT_EQ(view(contacts(3, A::halfWidth, false))->height(), 220);
+    EXPECT_EQ(view(numbers(2, A::halfWidth))->height(), 220);
+    EXPECT_EQ(view(contacts(3, A::fullWidth, true))->height(), 450);
+    EXPECT_EQ(view(contacts(1, A::fullWidth, false))->height(), 450);
+    EXPECT_GT(view(contacts(3, A::fullWidth, false))->maximumHeight(), 450) << "listed: grows with its tiles";
     QWidget* v = view(contacts(3, A::halfWidth, false));
     v->setGeometry(0, 0, 220, 220);
     QApplication::processEvents();

@@ -373,6 +373,9 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     // The card's insets; the kinds whose items reach the card's sides (tiles, pagers, numbers)
     // inset their caption and items themselves.
     int side = kInset, top = kInset, bottom = kInset;
+    // Cards whose items stand one tile high are one tile high themselves, unless they list all of
+    // several items one under the other.
+    bool oneTile = false;
     auto caption = [&](const QString& text) {
         if (text.isEmpty()) return;
         auto* c = new FadeText(text, TextLook{14, QFont::DemiBold, KitColors::darkText});
@@ -465,6 +468,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
                                     params.state),
                               1);
         if (!listAll && n > 1) bottom = 0; // the pager's dots take that place
+        oneTile = !listAll || n < 2;
         break;
     }
     case Kind::contacts: {
@@ -482,6 +486,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
                                     params.state),
                               1);
         if (!listAll && n > 1) bottom = 0; // the pager's dots take that place
+        oneTile = !listAll || n < 2;
         break;
     }
     case Kind::myPhoneNumbers: {
@@ -509,9 +514,10 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more", params.state,
                                                 params.dragging));
             if (n > kCollapsedNumbers) bottom = kButtonBottom;
-        } else if (n > 0) {
-            column->addWidget(tiles(ctx, n, false, tile, interactive, number, params.state), 1);
+        } else {
+            if (n > 0) column->addWidget(tiles(ctx, n, false, tile, interactive, number, params.state), 1);
             if (n > 1) bottom = 0;
+            oneTile = true;
         }
         break;
     }
@@ -544,7 +550,10 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     case Kind::empty: break;
     }
     column->setContentsMargins(side, top, side, bottom);
-    column->addStretch(1);
+    if (oneTile)
+        box->setFixedHeight(tile); // the item fills what the caption leaves
+    else
+        column->addStretch(1);
     return box;
 }
 
