@@ -1,7 +1,7 @@
 // tallik_assets_build: makes the UI module's asset folder from assets/icons.map and the npm
 // packages of assets/node_modules (their versions checked against package-lock.json).
 // Usage: tallik_assets_build <assets source dir> <out dir> <stamp file>
-// Output: img/<name> per table line, img/flags/<iso>.svg, fonts/*.ttf, licenses/*.txt. Files
+// Output: img/<name> per table line, img/flags/<iso>.svg (and unknown.svg), fonts/*.ttf, licenses/*.txt. Files
 // are rewritten only when their content changes; files no line makes any more are removed.
 #include <QBuffer>
 #include <QColor>
@@ -250,6 +250,8 @@ void build(const QString& src, Output& out)
     const QStringList flagFiles = QDir(flags).entryList({"*.svg"}, QDir::Files);
     if (flagFiles.isEmpty()) fail("no flags in " + flags);
     for (const QString& f : flagFiles) out.write("img/flags/" + f, readFile(flags + "/" + f));
+    // The flag of a number without a country.
+    out.write("img/flags/unknown.svg", readFile(flags + "/xx.svg"));
 
     for (const char* face : {"Regular", "Semibold", "Bold"}) {
         const QString file = QString("SourceSansPro-%1.ttf").arg(face);

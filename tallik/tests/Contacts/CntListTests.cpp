@@ -3,6 +3,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Contacts/CntList.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QLabel>
@@ -221,4 +222,29 @@ TEST_F(CntListTest, ChipsThatDoNotFitOneRowWrapOntoTheNext)
     EXPECT_LE(bottom, height);
     grab(*list, "contact-chips-wrap");
     delete list;
+}
+
+// The list is built anew after a tap; the tapped row's check mark then grows in (or shrinks out)
+// over 240 ms from what the row showed, and the other rows and later builds draw it at once.
+TEST_F(CntListTest, ATappedRowsCheckMarkGrowsInOverAQuarterSecond)
+{
+    rows = {{.name = "Alex", .uid = 10}, {.name = "Bob", .uid = 11}};
+    bool tapped = false;
+    std::unique_ptr<QWidget> before(
+        CntList::buildItem(ctx(), filter(), 0, [&tapped] { tapped = true; }, {.checked = false}));
+    auto* box = before->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(tapped);
+    auto* other = row(1, {.checked = true})->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+    EXPECT_EQ(other->markScale(), 1.0) << "another row draws its mark at once";
+    auto* after = row(0, {.checked = true})->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->markScale(), 0.0);
+    clock().advance(120);
+    EXPECT_NEAR(after->markScale(), 0.5, 0.1);
+    clock().advance(200);
+    EXPECT_EQ(after->markScale(), 1.0);
+    EXPECT_EQ(row(0, {.checked = true})->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox")->markScale(), 1.0)
+        << "only the build right after the tap animates";
 }

@@ -5,8 +5,12 @@
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Pnv/CountryFlag.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QVariantAnimation>
@@ -301,6 +305,53 @@ TEST_F(ContactCard, AHorizontalNumberRowCutsItsTextsWithAnEllipsis)
         EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
         EXPECT_LE(label->mapTo(&item, QPoint(label->width(), 0)).x(), 220);
     }
+}
+
+// A number without a country shows the flag of the code "unknown", not an empty square.
+TEST_F(ContactCard, ANumberWithoutACountryShowsTheUnknownFlag)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.raw = number.display = "5550199";
+    ContactPhoneNumbersItem item(ctx(), nullptr, number, options);
+    auto* flag = dynamic_cast<Tallik::Pnv::CountryFlag*>(item.findChild<QWidget*>("numberLeading"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->iso(), "unknown");
+    const QString path =
+        Tallik::Style::AssetStore::of(ctx()).pathOf(Tallik::Style::AssetStore::flagName(flag->iso()));
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
+// The stacked row wraps an external number's subtitle to at most two lines, the second ending in
+// an ellipsis, and keeps its title to one line, all inside the row's width.
+TEST_F(ContactCard, AStackedNumberRowCapsItsSubtitleAtTwoLines)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    options.vertical = true;
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.label = "A label of many words that needs far more than two lines of the narrow stacked row";
+    number.raw = number.display = "+1 202 555 0199 555 0199 555 0199 555 0199";
+    ContactPhoneNumbersItem item(ctx(), nullptr, number, options);
+    item.resize(160, item.sizeHint().height());
+    item.show();
+    QApplication::processEvents();
+    item.resize(160, item.heightForWidth(160) > 0 ? item.heightForWidth(160) : item.sizeHint().height());
+    QApplication::processEvents();
+    grab(item, "number-row-stacked-long-label");
+    EXPECT_LE(item.minimumSizeHint().width(), 160);
+    auto* subtitle = item.findChild<Tallik::Widgets::LinesLabel*>("numberSubtitle");
+    ASSERT_NE(subtitle, nullptr);
+    const QStringList lines = subtitle->shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+    EXPECT_EQ(subtitle->sizeHint().height(), 2 * subtitle->fontMetrics().height());
+    EXPECT_LE(subtitle->mapTo(&item, QPoint(subtitle->width(), 0)).x(), 160);
+    auto* title = item.findChild<QLabel*>("numberTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    EXPECT_LE(title->mapTo(&item, QPoint(title->width(), 0)).x(), 160);
 }
 
 TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)

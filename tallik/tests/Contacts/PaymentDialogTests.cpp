@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -114,6 +115,8 @@ TEST_F(Payments, BothDialogsFocusTheAmountAndOutlineTheirCommentArea)
     EXPECT_EQ(invoice->focusWidget(), invoice->amountField()) << "the amount takes the focus when the dialog opens";
     EXPECT_TRUE(invoice->comment()->styleSheet().contains("border-radius: 8px"));
     EXPECT_TRUE(invoice->comment()->styleSheet().contains("padding: 16px"));
+    EXPECT_EQ(invoice->comment()->font().family(), Tallik::Widgets::KitFont::regular(14).family())
+        << "the comment is in the kit's face, not the platform's default";
     QWidget* line = invoice->findChild<QWidget*>("invoiceAmountLine");
     ASSERT_NE(line, nullptr) << "the field stands over a grey line";
     EXPECT_EQ(line->height(), 1);
@@ -129,6 +132,7 @@ TEST_F(Payments, BothDialogsFocusTheAmountAndOutlineTheirCommentArea)
     auto* comment = send->findChild<QPlainTextEdit*>("sendMoneyComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_TRUE(comment->styleSheet().contains("border-radius: 8px"));
+    EXPECT_EQ(comment->font().family(), Tallik::Widgets::KitFont::regular(14).family());
     EXPECT_EQ(send->amountField()->font().pixelSize(), 50);
     send->amountField()->setText("");
     Q_EMIT send->amountField()->textEdited("");
@@ -137,4 +141,31 @@ TEST_F(Payments, BothDialogsFocusTheAmountAndOutlineTheirCommentArea)
         << "the hint $0.00 is regular 28";
     EXPECT_EQ(send->amountField()->font().weight(), Tallik::Widgets::KitFont::regular(28).weight());
     grab(*layer().items().back()->widget(), "send-money-empty");
+}
+
+// The send-money selector is a centred row of −, 10, the amount as wide as its text, 10, +.
+TEST_F(Payments, TheAmountRowHugsItsText)
+{
+    SendMoney* dialog = SendMoney::show(ctx(), std::nullopt, "Pay Ann", variable(500, 1000, 600), 42, 1);
+    turn();
+    auto* field = dialog->amountField();
+    auto* minus = dialog->findChild<QWidget*>("amountMinus");
+    auto* plus = dialog->findChild<QWidget*>("amountPlus");
+    ASSERT_TRUE(field && minus && plus);
+    const auto left = [dialog](QWidget* w) { return w->mapTo(dialog, QPoint(0, 0)).x(); };
+    EXPECT_EQ(left(field) - (left(minus) + minus->width()), 10);
+    EXPECT_EQ(left(plus) - (left(field) + field->width()), 10);
+    EXPECT_LT(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 40);
+}
+
+// The inactive "Send" of request money is drawn in its own #8083F1, not as a faded active button.
+TEST_F(Payments, TheInactiveSendKeepsItsOwnColour)
+{
+    SendInvoice::show(ctx(), [](int64_t, const QString&) {});
+    turn();
+    auto* inactive = layer().items().back()->widget()->findChild<QWidget*>("invoiceSendInactive");
+    ASSERT_NE(inactive, nullptr);
+    ASSERT_TRUE(inactive->isVisible());
+    const QImage img = inactive->grab().toImage();
+    EXPECT_EQ(img.pixel(40, img.height() / 2) & 0xFFFFFF, Tallik::Widgets::KitColors::dimmedAccent & 0xFFFFFF);
 }

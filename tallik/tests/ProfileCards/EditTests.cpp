@@ -545,3 +545,23 @@ TEST_F(CardEditing, AnExpandedListAndAPagerComeBackAsTheyWereAfterADrag)
     EXPECT_EQ(UGCPageListenerBuilder::roundedPage(pager()->controller()), 2) << "the page it showed";
     delete layout;
 }
+
+// The cards are built for the layout's width: a half-width pictures card, one tile high, is as
+// high as its slot is wide, also after the layout got its width.
+TEST_F(CardEditing, AHalfWidthPagedCardIsOneTileHighAtTheLayoutsWidth)
+{
+    pull(R"({"type":"pictures","alignment":"half_width","caption":"Shop","picture_files":[)"
+         R"({"id":"a","url":"https://files.test/a"},{"id":"b","url":"https://files.test/b"}]})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 400);
+    layout->show();
+    turn();
+    grab(*layout, "ugc-layout-half-pictures");
+    EXPECT_EQ(layout->card(0)->width(), 220);
+    EXPECT_EQ(layout->card(0)->height(), 220);
+    layout->resize(350, 400);
+    turn();
+    EXPECT_EQ(layout->card(0)->width(), 170);
+    EXPECT_EQ(layout->card(0)->height(), 170);
+    delete layout;
+}

@@ -1,5 +1,6 @@
 #include "ChatPages/ChatPagesFixture.h"
 #include "Tallik/ProfileCards/UgcFilePicker.h"
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -169,12 +171,43 @@ TEST_F(KindScreens, AMemoOfSpacesCountsAndTheMemoStopsAtItsLimit)
     EXPECT_EQ((**outcomes[0])->memoValue().caption.size(), 128);
 }
 
+// The caption and link fields are filled light grey without an outline; a link marked invalid
+// gets the red outline.
+TEST_F(KindScreens, TheCaptionAndLinkFieldsAreFilledWithoutAnOutline)
+{
+    open<UserGeneratedContentLinksEditScreen>(
+        UserGeneratedContent::links(A::halfWidth, {"Web", {"https://a.test"}, {}, false}), false);
+    auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    auto* link = area().findChild<QLineEdit*>("ugcLinkField");
+    ASSERT_TRUE(caption && link);
+    grabArea("ugc-links-edit-fields");
+    const QRgb fill = UserGeneratedContentCommonWidgets::kFieldFill;
+    for (QLineEdit* field : {caption, link}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QImage img = field->grab().toImage();
+        const int y = img.height() / 2;
+        EXPECT_EQ(img.pixel(2, y) & 0xFFFFFF, fill & 0xFFFFFF) << "no outline at the left edge";
+        EXPECT_EQ(img.pixel(img.width() / 2, 1) & 0xFFFFFF, fill & 0xFFFFFF) << "no outline at the top";
+        EXPECT_EQ(img.pixel(img.width() / 2, 3) & 0xFFFFFF, fill & 0xFFFFFF) << "filled";
+    }
+    const QImage marked = [] {
+        QLineEdit* f = UserGeneratedContentCommonWidgets::buildTextField("x", "hint", 10, nullptr, true);
+        f->resize(200, 40);
+        QImage i = f->grab().toImage();
+        delete f;
+        return i;
+    }();
+    EXPECT_EQ(marked.pixel(marked.width() / 2, 0) & 0xFFFFFF,
+              UserGeneratedContentCommonWidgets::kErrorOutline & 0xFFFFFF);
+}
+
 TEST_F(KindScreens, TheMemoCaptionHasTheClearIconAndEnterMovesToTheMemo)
 {
     open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {"Hours", "Mon-Fri"}), false);
     auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
     auto* memo = area().findChild<QPlainTextEdit*>("ugcMemoField");
     ASSERT_TRUE(caption && memo);
+    EXPECT_EQ(memo->font().family(), caption->font().family()) << "the memo in the kit's face, as the caption";
     auto* clear = caption->findChild<QAction*>("ugcClearButton");
     ASSERT_TRUE(clear) << "the caption field of every screen";
     EXPECT_TRUE(clear->isVisible());
@@ -254,6 +287,10 @@ TEST_F(KindScreens, PicturesAddOnlyWhatFitsBehindTheProgressDialogAndDropFailedU
     settle();
     EXPECT_EQ(shown("ugcAddPicture"), 0);
     EXPECT_EQ(shown("ugcPicture"), 2) << "the local ones show from their files";
+    // A loaded picture lies on a soft shadow; the grey box that stands in for one has none.
+    for (QWidget* w : area().findChildren<QWidget*>("ugcPicture"))
+        EXPECT_TRUE(qobject_cast<QGraphicsDropShadowEffect*>(w->graphicsEffect()));
+    for (QWidget* w : area().findChildren<QWidget*>("ugcPicturePlaceholder")) EXPECT_FALSE(w->graphicsEffect());
     grabArea("ugc-pictures-edit");
     s->setDisplayStacked(true);
     s->save();

@@ -489,3 +489,51 @@ TEST_F(CardViews, ADocumentWhoseRowLeftTheScreenDownloadsOnButIsNeitherOpenedNor
         EXPECT_NE(w->objectName(), "warningMessage") << "no failure is reported";
     EXPECT_EQ(UgcDownloadSlots::of(ctx()).running(), 0) << "the slot is free again";
 }
+
+// The card's insets by kind: 2 under a Show more / Read more / Hide, none under a pager's dots,
+// 16 above and below a full-width numbers card; tiles, pagers and number rows reach the card's
+// sides (the pager's arrows then stick out of the card by 8). Cards of tiles are one tile high.
+TEST_F(CardViews, EachKindKeepsItsOwnInsets)
+{
+    UserGeneratedContentMemoValue longMemo{"About", {}};
+    for (int i = 0; i < 40; ++i) longMemo.memo += "line " + QString::number(i) + "\n";
+    struct Case {
+        const char* name;
+        UserGeneratedContent::Ptr card;
+        QMargins margins;
+    } cases[] = {
+        {"documents with Show more", documents(4), {12, 12, 12, 2}},
+        {"documents without", documents(3), {12, 12, 12, 12}},
+        {"memo with Read more", UserGeneratedContent::memo(A::fullWidth, longMemo), {12, 12, 12, 2}},
+        {"half memo with Read more", UserGeneratedContent::memo(A::halfWidth, longMemo), {12, 12, 12, 0}},
+        {"contacts listed", contacts(3, A::fullWidth, false), {0, 12, 0, 12}},
+        {"contacts paged", contacts(3, A::fullWidth, true), {0, 12, 0, 0}},
+        {"one contact", contacts(1, A::halfWidth, false), {0, 12, 0, 12}},
+        {"numbers with Show more", numbers(5, A::fullWidth), {0, 16, 0, 2}},
+        {"numbers without", numbers(4, A::fullWidth), {0, 16, 0, 16}},
+        {"half numbers paged", numbers(2, A::halfWidth), {0, 12, 0, 0}},
+        {"half number alone", numbers(1, A::halfWidth), {0, 12, 0, 12}},
+    };
+    for (const Case& c : cases) {
+        QWidget* v = view(c.card);
+        ASSERT_TRUE(v->layout()) << c.name;
+        EXPECT_EQ(v->layout()->contentsMargins(), c.margins) << c.name;
+    }
+    // Cards of tiles are one tile high (their slot's width), unless they list several tiles.
+    EXPECT_EQ(view(contacts(3, A::halfWidth, false))->height(), 220);
+    EXPECT_EQ(view(numbers(2, A::halfWidth))->height(), 220);
+    EXPECT_EQ(view(contacts(3, A::fullWidth, true))->height(), 450);
+    EXPECT_EQ(view(contacts(1, A::fullWidth, false))->height(), 450);
+    EXPECT_GT(view(contacts(3, A::fullWidth, false))->maximumHeight(), 450) << "listed: grows with its tiles";
+    QWidget* v = view(contacts(3, A::halfWidth, false));
+    v->setGeometry(0, 0, 220, 220);
+    QApplication::processEvents();
+    auto* pager = host->findChild<QWidget*>("ugcPageView");
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->mapTo(v, QPoint(0, 0)).x(), 0);
+    EXPECT_EQ(pager->width(), 220);
+    auto* cell = host->findChild<QWidget*>("ugcContact");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->mapTo(v, QPoint(0, 0)).x(), 12) << "the contact keeps the card's side inset";
+    grab(*host, "ugc-view-contacts-paged");
+}

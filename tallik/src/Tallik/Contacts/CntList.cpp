@@ -40,6 +40,16 @@ namespace {
 
 const TextLook kTitleLook{15, QFont::Medium, KitColors::darkText};
 constexpr int kSubtitleSize = 13;
+constexpr int kCheckMs = 240; // a row's check mark grows in or shrinks out
+
+// The row last tapped in a list with check boxes (by its contact's native object) and the state
+// its box showed then.
+struct TappedCheck {
+    explicit TappedCheck(TKD::UiContext&) {}
+    const void* key = nullptr;
+    bool before = false;
+    bool pending = false;
+};
 
 // A contact row: a light background under the pointer, the selection background when it shows
 // the open contact.
@@ -226,10 +236,24 @@ QWidget* CntList::buildItem(TKD::UiContext& ctx, const std::shared_ptr<ZazContac
         layout->addWidget(star);
     }
     if (options.checked) {
-        auto* box = CheckBox::build(ctx, *options.checked, [onTap](bool) {
+        // The list is built anew after a tap: the tapped row's box grows or shrinks its mark from
+        // the state it showed when it was tapped.
+        TappedCheck& tapped = ctx.single<TappedCheck>();
+        const void* key = contact->handle();
+        const bool checked = *options.checked;
+        const bool before = checked;
+        onTap = [&tapped, key, before, onTap = std::move(onTap)] {
+            tapped.key = key;
+            tapped.before = before;
+            tapped.pending = key != nullptr;
             if (onTap) onTap();
-        });
+        };
+        auto* box = CheckBox::build(ctx, checked, [onTap](bool) { onTap(); });
         box->setObjectName("rowCheckBox");
+        if (tapped.pending && tapped.key == key && tapped.before != checked) {
+            box->animateFrom(tapped.before, kCheckMs);
+            tapped.pending = false;
+        }
         layout->addWidget(box);
     }
 

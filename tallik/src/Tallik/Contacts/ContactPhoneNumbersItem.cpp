@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Text/ElidedLabel.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QGraphicsOpacityEffect>
@@ -58,11 +59,8 @@ ContactPhoneNumbersItem::ContactPhoneNumbersItem(TKD::UiContext& ctx, std::share
     }
     leading->setObjectName("numberLeading");
 
-    // The horizontal form cuts the title and the subtitle to one line with an ellipsis.
-    QLabel* title = m_options.vertical ? KitLabel::make(m_number.display, KitFont::of(QFont::Medium, 15),
-                                                        QColor::fromRgba(KitColors::darkText))
-                                       : new ElidedLabel(m_number.display, KitFont::of(QFont::Medium, 15),
-                                                         QColor::fromRgba(KitColors::darkText));
+    // The title is one line cut with an ellipsis in both forms.
+    QLabel* title = new ElidedLabel(m_number.display, KitFont::of(QFont::Medium, 15), QColor::fromRgba(KitColors::darkText));
     title->setObjectName("numberTitle");
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* subtitleBox = new QWidget;
@@ -163,12 +161,23 @@ void ContactPhoneNumbersItem::rebuildSubtitle()
         m_options.countrySubtitle
             ? std::optional(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(m_number.country))
             : subtitleText(m_options.flavor, m_number, m_entry);
+    // An external number's subtitle in the stacked form wraps to at most two lines, the last
+    // ending in an ellipsis; the one-line form cuts every subtitle to one line.
+    const bool twoLines = m_options.vertical && !m_options.countrySubtitle &&
+                          m_options.flavor == Flavor::contactCardExternalNumber;
     if (text) {
         const QFont font = KitFont::regular(13);
         const QColor grey = QColor::fromRgba(KitColors::grey);
-        QLabel* label = m_options.vertical ? KitLabel::make(*text, font, grey) : new ElidedLabel(*text, font, grey);
+        QWidget* label = nullptr;
+        if (twoLines) {
+            auto* lines = new LinesLabel(*text, font, grey, 2, Qt::AlignLeft | Qt::AlignVCenter);
+            lines->setWrapToWidth(true);
+            label = lines;
+        } else {
+            label = m_options.vertical ? KitLabel::make(*text, font, grey) : new ElidedLabel(*text, font, grey);
+        }
         label->setObjectName("numberSubtitle");
-        row->addWidget(label);
+        row->addWidget(label, twoLines ? 1 : 0);
     }
     // A ring while the lookup is out (external), or while a looked-up local number has no price. A
     // number without its E.164 form (as typed, not yet in the service's form) is never looked up.
@@ -181,7 +190,7 @@ void ContactPhoneNumbersItem::rebuildSubtitle()
         w->setObjectName("numberWait");
         row->addWidget(w);
     }
-    row->addStretch(1);
+    if (!twoLines || !text) row->addStretch(1);
     m_subtitle->addWidget(box);
 }
 

@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QPlainTextEdit>
 
@@ -37,6 +38,7 @@ QPlainTextEdit* PaymentDialogFrame::commentArea(const QString& name, const QStri
     auto* comment = new QPlainTextEdit;
     comment->setObjectName(name);
     comment->setPlaceholderText(hint);
+    comment->setFont(Widgets::KitFont::regular(kCommentPx));
     comment->setStyleSheet(Widgets::KitFieldSheet::of("QPlainTextEdit", {.padding = "16px"}));
     comment->document()->setDocumentMargin(0);
     comment->setMaximumHeight(comment->fontMetrics().lineSpacing() * 4 + 2 * 16 + 2);

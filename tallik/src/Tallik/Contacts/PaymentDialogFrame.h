@@ -16,6 +16,7 @@ namespace Tallik::Contacts {
 class PaymentDialogFrame {
 public:
     static constexpr int kSize = 600;
+    static constexpr int kCommentPx = 14;
     // The dialogs' comment area: up to 4 lines, inset 16, outlined with corners of 8.
     static QPlainTextEdit* commentArea(const QString& name, const QString& hint);
     void show(TKD::UiContext& ctx, QWidget* content, const QString& title);

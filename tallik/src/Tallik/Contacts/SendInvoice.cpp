@@ -5,6 +5,7 @@
 #include "Tallik/Contacts/PaymentDialogFrame.h"
 #include "Tallik/Widgets/Text/AmountLineEdit.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -109,9 +110,12 @@ SendInvoice::SendInvoice(TKD::UiContext& ctx, OnPay onPay, QWidget* parent)
         "Send", look);
     m_send->setObjectName("invoiceSend");
     column->addWidget(m_send, 0, Qt::AlignHCenter);
-    look.bgColor = QColor::fromRgba(KitColors::dimmedAccent);
-    look.fgColor = QColor::fromRgba(KitColors::lightAccent);
-    m_inactive = Button::withText(nullptr, "Send", look);
+    // The inactive button is drawn in its own colours, not as a faded active one.
+    auto* inactive = new OvalLink(look.width, look.height, QColor::fromRgba(KitColors::dimmedAccent),
+                                  KitLabel::make("Send", *look.font, QColor::fromRgba(KitColors::lightAccent)),
+                                  nullptr, true);
+    inactive->setRadius(45);
+    m_inactive = inactive;
     m_inactive->setObjectName("invoiceSendInactive");
     column->addWidget(m_inactive, 0, Qt::AlignHCenter);
     refresh();

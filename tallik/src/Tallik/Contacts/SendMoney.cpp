@@ -223,7 +223,7 @@ void SendMoney::refresh()
     if (m_amount) {
         // The hint "$0.00" is regular 28 grey; an amount is bold 50.
         m_amount->setFont(m_amount->text().isEmpty() ? KitFont::regular(28) : KitFont::bold(50));
-        m_amount->setMinimumWidth(
+        m_amount->setFixedWidth(
             m_amount->fontMetrics().horizontalAdvance((m_amount->text().isEmpty() ? m_amount->placeholderText()
                                                                                   : m_amount->text()) +
                                                       "0") +

@@ -3,7 +3,9 @@
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Avatars/PictureSources.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -20,7 +22,28 @@ void UgcCoverPicture::setImage(QImage image)
     m_image = std::move(image);
     // What stood in for the picture goes.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->hide();
+    updateShadow();
     update();
+}
+
+void UgcCoverPicture::setShadowWhenLoaded(bool on)
+{
+    m_shadow = on;
+    updateShadow();
+}
+
+void UgcCoverPicture::updateShadow()
+{
+    if (!m_shadow || m_image.isNull()) {
+        if (graphicsEffect()) setGraphicsEffect(nullptr);
+        return;
+    }
+    if (graphicsEffect()) return;
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor::fromRgba(Widgets::KitColors::cardShadow));
+    setGraphicsEffect(shadow);
 }
 
 void UgcCoverPicture::loadStored(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file)

@@ -17,6 +17,8 @@ public:
     explicit UgcCoverPicture(int radius, QImage image = {});
 
     void setImage(QImage image);
+    // A soft shadow under the picture once it has an image (none while something stands in).
+    void setShadowWhenLoaded(bool on);
     // Fetches a stored picture through the file cache, from an http(s) address only, and shows it
     // once it decodes; what stands in stays on failure.
     void loadStored(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file);
@@ -26,7 +28,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void updateShadow();
+
     int m_radius;
+    bool m_shadow = false;
     QImage m_image;
 };
 

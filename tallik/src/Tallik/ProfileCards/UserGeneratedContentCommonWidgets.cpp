@@ -1,6 +1,5 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 
-#include "Tallik/Contacts/ContactUtils.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -17,6 +16,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 
 namespace Tallik::ProfileCards {
 
@@ -62,13 +62,27 @@ QWidget* Common::buildLabel(const QString& text)
     return l;
 }
 
-QLineEdit* Common::buildTextField(const QString& text, const QString& hint, int maxLength,
-                                  std::function<void(const QString&)> onChanged, bool error)
+QString Common::textFieldSheet(bool error, int verticalPadding)
 {
-    QLineEdit* field = Contacts::ContactUtils::outlinedField(hint);
+    return QString("QLineEdit{background:%1;border-radius:8px;padding:%2px 12px;border:%3;color:%4;}")
+        .arg(KitColors::css(kFieldFill))
+        .arg(verticalPadding)
+        .arg(error ? "1px solid " + KitColors::css(kErrorOutline) : QString("none"))
+        .arg(KitColors::css(KitColors::darkText));
+}
+
+QLineEdit* Common::buildTextField(const QString& text, const QString& hint, int maxLength,
+                                  std::function<void(const QString&)> onChanged, bool error, int verticalPadding)
+{
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(hint);
+    field->setFont(KitFont::regular(16));
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
+    field->setPalette(pal);
+    field->setStyleSheet(textFieldSheet(error, verticalPadding));
     field->setMaxLength(maxLength);
     field->setText(text);
-    if (error) field->setStyleSheet(field->styleSheet() + QString("QLineEdit{border:1px solid #FF5F5F;}"));
     if (onChanged) QObject::connect(field, &QLineEdit::textChanged, field, std::move(onChanged));
     return field;
 }

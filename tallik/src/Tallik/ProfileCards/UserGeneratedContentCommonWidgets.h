@@ -24,6 +24,9 @@ public:
     static constexpr int kGridColumns = 3;
     static constexpr int kDeleteSize = 24;
     static constexpr int kClearIconSize = 16;
+    static constexpr int kFieldPadding = 10;
+    static constexpr QRgb kFieldFill = 0xFFF4F5F7;
+    static constexpr QRgb kErrorOutline = 0xFFFF5F5F;
 
     static QWidget* buildLabel(const QString& text);
     // onChanged gets every change of the text; the clear button empties it.
@@ -31,9 +34,12 @@ public:
                                    std::function<void(const QString&)> onChanged);
     // The small close icon of a field's trailing end; onClear runs when it is tapped.
     static QAction* buildTextFieldClearButton(TKD::UiContext& ctx, std::function<void()> onClear);
-    // A filled single-line field; with error a red outline whether focused or not.
+    // A filled single-line field; with error a red outline whether focused or not, else none.
     static QLineEdit* buildTextField(const QString& text, const QString& hint, int maxLength,
-                                     std::function<void(const QString&)> onChanged, bool error = false);
+                                     std::function<void(const QString&)> onChanged, bool error = false,
+                                     int verticalPadding = kFieldPadding);
+    // The filled field's style sheet (light grey ground, corners 8, no outline unless error).
+    static QString textFieldSheet(bool error, int verticalPadding = kFieldPadding);
     static QWidget* buildLeadingAddButton(std::function<void()> onTap, const QString& text);
     static QWidget* buildSwitch(const QString& text, std::function<void(bool)> onChanged, bool value);
     // The small red delete button with the white trash icon.

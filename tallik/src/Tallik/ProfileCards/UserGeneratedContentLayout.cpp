@@ -140,6 +140,7 @@ void UserGeneratedContentLayout::rebuild()
     }
     m_states = std::move(states);
     const int w = std::max(width(), 200);
+    m_builtWidth = w;
     const bool editable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite;
     for (size_t i = 0; i < m_shown.size(); ++i) {
         const auto& card = *m_shown[i];
@@ -342,7 +343,11 @@ void UserGeneratedContentLayout::resizeEvent(QResizeEvent* e)
         m_elapsed = kReflowMs;
         m_progress = 1;
     }
-    relayout(width(), true);
+    // The card views are built for their slot's width: another width builds them anew.
+    if (std::max(width(), 200) != m_builtWidth)
+        rebuild();
+    else
+        relayout(width(), true);
 }
 
 void UserGeneratedContentLayout::tapCard(int index)

@@ -130,6 +130,7 @@ private:
     double m_progress = 1;
     int m_reflowFromHeight = 0;
     mutable int m_placedHeight = 0; // the height of the last placing, as the reflow has got it
+    int m_builtWidth = 0;           // the width the card views were built for
     QPointer<QAbstractScrollArea> m_scrollArea;
     QPoint m_pointer; // the drag's pointer on the screen
     uint64_t m_autoScroll = 0;

@@ -283,8 +283,8 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         field->setText(m_links[static_cast<size_t>(i)]);
         field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
         const bool invalid = isInvalid(i);
-        field->setStyleSheet(QString("QLineEdit{background:#F4F5F7;border-radius:8px;padding:12px 12px;border:%1;}")
-                                 .arg(invalid ? "1px solid #FF5F5F" : "none"));
+        field->setFont(KitFont::regular(16));
+        field->setStyleSheet(Common::textFieldSheet(invalid, kLinkPadding));
         QObject::connect(field, &QLineEdit::textEdited, field, [self, i](const QString& t) {
             if (auto p = self()) p->setLink(i, t);
         });

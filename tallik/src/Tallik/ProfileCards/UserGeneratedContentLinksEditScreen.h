@@ -19,6 +19,7 @@ class UserGeneratedContentLinksEditScreen : public UserGeneratedContentEditScree
 public:
     static constexpr int kMaxLinks = 10;
     static constexpr int kLinkLength = 256;
+    static constexpr int kLinkPadding = 12;
     static constexpr int kProgressDelayMs = 1000;
 
     UserGeneratedContentLinksEditScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr links, bool isNew,

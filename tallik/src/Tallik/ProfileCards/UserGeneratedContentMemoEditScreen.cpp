@@ -3,6 +3,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
     memo->setObjectName("ugcMemoField");
     memo->setPlainText(m_memo);
     memo->setPlaceholderText("Enter something");
+    memo->setFont(KitFont::regular(KitFieldSheet::kBodyPx));
     // White, a light grey outline that turns dark while focused.
     memo->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "8px", .bodySize = true,
                                                              .focused = KitColors::darkText}));

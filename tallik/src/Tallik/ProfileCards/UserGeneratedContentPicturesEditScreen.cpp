@@ -105,11 +105,13 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildPicture(int index)
         if (!image.isNull()) {
             auto* picture = new UgcCoverPicture(8, std::move(image));
             picture->setObjectName("ugcPicture");
+            picture->setShadowWhenLoaded(true);
             return picture;
         }
     }
     auto* box = new UgcCoverPicture(8);
     box->setObjectName("ugcPicturePlaceholder");
+    box->setShadowWhenLoaded(true);
     if (!f.id.isEmpty()) box->loadStored(m_ctx, f);
     auto* centre = new QHBoxLayout(box);
     centre->addWidget(new AssetIcon(m_ctx, "assets/img/picture.svg", {26, 26}, QColor(Qt::white)), 0, Qt::AlignCenter);

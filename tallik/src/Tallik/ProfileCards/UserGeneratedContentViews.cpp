@@ -292,6 +292,19 @@ QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile&
 }
 
 constexpr int kCaptionLine = 20;
+constexpr int kButtonBottom = 2;  // the card's inset under a Show more / Read more / Hide
+constexpr int kNumbersInset = 16; // top and bottom of a full-width numbers card
+
+// w with the card's side inset.
+QWidget* padded(QWidget* w)
+{
+    auto* box = new QWidget;
+    box->setObjectName("ugcInset");
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(kInset, 0, kInset, 0);
+    row->addWidget(w);
+    return box;
+}
 constexpr int kRowHeight = 30;
 constexpr int kRowGap = 6;
 
@@ -356,19 +369,26 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     auto* box = new QWidget;
     box->setObjectName("ugc." + card.typeText());
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(6);
+    // The card's insets; the kinds whose items reach the card's sides (tiles, pagers, numbers)
+    // inset their caption and items themselves.
+    int side = kInset, top = kInset, bottom = kInset;
+    // Cards whose items stand one tile high are one tile high themselves, unless they list all of
+    // several items one under the other.
+    bool oneTile = false;
     auto caption = [&](const QString& text) {
         if (text.isEmpty()) return;
         auto* c = new FadeText(text, TextLook{14, QFont::DemiBold, KitColors::darkText});
         c->setObjectName("ugcCaption");
-        column->addWidget(c);
+        column->addWidget(side ? static_cast<QWidget*>(c) : padded(c));
     };
     switch (card.kind()) {
     case Kind::memo:
         caption(card.memoValue().caption);
         if (full && !params.dragging) {
-            column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive, params.state));
+            auto* memo = new ExpandableMemo(card.memoValue().memo, width, interactive, params.state);
+            column->addWidget(memo);
+            if (memo->overflows()) bottom = kButtonBottom;
         } else {
             // Half width: as many lines as the space under the caption holds (at most ten), the
             // last one cut with an ellipsis; "Read more" under them when the memo does not fit.
@@ -388,7 +408,9 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
                     onMore = [context, shared] { UserGeneratedContentViewScreen::push(context, shared); };
                 more = expandCollapseButton(onMore, "Read more");
             }
-            const int space = room - (more ? more->sizeHint().height() + column->spacing() : 0);
+            // Over a "Read more" the text has no inset of its own below it.
+            if (more) bottom = 0;
+            const int space = room + kInset - bottom - (more ? more->sizeHint().height() + column->spacing() : 0);
             // A full-width memo here is one being dragged: its collapsed form.
             const int lines = full ? kCollapsedMemoLines : std::clamp(space / lineHeight, 1, kHalfMemoLines);
             memo->setText(memoLines(text, memo->font(), textWidth, lines).lines.join('\n'));
@@ -410,6 +432,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         else
             halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
                      interactive);
+        if (n > (full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n))) bottom = kButtonBottom;
         break;
     }
     case Kind::documents: {
@@ -426,9 +449,11 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         else
             halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
                      interactive);
+        if (n > (full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n))) bottom = kButtonBottom;
         break;
     }
     case Kind::pictures: {
+        side = 0;
         caption(card.picturesValue().caption);
         const auto v = card.picturesValue();
         const int n = static_cast<int>(v.pictureFiles.size());
@@ -437,14 +462,17 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         if (n > 0)
             column->addWidget(tiles(ctx, n, listAll, tile, interactive,
                                     [&ctx, v, half, interactive](int i) {
-                                        return pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half,
-                                                           interactive);
+                                        return padded(pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half,
+                                                                  interactive));
                                     },
                                     params.state),
                               1);
+        if (!listAll && n > 1) bottom = 0; // the pager's dots take that place
+        oneTile = !listAll || n < 2;
         break;
     }
     case Kind::contacts: {
+        side = 0;
         caption(card.contactsValue().caption);
         const auto v = card.contactsValue();
         const int n = static_cast<int>(v.contacts.size());
@@ -452,13 +480,18 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         if (n > 0)
             column->addWidget(tiles(ctx, n, listAll, tile, interactive,
                                     [&ctx, v, full, context](int i) {
-                                        return UserGeneratedContentItems::contactItem(ctx, v.contacts, i, !full, context);
+                                        return padded(
+                                            UserGeneratedContentItems::contactItem(ctx, v.contacts, i, !full, context));
                                     },
                                     params.state),
                               1);
+        if (!listAll && n > 1) bottom = 0; // the pager's dots take that place
+        oneTile = !listAll || n < 2;
         break;
     }
     case Kind::myPhoneNumbers: {
+        // The number rows bring their own side padding.
+        side = 0;
         const auto numbers = card.phoneNumbers();
         const auto owner = card.contact();
         auto number = [&ctx, numbers, owner, interactive, full, onAction = params.onAction](int i) -> QWidget* {
@@ -476,11 +509,16 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             return item;
         };
         const int n = static_cast<int>(numbers.size());
-        if (full)
+        if (full) {
+            top = bottom = kNumbersInset;
             column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more", params.state,
                                                 params.dragging));
-        else if (n > 0)
-            column->addWidget(tiles(ctx, n, false, tile, interactive, number, params.state), 1);
+            if (n > kCollapsedNumbers) bottom = kButtonBottom;
+        } else {
+            if (n > 0) column->addWidget(tiles(ctx, n, false, tile, interactive, number, params.state), 1);
+            if (n > 1) bottom = 0;
+            oneTile = true;
+        }
         break;
     }
     case Kind::payMe: {
@@ -511,7 +549,11 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     case Kind::newCard:
     case Kind::empty: break;
     }
-    column->addStretch(1);
+    column->setContentsMargins(side, top, side, bottom);
+    if (oneTile)
+        box->setFixedHeight(tile); // the item fills what the caption leaves
+    else
+        column->addStretch(1);
     return box;
 }
 

@@ -3,11 +3,16 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
+#include "TKD/Scheduler.h"
+#include "TKD/UiContext.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace Tallik::Widgets {
 
@@ -39,6 +44,41 @@ CheckBox::CheckBox(TKD::UiContext& ctx, bool value, std::function<void(bool)> on
     const int side = drawingOf(shape).side;
     setFixedSize(side, side);
     if (clickable) setCursor(Qt::PointingHandCursor);
+}
+
+CheckBox::~CheckBox()
+{
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+}
+
+void CheckBox::animateFrom(bool previous, int ms)
+{
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    m_timer = 0;
+    m_from = previous;
+    m_animationMs = previous == m_value ? 0 : ms;
+    m_elapsedMs = 0;
+    if (m_animationMs <= 0) return update();
+    QPointer<CheckBox> self(this);
+    m_timer = m_ctx.scheduler().every(kFrameMs, [self] {
+        if (!self) return;
+        self->m_elapsedMs = std::min(self->m_animationMs, self->m_elapsedMs + kFrameMs);
+        if (self->m_elapsedMs >= self->m_animationMs) {
+            self->m_ctx.scheduler().cancel(self->m_timer);
+            self->m_timer = 0;
+        }
+        self->update();
+    });
+    update();
+}
+
+double CheckBox::markScale() const
+{
+    const double target = m_value ? 1 : 0;
+    if (!m_timer || m_animationMs <= 0) return target;
+    const double t = std::clamp(double(m_elapsedMs) / m_animationMs, 0.0, 1.0);
+    const double from = m_from ? 1 : 0;
+    return from + (target - from) * t;
 }
 
 CheckBox* CheckBox::build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape,
@@ -85,17 +125,25 @@ void CheckBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, d.side, d.side);
-    if (m_value) {
+    const double scale = markScale();
+    if (scale < 1) {
+        const double half = d.border / 2.0;
+        p.setPen(QPen(QColor::fromRgba(KitColors::lineGrey), d.border));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(half, half, -half, -half), d.radius - half, d.radius - half);
+    }
+    if (scale > 0) {
+        // The filled mark, grown about the centre.
+        p.save();
+        p.translate(box.center());
+        p.scale(scale, scale);
+        p.translate(-box.center());
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(KitColors::accent));
         p.drawRoundedRect(box, d.radius, d.radius);
         TintedIcon::paint(m_ctx, p, QRectF(d.padding, d.padding, kIconSize, kIconSize), kCheckIcon, QColor(Qt::white));
-        return;
+        p.restore();
     }
-    const double half = d.border / 2.0;
-    p.setPen(QPen(QColor::fromRgba(KitColors::lineGrey), d.border));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(half, half, -half, -half), d.radius - half, d.radius - half);
 }
 
 bool CheckBox::report()

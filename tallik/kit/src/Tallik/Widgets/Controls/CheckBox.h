@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 namespace TKD {
@@ -20,6 +21,7 @@ class CheckBox : public QWidget {
 public:
     static inline const QString kCheckIcon = QStringLiteral("assets/img/check.svg");
     static constexpr int kIconSize = 12;
+    static constexpr int kFrameMs = 16;
 
     static CheckBox* build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange,
                            CheckBoxShape shape = CheckBoxShape::round, QWidget* parent = nullptr);
@@ -30,10 +32,17 @@ public:
     static QWidget* withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, bool value,
                                    std::function<void(bool)> onChange, const QString& label, QWidget* parent = nullptr);
 
+    // The mark grows in (or shrinks out) from the previous value over ms milliseconds.
+    void animateFrom(bool previous, int ms);
+    // How far the mark has grown: 1 checked, 0 unchecked, between them while it animates.
+    double markScale() const;
+
     bool value() const { return m_value; }
     CheckBoxShape shape() const { return m_shape; }
     // The icon drawn on a checked box, empty when unchecked.
     QString iconName() const { return m_value ? kCheckIcon : QString(); }
+
+    ~CheckBox() override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,6 +63,9 @@ private:
     bool m_clickable;
     TapState m_tap;
     TapState m_labelTap;
+    uint64_t m_timer = 0;
+    int m_animationMs = 0, m_elapsedMs = 0;
+    bool m_from = false;
 };
 
 } // namespace Tallik::Widgets
