@@ -108,6 +108,15 @@ TEST_F(WalletTests, ATopUpWithoutACardOpensTheCheckoutAndTheCardIsDeletedOnlyAft
     ASSERT_TRUE(find<QLabel>("wallet.balance"));
     EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$0.00");
     EXPECT_TRUE(find("wallet.topUp.20"));
+    // Without a card: the box with the plus icon and "Add payment method".
+    ASSERT_TRUE(find("wallet.card"));
+    EXPECT_TRUE(find("wallet.card")->findChild<QWidget*>("wallet.card.add"));
+    // Only the intro, "Your balance:" and the balance are centred.
+    EXPECT_EQ(find<QLabel>("wallet.balance")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    for (const char* name : {"wallet.topUpCaption", "wallet.paymentHeading"}) {
+        ASSERT_TRUE(find<QLabel>(name)) << name;
+        EXPECT_EQ(find<QLabel>(name)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << name;
+    }
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "wallet");
 
