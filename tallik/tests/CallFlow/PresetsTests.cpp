@@ -299,7 +299,8 @@ TEST_F(PresetsTests, ThePanelsContentStandsUnderTheTitlesName)
         for (QWidget* t : panel->findChildren<QWidget*>("panelTitle"))
             if (live(t) && t->findChild<QWidget*>("name")) title = t;
         EXPECT_TRUE(title);
-        return title ? w->mapTo(panel, QPoint(0, 0)).x() - title->findChild<QWidget*>("name")->mapTo(panel, QPoint(0, 0)).x()
+        return title ? w->mapTo(panel, QPoint(0, 0)).x() -
+                           title->findChild<QWidget*>("name")->mapTo(panel, QPoint(0, 0)).x()
                      : -1;
     };
     QWidget* caption = shown("flow.presets.caption");

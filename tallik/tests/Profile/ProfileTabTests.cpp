@@ -248,10 +248,10 @@ TEST_F(ProfileTabTests, ATemplatesDescriptionLeadsToGotItWithItsId)
     ASSERT_TRUE(chooser->showsDescription());
     EXPECT_EQ(title(), "Small business");
     const QStringList shown = labels(chooser);
-    for (const char* text : {"Onboarding", "Edit flow's profile to personalize it.",
-                             "Assign a phone number to make it available to public.", "Go to",
-                             "and tap \"Text call\" to experience it yourself.",
-                             "Tap to any option on menu to manage it."})
+    for (const char* text :
+         {"Onboarding", "Edit flow's profile to personalize it.",
+          "Assign a phone number to make it available to public.", "Go to",
+          "and tap \"Text call\" to experience it yourself.", "Tap to any option on menu to manage it."})
         EXPECT_TRUE(shown.contains(text)) << text;
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "flow-template-description");
@@ -267,8 +267,10 @@ TEST_F(ProfileTabTests, ATemplatesDescriptionLeadsToGotItWithItsId)
     EXPECT_EQ(gotIt->width(), view->width());
     for (QWidget* line : chooser->findChildren<QWidget*>("flow.templates.line")) EXPECT_EQ(line->x(), 0);
     // The title row's buttons keep to the dialog's margins.
-    auto* backButton = chooser->findChild<QLabel*>("flow.templates.title")->parentWidget()->findChildren<QWidget*>(
-        QString(), Qt::FindDirectChildrenOnly).value(0);
+    auto* backButton = chooser->findChild<QLabel*>("flow.templates.title")
+                           ->parentWidget()
+                           ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                           .value(0);
     ASSERT_TRUE(backButton);
     EXPECT_EQ(backButton->x(), 0);
 
@@ -279,7 +281,8 @@ TEST_F(ProfileTabTests, ATemplatesDescriptionLeadsToGotItWithItsId)
     // An answer without a description, and a failure, leave the tiles.
     chooser->tapTile(4);
     settle();
-    answer("configuration_templates/4", 200, R"({"retcode":0,"configuration_template":{"name":"Everything","description":""}})");
+    answer("configuration_templates/4", 200,
+           R"({"retcode":0,"configuration_template":{"name":"Everything","description":""}})");
     EXPECT_FALSE(chooser->showsDescription());
     chooser->tapTile(5);
     settle();
