@@ -20,6 +20,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QAbstractButton>
@@ -217,7 +218,10 @@ QWidget* ProfileWallet::topUpRow()
     QWidget* autoButton = TopUpButtons::autoButton(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()),
                                                    autoOn, hasCard, [&ctx] { WalletAutoTopUpDialog::show(ctx); });
     autoButton->setObjectName("wallet.topUp.auto");
-    if (!hasCard) autoButton->setToolTip("Please enter your payment details below to enable automatic top-up");
+    // Without a card the button explains itself in the kit's tooltip, at the end side.
+    if (!hasCard)
+        Widgets::TooltipOwner::withText(ctx, autoButton,
+                                        "Please enter your payment details below to enable automatic top-up", true);
     h->addWidget(autoButton);
     return row;
 }
