@@ -9,6 +9,7 @@
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/CallFlow/WidgetIvrItem.h"
 
+#include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
 
@@ -271,4 +272,64 @@ TEST_F(PresetsTests, ACustomPresetNamesItsFlowFromTheUsersList)
     EXPECT_EQ(needed, (std::vector<uint64_t>{9, 11}));
     WidgetIvrItem plain(ctx(), preset("custom"), true);
     EXPECT_EQ(dynamic_cast<QLabel*>(plain.description())->text(), "Select a custom Flow from your library");
+}
+
+// The panel's content stands indented under its title, in line with the title's name, while it
+// shows the caption and, in the same place, while it saves.
+TEST_F(PresetsTests, ThePanelsContentStandsUnderTheTitlesName)
+{
+    auto* panel = loadedPanel("ring_tallik");
+    panel->setFixedWidth(450);
+    panel->show();
+    // The drawing shown: a redraw hides the old one until it is deleted.
+    auto live = [panel](QWidget* w) {
+        for (; w && w != panel; w = w->parentWidget())
+            if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()) return false;
+        return true;
+    };
+    auto shown = [panel, live](const char* name) -> QWidget* {
+        for (QWidget* w : panel->findChildren<QWidget*>(name))
+            if (live(w)) return w;
+        return nullptr;
+    };
+    auto indentOf = [&](QWidget* w) {
+        panel->adjustSize();
+        settle();
+        QWidget* title = nullptr;
+        for (QWidget* t : panel->findChildren<QWidget*>("panelTitle"))
+            if (live(t) && t->findChild<QWidget*>("name")) title = t;
+        EXPECT_TRUE(title);
+        return title ? w->mapTo(panel, QPoint(0, 0)).x() -
+                           title->findChild<QWidget*>("name")->mapTo(panel, QPoint(0, 0)).x()
+                     : -1;
+    };
+    QWidget* caption = shown("flow.presets.caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(indentOf(caption), 0);
+    grab(panel, "callflow-presets-panel-caption");
+    panel->select(preset("ring_cell"));
+    settle();
+    EXPECT_FALSE(shown("flow.presets.caption"));
+    QWidget* content = shown("flow.presets.content");
+    ASSERT_TRUE(content);
+    // The wait indicator takes the caption's indented place.
+    EXPECT_EQ(content->layout()->contentsMargins().left(), Tallik::Widgets::Panel::kTextIndent);
+}
+
+// Every kind's icon shows on the item's white card: none is drawn in white.
+TEST_F(PresetsTests, EveryKindsIconShowsOnTheCard)
+{
+    for (const char* kind : {"distributed", "one_by_one", "ring_simultaneous", "static_directory", "company_directory",
+                             "custom", "one_number", "ring_tallik", "ring_cell", "forward"}) {
+        WidgetIvrItem item(ctx(), preset(kind), false);
+        item.resize(item.sizeHint());
+        const QImage icon = item.icon()->grab().toImage();
+        bool dark = false;
+        for (int y = 0; y < icon.height() && !dark; ++y)
+            for (int x = 0; x < icon.width() && !dark; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                dark = c.alpha() > 128 && c.lightness() < 128;
+            }
+        EXPECT_TRUE(dark) << kind;
+    }
 }

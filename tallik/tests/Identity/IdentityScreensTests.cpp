@@ -15,6 +15,7 @@
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include <QVBoxLayout>
 
@@ -214,6 +215,8 @@ TEST_F(IdentityScreensTests, ApplyToMarksTheSameNameAndOpensItsEditorWithTheName
     openAbove(page);
     auto cards = findAll("identity.apply.entity");
     ASSERT_EQ(cards.size(), 2);
+    // Each subscription is a white card.
+    for (QWidget* card : cards) EXPECT_TRUE(dynamic_cast<Tallik::Widgets::PanelCard*>(card));
     EXPECT_TRUE(cards[0]->property("checked").toBool());
     EXPECT_FALSE(cards[1]->property("checked").toBool());
     grab(window.get(), "identity-apply-to");

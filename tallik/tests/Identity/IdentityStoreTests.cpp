@@ -7,6 +7,7 @@
 #include "Tallik/Identity/IdentityController.h"
 
 #include <string>
+#include <vector>
 
 using Tallik::Identity::IdentityController;
 using Tallik::Identity::IdentityControllerObserver;
@@ -128,6 +129,30 @@ TEST_F(IdentityStoreTests, TheLoopRefreshesTheMainSubscriptionAndTheNameCheckAns
     settle();
     EXPECT_EQ(verified, std::optional<bool>(true));
     EXPECT_FALSE(store().isCheckingName());
+}
+
+// Name checks are not serialised: each sets the flag and each answer clears it, so the first
+// answer of two overlapping checks clears it while the second still runs.
+TEST_F(IdentityStoreTests, EachNameCheckSetsAndEachAnswerClearsTheFlag)
+{
+    Counter observer;
+    store().addObserver(&observer);
+    std::vector<bool> answers;
+    store().checkNameVerified("Ann Lee", [&](bool v) { answers.push_back(v); });
+    store().checkNameVerified("Bo Ng", [&](bool v) { answers.push_back(v); });
+    EXPECT_TRUE(store().isCheckingName());
+    EXPECT_EQ(sentCount("check_name"), 2u);
+    EXPECT_EQ(observer.data, 2);
+    sentTo("name=Ann")->answer(200, R"({"retcode":0,"result":"verified"})");
+    settle();
+    EXPECT_FALSE(store().isCheckingName());
+    EXPECT_EQ(observer.data, 3);
+    sentTo("name=Bo")->answer(500, R"({"retcode":1})");
+    settle();
+    EXPECT_FALSE(store().isCheckingName());
+    EXPECT_EQ(observer.data, 4);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    store().removeObserver(&observer);
 }
 
 TEST_F(IdentityStoreTests, TheVerificationPageOpensOverHttpsAndIsLoggedByHostOnly)

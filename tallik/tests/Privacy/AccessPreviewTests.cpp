@@ -4,6 +4,7 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
@@ -13,6 +14,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include <string>
@@ -182,6 +184,10 @@ TEST_F(AccessPreviewTests, TheThirdDotSlidesTwoWidthsToRestAndTheNextPreviewOpen
     auto page = openOnContacts();
     ASSERT_TRUE(find("privacy.preview.next"));
     EXPECT_FALSE(find("privacy.preview.previous"));
+    // The kit's circular forward button.
+    EXPECT_TRUE(dynamic_cast<QAbstractButton*>(find("privacy.preview.next")));
+    EXPECT_EQ(find("privacy.preview.next")->size(),
+              QSize(Tallik::Widgets::Button::kRoundSize, Tallik::Widgets::Button::kRoundSize));
     grab(window.get(), "privacy-preview-contacts");
 
     auto* dot0 = find("privacy.preview.dot0");

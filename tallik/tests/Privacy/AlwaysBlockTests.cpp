@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Privacy/AddBlockContactPage.h"
@@ -49,7 +50,8 @@ TEST_F(AlwaysBlockTests, RowsCountAndTheCrossAndRemoveAllUnblockAtOnce)
     EXPECT_EQ(title->text(), "No one seems to be here");
     EXPECT_EQ(hint->text(), "You can choose contacts from your address book or add them manually.");
     EXPECT_FALSE(find("privacy.blocked.count"));
-    EXPECT_TRUE(find("privacy.blocked.add"));
+    // "Add contact" is the kit's text button.
+    EXPECT_TRUE(dynamic_cast<Tallik::Widgets::OvalLink*>(find("privacy.blocked.add")));
     grab(window.get(), "privacy-always-block-empty");
 
     Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();

@@ -18,10 +18,13 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -210,6 +213,108 @@ TEST_F(ProfileTabTests, FlowsAddStartsWithTheTemplateChooser)
     grab(window.get(), "profile-flow-create");
     EXPECT_TRUE(TKDFake::Core::instance().calls().size() > 0);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_wcr_create"), 0u);
+}
+
+// A template's tile loads its name and description under the progress dialog and shows them with
+// the onboarding lines; back returns to the tiles, another tile's answer replaces the first, a
+// failed or incomplete answer leaves the tiles, and "Got it" closes before handing the id over.
+TEST_F(ProfileTabTests, ATemplatesDescriptionLeadsToGotItWithItsId)
+{
+    useTestApi();
+    window->show();
+    std::vector<int> chosen;
+    bool openWhenTold = true;
+    auto* chooser = Tallik::CallFlow::FlowChooseTemplate::show(ctx(), [&](int id) {
+        chosen.push_back(id);
+        openWhenTold = dialog() != nullptr;
+    });
+    settle();
+    auto answer = [&](const char* path, int code, const std::string& body) {
+        auto* sent = sentTo(path);
+        ASSERT_TRUE(sent) << path;
+        EXPECT_EQ(sent->request.method, "GET");
+        sent->answer(code, body);
+        settle();
+    };
+    auto title = [&] { return chooser->findChild<QLabel*>("flow.templates.title")->text(); };
+
+    chooser->tapTile(3);
+    settle();
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    answer("configuration_templates/3", 200,
+           R"({"retcode":0,"configuration_template":{"name":"Small business","description":"Custom extension )"
+           R"(routing, maps and business hours, with a menu for each department and a voicemail after hours"}})");
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    ASSERT_TRUE(chooser->showsDescription());
+    EXPECT_EQ(title(), "Small business");
+    const QStringList shown = labels(chooser);
+    for (const char* text :
+         {"Onboarding", "Edit flow's profile to personalize it.",
+          "Assign a phone number to make it available to public.", "Go to",
+          "and tap \"Text call\" to experience it yourself.", "Tap to any option on menu to manage it."})
+        EXPECT_TRUE(shown.contains(text)) << text;
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "flow-template-description");
+    // The view is one centred column 450 wide: the description shows all its lines, the lines
+    // and the wide "Got it" keep to the column.
+    auto* view = chooser->findChild<QWidget*>("flow.templates.descriptionView");
+    auto* description = chooser->findChild<QLabel*>("flow.templates.description");
+    auto* gotIt = chooser->findChild<QWidget*>("flow.templates.gotIt");
+    ASSERT_TRUE(view && description && gotIt);
+    EXPECT_EQ(view->width(), Tallik::CallFlow::FlowChooseTemplate::kTextWidth);
+    EXPECT_EQ(view->mapTo(chooser, QPoint(0, 0)).x(), (chooser->width() - view->width()) / 2);
+    EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+    EXPECT_EQ(gotIt->width(), view->width());
+    for (QWidget* line : chooser->findChildren<QWidget*>("flow.templates.line")) EXPECT_EQ(line->x(), 0);
+    // The title row's buttons keep to the dialog's margins.
+    auto* backButton = chooser->findChild<QLabel*>("flow.templates.title")
+                           ->parentWidget()
+                           ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                           .value(0);
+    ASSERT_TRUE(backButton);
+    EXPECT_EQ(backButton->x(), 0);
+
+    chooser->back();
+    settle();
+    EXPECT_FALSE(chooser->showsDescription());
+    EXPECT_EQ(title(), "New flow");
+    // An answer without a description, and a failure, leave the tiles.
+    chooser->tapTile(4);
+    settle();
+    answer("configuration_templates/4", 200,
+           R"({"retcode":0,"configuration_template":{"name":"Everything","description":""}})");
+    EXPECT_FALSE(chooser->showsDescription());
+    chooser->tapTile(5);
+    settle();
+    answer("configuration_templates/5", 500, R"({"retcode":1})");
+    EXPECT_FALSE(chooser->showsDescription());
+    // The error's dialog stands over the chooser, whose tiles stay.
+    QPointer<Tallik::CallFlow::FlowChooseTemplate> alive(chooser);
+    auto top = [&]() -> QWidget* {
+        QWidget* last = nullptr;
+        for (const auto& item : ctx().single<Tallik::Widgets::OverlayLayer>().items())
+            if (item->modal()) last = item->widget();
+        return last;
+    };
+    ASSERT_TRUE(top());
+    EXPECT_NE(top(), chooser);
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx(), top());
+    settle();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(top(), chooser);
+    EXPECT_FALSE(chooser->showsDescription());
+    chooser->tapTile(2);
+    settle();
+    answer("configuration_templates/2", 200,
+           R"({"retcode":0,"configuration_template":{"name":"One number","description":"Direct call or meeting"}})");
+    ASSERT_TRUE(chooser->showsDescription());
+    EXPECT_EQ(title(), "One number");
+    EXPECT_TRUE(labels(chooser).contains("Direct call or meeting"));
+    EXPECT_TRUE(chosen.empty());
+    chooser->gotIt();
+    settle();
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_FALSE(openWhenTold) << "the handler runs after the dialog closed";
 }
 
 TEST_F(ProfileTabTests, LogOutAsksFirst)

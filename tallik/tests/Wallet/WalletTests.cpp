@@ -4,6 +4,8 @@
 // only logs. The opener's rule as a table.
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdWallet.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
 #include "Tallik/Wallet/TopUpButtons.h"
@@ -11,6 +13,8 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 
 #include <deque>
@@ -108,6 +112,15 @@ TEST_F(WalletTests, ATopUpWithoutACardOpensTheCheckoutAndTheCardIsDeletedOnlyAft
     ASSERT_TRUE(find<QLabel>("wallet.balance"));
     EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$0.00");
     EXPECT_TRUE(find("wallet.topUp.20"));
+    // Without a card: the box with the plus icon and "Add payment method".
+    ASSERT_TRUE(find("wallet.card"));
+    EXPECT_TRUE(find("wallet.card")->findChild<QWidget*>("wallet.card.add"));
+    // Only the intro, "Your balance:" and the balance are centred.
+    EXPECT_EQ(find<QLabel>("wallet.balance")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    for (const char* name : {"wallet.topUpCaption", "wallet.paymentHeading"}) {
+        ASSERT_TRUE(find<QLabel>(name)) << name;
+        EXPECT_EQ(find<QLabel>(name)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << name;
+    }
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "wallet");
 
@@ -301,7 +314,25 @@ TEST_F(WalletTests, TheTopUpButtonsShowTheirStyles)
     EXPECT_EQ(automatic->style(), Box::disabled);
     EXPECT_DOUBLE_EQ(automatic->opacity(), 0.5) << "the normal look at half opacity";
     EXPECT_EQ(automatic->fill(), QColor::fromRgba(KitColors::lightGreyFill));
-    EXPECT_EQ(automatic->toolTip(), "Please enter your payment details below to enable automatic top-up");
+    // The kit's tooltip, shown when the pointer enters, at the end side.
+    auto* owner = automatic->findChild<Tallik::Widgets::TooltipOwner*>();
+    ASSERT_TRUE(owner);
+    {
+        QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(automatic->mapToGlobal(QPoint(1, 1))));
+        QApplication::sendEvent(automatic, &e);
+    }
+    settle();
+    auto* item = Tallik::Widgets::OverlayLayer::tooltip(ctx());
+    ASSERT_TRUE(item && item->widget());
+    QWidget* tip = item->widget();
+    QStringList tipTexts;
+    for (auto* l : tip->findChildren<QLabel*>()) tipTexts << l->text();
+    EXPECT_TRUE(tipTexts.contains("Please enter your payment details below to enable automatic top-up"));
+    grab(window.get(), "wallet-auto-tooltip");
+    {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(automatic, &e);
+    }
     auto* ten = dynamic_cast<Box*>(find("wallet.topUp.10"));
     ASSERT_TRUE(ten);
     EXPECT_EQ(ten->style(), Box::normal);

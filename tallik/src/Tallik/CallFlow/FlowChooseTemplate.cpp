@@ -187,8 +187,9 @@ QWidget* FlowChooseTemplate::titleRow()
         }));
     else
         h->addWidget(Widgets::Button::roundPlaceholder());
-    auto* title =
-        centred(description ? *m_name : QString("New flow"), Widgets::KitFont::bold(18), KitColors::darkText, 400);
+    // The title takes the middle of the row, the buttons keep to its ends.
+    auto* title = centred(description ? *m_name : QString("New flow"), Widgets::KitFont::bold(18), KitColors::darkText,
+                          QWIDGETSIZE_MAX);
     title->setObjectName("flow.templates.title");
     h->addWidget(title, 1);
     if (!description)
@@ -207,10 +208,10 @@ QWidget* FlowChooseTemplate::tiles()
     // Centred by its layout, a wrapped label gets one line's height: it is given its width and the
     // height of all its lines.
     QLabel* intro = centred("You can choose one of the ready-made templates or create your own custom call flow",
-                            Widgets::KitFont::regular(15), KitColors::darkText, 450);
+                            Widgets::KitFont::regular(15), KitColors::darkText, kTextWidth);
     intro->setObjectName("flow.templates.intro");
-    intro->setFixedWidth(450);
-    intro->setMinimumHeight(intro->heightForWidth(450));
+    intro->setFixedWidth(kTextWidth);
+    intro->setMinimumHeight(intro->heightForWidth(kTextWidth));
     layout->addWidget(intro, 0, Qt::AlignHCenter);
     // The tiles keep 10 between them: the grid is as wide as its tiles, centred.
     auto* tiles = new QWidget;
@@ -246,21 +247,32 @@ QWidget* FlowChooseTemplate::tiles()
 
 QWidget* FlowChooseTemplate::descriptionView()
 {
-    auto* box = FlowUi::vbox(14);
-    auto* layout = static_cast<QVBoxLayout*>(box->layout());
-    auto* text = centred(*m_description, Widgets::KitFont::regular(15), KitColors::darkText, 450);
+    // One column kTextWidth wide, centred: the description, the onboarding lines and "Got it".
+    auto* box = FlowUi::vbox(0);
+    auto* view = new QWidget;
+    view->setObjectName("flow.templates.descriptionView");
+    view->setFixedWidth(kTextWidth);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    box->layout()->addWidget(view);
+    static_cast<QVBoxLayout*>(box->layout())->setAlignment(view, Qt::AlignHCenter);
+    // A wrapped label in a box layout gets one line's height: it is given all its lines.
+    auto* text = centred(*m_description, Widgets::KitFont::regular(15), KitColors::darkText, kTextWidth);
     text->setObjectName("flow.templates.description");
     text->setAlignment(Qt::AlignLeft);
-    layout->addWidget(text, 0, Qt::AlignHCenter);
-    layout->addWidget(FlowUi::text("Onboarding", KitColors::darkText, 16, true), 0, Qt::AlignHCenter);
+    text->setFixedWidth(kTextWidth);
+    text->setMinimumHeight(text->heightForWidth(kTextWidth));
+    layout->addWidget(text);
+    layout->addWidget(FlowUi::text("Onboarding", KitColors::darkText, 16, true));
     auto line = [&](QWidget* content) {
         auto* row = new QWidget;
-        row->setMaximumWidth(450);
+        row->setObjectName("flow.templates.line");
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/arrow-right.svg", {16, 16}));
         h->addWidget(content, 1);
-        layout->addWidget(row, 0, Qt::AlignHCenter);
+        layout->addWidget(row);
     };
     line(FlowUi::text("Edit flow's profile to personalize it.", KitColors::darkText, 14));
     line(FlowUi::text("Assign a phone number to make it available to public.", KitColors::darkText, 14));
@@ -282,6 +294,7 @@ QWidget* FlowChooseTemplate::descriptionView()
         },
         "Got it");
     ok->setObjectName("flow.templates.gotIt");
+    ok->setFixedWidth(kTextWidth);
     layout->addWidget(ok);
     return box;
 }

@@ -32,6 +32,8 @@ public:
         const char* icon;
     };
     static const Template kTemplates[5];
+    // The width of the intro and of the description view.
+    static constexpr int kTextWidth = 450;
 
     FlowChooseTemplate(TKD::UiContext& ctx, Handler handler);
     ~FlowChooseTemplate() override;

@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "Tallik/CallFlow/WidgetIvrItem.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -134,14 +135,21 @@ void IvrPresetsPanel::rebuild()
     o.caption = "Additional settings";
     o.icon = "phone.svg";
     o.name = "Incoming calls";
+    // The content stands indented under the title, in line with its name.
+    auto* content = new QWidget;
+    content->setObjectName("flow.presets.content");
+    auto* indented = new QHBoxLayout(content);
+    indented->setContentsMargins(Widgets::Panel::kTextIndent, 0, 0, 0);
     if (busy()) {
-        o.child = Widgets::WaitIndicator::build(m_ctx, 16);
+        indented->addWidget(Widgets::WaitIndicator::build(m_ctx, 16));
     } else {
         auto* label = new QLabel(caption());
         label->setTextFormat(Qt::PlainText);
         label->setObjectName("flow.presets.caption");
-        o.child = label;
+        indented->addWidget(label);
     }
+    indented->addStretch(1);
+    o.child = content;
     if (!busy() && m_loaded)
         o.onClick = [this, alive = std::weak_ptr<bool>(m_alive)] {
             if (auto a = alive.lock(); a && *a) open();

@@ -99,7 +99,9 @@ WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPre
     auto* first = new QHBoxLayout;
     first->setContentsMargins(0, 0, 0, 0);
     first->setSpacing(kIndent - kIconSize);
-    m_icon = new Widgets::AssetIcon(ctx, iconName(preset), QSize(kIconSize, kIconSize), std::nullopt, {}, this);
+    // In the caption's colour: some kinds' pictures are drawn white for dark grounds.
+    m_icon = new Widgets::AssetIcon(ctx, iconName(preset), QSize(kIconSize, kIconSize),
+                                    QColor::fromRgba(Widgets::KitColors::darkText), {}, this);
     first->addWidget(m_icon);
     m_caption->setTextFormat(Qt::PlainText);
     Widgets::TextLook{16, QFont::DemiBold, Widgets::KitColors::darkText}.apply(m_caption);

@@ -10,7 +10,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
-#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
@@ -50,8 +50,9 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
     scroll->setWidgetResizable(true);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    // Room for the cards' shadows.
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(12);
     column->setAlignment(Qt::AlignTop);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     for (const auto& s : m_subscriptions) {
@@ -74,7 +75,8 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
         TKD::UiContext& ctx = m_ctx;
         const QString verified = m_name;
         const TKD::TkdSubscription subscription = s;
-        auto* card = Widgets::Button::withChild(body, [weak, &ctx, verified, subscription] {
+        // A white card, tappable as a whole.
+        auto* card = new Widgets::PanelCard(body, false, [weak, &ctx, verified, subscription] {
             if (auto self = weak.lock())
                 self->replaceThisPage(ProfileScreens::editor(ctx, subscription, verified));
         });

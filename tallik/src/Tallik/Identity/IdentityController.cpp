@@ -100,12 +100,12 @@ void IdentityController::fetchVerifications()
 
 void IdentityController::checkNameVerified(const QString& name, std::function<void(bool)> done)
 {
-    ++m_checking;
+    m_checking = true;
     dataUpdated();
     TallikRest::RestApi::get(m_ctx)
         .account.checkNameVerified(TallikRest::AccessToken::fromAppConfig(m_ctx), name)
         ->then([this, done](const bool* verified, std::exception_ptr) {
-            --m_checking;
+            m_checking = false;
             dataUpdated();
             if (done) done(verified && *verified);
         });

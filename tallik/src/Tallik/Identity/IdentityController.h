@@ -45,7 +45,9 @@ public:
     const QString& status() const { return m_status; }
     const std::vector<Verification>& verifications() const { return m_verifications; }
     bool isFetching() const { return m_fetching; }
-    bool isCheckingName() const { return m_checking > 0; }
+    // Set by each name check and cleared by each answer: of two overlapping checks the first
+    // answer clears it.
+    bool isCheckingName() const { return m_checking; }
     bool loopRunning() const { return m_loop != 0; }
 
     void fetchVerifications();
@@ -67,7 +69,7 @@ private:
     QString m_status = "not_verified";
     std::vector<Verification> m_verifications;
     bool m_fetching = false;
-    int m_checking = 0;
+    bool m_checking = false;
     std::vector<IdentityControllerObserver*> m_observers;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
     TKD::Scheduler::Id m_loop = 0;

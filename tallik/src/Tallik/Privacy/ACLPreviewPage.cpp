@@ -1,11 +1,12 @@
 #include "Tallik/Privacy/ACLPreviewPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -259,14 +260,17 @@ QWidget* ACLPreviewPage::createWidget(Utils::ViewController& controller, QWidget
             if (weak.lock()) showCategory(p);
         };
     };
-    auto arrow = [&](const QString& asset, int to, const QString& name) {
-        auto* icon = new Widgets::AssetIcon(m_ctx, asset, {24, 24}, QColor::fromRgba(KitColors::darkText), show(to));
-        icon->setObjectName(name);
-        return new Widgets::RoundBox(icon, QMargins(8, 8, 8, 8), 20, Qt::white, Widgets::RoundBox::popupShadow());
-    };
-    if (shown > 0) area->addArrow(true, arrow("assets/img/arrow-left.svg", shown - 1, "privacy.preview.previous"));
-    if (shown + 1 < int(m_pages.size()))
-        area->addArrow(false, arrow("assets/img/arrow-right.svg", shown + 1, "privacy.preview.next"));
+    // The kit's circular back and forward buttons.
+    if (shown > 0) {
+        QAbstractButton* back = Widgets::Button::roundBack(m_ctx, show(shown - 1));
+        back->setObjectName("privacy.preview.previous");
+        area->addArrow(true, back);
+    }
+    if (shown + 1 < int(m_pages.size())) {
+        QAbstractButton* forward = Widgets::Button::roundForward(m_ctx, show(shown + 1));
+        forward->setObjectName("privacy.preview.next");
+        area->addArrow(false, forward);
+    }
     auto* dots = new QWidget;
     auto* h = new QHBoxLayout(dots);
     h->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -157,11 +158,12 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
     auto* footer = new QWidget;
     auto* f = new QHBoxLayout(footer);
     f->setContentsMargins(16, 16, 16, 16);
-    QWidget* add = Widgets::Link::span(
+    // The kit's text button.
+    QWidget* add = Widgets::Button::text(
         [weak] {
             if (auto s = std::static_pointer_cast<AccessControlAlwaysBlock>(weak.lock())) s->addContact();
         },
-        Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::accent), "Add contact");
+        "Add contact");
     add->setObjectName("privacy.blocked.add");
     f->addWidget(add, 0, Qt::AlignHCenter);
     column->addWidget(footer);

@@ -1,6 +1,7 @@
 #include "Tallik/Wallet/ProfileWallet.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Assets.h"
 #include "TKD/Zaz/Api/ZazAPICreditCardAdd.h"
 #include "TKD/Zaz/Api/ZazAPICreditCardDel.h"
 #include "TKD/Zaz/Api/ZazAPIWalletTopUp.h"
@@ -19,6 +20,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
 #include <QAbstractButton>
@@ -216,7 +218,10 @@ QWidget* ProfileWallet::topUpRow()
     QWidget* autoButton = TopUpButtons::autoButton(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()),
                                                    autoOn, hasCard, [&ctx] { WalletAutoTopUpDialog::show(ctx); });
     autoButton->setObjectName("wallet.topUp.auto");
-    if (!hasCard) autoButton->setToolTip("Please enter your payment details below to enable automatic top-up");
+    // Without a card the button explains itself in the kit's tooltip, at the end side.
+    if (!hasCard)
+        Widgets::TooltipOwner::withText(ctx, autoButton,
+                                        "Please enter your payment details below to enable automatic top-up", true);
     h->addWidget(autoButton);
     return row;
 }
@@ -251,7 +256,14 @@ QWidget* ProfileWallet::cardSection()
                        KitColors::css(KitColors::lineGrey) + "; border-radius: 8px; }");
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(16, 12, 16, 12);
-    h->addWidget(label("+  Add payment method", 16, KitColors::accent, true), 1);
+    h->setSpacing(8);
+    // The plus icon and the text, centred together.
+    h->addStretch(1);
+    QWidget* plus = Assets::add(m_ctx, QColor::fromRgba(KitColors::accent));
+    plus->setObjectName("wallet.card.add");
+    h->addWidget(plus, 0, Qt::AlignVCenter);
+    h->addWidget(label("Add payment method", 16, KitColors::accent, true));
+    h->addStretch(1);
     Widgets::Link::Options tap;
     tap.onTap = [self] {
         if (auto s = self()) s->_startCCAddRequest();
@@ -305,14 +317,21 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     QLabel* balance = label("$" + balanceText(), 40, KitColors::darkText, true);
     balance->setObjectName("wallet.balance");
     column->addWidget(balance);
-    column->addWidget(label("Top up balance by:", 16, KitColors::grey));
+    // The intro, "Your balance:" and the balance stand centred; the rest keeps to the start.
+    QLabel* topUpCaption = label("Top up balance by:", 16, KitColors::grey);
+    topUpCaption->setObjectName("wallet.topUpCaption");
+    topUpCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(topUpCaption);
     QWidget* topUp = topUpRow();
     if (topUpPending()) {
         topUp = Widgets::WaitIndicator::overlay(m_ctx, 30, Widgets::WaitIndicator::kVeilAlpha, topUp);
         topUp->setObjectName("wallet.topUp.veil");
     }
     column->addWidget(topUp);
-    column->addWidget(label("Payment method", 18, KitColors::darkText, true));
+    QLabel* heading = label("Payment method", 18, KitColors::darkText, true);
+    heading->setObjectName("wallet.paymentHeading");
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(heading);
     column->addWidget(Widgets::PrivacyUi::text(
         "Register your payment method to pay for your subscription and top up your wallet", KitColors::grey));
     column->addWidget(cardSection());
