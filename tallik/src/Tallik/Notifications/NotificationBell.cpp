@@ -51,6 +51,7 @@ void NotificationBell::rebuild()
         w->hide();
         w->deleteLater();
     }
+    m_badge = nullptr;
     const bool open = overlayId(m_ctx) >= 1;
     QPointer<NotificationBell> self(this);
     auto* button =
@@ -69,7 +70,25 @@ void NotificationBell::rebuild()
         badge->move(Widgets::Button::kRoundSize + 2 - badge->width(), 2);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge->show();
+        m_badge = badge;
     }
+}
+
+void NotificationBell::mousePressEvent(QMouseEvent* e)
+{
+    m_badgePressed = e->button() == Qt::LeftButton && m_badge && m_badge->geometry().contains(e->position().toPoint());
+    if (!m_badgePressed) QWidget::mousePressEvent(e);
+}
+
+void NotificationBell::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = m_badgePressed && e->button() == Qt::LeftButton && m_badge &&
+                       m_badge->geometry().contains(e->position().toPoint());
+    m_badgePressed = false;
+    if (click)
+        toggle();
+    else
+        QWidget::mouseReleaseEvent(e);
 }
 
 void NotificationBell::toggle()

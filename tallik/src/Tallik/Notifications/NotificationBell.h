@@ -4,6 +4,7 @@
 // notification list under the header, or closes the open one (one popup per window).
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,12 +33,19 @@ public:
     void onUnreadStateChanged() override { rebuild(); }
     void onUnreadCountChanged() override { rebuild(); }
 
+protected:
+    // The badge passes its clicks through: where it stands outside the button, the bell takes them.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
 private:
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     QPointer<QWidget> m_anchor;
     double m_gap;
     int m_count = 0;
+    QPointer<QWidget> m_badge;
+    bool m_badgePressed = false;
 };
 
 } // namespace Tallik::Notifications
