@@ -2,6 +2,7 @@
 #include "TestSupport/TestPaths.h"
 
 #include "TKD/Zaz/ZazHubMeta.h"
+#include "TKD/Zaz/ZazMsgAttachment.h"
 #include "Tallik/Notifications/NMGroupInvite.h"
 #include "Tallik/Notifications/NotificationList.h"
 #include "UiSupport/UiFixture.h"
@@ -128,6 +129,25 @@ TEST_F(NotificationListTest, AcceptSendsConfirmedAndTheButtonsVanishBeforeTheRep
     EXPECT_NE(last().request.body.indexOf("confirmed"), -1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(list.findChild<QWidget*>("notification.Accept"));
+}
+
+// An entry of any other kind reads the message's display text: an attachment without text names its file.
+TEST_F(NotificationListTest, AnEntryOfAnotherKindReadsTheMessagesDisplayText)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = ZazMsgType::attachment;
+    m->time = 1000;
+    TKD::Zaz::ZazMsgAttachment files;
+    TKD::Zaz::ZazMsgAttachmentItem item;
+    item.name = "plan.pdf";
+    files.items.push_back(item);
+    m->meta = files;
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({m});
+    ASSERT_EQ(list.entries().size(), 1u);
+    auto* text = list.findChild<QLabel*>("notificationText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "plan.pdf");
 }
 
 TEST_F(NotificationListTest, WithoutEntriesItSaysSo)

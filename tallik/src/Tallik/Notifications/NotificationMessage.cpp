@@ -165,7 +165,7 @@ NMGroupInvite::Reading NotificationMessage::reading() const
             n.senderName = u->contactInfo().displayName();
         }
     }
-    n.displayText = m_message->text;
+    n.displayText = m_message->displayText();
     auto& invites = Groups::GroupInviteController::of(m_ctx);
     const QString id = inviteId();
     const bool pending = !id.isEmpty() && (isMyInviteKind(m_message->type) ? invites.myPendingInvites().find(id)
