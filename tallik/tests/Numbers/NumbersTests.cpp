@@ -13,6 +13,7 @@
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/PNMPage.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Numbers/PNMSelection.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <string>
 #include <tuple>
@@ -215,7 +217,14 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     w->resize(1000, 700);
     w->show();
     EXPECT_TRUE(has(*w, "Number not selected"));
-    EXPECT_TRUE(has(*w, "Converted numbers:"));
+    // Each header runs on into its explanation in one text.
+    std::vector<QString> headers;
+    for (auto* l : w->findChildren<QLabel*>("pnmHeader"))
+        headers.push_back(QTextDocumentFragment::fromHtml(l->text()).toPlainText());
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_TRUE(headers[0].startsWith("Converted numbers: Calls from Tallik users will be directed"))
+        << headers[0].toStdString();
+    EXPECT_TRUE(headers[1].startsWith("Tallik numbers: All calls to these numbers")) << headers[1].toStdString();
     EXPECT_TRUE(has(*w, "Recently deleted numbers"));
     EXPECT_TRUE(has(*w, "Add number"));
     auto* sales = w->findChild<QWidget*>("pnmNumber.+1 646 555 0102");
@@ -607,6 +616,20 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
     w.reset(stack.createWidget(nullptr));
     EXPECT_FALSE(dynamic_cast<Tallik::Widgets::Veil*>(w.get()));
     EXPECT_EQ(w->objectName(), "pnmPage");
+
+    // An unsaved edit's apply button has no action while a request is out.
+    const auto number = pnm->findNumber(2);
+    ASSERT_TRUE(number);
+    page->selection().select(*number);
+    page->selection().setName("Sales line");
+    ASSERT_TRUE(page->selection().changed());
+    for (const int32_t out : {1, 0}) {
+        pending = out;
+        std::unique_ptr<QWidget> apply(page->rightButton(nullptr));
+        auto* link = dynamic_cast<Tallik::Widgets::RoundLink*>(apply.get());
+        ASSERT_TRUE(link) << out;
+        EXPECT_EQ(link->disabled(), out == 1) << out;
+    }
     stack.dispose();
 }
 
