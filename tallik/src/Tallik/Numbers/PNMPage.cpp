@@ -508,6 +508,7 @@ QWidget* PNMPage::details()
         },
         TextLook{15, QFont::Normal, KitColors::darkText});
     owners->setObjectName("pnmOwner");
+    owners->setListLook(kOwnerListLook);
     owners->setLeading(ownerAvatar(owner), {kOwnerAvatar, kOwnerAvatar});
     l->addWidget(owners);
     l->addSpacing(12);
