@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Utils/RootViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/OverlayAnchor.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -91,6 +92,12 @@ void NotificationBell::mouseReleaseEvent(QMouseEvent* e)
         QWidget::mouseReleaseEvent(e);
 }
 
+void NotificationBell::setPageStack(Utils::RootViewController* stack)
+{
+    m_stack = stack;
+    m_stackAlive = stack ? stack->aliveToken() : std::weak_ptr<char>();
+}
+
 void NotificationBell::toggle()
 {
     int64_t& id = overlayId(m_ctx);
@@ -102,6 +109,7 @@ void NotificationBell::toggle()
         auto* list = new NotificationList(ctx, m_chat, [&ctx] {
             if (overlayId(ctx) >= 1) Widgets::OverlayLayer::removeItem(ctx, overlayId(ctx));
         });
+        if (!m_stackAlive.expired()) list->setPageStack(m_stack);
         QPointer<NotificationBell> self(this);
         // The list may outlive this bell (another tab's header replaced it): no list is open
         // then either, whichever bell is shown next.

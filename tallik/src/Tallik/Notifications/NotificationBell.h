@@ -17,6 +17,10 @@ namespace TKD::Zaz {
 class ZazChat;
 }
 
+namespace Tallik::Utils {
+class RootViewController;
+}
+
 namespace Tallik::Notifications {
 
 class NotificationBell : public QWidget, public TKD::Zaz::ZazChatListenerMixin {
@@ -29,6 +33,8 @@ public:
     static int64_t& overlayId(TKD::UiContext& ctx);
     int count() const { return m_count; }
     void toggle();
+    // The root page stack of the tab whose header shows the bell.
+    void setPageStack(Utils::RootViewController* stack);
     void rebuild();
     void onUnreadStateChanged() override { rebuild(); }
     void onUnreadCountChanged() override { rebuild(); }
@@ -44,6 +50,8 @@ private:
     QPointer<QWidget> m_anchor;
     double m_gap;
     int m_count = 0;
+    Utils::RootViewController* m_stack = nullptr;
+    std::weak_ptr<char> m_stackAlive;
     QPointer<QWidget> m_badge;
     bool m_badgePressed = false;
 };
