@@ -97,9 +97,9 @@ TEST_F(GroupPagesTest, TheInvitePageSendsThePickedServiceUsersInOrderAndClosesBe
         std::vector<std::string> sent;
         uint64_t numberUser = 0; // the user a telephone contact's number was looked up as
     } cases[] = {
-        {{20, 0, 30}, {"20", "30"}},     // the telephone contact is left out
-        {{0}, {}},                       // nobody to invite: the request goes without ids
-        {{0}, {"40"}, 40},               // the telephone contact's number belongs to user 40
+        {{20, 0, 30}, {"20", "30"}}, // the telephone contact is left out
+        {{0}, {}},                   // nobody to invite: the request goes without ids
+        {{0}, {"40"}, 40},           // the telephone contact's number belongs to user 40
     };
     for (const Case& c : cases) {
         http().sent.clear();
@@ -210,4 +210,33 @@ TEST_F(GroupPagesTest, TheProfilePageEditsTheGroupsCardsAndLetsThemGoWhenRemoved
 
     auto bare = GroupProfilePage::open(ctx(), group(9, 0));
     EXPECT_EQ(bare->cards(), nullptr);
+}
+
+// The group editors show a bio field of two lines and offer "+ Add social media" below eight rows.
+TEST_F(GroupPagesTest, TheGroupEditorsShowATwoLineBioAndAddSocialMediaBelowEightRows)
+{
+    auto create = std::make_shared<GroupCreatePage>(ctx());
+    stack().pushPage(create);
+    std::unique_ptr<QWidget> w(stack().createWidgetWithTitle(nullptr));
+    auto* bio = w->findChild<QPlainTextEdit*>("bioField");
+    ASSERT_NE(bio, nullptr);
+    EXPECT_EQ(bio->height(), QFontMetrics(bio->font()).lineSpacing() * 2 + 24);
+    w.reset();
+    stack().popPage();
+
+    for (const int rows : {5, 7, 8}) {
+        ZazGroupInfo g = group(9, 1009);
+        for (int i = 0; i < rows; ++i) {
+            TKD::Zaz::ZazSocialIdInfo id;
+            id.protocol = i % 2 ? "twitter" : "facebook";
+            id.value = QString("team%1").arg(i);
+            g.info.socialIds.push_back(id);
+        }
+        auto profile = std::make_shared<GroupProfilePage>(ctx(), g);
+        stack().pushPage(profile);
+        w.reset(stack().createWidgetWithTitle(nullptr));
+        EXPECT_EQ(w->findChild<QWidget*>("addSocial") != nullptr, rows < 8) << rows;
+        w.reset();
+        stack().popPage();
+    }
 }

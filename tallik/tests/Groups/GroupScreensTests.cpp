@@ -25,6 +25,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -219,6 +222,20 @@ TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
     EXPECT_TRUE(has(tab, "Select group to see more info"));
     QCoreApplication::processEvents();
     grab(tab, "groups-tab");
+    // A list with less room than its tiles scrolls: every tile keeps its 100 and none overlaps.
+    {
+        std::vector<QWidget*> tiles;
+        for (auto* t : list->findChildren<QWidget*>("groupTile")) tiles.push_back(t);
+        std::sort(tiles.begin(), tiles.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        ASSERT_EQ(tiles.size(), 4u);
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            EXPECT_EQ(tiles[i]->height(), GroupWidget::kHeight) << i;
+            if (i) EXPECT_GE(tiles[i]->y(), tiles[i - 1]->y() + tiles[i - 1]->height()) << i;
+        }
+        auto* scroll = list->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    }
 
     // A lone tile keeps its height in a list with room to spare.
     GroupsList::Sections one;

@@ -3,6 +3,7 @@
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Groups/GroupManagePage.h"
+#include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
@@ -138,5 +139,39 @@ TEST_F(GroupSuggestions, TheManageAndMembersViewsTakeTheFreshRecordOfTheirGroup)
         std::unique_ptr<QWidget> list(members->createWidget(stack(), nullptr));
         ASSERT_TRUE(members->group());
         EXPECT_EQ(members->group()->info.displayName(), id == 71 ? "Team" : "Old name") << id;
+    }
+}
+
+// A member's group page counts the members filter's contacts; with the filter still empty it shows
+// neither the members link nor its row, whatever the roster counts.
+TEST_F(GroupSuggestions, AGroupPagesMembersLinkCountsTheMembersFilter)
+{
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
+    TKD_FAKE_ON(tkd_zaz_ul_groupMembersCount, [](void*, uint64_t) -> uint32_t { return 3; });
+    int groupFilter = 0;
+    uint32_t inFilter = 0;
+    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size,
+                [&, this](void* h) { return h == &groupFilter ? inFilter : static_cast<uint32_t>(shown().size()); });
+    TKD::Zaz::ZazGroupInfo group;
+    group.groupId = 71;
+    group.info.userId = 1071;
+    group.info.firstName = "Team";
+    struct Case {
+        uint32_t contacts;
+        const char* link; // nullptr: none
+    } cases[] = {{0, nullptr}, {1, "1 member"}, {2, "2 members"}};
+    for (const Case& c : cases) {
+        inFilter = c.contacts;
+        Tallik::Groups::GroupView view(
+            ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, group);
+        auto* link = view.findChild<QWidget*>("groupViewMembers");
+        EXPECT_EQ(link != nullptr, c.link != nullptr) << c.contacts;
+        EXPECT_EQ(view.findChild<QWidget*>("groupViewMemberTiles") != nullptr, c.link != nullptr) << c.contacts;
+        if (link && c.link) {
+            auto* label = link->findChild<QLabel*>();
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), c.link);
+        }
     }
 }

@@ -90,6 +90,13 @@ TEST_F(MeetingInfoDialogTest, TheHostEditsAndRemovesADeclinedAttendeeOthersOnlyJ
         QCoreApplication::processEvents();
         EXPECT_EQ(labelText(dialog, "meetingInfoTitle"), "Weekly sync");
         EXPECT_TRUE(labelText(dialog, "meetingInfoDate").startsWith("Date: May 14, 2026"));
+        // The time stands 16 px after the date on the same line.
+        auto* date = dialog.findChild<QLabel*>("meetingInfoDate");
+        auto* time = dialog.findChild<QLabel*>("meetingInfoTime");
+        ASSERT_TRUE(date && time);
+        EXPECT_TRUE(time->text().startsWith("Time: "));
+        EXPECT_EQ(time->y(), date->y());
+        EXPECT_EQ(time->x() - (date->x() + date->width()), MeetingInfoDialog::kDateTimeGap);
         EXPECT_EQ(labelText(dialog, "meetingInfoOccurs").left(30), "Occurs every month on last Thu");
         EXPECT_TRUE(dialog.findChild<QWidget*>("roundEdit"));
         ASSERT_TRUE(dialog.joinButton());
@@ -160,7 +167,8 @@ TEST_F(MeetingInfoDialogTest, TogglingTheDialSectionSlidesItAndTurnsTheChevron)
     };
     auto section = [&] {
         for (QWidget* w : dialog.findChildren<QWidget*>())
-            if (auto* s = dynamic_cast<Tallik::Widgets::AnimatedHeightBox*>(w); s && s->objectName() == "meetingInfoDialSection")
+            if (auto* s = dynamic_cast<Tallik::Widgets::AnimatedHeightBox*>(w);
+                s && s->objectName() == "meetingInfoDialSection")
                 return s;
         return static_cast<Tallik::Widgets::AnimatedHeightBox*>(nullptr);
     };

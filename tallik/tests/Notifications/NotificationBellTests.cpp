@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 using Groups::GroupsFixture;
 using Tallik::Notifications::NotificationBell;
@@ -38,6 +39,19 @@ TEST_F(NotificationBellTest, TheBadgeShowsTheUnreadCountAndTheBellTogglesItsList
     bell->toggle();
     EXPECT_EQ(NotificationBell::overlayId(ctx()), -1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A click on the badge, also where it stands outside the button, toggles as the button does.
+    for (const bool opens : {true, false}) {
+        auto* badge = bell->findChild<QWidget*>("notificationBellBadge");
+        ASSERT_TRUE(badge);
+        const QPoint corner = badge->geometry().topRight() + QPoint(-1, 1);
+        auto* button = bell->findChild<QWidget*>("notificationBellButton");
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->geometry().contains(corner)) << "the badge stands outside the button";
+        QTest::mouseClick(bell, Qt::LeftButton, {}, corner);
+        EXPECT_EQ(NotificationBell::overlayId(ctx()) >= 1, opens);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(NotificationBellTest, AListThatOutlivesItsBellLeavesTheNextBellClosed)

@@ -2,8 +2,11 @@
 #include "TestSupport/TestPaths.h"
 
 #include "TKD/Zaz/ZazHubMeta.h"
+#include "TKD/Zaz/ZazMsgAttachment.h"
 #include "Tallik/Notifications/NMGroupInvite.h"
+#include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Utils/RootViewController.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
@@ -128,6 +131,50 @@ TEST_F(NotificationListTest, AcceptSendsConfirmedAndTheButtonsVanishBeforeTheRep
     EXPECT_NE(last().request.body.indexOf("confirmed"), -1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(list.findChild<QWidget*>("notification.Accept"));
+}
+
+// An entry of any other kind reads the message's display text: an attachment without text names its file.
+TEST_F(NotificationListTest, AnEntryOfAnotherKindReadsTheMessagesDisplayText)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = ZazMsgType::attachment;
+    m->time = 1000;
+    TKD::Zaz::ZazMsgAttachment files;
+    TKD::Zaz::ZazMsgAttachmentItem item;
+    item.name = "plan.pdf";
+    files.items.push_back(item);
+    m->meta = files;
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({m});
+    ASSERT_EQ(list.entries().size(), 1u);
+    auto* text = list.findChild<QLabel*>("notificationText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "plan.pdf");
+}
+
+// A group entry's avatar opens the group's page on the page stack of the bell's tab, also when
+// another tab's stack is the active one.
+TEST_F(NotificationListTest, AGroupAvatarOpensTheGroupPageOnTheListsPageStack)
+{
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QString title() const override { return "Home"; }
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    Tallik::Utils::RootViewController tab(ctx(), std::make_shared<Home>());
+    NotificationList list(ctx(), nullptr);
+    list.setPageStack(&tab);
+    list.setMessages({hub(ZazMsgType::hubInvite, 7, "Ann Lee", 1000)});
+    list.resize(NotificationList::kWidth, 300);
+    list.show();
+    QCoreApplication::processEvents();
+    auto* avatar = list.findChild<QWidget*>("notificationAvatar");
+    ASSERT_TRUE(avatar);
+    QTest::mouseClick(avatar, Qt::LeftButton, {}, avatar->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tab.pages().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<Tallik::Groups::GroupViewPage*>(tab.currentPage().get()));
+    tab.dispose();
 }
 
 TEST_F(NotificationListTest, WithoutEntriesItSaysSo)

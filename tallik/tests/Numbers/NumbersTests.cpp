@@ -13,6 +13,7 @@
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/PNMPage.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Numbers/PNMSelection.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <string>
 #include <tuple>
@@ -215,7 +217,14 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     w->resize(1000, 700);
     w->show();
     EXPECT_TRUE(has(*w, "Number not selected"));
-    EXPECT_TRUE(has(*w, "Converted numbers:"));
+    // Each header runs on into its explanation in one text.
+    std::vector<QString> headers;
+    for (auto* l : w->findChildren<QLabel*>("pnmHeader"))
+        headers.push_back(QTextDocumentFragment::fromHtml(l->text()).toPlainText());
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_TRUE(headers[0].startsWith("Converted numbers: Calls from Tallik users will be directed"))
+        << headers[0].toStdString();
+    EXPECT_TRUE(headers[1].startsWith("Tallik numbers: All calls to these numbers")) << headers[1].toStdString();
     EXPECT_TRUE(has(*w, "Recently deleted numbers"));
     EXPECT_TRUE(has(*w, "Add number"));
     auto* sales = w->findChild<QWidget*>("pnmNumber.+1 646 555 0102");
@@ -228,6 +237,11 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     w->resize(1000, 700);
     w->show();
     EXPECT_TRUE(has(*w, "Assign number"));
+    auto* owner = w->findChild<Tallik::Widgets::ComboBox*>("pnmOwner");
+    ASSERT_TRUE(owner);
+    EXPECT_TRUE(owner->listLook().checkMark);
+    EXPECT_EQ(owner->listLook().rowSpacing, 10);
+    EXPECT_TRUE(owner->listLook().hover);
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-page.png"));
 
@@ -607,6 +621,20 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
     w.reset(stack.createWidget(nullptr));
     EXPECT_FALSE(dynamic_cast<Tallik::Widgets::Veil*>(w.get()));
     EXPECT_EQ(w->objectName(), "pnmPage");
+
+    // An unsaved edit's apply button has no action while a request is out.
+    const auto number = pnm->findNumber(2);
+    ASSERT_TRUE(number);
+    page->selection().select(*number);
+    page->selection().setName("Sales line");
+    ASSERT_TRUE(page->selection().changed());
+    for (const int32_t out : {1, 0}) {
+        pending = out;
+        std::unique_ptr<QWidget> apply(page->rightButton(nullptr));
+        auto* link = dynamic_cast<Tallik::Widgets::RoundLink*>(apply.get());
+        ASSERT_TRUE(link) << out;
+        EXPECT_EQ(link->disabled(), out == 1) << out;
+    }
     stack.dispose();
 }
 
@@ -816,6 +844,49 @@ TEST_F(NumbersTest, TheOwnerChoicesAreTheManagedSubscriptionsWithTheirPersonasGr
     choices.resize(360, choices.sizeHint().height());
     choices.show();
     UiSupport::UiFixture::grab(choices, "numbers-owner-list");
+    // The page's owner drop-down: rows 10 apart, the chosen one checked on grey, the others white.
+    Tallik::Widgets::ComboBoxList owners(
+        page->_assignList(), {15, QFont::Normal, Tallik::Widgets::KitColors::darkText}, [](const QString&) {}, nullptr,
+        PNMPage::kOwnerListLook);
+    owners.resize(360, owners.sizeHint().height());
+    owners.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(owners.rowCount(), 4);
+    // Wherever the pointer stands, it is over no row now; then it passes over the first.
+    auto point = [&owners](int row, bool enter) {
+        QEvent e(enter ? QEvent::Enter : QEvent::Leave);
+        QCoreApplication::sendEvent(owners.row(row), &e);
+    };
+    for (int i = 0; i < owners.rowCount(); ++i) point(i, false);
+    auto groundOf = [&owners](int row) {
+        const QImage image = owners.grab().toImage();
+        const QRect r = owners.row(row)->geometry();
+        return image
+            .pixelColor(int((r.left() + 4) * image.devicePixelRatio()), int(r.center().y() * image.devicePixelRatio()))
+            .rgb();
+    };
+    point(0, true);
+    EXPECT_EQ(groundOf(0), QColor::fromRgba(Tallik::Widgets::KitColors::lightGreyFill).rgb()) << "hovered";
+    point(0, false);
+    UiSupport::UiFixture::grab(owners, "numbers-owner-dropdown");
+    const QImage shot = owners.grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    for (int i = 0; i < owners.rowCount(); ++i) {
+        const QRect row = owners.row(i)->geometry();
+        if (i > 0) EXPECT_EQ(row.top() - owners.row(i - 1)->geometry().bottom() - 1, 10) << i;
+        const bool chosen = i == 2; // "Sales Flow", the number's owner
+        const QColor ground = shot.pixelColor(int((row.left() + 4) * dpr), int(row.center().y() * dpr));
+        EXPECT_EQ(ground.rgb(), QColor::fromRgba(chosen ? Tallik::Widgets::KitColors::lightGreyFill : 0xFFFFFFFF).rgb())
+            << i;
+        int checkInk = 0;
+        const int right = row.right() - Tallik::Widgets::ComboBoxList::kCheckInset;
+        for (int x = right - Tallik::Widgets::ComboBoxList::kCheck; x <= right; ++x)
+            for (int y = row.center().y() - 8; y <= row.center().y() + 8; ++y) {
+                const QColor c = shot.pixelColor(int(x * dpr), int(y * dpr));
+                if (c.blue() > 200 && c.red() < 120) ++checkInk;
+            }
+        EXPECT_EQ(checkInk > 0, chosen) << i;
+    }
     bool logged = false;
     for (const auto& l : TKDFake::Core::instance().logs()) logged = logged || l.text == "Persona 43 not found";
     EXPECT_TRUE(logged) << "a flow has no persona: its groups are not looked for";

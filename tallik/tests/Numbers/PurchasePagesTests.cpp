@@ -8,6 +8,7 @@
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -355,7 +356,9 @@ TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResult
     EXPECT_EQ(dialog.findChild<QLineEdit*>("pnmBuyDigits"), field);
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->text(), "555");
-    EXPECT_NE(dialog.findChild<QWidget*>("pnmBuyMatch"), nullptr); // the match type follows the first digit
+    auto* match = dialog.findChild<Tallik::Widgets::ComboBox*>("pnmBuyMatch");
+    ASSERT_NE(match, nullptr); // the match type follows the first digit
+    EXPECT_TRUE(match->listLook().checkMark) << "its menu checks the current type";
     UiSupport::UiFixture::grab(dialog, "numbers-buy-typed");
 }
 

@@ -275,7 +275,7 @@ QWidget* ProfileEditor::buildInfo(double animation)
     if (sections & sectionSocial) {
         titled("Social media");
         for (QWidget* row : buildSocialEditors()) add(row);
-        if (m_socials->size() < kMaxSocialRows)
+        if (int(m_socials->size()) < maxSocialRows)
             add(link("addSocial", "+ Add social media", [weak = alive(), this] {
                 if (!weak.expired()) addSocialMedia();
             }));
@@ -376,7 +376,7 @@ QWidget* ProfileEditor::buildBIOEditor()
     field->setFont(pixelFont(16));
     field->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "6px 8px", .bodySize = true}));
     const QFontMetrics fm(pixelFont(16));
-    field->setFixedHeight(fm.lineSpacing() * kBioLines + 24);
+    field->setFixedHeight(fm.lineSpacing() * bioLines + 24);
     m_bio->bind(field, kMaxLength);
     return field;
 }
@@ -621,11 +621,11 @@ void ProfileEditor::doUploadAvatarAndSaveProfile(Utils::ProfileEditModel out)
 {
     if (!avatarFile) return;
     Utils::UploadProgress::show(m_ctx, *avatarFile, kAvatarResourceKind, "Upload photo",
-                         [weak = alive(), this, out](const std::optional<QString>& url) mutable {
-                             if (weak.expired() || !url) return;
-                             out.avatarUrl = *url;
-                             m_host.doSaveProfile(out);
-                         });
+                                [weak = alive(), this, out](const std::optional<QString>& url) mutable {
+                                    if (weak.expired() || !url) return;
+                                    out.avatarUrl = *url;
+                                    m_host.doSaveProfile(out);
+                                });
 }
 
 } // namespace Tallik::Contacts

@@ -64,6 +64,9 @@ public:
     int sections = kDefaultSections;
     bool contentCards = false;
     bool strictNameCheck = false;
+    // The bio field's visible lines, and the social rows below which "+ Add social media" shows.
+    int bioLines = kBioLines;
+    int maxSocialRows = kMaxSocialRows;
     // None: the loaded value applies.
     std::optional<bool> appearInSearch;
     double scrollOffset = 0;

@@ -9,6 +9,8 @@ GroupCreatePage::GroupCreatePage(TKD::UiContext& ctx) : ProfileEditorMixin(ctx, 
 {
     editor.sections = kSections;
     editor.strictNameCheck = true;
+    editor.bioLines = kEditorBioLines;
+    editor.maxSocialRows = kEditorSocialRows;
     editor.appearInSearch = true;
 }
 

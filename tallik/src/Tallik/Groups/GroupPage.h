@@ -24,6 +24,10 @@ public:
     GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
     ~GroupPage() override;
 
+    // The group profile editors: a bio field of two lines, up to eight social rows.
+    static constexpr int kEditorBioLines = 2;
+    static constexpr int kEditorSocialRows = 8;
+
     const std::optional<TKD::Zaz::ZazGroupInfo>& group() const { return m_group; }
     TKD::UiContext& context() const { return m_ctx; }
     QWidget* buildMenu() override { return nullptr; }

@@ -19,6 +19,8 @@ GroupProfilePage::GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::
 {
     editor.sections = kSections;
     editor.strictNameCheck = true;
+    editor.bioLines = kEditorBioLines;
+    editor.maxSocialRows = kEditorSocialRows;
     editor.contentCards = true;
     editor.model = Contacts::ContactProfileModel::fromContactInfo(m_group ? m_group->info : TKD::Zaz::ZazContactInfo{});
     editor.model.phoneNumbers.clear();

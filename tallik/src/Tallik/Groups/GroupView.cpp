@@ -123,9 +123,9 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
     // The card's column: the name bold in at most 3 lines, the bio in at most 20, both ending in
     // an ellipsis when cut, selectable and centred (the card gives its info the factor 1).
     const QFont titleFont = KitFont::bold(22);
-    auto* title = KitLabel::make(CardLayoutWidget::elideLines(name, titleFont, CardLayoutWidget::kColumnWidth,
-                                                              kTitleLines),
-                                 titleFont, QColor::fromRgba(KitColors::darkText));
+    auto* title =
+        KitLabel::make(CardLayoutWidget::elideLines(name, titleFont, CardLayoutWidget::kColumnWidth, kTitleLines),
+                       titleFont, QColor::fromRgba(KitColors::darkText));
     title->setObjectName("groupViewName");
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignHCenter);
@@ -144,24 +144,22 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
     }
 
     bool isMember = false;
-    uint32_t members = 0;
     auto* client = TKD::Zaz::ZazClient::single(ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
     if (m_group && persona) {
         auto user = persona->user();
         isMember = user && user->isInGroup(m_group->groupId);
-        if (persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
         if (persona->contactsList()) m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
-        if (m_members && m_members->size() > 0) members = m_members->size();
     }
+    // The link counts the contacts of the members filter, and stands only over its row.
+    const uint32_t members = m_members ? m_members->size() : 0;
     if (isMember && members > 0) {
         auto* link = KitLabel::make(GroupWidget::membersText(members), KitFont::semibold(14),
                                     QColor::fromRgba(KitColors::accent));
-        auto* tap =
-            new Widgets::TapBox(link, [this] { m_push(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
+        auto* tap = new Widgets::TapBox(link, [this] { m_push(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
         tap->setObjectName("groupViewMembers");
         column->addWidget(tap, 0, Qt::AlignHCenter);
-        if (m_members && m_members->size() > 0) column->addWidget(membersRow());
+        column->addWidget(membersRow());
     }
 
     const GroupInviteController::GroupInvite* own =
@@ -192,9 +190,10 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
     }
     if (!join.isEmpty()) {
         const bool requested = own != nullptr;
-        actions->addWidget(actionButton(ctx, requested ? "assets/img/clock.svg" : "assets/img/plus.svg", join,
-                                        requested ? KitColors::lightGreyFill : KitColors::lightAccent,
-                                        requested ? KitColors::grey : KitColors::accent, [this] { onJoin(); }, true),
+        actions->addWidget(actionButton(
+                               ctx, requested ? "assets/img/clock.svg" : "assets/img/plus.svg", join,
+                               requested ? KitColors::lightGreyFill : KitColors::lightAccent,
+                               requested ? KitColors::grey : KitColors::accent, [this] { onJoin(); }, true),
                            1);
     }
     column->addLayout(actions);

@@ -207,7 +207,7 @@ void GroupWidget::build(const Values& values)
     if (m_banner) {
         auto* banner = new QWidget;
         banner->setObjectName("groupRequestsBanner");
-        banner->setFixedHeight(36);
+        banner->setFixedHeight(kBannerHeight);
         auto* b = new QHBoxLayout(banner);
         b->setContentsMargins(16, 0, 16, 0);
         b->addWidget(KitLabel::make("New join requests (" + QString::number(values.newRequests) + ")",
@@ -226,6 +226,8 @@ void GroupWidget::build(const Values& values)
         b->addWidget(review);
         outer->addWidget(banner);
     }
+    // 100 high (and the banner): a list with less room than its tiles scrolls rather than squeezing them.
+    setFixedHeight(kHeight + (m_banner ? kBannerHeight : 0));
     update();
 }
 

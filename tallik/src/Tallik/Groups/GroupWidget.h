@@ -21,6 +21,7 @@ namespace Tallik::Groups {
 class GroupWidget : public QWidget {
 public:
     static constexpr int kHeight = 100;
+    static constexpr int kBannerHeight = 36;
     using Invite = TallikRest::Group::GroupInvite;
     using OnTap = std::function<void(const std::optional<TKD::Zaz::ZazGroupInfo>&, const std::optional<Invite>&)>;
 

@@ -112,6 +112,8 @@ GroupsList::GroupsList(TKD::UiContext& ctx, Options options, QWidget* parent)
     m_listLayout = new QVBoxLayout(body);
     m_listLayout->setContentsMargins(0, 0, 0, 80);
     m_listLayout->setSpacing(0);
+    // The body grows to hold every section: the tiles keep their height and the list scrolls.
+    m_listLayout->setSizeConstraint(QLayout::SetMinimumSize);
     m_listLayout->addStretch();
     scroll->setWidget(body);
     column->addWidget(scroll, 1);

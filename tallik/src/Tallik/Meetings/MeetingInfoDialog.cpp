@@ -85,10 +85,23 @@ std::optional<bool>& MeetingInfoDialog::dialSectionToggledFrom()
     return from;
 }
 
-QString MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
+QWidget* MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
 {
-    return "Date: " + DTU::formatDateByDT(meeting.startDateTime(), true) +
-           "    Time: " + DTU::formatTimeSec(meeting.startTime());
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kDateTimeGap);
+    auto* date =
+        text("Date: " + DTU::formatDateByDT(meeting.startDateTime(), true), KitFont::semibold(14), KitColors::darkText);
+    date->setObjectName("meetingInfoDate");
+    date->setWordWrap(false);
+    row->addWidget(date);
+    auto* time = text("Time: " + DTU::formatTimeSec(meeting.startTime()), KitFont::semibold(14), KitColors::darkText);
+    time->setObjectName("meetingInfoTime");
+    time->setWordWrap(false);
+    row->addWidget(time);
+    row->addStretch(1);
+    return line;
 }
 
 QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting,
@@ -110,9 +123,7 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
     if (!meeting->description().isEmpty()) column->addWidget(text(meeting->description(), KitFont::regular(14), grey));
     if (!meeting->isDynamic()) {
         column->addSpacing(16);
-        auto* when = text(dateAndTime(*meeting), KitFont::semibold(14), dark);
-        when->setObjectName("meetingInfoDate");
-        column->addWidget(when);
+        column->addWidget(dateAndTime(*meeting));
         if (int(meeting->repeatKind()) != MeetingRepeat::NoRepeat) {
             const QString occurs =
                 MeetingInfoText::occursText(int(meeting->repeatKind()), meeting->startDateTime().date(),
@@ -249,10 +260,7 @@ MeetingInfoDialog* MeetingInfoDialog::show(TKD::UiContext& ctx, MeetingPtr meeti
 }
 
 MeetingInfoDialog::MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QWidget* parent)
-    : QWidget(parent),
-      m_ctx(ctx),
-      m_meeting(std::move(meeting)),
-      m_selector(std::make_unique<DialNumbersSelector>())
+    : QWidget(parent), m_ctx(ctx), m_meeting(std::move(meeting)), m_selector(std::make_unique<DialNumbersSelector>())
 {
     setObjectName("meetingInfoDialog");
     m_layout = new QVBoxLayout(this);

@@ -37,6 +37,7 @@ class MeetingInfoDialog : public QWidget {
 public:
     static constexpr int kWidth = 600;
     static constexpr int kCheckMs = 10000;
+    static constexpr int kDateTimeGap = 16;
     enum class Mode { normal, addPhoneNumber };
     using MeetingPtr = std::shared_ptr<TKD::Zaz::ZazMeeting>;
     using InviteInfo = std::shared_ptr<TKD::Zaz::Api::ZazAPIGetInviteInfo>;
@@ -48,8 +49,8 @@ public:
                               QWidget* attendees, std::function<void()> update, const InviteInfo& request);
     // The attendee rows; with update and for the host they offer removal.
     static QWidget* attendees(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> update);
-    // "Date: …  Time: …".
-    static QString dateAndTime(const TKD::Zaz::ZazMeeting& meeting);
+    // "Date: " and the start date, 16 px on "Time: " and the start time, both semibold.
+    static QWidget* dateAndTime(const TKD::Zaz::ZazMeeting& meeting);
     static bool& dialSectionExpanded();
     // The expanded state before the last toggle, until the next build of a details column.
     static std::optional<bool>& dialSectionToggledFrom();

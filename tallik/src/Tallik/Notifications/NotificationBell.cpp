@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Utils/RootViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/OverlayAnchor.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -51,6 +52,7 @@ void NotificationBell::rebuild()
         w->hide();
         w->deleteLater();
     }
+    m_badge = nullptr;
     const bool open = overlayId(m_ctx) >= 1;
     QPointer<NotificationBell> self(this);
     auto* button =
@@ -69,7 +71,31 @@ void NotificationBell::rebuild()
         badge->move(Widgets::Button::kRoundSize + 2 - badge->width(), 2);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge->show();
+        m_badge = badge;
     }
+}
+
+void NotificationBell::mousePressEvent(QMouseEvent* e)
+{
+    m_badgePressed = e->button() == Qt::LeftButton && m_badge && m_badge->geometry().contains(e->position().toPoint());
+    if (!m_badgePressed) QWidget::mousePressEvent(e);
+}
+
+void NotificationBell::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = m_badgePressed && e->button() == Qt::LeftButton && m_badge &&
+                       m_badge->geometry().contains(e->position().toPoint());
+    m_badgePressed = false;
+    if (click)
+        toggle();
+    else
+        QWidget::mouseReleaseEvent(e);
+}
+
+void NotificationBell::setPageStack(Utils::RootViewController* stack)
+{
+    m_stack = stack;
+    m_stackAlive = stack ? stack->aliveToken() : std::weak_ptr<char>();
 }
 
 void NotificationBell::toggle()
@@ -83,6 +109,7 @@ void NotificationBell::toggle()
         auto* list = new NotificationList(ctx, m_chat, [&ctx] {
             if (overlayId(ctx) >= 1) Widgets::OverlayLayer::removeItem(ctx, overlayId(ctx));
         });
+        if (!m_stackAlive.expired()) list->setPageStack(m_stack);
         QPointer<NotificationBell> self(this);
         // The list may outlive this bell (another tab's header replaced it): no list is open
         // then either, whichever bell is shown next.

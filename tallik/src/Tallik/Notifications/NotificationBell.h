@@ -4,6 +4,7 @@
 // notification list under the header, or closes the open one (one popup per window).
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +15,10 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazChat;
+}
+
+namespace Tallik::Utils {
+class RootViewController;
 }
 
 namespace Tallik::Notifications {
@@ -28,9 +33,16 @@ public:
     static int64_t& overlayId(TKD::UiContext& ctx);
     int count() const { return m_count; }
     void toggle();
+    // The root page stack of the tab whose header shows the bell.
+    void setPageStack(Utils::RootViewController* stack);
     void rebuild();
     void onUnreadStateChanged() override { rebuild(); }
     void onUnreadCountChanged() override { rebuild(); }
+
+protected:
+    // The badge passes its clicks through: where it stands outside the button, the bell takes them.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     TKD::UiContext& m_ctx;
@@ -38,6 +50,10 @@ private:
     QPointer<QWidget> m_anchor;
     double m_gap;
     int m_count = 0;
+    Utils::RootViewController* m_stack = nullptr;
+    std::weak_ptr<char> m_stackAlive;
+    QPointer<QWidget> m_badge;
+    bool m_badgePressed = false;
 };
 
 } // namespace Tallik::Notifications

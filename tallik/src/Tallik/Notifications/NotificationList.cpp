@@ -1,5 +1,7 @@
 #include "Tallik/Notifications/NotificationList.h"
 
+#include "Tallik/Utils/RootViewController.h"
+
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazUsersList.h"
@@ -87,6 +89,12 @@ NotificationList::~NotificationList()
     if (m_window.expired()) return;
     TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
     if (auto* c = m_ctx.findSingle<GroupInviteController>()) c->delListener(this);
+}
+
+void NotificationList::setPageStack(Utils::RootViewController* stack)
+{
+    m_context->stack = stack;
+    m_context->stackAlive = stack ? stack->aliveToken() : std::weak_ptr<char>();
 }
 
 void NotificationList::setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages)

@@ -42,6 +42,8 @@ public:
     ~NotificationList() override;
 
     void setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages);
+    // The root page stack the entries open group pages on.
+    void setPageStack(Utils::RootViewController* stack);
     const std::vector<std::unique_ptr<NotificationMessage>>& entries() const { return m_entries; }
     void rebuild();
 

@@ -70,15 +70,17 @@ void showUserInfo(TKD::UiContext& ctx, uint64_t uid)
 }
 
 // A click on an entry's avatar: the popup closes, then the group's page or the user's contact.
-void showInfo(TKD::UiContext& ctx, ZazMsgType type, uint64_t groupId, uint64_t hubUid, uint64_t senderUid,
-              bool hubMessage)
+// stack: the list's page stack, else the active tab's.
+void showInfo(TKD::UiContext& ctx, Utils::RootViewController* stack, ZazMsgType type, uint64_t groupId, uint64_t hubUid,
+              uint64_t senderUid, bool hubMessage)
 {
     Widgets::OverlayLayer::removeTopItem(ctx);
     switch (type) {
     case ZazMsgType::hubInvite:
     case ZazMsgType::hubJoinRequestConfirm:
     case ZazMsgType::hubJoinRequestDecline:
-        if (auto* stack = Utils::RootViewController::activeRootController(ctx)) {
+        if (!stack) stack = Utils::RootViewController::activeRootController(ctx);
+        if (stack) {
             auto list = users(ctx);
             stack->setSecondPage(std::make_shared<Groups::GroupViewPage>(ctx, list ? list->groupInfo(groupId)
                                                                                    : TKD::Zaz::ZazGroupInfo{}),
@@ -165,7 +167,7 @@ NMGroupInvite::Reading NotificationMessage::reading() const
             n.senderName = u->contactInfo().displayName();
         }
     }
-    n.displayText = m_message->text;
+    n.displayText = m_message->displayText();
     auto& invites = Groups::GroupInviteController::of(m_ctx);
     const QString id = inviteId();
     const bool pending = !id.isEmpty() && (isMyInviteKind(m_message->type) ? invites.myPendingInvites().find(id)
@@ -304,8 +306,11 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         const uint64_t sender = m_message->fromUid;
         const bool hubMessage = hub != nullptr;
         avatarView->setCursor(Qt::PointingHandCursor);
-        Link::attach(avatarView, {[&ctx, type, groupId, hubUid, sender, hubMessage] {
-                                      showInfo(ctx, type, groupId, hubUid, sender, hubMessage);
+        std::weak_ptr<NMContext> weak = m_context;
+        Link::attach(avatarView, {[&ctx, weak, type, groupId, hubUid, sender, hubMessage] {
+                                      auto c = weak.lock();
+                                      showInfo(ctx, c ? c->liveStack() : nullptr, type, groupId, hubUid, sender,
+                                               hubMessage);
                                   },
                                   nullptr, false, nullptr, nullptr});
     }

@@ -21,11 +21,19 @@ namespace TKD::Zaz {
 class ZazChat;
 }
 
+namespace Tallik::Utils {
+class RootViewController;
+}
+
 namespace Tallik::Notifications {
 
 // What entries reach of their list; the callbacks are cleared when the list goes away.
 struct NMContext {
     std::shared_ptr<TKD::Zaz::ZazChat> chat;
+    // The root page stack of the tab whose header shows the bell; group pages open on it.
+    Utils::RootViewController* stack = nullptr;
+    std::weak_ptr<char> stackAlive;
+    Utils::RootViewController* liveStack() const { return stackAlive.expired() ? nullptr : stack; }
     std::function<void()> close;
     std::function<void(const QString& inviteId)> accept;
     std::function<void(const QString& inviteId)> decline;

@@ -29,8 +29,10 @@ void NotificationsWiring::install(TKD::UiContext& ctx)
     auto& hooks = Widgets::PersonaHooks::of(ctx);
     if (!hooks.bell)
         hooks.bell = [&ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& assistant, QWidget* anchor, double gap,
-                            Utils::RootViewController*) -> QWidget* {
-            return new NotificationBell(ctx, assistant, anchor, gap);
+                            Utils::RootViewController* stack) -> QWidget* {
+            auto* bell = new NotificationBell(ctx, assistant, anchor, gap);
+            bell->setPageStack(stack);
+            return bell;
         };
     self.m_stateListener =
         TKD::Zaz::ZazState::of(ctx).createListener([] {},

@@ -300,6 +300,8 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
             },
             TextLook{15, QFont::Normal, KitColors::darkText});
         match->setObjectName("pnmBuyMatch");
+        // Its menu checks the current match type.
+        match->setListLook({.checkMark = true});
         l->addWidget(match);
     }
     auto* list = new QWidget;

@@ -216,6 +216,9 @@ void PNMPage::save()
 QWidget* PNMPage::rightButton(QWidget*)
 {
     if (!m_sel.changed()) return nullptr;
+    // While the manager has a request out the button stands without its action.
+    auto* m = manager();
+    if (m && m->isHavePendingRequest()) return Button::roundApply(m_ctx, nullptr);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     return Button::roundApply(m_ctx, [this, weak] {
         if (weak.lock()) save();
@@ -322,9 +325,17 @@ QWidget* PNMPage::leftColumn()
     auto* l = new QVBoxLayout(column);
     l->setContentsMargins(16, 16, 16, 16);
     l->setSpacing(8);
+    // The header's title in semibold, its explanation running on after it in grey.
     auto header = [&](const QString& title, const QString& hint) {
-        l->addWidget(text(title, 14, KitColors::darkText, true));
-        l->addWidget(text(hint.trimmed(), 13, KitColors::grey));
+        auto* h = KitLabel::make(QString("<span style=\"font-weight:600; color:%1\">%2</span>"
+                                         "<span style=\"color:%3; font-size:13px\">%4</span>")
+                                     .arg(KitColors::css(KitColors::darkText), title.toHtmlEscaped(),
+                                          KitColors::css(KitColors::grey), hint.toHtmlEscaped()),
+                                 KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
+        h->setTextFormat(Qt::RichText);
+        h->setWordWrap(true);
+        h->setObjectName("pnmHeader");
+        l->addWidget(h);
     };
     header("Converted numbers:", " Calls from Tallik users will be directed to your Tallik app, while calls from "
                                  "non-Tallik users will be routed to your existing phone line.");
@@ -497,6 +508,7 @@ QWidget* PNMPage::details()
         },
         TextLook{15, QFont::Normal, KitColors::darkText});
     owners->setObjectName("pnmOwner");
+    owners->setListLook(kOwnerListLook);
     owners->setLeading(ownerAvatar(owner), {kOwnerAvatar, kOwnerAvatar});
     l->addWidget(owners);
     l->addSpacing(12);

@@ -27,6 +27,8 @@ public:
     static constexpr int kWaitSize = 100;
     static constexpr int kLeftWidth = 340;
     static constexpr int kOwnerAvatar = 32;
+    // The owner drop-down's rows: 10 apart, lit under the pointer, the chosen one checked on grey.
+    static constexpr Widgets::ComboBoxList::Look kOwnerListLook{.checkMark = true, .rowSpacing = 10, .hover = true};
     // The recently deleted numbers scroll in at most this height.
     static constexpr int kDeletedListHeight = 216;
     // The number column's blocks: rounded corners, a 16 px flag before the number.

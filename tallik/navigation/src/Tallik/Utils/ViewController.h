@@ -70,6 +70,8 @@ public:
     QWidget* buildTitle(ViewPageTitleType type, QWidget* parent);
     void dispose();
     QWidget* context() const { return m_context; }
+    // Expires when the controller goes.
+    std::weak_ptr<char> aliveToken() const { return m_alive; }
 
 private:
     static QWidget* titleSlot(QWidget* button);

@@ -66,10 +66,13 @@ void ComboBox::openList()
     const std::vector<ComboBoxItem> items = m_items();
     // The row's click closes the list it stands in, whatever became of this field.
     auto id = std::make_shared<int64_t>(-1);
-    auto* list = new ComboBoxList(items, m_style, [ctx = &m_ctx, onSelected = m_onSelected, id](const QString& key) {
-        if (onSelected) onSelected(key);
-        OverlayLayer::removeItem(*ctx, *id);
-    });
+    auto* list = new ComboBoxList(
+        items, m_style,
+        [ctx = &m_ctx, onSelected = m_onSelected, id](const QString& key) {
+            if (onSelected) onSelected(key);
+            OverlayLayer::removeItem(*ctx, *id);
+        },
+        nullptr, m_listLook);
     *id = OverlayLayer::showUnderWithSameWidth(m_ctx, this, list);
     m_listId = *id;
 }

@@ -8,6 +8,7 @@
 // not open. It takes the focus by Tab (its border then in the accent colour while it has it); Space,
 // Enter, Return or Down opens the list, whose rows the arrows and Enter pick from.
 #include "Tallik/Widgets/Controls/ComboBoxItem.h"
+#include "Tallik/Widgets/Controls/ComboBoxList.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 
@@ -47,6 +48,9 @@ public:
     QWidget* leading() const { return m_leading; }
     const TextLook& style() const { return m_style; }
     QWidget* chevron() const { return m_chevron; }
+    // How the rows of its list look.
+    void setListLook(ComboBoxList::Look look) { m_listLook = look; }
+    ComboBoxList::Look listLook() const { return m_listLook; }
 
     // What a click does: asks for the items and shows their list.
     void openList();
@@ -73,6 +77,7 @@ private:
     QWidget* m_leading = nullptr;
     QSize m_leadingSize;
     int64_t m_listId = -1;
+    ComboBoxList::Look m_listLook;
 };
 
 } // namespace Tallik::Widgets

@@ -16,19 +16,22 @@
 namespace Tallik::Widgets {
 
 ComboBoxList::ComboBoxList(const std::vector<ComboBoxItem>& items, const TextLook& style,
-                           std::function<void(const QString& key)> onPick, QWidget* parent)
-    : QWidget(parent), m_onPick(onPick)
+                           std::function<void(const QString& key)> onPick, QWidget* parent, Look look)
+    : QWidget(parent), m_onPick(onPick), m_look(look)
 {
     setObjectName("comboBoxList");
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
-    column->setSpacing(0);
+    column->setSpacing(m_look.rowSpacing);
     for (const ComboBoxItem& item : items) {
         auto* row = new QWidget;
         row->setObjectName("comboBoxRow");
+        if (m_look.hover) row->installEventFilter(this);
         auto* box = new QHBoxLayout(row);
-        box->setContentsMargins(kRowPadding);
+        QMargins padding = kRowPadding;
+        if (m_look.checkMark) padding.setRight(kCheckInset + kCheck + kLeadingGap);
+        box->setContentsMargins(padding);
         box->setSpacing(kLeadingGap);
         if (item.leading)
             if (QWidget* lead = item.leading()) box->addWidget(lead, 0, Qt::AlignVCenter);
@@ -54,6 +57,22 @@ void ComboBoxList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     setFocus(Qt::PopupFocusReason);
+}
+
+bool ComboBoxList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        const auto it = std::find(m_rows.begin(), m_rows.end(), watched);
+        if (it != m_rows.end()) {
+            const int index = int(it - m_rows.begin());
+            if (event->type() == QEvent::Enter)
+                m_hovered = index;
+            else if (m_hovered == index)
+                m_hovered = -1;
+            update();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ComboBoxList::keyPressEvent(QKeyEvent* event)
@@ -98,15 +117,26 @@ void ComboBoxList::paintEvent(QPaintEvent*)
     QPainterPath inner;
     inner.addRoundedRect(QRectF(rect()).adjusted(kBorder, kBorder, -kBorder, -kBorder), kRadius - kBorder,
                          kRadius - kBorder);
+    const QRgb current = m_look.checkMark ? KitColors::lightGreyFill : KitColors::lightAccent;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const bool marked = m_markShown && int(i) == m_marked && hasFocus();
-        if (!m_selected[i] && !marked) continue;
+        const bool hovered = int(i) == m_hovered;
+        if (!m_selected[i] && !marked && !hovered) continue;
         QPainterPath row;
         row.addRect(QRectF(m_rows[i]->geometry()));
-        p.fillPath(inner.intersected(row),
-                   QColor::fromRgba(m_selected[i] ? KitColors::lightAccent : KitColors::lightGreyFill));
-        if (marked && m_selected[i])
-            p.strokePath(inner.intersected(row), QPen(QColor::fromRgba(KitColors::accent), 1));
+        p.fillPath(inner.intersected(row), QColor::fromRgba(m_selected[i] ? current : KitColors::lightGreyFill));
+        if (marked && m_selected[i]) p.strokePath(inner.intersected(row), QPen(QColor::fromRgba(KitColors::accent), 1));
+        if (m_look.checkMark && m_selected[i]) {
+            const QRectF g = m_rows[i]->geometry();
+            const QRectF box(g.right() - kCheckInset - kCheck, g.center().y() - kCheck / 2.0, kCheck, kCheck);
+            QPen pen(QColor::fromRgba(KitColors::accent), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            const QPointF tick[] = {{box.left() + 2, box.center().y()},
+                                    {box.left() + 6.5, box.bottom() - 3},
+                                    {box.right() - 2, box.top() + 3.5}};
+            p.drawPolyline(tick, 3);
+        }
     }
     p.strokePath(box, QPen(QColor::fromRgba(KitColors::lineGrey), kBorder));
 }
