@@ -204,7 +204,7 @@ TEST(AsyncThreadFailureTest, WriteFailuresArePrintedAndTheHandlerGoesOn)
     }
 }
 
-TEST_F(AsyncThreadTest, WriterRunsAtThePriorityOfItsStarter)
+TEST_F(AsyncThreadTest, WriterRunsAtTheLowestPriority)
 {
     auto* h = addHandler();
     errno = 0;
@@ -215,7 +215,8 @@ TEST_F(AsyncThreadTest, WriterRunsAtThePriorityOfItsStarter)
     thread.start();
     log(h, "x");
     thread.stop();
-    EXPECT_EQ(writer.load(), starter);
+    EXPECT_EQ(writer.load(), 19);
+    EXPECT_NE(starter, 19);
 }
 
 TEST_F(AsyncThreadTest, StopOnTheWriterThreadIsRefused)
