@@ -216,7 +216,8 @@ TEST_F(AsyncThreadTest, WriterRunsAtTheLowestPriority)
     log(h, "x");
     thread.stop();
     EXPECT_EQ(writer.load(), 19);
-    EXPECT_NE(starter, 19);
+    // Only the writer thread is lowered.
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), starter);
 }
 
 TEST_F(AsyncThreadTest, StopOnTheWriterThreadIsRefused)
