@@ -400,22 +400,19 @@ const char* Parser::decodeEscapesInto(const char* p, std::string& buf)
         case 'r': plain = '\r'; break;
         case 't': plain = '\t'; break;
         case 'u': {
-            const char* digitsAt = p;
             uint32_t unit;
             p = parseHex4(p, unit);
             uint32_t cp = unit;
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
+            // A unit of the surrogate range takes the next \u unit as its other half; the two
+            // halves are combined as they come.
+            if (unit >= 0xD800 && unit <= 0xDFFF) {
                 if (p == m_end) failIncomplete();
                 if (*p != '\\') failExpected(p, '\\');
                 if (p + 1 == m_end) failIncomplete();
                 if (p[1] != 'u') failExpected(p + 1, 'u');
-                const char* lowAt = p + 2;
-                uint32_t low;
-                p = parseHex4(lowAt, low);
-                if (low < 0xDC00 || low > 0xDFFF) failBadChar(lowAt);
-                cp = 0x10000 + (((unit & 0x3FF) << 10) | (low & 0x3FF));
-            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                failBadChar(digitsAt);
+                uint32_t second;
+                p = parseHex4(p + 2, second);
+                cp = 0x10000 + (((unit & 0x3FF) << 10) | (second & 0x3FF));
             }
             appendUtf8(buf, cp);
             break;

@@ -3,10 +3,13 @@
 #include "Exception.h"
 #include "Log/AsyncHandler.h"
 #include "Log/Log.h"
+#include "Utils/functions.h"
 
 #include <cstdio>
 #include <exception>
 #include <future>
+
+#include <pthread.h>
 
 namespace Log {
 
@@ -38,8 +41,8 @@ void AsyncThread::start()
         Logger::setThreadName("ALOG");
         LOG_INF("Started");
         arrived.set_value();
-        // The writer keeps the priority of the thread that started it: a lowered one lets a
-        // busy machine hold lines back for many seconds, and a crash then loses them.
+        // Disk writes never compete with the threads that log.
+        Utils::setThreadPriority(pthread_self(), 1);
         run();
     });
     started.wait();

@@ -204,7 +204,7 @@ TEST(AsyncThreadFailureTest, WriteFailuresArePrintedAndTheHandlerGoesOn)
     }
 }
 
-TEST_F(AsyncThreadTest, WriterRunsAtThePriorityOfItsStarter)
+TEST_F(AsyncThreadTest, WriterRunsAtTheLowestPriority)
 {
     auto* h = addHandler();
     errno = 0;
@@ -215,7 +215,9 @@ TEST_F(AsyncThreadTest, WriterRunsAtThePriorityOfItsStarter)
     thread.start();
     log(h, "x");
     thread.stop();
-    EXPECT_EQ(writer.load(), starter);
+    EXPECT_EQ(writer.load(), 19);
+    // Only the writer thread is lowered.
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), starter);
 }
 
 TEST_F(AsyncThreadTest, StopOnTheWriterThreadIsRefused)
