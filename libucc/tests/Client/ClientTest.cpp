@@ -520,4 +520,21 @@ TEST(SecondClientTest, IdsCountUp)
     endOnUi(w, client);
 }
 
+// Network flags with the bit that the connect settings' login value carries.
+class RosterOptionInFlags : public ClientFixture {
+protected:
+    uint32_t netFlags() const override { return 1 | NetClient::kRosterInContacts; }
+};
+
+TEST_F(RosterOptionInFlags, OnlyTheLoginValueShowsTheRosterAsContactsOnTheMainClient)
+{
+    bool main = true, second = false;
+    w.ui.run([&] {
+        main = nc->isRosterInContacts(0);
+        second = nc->isRosterInContacts(2);
+    });
+    EXPECT_FALSE(main) << "the creator's flags carry no such option";
+    EXPECT_TRUE(second) << "a second client always shows the roster as contacts";
+}
+
 } // namespace
