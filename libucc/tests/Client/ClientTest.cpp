@@ -1,7 +1,10 @@
 #include "ZAZ/UI/Session/AClient.h"
 
 #include "ClientSupport/ClientHarness.h"
+#include "KVC4D/StorageSettings.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/StorageConfig.h"
+#include "ZAZ/UI/Attachments/ClientStorage.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
@@ -535,6 +538,25 @@ TEST_F(RosterOptionInFlags, OnlyTheLoginValueShowsTheRosterAsContactsOnTheMainCl
     });
     EXPECT_FALSE(main) << "the creator's flags carry no such option";
     EXPECT_TRUE(second) << "a second client always shows the roster as contacts";
+}
+
+TEST_F(ClientFixture, TransfersTakeTheDefaultStorageWithoutAuthorisationUntilTheServerAnnouncesOne)
+{
+    KVC4D::StorageSettings before, after;
+    w.ui.run([&] {
+        before = clientStorageSettings(*nc);
+        ZAZ::StorageConfig announced;
+        announced.first = "https://storage.example/files";
+        announced.third = "token";
+        client->setAnnouncedStorage(announced);
+        after = clientStorageSettings(*nc);
+    });
+    EXPECT_TRUE(before.url.empty());
+    EXPECT_TRUE(before.containerSID.empty());
+    EXPECT_EQ(before.authType, KVC4D::StorageSettings::NoAuth);
+    EXPECT_EQ(before.lifecycleTTL, 31536000u);
+    EXPECT_EQ(after.url, "https://storage.example/files");
+    EXPECT_EQ(after.authType, KVC4D::StorageSettings::Bearer) << "the announced record authorises with its token";
 }
 
 } // namespace
