@@ -108,6 +108,24 @@ TEST_F(ChatMembers, ANewerChatInfoMovesReadMarksForwardAndJoinedBackward)
     });
 }
 
+TEST_F(ChatMembers, BuildingTheListsTakesTheOwnReadMarkSilentlyAndANewerInfoReportsIt)
+{
+    w.ui.run([&] {
+        auto info = groupInfo(1, 100, {kOwn, 20});
+        info->data.readStatus = ts(5, 0);
+        info->data.members[kOwn] = {ts(6, 0), 2, 0};
+        auto* chat = static_cast<RecordingChat*>(list->addChat(info.get()));
+        EXPECT_EQ(chat->messages().mrs().mark, ts(6, 0)) << "the own member's mark is taken too";
+        EXPECT_EQ(chat->readMarkChanges, 0) << "no event while the lists are built";
+        auto copy = groupInfo(1, 100, {kOwn, 20});
+        copy->data.readStatus = ts(7, 0);
+        copy->data.members[kOwn] = {ts(7, 0), 1, 0};
+        chat->applyChatInfo(copy.get());
+        EXPECT_EQ(chat->messages().mrs().mark, ts(7, 0));
+        EXPECT_GE(chat->readMarkChanges, 1);
+    });
+}
+
 TEST_F(ChatMembers, MembersFollowTheChatInfo)
 {
     w.ui.run([&] {

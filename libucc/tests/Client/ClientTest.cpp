@@ -1,7 +1,10 @@
 #include "ZAZ/UI/Session/AClient.h"
 
 #include "ClientSupport/ClientHarness.h"
+#include "KVC4D/StorageSettings.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/StorageConfig.h"
+#include "ZAZ/UI/Attachments/ClientStorage.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
@@ -518,6 +521,42 @@ TEST(SecondClientTest, IdsCountUp)
     auto client = startOnUi<RecordingClient>(w);
     EXPECT_EQ(client->netClient()->seq() > 0, true);
     endOnUi(w, client);
+}
+
+// Network flags with the bit that the connect settings' login value carries.
+class RosterOptionInFlags : public ClientFixture {
+protected:
+    uint32_t netFlags() const override { return 1 | NetClient::kRosterInContacts; }
+};
+
+TEST_F(RosterOptionInFlags, OnlyTheLoginValueShowsTheRosterAsContactsOnTheMainClient)
+{
+    bool main = true, second = false;
+    w.ui.run([&] {
+        main = nc->isRosterInContacts(0);
+        second = nc->isRosterInContacts(2);
+    });
+    EXPECT_FALSE(main) << "the creator's flags carry no such option";
+    EXPECT_TRUE(second) << "a second client always shows the roster as contacts";
+}
+
+TEST_F(ClientFixture, TransfersTakeTheDefaultStorageWithoutAuthorisationUntilTheServerAnnouncesOne)
+{
+    KVC4D::StorageSettings before, after;
+    w.ui.run([&] {
+        before = clientStorageSettings(*nc);
+        ZAZ::StorageConfig announced;
+        announced.first = "https://storage.example/files";
+        announced.third = "token";
+        client->setAnnouncedStorage(announced);
+        after = clientStorageSettings(*nc);
+    });
+    EXPECT_TRUE(before.url.empty());
+    EXPECT_TRUE(before.containerSID.empty());
+    EXPECT_EQ(before.authType, KVC4D::StorageSettings::NoAuth);
+    EXPECT_EQ(before.lifecycleTTL, 31536000u);
+    EXPECT_EQ(after.url, "https://storage.example/files");
+    EXPECT_EQ(after.authType, KVC4D::StorageSettings::Bearer) << "the announced record authorises with its token";
 }
 
 } // namespace

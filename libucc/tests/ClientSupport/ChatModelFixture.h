@@ -48,8 +48,11 @@ public:
     void onDropped() override { events.push_back("dropped"); }
     void onBlocked() override { events.push_back("blocked"); }
     void onStarted() override { events.push_back("started"); }
+    void onReadMarkChanged() override { ++readMarkChanges; }
 
     std::vector<std::string> events;
+    // How often the own read mark moved (kept out of events).
+    int readMarkChanges = 0;
 
 private:
     std::atomic<int>& m_alive;

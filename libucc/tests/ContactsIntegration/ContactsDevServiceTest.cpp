@@ -74,8 +74,9 @@ public:
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new ContactsPersona(netClient(), uid); }
 };
 
-// Network flags: users resolved, roster requested, roster members shown as contacts.
-constexpr uint32_t kFlags = 3 | ZAZ::UI::NetClient::RosterInContacts;
+// Network flags: users resolved, roster requested; the login value shows roster members as contacts.
+constexpr uint32_t kFlags = 3;
+constexpr uint32_t kLoginValue = ZAZ::UI::NetClient::kRosterInContacts;
 
 struct Session : DevChatSession<ContactsClient> {
     RecordingContactsList* list() const
@@ -118,7 +119,7 @@ protected:
     }
     void connect(Session& s)
     {
-        startAlice(s, kFlags);
+        startAlice(s, kFlags, kLoginValue);
         ASSERT_TRUE(s.until([&] { return s.list() && s.list()->isReady(); })) << "the first sync completes";
     }
     // Contact 3 in the address book, the session connected with mirrored lists, then a second
@@ -321,7 +322,7 @@ TEST_F(ContactsDevService, ASyncErrorArmsTheThirtySecondResyncOfTheMainList)
     chat->recordPackets(1 << 22);
     TestSupport::LogCapture log;
     Session s;
-    startReconnecting(s, url, alice, kFlags);
+    startReconnecting(s, url, alice, kFlags, kLoginValue);
     ASSERT_TRUE(s.w.clock->waitArmed(ZAZ::UI::AContactsList::kResyncMs, 1)) << "the resync timer is armed";
     ASSERT_TRUE(s.until([&] { return received(Contacts::Sync) == 1; }));
     s.w.ui.run([&] { EXPECT_FALSE(s.list()->isReady()); });

@@ -7,6 +7,7 @@
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
 #include "TestSupport/TempDir.h"
+#include "ZAZ/ClientConnectInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
     }
     // Records the packets the service gets, starts the client of alice and waits until it is ready.
     template <class Client>
-    void startAlice(DevChatSession<Client>& s, uint32_t flags = 3);
+    void startAlice(DevChatSession<Client>& s, uint32_t flags = 3, uint32_t loginValue = 0);
 
     void TearDown() override
     {
@@ -51,24 +52,26 @@ protected:
     DevService::Chat::Module::Demo alice, bob, carol;
 };
 
-// Starts the session's client as DevChatSession::start does, with automatic reconnection and the
-// given network flags.
+// Starts the session's client as DevChatSession::start does, with automatic reconnection, the
+// given network flags and the given login value of the connect settings.
 template <class Client>
 void startReconnecting(DevChatSession<Client>& s, const std::string& url, const DevService::Chat::Module::Demo& user,
-                       uint32_t flags = 3)
+                       uint32_t flags = 3, uint32_t loginValue = 0)
 {
     s.w.ui.run([&] {
         s.client = std::make_unique<Client>(s.w.io.loop, s.w.ui, s.w.clock, flags);
         s.client->init(user.id);
-        s.client->connect(chatLogin(url, user.login, user.token), true);
+        ZAZ::ClientConnectInfo login = chatLogin(url, user.login, user.token);
+        login.loginValue = loginValue;
+        s.client->connect(login, true);
     });
 }
 
 template <class Client>
-void DevServiceTest::startAlice(DevChatSession<Client>& s, uint32_t flags)
+void DevServiceTest::startAlice(DevChatSession<Client>& s, uint32_t flags, uint32_t loginValue)
 {
     chat->recordPackets(1 << 22);
-    startReconnecting(s, url, alice, flags);
+    startReconnecting(s, url, alice, flags, loginValue);
     ASSERT_TRUE(s.until([&] { return s.client->saw("ready"); })) << "the client is ready";
 }
 

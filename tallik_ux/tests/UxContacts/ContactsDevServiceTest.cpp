@@ -29,8 +29,10 @@ using UxTest::str;
 
 constexpr int32_t kListRef = 7;
 constexpr int32_t kFilterRef = 3;
-// Users resolved, roster requested, and the main client's list synchronised with the service.
-constexpr uint32_t kNetFlags = 3 | ZAZ::UI::NetClient::RosterInContacts;
+// Users resolved and roster requested; the login value synchronises the main client's list with
+// the service.
+constexpr uint32_t kNetFlags = 3;
+constexpr uint32_t kLoginValue = ZAZ::UI::NetClient::kRosterInContacts;
 
 void note(const char* what, int32_t refId, tkd_zaz_cnt* contact)
 {
@@ -83,7 +85,7 @@ protected:
             link.onContactsReady = onRef<kReady>;
             tkd_zaz_cnl_setLink(TKD::handleOf<tkd_zaz_cnl>(list), &link);
             tkd_zaz_cnl_setRefId(TKD::handleOf<tkd_zaz_cnl>(list), kListRef);
-        });
+        }, kLoginValue);
         ASSERT_TRUE(s.until([&] { return CallbackLog::get().count("ready 7") > 0; })) << "the contacts are ready";
     }
     tkd_zaz_cnt* contactNamed(const std::string& name)

@@ -3,6 +3,7 @@
 // of link callbacks that notes each one with whether it ran on the client's UI queue thread.
 // The test's folder links ClientSupport and ServiceSupport of the client model's tests.
 #include "ServiceSupport/DevServiceFixture.h"
+#include "ZAZ/ClientConnectInfo.h"
 #include "ZAZ/UxPersona.h"
 
 #include <functional>
@@ -78,14 +79,17 @@ protected:
         s.stop();
         DevServiceTest::TearDown();
     }
-    // Creates and initialises alice's client, runs link on the UI thread, then connects.
-    void startAlice(uint32_t netFlags, const std::function<void()>& link)
+    // Creates and initialises alice's client, runs link on the UI thread, then connects with the
+    // given login value of the connect settings.
+    void startAlice(uint32_t netFlags, const std::function<void()>& link, uint32_t loginValue = 0)
     {
         s.w.ui.run([&] {
             s.client = std::make_unique<UxPersonaClient>(s.w.io.loop, s.w.ui, s.w.clock, netFlags);
             s.client->init(alice.id);
             link();
-            s.client->connect(ClientTest::chatLogin(url, alice.login, alice.token), true);
+            ZAZ::ClientConnectInfo login = ClientTest::chatLogin(url, alice.login, alice.token);
+            login.loginValue = loginValue;
+            s.client->connect(login, true);
         });
     }
 

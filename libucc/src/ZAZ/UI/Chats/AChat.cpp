@@ -182,10 +182,11 @@ AMember* AChat::addMemberFromEntry(uint64_t userId, const ChatEntry::Member& ent
 void AChat::rebuildMembers()
 {
     if (!m_info) return;
-    giveOwnMRS(m_info->ownMRS());
+    // The lists are built before anyone shows the chat: no read-mark event yet.
+    (void)m_messages.applyMRS(m_info->ownMRS());
     for (const auto& [uid, entry] : m_info->data.members) {
         if (!addMemberFromEntry(uid, entry)) continue;
-        if (uid == ownUid()) giveOwnMRS(ZAZ::MRSInfo{entry.readStatus, entry.second});
+        if (uid == ownUid()) (void)m_messages.applyMRS(ZAZ::MRSInfo{entry.readStatus, entry.second});
     }
     for (const auto& [uid, guestInfo] : m_info->data.guests) {
         AGuest* guest = createGuest(guestInfo.get());

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/Session/AClient.h"
 
 #include "Exception.h"
+#include "KVC4D/StorageSettings.h"
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "ZAZ/Client.h"
@@ -79,6 +80,8 @@ AClient::AClient(ASIO::EventLoop& loop, uint32_t netFlags, const std::string& us
     m_outboxRetry = makeRef<OutboxRetryTimer>(m_netClient, this);
     m_serverStamp = static_cast<uint64_t>(m_netClient->clock().wallSeconds()) << 32;
     m_stampSteadyMs = static_cast<uint32_t>(m_netClient->clock().nowMs());
+    // The record of transfers while the server has announced none: no address, no authorisation.
+    m_defaultStorage.constant = KVC4D::StorageSettings::NoAuth;
 }
 
 AClient::~AClient()

@@ -65,7 +65,9 @@ public:
     using Callable = std::function<void()>;
     using Barrier = std::barrier<>;
     // Option bits of the creator.
-    enum Option : uint32_t { ResolveUsers = 0x1, RequestRoster = 0x2, RosterInContacts = 0x8 };
+    enum Option : uint32_t { ResolveUsers = 0x1, RequestRoster = 0x2 };
+    // Bit of the connect settings' login value: the main client shows the roster's members as contacts.
+    static constexpr uint32_t kRosterInContacts = 0x8;
     static constexpr uint32_t kNoChannel = 0xFFFFFFFF;
 
     // UI thread. A null clock takes the loop's system clock.
