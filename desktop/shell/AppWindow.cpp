@@ -238,8 +238,8 @@ void AppWindow::MoveBy(int dx, int dy)
 void AppWindow::OnDestroy()
 {
     LOG_MA1("AppWindow[%p]::OnDestroy()", static_cast<void*>(this));
-    if (WinChannel* channel = m_bridge->channel()) channel->close();
     if (m_drop && m_drop->window()) m_drop->revokeWindow();
+    if (WinChannel* channel = m_bridge->channel()) channel->close();
     m_bridge->onWindowClosed();
     HostWindow::OnDestroy();
 }

@@ -50,7 +50,11 @@ std::string Autostart::programOf(const std::string& value)
         if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
         unescaped += value[i];
     }
-    if (unescaped.size() < 2 || unescaped.front() != '"') return {};
+    // Unquoted: one plain word names the program (a space, a field code or a reserved character
+    // would make it something else).
+    if (!unescaped.empty() && unescaped.front() != '"')
+        return unescaped.find_first_of(" \t\"'\\$`%") == std::string::npos ? unescaped : std::string();
+    if (unescaped.size() < 2) return {};
     std::string program;
     for (size_t i = 1; i < unescaped.size(); ++i) {
         char c = unescaped[i];

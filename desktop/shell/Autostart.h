@@ -23,7 +23,8 @@ public:
     // The Exec= value for path: quoted, with ", `, $ and \ escaped and % doubled, then \ doubled
     // for the entry's string type; empty for a path with a line break (set(true) then fails).
     static std::string execValue(const std::string& path);
-    // The program of an Exec= value written by execValue; empty when it is not one.
+    // The program of an Exec= value written by execValue, or of an unquoted one-word value; empty
+    // when it is neither.
     static std::string programOf(const std::string& value);
 
 private:

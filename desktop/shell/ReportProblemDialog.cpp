@@ -68,12 +68,12 @@ ReportProblemDialog::ReportProblemDialog(Hooks hooks)
     attach->setChecked(true);
     m_remove->hide();
     m_dropTarget.registerWindow(this);
-    connect(snapshot, &QPushButton::clicked, this, [this] { doSnapshot(); });
-    connect(clipboard, &QPushButton::clicked, this, [this] { doInsertFromClipboard(); });
-    connect(select, &QPushButton::clicked, this, [this] { doSelectImage(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(send, &QPushButton::clicked, this, [this] { doSend(); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { removeImage(); });
+    connect(snapshot, &QPushButton::clicked, this, guarded([this] { doSnapshot(); }));
+    connect(clipboard, &QPushButton::clicked, this, guarded([this] { doInsertFromClipboard(); }));
+    connect(select, &QPushButton::clicked, this, guarded([this] { doSelectImage(); }));
+    connect(cancel, &QPushButton::clicked, this, guarded([this] { reject(); }));
+    connect(send, &QPushButton::clicked, this, guarded([this] { doSend(); }));
+    connect(m_remove, &QPushButton::clicked, this, guarded([this] { removeImage(); }));
 }
 
 ReportProblemDialog::~ReportProblemDialog()

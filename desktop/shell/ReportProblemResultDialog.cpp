@@ -18,8 +18,8 @@ ReportProblemResultDialog::ReportProblemResultDialog(const std::string& text)
     copy->setAutoDefault(false);
     ok->setDefault(true);
     ok->setProperty("primary", true);
-    connect(copy, &QPushButton::clicked, this, [this] { doCopy(); });
-    connect(ok, &QPushButton::clicked, this, [this] { close(); });
+    connect(copy, &QPushButton::clicked, this, guarded([this] { doCopy(); }));
+    connect(ok, &QPushButton::clicked, this, guarded([this] { close(); }));
 }
 
 void ReportProblemResultDialog::doCopy()

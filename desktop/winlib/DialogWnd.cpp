@@ -1,6 +1,12 @@
 #include "DialogWnd.h"
 
+#include "Log/Log.h"
+
+#include <QEvent>
 #include <QScreen>
+
+#include <exception>
+#include <string>
 
 DialogWnd::DialogWnd(const QString& title, QSize size) : QDialog(nullptr)
 {
@@ -30,6 +36,31 @@ QString DialogWnd::styleSheetText()
         "QPushButton[primary=\"true\"] { background: #3740F2; color: #FFFFFF; }"
         "QPushButton[primary=\"true\"]:hover { background: #2C33C9; }"
         "QPushButton:disabled { color: #8993A4; border-color: #D7D8DB; background: #FFFFFF; }");
+}
+
+bool DialogWnd::runGuarded(const std::function<bool()>& f)
+{
+    std::string text;
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {}
+    LOG_FLT("DialogWnd::StaticDialogProc - exception %s", text.c_str());
+    return false;
+}
+
+void DialogWnd::runGuarded(const std::function<void()>& f)
+{
+    runGuarded(std::function<bool()>([&f] {
+        f();
+        return true;
+    }));
+}
+
+bool DialogWnd::event(QEvent* e)
+{
+    return runGuarded(std::function<bool()>([this, e] { return QDialog::event(e); }));
 }
 
 void DialogWnd::enableAll(bool on)

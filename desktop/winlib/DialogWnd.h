@@ -6,6 +6,8 @@
 #include <QList>
 #include <QRect>
 
+#include <functional>
+
 class DialogWnd : public QDialog {
 public:
     explicit DialogWnd(const QString& title, QSize size);
@@ -25,6 +27,12 @@ public:
     {
         return findChild<T*>(QString::number(id));
     }
+    // A handler for a control's signal: an exception out of f is written and goes no further, as
+    // for the dialog's own events.
+    static std::function<void()> guarded(std::function<void()> f)
+    {
+        return [f = std::move(f)] { runGuarded(f); };
+    }
     // Enables or disables every control with an id.
     void enableAll(bool on);
     // Centres the dialog on the screen it is on.
@@ -33,6 +41,14 @@ public:
     // is filled).
     static QString styleSheetText();
 
+protected:
+    // The dialog's own events; an exception out of their handling is written and the event counts
+    // as not handled.
+    bool event(QEvent* e) override;
+
 private:
+    static bool runGuarded(const std::function<bool()>& f);
+    static void runGuarded(const std::function<void()>& f);
+
     QList<QWidget*> m_controls;
 };

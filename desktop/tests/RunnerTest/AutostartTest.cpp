@@ -41,6 +41,15 @@ TEST_F(AutostartEntry, OnNamesThisExecutableAndOffRemovesTheEntry)
     EXPECT_TRUE(a.set(false)); // nothing to remove
 }
 
+// An entry that names this executable without the quotes (written by hand or another tool) is on.
+TEST_F(AutostartEntry, AnUnquotedEntryForThisExecutableIsOn)
+{
+    std::filesystem::create_directories(dir + "/autostart");
+    std::ofstream(dir + "/autostart/tallik.desktop") << "[Desktop Entry]\nType=Application\nExec=/opt/tallik/tallik\n";
+    EXPECT_TRUE(Autostart(dir, "/opt/tallik/tallik").isOn());
+    EXPECT_FALSE(Autostart(dir, "/opt/tallik/tallik2").isOn());
+}
+
 TEST(AutostartExec, PathsWithShellCharactersRoundTrip)
 {
     const struct {
@@ -57,7 +66,9 @@ TEST(AutostartExec, PathsWithShellCharactersRoundTrip)
         EXPECT_EQ(Autostart::execValue(c.path), c.exec) << c.path;
         EXPECT_EQ(Autostart::programOf(c.exec), c.path);
     }
-    EXPECT_EQ(Autostart::programOf("/usr/bin/tallik"), "");
+    EXPECT_EQ(Autostart::programOf("/usr/bin/tallik"), "/usr/bin/tallik") << "the same path without quotes";
+    EXPECT_EQ(Autostart::programOf("/usr/bin/tallik --x"), "");
+    EXPECT_EQ(Autostart::programOf("/usr/bin/tallik%u"), "");
     EXPECT_EQ(Autostart::programOf("\"/usr/bin/tallik\" --x"), "");
     EXPECT_EQ(Autostart::programOf("\"/usr/bin/tallik %u\""), "") << "a field code is not our entry";
 }

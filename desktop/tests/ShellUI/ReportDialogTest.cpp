@@ -1,6 +1,7 @@
 #include "DesktopApplication.h"
 #include "ReportProblemDialog.h"
 #include "ReportProblemResultDialog.h"
+#include "Log/Levels.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "TestSupport/TestPaths.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 
 namespace {
@@ -122,6 +124,33 @@ TEST_F(ReportDialog, ADroppedImageFileIsSelectedAlsoWhenItsPreviewDoesNotLoad)
     EXPECT_EQ(descriptionTop(), top + 76);
     EXPECT_TRUE(dialog->bind<QPushButton>(ReportProblemDialog::RemoveImage)->isVisible());
     grab("report-unreadable-image.png");
+}
+
+// Dialog code that throws: a control's handler or the dialog's own event handling. The exception is
+// written at FLT and stops there; the dialog stays usable.
+TEST(DialogWndGuard, AnExceptionFromDialogCodeIsWrittenAndGoesNoFurther)
+{
+    class Throwing : public DialogWnd {
+    public:
+        Throwing() : DialogWnd("Throwing", QSize(200, 100)) {}
+
+    protected:
+        void customEvent(QEvent*) override { throw std::runtime_error("event boom"); }
+    };
+    TestSupport::LogCapture log;
+    Throwing dialog;
+    auto* button = dialog.add(new QPushButton("Go"), 1009, QRect(10, 10, 80, 24));
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, &dialog, DialogWnd::guarded([&clicks] {
+                         if (++clicks == 1) throw std::runtime_error("click boom");
+                     }));
+    button->click();
+    button->click();
+    EXPECT_EQ(clicks, 2);
+    QEvent custom(QEvent::User);
+    EXPECT_FALSE(static_cast<QObject&>(dialog).event(&custom));
+    EXPECT_EQ(log.count(Log::FLT, "DialogWnd::StaticDialogProc - exception click boom"), 1u);
+    EXPECT_EQ(log.count(Log::FLT, "DialogWnd::StaticDialogProc - exception event boom"), 1u);
 }
 
 TEST_F(ReportDialog, ADragLeavingTheDialogIsLogged)

@@ -148,6 +148,28 @@ TEST_F(RestRequests, TheReplysCodeIsReadOnlyInQABuildsAndNeverLogged)
     }
 }
 
+TEST_F(RestRequests, ACallChallengeReadsItsCallIdAndAConversionItsNumberIdBeforeTheCallback)
+{
+    TKD_FAKE_ON(tkd_rest_rvc_challengeCallSid, [this](void*) { return view("CA-17"); });
+    auto code = TkdRESTRequestVerificationCode::create(*ctx, 3, false);
+    auto* codeHandle = code->handle();
+    QString seen;
+    code->start("", "US", "+15550100", nullptr, [&](TkdRESTRequest& req) {
+        seen = static_cast<TkdRESTRequestVerificationCode&>(req).callSid();
+    });
+    restComplete(codeHandle);
+    EXPECT_EQ(seen, "CA-17");
+
+    size_t readFirst = 0;
+    TKD_FAKE_ON(tkd_rest_cn_phoneNumberId, [](void*) { return uint64_t(4711); });
+    auto convert = TkdRESTConvertNumber::create(*ctx);
+    auto* convertHandle = convert->handle();
+    convert->start("1234", "+15550100", nullptr,
+                   [&](TkdRESTRequest&) { readFirst = fake().count("tkd_rest_cn_phoneNumberId"); }, "cs-1");
+    restComplete(convertHandle);
+    EXPECT_EQ(readFirst, 1u);
+}
+
 TEST_F(RestRequests, AFailedCodeRequestReadsThePhoneNumberErrorBeforeItsCallback)
 {
     TKD_FAKE_ON(tkd_rest_rvc_phoneNumberError, [](void*) { return int32_t(3); });

@@ -16,4 +16,11 @@ void TkdRESTConvertNumber::start(const QString& code, const QString& phoneNumber
                         m_ctx.tkd.tmpStr3(code));
 }
 
+void TkdRESTConvertNumber::onCompleted()
+{
+    // The converted number's id is read with the answer; the numbers list brings the number itself.
+    m_ctx.rest.cn_phoneNumberId(handle());
+    TkdRESTRequest::onCompleted();
+}
+
 } // namespace TKD::Rest

@@ -14,6 +14,9 @@ public:
 
     const QString& code() const { return m_code; }
 
+protected:
+    void onCompleted() override;
+
 private:
     friend class TkdRESTRequest;
     explicit TkdRESTConvertNumber(UiContext& ctx);

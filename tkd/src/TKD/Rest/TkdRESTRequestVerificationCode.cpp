@@ -21,6 +21,7 @@ void TkdRESTRequestVerificationCode::onCompleted()
 {
     m_challengeCode = Tkd::str(m_ctx.rest.rvc_challengeCode(handle()));
     m_challengeSessionId = Tkd::str(m_ctx.rest.rvc_challengeSession(handle()));
+    m_callSid = Tkd::str(m_ctx.rest.rvc_challengeCallSid(handle()));
     // The code in the reply's debug part is for QA builds only, and it is a credential: never logged.
     if (m_ctx.tkd.isQA()) m_code = Tkd::str(m_ctx.rest.rvc_code(handle()));
     TkdRESTRequest::onCompleted();

@@ -23,6 +23,8 @@ public:
     int32_t phoneNumberError() const { return m_phoneNumberError; }
     const QString& challengeCode() const { return m_challengeCode; }
     const QString& challengeSessionId() const { return m_challengeSessionId; }
+    // The id of the challenge call (channel 3 only).
+    const QString& callSid() const { return m_callSid; }
     // The code the reply carries for QA builds; empty in other builds.
     const QString& code() const { return m_code; }
 
@@ -39,6 +41,7 @@ private:
     int32_t m_phoneNumberError = None;
     QString m_challengeCode;
     QString m_challengeSessionId;
+    QString m_callSid;
     QString m_code;
 };
 
