@@ -1,6 +1,7 @@
 // The suggestions request on a client that is not connected: the real timer fires after the
-// pause on the virtual clock, the session refuses the request, and the refusal reaches the filter
-// on its UI side, whose timer asks for the same text again after the same pause.
+// pause on the virtual clock and the session refuses the request. The refusal does not reach the
+// filter: it stays pending (no failure, no second timer) until it hears of the disconnect, and the
+// next ready asks for the text at once.
 #include "FilterFixture.h"
 
 #include "TestSupport/LogCapture.h"
@@ -30,7 +31,7 @@ class SuggestionsOnAClient : public ClientFixture {};
 
 } // namespace
 
-TEST_F(SuggestionsOnAClient, RefusedRequestAsksAgainAfterThePause)
+TEST_F(SuggestionsOnAClient, RefusedRequestStaysPendingUntilTheDisconnect)
 {
     TestSupport::LogCapture log;
     RefObj::Ptr<RecordingList> list;
@@ -42,11 +43,22 @@ TEST_F(SuggestionsOnAClient, RefusedRequestAsksAgainAfterThePause)
     });
     ASSERT_TRUE(w.clock->waitArmed(500, 1));
     w.advance(500);
-    ASSERT_TRUE(w.clock->waitArmed(500, 2));
     w.ui.run([&] {
+        EXPECT_FALSE(filter->isSuggestionsReady());
+        EXPECT_EQ(filter->updates, 1); // fetching
+        EXPECT_EQ(log.countContaining("fail process suggestions request"), 0u);
+        EXPECT_EQ(log.countContaining("start suggestion timer"), 1u);
+        filter->clientDisconnected();
         EXPECT_TRUE(filter->isSuggestionsReady());
-        EXPECT_EQ(filter->updates, 2); // fetching, then the failure
-        EXPECT_EQ(log.countContaining("fail process suggestions request 0x00010004"), 1u);
+        EXPECT_EQ(filter->updates, 2);
+        filter->clientReady();
+        EXPECT_FALSE(filter->isSuggestionsReady());
+        EXPECT_EQ(log.countContaining("send suggestions request"), 2u);
+    });
+    w.settle();
+    w.ui.run([&] {
+        EXPECT_FALSE(filter->isSuggestionsReady());
+        EXPECT_EQ(log.countContaining("start suggestion timer"), 1u);
         filter->close();
         filter = nullptr;
         list = nullptr;
@@ -75,7 +87,6 @@ TEST_F(SuggestionsOnAClient, TypedNumbersAndNamesStayOutOfTheLog)
         });
         ASSERT_TRUE(w.clock->waitArmed(500, 1));
         w.advance(500);
-        ASSERT_TRUE(w.clock->waitArmed(500, 2));
         w.ui.run([&] {
             filter->close();
             filter = nullptr;

@@ -2,7 +2,6 @@
 
 #include "Log/Log.h"
 #include "UCP/PKT/Error.h"
-#include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Contacts/ZAZLoadContactsRequest.h"
 
@@ -55,11 +54,6 @@ void ZAZSuggestionsRequest::onErrorPacket(UCP::PKT::KVPacket* packet)
         text = e.what();
     }
     postFailure(code, std::move(text));
-}
-
-void ZAZSuggestionsRequest::onError(ZAZ::ProgressStatus* result)
-{
-    postFailure(result ? result->errorCode : ZAZ::ProgressStatus::kAborted, result ? result->text : std::string());
 }
 
 void ZAZSuggestionsRequest::postFailure(uint32_t code, std::string text)

@@ -1,8 +1,9 @@
 #pragma once
 // ZAZ::UI::ZAZSuggestionsRequest ("Suggestions"): asks the service for users that match a filter's
 // text or number. Each reply's records, or the error, reach the filter on its channel's UI side
-// while the filter is alive. Holds the filter and the text it asked for; the filter reference is
-// let go on the UI side.
+// while the filter is alive. A request the session could not send (or cut off with the
+// connection) ends without a call: the filter stays pending until it hears of the disconnect.
+// Holds the filter and the text it asked for; the filter reference is let go on the UI side.
 #include "ZAZ/UI/Contacts/AContactsFilter.h"
 #include "ZAZ/UI/Session/ZAZRequest.h"
 
@@ -18,7 +19,6 @@ public:
 
     void onOkPacket(UCP::PKT::KVPacket* packet) override;
     void onErrorPacket(UCP::PKT::KVPacket* packet) override;
-    void onError(ZAZ::ProgressStatus* result) override;
 
 private:
     void postFailure(uint32_t code, std::string text);
