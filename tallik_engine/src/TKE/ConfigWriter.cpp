@@ -44,6 +44,8 @@ ConfigWriter ConfigWriter::openObject(Utils::StrSlice name)
 
 void ConfigWriter::close()
 {
+    if (m_closed) return;
+    m_closed = true;
     m_target->append("\r\n");
     m_target->append(m_indent);
     m_target->push_back('}');

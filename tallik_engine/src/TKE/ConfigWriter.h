@@ -22,7 +22,7 @@ public:
     void addBool(Utils::StrSlice name, bool value);
     // Opens a nested object under name; close() it before writing more members here.
     ConfigWriter openObject(Utils::StrSlice name);
-    // Closes a nested object: CR LF, its indentation, "}".
+    // Closes a nested object: CR LF, its indentation, "}"; once (a second close writes nothing).
     void close();
     // Closes the document: CR LF "}" and no line end.
     void closeDocument();
@@ -33,6 +33,7 @@ private:
     std::string* m_target;
     std::string m_indent;
     bool m_first = true;
+    bool m_closed = false;
 };
 
 } // namespace TKE

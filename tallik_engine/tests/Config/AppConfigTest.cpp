@@ -1,4 +1,5 @@
 #include "TKE/AppConfig.h"
+#include "TKE/ConfigWriter.h"
 
 #include "AppTestUtil/EngineTestUtil.h"
 #include "JSON/Object.h"
@@ -325,3 +326,15 @@ TEST_F(AppConfigTest, DeviceIdIsARandomVersion4Uuid)
 }
 
 } // namespace
+
+TEST(ConfigWriterTest, ANestedObjectClosesOnce)
+{
+    std::string text;
+    TKE::ConfigWriter top(text);
+    TKE::ConfigWriter ui = top.openObject("ui");
+    ui.addBool("muteMic", true);
+    ui.close();
+    ui.close();
+    top.addUInt64("inviteTab", 2);
+    EXPECT_EQ(text, "    \"ui\": {\r\n        \"muteMic\": true\r\n    },\r\n    \"inviteTab\": 2");
+}
