@@ -234,8 +234,8 @@ void wireMeetings(UiContext& ctx)
         if (!session) return;
         TkdStartCallInfo info;
         info.toUID = call.calleeUid;
+        // The call target is dialled, never shown: display, name and avatar stay empty.
         info.toNumberValue = call.calleeNumber;
-        info.toNumberDisplay = call.calleeNumber;
         info.isMeet = call.isMeeting;
         info.withVideo = call.video;
         info.meetingId = call.meetingId;

@@ -1,6 +1,8 @@
 #include "FakeAccount.h"
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazMeetingsHooks.h"
 
 using TKD::TkdCallSessionPtr;
 using TKD::TkdUserSession;
@@ -202,4 +204,25 @@ TEST_F(CallTracking, HoldAndAcceptTakesOnlyARingingCall)
     EXPECT_TRUE(r->accepted);
     EXPECT_EQ(session->activeCall(), r);
     EXPECT_TRUE(a->held);
+}
+
+TEST_F(CallTracking, AMeetingsOutCallDialsItsTargetWithoutShowingIt)
+{
+    TKD::Zaz::ZazMeetingOutCall meeting;
+    meeting.calleeUid = 5;
+    meeting.calleeNumber = "meeting:0000000000000007:00000000000000AB";
+    meeting.meetingId = 42;
+    session->selectPersonaWithNumber(100, TKD::Zaz::ZazPhoneNumberInfo{.e164 = "+15550002"});
+    ctx->single<TKD::Zaz::ZazMeetingsHooks>().startOutCall(meeting);
+    ASSERT_EQ(list->startCount, 1);
+    const TKD::TkdStartCallInfo& info = list->lastStart;
+    EXPECT_EQ(info.toUID, 5u);
+    EXPECT_EQ(info.toNumberValue, meeting.calleeNumber);
+    EXPECT_TRUE(info.toNumberDisplay.isEmpty());
+    EXPECT_TRUE(info.toName.isEmpty());
+    EXPECT_TRUE(info.toAvatar.isEmpty());
+    EXPECT_TRUE(info.isMeet);
+    EXPECT_FALSE(info.withVideo);
+    EXPECT_EQ(info.meetingId, 42u);
+    EXPECT_EQ(info.transferCallId, 0u);
 }

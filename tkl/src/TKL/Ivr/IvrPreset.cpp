@@ -30,15 +30,11 @@ IvrPreset IvrPreset::fromJson(const Json& answer)
                 p.number = JsonRead::text(first, "number");
             }
         }
-    } else if (const Json* target = JsonRead::member(ivr, "redirect_to_subscription_id")) {
-        // Written as a number, and read back as a number or as its decimal text.
-        if (target->is_number_integer()) {
-            p.subscriptionId = JsonRead::integer(ivr, "redirect_to_subscription_id");
-        } else if (auto text = JsonRead::text(ivr, "redirect_to_subscription_id")) {
-            bool ok = false;
-            const qlonglong v = text->toLongLong(&ok, 10);
-            if (ok) p.subscriptionId = v;
-        }
+    } else if (auto text = JsonRead::text(ivr, "redirect_to_subscription_id")) {
+        // The answer carries the id as its decimal text; a number there fails the read.
+        bool ok = false;
+        const qlonglong v = text->toLongLong(&ok, 10);
+        if (ok) p.subscriptionId = v;
     }
     return p;
 }
