@@ -14,7 +14,6 @@
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
-#include <charconv>
 
 namespace ZAZ::UI {
 
@@ -183,7 +182,7 @@ bool AChatInfo::syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolve
             changed = true;
             continue;
         }
-        if (it->second && it->second->updateFromGuest(found->second.textTwo, found->second.valueOne)) {
+        if (it->second && it->second->updateFromGuest(found->second.textOne, found->second.textTwo)) {
             LOG_DBG("UCP::UI guest %llu updated (sync)", static_cast<ull>(it->first));
             changed = true;
         }
@@ -192,7 +191,7 @@ bool AChatInfo::syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolve
     for (const auto& [id, g] : listed) {
         if (data.guests.contains(id)) continue;
         LOG_DBG("UCP::UI guest %llu join room (sync)", static_cast<ull>(id));
-        if (AGuestInfo* guest = resolver.needGuestInfo(data.chat, id)) guest->updateFromGuest(g.textTwo, g.valueOne);
+        if (AGuestInfo* guest = resolver.needGuestInfo(data.chat, id)) guest->updateFromGuest(g.textOne, g.textTwo);
         changed = true;
     }
 
@@ -443,9 +442,7 @@ void AChatInfo::postDropChat(NetClient& netClient, const ZAZ::UserChatID& chat)
 void AChatInfo::addGuestInfo(AGuestInfo* info)
 {
     if (!info) return;
-    uint64_t id = info->userId;
-    const std::string& text = info->guestId;
-    std::from_chars(text.data(), text.data() + text.size(), id);
+    const uint64_t id = info->userId;
     auto [it, inserted] = data.guests.emplace(id, RefObj::Ptr<AGuestInfo>(info));
     if (!inserted)
         LOG_PNC("ZAZ::AChatInfo[%p] guest %llu already present", static_cast<void*>(this), static_cast<ull>(id));
