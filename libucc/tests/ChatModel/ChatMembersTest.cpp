@@ -150,7 +150,7 @@ TEST_F(ChatMembers, TypingEndsAtItsDeadlineOnTheChatTimer)
     });
 }
 
-TEST_F(ChatMembers, ALiveMessageOrEditOfTheTyperEndsTypingAndAReactionDoesNot)
+TEST_F(ChatMembers, ALiveMessageOfTheTyperEndsTypingAndAnEditOrReactionDoesNot)
 {
     RecordingChat* chat = nullptr;
     w.advance(1500);
@@ -175,7 +175,7 @@ TEST_F(ChatMembers, ALiveMessageOrEditOfTheTyperEndsTypingAndAReactionDoesNot)
             bool typing;
         } cases[] = {
             {"new message", 0, 0, "hello", false},
-            {"edit", 210, 0, "hello, edited", false},
+            {"edit", 210, 0, "hello, edited", true},
             {"reaction of another member", 210, 0x1F44D, "hello, edited", true},
         };
         for (const Case& c : cases) {
