@@ -274,3 +274,19 @@ TEST(ChatProfileTest, UpdateTakesDescriptionAndOnlyANonEmptyAppMeta)
 }
 
 } // namespace
+
+TEST_F(ChatInfoTest, TheDetailDumpBeginsWithTheLine)
+{
+    auto info = make(UserChatID(ChatID(kGroup, 1), 10));
+    info->data.uuid = "U-1";
+    std::string line, details;
+    info->dumpLine(line);
+    info->dumpDetails(details);
+    EXPECT_EQ(line.rfind("ChatInfo[", 0), 0u) << line;
+    EXPECT_NE(line.find(" resolved: 1, removed: 0, version 0\r\n"), std::string::npos) << line;
+    ASSERT_EQ(details.rfind(line, 0), 0u) << details;
+    EXPECT_NE(details.find("UUID: [U-1], title: [], description: [], appmeta: []\r\nMRS value: 0.0 (0), ts: 0.0 (0)\r\n"
+                           "Global flags: 0, user flags: 0, app flags: 0\r\n"),
+              std::string::npos)
+        << details;
+}

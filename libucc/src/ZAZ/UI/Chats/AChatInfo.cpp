@@ -113,7 +113,7 @@ void AChatInfo::applyOnUI(NetClient& netClient, uint64_t)
     list->addChat(this);
 }
 
-void AChatInfo::dump(std::string& out) const
+void AChatInfo::dumpLine(std::string& out) const
 {
     Utils::appendFormat(out,
                         "ChatInfo[%p] " ZAZ_CHAT_FMT
@@ -122,8 +122,9 @@ void AChatInfo::dump(std::string& out) const
                         isResolved() ? 1 : 0, hasFlag(MarkRemoved) ? 1 : 0, static_cast<ull>(data.version));
 }
 
-void AChatInfo::dumpMembers(std::string& out) const
+void AChatInfo::dumpDetails(std::string& out) const
 {
+    dumpLine(out);
     Utils::appendFormat(out, "UUID: [%s], title: [%s], description: [%s], appmeta: [%s]\r\n", data.uuid.c_str(),
                         data.title.c_str(), description.c_str(), data.appMeta.c_str());
     const uint64_t markTime = ownMarkTime();
