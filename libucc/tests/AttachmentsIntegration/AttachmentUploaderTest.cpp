@@ -189,6 +189,23 @@ TEST_F(AttachmentUpload, StoredURLsAreTakenOverWithoutARequest)
     EXPECT_EQ(client->uploadsFinished.load(), 1);
 }
 
+TEST_F(AttachmentUpload, TheAttachmentPartNamesTheDeviceOfTheConnectionSettings)
+{
+    w.ui.run([&] {
+        // Nothing answers there: only the settings matter.
+        ZAZ::ClientConnectInfo settings = ClientTest::chatLogin("ws://127.0.0.1:9/chat/ws", "dev", "token");
+        settings.device2 = "desk-7";
+        client->connect(settings, false);
+    });
+    std::vector<Attachment> list(1);
+    list[0].path = "https://files.test/a";
+    list[0].name = "a";
+    list[0].size = 3;
+    ASSERT_TRUE(upload(list));
+    EXPECT_EQ(uploader->part().device, "desk-7");
+    EXPECT_NE(message->meta.find(R"("device":"desk-7")"), std::string::npos) << message->meta;
+}
+
 TEST_F(AttachmentUpload, UnreadableFileFailsTheMessage)
 {
     TestSupport::LogCapture log;

@@ -119,6 +119,7 @@ TEST(CallInfo, ReceivedStatesAndJoinedIsFinal)
     EXPECT_EQ(plugin.states, std::vector<int32_t>{2});
     EXPECT_EQ(log.countContaining("ignore MUD value for joined call"), 1u);
     EXPECT_EQ(log.countContaining("unknown MUD json"), 1u);
+    EXPECT_EQ(log.countContaining("ZAZ::UI fail parse MUD [<7 bytes>]: "), 1u);
     // A new invitation message resets the exchanged state.
     ASSERT_TRUE(info->update(invite("room", "{}", 5, 7).get()));
     EXPECT_EQ(info->announcedState, 0);

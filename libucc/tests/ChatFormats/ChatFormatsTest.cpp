@@ -261,10 +261,10 @@ TEST(MessageUserDataTexts, ReadersOfCallStateAndNumberChange)
         EXPECT_EQ(MessageUserDataText::readCallState(c.text, state), c.result);
         EXPECT_EQ(state, c.state);
     }
-    EXPECT_TRUE(log.has("ZAZ::UI unknown MUD json <30 bytes>"));
+    EXPECT_TRUE(log.has("ZAZ::UI unknown MUD json [<30 bytes>]"));
     bool parseLogged = false;
     for (const std::string& line : log.texts())
-        parseLogged = parseLogged || line.rfind("ZAZ::UI fail parse MUD <30 bytes>: ", 0) == 0;
+        parseLogged = parseLogged || line.rfind("ZAZ::UI fail parse MUD [<30 bytes>]: ", 0) == 0;
     EXPECT_TRUE(parseLogged) << log.lines();
 
     MessageUserDataText::Number n;

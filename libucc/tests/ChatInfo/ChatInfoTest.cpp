@@ -190,10 +190,10 @@ TEST_F(ChatInfoTest, InvalidateAndSmallSetters)
 TEST_F(ChatInfoTest, GuestsTakenAndCopied)
 {
     auto info = make(UserChatID(ChatID(kGroup, 1), 10));
-    auto guest = makeRef<AGuestInfo>(info->chatId(), "42");
+    auto guest = makeRef<AGuestInfo>(info->chatId(), 42);
     guest->displayName = "G";
     info->addGuestInfo(guest.get());
-    info->addGuestInfo(makeRef<AGuestInfo>(info->chatId(), "42").get()); // the first one stays
+    info->addGuestInfo(makeRef<AGuestInfo>(info->chatId(), 42).get()); // the first one stays
     EXPECT_EQ(info->findGuestInfo(42), guest.get());
 
     auto copy = AObjectInfo::Ptr::adopt(info->makeCopy(*resolver));
@@ -213,26 +213,26 @@ TEST_F(ChatInfoTest, GuestsTakenAndCopied)
 
 TEST_F(ChatInfoTest, AGuestRecordAsksForACopyUntilTheUIHoldsACurrentOne)
 {
-    auto guest = makeRef<AGuestInfo>(UserChatID(ChatID(kGroup, 1), 10), "42");
-    EXPECT_TRUE(guest->updateFromGuest("", 0)) << "nothing changed, but the UI holds no copy yet";
+    auto guest = makeRef<AGuestInfo>(UserChatID(ChatID(kGroup, 1), 10), 42);
+    EXPECT_TRUE(guest->updateFromGuest("", "")) << "nothing changed, but the UI holds no copy yet";
     EXPECT_TRUE(guest->isResolved());
     guest->setFlag(AObjectInfo::UICopyCurrent);
-    EXPECT_FALSE(guest->updateFromGuest("", 0));
-    EXPECT_TRUE(guest->updateFromGuest("Guest", 7));
+    EXPECT_FALSE(guest->updateFromGuest("", ""));
+    EXPECT_TRUE(guest->updateFromGuest("7", "Guest"));
     EXPECT_EQ(guest->displayName, "Guest");
 }
 
 TEST_F(ChatInfoTest, ResolvedOnceItsGuestsGotTheirRecords)
 {
     auto info = make(UserChatID(ChatID(kGroup, 1), 10), false);
-    auto guest = makeRef<AGuestInfo>(info->chatId(), "42");
+    auto guest = makeRef<AGuestInfo>(info->chatId(), 42);
     info->addGuestInfo(guest.get());
     info->setFlag(AChatInfo::InfoReceived);
     info->checkResolved(*resolver);
     EXPECT_FALSE(info->isResolved());
-    EXPECT_TRUE(guest->updateFromGuest("Guest", 42));
+    EXPECT_TRUE(guest->updateFromGuest("42", "Guest"));
     guest->setFlag(AObjectInfo::UICopyCurrent); // its copy went out
-    EXPECT_FALSE(guest->updateFromGuest("Guest", 42));
+    EXPECT_FALSE(guest->updateFromGuest("42", "Guest"));
     info->checkResolved(*resolver);
     EXPECT_TRUE(info->isResolved());
 }
@@ -274,3 +274,19 @@ TEST(ChatProfileTest, UpdateTakesDescriptionAndOnlyANonEmptyAppMeta)
 }
 
 } // namespace
+
+TEST_F(ChatInfoTest, TheDetailDumpBeginsWithTheLine)
+{
+    auto info = make(UserChatID(ChatID(kGroup, 1), 10));
+    info->data.uuid = "U-1";
+    std::string line, details;
+    info->dumpLine(line);
+    info->dumpDetails(details);
+    EXPECT_EQ(line.rfind("ChatInfo[", 0), 0u) << line;
+    EXPECT_NE(line.find(" resolved: 1, removed: 0, version 0\r\n"), std::string::npos) << line;
+    ASSERT_EQ(details.rfind(line, 0), 0u) << details;
+    EXPECT_NE(details.find("UUID: [U-1], title: [], description: [], appmeta: []\r\nMRS value: 0.0 (0), ts: 0.0 (0)\r\n"
+                           "Global flags: 0, user flags: 0, app flags: 0\r\n"),
+              std::string::npos)
+        << details;
+}

@@ -2,6 +2,7 @@
 // ends at its deadline on the chat timer, upload statuses, guest numbers, refused operations.
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/UI/Chats/AGuest.h"
+#include "ZAZ/UI/Chats/AGuestInfo.h"
 #include "ZAZ/UI/Chats/AMember.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Chats/ChatMessagesManager.h"
@@ -167,7 +168,7 @@ TEST_F(ChatMembers, TypingEndsAtItsDeadlineOnTheChatTimer)
     });
 }
 
-TEST_F(ChatMembers, ALiveMessageOrEditOfTheTyperEndsTypingAndAReactionDoesNot)
+TEST_F(ChatMembers, ALiveMessageOfTheTyperEndsTypingAndAnEditOrReactionDoesNot)
 {
     RecordingChat* chat = nullptr;
     w.advance(1500);
@@ -192,7 +193,7 @@ TEST_F(ChatMembers, ALiveMessageOrEditOfTheTyperEndsTypingAndAReactionDoesNot)
             bool typing;
         } cases[] = {
             {"new message", 0, 0, "hello", false},
-            {"edit", 210, 0, "hello, edited", false},
+            {"edit", 210, 0, "hello, edited", true},
             {"reaction of another member", 210, 0x1F44D, "hello, edited", true},
         };
         for (const Case& c : cases) {
@@ -270,6 +271,27 @@ TEST(Guests, NumberOfTheIdText)
     EXPECT_EQ(ZAZ::UI::AGuest::guestNumberOf("12a"), 169u);
     EXPECT_EQ(ZAZ::UI::AGuest::guestNumberOf("4711"), 4711u);
     EXPECT_EQ(ZAZ::UI::AGuest::guestNumberOf(""), 0u);
+}
+
+TEST_F(ChatMembers, AGuestIsKeptUnderItsUserIdAndNumberedByItsIdText)
+{
+    w.ui.run([&] {
+        auto* chat = addGroup(1, 100, {kOwn, 20});
+        auto first = makeRef<ZAZ::UI::AGuestInfo>(chat->chatId(), 900);
+        EXPECT_TRUE(first->updateFromGuest("12a", "Guest"));
+        chat->updateGuest(first.get());
+        auto renamed = makeRef<ZAZ::UI::AGuestInfo>(chat->chatId(), 900);
+        EXPECT_TRUE(renamed->updateFromGuest("12a", "Renamed"));
+        chat->updateGuest(renamed.get());
+
+        ZAZ::UI::AGuest* guest = chat->firstGuest();
+        ASSERT_NE(guest, nullptr);
+        EXPECT_EQ(guest->next, nullptr) << "the second copy updates the guest, it adds none";
+        EXPECT_EQ(guest->userId(), 900u);
+        EXPECT_EQ(guest->guestNumber(), 169u);
+        EXPECT_EQ(guest->info()->displayName, "Renamed");
+        EXPECT_EQ(chat->chatInfo()->findGuestInfo(900), renamed.get());
+    });
 }
 
 TEST_F(ChatMembers, PrivateChatsRefuseGroupOperations)

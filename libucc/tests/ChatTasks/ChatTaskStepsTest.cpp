@@ -226,7 +226,7 @@ TEST_F(ChatTaskStepsTest, GuestLeaveTakesTheGuestOut)
 {
     const UserChatID group(ChatID(kGroup, 1), 10);
     auto info = resolvedInfo(group);
-    info->addGuestInfo(makeRef<AGuestInfo>(group, "42").get());
+    info->addGuestInfo(makeRef<AGuestInfo>(group, 42).get());
     ZAZ::GuestRecord g;
     g.chat = group;
     g.guest = 42;

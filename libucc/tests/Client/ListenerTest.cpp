@@ -6,6 +6,10 @@
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/UI/Contacts/ANetUserInfo.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Session/APersona.h"
+#include "UCP/PKT/KVPacket.h"
 #include "ZAZ/UI/Session/F1RequestTracker.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
@@ -129,6 +133,36 @@ TEST_F(ListenerTest, ServerTimeAndSelfInfoReachTheClient)
     EXPECT_EQ(now, 2000000u);
     EXPECT_EQ(vip, 15551234u);
     EXPECT_TRUE(ott);
+}
+
+TEST_F(ListenerTest, UserInfoOfAnUnresolvedUserOnlyReachesTheWatchedContact)
+{
+    establish();
+    constexpr uint64_t kStranger = 4242;
+    AContact::Ptr watched;
+    w.ui.run([&] {
+        APersona* me = client->mainPersona();
+        ASSERT_NE(me, nullptr);
+        watched = AContact::Ptr::adopt(new AContact(me->uid()));
+        ContactInfo ab;
+        ab.id = 3;
+        ab.userId = kStranger;
+        watched->setABInfo(ab);
+        me->usersList()->watchContact(watched.get());
+    });
+    w.io.run([&] {
+        auto p = RefObj::Ptr<UCP::PKT::KVPacket>::adopt(new UCP::PKT::KVPacket(0, 0, 64));
+        p->addString(8, "Stella");
+        UCP::PKT::KVCursor c(*p);
+        listener().zazUserInfo(0, kStranger, c);
+    });
+    w.settle();
+    w.ui.run([&] {
+        AUsersList* users = client->mainPersona()->usersList();
+        EXPECT_EQ(users->findUser(kStranger, AUsersList::Known), nullptr) << "no temporary user is made for it";
+        EXPECT_EQ(watched->userInfo.firstName, "Stella");
+        users->unWatchContact(nullptr);
+    });
 }
 
 } // namespace

@@ -225,6 +225,12 @@ TEST(ContactActionsTable, RowsKeepTheirCommands)
         EXPECT_STREQ(kContactActions[i].row, expected[i].row) << i;
         EXPECT_EQ(ZAZ::UI::wire(kContactActions[i].command), expected[i].command) << expected[i].row;
     }
+    // Each action's contact command goes out as a request of its own name.
+    const char* const requests[] = {"CntFavoriteRequest", "CntFavoriteRequest",  "CntAddRequest",
+                                    "CntDelRequest",      "CntSaveRequest",      "CntRequestToConnect",
+                                    "CntApplyConnectRequest"};
+    ASSERT_EQ(std::size(requests), std::size(kContactActions));
+    for (size_t i = 0; i < std::size(requests); ++i) EXPECT_STREQ(kContactActions[i].request, requests[i]) << i;
 }
 
 TEST(ContactActionsTable, EachRowSendsItsCommandUnderItsName)
@@ -252,7 +258,7 @@ TEST(ContactActionsTable, EachRowSendsItsCommandUnderItsName)
         const ContactActionRow& row = kContactActions[i];
         Fixture f;
         auto action = AContactAction::Ptr::adopt(makers[i](f));
-        EXPECT_STREQ(action->requestName(), row.row) << i;
+        EXPECT_STREQ(action->requestName(), row.request) << i;
         UCP::PKT::KVPacket* p = action->makePacket(0);
         ASSERT_NE(p, nullptr) << row.row;
         ASSERT_GE(p->length(), 18u) << row.row;

@@ -31,8 +31,8 @@ UI::ASearchResult* UxSearchRequest::createResult(UI::AMessage* found)
 {
     auto* result = new UxSearchResult(m_netClient.get(), m_chat, *found);
     result->setChannel(m_channel);
-    result->loadMoreOlder(kContextPage);
     result->loadMoreNewer(kContextPage);
+    result->loadMoreOlder(kContextPage);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "Utils/functions.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
+#include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Chats/SendMessageRequest.h"
 #include "ZAZ/UI/Chats/TransactionAction.h"
@@ -58,7 +59,9 @@ void AttachmentUploader::start(const std::vector<SendMessageRequest::Attachment>
     AMessage* message = m_action ? m_action->message() : nullptr;
     if (!message || attachments.empty()) return;
     m_part.atype = attachments.front().kind;
-    m_part.device = m_netClient->instanceId();
+    // The device id of the client's connection settings.
+    const AClient* client = m_netClient->client();
+    m_part.device = client ? client->settings().device2 : std::string();
     auto data = std::make_unique<UploaderAppData>();
     std::string display;
     for (const SendMessageRequest::Attachment& a : attachments) {

@@ -1,15 +1,11 @@
 #include "ZAZ/UI/Calls/ACallInfo.h"
 
-#include "JSON/Object.h"
-#include "JSON/Parser.h"
 #include "Log/Log.h"
-#include "Log/Redact.h"
-#include "Utils/Format.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
 #include "ZAZ/UI/Calls/NCPlugin.h"
 #include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/MessageUserDataText.h"
 
-#include <exception>
 
 namespace ZAZ::UI {
 
@@ -78,26 +74,14 @@ void ACallInfo::updateUserCallState(AChat* chat)
     }
     announcedState = callState;
     LOG_DBG("ZAZ::UI::ACallInfo[%p] set user call state to %i for chat %p", self, callState, static_cast<void*>(chat));
-    const std::string text = Utils::format("{\"type\":\"call_state\", \"state\":\"%s\"}",
-                                           ZAZ::ConfInvite::stateName(static_cast<uint32_t>(callState)));
+    const std::string text = MessageUserDataText::callState(static_cast<uint32_t>(callState));
     if (m_sendMUD) m_sendMUD(chat, messageId(), text);
 }
 
 void ACallInfo::applyMUDText(AChat* chat, Utils::StrSlice text)
 {
     uint32_t value = 0;
-    try {
-        JSON::Object root;
-        JSON::parseInto(&root, text);
-        if (root.getString("type", "") != "call_state") {
-            LOG_PNC("ZAZ::UI unknown MUD json %s", Log::textSize(text.view()).c_str());
-            return;
-        }
-        value = ZAZ::ConfInvite::stateFromName(root.getString("state", "").slice());
-    } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI fail parse MUD %s: %s", Log::textSize(text.view()).c_str(), e.what());
-        return;
-    }
+    if (MessageUserDataText::readCallState(text, value) != MessageUserDataText::Result::Ok) return;
     applyMUD(chat, value);
 }
 

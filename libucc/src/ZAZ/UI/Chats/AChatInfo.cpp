@@ -14,7 +14,6 @@
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
-#include <charconv>
 
 namespace ZAZ::UI {
 
@@ -114,7 +113,7 @@ void AChatInfo::applyOnUI(NetClient& netClient, uint64_t)
     list->addChat(this);
 }
 
-void AChatInfo::dump(std::string& out) const
+void AChatInfo::dumpLine(std::string& out) const
 {
     Utils::appendFormat(out,
                         "ChatInfo[%p] " ZAZ_CHAT_FMT
@@ -123,8 +122,9 @@ void AChatInfo::dump(std::string& out) const
                         isResolved() ? 1 : 0, hasFlag(MarkRemoved) ? 1 : 0, static_cast<ull>(data.version));
 }
 
-void AChatInfo::dumpMembers(std::string& out) const
+void AChatInfo::dumpDetails(std::string& out) const
 {
+    dumpLine(out);
     Utils::appendFormat(out, "UUID: [%s], title: [%s], description: [%s], appmeta: [%s]\r\n", data.uuid.c_str(),
                         data.title.c_str(), description.c_str(), data.appMeta.c_str());
     const uint64_t markTime = ownMarkTime();
@@ -183,7 +183,7 @@ bool AChatInfo::syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolve
             changed = true;
             continue;
         }
-        if (it->second && it->second->updateFromGuest(found->second.textTwo, found->second.valueOne)) {
+        if (it->second && it->second->updateFromGuest(found->second.textOne, found->second.textTwo)) {
             LOG_DBG("UCP::UI guest %llu updated (sync)", static_cast<ull>(it->first));
             changed = true;
         }
@@ -192,7 +192,7 @@ bool AChatInfo::syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolve
     for (const auto& [id, g] : listed) {
         if (data.guests.contains(id)) continue;
         LOG_DBG("UCP::UI guest %llu join room (sync)", static_cast<ull>(id));
-        if (AGuestInfo* guest = resolver.needGuestInfo(data.chat, id)) guest->updateFromGuest(g.textTwo, g.valueOne);
+        if (AGuestInfo* guest = resolver.needGuestInfo(data.chat, id)) guest->updateFromGuest(g.textOne, g.textTwo);
         changed = true;
     }
 
@@ -443,9 +443,7 @@ void AChatInfo::postDropChat(NetClient& netClient, const ZAZ::UserChatID& chat)
 void AChatInfo::addGuestInfo(AGuestInfo* info)
 {
     if (!info) return;
-    uint64_t id = info->userId;
-    const std::string& text = info->guestId;
-    std::from_chars(text.data(), text.data() + text.size(), id);
+    const uint64_t id = info->userId;
     auto [it, inserted] = data.guests.emplace(id, RefObj::Ptr<AGuestInfo>(info));
     if (!inserted)
         LOG_PNC("ZAZ::AChatInfo[%p] guest %llu already present", static_cast<void*>(this), static_cast<ull>(id));

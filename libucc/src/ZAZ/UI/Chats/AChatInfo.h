@@ -41,8 +41,10 @@ public:
     AObjectInfo* makeCopy(Resolver& resolver) const override;
     // Empty in this base.
     void applyOnUI(NetClient& netClient, uint64_t ownerId) override;
-    virtual void dump(std::string& out) const;
-    virtual void dumpMembers(std::string& out) const;
+    // One line: key, type, sub-type, resolved, removed, version.
+    virtual void dumpLine(std::string& out) const;
+    // The line, then UUID and profile, the own read mark, the flags and one line per member.
+    virtual void dumpDetails(std::string& out) const;
 
     // Marks the own removal under way; the unresolved form also marks the chat info changed.
     void markRemoved() noexcept { setFlag(MarkRemoved); }

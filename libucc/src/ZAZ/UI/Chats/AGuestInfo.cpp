@@ -8,8 +8,8 @@
 
 namespace ZAZ::UI {
 
-AGuestInfo::AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId)
-    : AObjectInfo(KindGuest), chat(chat), guestId(guestId)
+AGuestInfo::AGuestInfo(const ZAZ::UserChatID& chat, uint64_t guestUserId)
+    : AObjectInfo(KindGuest), chat(chat), userId(guestUserId)
 {
     LOG_MA1("ZAZ::UI::AGuestInfo[%p]::AGuestInfo(%u)", static_cast<void*>(this), seq());
 }

@@ -13,7 +13,7 @@ class AGuestInfo : public AObjectInfo {
 public:
     using Ptr = RefObj::Ptr<AGuestInfo>;
 
-    AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId);
+    AGuestInfo(const ZAZ::UserChatID& chat, uint64_t guestUserId);
     // The copy has no resolver.
     AGuestInfo(const AGuestInfo& o);
     // A guest still waiting on its resolver's unresolved list leaves it.
@@ -23,14 +23,17 @@ public:
     AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }
     // UI thread: the chat of the guest takes this copy.
     void applyOnUI(NetClient& netClient, uint64_t ownerId) override;
-    // Takes the guest record's texts (the info is resolved from then on); true while the UI has no
-    // current copy, that is, when one is to be published.
-    virtual bool updateFromGuest(const std::string& name, uint64_t uid)
+    // Takes the guest record's id text and display name (the info is resolved from then on); true
+    // while the UI has no current copy, that is, when one is to be published.
+    virtual bool updateFromGuest(const std::string& idText, const std::string& name)
     {
         setResolved(true);
-        if (name != displayName || uid != userId) {
+        if (idText != guestId) {
+            guestId = idText;
+            invalidateUICopy();
+        }
+        if (name != displayName) {
             displayName = name;
-            userId = uid;
             invalidateUICopy();
         }
         return !hasFlag(UICopyCurrent);
@@ -39,7 +42,9 @@ public:
     AGuestInfo* prev = nullptr;
     AGuestInfo* next = nullptr;
     ZAZ::UserChatID chat;
+    // The guest's user id: the key of the chat info's guest map.
     uint64_t userId = 0;
+    // The id text the guest number is read from.
     std::string guestId;
     std::string displayName;
     Resolver* resolver = nullptr;

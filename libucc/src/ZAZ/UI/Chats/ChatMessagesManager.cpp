@@ -230,12 +230,9 @@ AMessage* ChatMessagesManager::addMessage(const MessageInfo& info, bool loaded, 
             m_wiped.push_back(RefObj::Ptr<AMessage>::adopt(message));
             return nullptr;
         }
-        const uint64_t formerEdit = message->editTS;
         if (message->sync(info)) {
             LOG_EVT("ZAZ::UI::ChatMessagesManager message %u.%u updated to %u.%u", hi(info.ts), lo(info.ts),
                     hi(message->editTS), lo(message->editTS));
-            // A live edit ends its sender's typing as a new message does.
-            if (!loaded && message->editTS != formerEdit) m_chat.onLiveMessage(message);
             addEndCallMessage(message, loaded);
             m_chat.onMessageChanged(message, 1);
             refreshMRS();

@@ -59,11 +59,11 @@ MessageUserDataText::Result MessageUserDataText::readCallState(Utils::StrSlice t
     JSON::Object root;
     std::string error;
     if (!parseObject(text, root, error)) {
-        LOG_PNC("ZAZ::UI fail parse MUD %s: %s", Log::textSize(text.view()).c_str(), error.c_str());
+        LOG_PNC("ZAZ::UI fail parse MUD [%s]: %s", Log::textSize(text.view()).c_str(), error.c_str());
         return Result::NotJSON;
     }
     if (!(root.getString("type", "") == "call_state")) {
-        LOG_PNC("ZAZ::UI unknown MUD json %s", Log::textSize(text.view()).c_str());
+        LOG_PNC("ZAZ::UI unknown MUD json [%s]", Log::textSize(text.view()).c_str());
         return Result::OtherType;
     }
     state = ConfInvite::stateFromName(root.getString("state", "").slice());

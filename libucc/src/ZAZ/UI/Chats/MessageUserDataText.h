@@ -27,7 +27,7 @@ public:
     static std::string numberChanged(const std::optional<Number>& previous, const Number& current);
 
     // The "state" of a "call_state" text (0 for an unknown name). Another "type" is logged
-    // "ZAZ::UI unknown MUD json <N bytes>", a text that is not JSON "ZAZ::UI fail parse MUD <N bytes>: %s".
+    // "ZAZ::UI unknown MUD json [<N bytes>]", a text that is not JSON "ZAZ::UI fail parse MUD [<N bytes>]: %s".
     [[nodiscard]] static Result readCallState(Utils::StrSlice text, uint32_t& state) noexcept;
     // The "new" number of a "user-number-changed" text; error gets a parse failure's text.
     // Logs nothing: its readers log in their own words.

@@ -15,6 +15,7 @@ template <class Row>
 class ContactAction final : public AContactAction, public Row {
 public:
     static constexpr const char* kName = Row::kName;
+    static constexpr const char* kRequestName = Row::kRequestName;
 
     // args go to the row: what the action is made with besides its contact.
     template <class... Args>
@@ -48,6 +49,7 @@ public:
         Row::write(m_contact, *packet);
         return packet;
     }
+    const char* requestName() const override { return kRequestName; }
     void readReply(const UCP::PKT::KVPacket& packet) override { Row::read(packet); }
     void onReply() override { Row::replied(*this); }
     void onRefused() override { Row::refused(*this); }

@@ -40,6 +40,7 @@ struct ContactRow {
 // later favourite actions, taking over their value.
 struct FavoriteRow : ContactRow {
     static constexpr const char* kName = "CntFavoriteAction";
+    static constexpr const char* kRequestName = "CntFavoriteRequest";
     static constexpr ContactCommand kSet = ContactCommand::SetFavorite;
     static constexpr ContactCommand kClear = ContactCommand::ClearFavorite;
     static constexpr Absorbs kAbsorbs = Absorbs::Same;
@@ -60,6 +61,7 @@ private:
 // the next ready.
 struct AddRow : ContactRow {
     static constexpr const char* kName = "CntAddAction";
+    static constexpr const char* kRequestName = "CntAddRequest";
     static constexpr ContactCommand kCommand = ContactCommand::Add;
     static constexpr uint32_t kKeyNewId = 4;
     static constexpr Absorbs kAbsorbs = Absorbs::Same;
@@ -84,6 +86,7 @@ private:
 // removes the entry from the list.
 struct DeleteRow : ContactRow {
     static constexpr const char* kName = "CntDelAction";
+    static constexpr const char* kRequestName = "CntDelRequest";
     static constexpr ContactCommand kCommand = ContactCommand::Delete;
     static constexpr Absorbs kAbsorbs = Absorbs::Every;
 
@@ -96,6 +99,7 @@ struct DeleteRow : ContactRow {
 // incoming ones while it waits; a later save replaces it.
 struct SaveRow : ContactRow {
     static constexpr const char* kName = "CntSaveAction";
+    static constexpr const char* kRequestName = "CntSaveRequest";
     static constexpr ContactCommand kCommand = ContactCommand::Save;
     static constexpr Absorbs kAbsorbs = Absorbs::Same;
     static constexpr uint32_t kRoom = 512;
@@ -119,6 +123,7 @@ private:
 // (confirmation 1) meanwhile.
 struct RequestToConnectRow : ContactRow {
     static constexpr const char* kName = "CntRequestToConnectAction";
+    static constexpr const char* kRequestName = "CntRequestToConnect";
     static constexpr ContactCommand kCommand = ContactCommand::RequestToConnect;
 
     explicit RequestToConnectRow(AContact* contact);
@@ -129,6 +134,7 @@ struct RequestToConnectRow : ContactRow {
 // Accepts or declines a user's request to connect (command 11 with the user id, flags 1 to accept).
 struct ApplyConnectRequestRow : ContactRow {
     static constexpr const char* kName = "CntApplyConnectRequestAction";
+    static constexpr const char* kRequestName = "CntApplyConnectRequest";
     static constexpr ContactCommand kCommand = ContactCommand::ApplyConnectRequest;
 
     ApplyConnectRequestRow(AContact* contact, bool accept);

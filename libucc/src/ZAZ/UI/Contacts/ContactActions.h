@@ -17,16 +17,17 @@ using CntApplyConnectRequestAction = ContactAction<ApplyConnectRequestRow>;
 struct ContactActionRow {
     const char* row;
     ContactCommand command;
+    const char* request;
 };
 
 inline constexpr ContactActionRow kContactActions[] = {
-    {CntFavoriteAction::kName, CntFavoriteAction::kSet},
-    {CntFavoriteAction::kName, CntFavoriteAction::kClear},
-    {CntAddAction::kName, CntAddAction::kCommand},
-    {CntDelAction::kName, CntDelAction::kCommand},
-    {CntSaveAction::kName, CntSaveAction::kCommand},
-    {CntRequestToConnectAction::kName, CntRequestToConnectAction::kCommand},
-    {CntApplyConnectRequestAction::kName, CntApplyConnectRequestAction::kCommand},
+    {CntFavoriteAction::kName, CntFavoriteAction::kSet, CntFavoriteAction::kRequestName},
+    {CntFavoriteAction::kName, CntFavoriteAction::kClear, CntFavoriteAction::kRequestName},
+    {CntAddAction::kName, CntAddAction::kCommand, CntAddAction::kRequestName},
+    {CntDelAction::kName, CntDelAction::kCommand, CntDelAction::kRequestName},
+    {CntSaveAction::kName, CntSaveAction::kCommand, CntSaveAction::kRequestName},
+    {CntRequestToConnectAction::kName, CntRequestToConnectAction::kCommand, CntRequestToConnectAction::kRequestName},
+    {CntApplyConnectRequestAction::kName, CntApplyConnectRequestAction::kCommand, CntApplyConnectRequestAction::kRequestName},
 };
 
 } // namespace ZAZ::UI

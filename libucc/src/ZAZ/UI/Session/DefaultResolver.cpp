@@ -18,7 +18,7 @@ ANetUserInfo* DefaultResolver::createUserInfo(uint64_t uid, const UserEntry* ent
 
 AGuestInfo* DefaultResolver::createGuestInfo(AChatInfo* chat, uint64_t guestId)
 {
-    return new AGuestInfo(chat->chatId(), std::to_string(guestId));
+    return new AGuestInfo(chat->chatId(), guestId);
 }
 
 AChatInfo* DefaultResolver::createChatInfo(const ZAZ::UserChatID& chat)

@@ -310,7 +310,7 @@ void ZAZListener::zazUserInfo(uint32_t channel, uint64_t user, UCP::PKT::KVCurso
     auto post = [&](uint32_t number, AUserInfo::Ptr copy) {
         nc->postToUI(number, [nc, number, persona, copy] {
             if (!nc->hasClient(number)) return;
-            if (AUsersList* list = nc->findUsersList(number, persona)) list->applyUserInfo(copy.get());
+            if (AUsersList* list = nc->findUsersList(number, persona)) list->syncWatchedContact(copy.get());
         });
     };
     post(0, info);

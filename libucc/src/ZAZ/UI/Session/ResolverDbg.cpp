@@ -45,8 +45,7 @@ void ResolverDbg::invalidateChat(ZAZ::DbgChatInfo* chat)
 
 void ResolverDbg::describe(const AChatInfo& info, std::string& text)
 {
-    info.dump(text);
-    info.dumpMembers(text);
+    info.dumpDetails(text);
 }
 
 void ResolverDbg::FoundChat::describe(std::string& text) const

@@ -175,7 +175,7 @@ std::optional<UCPResolveRequest::ChatRead> UCPResolveRequest::readChat(UCP::PKT:
                 AGuestInfo* info = resolver->needGuestInfo(chat, guest.guestId);
                 if (!info) continue;
                 e.guests.emplace(guest.guestId, RefObj::Ptr<AGuestInfo>(info));
-                info->updateFromGuest(guest.textTwo, guest.valueOne);
+                info->updateFromGuest(guest.textOne, guest.textTwo);
             }
             // The closing key of the list.
             if (c.hasEntry()) c.next();
