@@ -116,6 +116,9 @@ protected:
 
     static constexpr uint32_t kRinging = 0x02;
     static constexpr uint32_t kActive = 0x80;
+    // Session flags: on hold, the device's active call.
+    static constexpr uint32_t kOnHold = 0x200;
+    static constexpr uint32_t kActiveHere = 0x400;
 
     std::unique_ptr<TKDFake::CallBridge::CallWorld> world;
     std::unique_ptr<TKD::UiContext> three;

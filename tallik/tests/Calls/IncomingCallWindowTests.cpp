@@ -35,7 +35,8 @@ TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsA
     EXPECT_TRUE(logged("info Starting the call with [{}]"));
     EXPECT_EQ(callWindow()->content()->objectName(), "incomingCallEmpty");
     EXPECT_FALSE(state().shown);
-    TKDFake::CallBridge::FakeCall& call = ring(11, 7, "chat-1");
+    // A chat call's number value is "chat:<chat id>": window 1 is asked for the chat id.
+    TKDFake::CallBridge::FakeCall& call = ring(11, 7, "chat:chat-1");
     world->fireNewCall(call);
 
     EXPECT_EQ(shownCall(), "7");
@@ -64,9 +65,17 @@ TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsA
 
 TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)
 {
+    // A connected call on hold comes first in the list; the device's active call is the second.
+    TKDFake::CallBridge::FakeCall& held = world->make(19, 8, kActive);
+    held.state.sessionFlags = kOnHold;
+    world->fireNewCall(held);
+    EXPECT_EQ(state().active, nullptr);
     TKDFake::CallBridge::FakeCall& active = world->make(20, 9, kActive);
+    active.state.sessionFlags = kActiveHere;
     active.peerName = "Bob Stone";
     world->fireNewCall(active);
+    ASSERT_NE(state().active, nullptr);
+    EXPECT_EQ(state().active->sessionId(), "9");
     EXPECT_FALSE(state().shown);
     TKDFake::CallBridge::FakeCall& call = ring(21, 7);
     call.peerName = "Ann Lee";
@@ -111,6 +120,7 @@ TEST_F(IncomingCallWindowTest, AFinishedCallThatWasRingingAndActiveClearsBoth)
 {
     TKDFake::CallBridge::FakeCall& call = ring(11, 7);
     call.state.phoneCallFlags = kRinging | kActive;
+    call.state.sessionFlags = kActiveHere;
     world->fireNewCall(call);
     setFlags(call, kRinging | kActive);
     ASSERT_NE(state().active, nullptr);

@@ -1,6 +1,6 @@
 #include "FormControlsFixture.h"
 #include "Tallik/Widgets/Controls/DatePicker.h"
-#include "Tallik/Widgets/Controls/ScrollButton.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -97,8 +97,27 @@ TEST_F(DatePickerTest, ArrowsChangeOnlyTheShownMonth)
     }
     auto p = picker({2026, 7, 4});
     EXPECT_EQ(p->title(), "July, 2026");
-    EXPECT_EQ(p->previousButton()->arrowAsset(), "assets/img/arrow-left.svg");
-    EXPECT_EQ(p->nextButton()->arrowAsset(), "assets/img/arrow-right.svg");
+    // The arrows: round links of 28 on light accent, a dark chevron pointing back and forth.
+    for (RoundLink* arrow : {p->previousButton(), p->nextButton()}) {
+        EXPECT_EQ(arrow->size(), QSize(28, 28));
+        EXPECT_EQ(arrow->background(), QColor::fromRgba(KitColors::lightAccent));
+    }
+    // Along the middle row the chevron's tip is its darkest point off the centre column: on the
+    // left for the previous month, on the right for the next.
+    auto tipSide = [](RoundLink* arrow) {
+        const QImage image = arrow->grab().toImage();
+        const int y = image.height() / 2, mid = image.width() / 2;
+        int darkest = mid, least = 256;
+        for (int x = 0; x < image.width(); ++x) {
+            const int v = qGray(image.pixel(x, y));
+            if (v < least) least = v, darkest = x;
+        }
+        EXPECT_LT(least, 160);
+        return darkest < mid ? -1 : darkest > mid ? 1 : 0;
+    };
+    EXPECT_EQ(tipSide(p->previousButton()), -1);
+    EXPECT_EQ(tipSide(p->nextButton()), 1);
+    grab(*p, "form-datepicker-arrows");
 }
 
 TEST_F(DatePickerTest, AClickReportsTheDayAndTheOwnersDateSelectsIt)

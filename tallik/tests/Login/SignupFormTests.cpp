@@ -53,6 +53,24 @@ TEST_F(SignupForm, AnEmptyNameShowsTheLineAndSendsNothingUntilACharacterIsTyped)
     EXPECT_FALSE(missingLine()->isVisible());
 }
 
+TEST_F(SignupForm, TheColumnIsFourHundredWideOnAWidePageAndItsFieldsAndButtonTakeItsWidth)
+{
+    ASSERT_GT(root()->width(), SignupWidget::kMaxWidth + 100);
+    form->layout()->activate();
+    QWidget* column = form->nameField()->parentWidget();
+    EXPECT_EQ(column->width(), SignupWidget::kMaxWidth);
+    EXPECT_EQ(column->geometry().center().x(), form->rect().center().x());
+    EXPECT_EQ(form->nameField()->width(), SignupWidget::kMaxWidth);
+    EXPECT_EQ(form->bioField()->width(), SignupWidget::kMaxWidth);
+    EXPECT_EQ(form->goButton()->width(), SignupWidget::kMaxWidth);
+    grab(*root(), "login_signup_width");
+    // A page narrower than the limit: the column takes the page's width.
+    form->setGeometry(0, 0, 300, root()->height());
+    QCoreApplication::sendPostedEvents();
+    form->layout()->activate();
+    EXPECT_EQ(column->width(), 300);
+}
+
 TEST_F(SignupForm, TheIntroAndThePictureDialogCarryTheirTexts)
 {
     const auto labels = form->findChildren<QLabel*>();

@@ -33,6 +33,13 @@ uint32_t objectIdOf(const TkdCallSessionPtr& call)
     return impl ? impl->objectId() : 0;
 }
 
+// This window's active call: the device's active call (session flag 0x400), not every connected one.
+bool isActiveHere(const TkdCallSessionPtr& call)
+{
+    const auto* impl = dynamic_cast<const TKD::TkdCallSessionImpl*>(call.get());
+    return impl && (impl->sessionFlags() & TKD::TkdCallSessionImpl::kActiveOnDevice);
+}
+
 bool isChatCall(const TkdCallSessionPtr& call)
 {
     const auto* impl = dynamic_cast<const TKD::TkdCallSessionImpl*>(call.get());
@@ -139,7 +146,7 @@ void IncomingCallWindow::onNewCall(TKD::UiContext& ctx, const TkdCallSessionPtr&
 {
     if (call->isRinging())
         onRingingCallChanged(ctx, call);
-    else if (call->isActive())
+    else if (isActiveHere(call))
         onActiveCallChanged(ctx, call);
 }
 
@@ -150,7 +157,7 @@ void IncomingCallWindow::onCallChanged(TKD::UiContext& ctx, const TkdCallSession
         onRingingCallChanged(ctx, call);
     else if (same(call, s.ringing))
         onCurrentCallStopRing(ctx);
-    if (call->isActive())
+    if (isActiveHere(call))
         onActiveCallChanged(ctx, call);
     else if (same(call, s.active))
         onActiveCallDeactivated(ctx);
@@ -187,7 +194,7 @@ void IncomingCallWindow::askChatAvatars(TKD::UiContext& ctx, const TkdCallSessio
     if (entry.asked) return;
     entry.asked = true;
     const auto* impl = dynamic_cast<const TKD::TkdCallSessionImpl*>(call.get());
-    const QString chatId = impl ? impl->peerNumberValue() : QString();
+    const QString chatId = impl ? impl->chatId() : QString();
     const std::weak_ptr<TKD::TkdCallSession> asked = call;
     Mw::MainWindowIPC::getChatAvatarInfo(ctx, chatId, [&ctx, asked](const QString& text) {
         State& s = state(ctx);
@@ -208,7 +215,7 @@ TkdCallSessionPtr IncomingCallWindow::findCall(TKD::UiContext& ctx, bool ringing
     const uint32_t n = list->callsCount();
     for (uint32_t i = 0; i < n; ++i) {
         TkdCallSessionPtr call = list->call(i);
-        if (call && (ringing ? call->isRinging() : call->isActive())) return call;
+        if (call && (ringing ? call->isRinging() : isActiveHere(call))) return call;
     }
     return nullptr;
 }

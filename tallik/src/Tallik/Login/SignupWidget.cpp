@@ -33,7 +33,8 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
     auto* content = new QWidget(this);
     content->setMaximumWidth(kMaxWidth);
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    outer->addWidget(content, 0, Qt::AlignCenter);
+    // Centred, as wide as the page allows up to the limit; the fields and the button take that width.
+    outer->addWidget(content, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +106,11 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
 
     m_go = Button::solidWithText([this] { saveChanges(); }, "Let's go");
     m_go->setObjectName("signupGo");
-    column->addWidget(m_go, 0, Qt::AlignHCenter);
+    // Like every child of the column, the button takes its width.
+    m_go->setMinimumWidth(0);
+    m_go->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_go->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(m_go);
     setNameMissing(false);
 }
 

@@ -1,7 +1,8 @@
 #include "Tallik/Widgets/Controls/DatePicker.h"
 
 #include "Tallik/Widgets/Theme/KitColors.h"
-#include "Tallik/Widgets/Controls/ScrollButton.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -36,6 +37,25 @@ void paintBox(QAbstractButton* b, QRgb fill, QRgb text, QFont::Weight weight = Q
                          .arg(int(weight)));
 }
 
+// A month arrow: the dark chevron on a light accent circle, mirrored left to right for back.
+RoundLink* monthArrow(TKD::UiContext& ctx, bool back, std::function<void()> onTap, QWidget* parent)
+{
+    auto chevron = TintedIcon::centred(ctx, DatePicker::kArrowAsset, QColor::fromRgba(KitColors::darkText),
+                                       QSizeF(DatePicker::kArrowIcon, DatePicker::kArrowIcon));
+    return new RoundLink(
+        DatePicker::kArrowSize, QColor::fromRgba(KitColors::lightAccent),
+        [back, chevron](QPainter& p, const QRectF& r) {
+            p.save();
+            if (back) {
+                p.translate(r.center().x() * 2, 0);
+                p.scale(-1, 1);
+            }
+            chevron(p, r);
+            p.restore();
+        },
+        std::move(onTap), false, parent);
+}
+
 int cellX(int column)
 {
     return int(std::lround(column * (DatePicker::kCellWidth + DatePicker::kGap)));
@@ -67,14 +87,12 @@ DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, 
     m_title->setTextFormat(Qt::PlainText);
     TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_title);
     m_title->setGeometry(0, 2, kWidth - 28 - 10 - 28, 22);
-    m_prev = new ScrollButton(
-        ctx, 28, true, [this] { showMonth(m_base.addDays(-1)); }, this);
+    m_prev = monthArrow(ctx, true, [this] { showMonth(m_base.addDays(-1)); }, this);
     m_prev->setObjectName("previousMonth");
-    m_next = new ScrollButton(
-        ctx, 28, false, [this] { showMonth(m_base.addDays(32)); }, this);
+    m_next = monthArrow(ctx, false, [this] { showMonth(m_base.addDays(32)); }, this);
     m_next->setObjectName("nextMonth");
-    m_prev->move(kWidth - 28 - 10 - 28, 0);
-    m_next->move(kWidth - 28, 0);
+    m_prev->move(kWidth - kArrowSize - 10 - kArrowSize, 0);
+    m_next->move(kWidth - kArrowSize, 0);
 
     const int namesTop = kHeaderHeight;
     const int namesHeight = kHeight - kHeaderHeight - 6 * kRowHeight;

@@ -22,7 +22,7 @@ class UiContext;
 
 namespace Tallik::Widgets {
 
-class ScrollButton;
+class RoundLink;
 
 class DatePicker : public QWidget {
 public:
@@ -35,6 +35,11 @@ public:
     static constexpr int kGap = 8;
     static constexpr double kCellWidth = (kWidth - 6.0 * kGap) / 7.0;
     static constexpr int kDays = 42;
+    // The month arrows: round links of 28 on light accent with the chevron at 14 x 14, the
+    // previous one mirrored.
+    static constexpr int kArrowSize = 28;
+    static constexpr int kArrowIcon = 14;
+    static constexpr const char* kArrowAsset = "assets/img/chevron-right.svg";
 
     // Index 0 and 7 are both Sunday.
     static const QStringList& shortDayNames();
@@ -53,8 +58,8 @@ public:
     QStringList weekdayNames() const;
     QDate cellDate(int index) const; // 0..41, row by row
     QAbstractButton* dayButton(int index) const { return m_days[size_t(index)]; }
-    ScrollButton* previousButton() const { return m_prev; }
-    ScrollButton* nextButton() const { return m_next; }
+    RoundLink* previousButton() const { return m_prev; }
+    RoundLink* nextButton() const { return m_next; }
 
     // Seven day buttons spread with equal space between them, Monday to Sunday or Sunday to
     // Saturday as the week starts.
@@ -77,8 +82,8 @@ private:
     QLabel* m_title = nullptr;
     std::vector<QLabel*> m_names;
     std::vector<QAbstractButton*> m_days;
-    ScrollButton* m_prev = nullptr;
-    ScrollButton* m_next = nullptr;
+    RoundLink* m_prev = nullptr;
+    RoundLink* m_next = nullptr;
 };
 
 } // namespace Tallik::Widgets
