@@ -208,7 +208,10 @@ void BaseStream::onSubscribed(P2PStrmSubscribed* packet, BaseNode* seederNode)
 
 void BaseStream::clearStat()
 {
+    // The maximum stays: the next first sample sets it again.
+    const uint32_t max = m_stat.max;
     m_stat = DelayStat{};
+    m_stat.max = max;
 }
 
 void BaseStream::onSeederConnectionUpdated(BaseNode* seederNode, bool force)

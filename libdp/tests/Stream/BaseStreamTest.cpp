@@ -130,6 +130,42 @@ TEST(BaseStream, StatsFromTheSeederAreReportedOnTheFirstSampleAndOnLargeChanges)
     seeder->setConnection(nullptr);
 }
 
+TEST(BaseStream, ANewSeederConnectionClearsTheDelayStatisticsButTheMaximum)
+{
+    Fixture f;
+    DPTest::Subscriber first(f.ctx), second(f.ctx);
+    auto seeder = makeRef<DPTest::Node>(8, 0x88);
+    seeder->setConnection(first.conn.get());
+    DP::Packets::P2PStrmSubscribed confirm(1, 2, 0, 1, 20);
+    f.stream->onSubscribed(&confirm, seeder.get());
+    for (uint32_t d : {40u, 90u}) {
+        DP::Packets::P2PStrmStat s(1, 2, d);
+        f.stream->onStat(&s, first.conn.get());
+    }
+    ASSERT_EQ(f.stream->delayStat().max, 90u);
+    seeder->setConnection(second.conn.get());
+    f.stream->onSeederConnectionUpdated(seeder.get(), false);
+    const auto& st = f.stream->delayStat();
+    EXPECT_EQ(st.count, 0u);
+    EXPECT_EQ(st.sum, 0u);
+    EXPECT_EQ(st.avg, 0u);
+    EXPECT_EQ(st.min, 0u);
+    EXPECT_EQ(st.last, 0u);
+    EXPECT_EQ(st.max, 90u);
+    // Without a connection the same fields go.
+    seeder->setConnection(nullptr);
+    f.stream->onSeederConnectionUpdated(seeder.get(), false);
+    EXPECT_EQ(f.stream->delayStat().max, 90u);
+    // The next first sample sets both ends again.
+    seeder->setConnection(first.conn.get());
+    f.stream->onSeederConnectionUpdated(seeder.get(), false);
+    DP::Packets::P2PStrmStat s(1, 2, 30);
+    f.stream->onStat(&s, first.conn.get());
+    EXPECT_EQ(f.stream->delayStat().min, 30u);
+    EXPECT_EQ(f.stream->delayStat().max, 30u);
+    seeder->setConnection(nullptr);
+}
+
 namespace {
 
 struct DstLog : DP::RDataManager {
