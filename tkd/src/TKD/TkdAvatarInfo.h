@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 namespace TKD {
 
 class UiContext;
@@ -15,7 +17,7 @@ struct TkdAvatarInfo {
     QString url;
     QString initials;
     bool isTallik = false;
-    int defaultIndex = 0;
+    int64_t defaultIndex = 0; // which default picture: often a user id, reduced by the painter
     int plus = 0;
 
     bool operator==(const TkdAvatarInfo&) const = default;

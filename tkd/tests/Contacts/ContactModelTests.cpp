@@ -196,6 +196,43 @@ TEST_F(ContactModel, AvatarDefaultPicture)
                   c.expected);
 }
 
+TEST_F(ContactModel, AvatarInfoCarriesTheDefaultPictureUnreducedAndNoPlusCount)
+{
+    struct Case {
+        uint64_t userId;
+        uint32_t flags;
+        bool tallik;
+        int64_t index;
+    } cases[] = {{kPstn - 1, 0, true, int64_t(kPstn - 1)},
+                 {kPstn + 42, ZazContact::kCallNumberE164, false, int64_t(kPstn + 42)},
+                 {kPstn + 42, 0, false, 2}};
+    for (const Case& c : cases) {
+        const TKD::TkdAvatarInfo a =
+            ZazContact::synthetic(*ctx, {.avatar = "https://a/p.png", .displayName = "Ann Lee", .flags = c.flags,
+                                         .userId = c.userId})
+                ->avatarInfo();
+        EXPECT_EQ(a.url, "https://a/p.png");
+        EXPECT_EQ(a.initials, "AL");
+        EXPECT_EQ(a.isTallik, c.tallik) << c.userId;
+        EXPECT_EQ(a.defaultIndex, c.index) << c.userId;
+        EXPECT_EQ(a.plus, -1);
+    }
+}
+
+TEST(ContactInfo, AvatarInfoIsAServiceUsersWithTheUserIdAsDefaultPicture)
+{
+    ZazContactInfo info;
+    info.firstName = "Ann";
+    info.avatarUrl = "https://a/p.png";
+    const TKD::TkdAvatarInfo none = info.avatarInfo();
+    EXPECT_TRUE(none.isTallik);
+    EXPECT_EQ(none.defaultIndex, 0);
+    EXPECT_EQ(none.plus, -1);
+    EXPECT_EQ(none.initials, "A");
+    info.userId = kPstn - 1;
+    EXPECT_EQ(info.avatarInfo().defaultIndex, int64_t(kPstn - 1));
+}
+
 TEST(ContactInfo, DisplayNameJoinsTheNamesWithOneBlank)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazClientContacts.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
+#include "TallikUtils/TextUtils.h"
 
 #include <QHash>
 
@@ -120,6 +121,12 @@ uint64_t ZazContact::avatarDefaultIndex() const
     if (m_abId != 0) return m_abId;
     if (m_userId != 0 && (m_flags & kCallNumberE164) != 0) return m_userId;
     return 2;
+}
+
+TkdAvatarInfo ZazContact::avatarInfo() const
+{
+    return {m_avatarUrl, TallikUtils::TextUtils::extractInitials(m_displayName), isTallik(),
+            int64_t(avatarDefaultIndex()), -1};
 }
 
 } // namespace TKD::Zaz

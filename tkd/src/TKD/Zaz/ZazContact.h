@@ -90,6 +90,8 @@ public:
     // The default picture of the avatar: the user id of a service user, else the address-book
     // id, else a telephone user id whose call number is E.164, else 2.
     uint64_t avatarDefaultIndex() const;
+    // The avatar URL, the initials of the display name, isTallik, avatarDefaultIndex, no "+N" count.
+    TkdAvatarInfo avatarInfo() const;
 
     uint64_t abId() const { return m_abId; }
     uint64_t userId() const { return m_userId; }

@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazClientContacts.h"
+#include "TallikUtils/TextUtils.h"
 
 namespace TKD::Zaz {
 
@@ -90,6 +91,11 @@ QString ZazContactInfo::displayName() const
 bool ZazContactInfo::isNotEmpty() const
 {
     return !firstName.isEmpty() || !lastName.isEmpty() || !bio.isEmpty() || !phoneNumbers.empty() || !socialIds.empty();
+}
+
+TkdAvatarInfo ZazContactInfo::avatarInfo() const
+{
+    return {avatarUrl, TallikUtils::TextUtils::extractInitials(displayName()), true, int64_t(userId), -1};
 }
 
 void ZazContactInfo::loadFromNative(UiContext& ctx, const tkd_zaz_ContactInfo& r)

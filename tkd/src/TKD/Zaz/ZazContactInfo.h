@@ -2,6 +2,7 @@
 // TKD::Zaz::ZazContactInfo with its ZazPhoneNumberInfo and ZazSocialIdInfo: a copy of one
 // contact-info block of a native contact (names, bio, numbers, social ids). Value records; the
 // loads read the native record through the context's bindings. Thread: its UI thread only.
+#include "TKD/TkdAvatarInfo.h"
 #include "tkd_api.h"
 
 #include <QString>
@@ -71,6 +72,9 @@ struct ZazContactInfo {
     QString displayName() const;
     // Any name, bio, number or social id (ids and the avatar do not count).
     bool isNotEmpty() const;
+    // The avatar URL, the initials of displayName, the service-user flag set, the user id as
+    // default picture, no "+N" count.
+    TkdAvatarInfo avatarInfo() const;
 
     void loadFromNative(UiContext& ctx, const tkd_zaz_ContactInfo& record);
     void loadABInfoFromContact(UiContext& ctx, tkd_zaz_cnt* contact);

@@ -3,7 +3,6 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
-#include "TallikUtils/TextUtils.h"
 
 namespace Tallik::Widgets {
 
@@ -12,12 +11,7 @@ using TKD::Zaz::ZazUser;
 
 TKD::TkdAvatarInfo ContactAvatar::avatarInfo(const ZazContact& contact)
 {
-    TKD::TkdAvatarInfo info;
-    info.url = contact.avatarUrl();
-    info.initials = TallikUtils::TextUtils::extractInitials(contact.displayName());
-    info.isTallik = contact.isTallik();
-    info.defaultIndex = int(contact.avatarDefaultIndex() % 7);
-    return info;
+    return contact.avatarInfo();
 }
 
 QWidget* ContactAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazContact>& contact, double height,

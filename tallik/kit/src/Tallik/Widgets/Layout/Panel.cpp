@@ -15,7 +15,6 @@
 #include <QRegion>
 #include <QVBoxLayout>
 
-#include "TallikUtils/TextUtils.h"
 
 namespace Tallik::Widgets {
 
@@ -213,11 +212,7 @@ QWidget* Panel::navSectionWithAvatar(TKD::UiContext& ctx, const TKD::Zaz::ZazCon
     const int bottom = bottomMargin.value_or(kDefaultMargin);
     const QString name = contact.displayName();
 
-    TKD::TkdAvatarInfo info;
-    info.url = contact.avatarUrl;
-    info.initials = TallikUtils::TextUtils::extractInitials(name);
-    info.isTallik = contact.userId != 0 || contact.groupId != 0;
-    info.defaultIndex = static_cast<int>(contact.userId);
+    const TKD::TkdAvatarInfo info = contact.avatarInfo();
     Avatar2Style style;
     style.borderRadius = 0;
     style.icon = avatarIcon;
