@@ -94,7 +94,6 @@ bool RemotePainter::undo()
     LOG_DBG("WhiteBoard::RemotePainter generate undo request for item %u.%u as removed ...", last.id, last.version);
     m_pendingRequest = 1;
     auto undo = RefObj::Ptr<UndoItem>::adopt(new UndoItem(++m_itemCounter, m_userId, last.id, last.version));
-    undo->version = 1;
     m_items.push_back(undo);
     m_current = undo.get();
     queue(m_items.size() - 1);
@@ -108,7 +107,6 @@ bool RemotePainter::clearMy()
     if (m_pendingRequest != 0) return false;
     if (!m_myArrow && (m_items.empty() || m_items.back()->type == Item::ClearType)) return false;
     auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
-    clear->version = 1;
     if (m_myArrow) {
         liftArrow();
         m_myArrowShown = false;

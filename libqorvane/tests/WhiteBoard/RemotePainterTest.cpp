@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 using namespace WhiteBoard;
 
 TEST(RemotePainter, SendsItemsOneAtATimeAndWaitsForCommits)
@@ -26,6 +29,10 @@ TEST(RemotePainter, SendsItemsOneAtATimeAndWaitsForCommits)
     EXPECT_FALSE(p.undo());
     ASSERT_TRUE(p.writeNextItem(out));
     EXPECT_EQ(out.data()[0], 1); // the undo request
+    // A request item does not grow: its record carries count 0 and version 0.
+    EXPECT_EQ(std::vector<uint8_t>(out.data() + 2, out.data() + 12),
+              (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(p.sentState(), (State{2, 0}));
     // A commit with another id stores the state and keeps the request pending.
     p.hostStateCommitted({1, 2});
     EXPECT_EQ(p.pendingRequest(), 1u);
@@ -69,6 +76,7 @@ TEST(RemotePainter, AClearWaitsForThePresentersCommitAndBlocksOtherRequests)
     EXPECT_FALSE(p.clearMy());
     ASSERT_TRUE(p.writeNextItem(out));
     EXPECT_EQ(out.data()[0], Item::ClearType);
+    EXPECT_EQ(p.sentState(), (State{2, 0}));
     p.hostStateCommitted({1, 2}); // another id: still pending
     EXPECT_EQ(p.pendingRequest(), 3u);
     p.hostStateCommitted({2, 1});

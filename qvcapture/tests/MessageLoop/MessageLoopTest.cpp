@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <string>
+#include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace QVCapture;
@@ -111,6 +113,31 @@ TEST(MessageThread, ATimerCostsOneWaitPerTick)
     t->stop(true);
     // One wait per tick (and a few for the posts): no spinning on zero waits before a timer is due.
     EXPECT_LE(waits, uint64_t(ticked) + 4) << ticked << " ticks";
+}
+
+TEST(MessageThread, ASynchronousCallRunsOnTheLoopThreadBeforeItReturns)
+{
+    TestSupport::LogCapture log;
+    RefObj::Ptr<NamedThread> t = RefObj::Ptr<NamedThread>::adopt(new NamedThread());
+    t->start(true);
+    std::thread::id ranOn;
+    bool nestedRan = false;
+    t->sendCall([&] {
+        ranOn = std::this_thread::get_id();
+        // From the loop's own thread the call runs at once.
+        t->sendCall([&] { nestedRan = true; });
+    });
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(nestedRan);
+    t->sendCall([] { throw std::runtime_error("sync boom"); });
+    EXPECT_TRUE(log.has(Log::FLT, "Exception MessageLoop SyncCall handler: sync boom"));
+    int after = 0;
+    t->sendCall([&] { ++after; }); // the loop goes on
+    EXPECT_EQ(after, 1);
+    t->stop(true);
+    t->sendCall([&] { ++after; }); // no window: returns unrun
+    EXPECT_EQ(after, 1);
 }
 
 TEST(MessageThread, StopBeforeStartMakesTheWaitReturn)

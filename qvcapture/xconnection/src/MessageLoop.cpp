@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <utility>
@@ -36,6 +37,11 @@ void MessageLoop::destroyCmdWindow()
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_cmdWindow >= 0) ::close(m_cmdWindow);
     m_cmdWindow = -1;
+    // Calls sent to a window that is gone return unrun.
+    for (SyncCall* call : m_syncCalls) call->done = true;
+    m_syncCalls.clear();
+    m_syncPosted = 0;
+    m_syncDone.notify_all();
 }
 
 bool MessageLoop::hasCmdWindow() const
@@ -57,6 +63,35 @@ void MessageLoop::postCall(Task task)
     std::lock_guard<std::mutex> guard(m_lock);
     m_tasks.push_back(std::move(task));
     wake(1);
+}
+
+void MessageLoop::sendCall(const Task& task)
+{
+    if (m_loopThread.load() == std::this_thread::get_id()) {
+        dispatch(WMU_SYNC_CALL, 0, reinterpret_cast<intptr_t>(&task));
+        return;
+    }
+    SyncCall call{&task};
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (m_cmdWindow < 0) return;
+    m_syncCalls.push_back(&call);
+    ++m_syncPosted;
+    wake(1);
+    m_syncDone.wait(guard, [&call] { return call.done; });
+}
+
+void MessageLoop::runSyncCalls()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    while (!m_syncCalls.empty()) {
+        SyncCall* call = m_syncCalls.front();
+        m_syncCalls.pop_front();
+        guard.unlock();
+        dispatch(WMU_SYNC_CALL, 0, reinterpret_cast<intptr_t>(call->task));
+        guard.lock();
+        call->done = true;
+        m_syncDone.notify_all();
+    }
 }
 
 void MessageLoop::quit()
@@ -109,6 +144,14 @@ bool MessageLoop::onCmdWindowMessage(Message& msg)
 
 intptr_t MessageLoop::dispatch(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    if (message == WMU_SYNC_CALL) {
+        try {
+            (*reinterpret_cast<const Task*>(lParam))();
+        } catch (const std::exception& e) {
+            LOG_FLT("Exception MessageLoop SyncCall handler: %s", e.what());
+        }
+        return 0;
+    }
     Message msg{message, wParam, lParam, 0};
     try {
         if (onCmdWindowMessage(msg)) return msg.result;
@@ -157,6 +200,7 @@ void MessageLoop::run()
         LOG_FLT("Exception when starting MessageLoop: %s", e.what());
         return;
     }
+    m_loopThread = std::this_thread::get_id();
     int fd;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -181,11 +225,15 @@ void MessageLoop::run()
             uint64_t count = 0;
             if (::read(fd, &count, sizeof count) == sizeof count) {
                 bool quitPosted;
+                uint64_t syncPosted;
                 {
                     std::lock_guard<std::mutex> guard(m_lock);
                     quitPosted = std::exchange(m_quitPosted, false);
+                    syncPosted = std::exchange(m_syncPosted, 0);
                 }
                 if (quitPosted && count > 0) --count;
+                count -= std::min(count, syncPosted);
+                runSyncCalls();
                 for (uint64_t i = 0; i < count && m_running; ++i) dispatch(WMU_WAKEUP);
                 if (quitPosted) dispatch(WMU_QUIT);
             }
@@ -202,6 +250,7 @@ void MessageLoop::run()
     onStopping();
     destroyCmdWindow();
     killAllTimers();
+    m_loopThread = std::thread::id();
 }
 
 } // namespace QVCapture

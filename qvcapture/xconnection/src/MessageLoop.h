@@ -2,8 +2,8 @@
 // QVCapture::MessageLoop: the capture subsystem's message loop on one thread. Any thread posts tasks
 // (postCall) and asks it to end (quit); repeating timers (setTimer) run on the loop's thread.
 // The command window of the loop is an eventfd: each post writes one wake-up (message 1025), quit
-// writes the quit wake-up (1026) and timers arrive as message 275, all through
-// onCmdWindowMessage. The loop owns its tasks and timer functions; queued tasks that never ran
+// writes the quit wake-up (1026), a blocking sendCall delivers 1027 and timers arrive as message
+// 275, all through onCmdWindowMessage. The loop owns its tasks and timer functions; queued tasks that never ran
 // are destroyed with it. Timer ids come from a stack: the first is 15, then 14 … 0, then 31 … 16
 // after the table grows by 16.
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace QVCapture {
@@ -21,6 +22,7 @@ class MessageLoop {
 public:
     static constexpr uint32_t WMU_WAKEUP = 1025;
     static constexpr uint32_t WMU_QUIT = 1026;
+    static constexpr uint32_t WMU_SYNC_CALL = 1027;
     static constexpr uint32_t WM_TIMER = 275;
 
     struct Message {
@@ -47,6 +49,9 @@ public:
     virtual void run();
 
     void postCall(Task task);
+    // Any thread: runs task on the loop's thread and returns once it ran (at once on the loop's
+    // own thread). Without a command window, or once the loop ended, it returns without running.
+    void sendCall(const Task& task);
     // Loop thread only.
     uint32_t setTimer(uint32_t periodMs, TimerFn fn);
     // Not from the timer's own function.
@@ -73,7 +78,13 @@ private:
         std::chrono::milliseconds period{0};
         std::chrono::steady_clock::time_point due;
     };
+    struct SyncCall {
+        const Task* task;
+        bool done = false;
+    };
     void drainTasks();
+    // Runs the synchronous calls that wait (the loop's thread).
+    void runSyncCalls();
     void wake(uint64_t count);
     void destroyCmdWindow();
 
@@ -84,6 +95,10 @@ private:
     const uint32_t m_growStep = 16;
     std::deque<Task> m_tasks;
     bool m_quitPosted = false;
+    std::deque<SyncCall*> m_syncCalls;
+    uint64_t m_syncPosted = 0;
+    std::condition_variable m_syncDone;
+    std::atomic<std::thread::id> m_loopThread{};
     std::atomic<uint64_t> m_waits{0};
 };
 
