@@ -12,10 +12,12 @@
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 
 using namespace ChatEditor;
 using Tallik::Chat::MessageEditor;
@@ -402,6 +404,19 @@ TEST_F(MessageEditorTest, TwelveFilesAddTenAndShowTheLimitForTenSeconds)
     editor->attachmentsList().removeAt(0);
     EXPECT_FALSE(editor->attachmentsList().isLimitErrorShown());
     EXPECT_TRUE(visible("AttachmentsAddMore"));
+}
+
+TEST_F(MessageEditorTest, TheLimitErrorStaysOnOneLineEndedWithAnEllipsisInANarrowEditor)
+{
+    make(a);
+    editor->setGeometry(0, 400, 220, 200);
+    for (int i = 0; i < 11; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/file%1.txt").arg(i));
+    QCoreApplication::processEvents();
+    auto* label = shownChild<QLabel>(editor, "AttachmentsLimitError");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(), Tallik::Widgets::KitColors::red);
 }
 
 TEST_F(MessageEditorTest, FilesDroppedOnTheWindowJoinTheStripUnlessEditing)

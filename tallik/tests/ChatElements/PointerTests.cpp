@@ -81,7 +81,7 @@ struct DragCase {
 
 class PointerDrag : public PointerTest, public ::testing::WithParamInterface<DragCase> {};
 
-TEST_P(PointerDrag, AMoveOfThirtyPixelsWithTheButtonHeldStartsADragInsteadOfAClick)
+TEST_P(PointerDrag, AMoveOfMoreThanThirtyPixelsWithTheButtonHeldStartsADragInsteadOfAClick)
 {
     pointer.press({10, 10}, Qt::LeftButton, {});
     pointer.move({10 + GetParam().distance, 10}, true);
@@ -91,7 +91,7 @@ TEST_P(PointerDrag, AMoveOfThirtyPixelsWithTheButtonHeldStartsADragInsteadOfACli
     EXPECT_EQ(events.contains("click a") + events.contains("drag a"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PointerDrag, ::testing::Values(DragCase{29.9, "click a"}, DragCase{30, "drag a"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PointerDrag, ::testing::Values(DragCase{30, "click a"}, DragCase{30.5, "drag a"}));
 
 TEST_F(PointerTest, AClickNeedsPressAndReleaseOnTheSameRegionAndTheMenuTakesTheSecondaryButton)
 {

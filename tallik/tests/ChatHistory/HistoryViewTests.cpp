@@ -165,13 +165,13 @@ TEST_F(HistoryViewTest, PointerHoverClickDragAndMenuReachTheElementUnderIt)
     EXPECT_EQ(view->viewport()->toolTip(), "Row " + QString::number(idOf(row.item->handle())));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onButton);
     EXPECT_EQ(box->clicks, 1);
-    // A press that travels 30 px drags instead of clicking.
+    // A press that travels more than 30 px along an axis drags instead of clicking.
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onButton);
-    QMouseEvent move(QEvent::MouseMove, QPointF(onButton + QPoint(18, -24)),
-                     view->viewport()->mapToGlobal(QPointF(onButton + QPoint(18, -24))), Qt::NoButton, Qt::LeftButton,
+    QMouseEvent move(QEvent::MouseMove, QPointF(onButton + QPoint(18, -31)),
+                     view->viewport()->mapToGlobal(QPointF(onButton + QPoint(18, -31))), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &move);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onButton + QPoint(18, -24));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onButton + QPoint(18, -31));
     EXPECT_EQ(box->drags, 1);
     EXPECT_EQ(box->clicks, 1);
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, onButton);

@@ -129,6 +129,28 @@ TEST_F(ItemBubbles, EmptyTextReadsRemovedAndTheEditedMarkStaysOutOfTelephoneChat
     }
 }
 
+TEST_F(ItemBubbles, AnEditedTextOfEntriesAloneShowsItsRichTextInTheDefaultStyleWithoutTheEditedMark)
+{
+    // Own, delivered (green bubble), edited, in a service chat: only a plain text gets the mark and white.
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 1, "");
+    m->errorCode = 200;
+    m->flags = ZazMessage::kFlagEdited;
+    m->textEntries = {{"Hi ", 1, 0}, {"Bob", 3, 7}};
+    auto item = UIMessage::create(m, chatContext(makeChat()));
+    Element& root = item->getWidget4Render();
+    EXPECT_FALSE(hasIcon(root, "assets/img/edited.svg"));
+    const ChatTextSpan* plain = spanNamed(root, "Hi ");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->style.color.rgba(), MsgColors::text);
+
+    m->textEntries.clear();
+    m->text = "Hi";
+    auto text = UIMessage::create(m, chatContext(makeChat()));
+    Element& textRoot = text->getWidget4Render();
+    EXPECT_TRUE(hasIcon(textRoot, "assets/img/edited.svg"));
+    EXPECT_EQ(spanNamed(textRoot, "Hi")->style.color.rgba(), Tallik::Widgets::KitColors::white);
+}
+
 TEST_F(ItemBubbles, ContextMenuEntriesFollowChatKindAuthorAndHoveredLink)
 {
     struct Case {

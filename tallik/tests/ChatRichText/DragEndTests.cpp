@@ -33,8 +33,9 @@ TEST(PointerDragEnd, TheReleaseOfADragEndsItAtTheRegionThatStartedIt)
         int started, ended, clicked;
     } cases[] = {
         {{10, 10}, 0, 0, 1}, // no drag: a click on the inner region
-        {{10, 39}, 0, 0, 1}, // 29 px: still a click
-        {{10, 40}, 1, 1, 0}, // 30 px: a drag of the outer region, ended on release
+        {{10, 40}, 0, 0, 1}, // 30 px: still a click
+        {{35, 35}, 0, 0, 1}, // 25 px along each axis (35 px away): still a click
+        {{10, 41}, 1, 1, 0}, // 31 px along one axis: a drag of the outer region, ended on release
         {{150, 150}, 1, 1, 0},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
@@ -298,10 +299,10 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
     if (m_isLimitErrorShown) {
         noteRow->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", QSize(18, 18),
                                          QColor::fromRgba(KitColors::red)));
-        auto* label = new QLabel("You can only send up to 10 files at a time", note);
+        // One line, ended with an ellipsis when the editor is narrower than the text.
+        auto* label = new Widgets::ElidedLabel("You can only send up to 10 files at a time", KitFont::regular(14),
+                                               QColor::fromRgba(KitColors::red), note);
         label->setObjectName("AttachmentsLimitError");
-        label->setFont(KitFont::regular(14));
-        label->setStyleSheet("color: " + KitColors::css(KitColors::red));
         noteRow->addWidget(label, 1);
     } else if (noteText) {
         auto* label = new QLabel(*noteText, note);

@@ -1,5 +1,7 @@
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
 
+#include <cmath>
+
 #include <QLineF>
 
 #include <algorithm>
@@ -58,7 +60,9 @@ void PointerDispatcher::setHovered(Element* element)
 
 void PointerDispatcher::move(QPointF pos, bool primaryHeld)
 {
-    if (m_pressed && primaryHeld && !m_dragging && QLineF(m_pressPos, pos).length() >= kDragDistance) {
+    const QPointF moved = pos - m_pressPos;
+    const bool far = std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance;
+    if (m_pressed && primaryHeld && !m_dragging && far) {
         m_dragging = true;
         if (Element* target = handlerOf(m_pressed, &Interaction::onDragStart)) {
             auto fn = target->interaction()->onDragStart;

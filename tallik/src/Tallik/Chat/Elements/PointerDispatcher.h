@@ -4,7 +4,7 @@
 // each gets onHover(true) when the pointer enters the chain and onHover(false) when it leaves;
 // the deepest gives the cursor and tooltip; a click (primary press and release on the same deepest
 // region without a drag), a context menu (secondary press) and a drag start (the pointer moved
-// kDragDistance with the primary button held) go to the nearest region of the chain that handles
+// more than kDragDistance along either axis with the primary button held) go to the nearest region of the chain that handles
 // them; a wheel step goes to the nearest region that scrolls by it; the release of a drag goes to the onDragEnd of the region that took its start. Positions
 // are in the root's coordinates. The owner calls reset() before the tree is
 // dropped or rebuilt and when the tree asks for a relayout (elements may have been replaced).

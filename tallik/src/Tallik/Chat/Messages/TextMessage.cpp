@@ -180,7 +180,9 @@ std::unique_ptr<Element> TextMessage::buildMainText(const GroupMessage& item, bo
 std::unique_ptr<Element> TextMessage::createContent()
 {
     const ZazMessage& m = *message;
-    if (m.text.isEmpty() && m.textEntries.empty()) {
+    if (m.text.isEmpty()) {
+        // Entries alone: their rich text in the default style, without the edited mark.
+        if (!m.textEntries.empty()) return buildReachText(*this, false, QColor(MsgColors::text));
         QFont italic = KitFont::regular(16);
         italic.setItalic(true);
         return MsgText::plain(*this, History::SelectionKey::kMainText, QStringLiteral("Removed"), italic,
