@@ -1,6 +1,10 @@
 /* The test virtual-background plug-in: it paints the luma plane one value per effect (none 50,
- * blur 100, image 200) and leaves the chroma planes. Built twice: complete, and without setEffect
+ * blur 100, image 200) and the first U byte 1 when the last setEffect came from the worker "VB"
+ * (which process runs on), else 0; the rest of the chroma is left. Built twice: complete, and without setEffect
  * (VB_TEST_NO_SET_EFFECT) to show a plug-in that lacks an export. */
+#define _GNU_SOURCE
+#include <pthread.h>
+#include <stdatomic.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,7 +26,9 @@ typedef struct {
 } VBFrame;
 
 typedef struct {
-    int32_t effect;
+    /* setEffect may come from another thread while process runs. */
+    _Atomic int32_t effect;
+    _Atomic int effectFromWorker;
     int stopped;
 } VBInstance;
 
@@ -51,7 +57,11 @@ VB_EXPORT void destroy(void* handle)
 VB_EXPORT void setEffect(void* handle, int32_t effect, const char* imagePath)
 {
     (void)imagePath;
-    if (handle) ((VBInstance*)handle)->effect = effect;
+    if (!handle) return;
+    char name[16] = "";
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    ((VBInstance*)handle)->effectFromWorker = strcmp(name, "VB") == 0;
+    ((VBInstance*)handle)->effect = effect;
 }
 #endif
 
@@ -62,4 +72,5 @@ VB_EXPORT void process(void* handle, VBFrame* frame)
     const uint8_t luma = vb->effect == 2 ? 100 : vb->effect == 3 ? 200 : 50;
     for (uint16_t row = 0; row < frame->height; ++row)
         memset(frame->y + (size_t)row * frame->strideY, luma, frame->width);
+    if (frame->u && frame->width > 0) frame->u[0] = vb->effectFromWorker ? 1 : 0;
 }

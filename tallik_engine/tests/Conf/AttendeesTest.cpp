@@ -185,7 +185,10 @@ TEST_F(AttendeesTest, MuteWordsAndReactions)
     listener.take();
     attendees.updateMute(Utils::StrSlice("Strict a b Relaxed 3"));
     attendees.updateMute(Utils::StrSlice("False a b"));
+    // The call id converts every character as a digit: "3x" is 3 * 10 + ('x' - '0'), not 3.
+    attendees.updateMute(Utils::StrSlice("False a b False 3x"));
     attendees.updateReaction(3, 4);
     EXPECT_EQ(listener.take(), (std::vector<std::string>{"state 1 b 0 0", "state 1 b 4 0"}));
     EXPECT_EQ(log.countContaining("TKE:: malformed NOTIFY-MUTE [False a b]"), 1u);
+    EXPECT_EQ(log.countContaining("TKE:: conference attendee with call id 102 not found for notify mute"), 1u);
 }

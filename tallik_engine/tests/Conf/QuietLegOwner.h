@@ -1,7 +1,7 @@
 #pragma once
 // ConfTest::QuietLegOwner: a call leg's owner for tests of the leg's media: the session flags the
-// test sets, fixed answers to the leg's calls (legCalls), the last presenter state and the count of
-// missing-camera reports; its participants list tells nobody.
+// test sets, fixed answers to the leg's calls (legCalls), the last presenter state, the counts of
+// missing-camera reports and of call-sound refreshes; its participants list tells nobody.
 #include "TKE/Conf/ParticipantsList.h"
 #include "TKE/Conf/SessionFlags.h"
 #include "TKE/Conf/VoipCall.h"
@@ -34,13 +34,14 @@ struct QuietLegOwner : TKE::Conf::LegOwner, TKE::Conf::ParticipantsListener {
     void setRecordingState(bool) override {}
     void onScreenSharingLost() override {}
     void setRemotePresenter(bool on) override { remotePresenter = on; }
-    void updateSounds() override {}
+    void updateSounds() override { ++soundUpdates; }
     void cameraUnavailable() override { ++noCamera; }
 
     uint32_t flags;
     const bool legCalls;
     bool remotePresenter = false;
     int noCamera = 0;
+    int soundUpdates = 0;
     TKE::Conf::ParticipantsList participants;
 };
 

@@ -1,6 +1,6 @@
 // The virtual background over the test plug-in (it paints the luma plane one value per effect):
-// no unprocessed frame before the first processed one, effects handed to the worker between
-// frames, and the refusals: a plug-in missing an export, bytes that are not the verified ones, a
+// no unprocessed frame before the first processed one, effects handed to the plug-in by configure
+// on its caller's thread, and the refusals: a plug-in missing an export, bytes that are not the verified ones, a
 // folder others may write, nothing verified yet.
 #include "FakeFrames.h"
 #include "Log/Levels.h"
@@ -74,11 +74,13 @@ TEST_F(VirtualBackgroundPlugin, FramesLeaveOnlyProcessedAndFollowTheEffect)
 
     vb->configure(VirtualBackground::Blur, "");
     Media::Video::VideoFrame blurred = nextProcessed(*vb);
-    // The effect reaches the worker between frames: once blur shows, it stays.
+    // Frames the worker took before configure returned may still carry the old effect; once blur
+    // shows, it stays.
     ASSERT_TRUE(eventually([&] {
         blurred = nextProcessed(*vb);
         return lumaIs(blurred, 100);
     }));
+    EXPECT_EQ(blurred.buffer->dataU()[0], 0) << "the effect came from configure's thread, not the worker";
     EXPECT_TRUE(lumaIs(nextProcessed(*vb), 100));
     EXPECT_NE(original->dataY()[0], 100) << "the camera's own picture is not painted";
 

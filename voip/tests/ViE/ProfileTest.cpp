@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -125,11 +127,16 @@ TEST(ViERenderFrames, AllocatedFramesAreFreedOnlyByTheirRegistry)
     EXPECT_EQ(a->width(), 640);
     EXPECT_EQ(a->height(), 360);
     EXPECT_EQ(registry.size(), 2u);
-    char text[64];
-    std::snprintf(text, sizeof text, "Released render frame(%p)", static_cast<void*>(a));
+    // The address reads as 16 upper-case hexadecimal digits, without a prefix.
+    char address[24];
+    std::snprintf(address, sizeof address, "%016" PRIXPTR, reinterpret_cast<uintptr_t>(a));
+    char text[96];
+    std::snprintf(text, sizeof text, "Allocated render frame(%s)", address);
+    EXPECT_TRUE(log.has(Log::EVT, text));
+    std::snprintf(text, sizeof text, "Released render frame(%s)", address);
     registry.releaseRenderFrame(a);
     EXPECT_TRUE(log.has(Log::EVT, text));
-    std::snprintf(text, sizeof text, "Failed to find render frame(%p) to be released", static_cast<void*>(a));
+    std::snprintf(text, sizeof text, "Failed to find render frame(%s) to be released", address);
     registry.releaseRenderFrame(a); // twice: reported, nothing freed
     EXPECT_TRUE(log.has(Log::FLT, text));
     const size_t lines = log.texts().size();

@@ -111,7 +111,7 @@ void AttendeeList::updateMute(Utils::StrSlice payload)
         LOG_PNC("TKE:: malformed NOTIFY-MUTE [%.*s]", payload.size(), payload.data());
         return;
     }
-    const uint32_t callId = words[4].toUInt();
+    const auto callId = static_cast<uint32_t>(ConfText::joinDigits(words[4]));
     auto it = m_attendees.find(callId);
     if (it == m_attendees.end()) {
         LOG_PNC("TKE:: conference attendee with call id %u not found for notify mute", callId);

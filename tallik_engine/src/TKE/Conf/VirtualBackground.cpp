@@ -201,19 +201,14 @@ void VirtualBackground::configure(int32_t effect, const std::string& imagePath)
         LOG_PNC("TKE::VirtualBackground::configure[%p] lib handle is null", static_cast<void*>(this));
         return;
     }
-    void* effectF = symbol("setEffect");
-    if (!effectF || !m_handle) {
+    auto effectF = reinterpret_cast<SetEffectFn>(symbol("setEffect"));
+    if (!effectF) {
         LOG_PNC("TKE::VirtualBackground::configure[%p] invalid shared lib exported funtion: setEffect_func %p",
-                static_cast<void*>(this), effectF);
+                static_cast<void*>(this), reinterpret_cast<void*>(effectF));
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_inputLock);
-        m_effect = effect;
-        m_imagePath = imagePath;
-        m_effectPending = true;
-    }
-    m_inputReady.notify_one();
+    // On the caller's thread, while the worker may be inside process: the plug-in allows that.
+    if (m_handle) effectF(m_handle, effect, imagePath.c_str());
 }
 
 void VirtualBackground::destroy()
@@ -274,19 +269,8 @@ void VirtualBackground::run()
     pthread_setname_np(pthread_self(), "VB");
     LOG_INF("Starting");
     auto processF = reinterpret_cast<ProcessFn>(symbol("process"));
-    auto effectF = reinterpret_cast<SetEffectFn>(symbol("setEffect"));
     std::unique_lock<std::mutex> lock(m_inputLock);
     while (m_running) {
-        if (m_effectPending) {
-            // Between two frames: the plug-in is never inside process now.
-            const int32_t effect = m_effect;
-            const std::string path = m_imagePath;
-            m_effectPending = false;
-            lock.unlock();
-            effectF(m_handle, effect, path.c_str());
-            lock.lock();
-            continue;
-        }
         if (!m_hasInput) {
             m_inputReady.wait(lock);
             continue;

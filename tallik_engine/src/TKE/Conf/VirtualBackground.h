@@ -5,8 +5,8 @@
 // path with RTLD_LOCAL; the process's search path is never touched), makes a plug-in instance and
 // starts the worker "VB". onFrame hands each camera frame to the worker and gives back the newest
 // processed one; it answers false (the frame is not sent) until one is ready, so no unprocessed
-// picture leaves while the effect is set. configure queues the effect; the worker passes it to
-// the plug-in between two frames, so the plug-in is never called from two threads. One library
+// picture leaves while the effect is set. configure hands the effect to the plug-in at once, on
+// the caller's thread, while the worker may be inside process (the plug-in allows that). One library
 // handle per verified file serves the process and is never unloaded.
 // Threads: init, configure, destroy on the engine thread; onFrame on the capture path; run on "VB".
 #include "Media/Video/VideoFrame.h"
@@ -66,10 +66,6 @@ private:
     bool m_hasInput = false;
     bool m_running = true;
     Media::Video::VideoFrame m_inputFrame;
-    // The effect the worker passes to the plug-in before its next frame.
-    bool m_effectPending = false;
-    int32_t m_effect = None;
-    std::string m_imagePath;
     uint64_t m_processed = 0;
 
     std::mutex m_outputLock;

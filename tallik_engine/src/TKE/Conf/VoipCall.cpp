@@ -226,16 +226,14 @@ void VoipCall::onSetMedia(uint32_t callId, Utils::StrSlice mediaList)
 
 void VoipCall::onJoin(Utils::StrSlice payload)
 {
-    const size_t before = m_attendees.size();
     m_attendees.addAttendee(payload, m_port->sessionId());
-    if (m_attendees.size() != before && m_attendees.size() == 2 && m_owner) m_owner->updateSounds();
+    if (m_attendees.size() == 2 && m_owner) m_owner->updateSounds();
 }
 
 void VoipCall::onDrop(uint32_t callId)
 {
-    const size_t before = m_attendees.size();
     m_attendees.dropAttendee(callId);
-    if (m_attendees.size() != before && m_attendees.size() == 1 && m_owner) m_owner->updateSounds();
+    if (m_attendees.size() == 1 && m_owner) m_owner->updateSounds();
 }
 
 void VoipCall::setScreenSharingPresenter(uint32_t id)
