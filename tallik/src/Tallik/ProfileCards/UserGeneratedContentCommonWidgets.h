@@ -4,6 +4,7 @@
 // while it holds text), text fields, the add links ("+ Add link"), the switch rows, the red delete
 // buttons, a control with a delete button beside it and the three-column grid whose cells carry a
 // delete button in their top right corner.
+#include <QRgb>
 #include <QString>
 
 #include <functional>
