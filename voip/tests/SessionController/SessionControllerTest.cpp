@@ -91,6 +91,18 @@ TEST_F(Controller, CallStateSevenEmptiesTheFilteredTableOnly)
     EXPECT_TRUE(ctl.getSessionInfo(5, info));
 }
 
+// RT text that reaches a session no client owns any more is lost, from either road.
+TEST_F(Controller, RTTextForASessionWithoutAClientIsLost)
+{
+    const std::string text = join(5, "audio") + "NOTIFY-ENDOFJOINING\n";
+    session->onRTNotice({{"message", text}});
+    session->deliverRTText(text, {5});
+    TestSupport::drain(voiptest::serviceLoop());
+    EXPECT_TRUE(ctl.getSessions().empty());
+    qv::SessionController::SessionInfo info;
+    EXPECT_FALSE(ctl.getSessionInfo(5, info));
+}
+
 } // namespace
 
 namespace {
