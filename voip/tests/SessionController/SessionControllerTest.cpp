@@ -150,6 +150,17 @@ TEST_F(Ranking, TheMostRecentVaryingSpeakerRanksHighest)
     EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 1}, {12, 0}}));
 }
 
+// A drop told by a signalling notice takes the session out of the speaker list too.
+TEST_F(Ranking, ADropFromSignallingForgetsTheSpeaker)
+{
+    ctl.parseRT(join(11, "audio") + "NOTIFY-ENDOFJOINING\n", true);
+    speak(11, {2, 9, 4, 12});
+    EXPECT_EQ(ranks().at(11), 1);
+    ctl.parseRT("NOTIFY-DROP 11\n", true);
+    now += 2000;
+    EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 0}, {12, 0}, {13, 0}}));
+}
+
 TEST_F(Ranking, LevelsReachTheRankingOnlyWhileEnabledAndNotRepeated)
 {
     auto& loop = voiptest::serviceLoop();
