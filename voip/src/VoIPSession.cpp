@@ -203,8 +203,9 @@ void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
     }
     auto self = shared_from_this();
     loop->post([self, levels] {
-        if (VoIPClient* client = self->getVoIPClient())
-            if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
+        VoIPClient* client = self->getVoIPClient();
+        if (!client) return;
+        if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
         self->m_controller->updateLevels(levels);
     });
 }

@@ -164,13 +164,24 @@ TEST_F(Ranking, ADropFromSignallingForgetsTheSpeaker)
 TEST_F(Ranking, LevelsReachTheRankingOnlyWhileEnabledAndNotRepeated)
 {
     auto& loop = voiptest::serviceLoop();
-    session->onCSRCLevels({{11, 3}});
+    // A session no client owns hears nothing.
     session->enableLevels(true);
     session->onCSRCLevels({{11, 3}});
-    session->onCSRCLevels({{11, 3}}); // the same map again: dropped
-    session->onCSRCLevels({{11, 9}});
     TestSupport::drain(loop);
-    EXPECT_EQ(ctl.getSessions().at(11).levelSum, 12);
+    EXPECT_EQ(ctl.getSessions().at(11).levelSum, 0);
+
+    voiptest::RecordingClient client;
+    const std::shared_ptr<qv::VoIPSession> owned = client.session();
+    qv::SessionController& own = owned->getController();
+    own.setClock([this] { return now; });
+    own.parseRT(join(11, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    owned->onCSRCLevels({{11, 3}});
+    owned->enableLevels(true);
+    owned->onCSRCLevels({{11, 3}});
+    owned->onCSRCLevels({{11, 3}}); // the same map again: dropped
+    owned->onCSRCLevels({{11, 9}});
+    TestSupport::drain(loop);
+    EXPECT_EQ(own.getSessions().at(11).levelSum, 12);
 }
 
 } // namespace
