@@ -225,6 +225,8 @@ void MediaDispatcher::setupVoice(const MediaEndpoint& remote, int32_t codec)
                 settings.aloneTimeout = audio->getAloneTimeout();
                 settings.leftAloneCheck = audio->isLeftAloneCheckEnabled();
                 settings.leftAloneTimeout = audio->getLeftAloneTimeout();
+                settings.playoutDevice = audio->playoutDeviceGuid();
+                settings.recordingDevice = audio->recordingDeviceGuid();
                 settings.playoutEnabled = audio->isPlayoutEnabled();
                 settings.recordingEnabled = audio->isRecordingEnabled();
             }
@@ -433,10 +435,11 @@ void MediaDispatcher::changeCallState(int32_t state)
 
 void MediaDispatcher::onSessionsChanged(const SessionController::SessionInfo& info, bool association)
 {
-    // The video channel's presenters follow every change of a session.
+    // In media-type order: the voice channel (not for an association), then the video channel's
+    // presenters, which follow every change of a session.
+    if (!association)
+        if (auto voice = std::dynamic_pointer_cast<VoiceControl>(getEngine(1))) voice->onSessionsChanged();
     if (auto video = std::dynamic_pointer_cast<ViE::PresentersRelay>(getEngine(8))) video->onSessionsUpdate(info.id);
-    if (association) return;
-    if (auto voice = std::dynamic_pointer_cast<VoiceControl>(getEngine(1))) voice->onSessionsChanged();
 }
 
 template <class F>

@@ -7,6 +7,7 @@
 #include "SDES.h"
 #include "SDPParser.h"
 #include "SessionController.h"
+#include "SignalRedact.h"
 #include "VoIPException.h"
 #include "VoIPService.h"
 #include "VoIPSession.h"
@@ -520,13 +521,15 @@ Utils::Result<std::string, Error> MediaParams::writeSDP() const
         if (dir != m_directions.end())
             if (const char* word = directionWord(dir->second)) out += std::string("a=") + word + "\n";
     }
-    LOG_EVT("[OUT]: SDP of %u bytes, media mask %i", static_cast<unsigned>(out.size()), m_mask);
+    // Our own text, keys left out.
+    LOG_EVT("[OUT]:\n%s", redactSecrets(out).c_str());
     return out;
 }
 
 Utils::Result<MediaParams::Ptr, Error> MediaParams::paramsFromSDPOffer(const std::string& sdp, const MediaParams& local)
 {
-    LOG_DBG("MediaParams::paramsFromSDPOffer: SDP of %u bytes", static_cast<unsigned>(sdp.size()));
+    // The other side's text: keys left out, on one escaped line.
+    LOG_DBG("MediaParams::paramsFromSDPOffer:%s\n", redactSignalling(sdp).c_str());
     Ptr set(new MediaParams());
     set->m_engineCodecs = local.m_engineCodecs;
     set->m_codecs = local.m_codecs;

@@ -91,8 +91,9 @@ Utils::Result<uint64_t, Error> digits(std::string_view field, bool& negative, ui
     for (; i < field.size(); ++i) {
         const char c = field[i];
         if (c < '0' || c > '9') return Utils::Failure(Error::BadNumber);
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > limit) return Utils::Failure(Error::BadNumber);
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (value > (limit - digit) / 10) return Utils::Failure(Error::BadNumber);
+        value = value * 10 + digit;
     }
     return value;
 }

@@ -318,7 +318,7 @@ Utils::Result<void, Error> SessionControllerImpl::applyNotify(const Fields& f)
             if (it != table.end()) {
                 Info copy = it->second;
                 table.erase(it);
-                if (&table == &m_sessions) forgetSpeaker(id);
+                forgetSpeaker(id);
                 rebuildGroups();
                 pushes.emplace_back(copy, false);
             }

@@ -135,8 +135,10 @@ void VoIPSession::onRTNotice(const NoticeAttrs& report)
     ASIO::EventLoop* loop = VoIPService::instance().getIOService();
     if (!loop) return;
     loop->post([self, text] {
+        VoIPClient* client = self->getVoIPClient();
+        if (!client) return;
         self->m_controller->parseRT(text, true);
-        if (VoIPClient* client = self->getVoIPClient()) client->onRTText(text);
+        client->onRTText(text);
     });
 }
 
@@ -179,13 +181,13 @@ void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint3
     if (RTFilter* filter = getRTFilterPlugins())
         if (!filter->onRTMessage(rest)) return;
     if (rest.empty()) return;
-    if (VoIPClient* client = getVoIPClient()) {
-        client->onRTMessage(rest);
-        // Sessions the video facade's agent refuses stay out of the conference view.
-        if (VideoFacade* video = client->getVideoEngine())
-            for (uint32_t id : joined)
-                if (!video->acceptsSession(id)) m_controller->addForbidden(id);
-    }
+    VoIPClient* client = getVoIPClient();
+    if (!client) return;
+    client->onRTMessage(rest);
+    // Sessions the video facade's agent refuses stay out of the conference view.
+    if (VideoFacade* video = client->getVideoEngine())
+        for (uint32_t id : joined)
+            if (!video->acceptsSession(id)) m_controller->addForbidden(id);
     m_controller->parseRT(rest, false);
 }
 
@@ -201,8 +203,9 @@ void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
     }
     auto self = shared_from_this();
     loop->post([self, levels] {
-        if (VoIPClient* client = self->getVoIPClient())
-            if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
+        VoIPClient* client = self->getVoIPClient();
+        if (!client) return;
+        if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
         self->m_controller->updateLevels(levels);
     });
 }

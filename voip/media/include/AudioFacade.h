@@ -5,6 +5,7 @@
 // the service loop.
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace qv {
 
@@ -30,6 +31,9 @@ public:
     virtual uint32_t getAloneTimeout() const { return 0; }
     virtual bool isLeftAloneCheckEnabled() const { return false; }
     virtual uint32_t getLeftAloneTimeout() const { return 0; }
+    // The guids of the devices the call has selected (empty: the voice engine's own).
+    virtual std::string playoutDeviceGuid() const { return {}; }
+    virtual std::string recordingDeviceGuid() const { return {}; }
     virtual bool isPlayoutEnabled() const { return true; }
     virtual bool isRecordingEnabled() const { return true; }
     virtual void onAloneTimeout(bool /*leftAlone*/) {}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace qv {
 
@@ -21,6 +22,9 @@ public:
         uint32_t aloneTimeout = 0;
         bool leftAloneCheck = false;
         uint32_t leftAloneTimeout = 0;
+        // Device guids; empty takes the voice engine's current device.
+        std::string playoutDevice;
+        std::string recordingDevice;
         bool playoutEnabled = true;
         bool recordingEnabled = true;
     };

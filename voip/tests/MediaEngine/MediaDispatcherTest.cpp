@@ -10,6 +10,7 @@
 #include "TestSupport/WaitFor.h"
 #include "VoIPException.h"
 #include "VoIPSession.h"
+#include "ViE/PresentersRelay.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,39 @@ TEST_F(MediaDispatcherTest, CallStateIsLoggedOnceAndSessionChangesSkipAssociatio
     d->onSessionsChanged({}, true);
     EXPECT_EQ(voice->sessionChanges, 0);
     d->onSessionsChanged({}, false);
+    EXPECT_EQ(voice->sessionChanges, 1);
+    d->stop();
+    drain();
+}
+
+// A video engine with presenters that notes how many session changes the voice channel had heard
+// when its own came.
+struct FakePresenters : qv::MediaEngine, qv::ViE::PresentersRelay {
+    FakePresenters(ASIO::EventLoop& l, const FakeVoiceChannel& v) : qv::MediaEngine(8, l), voice(v) {}
+    void onSessionsUpdate(uint32_t id) override { seen.emplace_back(id, voice.sessionChanges); }
+    Sessions getSessions() override { return {}; }
+    void onChainChanged(uint32_t, const qv::ViE::PresentersChain&) override {}
+    void onStackSizeChanged(uint32_t, uint64_t) override {}
+    void onRewindingEnded() override {}
+    bool showsSelf() const override { return false; }
+    const FakeVoiceChannel& voice;
+    std::vector<std::pair<uint32_t, int>> seen;
+};
+
+TEST_F(MediaDispatcherTest, SessionChangesReachTheEnginesInMediaTypeOrder)
+{
+    auto d = make();
+    auto voice = std::make_shared<FakeVoiceChannel>(loop.loop);
+    auto video = std::make_shared<FakePresenters>(loop.loop, *voice);
+    d->addEngine(1, voice);
+    d->addEngine(8, video);
+    drain();
+    qv::SessionController::SessionInfo info;
+    info.id = 5;
+    d->onSessionsChanged(info, false);
+    d->onSessionsChanged(info, true); // an association reaches the presenters alone
+    using Seen = std::vector<std::pair<uint32_t, int>>;
+    EXPECT_EQ(video->seen, (Seen{{5u, 1}, {5u, 1}}));
     EXPECT_EQ(voice->sessionChanges, 1);
     d->stop();
     drain();

@@ -51,6 +51,8 @@ TEST(RTParserNumbers, SignsWrapAndEverythingElseIsRefused)
     }
     EXPECT_EQ(qv::RTParser::toI64("-9223372036854775808").value(), INT64_MIN);
     EXPECT_FALSE(qv::RTParser::toI64("9223372036854775808").ok());
+    EXPECT_FALSE(qv::RTParser::toI64("92233720368547758080").ok()) << "digits past the limit never wrap";
+    EXPECT_FALSE(qv::RTParser::toU32("42949672960").ok());
 }
 
 TEST(RTParserMedia, FirstItemWinsFlagIsCaseSensitive)

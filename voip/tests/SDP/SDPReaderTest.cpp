@@ -116,6 +116,22 @@ TEST_F(ParamsFromSDPTest, AnswerGivesEndpointCodecDirectionAndKeys)
     EXPECT_EQ(set->mediaState(1), 4);
 }
 
+// The other side's description reaches the debug log as one line, its keys left out.
+TEST_F(ParamsFromSDPTest, TheDescriptionIsLoggedWithoutItsKeys)
+{
+    TestSupport::LogCapture log;
+    remote(std::string("c=IN IP4 127.0.0.1\nm=audio 40000 RTP/SAVP 0\na=rtpmap:0 PCMU/8000/1\n"
+                       "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:") +
+           kKey + "\n");
+    const std::string lines = log.lines();
+    const size_t at = lines.find("MediaParams::paramsFromSDPOffer:");
+    ASSERT_NE(at, std::string::npos) << lines;
+    const std::string line = lines.substr(at, lines.find('\n', at) - at);
+    EXPECT_NE(line.find("m=audio 40000 RTP/SAVP 0"), std::string::npos) << line;
+    EXPECT_NE(line.find("a=rtpmap:0 PCMU/8000/1"), std::string::npos) << line;
+    EXPECT_EQ(lines.find(kKey), std::string::npos) << lines;
+}
+
 TEST_F(ParamsFromSDPTest, AudioSelectionTable)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "MediaParams.h"
 #include "SDES.h"
+#include "TestSupport/LogCapture.h"
 #include "VoIPException.h"
 #include "VoIPService.h"
 
@@ -66,6 +67,27 @@ TEST_F(SDPWriterTest, SecureAudioOfferReadsLineByLine)
     EXPECT_TRUE(std::regex_match(l[12], crypto32)) << l[12];
     EXPECT_EQ(l[13], "a=sendrecv");
     EXPECT_EQ(qv::base64Decode(l[11].substr(l[11].find("inline:") + 7)).value().size(), 30u);
+}
+
+// The written description reaches the event log whole, as written, but for its keys.
+TEST_F(SDPWriterTest, TheWrittenDescriptionIsLoggedWithoutItsKeys)
+{
+    auto set = fresh(true);
+    set->addMedia(qv::MediaParams::Audio);
+    TestSupport::LogCapture log;
+    const std::string sdp = set->writeSDP().value();
+    const std::string key = sdp.substr(sdp.find("inline:") + 7, 40);
+    bool found = false;
+    for (const auto& r : log.records()) {
+        if (r.text.rfind("[OUT]:\n", 0) != 0) continue;
+        found = true;
+        EXPECT_NE(r.text.find("\nm=audio 65535 RTP/SAVP 104 103 120 9 0 101\na=rtpmap:104 ISAC/32000/1\n"),
+                  std::string::npos)
+            << r.text;
+        EXPECT_NE(r.text.find("a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:"), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find(key), std::string::npos) << r.text;
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(SDPWriterTest, NoVoiceThenVideoAndScreenSharingLines)

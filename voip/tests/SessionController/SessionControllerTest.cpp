@@ -91,6 +91,18 @@ TEST_F(Controller, CallStateSevenEmptiesTheFilteredTableOnly)
     EXPECT_TRUE(ctl.getSessionInfo(5, info));
 }
 
+// RT text that reaches a session no client owns any more is lost, from either road.
+TEST_F(Controller, RTTextForASessionWithoutAClientIsLost)
+{
+    const std::string text = join(5, "audio") + "NOTIFY-ENDOFJOINING\n";
+    session->onRTNotice({{"message", text}});
+    session->deliverRTText(text, {5});
+    TestSupport::drain(voiptest::serviceLoop());
+    EXPECT_TRUE(ctl.getSessions().empty());
+    qv::SessionController::SessionInfo info;
+    EXPECT_FALSE(ctl.getSessionInfo(5, info));
+}
+
 } // namespace
 
 namespace {
@@ -138,16 +150,38 @@ TEST_F(Ranking, TheMostRecentVaryingSpeakerRanksHighest)
     EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 1}, {12, 0}}));
 }
 
+// A drop told by a signalling notice takes the session out of the speaker list too.
+TEST_F(Ranking, ADropFromSignallingForgetsTheSpeaker)
+{
+    ctl.parseRT(join(11, "audio") + "NOTIFY-ENDOFJOINING\n", true);
+    speak(11, {2, 9, 4, 12});
+    EXPECT_EQ(ranks().at(11), 1);
+    ctl.parseRT("NOTIFY-DROP 11\n", true);
+    now += 2000;
+    EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 0}, {12, 0}, {13, 0}}));
+}
+
 TEST_F(Ranking, LevelsReachTheRankingOnlyWhileEnabledAndNotRepeated)
 {
     auto& loop = voiptest::serviceLoop();
-    session->onCSRCLevels({{11, 3}});
+    // A session no client owns hears nothing.
     session->enableLevels(true);
     session->onCSRCLevels({{11, 3}});
-    session->onCSRCLevels({{11, 3}}); // the same map again: dropped
-    session->onCSRCLevels({{11, 9}});
     TestSupport::drain(loop);
-    EXPECT_EQ(ctl.getSessions().at(11).levelSum, 12);
+    EXPECT_EQ(ctl.getSessions().at(11).levelSum, 0);
+
+    voiptest::RecordingClient client;
+    const std::shared_ptr<qv::VoIPSession> owned = client.session();
+    qv::SessionController& own = owned->getController();
+    own.setClock([this] { return now; });
+    own.parseRT(join(11, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    owned->onCSRCLevels({{11, 3}});
+    owned->enableLevels(true);
+    owned->onCSRCLevels({{11, 3}});
+    owned->onCSRCLevels({{11, 3}}); // the same map again: dropped
+    owned->onCSRCLevels({{11, 9}});
+    TestSupport::drain(loop);
+    EXPECT_EQ(own.getSessions().at(11).levelSum, 12);
 }
 
 } // namespace
