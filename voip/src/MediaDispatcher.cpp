@@ -225,6 +225,8 @@ void MediaDispatcher::setupVoice(const MediaEndpoint& remote, int32_t codec)
                 settings.aloneTimeout = audio->getAloneTimeout();
                 settings.leftAloneCheck = audio->isLeftAloneCheckEnabled();
                 settings.leftAloneTimeout = audio->getLeftAloneTimeout();
+                settings.playoutDevice = audio->playoutDeviceId();
+                settings.recordingDevice = audio->recordingDeviceId();
                 settings.playoutEnabled = audio->isPlayoutEnabled();
                 settings.recordingEnabled = audio->isRecordingEnabled();
             }

@@ -5,6 +5,7 @@
 // the service loop.
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace qv {
 
@@ -30,10 +31,13 @@ public:
     virtual uint32_t getAloneTimeout() const { return 0; }
     virtual bool isLeftAloneCheckEnabled() const { return false; }
     virtual uint32_t getLeftAloneTimeout() const { return 0; }
+    // Device ids (guids) of the speaker and the microphone selected for the session; empty when none.
+    virtual std::string playoutDeviceId() const { return {}; }
+    virtual std::string recordingDeviceId() const { return {}; }
     virtual bool isPlayoutEnabled() const { return true; }
     virtual bool isRecordingEnabled() const { return true; }
     virtual void onAloneTimeout(bool /*leftAlone*/) {}
-    // A session's new facade replaces this one: its agent and report switches move to next.
+    // A session's new facade replaces this one: its agent moves to next.
     virtual void handOverAgent(AudioFacade& /*next*/) {}
 };
 

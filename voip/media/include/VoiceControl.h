@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace qv {
 
@@ -21,6 +22,9 @@ public:
         uint32_t aloneTimeout = 0;
         bool leftAloneCheck = false;
         uint32_t leftAloneTimeout = 0;
+        // The devices selected in the session's audio facade; empty: the voice engine's own.
+        std::string playoutDevice;
+        std::string recordingDevice;
         bool playoutEnabled = true;
         bool recordingEnabled = true;
     };

@@ -220,6 +220,7 @@ struct FacadeLog {
     bool volumes = false, noise = false;
     bool aloneCheck = false;
     uint32_t aloneTimeout = 0;
+    std::string playoutDevice, recordingDevice;
     std::set<uint32_t> refused; // sessions the video agent does not take
     size_t count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
@@ -242,6 +243,8 @@ public:
             void resetAudioCodec() override { log.calls.push_back("codec reset"); }
             bool isAloneCheckEnabled() const override { return log.aloneCheck; }
             uint32_t getAloneTimeout() const override { return log.aloneTimeout; }
+            std::string playoutDeviceId() const override { return log.playoutDevice; }
+            std::string recordingDeviceId() const override { return log.recordingDevice; }
             void onAloneTimeout(bool leftAlone) override
             {
                 log.calls.push_back(std::string("alone ") + (leftAlone ? "left" : "nobody"));
@@ -432,6 +435,8 @@ TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneRepor
     ASSERT_TRUE(d);
     log.aloneCheck = true;
     log.aloneTimeout = 30;
+    log.playoutDevice = "speaker-2";
+    log.recordingDevice = "mic-3";
     auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
     d->addEngine(1, voice);
     d->setupVoice({"127.0.0.1", 4000}, 3);
@@ -446,6 +451,9 @@ TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneRepor
         EXPECT_EQ(voice->settings[0].aloneTimeout, 30u);
         EXPECT_FALSE(voice->settings[0].leftAloneCheck);
         EXPECT_TRUE(voice->settings[0].playoutEnabled);
+        // The channel takes the devices the facade selected.
+        EXPECT_EQ(voice->settings[0].playoutDevice, "speaker-2");
+        EXPECT_EQ(voice->settings[0].recordingDevice, "mic-3");
     }
     // The report comes from the voice thread; the facade hears it on the service loop.
     std::thread voiceThread([&] { voice->reportAlone(true); });

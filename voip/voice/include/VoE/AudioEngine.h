@@ -91,6 +91,8 @@ public:
     bool isLeftAloneCheckEnabled() const override { return false; }
     uint32_t getAloneTimeout() const override { return 0; }
     uint32_t getLeftAloneTimeout() const override { return 0; }
+    std::string playoutDeviceId() const override { return getPlayoutDevice().guid; }
+    std::string recordingDeviceId() const override { return getRecordingDevice().guid; }
     bool isPlayoutEnabled() const override { return true; }
     bool isRecordingEnabled() const override { return true; }
     // The voice channel's one alone report, to the agent.

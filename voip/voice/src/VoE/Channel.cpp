@@ -103,6 +103,8 @@ void Channel::setup(const VoiceControl::Settings& in)
     settings.aloneTimeout = in.aloneTimeout;
     settings.leftAloneCheck = in.leftAloneCheck;
     settings.leftAloneTimeout = in.leftAloneTimeout;
+    settings.playoutDevice = in.playoutDevice;
+    settings.recordingDevice = in.recordingDevice;
     settings.playoutEnabled = in.playoutEnabled;
     settings.recordingEnabled = in.recordingEnabled;
     setup(settings);
