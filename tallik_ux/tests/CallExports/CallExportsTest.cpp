@@ -1,6 +1,7 @@
 // The call-bridge exports over the real bridges: a window's call list started through
 // tkd_csl_start with call-peer records, the link callbacks, the records by value and the zero
 // records for bad indexes and null handles. The engine thread is run by hand.
+#include "TKD/Call/UxCSBridge.h"
 #include "TKD/Call/UxCSList.h"
 #include "TKD/Handle.h"
 #include "TKE/Application.h"
@@ -16,6 +17,7 @@
 #include "Utils/Format.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
+#include "ZAZ/SocialInfo.h"
 #include "ZAZ/UxUser.h"
 #include "tkd_api.h"
 
@@ -435,4 +437,31 @@ TEST_F(CallExportsTest, AVideoViewGivenToTheBridgeBecomesTheSessionsViewer)
     run();
     app.runMain();
     for (tkd_string* s : strings) tkd_destroyStdString(s);
+}
+
+// A participant's number from its user's profile reads as a contact's would: the local form for a
+// number of the home region, the international form otherwise, and the E.164 digits as its value.
+TEST(CallParticipantProfile, AUsersNumberEntryTakesTheContactsDisplayForm)
+{
+    const ZAZ::SocialInfo social("Bob", "Stone",
+                                 R"({"avatar":"https://a/b.png","verified":true,"phone_numbers":[)"
+                                 R"({"country":"US","e164":"16505551234","global":"+1 650-555-1234","local":"(650) 555-1234"},)"
+                                 R"({"country":"GB","e164":"442071234567","global":"+44 20 7123 4567","local":"020 7123 4567"}]})");
+    struct Case {
+        const char* number;
+        const char* display;
+        const char* value;
+    };
+    for (const Case& c : {Case{"+16505551234", "(650) 555-1234", "16505551234"},
+                          Case{"+442071234567", "+44 20 7123 4567", "442071234567"}, Case{"+15550000000", "", ""}}) {
+        TKE::Conf::ParticipantCopy p;
+        p.numberValue = c.number;
+        const TKE::Conf::ParticipantProfile profile = TKD::Call::UxCSBridge::profileFromUser(p, "Bob Stone", social);
+        EXPECT_EQ(profile.numberDisplay, c.display) << c.number;
+        EXPECT_EQ(profile.numberValue, c.value) << c.number;
+        EXPECT_EQ(profile.displayName, "Bob Stone");
+        EXPECT_EQ(profile.avatarUrl, "https://a/b.png");
+        EXPECT_EQ(profile.flags, 0x2u) << "verified";
+        EXPECT_EQ(profile.contactId, 0u);
+    }
 }

@@ -37,7 +37,7 @@ public:
     virtual bool isPlayoutEnabled() const { return true; }
     virtual bool isRecordingEnabled() const { return true; }
     virtual void onAloneTimeout(bool /*leftAlone*/) {}
-    // A session's new facade replaces this one: its agent and report switches move to next.
+    // A session's new facade replaces this one: its agent moves to next.
     virtual void handOverAgent(AudioFacade& /*next*/) {}
 };
 

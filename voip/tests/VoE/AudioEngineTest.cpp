@@ -106,24 +106,31 @@ TEST(VoEAudioEngineTest, AReplacedAgentIsDetachedFirst)
     EXPECT_EQ(second.engine, nullptr);
 }
 
-TEST(VoEAudioEngineTest, AHandOverMovesTheAgentAndItsSwitchesToTheNextFacade)
+TEST(VoEAudioEngineTest, AHandOverMovesTheAgentButNotItsSwitchesToTheNextFacade)
 {
     qv::AudioEngine before(nullptr), next(nullptr);
     RecordingAgent agent;
     before.setAgent(&agent);
     before.enableAudioLevels(true);
     before.enableNoiseSuppressionFeedback(true);
+    before.enableActiveSpeakers(true);
     qv::AudioFacade& signalling = before;
     signalling.handOverAgent(next);
     EXPECT_EQ(before.agent(), nullptr);
     EXPECT_EQ(next.agent(), &agent);
     before.onAudioLevels(4, 0); // the old facade reports to nobody
+    // The new facade starts with every report switch off.
+    EXPECT_FALSE(next.isAudioLevelsEnabled());
+    EXPECT_FALSE(next.isNoiseSuppressionFeedbackEnabled());
     next.onAudioLevels(5, 0);
     next.onNoiseSuppressionFeedback(true, false);
-    next.onActiveSpeakers({{3, 9}}); // the speakers were not switched on
-    EXPECT_EQ(agent.levels, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
-    EXPECT_EQ(agent.feedback, (std::vector<std::pair<bool, bool>>{{true, false}}));
+    next.onActiveSpeakers({{3, 9}});
+    EXPECT_TRUE(agent.levels.empty());
+    EXPECT_TRUE(agent.feedback.empty());
     EXPECT_TRUE(agent.maps.empty());
+    next.enableAudioLevels(true);
+    next.onAudioLevels(5, 0);
+    EXPECT_EQ(agent.levels, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
     // A facade that is no audio engine takes nothing; the agent is detached all the same.
     struct Plain final : qv::AudioFacade {
         bool isWelcomePromptEnabled() const override { return true; }

@@ -345,6 +345,20 @@ TEST_F(VoiceCallThroughBridgeTest, APrivateAsdParticipantCountsOnlyWithVideoAndW
     tick(*b->channel, 5);
     EXPECT_EQ(reports.load(), 1);
     b->channel->stop();
+
+    // Without a session at the timeout the report is not sent, and not tried again later.
+    auto c = join("nobody", 0x94, 1700.0);
+    std::atomic<int> unsent{0};
+    c->channel->setAloneReport([&](bool) { ++unsent; });
+    s = c->settings;
+    s.aloneCheck = true;
+    s.aloneTimeout = 3;
+    c->channel->setup(s);
+    tick(*c->channel, 3);
+    c->channel->setSession(std::make_shared<qv::VoIPSession>());
+    tick(*c->channel, 5);
+    EXPECT_EQ(unsent.load(), 0);
+    c->channel->stop();
 }
 
 } // namespace

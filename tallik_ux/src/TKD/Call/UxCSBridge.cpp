@@ -102,19 +102,22 @@ void UxCSBridge::loadRemoteProfile(ZAZ::UI::APersona& persona)
     updateRemoteInfo(user->info().displayName, avatar);
 }
 
-void UxCSBridge::setProfileFromUser(const TKE::Conf::ParticipantCopy& p, const ZAZ::UI::AUser& user)
+TKE::Conf::ParticipantProfile UxCSBridge::profileFromUser(const TKE::Conf::ParticipantCopy& p,
+                                                          const std::string& displayName,
+                                                          const ZAZ::SocialInfo& social)
 {
-    const ZAZ::SocialInfo social = socialOf(user);
     TKE::Conf::ParticipantProfile profile;
-    profile.displayName = user.info().displayName;
+    profile.displayName = displayName;
     profile.avatarUrl = social.avatar;
     if (social.verified) profile.flags |= 0x2;
     const int32_t phone = p.numberValue.empty() ? -1 : social.findPhone(p.numberValue);
-    if (phone >= 0) {
-        const ZAZ::SocialInfo::Phone& entry = social.phones[static_cast<size_t>(phone)];
-        profile.numberDisplay = entry.global.empty() ? entry.local : entry.global;
-        profile.numberValue = entry.e164;
-    }
+    if (phone >= 0) takeNumber(profile, ZAZ::PhoneNumberInfo::fromProfile(social.phones[static_cast<size_t>(phone)]));
+    return profile;
+}
+
+void UxCSBridge::setProfileFromUser(const TKE::Conf::ParticipantCopy& p, const ZAZ::UI::AUser& user)
+{
+    const TKE::Conf::ParticipantProfile profile = profileFromUser(p, user.info().displayName, socialOf(user));
     LOG_DBG("TKD:: participant %u set user info from UCP user %llu", p.participantId, ull(user.userId()));
     setParticipantProfile(p.participantId, profile);
 }

@@ -8,8 +8,11 @@
 // whose unread count then goes to the session. UI thread of its window; counted like its base.
 #include "TKE/Conf/CSBridge.h"
 #include "TKE/UI/UserSession.h"
+#include "ZAZ/SocialInfo.h"
 #include "ZAZ/UxChat.h"
 #include "tkd_api.h"
+
+#include <string>
 
 namespace ZAZ::UI {
 class APersona;
@@ -25,6 +28,11 @@ public:
 
     void setLink(const tkd_csb_UxLink& link) noexcept { m_link = link; }
     int32_t refId() const noexcept { return static_cast<int32_t>(m_link.index); }
+    // A participant's profile from a user's display name and social profile: its number entry, when
+    // one matches the participant's number, in the display form and the E.164 form of a contact's.
+    static TKE::Conf::ParticipantProfile profileFromUser(const TKE::Conf::ParticipantCopy& p,
+                                                         const std::string& displayName,
+                                                         const ZAZ::SocialInfo& social);
     void setRefId(int32_t id) noexcept { m_link.index = id; }
     void setUserSession(TKE::UI::UserSession* session);
     // Clears the callbacks (the index stays), then destroys the bridge.

@@ -50,15 +50,15 @@ public:
     // Detaches the agent attached before (whatever the argument), then attaches agent.
     void setAgent(Agent* agent);
     Agent* agent() const;
-    // Detaches the agent and gives it, with the report switches, to next when that is an audio
-    // engine too.
+    // Detaches the agent and gives it to next when that is an audio engine too; next keeps its own
+    // report switches (all off) until the call code switches them on.
     void handOverAgent(AudioFacade& next) override;
 
     void enableActiveSpeakers(bool on);
     void enableNoiseSuppressionFeedback(bool on);
     void enableAudioLevels(bool on);
-    void enableVolumes(bool on);
     bool isAudioLevelsEnabled() const override;
+    // Volume reports are never switched on: always false.
     bool isVolumesEnabled() const override;
     bool isNoiseSuppressionFeedbackEnabled() const override;
 

@@ -62,10 +62,6 @@ void AudioEngine::handOverAgent(AudioFacade& next)
     auto* engine = dynamic_cast<AudioEngine*>(&next);
     if (!engine || engine == this) return;
     engine->setAgent(agent);
-    engine->enableActiveSpeakers(m_state->activeSpeakers);
-    engine->enableAudioLevels(m_state->audioLevels);
-    engine->enableNoiseSuppressionFeedback(m_state->noiseFeedback);
-    engine->enableVolumes(m_state->volumes);
 }
 
 void AudioEngine::enableActiveSpeakers(bool on)
@@ -84,12 +80,6 @@ void AudioEngine::enableAudioLevels(bool on)
 {
     m_state->audioLevels = on;
     m_state->lastInput = m_state->lastOutput = -1;
-}
-
-void AudioEngine::enableVolumes(bool on)
-{
-    m_state->volumes = on;
-    m_state->lastMic = m_state->lastSpeaker = -1;
 }
 
 bool AudioEngine::isAudioLevelsEnabled() const

@@ -15,10 +15,10 @@ void Channel::onTick()
 {
     TK_DCHECK_RUN_ON(&m_engine->worker());
     if (m_settings.aloneCheck && !m_othersPresent && m_settings.aloneTimeout != 0 && !m_leftAlone) {
-        if (++m_aloneTicks >= m_settings.aloneTimeout) reportAlone(false);
+        if (++m_aloneTicks == m_settings.aloneTimeout) reportAlone(false);
     }
     if (m_leftAlone && m_settings.leftAloneCheck && m_settings.leftAloneTimeout != 0) {
-        if (++m_leftAloneTicks >= m_settings.leftAloneTimeout) reportAlone(true);
+        if (++m_leftAloneTicks == m_settings.leftAloneTimeout) reportAlone(true);
     }
     if (m_started && m_fileSource && m_fileSource->isFinished()) fileSourceEnded();
     checkAnalogLevel();

@@ -192,7 +192,10 @@ void Player::startRecording(std::string& error)
         // The wide-band codec of the list serves the level meter (no iSAC in this media layer).
         const Codec* codec = nullptr;
         for (const auto& c : codecs)
-            if (c.name == "ISAC" && c.clockRate == 32000) codec = &c;
+            if (c.name == "ISAC" && c.clockRate == 32000) {
+                codec = &c;
+                break;
+            }
         if (!codec && !codecs.empty()) codec = &codecs.front();
         if (!codec) return;
         Media::Streams::AudioSendStream::Config config;
