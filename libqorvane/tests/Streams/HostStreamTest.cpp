@@ -2,11 +2,14 @@
 // answers to participants' draw-info requests.
 #include "Qorvane/AClient.h"
 #include "Qorvane/AHostStream.h"
+#include "Qorvane/AWBHostStream.h"
 #include "Qorvane/StdTaskThread.h"
 
 #include "../Codec/FakeStream.h"
 
 #include "ASIO/EventLoop.h"
+
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +106,21 @@ TEST_F(HostStreamTest, ANewPainterIdIsAnnouncedAfterTheOldOneIsWithdrawn)
     host->requestPainterID(5);
     host->requestPainterID(Qorvane::AHostStream::kNewPainterId);
     EXPECT_EQ(QorvaneTest::announcedPainters(*stream), (std::vector<uint32_t>{5, 0, 6}));
+}
+
+TEST_F(HostStreamTest, AWhiteboardHostResizesItsPainterThroughTheRoleWhenTheImageSizeChanges)
+{
+    TestSupport::LogCapture log;
+    auto wb = RefObj::Ptr<Qorvane::AWBHostStream>::adopt(new Qorvane::AWBHostStream(*client, "8", 77, 64, 32));
+    ASSERT_NE(wb->painter(), nullptr);
+    const uint32_t before = wb->painter()->changeCount();
+    wb->setImageSize(100, 50);
+    EXPECT_EQ(wb->painter()->painterId(), 77u) << "the same painter, resized";
+    EXPECT_EQ(wb->painter()->picture().width(), 100);
+    EXPECT_EQ(wb->painter()->picture().height(), 50);
+    EXPECT_NE(wb->painter()->changeCount(), before);
+    bool resized = false;
+    for (const auto& r : log.records())
+        resized = resized || r.text.find("] resize painter 77 (100x50)") != std::string::npos;
+    EXPECT_TRUE(resized);
 }
