@@ -13,7 +13,9 @@ AWBHostStream::AWBHostStream(AClient& client, std::string name, uint32_t painter
 {
     m_width = static_cast<int32_t>(width);
     m_height = static_cast<int32_t>(height);
-    if (painterId) requestPainterID(painterId);
+    // The id is the painter's as given (no generating): the painter exists from the start.
+    m_painterId = painterId;
+    syncPainter();
 }
 
 AWBHostStream::~AWBHostStream() = default;

@@ -124,3 +124,15 @@ TEST_F(HostStreamTest, AWhiteboardHostResizesItsPainterThroughTheRoleWhenTheImag
         resized = resized || r.text.find("] resize painter 77 (100x50)") != std::string::npos;
     EXPECT_TRUE(resized);
 }
+
+TEST_F(HostStreamTest, AWhiteboardHostTakesItsPainterIdAsGiven)
+{
+    TestSupport::LogCapture log;
+    // Not a request: even the value that asks a host to generate an id is the painter's id here.
+    auto wb = RefObj::Ptr<Qorvane::AWBHostStream>::adopt(
+        new Qorvane::AWBHostStream(*client, "8", 0xFFFFFFFFu, 64, 32));
+    ASSERT_NE(wb->painter(), nullptr);
+    EXPECT_EQ(wb->painter()->painterId(), 0xFFFFFFFFu);
+    EXPECT_EQ(wb->painter()->picture().width(), 64);
+    for (const auto& r : log.records()) EXPECT_EQ(r.text.find("painter ID"), std::string::npos) << r.text;
+}
