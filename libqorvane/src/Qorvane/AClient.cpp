@@ -11,6 +11,8 @@
 #include "Utils/Format.h"
 
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
 namespace Qorvane {
 

@@ -4,6 +4,7 @@
 #include "Log/Log.h"
 #include "Qorvane/AClient.h"
 
+#include <memory>
 #include <vector>
 
 namespace Qorvane {
