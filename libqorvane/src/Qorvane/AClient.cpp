@@ -11,6 +11,8 @@
 #include "Utils/Format.h"
 
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
 namespace Qorvane {
 
@@ -19,11 +21,17 @@ AClient::AClient(ASIO::EventLoop& loop, DP::Net::SessionMgr* sessions)
       m_sessions(sessions ? sessions : DP::Net::SessionMgr::instance()),
       m_timer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(loop.ioContext())))
 {
+    m_link->client = this;
     LOG_MA1("Qorvane::AClient[%p]::Client()", static_cast<void*>(this));
 }
 
 AClient::~AClient()
 {
+    {
+        // From here on a stream's late notice finds no client.
+        std::lock_guard<std::recursive_mutex> lock(m_link->mutex);
+        m_link->client = nullptr;
+    }
     LOG_MA1("Qorvane::AClient[%p]::~AClient()", static_cast<void*>(this));
     m_timer->stop();
     m_activeStreams.clear();
@@ -185,12 +193,12 @@ void AClient::postNextOperation(uint32_t op)
     });
 }
 
-void AClient::postUnusedStream(ADPStream* stream)
+void AClient::postUnusedStream(std::shared_ptr<ClientLink> link, ASIO::EventLoop& loop, ADPStream* stream)
 {
-    addRef();
-    m_loop.post([this, stream] {
-        onUnusedStream(stream);
-        release();
+    // No count is taken on the client: the releasing thread may meet a client already at zero.
+    loop.post([link = std::move(link), stream] {
+        std::lock_guard<std::recursive_mutex> lock(link->mutex);
+        if (link->client) link->client->onUnusedStream(stream);
     });
 }
 

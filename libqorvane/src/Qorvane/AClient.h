@@ -7,10 +7,12 @@
 #include "ASIO/Timer.h"
 #include "DP/Net/IEventListener.h"
 #include "Qorvane/ADPStream.h"
+#include "Qorvane/ClientLink.h"
 #include "RefObj.h"
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace ASIO {
@@ -44,8 +46,9 @@ public:
     void removeStream(ADPStream* stream);
     ADPStream* findStream(const std::string& name) const;
     // Any thread: the stream's holders other than the list let it go; onUnusedStream runs on the
-    // loop, holding the client.
-    void postUnusedStream(ADPStream* stream);
+    // loop while the link still names the client.
+    static void postUnusedStream(std::shared_ptr<ClientLink> link, ASIO::EventLoop& loop, ADPStream* stream);
+    const std::shared_ptr<ClientLink>& link() const noexcept { return m_link; }
 
     uint32_t nodeId() const noexcept { return m_nodeId; }
     // Between connect and disconnect.
@@ -111,6 +114,7 @@ private:
     ADPStream* activeStream(uint32_t strmId) const;
 
     ASIO::EventLoop& m_loop;
+    std::shared_ptr<ClientLink> m_link = std::make_shared<ClientLink>();
     DP::Net::SessionMgr* m_sessions;
     RefObj::Ptr<ASIO::Timer> m_timer;
     bool m_active = false;

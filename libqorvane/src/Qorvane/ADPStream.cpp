@@ -4,12 +4,14 @@
 #include "Log/Log.h"
 #include "Qorvane/AClient.h"
 
+#include <memory>
 #include <vector>
 
 namespace Qorvane {
 
 ADPStream::ADPStream(AClient& client)
     : m_client(client),
+      m_link(client.link()),
       m_myUserId(client.nodeId()),
       m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
 {
@@ -24,10 +26,12 @@ ADPStream::~ADPStream()
 
 uint32_t ADPStream::release() noexcept
 {
-    AClient& client = m_client;
+    // Copied first: the release may be the list's last-but-one while the client is being destroyed.
+    const std::shared_ptr<ClientLink> link = m_link;
+    ASIO::EventLoop& loop = m_client.loop();
     const bool listed = m_listed.load();
     const uint32_t left = RefObj::release();
-    if (left == 1 && listed) client.postUnusedStream(this);
+    if (left == 1 && listed) AClient::postUnusedStream(link, loop, this);
     return left;
 }
 

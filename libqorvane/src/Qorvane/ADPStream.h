@@ -5,6 +5,7 @@
 // the client keeps a reference while the stream is in its list. attachQVStream, onStreamData and
 // onStreamRData come on the client's loop; app_ operations run on the task thread (or inline on
 // the caller's thread when there is none).
+#include "Qorvane/ClientLink.h"
 #include "ASIO/Timer.h"
 #include "DP/Net/QVStream.h"
 #include "Qorvane/ATaskThread.h"
@@ -66,6 +67,7 @@ protected:
     void runCollapsed(std::atomic<bool>& pending, void (ADPStream::*handler)());
 
     AClient& m_client;
+    std::shared_ptr<ClientLink> m_link; // outlives the client; see ClientLink
     bool m_isHost = false;
     std::string m_name;
     uint32_t m_type = 2;

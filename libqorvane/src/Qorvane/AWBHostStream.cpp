@@ -13,7 +13,9 @@ AWBHostStream::AWBHostStream(AClient& client, std::string name, uint32_t painter
 {
     m_width = static_cast<int32_t>(width);
     m_height = static_cast<int32_t>(height);
-    if (painterId) requestPainterID(painterId);
+    // The id is the painter's as given (no generating): the painter exists from the start.
+    m_painterId = painterId;
+    syncPainter();
 }
 
 AWBHostStream::~AWBHostStream() = default;
@@ -26,11 +28,7 @@ void AWBHostStream::setImageSize(uint32_t width, uint32_t height)
                 static_cast<uint32_t>(m_width), static_cast<uint32_t>(m_height), width, height);
         m_width = static_cast<int32_t>(width);
         m_height = static_cast<int32_t>(height);
-        if (m_painter) {
-            m_painter->resize(m_width, m_height);
-            m_flushedChangeCount = 0xFFFFFFFFu;
-            painterChanged();
-        }
+        syncPainter(); // the resize counts as a change: the next tick sends the new picture
     });
 }
 

@@ -4,6 +4,9 @@
 #include "Log/Log.h"
 #include "Log/Logger.h"
 
+#include <deque>
+#include <mutex>
+
 namespace Qorvane {
 
 StdTaskThread::StdTaskThread(std::string name) : m_name(std::move(name)) {}
@@ -55,11 +58,14 @@ void StdTaskThread::body()
         else
             m_cv.wait(lock);
     }
-    while (!m_tasks.empty()) {
-        LOG_PNC("Tasks queue is not empty");
-        m_tasks.pop_front();
-    }
+    // Dropped without the lock: a task's captures may post here or release what takes it.
+    std::deque<Task> left;
+    left.swap(m_tasks);
     lock.unlock();
+    while (!left.empty()) {
+        LOG_PNC("Tasks queue is not empty");
+        left.pop_front();
+    }
     LOG_INF("Finished");
 }
 

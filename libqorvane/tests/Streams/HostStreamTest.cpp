@@ -2,11 +2,14 @@
 // answers to participants' draw-info requests.
 #include "Qorvane/AClient.h"
 #include "Qorvane/AHostStream.h"
+#include "Qorvane/AWBHostStream.h"
 #include "Qorvane/StdTaskThread.h"
 
 #include "../Codec/FakeStream.h"
 
 #include "ASIO/EventLoop.h"
+
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +106,33 @@ TEST_F(HostStreamTest, ANewPainterIdIsAnnouncedAfterTheOldOneIsWithdrawn)
     host->requestPainterID(5);
     host->requestPainterID(Qorvane::AHostStream::kNewPainterId);
     EXPECT_EQ(QorvaneTest::announcedPainters(*stream), (std::vector<uint32_t>{5, 0, 6}));
+}
+
+TEST_F(HostStreamTest, AWhiteboardHostResizesItsPainterThroughTheRoleWhenTheImageSizeChanges)
+{
+    TestSupport::LogCapture log;
+    auto wb = RefObj::Ptr<Qorvane::AWBHostStream>::adopt(new Qorvane::AWBHostStream(*client, "8", 77, 64, 32));
+    ASSERT_NE(wb->painter(), nullptr);
+    const uint32_t before = wb->painter()->changeCount();
+    wb->setImageSize(100, 50);
+    EXPECT_EQ(wb->painter()->painterId(), 77u) << "the same painter, resized";
+    EXPECT_EQ(wb->painter()->picture().width(), 100);
+    EXPECT_EQ(wb->painter()->picture().height(), 50);
+    EXPECT_NE(wb->painter()->changeCount(), before);
+    bool resized = false;
+    for (const auto& r : log.records())
+        resized = resized || r.text.find("] resize painter 77 (100x50)") != std::string::npos;
+    EXPECT_TRUE(resized);
+}
+
+TEST_F(HostStreamTest, AWhiteboardHostTakesItsPainterIdAsGiven)
+{
+    TestSupport::LogCapture log;
+    // Not a request: even the value that asks a host to generate an id is the painter's id here.
+    auto wb = RefObj::Ptr<Qorvane::AWBHostStream>::adopt(
+        new Qorvane::AWBHostStream(*client, "8", 0xFFFFFFFFu, 64, 32));
+    ASSERT_NE(wb->painter(), nullptr);
+    EXPECT_EQ(wb->painter()->painterId(), 0xFFFFFFFFu);
+    EXPECT_EQ(wb->painter()->picture().width(), 64);
+    for (const auto& r : log.records()) EXPECT_EQ(r.text.find("painter ID"), std::string::npos) << r.text;
 }

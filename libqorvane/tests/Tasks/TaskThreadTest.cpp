@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -101,6 +102,43 @@ TEST(StdTaskThread, StopWithoutJoinDropsQueuedTasksAndJoiningItselfThrows)
     u->start();
     u->stop(false); // returns at once; the thread ends on its own
     EXPECT_FALSE(u->running());
+}
+
+// Tells whether the queue's lock is free, from the thread that asks.
+class LockProbe : public Qorvane::StdTaskThread {
+public:
+    using StdTaskThread::StdTaskThread;
+    bool queueLockFree()
+    {
+        if (!m_mutex.try_lock()) return false;
+        m_mutex.unlock();
+        return true;
+    }
+};
+
+// Records, when the task holding it is destroyed, whether the queue's lock was free then.
+struct DropWitness {
+    LockProbe* queue;
+    std::atomic<int>* seen;
+    ~DropWitness() { *seen = queue->queueLockFree() ? 1 : 2; }
+};
+
+TEST(StdTaskThread, DropsLeftoverTasksAfterReleasingTheQueueLock)
+{
+    TestSupport::LogCapture log;
+    auto t = RefObj::Ptr<LockProbe>::adopt(new LockProbe("QVC3"));
+    std::atomic<int> seen{0};
+    t->post([&] { t->stop(false); });
+    {
+        auto witness = std::make_shared<DropWitness>(DropWitness{t.get(), &seen});
+        t->post([witness] { FAIL() << "a task queued behind the stop must not run"; });
+        t->post([] {});
+    }
+    t->start();
+    t->stop(true);
+    // A dropped task may post or release what takes the lock: it is destroyed with the lock free.
+    EXPECT_EQ(seen.load(), 1);
+    EXPECT_GE(log.count("Tasks queue is not empty"), 2u); // one a dropped task
 }
 
 TEST(DCTaskThread, RunsOnTheCaptureThreadOrOnTheFallbackWhenHeadless)
