@@ -10,11 +10,15 @@
 #include "Tallik/Chat/EditorAttachment.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Widgets/Controls/ScrollButton.h"
+#include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "TestSupport/TestPaths.h"
 
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -417,6 +421,29 @@ TEST_F(MessageEditorTest, TheLimitErrorStaysOnOneLineEndedWithAnEllipsisInANarro
     EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(), Tallik::Widgets::KitColors::red);
+}
+
+// The strip is the kit's scroll box: a button shows at each end with tiles hidden beyond it and
+// a press moves the row.
+TEST_F(MessageEditorTest, TheStripScrollsWithButtonsAtTheEndsThatHideTiles)
+{
+    using Tallik::Widgets::HorizontalScrollBox;
+    make(a);
+    for (int i = 0; i < 8; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/file%1.txt").arg(i));
+    QCoreApplication::processEvents();
+    auto* row = shownChild<HorizontalScrollBox>(editor, "AttachmentsRow");
+    ASSERT_NE(row, nullptr);
+    ASSERT_LT(row->width(), 9 * Tallik::Chat::EditorAttachmentsList::kTileWidth);
+    EXPECT_EQ(row->findChildren<QWidget*>("AttachmentTile").size(), 8);
+    EXPECT_NE(row->findChild<QWidget*>("AttachmentsAddMore"), nullptr);
+    EXPECT_FALSE(row->leftButton()->isVisible());
+    EXPECT_TRUE(row->rightButton()->isVisible());
+    row->scrollBy(HorizontalScrollBox::Side::right);
+    clock().advance(HorizontalScrollBox::kAnimationMs + 32);
+    QCoreApplication::processEvents();
+    EXPECT_GT(row->list()->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(row->leftButton()->isVisible());
+    grab("editor-attachments-scrolled");
 }
 
 TEST_F(MessageEditorTest, FilesDroppedOnTheWindowJoinTheStripUnlessEditing)

@@ -12,7 +12,10 @@
 #include "TKDFake/Core.h"
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <deque>
@@ -23,6 +26,28 @@
 #include <vector>
 
 namespace ChatPages {
+
+// A contact row of a picker's list: the name it shows, its check box, and a tap on that box.
+inline QString rowName(QWidget* row)
+{
+    auto* name = row->findChild<Tallik::Widgets::FadeText*>("contactName");
+    return name ? name->text() : QString();
+}
+inline Tallik::Widgets::CheckBox* rowCheck(QWidget* row)
+{
+    return row->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+}
+inline bool rowPicked(QWidget* row)
+{
+    auto* box = rowCheck(row);
+    return box && box->value();
+}
+inline void tapRow(QWidget* row)
+{
+    auto* box = rowCheck(row);
+    if (!box) return ADD_FAILURE() << "a row without its check box";
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+}
 
 constexpr uint64_t kMe = 1;
 

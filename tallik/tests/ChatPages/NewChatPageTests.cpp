@@ -3,7 +3,6 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/CompactContactPicker.h"
-#include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/ChatListItemWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
@@ -14,7 +13,6 @@
 #include <QTest>
 
 using namespace ChatPages;
-using Tallik::Chat::ContactsPickerRow;
 using Tallik::Chat::NewChatPage;
 
 namespace {
@@ -30,10 +28,8 @@ protected:
     // Taps the filter's row of the person with that name.
     void pick(NewChatPage& page, const std::string& name)
     {
-        for (QWidget* w : page.contactRows()) {
-            auto* row = static_cast<ContactsPickerRow*>(w);
-            if (row->contact()->displayName().toStdString() == name) return row->tap();
-        }
+        for (QWidget* row : page.contactRows())
+            if (rowName(row).toStdString() == name) return tapRow(row);
         ADD_FAILURE() << "no row " << name;
     }
     void type(const QString& text)
@@ -95,7 +91,7 @@ TEST_F(NewChat, AnAnswerOfTheSuggestionsThatChangesNoRowKeepsTheRowsAndAChangedO
     const auto after = page->contactRows();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_NE(after[0], rows[0]);
-    EXPECT_EQ(static_cast<ContactsPickerRow*>(after[1])->contact()->displayName(), "Bonnie");
+    EXPECT_EQ(rowName(after[1]), "Bonnie");
     page->selector()->filter->onListUpdated();
     EXPECT_EQ(page->contactRows(), after);
     pick(*page, "Bonnie");
@@ -303,7 +299,7 @@ TEST_F(NewChat, ChoosingAModeKeepsTheTypedText)
     EXPECT_EQ(filterMode, 1u);
     EXPECT_EQ(filterText, "da");
     ASSERT_EQ(page->contactRows().size(), 1u);
-    EXPECT_EQ(static_cast<ContactsPickerRow*>(page->contactRows()[0])->contact()->displayName(), "Dave");
+    EXPECT_EQ(rowName(page->contactRows()[0]), "Dave");
 }
 
 TEST_F(NewChat, ThePickerTakesTheFocusAtOnceAndAgainAfterEachPick)

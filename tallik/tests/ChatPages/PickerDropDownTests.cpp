@@ -5,7 +5,6 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Chat/ContactsLayoutDelegate.h"
-#include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -19,7 +18,6 @@
 
 using namespace ChatPages;
 using Tallik::Chat::CompactContactPicker;
-using Tallik::Chat::ContactsPickerRow;
 
 namespace {
 
@@ -57,7 +55,7 @@ protected:
         if (picker->suggestionsId() == 0 || layer().items().empty()) return nullptr;
         return layer().items().back()->widget()->findChild<QWidget*>("suggestions");
     }
-    QList<ContactsPickerRow*> rows() { return dropDown()->findChildren<ContactsPickerRow*>("contactRow"); }
+    QList<QWidget*> rows() { return dropDown()->findChildren<QWidget*>("contactRow"); }
     bool loadingRowLast()
     {
         auto* progress = dropDown()->findChild<QWidget*>("suggestionsProgress");
@@ -82,12 +80,12 @@ TEST_F(PickerDropDown, TheFocusOpensEveryContactAndAPickKeepsItOpenWithTheRowChe
     ASSERT_EQ(rows().size(), 14) << "every contact, no cap";
     settle();
     EXPECT_TRUE(picker->field()->hasFocus()) << "the drop-down leaves the keys to the field";
-    rows()[3]->tap();
+    tapRow(rows()[3]);
     EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{103}));
     ASSERT_NE(dropDown(), nullptr) << "the field keeps the focus and the list stays";
     ASSERT_EQ(rows().size(), 14);
-    EXPECT_TRUE(rows()[3]->picked());
-    EXPECT_FALSE(rows()[2]->picked());
+    EXPECT_TRUE(rowPicked(rows()[3]));
+    EXPECT_FALSE(rowPicked(rows()[2]));
 }
 
 TEST_F(PickerDropDown, TheRowsFollowTheMatchesAndTheSuggestionsLoading)

@@ -3,7 +3,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
-#include "Tallik/Chat/ContactsPickerRow.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Chat/SuggestionsItem.h"
 
@@ -84,7 +84,7 @@ TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)
     EXPECT_EQ(item->width, 400);
     const auto rows = item->widget()->findChildren<QWidget*>("contactRow");
     ASSERT_EQ(rows.size(), 2);
-    static_cast<Tallik::Chat::ContactsPickerRow*>(rows[1])->tap();
+    tapRow(rows[1]);
     EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{30}));
     EXPECT_EQ(picker->suggestionsId(), 0);
     EXPECT_EQ(picker->field()->text(), "");
@@ -93,6 +93,45 @@ TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)
     EXPECT_TRUE(picker->field()->hint().isEmpty());
     delete picker;
     EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), 1u); // its own filter
+}
+
+// The box shows each pick as the contacts list's chip (avatar, name, close icon) and the drop-down
+// lists the contacts list's rows with their check boxes and no letter column; the chip's close
+// icon unpicks.
+TEST_F(Pickers, ChipsAndRowsAreTheContactsListsOwn)
+{
+    addPerson({20, "Bob"});
+    addPerson({30, "Bonnie"});
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+    auto* picker = suggestionsPicker(model);
+    picker->field()->setText("bo");
+    Q_EMIT picker->field()->textEdited("bo");
+    auto* item = dynamic_cast<Tallik::Chat::SuggestionsItem*>(layer().items().back().get());
+    ASSERT_NE(item, nullptr);
+    auto rows = item->widget()->findChildren<QWidget*>("contactRow");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rowName(rows[0]), "Bob");
+    EXPECT_EQ(rows[0]->findChild<QWidget*>("abcLetter"), nullptr);
+    ASSERT_NE(rowCheck(rows[0]), nullptr);
+    EXPECT_FALSE(rowPicked(rows[0]));
+    turn();
+    grab(*root(), "compact-picker-rows");
+    tapRow(rows[0]);
+    EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{20}));
+    picker->resize(400, 60);
+    QCoreApplication::processEvents();
+    turn();
+    grab(*root(), "compact-picker-chip");
+    const auto chips = picker->findChildren<QWidget*>("contactChip");
+    ASSERT_EQ(chips.size(), 1);
+    auto* name = chips[0]->findChild<Tallik::Widgets::FadeText*>("selectedName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Bob");
+    EXPECT_NE(chips[0]->findChild<Tallik::Widgets::AssetIcon*>(), nullptr) << "the close icon";
+    QTest::mouseClick(chips[0], Qt::LeftButton, {}, chips[0]->rect().center());
+    EXPECT_TRUE(model->selectedUIDs().empty());
+    EXPECT_EQ(picker->chipCount(), 0);
+    delete picker;
 }
 
 TEST_F(Pickers, TheDropDownTakesSuggestionsThatComeAfterTheLocalMatchesAndOnlyAChangeOfRowsRebuildsIt)
@@ -111,14 +150,14 @@ TEST_F(Pickers, TheDropDownTakesSuggestionsThatComeAfterTheLocalMatchesAndOnlyAC
     ASSERT_NE(id, 0);
     auto* item = dynamic_cast<Tallik::Chat::SuggestionsItem*>(layer().items().back().get());
     ASSERT_NE(item, nullptr);
-    auto rows = item->widget()->findChildren<Tallik::Chat::ContactsPickerRow*>("contactRow");
+    auto rows = item->widget()->findChildren<QWidget*>("contactRow");
     ASSERT_EQ(rows.size(), 1);
     // A report that changes no row keeps the drop-down and its rows, so a click under way lands.
     picker->filter()->onListUpdated();
     EXPECT_EQ(picker->suggestionsId(), id);
     ASSERT_EQ(layer().items().back().get(), item);
-    EXPECT_EQ(item->widget()->findChildren<Tallik::Chat::ContactsPickerRow*>("contactRow"), rows);
-    rows[0]->tap();
+    EXPECT_EQ(item->widget()->findChildren<QWidget*>("contactRow"), rows);
+    tapRow(rows[0]);
     EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{50}));
     EXPECT_EQ(picker->suggestionsId(), 0);
     delete picker;

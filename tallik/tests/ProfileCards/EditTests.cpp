@@ -264,6 +264,14 @@ TEST_F(CardEditing, TheDragImageIsTheCardInAHighlightedFrameUnderAGrabbingHand)
     auto* frame = image->findChild<Tallik::Contacts::ContactCardItemContainer*>();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->highlighted());
+    // The frame changes from the card's to the moved card's: its border fades in over 250 ms.
+    using Frame = Tallik::Contacts::ContactCardItemContainer;
+    EXPECT_EQ(frame->borderLevel(), 0.0);
+    clock().advance(Frame::kChangeMs / 2);
+    EXPECT_GT(frame->borderLevel(), 0.0);
+    EXPECT_LT(frame->borderLevel(), 1.0);
+    clock().advance(Frame::kChangeMs);
+    EXPECT_EQ(frame->borderLevel(), 1.0);
     EXPECT_NE(image->findChild<QLabel*>("ugcMemo"), nullptr) << "the card drawn anew, not a picture of it";
     EXPECT_EQ(image->width(), width);
     EXPECT_TRUE(image->testAttribute(Qt::WA_TransparentForMouseEvents));

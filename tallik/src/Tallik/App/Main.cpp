@@ -12,17 +12,21 @@
 #include "Tallik/Settings/UpdateDialog.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 namespace Tallik::App {
 
 namespace {
 
-// The probe reads a main-window tab as its alert count's badge text.
+// The probe reads a main-window tab as its alert count's badge text, and a picker's chip as the
+// name it shows.
 void installProbeReaders()
 {
     static const bool installed = [] {
         Dev::UiProbe::addTextReader([](const QWidget* w) -> std::optional<QString> {
             if (auto* tab = dynamic_cast<const MWLeftPanelButton*>(w)) return Widgets::UnreadBadge::text(tab->alerts());
+            if (w->objectName() == QLatin1String("contactChip"))
+                if (auto* name = w->findChild<Widgets::FadeText*>("selectedName")) return name->text();
             return std::nullopt;
         });
         return true;

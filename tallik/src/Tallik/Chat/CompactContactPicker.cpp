@@ -9,19 +9,18 @@
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/ContactsLayoutDelegate.h"
 #include "Tallik/Utils/SearchNumber.h"
-#include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
-#include "Tallik/Widgets/Controls/NewChatTap.h"
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Widgets/Overlay/AppOverlay.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/FitScrollArea.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
-#include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -42,23 +41,6 @@ using TKD::Zaz::ZazContactsSelectorModel;
 namespace {
 
 const QString kHint = QStringLiteral("Enter the name or number");
-
-QWidget* chip(const QString& name, std::function<void()> onTap)
-{
-    auto* box = new QWidget;
-    box->setObjectName("contactChip");
-    box->setAutoFillBackground(false);
-    box->setStyleSheet("#contactChip { background: " + KitColors::css(KitColors::lightAccent) +
-                       "; border-radius: 14px; }");
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setFixedHeight(28);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 0, 10, 0);
-    row->addWidget(KitLabel::make(name + QString::fromUtf8("  \u00d7"), KitFont::regular(14),
-                                  QColor::fromRgba(KitColors::darkText)));
-    attachTap(box, std::move(onTap));
-    return box;
-}
 
 // The last row while the service's suggestions load.
 QWidget* progressRow(TKD::UiContext& ctx)
@@ -154,12 +136,25 @@ QWidget* CompactContactPicker::buildContactItem(TKD::UiContext& ctx, uint32_t in
                                                 std::shared_ptr<ZazContactsFilter> filter)
 {
     if (!filter) filter = model->filter;
-    std::shared_ptr<ZazContact> contact = filter ? filter->at(index) : ZazContact::dummy(ctx);
-    if (contact->isValidObj()) contact->loadShortInfo(filter.get());
-    std::weak_ptr<ZazContactsSelectorModel> weak = model;
-    return new ContactsPickerRow(ctx, contact, model->testContact(*contact), false, [weak, contact] {
-        if (auto m = weak.lock()) toggle(*m, contact);
-    });
+    std::shared_ptr<ZazContact> contact = filter ? filter->localObjAt(index) : ZazContact::empty(ctx);
+    if (contact->handle()) contact->loadShortInfo(filter.get());
+    if (!contact->handle() && filter && index == filter->size()) return progressRow(ctx);
+    std::weak_ptr<ZazContactsSelectorModel> weakModel = model;
+    std::weak_ptr<ZazContactsFilter> weakFilter = filter;
+    QWidget* row = Contacts::CntList::buildItem(
+        ctx, filter, index,
+        [weakModel, weakFilter, index] {
+            auto m = weakModel.lock();
+            auto f = weakFilter.lock();
+            if (!m || !f) return;
+            std::shared_ptr<ZazContact> picked = f->at(index);
+            if (!picked->isValidObj()) return;
+            picked->loadFullInfo();
+            toggle(*m, picked);
+        },
+        {.contact = contact, .abcGroup = false, .checked = model->testContact(*contact)});
+    if (auto* title = row->findChild<FadeText*>("rowTitle")) title->setObjectName("contactName");
+    return row;
 }
 
 void CompactContactPicker::addContactItems(TKD::UiContext& ctx, const std::shared_ptr<ZazContactsSelectorModel>& model,
@@ -170,9 +165,8 @@ void CompactContactPicker::addContactItems(TKD::UiContext& ctx, const std::share
     std::vector<const void*> contacts;
     contacts.reserve(rows);
     for (uint32_t i = 0; i < rows; ++i) {
-        auto* item = static_cast<ContactsPickerRow*>(buildContactItem(ctx, i, model, filter));
-        contacts.push_back(item->contact()->handle());
-        column.addWidget(item);
+        contacts.push_back(filter->localObjAt(i)->handle());
+        column.addWidget(buildContactItem(ctx, i, model, filter));
     }
     shown.show(std::move(contacts));
 }
@@ -229,12 +223,10 @@ void CompactContactPicker::rebuildChips()
 {
     m_chips->clearChips();
     for (const auto& entry : m_model->selection()) {
-        std::weak_ptr<ZazContactsSelectorModel> weak = m_model;
-        const int64_t id = entry.id;
-        const QString name = entry.contact ? entry.contact->displayName() : QString();
-        m_chips->addWidget(chip(name, [weak, id] {
-            if (auto m = weak.lock()) m->delItemId(id);
-        }));
+        QWidget* chip = Contacts::CntList::selectedItem(m_ctx, entry, m_model);
+        chip->setObjectName("contactChip");
+        chip->setStyleSheet(chip->styleSheet().replace("#selectedContact", "#contactChip"));
+        m_chips->addWidget(chip);
     }
     m_field->setHint(m_model->isEmpty() ? kHint : QString(), QColor::fromRgba(KitColors::grey));
     update();
@@ -276,7 +268,7 @@ void CompactContactPicker::openSuggestions()
         column->setContentsMargins(4, 0, 4, 0);
         column->setSpacing(0);
         addContactItems(m_ctx, m_model, m_filter, m_filter->size(), *column, shown);
-        if (loading) column->addWidget(progressRow(m_ctx));
+        if (loading) column->addWidget(buildContactItem(m_ctx, m_filter->size(), m_model, m_filter));
         content = new FitScrollArea(list);
     }
     content->setObjectName("suggestions");

@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Chat::CompactContactPicker: the compact contact picker over a selection model: the
-// picked contacts as chips in rows that wrap (a click on a chip unpicks it) and a text field whose text becomes the
+// picked contacts as the contacts list's chips in rows that wrap (a click on a chip unpicks it) and a text field whose text becomes the
 // filter's text, with the hint "Enter the name or number" while nothing is picked. After a contact
 // is added it empties its text and the filter's text. Without the drop-down of suggestions it takes
 // the focus again after every change of the selection; with it, the filter's rows open in a
@@ -53,8 +53,9 @@ public:
                          Options options, QWidget* parent = nullptr);
     ~CompactContactPicker() override;
 
-    // The row of the filter's contact at index with a check mark while picked; a click picks or
-    // unpicks a contact whose model is valid. filter: the model's when null.
+    // The contacts list's row of the filter's contact at index, its box checked while picked and
+    // without the letter column; a click picks or unpicks a contact whose model is valid. At the
+    // filter's size, the progress row while suggestions load. filter: the model's when null.
     static QWidget* buildContactItem(TKD::UiContext& ctx, uint32_t index,
                                      const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
                                      std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter = nullptr);

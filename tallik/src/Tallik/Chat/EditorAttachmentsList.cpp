@@ -19,6 +19,8 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
+#include "Tallik/Widgets/Lists/RowScrollController.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -27,9 +29,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 namespace Tallik::Chat {
 
@@ -104,24 +103,16 @@ private:
     std::function<void()> m_onTap;
 };
 
-// Turns the wheel's vertical steps into steps along the row.
-class RowWheel : public QObject {
+// Keeps the list's scroll controller alive as long as the box that scrolls with it.
+class ControllerKeeper : public QObject {
 public:
-    explicit RowWheel(QScrollArea* area) : QObject(area), m_area(area) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    ControllerKeeper(std::shared_ptr<RowScrollController> controller, QObject* parent)
+        : QObject(parent), m_controller(std::move(controller))
     {
-        if (e->type() != QEvent::Wheel) return false;
-        auto* wheel = static_cast<QWheelEvent*>(e);
-        const QPoint d = wheel->angleDelta();
-        QScrollBar* bar = m_area->horizontalScrollBar();
-        bar->setValue(bar->value() - (d.x() ? d.x() : d.y()) / 2);
-        return true;
     }
 
 private:
-    QScrollArea* m_area;
+    std::shared_ptr<RowScrollController> m_controller;
 };
 
 } // namespace
@@ -129,7 +120,8 @@ private:
 EditorAttachmentsList::EditorAttachmentsList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
                                              std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state,
                                              std::function<void()> onChanged)
-    : m_ctx(ctx), m_chat(std::move(chat)), m_state(std::move(state)), m_onChanged(std::move(onChanged))
+    : m_ctx(ctx), m_chat(std::move(chat)), m_state(std::move(state)), m_onChanged(std::move(onChanged)),
+      m_scrollController(std::make_shared<RowScrollController>(ctx))
 {
     filesPicker = [&ctx](std::function<void(QStringList)> done) {
         auto* dialog = new QFileDialog(nullptr, QString());
@@ -314,22 +306,20 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
     }
     column->addWidget(note);
 
-    auto* scroll = new QScrollArea(view);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->installEventFilter(new RowWheel(scroll));
-    scroll->setFixedHeight(kTileHeight);
-    auto* row = new QWidget;
-    auto* tiles = new QHBoxLayout(row);
-    tiles->setContentsMargins(0, 0, 0, 0);
-    tiles->setSpacing(0);
     const size_t n = count();
-    for (size_t i = 0; i < n; ++i) {
-        auto* tile = new QWidget(row);
+    auto* first = n ? dynamic_cast<EditorAttachment*>(m_state->attachments.front().get()) : nullptr;
+    const bool addMore = first && first->isSupportManyItems() && n < kLimit;
+    HorizontalScrollBox::Config config;
+    config.itemWidth = kTileWidth;
+    config.height = kTileHeight;
+    config.itemCount = static_cast<int>(n + (addMore ? 1 : 0));
+    config.itemBuilder = [this, n](int index) -> QWidget* {
+        const auto i = static_cast<size_t>(index);
+        if (i == n) return new AddMoreTile(m_ctx, [this] { addMoreAttachments(); }, nullptr);
+        auto* tile = new QWidget;
         tile->setObjectName("AttachmentTile");
         tile->setFixedSize(kTileWidth, kTileHeight);
-        auto* kind = dynamic_cast<EditorAttachment*>(m_state->attachments[i].get());
+        auto* kind = i < count() ? dynamic_cast<EditorAttachment*>(m_state->attachments[i].get()) : nullptr;
         if (!kind) {
             m_ctx.log.panic("Can't build element - no required data");
         } else if (QWidget* content = kind->buildListItemWidget(m_ctx, tile)) {
@@ -339,14 +329,12 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
             m_ctx, [this, i] { removeAt(i); }, tile);
         remove->move(kTileWidth - 11 - remove->width(), 6);
         remove->raise();
-        tiles->addWidget(tile);
-    }
-    auto* first = n ? dynamic_cast<EditorAttachment*>(m_state->attachments.front().get()) : nullptr;
-    if (first && first->isSupportManyItems() && n < kLimit)
-        tiles->addWidget(new AddMoreTile(
-            m_ctx, [this] { addMoreAttachments(); }, row));
-    tiles->addStretch(1);
-    scroll->setWidget(row);
+        return tile;
+    };
+    auto* scroll = new HorizontalScrollBox(m_ctx, *m_scrollController, std::move(config), view);
+    scroll->setObjectName("AttachmentsRow");
+    scroll->setFixedHeight(kTileHeight);
+    new ControllerKeeper(m_scrollController, scroll);
     column->addWidget(scroll);
     return view;
 }

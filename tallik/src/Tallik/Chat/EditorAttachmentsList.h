@@ -26,6 +26,10 @@ class ZazMsgEditorAttachment;
 class ZazMsgEditorState;
 }
 
+namespace Tallik::Widgets {
+class RowScrollController;
+}
+
 namespace Tallik::Chat {
 
 class EditorAttachmentsList {
@@ -68,8 +72,9 @@ public:
     // The draft's attachments, none without a draft.
     std::vector<std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment>> attachments() const;
 
-    // The strip: the note or error line above a row of tiles.
+    // The strip: the note or error line above a row of tiles that scrolls with buttons at its ends.
     QWidget* buildListView(QWidget* parent);
+    Widgets::RowScrollController& scrollController() const { return *m_scrollController; }
 
     FilesPicker filesPicker;
 
@@ -82,6 +87,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     std::shared_ptr<TKD::Zaz::ZazMsgEditorState> m_state;
     std::function<void()> m_onChanged;
+    // Shared with each strip's box, which may outlive the list.
+    std::shared_ptr<Widgets::RowScrollController> m_scrollController;
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_contactsSelector;
     bool m_isLimitErrorShown = false;
     TKD::Scheduler::Id m_errorTimer = 0;

@@ -474,9 +474,14 @@ QWidget* UserGeneratedContentLayout::buildDragImage(const UserGeneratedContent& 
     image->setObjectName("ugcDragImage");
     auto* box = new QVBoxLayout(image);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(card.checkFlag(UserGeneratedContent::placeholder)
-                       ? view
-                       : new Contacts::ContactCardItemContainer(true, view));
+    if (card.checkFlag(UserGeneratedContent::placeholder)) {
+        box->addWidget(view);
+    } else {
+        // The card lifted from its place: its frame turns to the moved card's.
+        auto* frame = new Contacts::ContactCardItemContainer(false, view);
+        frame->setHighlighted(m_ctx, true);
+        box->addWidget(frame);
+    }
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* w : image->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int height = image->hasHeightForWidth() ? image->heightForWidth(cardWidth) : image->sizeHint().height();
