@@ -9,12 +9,17 @@
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
+#include "Tallik/Chat/Messages/GiphyStore.h"
 #include "Tallik/Chat/Messages/LinkPreview.h"
 #include "Tallik/Chat/Messages/MsgUIState.h"
+#include "Tallik/Chat/Messages/PreviewPicture.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +264,53 @@ TEST_F(RichText, AUserLinkPreviewIsACardWhoseTapPerformsTheLink)
     EXPECT_TRUE(logged("debug", "Try open chat for number [4242] my uid = 0"));
 }
 
+TEST_F(RichText, APreviewPictureShowsOnceLoadedWithinItsLimits)
+{
+    const auto png = [](QSize size) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(QColor(0x33, 0x66, 0x99));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    auto& store = ctx().single<Tallik::Chat::Messages::GiphyStore>();
+    store.putPicture("https://pics.test/wide.png", png({960, 270}));
+    store.putPicture("https://pics.test/tall.png", png({200, 600}));
+    store.putPicture("https://pics.test/small.png", png({40, 30}));
+    store.putPicture("https://pics.test/broken.png", QByteArray("not a picture"));
+    struct Case {
+        const char* link;
+        const char* img;
+        QSizeF shown; // 0 x 0: nothing shown
+    };
+    const Case cases[] = {
+        {"https://example.com/a", "https://pics.test/wide.png", {480, 135}},
+        {"https://example.com/b", "https://pics.test/small.png", {40, 30}},
+        {"https://tallik.test/u/4242", "https://pics.test/tall.png", {90, 270}},
+        {"https://example.com/c", "https://pics.test/broken.png", {0, 0}},
+        {"https://example.com/d", "https://pics.test/not-loaded-yet.png", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.img);
+        auto m = message({{c.link, kLink, 0}});
+        m->urls = {{c.link, "Title", c.img}};
+        auto it = item(m);
+        RowHost host(1200);
+        host.setItems({it.get()});
+        const auto pictures = all<Tallik::Chat::Messages::PreviewPicture>(it->getWidget4Render());
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0]->url, c.img);
+        EXPECT_EQ(pictures[0]->hasPicture(), !c.shown.isEmpty());
+        EXPECT_EQ(pictures[0]->size(), c.shown);
+    }
+    auto none = message({{"https://example.com/e", kLink, 0}});
+    none->urls = {{"https://example.com/e", "Title", ""}};
+    auto it = item(none);
+    EXPECT_TRUE(all<Tallik::Chat::Messages::PreviewPicture>(it->getWidget4Render()).empty());
+}
+
 TEST_F(RichText, BubblesWithLinksMentionsAndPreviews)
 {
     contacts[42] = {.userId = 42, .name = "Bob Stone", .callNumber = ""};
@@ -266,7 +318,16 @@ TEST_F(RichText, BubblesWithLinksMentionsAndPreviews)
     cards.contacts = {{"https://tallik.test/u/42/call", 42, "", ""}};
     auto a = message(
         {{"Hi ", kPlain, 0}, {"@Bob", kMention, 42}, {", see ", kPlain, 0}, {"https://example.com/docs", kLink, 0}});
-    a->urls = {{"https://example.com/docs", "Example documentation", ""}};
+    a->urls = {{"https://example.com/docs", "Example documentation", "https://pics.test/docs.png"}};
+    {
+        QImage picture(640, 360, QImage::Format_ARGB32);
+        picture.fill(QColor(0x37, 0x40, 0xF2));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        ctx().single<Tallik::Chat::Messages::GiphyStore>().putPicture("https://pics.test/docs.png", bytes);
+    }
     auto b = message({{"Ring me: ", kPlain, 0}, {"https://tallik.test/u/42/call", kLink, 0}}, 1);
     b->contactsInfo = cards;
     auto c = message({{"My card ", kPlain, 0}, {"https://tallik.test/u/4242", kLink, 0}});

@@ -96,6 +96,13 @@ void GiphyStore::picture(const QString& url, OnBytes done)
                    [finish](TKL::TallikServerRequest&, const TKL::TSRError&) { finish(nullptr); });
 }
 
+const QByteArray* GiphyStore::findPicture(const QString& url) const
+{
+    for (const auto& [address, bytes] : m_pictures)
+        if (address == url) return &bytes;
+    return nullptr;
+}
+
 void GiphyStore::putPicture(const QString& url, const QByteArray& bytes)
 {
     if (!bytes.isEmpty() && bytes.size() <= kPictureLimit) keep(url, bytes);

@@ -1,9 +1,10 @@
 #pragma once
 // Tallik::Chat::Messages::GiphyStore: a window's animated-image records by id and the bytes of the
-// pictures shown lately. A record fetched once stays for the run (never emptied); a failed fetch is
-// not kept, so the next view of the id asks again. Pictures are kept by address up to a byte limit
-// (the oldest go first). Fetches in flight are shared: one request per id or address at a time.
-// Requests write no log lines. Held in the context (ctx.single); its UI thread only.
+// pictures shown lately (animated images and link previews). A record fetched once stays for the
+// run (never emptied); a failed fetch is not kept, so the next view of the id asks again. Pictures
+// are kept by address up to a byte limit (the oldest go first). Fetches in flight are shared: one
+// request per id or address at a time. Requests write no log lines. Held in the context
+// (ctx.single); its UI thread only.
 #include "TKD/Lifetime.h"
 #include "TKL/Giphy/GiphyRecord.h"
 
@@ -44,6 +45,8 @@ public:
     // The bytes of a picture address: at once when kept, else after its download (nothing on a
     // failure or an address that is not http(s)).
     void picture(const QString& url, OnBytes done);
+    // The kept bytes of a picture address, or null (nothing is downloaded).
+    const QByteArray* findPicture(const QString& url) const;
     // The record as it would arrive (the picker's records).
     void put(const TKL::Giphy::GiphyRecord& record);
     // The picture's bytes as they would arrive (within the limits).

@@ -8,6 +8,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
+#include "Tallik/Chat/Messages/PreviewPicture.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/UiContext.h"
@@ -40,6 +41,7 @@ std::unique_ptr<Element> LinkPreview::_defaultUrlPreview(const GroupMessage& ite
         column->add(previewText(item, preview.title, KitFont::semibold(16)));
         column->add(std::make_unique<Elements::Spacer>(0, kGap));
     }
+    if (!preview.img.isEmpty()) column->add(std::make_unique<PreviewPicture>(item.ui(), preview.img));
     return column;
 }
 
@@ -55,6 +57,7 @@ std::unique_ptr<Element> LinkPreview::_tallikUrlPreview(const GroupMessage& item
         card->add(previewText(item, QStringLiteral("Tallik user public card"), KitFont::regular(14)), Align::center);
         card->add(std::make_unique<Elements::Spacer>(0, kGap));
     }
+    if (!preview.img.isEmpty()) card->add(std::make_unique<PreviewPicture>(item.ui(), preview.img), Align::center);
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
     act.onClick = [&ctx = item.ui(), url = preview.url, search = item.isSearchContext()] {

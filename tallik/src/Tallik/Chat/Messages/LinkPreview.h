@@ -1,9 +1,9 @@
 #pragma once
 // Tallik::Chat::Messages::LinkPreview: what a main text shows of its message's first ordinary
-// link: the text, a grey rule and the link's title (defaultUrlPreview), or for a service user link
-// the text and a centred card (title, "Tallik user public card") whose tap performs the link
-// (tallikUrlPreview). Both are columns as wide as their widest child. The preview's picture is not
-// drawn (the history has no network picture loader yet).
+// link: the text, a grey rule, the link's title and its picture (defaultUrlPreview), or for a
+// service user link the text and a centred card (title, "Tallik user public card", picture) whose
+// tap performs the link (tallikUrlPreview). Both are columns as wide as their widest child; the
+// picture (PreviewPicture) takes no room until it has loaded.
 #include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
