@@ -71,6 +71,18 @@ TEST_F(GroupSuggestions, AGroupTheUserOwnsOrIsInIsListedOnceAndOnlyOthersAreSugg
     EXPECT_EQ(names, (std::vector<QString>{"Crew", "Open House", "Team"}));
 }
 
+TEST_F(GroupSuggestions, TheSuggestionsFilterTakesTheDefaultSourceInModeThree)
+{
+    GroupsList list(ctx(), {});
+    const TKDFake::Call* made = fake().last("tkd_zaz_cnl_createFilter");
+    ASSERT_NE(made, nullptr);
+    // The default source keeps the directory's suggestions, which the regulars' source leaves out.
+    EXPECT_EQ(made->args.at(1), "0");
+    const TKDFake::Call* init = fake().last("tkd_zaz_cnf_init");
+    ASSERT_NE(init, nullptr);
+    EXPECT_EQ(init->args.at(1), "3");
+}
+
 TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsNameTheirUsers)
 {
     ASSERT_TRUE(usersLink.onUserChanged) << "the persona's users list is linked";

@@ -960,6 +960,33 @@ TEST_F(NumbersTest, TheAssignedCardFoldsOpenAndShutOver450msAsItsChevronTurnsHal
     EXPECT_FALSE(row->isVisibleTo(&dialog));
 }
 
+TEST_F(NumbersTest, EveryRowOfACardAndAFoldedCardsHeaderAreFollowedBy16)
+{
+    rows = {{1, "+1 415 555 0101", "", 0, 2, 1, 0}, {2, "+1 646 555 0102", "", 9, 2, 1, 0}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    // The space from a widget's bottom to the bottom of the card's content that holds it.
+    auto below = [&dialog](const char* name, const char* card) {
+        QWidget* w = dialog.findChild<QWidget*>(name);
+        QWidget* inner = dialog.findChild<QWidget*>(card)->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_TRUE(w && inner) << name;
+        if (!w || !inner) return -1;
+        return inner->height() - (w->mapTo(inner, QPoint(0, w->height())).y());
+    };
+    EXPECT_EQ(below("phoneNumber.+1 415 555 0101", "pnmUnassigned"), PNMAssignNumberPage::kRowGap);
+    EXPECT_EQ(below("pnmAssignedHeader", "pnmAssigned"), PNMAssignNumberPage::kRowGap) << "folded";
+    QTest::mouseClick(dialog.findChild<QWidget*>("pnmAssignedHeader"), Qt::LeftButton);
+    auto& clock = *static_cast<TKD::ManualScheduler*>(&ctx().scheduler());
+    clock.advance(PNMAssignNumberPage::kExpandMs);
+    clock.advance(PNMAssignNumberPage::kExpandMs);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(below("phoneNumber.+1 646 555 0102", "pnmAssigned"), PNMAssignNumberPage::kRowGap) << "open";
+    UiSupport::UiFixture::grab(dialog, "numbers-assign-gaps");
+}
+
 TEST_F(NumbersTest, TheOwnerFieldShowsTheOwnersAvatarOrTheNobodyIcon)
 {
     rows = {{2, "+1 646 555 0102", "", 44, 2, 1, 0}, {3, "+1 212 555 0103", "", 0, 2, 1, 0}};

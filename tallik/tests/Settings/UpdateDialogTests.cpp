@@ -124,3 +124,33 @@ TEST_F(UpdateDialogTest, ADownloadShowsItsRingAtTheProgressInTheDialogAndTheSect
     QCoreApplication::processEvents();
     grab(section, "update-settings-progress");
 }
+
+namespace {
+// A new version known or not; what stands below the section's divider.
+struct BelowDivider {
+    const char* version;
+    const char* below;
+};
+class UpdateSectionGapTest : public UpdateDialogTest, public ::testing::WithParamInterface<BelowDivider> {};
+} // namespace
+
+TEST_P(UpdateSectionGapTest, WhatFollowsTheDividerStands32Below)
+{
+    const QString version = GetParam().version;
+    TKD_FAKE_ON(tkd_us_getNewVersion, [this, version](tkd_string* str) { ctx().tkd.strcpy(str, version); });
+    Tallik::Settings::UpdateSettings section(ctx());
+    static_cast<TKD::ManualScheduler*>(&ctx().scheduler())->advance(Tallik::Settings::UpdateSettings::kPollMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    section.resize(480, 320);
+    onWhite(section);
+    section.show();
+    QCoreApplication::processEvents();
+    auto* divider = section.findChild<QWidget*>("updateDivider");
+    auto* below = section.findChild<QWidget*>(GetParam().below);
+    ASSERT_TRUE(divider && below);
+    EXPECT_EQ(below->geometry().top() - divider->geometry().bottom() - 1, 32);
+    grab(section, QString("update-settings-") + GetParam().below);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateSection, UpdateSectionGapTest,
+                         ::testing::Values(BelowDivider{"", "updateNone"}, BelowDivider{"9.1.0", "updateNewVersion"}));

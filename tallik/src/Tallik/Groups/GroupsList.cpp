@@ -61,7 +61,7 @@ GroupsList::GroupsList(TKD::UiContext& ctx, Options options, QWidget* parent)
     setPalette(pal);
 
     if (auto persona = selectedPersona(ctx); persona && persona->contactsList()) {
-        m_filter = persona->contactsList()->createFilter(TKD::Zaz::ZazContactsList::kRegular,
+        m_filter = persona->contactsList()->createFilter(TKD::Zaz::ZazContactsList::kAddressBook,
                                                          ZazContactsFilter::kWithUser, false);
         if (m_filter) {
             m_filter->turnSelfContact(false);

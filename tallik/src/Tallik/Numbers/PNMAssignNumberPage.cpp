@@ -154,8 +154,10 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
     auto* card = new PanelCard(inner, false);
     card->setObjectName(reassign ? "pnmAssigned" : "pnmUnassigned");
     auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(16, 12, 16, 12);
-    col->setSpacing(16);
+    // No bottom margin: every row is followed by kRowGap (inside the fold on a titled card), and a
+    // folded card ends kRowGap under its header.
+    col->setContentsMargins(16, 12, 16, 0);
+    col->setSpacing(kRowGap);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     QVBoxLayout* rowsColumn = col;
     if (reassign) {
@@ -180,8 +182,8 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
         clip->setObjectName("pnmAssignedClip");
         auto* rows = new QWidget(clip);
         rowsColumn = new QVBoxLayout(rows);
-        rowsColumn->setContentsMargins(0, 0, 0, 0);
-        rowsColumn->setSpacing(16);
+        rowsColumn->setContentsMargins(0, 0, 0, kRowGap);
+        rowsColumn->setSpacing(kRowGap);
         clip->content = rows;
         m_assignedClip = clip;
         m_assignedRows = rows;
@@ -217,7 +219,10 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
         tl->addWidget(tap, 0, Qt::AlignVCenter);
         rowsColumn->addWidget(PhoneNumberWidget::build(m_ctx, n, trailing, reassign));
     }
-    if (reassign) applyExpand();
+    if (reassign)
+        applyExpand();
+    else
+        col->addSpacing(kRowGap);
     return card;
 }
 

@@ -27,6 +27,7 @@ public:
     static constexpr int kBoxRadius = 8;
     static constexpr int kBadgeHeight = 21;
     static constexpr int kBadgeLift = 16;
+    static constexpr int kRowGap = 16; // under every row of a card, and under a card's header
 
     PNMAssignNumberPage(TKD::UiContext& ctx, uint64_t owner);
     ~PNMAssignNumberPage() override;

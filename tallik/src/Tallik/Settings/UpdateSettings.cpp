@@ -120,8 +120,10 @@ void UpdateSettings::rebuild()
     QPalette rp = rule->palette();
     rp.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
     rule->setPalette(rp);
+    rule->setObjectName("updateDivider");
     column->addWidget(rule);
-    column->addSpacing(32);
+    // 32 from the divider to what follows: the layout's own spacing comes on top of a spacer.
+    column->addSpacing(kGapBelowDivider - column->spacing());
     if (!m_stable) {
         if (us.isHaveUpdate()) {
             QWidget* trailing = nullptr;
@@ -139,6 +141,7 @@ void UpdateSettings::rebuild()
             auto* none =
                 KitLabel::make("No updates available", KitFont::regular(15), QColor::fromRgba(KitColors::grey));
             none->setAlignment(Qt::AlignHCenter);
+            none->setObjectName("updateNone");
             column->addWidget(none);
         }
     }

@@ -24,6 +24,7 @@ namespace Tallik::Settings {
 class UpdateSettings : public QWidget {
 public:
     static constexpr int kPollMs = 50;
+    static constexpr int kGapBelowDivider = 32;
     static constexpr int kRingSize = 36;
     static constexpr int kBoxRadius = 8;
     explicit UpdateSettings(TKD::UiContext& ctx, QWidget* parent = nullptr);
