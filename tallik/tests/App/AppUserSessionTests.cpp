@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazModelHooks.h"
 #include "TKL/TKLLogger.h"
+#include "TKL/Ivr/IvrUtils.h"
 #include "TKL/TklEnvironment.h"
 #include "Tallik/App/AppUserSession.h"
 #include "Tallik/App/MWState.h"
@@ -164,6 +165,26 @@ TEST(TklUtils, PlaceholdersAreReplacedByTheirValuesAndOthersStay)
     };
     const Tallik::App::TklUtilsImpl utils;
     for (const Case& c : cases) EXPECT_EQ(utils.loc(c.text, c.args).toStdString(), c.out) << c.text;
+}
+
+TEST_F(AppSession, TheCallFlowMenuTextsAreFilledThroughTheUtilities)
+{
+    startSignedIn();
+    auto option = [](const char* type, const char* name) {
+        TKL::Ivr::IvrExtension e(type);
+        e.name = name;
+        return e;
+    };
+    TKL::Ivr::IvrExtension voicemail = option("dial", "Support voicemail");
+    voicemail.phoneNumbers.numbers.emplace_back().category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
+    TKL::Ivr::IvrConfig menu;
+    menu.extensions.put(0, option("dial", "Sales"));
+    menu.extensions.put(1, option("say", "made up"));
+    menu.extensions.put(2, voicemail);
+    menu.extensions.put(3, option("redirect", "@[key] desk"));
+    EXPECT_EQ(TKL::Ivr::IvrUtils::_generateAutoPrompt(*ctx, menu).toStdString(),
+              "To call Sales press 1, To listen to a message press 2, To leave a voice mail for Support  press 3, "
+              "For @[key] desk press 4");
 }
 
 TEST_F(AppSession, TheEnvironmentIsInstalledOnceAndAsksTheClientForAToken)

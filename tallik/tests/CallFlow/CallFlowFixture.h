@@ -2,6 +2,7 @@
 // The call-flow store over an in-memory subscription list (flow id → configuration text) and a
 // recording sender whose completions the test delivers; names from small tables.
 #include "Profile/ProfileFixture.h"
+#include "Tallik/App/TklUtilsImpl.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowNames.h"
 
@@ -24,6 +25,8 @@ protected:
     void SetUp() override
     {
         ProfileFixture::SetUp();
+        // The main window's text hook, which fills the menus' automatic prompts.
+        Tallik::App::TklUtilsImpl::init(ctx());
         Tallik::CallFlow::FlowMenuManager::Backend backend;
         backend.configurationFor = [this](int64_t id) -> std::optional<QString> {
             if (!haveList) return std::nullopt;

@@ -280,6 +280,33 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
         }
 }
 
+TEST_F(ItemBubbles, APeerHeaderRunsFromTheBubblesIndentToTheRowsRightEdge)
+{
+    TKD_FAKE_ON(tkd_zaz_msg_peerName, [](void*) {
+        static const std::string name = "A sender whose name is far too long for one header line of the history";
+        return tkd_EString{name.data(), int32_t(name.size()), 0};
+    });
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 0);
+    m->flags = ZazMessage::kFlagGuest;
+    auto item = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
+    item->setFlag(H::showHeader);
+    RowHost host(600);
+    UiSupport::UiFixture::onWhite(host);
+    host.setItems({item.get()});
+    Element& row = item->getWidget4Render();
+    ChatParagraph* time = nullptr;
+    ASSERT_NE(spanNamed(row, item->timeString(), &time), nullptr);
+    EXPECT_NEAR(time->rootPos().x() + time->size().width(), 600, 1) << "the cut name leaves no room on the right";
+    ChatParagraph* name = nullptr;
+    ASSERT_NE(spanNamed(row,
+                        QString::fromStdString(std::string(
+                            "A sender whose name is far too long for one header line of the history - (Guest)")),
+                        &name),
+              nullptr);
+    EXPECT_DOUBLE_EQ(name->rootPos().x(), 68);
+    UiSupport::UiFixture::grab(host, "chat_item_peer_header");
+}
+
 TEST_F(ItemBubbles, ASendersHistoryAvatarHasTheGroundOfTheirAvatarElsewhere)
 {
     // The ground's middle pixel, away from the initials: the history's element and the user's avatar

@@ -48,11 +48,17 @@ struct Call : TKD::TkdCallSession {
     void requestViewer() override {}
 };
 
+// The native list holds the phone calls, then the host-lobby calls (in no collection of their own here).
 struct Calls : TKD::TkdCSList {
-    std::vector<TKD::TkdCallSessionPtr> phone;
+    std::vector<TKD::TkdCallSessionPtr> phone, lobby;
     tkd_csl* handle() const override { return TKDFake::Handle{const_cast<Calls*>(this)}; }
     std::vector<TKD::TkdCallSessionPtr> phoneSessions() const override { return phone; }
     std::vector<TKD::TkdCallSessionPtr> otherDeviceSessions() const override { return {}; }
+    uint32_t callsCount() override { return uint32_t(phone.size() + lobby.size()); }
+    TKD::TkdCallSessionPtr session(uint32_t i) override
+    {
+        return i < phone.size() ? phone.at(i) : lobby.at(i - phone.size());
+    }
     TKD::TkdCallSessionPtr findActiveCall(const TKD::TkdCallSessionPtr&) override { return nullptr; }
     // Each call asked for; it starts when next is set (once).
     TKD::TkdCallSessionPtr startOutCall(tkd_us*, const TKD::TkdStartCallInfo& info) override
@@ -87,6 +93,7 @@ protected:
         TKD::TkdUserSession::setCSListFactory(*ctx, [this](TKD::UiContext&, void*) { return calls; });
         calls->phone.push_back(std::make_shared<Call>("7", seen));
         calls->phone.push_back(std::make_shared<Call>("8", seen));
+        calls->lobby.push_back(std::make_shared<Call>("9", seen));
         TKD::TkdUserSession::startDefaultSession(*ctx);
         session = TKD::TkdUserSession::current(*ctx);
         account.clientLink.callbacks.onPersonaAdded(0, 200);

@@ -36,6 +36,9 @@ TEST_F(MainWindowRequests, CodesMinusOneTo23OverTwoContexts)
         {4, "", "", {}, "panic Unsuported main window IPC call 4"},
         {5, "limit", "", {"fraud limit"}},
         {6, "8", "", {"active 8 on", "active 7 off", "active 8 on"}},
+        // A host-lobby call is found in the whole list.
+        {6, "9", "", {"active 9 on", "active 8 off", "active 9 on"}},
+        {6, "10", "", {}},
         {7, "1", "", {}, "debug Main window in focus: true"},
         {7, "yes", "", {}, "debug Main window in focus: false"},
         {8, "", "", {}, "info On access token refresh started"},

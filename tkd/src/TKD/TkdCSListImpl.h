@@ -92,7 +92,8 @@ public:
     TkdSimpleCSCollection& otherDevice() { return m_otherDevice; }
     TkdHostLobby& hostLobby() { return m_hostLobby; }
 
-    uint32_t callsCount();
+    uint32_t callsCount() override;
+    TkdCallSessionPtr session(uint32_t index) override { return call(index); }
     TkdCallSessionImplPtr call(uint32_t index);
     // The call of the native list whose conference bridge is bridgeId; none for 0.
     TkdCallSessionImplPtr findCallForBridge(uint64_t bridgeId);

@@ -45,6 +45,11 @@ struct StandInList : TKD::TkdCSList {
     tkd_csl* handle() const override { return TKDFake::Handle{const_cast<StandInList*>(this)}; }
     std::vector<TkdCallSessionPtr> phoneSessions() const override { return phone; }
     std::vector<TkdCallSessionPtr> otherDeviceSessions() const override { return other; }
+    uint32_t callsCount() override { return uint32_t(phone.size() + other.size()); }
+    TkdCallSessionPtr session(uint32_t i) override
+    {
+        return i < phone.size() ? phone.at(i) : other.at(i - phone.size());
+    }
     TkdCallSessionPtr findActiveCall(const TkdCallSessionPtr&) override { return choice; }
     TkdCallSessionPtr startOutCall(tkd_us*, const TKD::TkdStartCallInfo& info) override
     {

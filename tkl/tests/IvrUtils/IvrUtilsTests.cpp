@@ -1,6 +1,8 @@
 #include "TKL/Ivr/IvrUtils.h"
 
+#include "RestSupport/RestFixture.h"
 #include "TKL/Ivr/WorkingDay.h"
+#include "TKL/TklUtils.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "TKL/Utils/Money.h"
 
@@ -27,32 +29,49 @@ IvrExtension voicemailDial(const char* name)
     return e;
 }
 
+// The window's text hook stands in for the app's: it gives the template back with the values it was
+// handed, in their order.
+class IvrPromptTexts : public RestSupport::RestFixture {
+protected:
+    void SetUp() override
+    {
+        RestFixture::SetUp();
+        ctx().single<TKL::TklUtils>().loc = [](const QString& text, const TKL::TklUtils::Args& args) {
+            QString out = text;
+            for (const auto& [name, value] : args) out += " [" + name + "=" + value.toString() + "]";
+            return out;
+        };
+    }
+};
+
 } // namespace
 
-TEST(IvrUtilsTest, OptionTexts)
+TEST_F(IvrPromptTexts, OptionTexts)
 {
     struct Case {
         int key;
         IvrExtension option;
         const char* text;
     } cases[] = {
-        {0, option("dial", "Sales"), "To call Sales press 1"},
-        {1, option("say", "made up"), "To listen to a message press 2"},
-        {1, option("say", "weather report", true), "To listen to a weather report press 2"},
-        {2, voicemailDial("Support voicemail"), "To leave a voice mail for Support  press 3"},
-        {3, option("redirect", "Billing"), "For Billing press 4"},
-        {4, option("directions", "our office"), "For our office press 5"},
-        {5, option("discover", "the directory"), "For the directory press 6"},
-        {9, option("conference", "the team room"), "To connect to the team room press 0"},
-        {10, option("charge", "pay your bill"), "To pay your bill press *"},
+        {0, option("dial", "Sales"), "To call @[name] press @[key] [key=1] [name=Sales]"},
+        {1, option("say", "made up"), "To listen to a @[message] press @[key] [key=2] [message=message]"},
+        {1, option("say", "weather report", true),
+         "To listen to a @[message] press @[key] [key=2] [message=weather report]"},
+        {2, voicemailDial("Support voicemail"),
+         "To leave a voice mail for @[name] press @[key] [key=3] [name=Support ]"},
+        {3, option("redirect", "Billing"), "For @[name] press @[key] [key=4] [name=Billing]"},
+        {4, option("directions", "our office"), "For @[name] press @[key] [key=5] [name=our office]"},
+        {5, option("discover", "the directory"), "For @[name] press @[key] [key=6] [name=the directory]"},
+        {9, option("conference", "the team room"), "To connect to @[name] press @[key] [key=0] [name=the team room]"},
+        {10, option("charge", "pay your bill"), "To @[name] press @[key] [key=*] [name=pay your bill]"},
         {11, option("hangup", "leave"), ""},
         {11, option("dial", ""), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IvrUtils::_generateAutoPromptImpl({c.key, c.option}), c.text) << c.option.type.toStdString();
+        EXPECT_EQ(IvrUtils::_generateAutoPromptImpl(ctx(), {c.key, c.option}), c.text) << c.option.type.toStdString();
 }
 
-TEST(IvrUtilsTest, MenuTextSkipsAutoAndTimeoutAndJoinsInKeyOrder)
+TEST_F(IvrPromptTexts, MenuTextSkipsAutoAndTimeoutAndJoinsInKeyOrder)
 {
     IvrConfig menu;
     menu.extensions.put(12, option("say", "intro", true));
@@ -61,11 +80,13 @@ TEST(IvrUtilsTest, MenuTextSkipsAutoAndTimeoutAndJoinsInKeyOrder)
     menu.extensions.put(11, option("hangup", "x"));
     menu.extensions.put(1, option("say", "made up"));
     menu.extensions.put(13, option("dial", "Retry"));
-    EXPECT_EQ(IvrUtils::_generateAutoPrompt(menu),
-              "To call Sales press 1, To listen to a message press 2, To leave a voice mail for Support  press 3");
+    EXPECT_EQ(IvrUtils::_generateAutoPrompt(ctx(), menu),
+              "To call @[name] press @[key] [key=1] [name=Sales], "
+              "To listen to a @[message] press @[key] [key=2] [message=message], "
+              "To leave a voice mail for @[name] press @[key] [key=3] [name=Support ]");
 }
 
-TEST(IvrUtilsTest, UpdateAutoPromptsKeepsTypedTextAndAddsOnlyWhenNeeded)
+TEST_F(IvrPromptTexts, UpdateAutoPromptsKeepsTypedTextAndAddsOnlyWhenNeeded)
 {
     IvrWidget flow;
     IvrConfig typed;
@@ -86,17 +107,23 @@ TEST(IvrUtilsTest, UpdateAutoPromptsKeepsTypedTextAndAddsOnlyWhenNeeded)
     flow.config.putConfig("b", unnamedWithPrompt);
     flow.config.putConfig("c", fresh);
 
-    IvrUtils::updateAutoPrompts(flow);
+    IvrUtils::updateAutoPrompts(ctx(), flow);
     const IvrPrompt* main = flow.config.ivrs.find("main")->prompts.find(IvrPrompts::menu);
     EXPECT_EQ(main->prefer, "text");
     EXPECT_EQ(main->text, "My own words");
-    EXPECT_EQ(main->textAuto, "To call Sales press 1");
+    EXPECT_EQ(main->textAuto, "To call @[name] press @[key] [key=1] [name=Sales]");
     EXPECT_EQ(flow.config.ivrs.find("a")->prompts.find(IvrPrompts::menu), nullptr);
     EXPECT_EQ(flow.config.ivrs.find("b")->prompts.find(IvrPrompts::menu)->textAuto, "");
     const IvrPrompt* added = flow.config.ivrs.find("c")->prompts.find(IvrPrompts::menu);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->prefer, "text_auto");
-    EXPECT_EQ(added->textAuto, "For Billing press 5");
+    EXPECT_EQ(added->textAuto, "For @[name] press @[key] [key=5] [name=Billing]");
+}
+
+TEST_F(IvrPromptTexts, WithoutTheAppsHookATemplateComesBackAsWritten)
+{
+    ctx().single<TKL::TklUtils>().loc = nullptr;
+    EXPECT_EQ(IvrUtils::_generateAutoPromptImpl(ctx(), {0, option("dial", "Sales")}), "To call @[name] press @[key]");
 }
 
 TEST(IvrUtilsTest, TwelveHourTimes)

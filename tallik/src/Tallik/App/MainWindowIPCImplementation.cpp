@@ -1,5 +1,6 @@
 #include "Tallik/App/MainWindowIPCImplementation.h"
 
+#include "TKD/TkdCSList.h"
 #include "TKD/TkdMainRequests.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
@@ -203,13 +204,13 @@ void MainWindowIPCImplementation::setCallActive(const QString& text)
     TkdUserSession* session = TkdUserSession::current(m_ctx);
     if (!session) return;
     const QString id = QString::number(Mw::MainWindowIPC::parseInt(text));
-    if (!session->csList()) return;
-    for (const auto& group : {session->csList()->phoneSessions(), session->csList()->otherDeviceSessions()})
-        for (const TKD::TkdCallSessionPtr& call : group)
-            if (call && call->sessionId() == id) {
-                session->setActiveCall(call, false);
-                return;
-            }
+    const std::shared_ptr<TKD::TkdCSList> list = session->csList();
+    if (!list) return;
+    for (uint32_t i = 0, n = list->callsCount(); i < n; ++i)
+        if (const TKD::TkdCallSessionPtr call = list->session(i); call && call->sessionId() == id) {
+            session->setActiveCall(call, false);
+            return;
+        }
 }
 
 void MainWindowIPCImplementation::meetingAttendees(const QString& text)

@@ -2,6 +2,8 @@
 
 #include "TKD/UiContext.h"
 
+#include <QVariant>
+
 #include <memory>
 
 namespace Tallik::App {
@@ -19,6 +21,11 @@ void TklUtilsImpl::init(TKD::UiContext& ctx)
 {
     Slot& slot = ctx.single<Slot>();
     if (!slot.utils) slot.utils = std::make_unique<TklUtilsImpl>();
+    TKL::TklUtils& library = ctx.single<TKL::TklUtils>();
+    if (!library.loc)
+        library.loc = [utils = slot.utils.get()](const QString& text, const Args& args) {
+            return utils->loc(text, args);
+        };
 }
 
 TklUtilsImpl* TklUtilsImpl::instance(TKD::UiContext& ctx)

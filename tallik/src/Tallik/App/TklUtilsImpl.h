@@ -1,12 +1,10 @@
 #pragma once
-// Tallik::App::TklUtilsImpl: the request library's text hook: "@[name]" placeholders replaced by
-// their values, entry by entry in the given order; a placeholder without a value stays as written.
-// No translation takes place.
-#include <QString>
-#include <QVariant>
+// Tallik::App::TklUtilsImpl: the request library's text hook (TKL::TklUtils::loc): "@[name]"
+// placeholders replaced by their values, entry by entry in the given order; a placeholder without a
+// value stays as written. No translation takes place.
+#include "TKL/TklUtils.h"
 
-#include <utility>
-#include <vector>
+#include <QString>
 
 namespace TKD {
 class UiContext;
@@ -16,9 +14,9 @@ namespace Tallik::App {
 
 class TklUtilsImpl {
 public:
-    using Args = std::vector<std::pair<QString, QVariant>>;
+    using Args = TKL::TklUtils::Args;
 
-    // Fills the window's slot when it is empty.
+    // Fills the window's slot and the library's hook when they are empty.
     static void init(TKD::UiContext& ctx);
     static TklUtilsImpl* instance(TKD::UiContext& ctx);
 

@@ -98,7 +98,7 @@ void FlowMenuManager::holdFlow(IvrWidget flow)
 
 void FlowMenuManager::updateFlow(IvrWidget flow)
 {
-    TKL::Ivr::IvrUtils::updateAutoPrompts(flow);
+    TKL::Ivr::IvrUtils::updateAutoPrompts(m_ctx, flow);
     const int64_t id = flow.widgetId;
     holdFlow(flow);
     const std::optional<QString> text = configurationText(flow);

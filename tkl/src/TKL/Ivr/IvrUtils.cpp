@@ -1,5 +1,6 @@
 #include "TKL/Ivr/IvrUtils.h"
 
+#include "TKL/TklUtils.h"
 #include "TKL/Utils/FlowModelUtils.h"
 
 #include <QRegularExpression>
@@ -11,21 +12,23 @@ namespace TKL::Ivr {
 
 namespace {
 
-// The "@[name]" placeholders of a template filled from values.
-QString fill(QString text, const QString& name, const QString& key, const QString& message = {})
+// A menu template through the app's text hook. The typed values go last, so that a name holding a
+// placeholder is never filled in itself.
+QString fill(TKD::UiContext& ctx, const QString& text, const QString& key, const QString& name,
+             const QString& message = {})
 {
-    text.replace("@[name]", name);
-    text.replace("@[key]", key);
-    text.replace("@[message]", message);
-    return text;
+    TklUtils::Args args{{"key", key}};
+    if (text.contains("@[message]")) args.emplace_back("message", message);
+    if (text.contains("@[name]")) args.emplace_back("name", name);
+    return TklUtils::text(ctx, text, args);
 }
 
 } // namespace
 
-IvrWidget& IvrUtils::updateAutoPrompts(IvrWidget& flow)
+IvrWidget& IvrUtils::updateAutoPrompts(TKD::UiContext& ctx, IvrWidget& flow)
 {
     for (auto& [id, menu] : flow.config.ivrs.entries()) {
-        const QString generated = _generateAutoPrompt(menu);
+        const QString generated = _generateAutoPrompt(ctx, menu);
         IvrPrompt* current = menu.prompts.find(IvrPrompts::menu);
         if (!current && !generated.isEmpty()) {
             menu.prompts.put(IvrPrompts::menu, IvrPrompt{});
@@ -39,36 +42,36 @@ IvrWidget& IvrUtils::updateAutoPrompts(IvrWidget& flow)
     return flow;
 }
 
-QString IvrUtils::_generateAutoPrompt(const IvrConfig& menu)
+QString IvrUtils::_generateAutoPrompt(TKD::UiContext& ctx, const IvrConfig& menu)
 {
     QStringList parts;
     for (const auto& entry : menu.extensions.asIterable()) {
         if (entry.first == 12 || entry.first == 13) continue;
-        const QString text = _generateAutoPromptImpl(entry);
+        const QString text = _generateAutoPromptImpl(ctx, entry);
         if (!text.isEmpty()) parts << text;
     }
     return parts.join(", ");
 }
 
-QString IvrUtils::_generateAutoPromptImpl(const IvrExtensions::Entry& entry)
+QString IvrUtils::_generateAutoPromptImpl(TKD::UiContext& ctx, const IvrExtensions::Entry& entry)
 {
     const IvrExtension& option = entry.second;
     if (option.name.isEmpty()) return {};
     const QString key = Utils::FlowModelUtils::keyToLetter(entry.first);
     const QString& t = option.type;
     if (t == "redirect" || t == "directions" || t == "discover")
-        return fill("For @[name] press @[key]", option.name, key);
+        return fill(ctx, "For @[name] press @[key]", key, option.name);
     if (t == "dial") {
-        if (!option.dialRedirectsToVoicemail()) return fill("To call @[name] press @[key]", option.name, key);
+        if (!option.dialRedirectsToVoicemail()) return fill(ctx, "To call @[name] press @[key]", key, option.name);
         QString name = option.name;
         if (const qsizetype at = name.indexOf("voicemail"); at >= 0) name.remove(at, 9);
-        return fill("To leave a voice mail for @[name] press @[key]", name, key);
+        return fill(ctx, "To leave a voice mail for @[name] press @[key]", key, name);
     }
     if (t == "say")
-        return fill("To listen to a @[message] press @[key]", option.name, key,
+        return fill(ctx, "To listen to a @[message] press @[key]", key, option.name,
                     option.customName ? option.name : QString("message"));
-    if (t == "conference") return fill("To connect to @[name] press @[key]", option.name, key);
-    if (t == "charge") return fill("To @[name] press @[key]", option.name, key);
+    if (t == "conference") return fill(ctx, "To connect to @[name] press @[key]", key, option.name);
+    if (t == "charge") return fill(ctx, "To @[name] press @[key]", key, option.name);
     return {};
 }
 

@@ -257,7 +257,7 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
     row->add(std::make_unique<Elements::FixedBox>(QSizeF(6, 0)));
     row->add(MsgText::build(*this, History::SelectionKey::kTime, std::move(time)), Align::end);
     auto box = std::make_unique<BoxElement>(std::move(row));
-    box->padding({68, 26, 80, 0}).fillWidth();
+    box->padding({68, 26, 0, 0}).fillWidth();
     return box;
 }
 
