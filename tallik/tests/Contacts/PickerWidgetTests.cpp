@@ -191,6 +191,9 @@ TEST_F(GeneralPicker, NextShowsOnlyWithASelectionAndTheModelCarriesTextPositionA
     EXPECT_EQ(model->searchText, "P1");
     EXPECT_EQ(filterText, "P1") << "the new picker's filter starts with the saved text";
     EXPECT_EQ(model->scrollOffset, 40);
+    settle();
+    EXPECT_EQ(p->list()->verticalScrollBar()->value(), 40) << "the new picker's list starts at the saved place";
+    EXPECT_EQ(model->scrollOffset, 40);
     EXPECT_EQ(chosen(), (std::vector<uint64_t>{102}));
 
     // A filter the model owns outlives its pickers.

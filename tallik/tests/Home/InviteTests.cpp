@@ -123,6 +123,13 @@ TEST_F(InvitePage, TheLinkCopyConfirmsWithACheckAndTheCopyButtonScalesAsItCopies
     settle();
     auto* copyUrl = dynamic_cast<Tallik::Widgets::ConfirmedActionButton*>(find("inviteCopyUrl"));
     ASSERT_TRUE(copyUrl) << "the link's copy button confirms what it did";
+    // The page's texts can be selected and copied; the meeting link keeps its tap.
+    auto* prompt = qobject_cast<QLabel*>(find("invitePrompt"));
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->textInteractionFlags() & Qt::TextSelectableByMouse);
+    auto* link = qobject_cast<QLabel*>(find("inviteUrl"));
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(link->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(copyUrl->options().tooltip, "Copy to clipboard");
     QTest::mouseClick(copyUrl, Qt::LeftButton, {}, copyUrl->rect().center());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://meet.test/r/77");

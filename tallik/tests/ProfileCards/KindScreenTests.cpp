@@ -5,6 +5,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -199,6 +201,36 @@ TEST_F(KindScreens, TheCaptionAndLinkFieldsAreFilledWithoutAnOutline)
     }();
     EXPECT_EQ(marked.pixel(marked.width() / 2, 0) & 0xFFFFFF,
               UserGeneratedContentCommonWidgets::kErrorOutline & 0xFFFFFF);
+}
+
+TEST_F(KindScreens, ALongHeadingAndSwitchTextStayOneLineInTheirPlace)
+{
+    const QString longText = QString("Display the pictures stacked ").repeated(6);
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    QWidget* heading = UserGeneratedContentCommonWidgets::buildLabel(longText);
+    QWidget* toggle = UserGeneratedContentCommonWidgets::buildSwitch(longText, nullptr, true);
+    column->addWidget(heading);
+    column->addWidget(toggle);
+    box->setFixedWidth(300);
+    box->show();
+    settle();
+    // Neither widens the column past its width; the heading ends with an ellipsis, the switch's text fades.
+    EXPECT_LE(heading->width(), 300);
+    EXPECT_LE(toggle->width(), 300);
+    auto* label = qobject_cast<QLabel*>(heading);
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LT(label->height(), 2 * label->fontMetrics().height()) << "one line";
+    auto* text = toggle->findChild<Tallik::Widgets::FadeText*>("ugcSwitchText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), longText);
+    EXPECT_LT(text->width(), 300);
+    auto* sw = toggle->findChild<QWidget*>("ugcSwitch");
+    ASSERT_TRUE(sw);
+    EXPECT_LE(sw->geometry().right(), toggle->width()) << "the switch stays inside the row";
+    grab(*box, "ugc-heading-switch-long");
+    delete box;
 }
 
 TEST_F(KindScreens, TheMemoCaptionHasTheClearIconAndEnterMovesToTheMemo)

@@ -8,6 +8,7 @@
 #include "UiSupport/UiFixture.h"
 
 #include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QApplication>
@@ -296,6 +297,11 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
     EXPECT_EQ(shown("ugcContactLoading"), 1);
     EXPECT_EQ(shown("ugcContactTile"), 0);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "nothing is fetched";
+    // The loading box holds a 42 px ring drawn with a stroke of 3.
+    auto* ring = host->findChild<Tallik::Widgets::Spinner*>("ugcContactLoadingRing");
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->size(), QSize(42, 42));
+    EXPECT_EQ(ring->stroke(), 3.0);
 }
 
 TEST_F(CardViews, FiveDownloadsRunAtATimeAndTheRestWaitInOrder)

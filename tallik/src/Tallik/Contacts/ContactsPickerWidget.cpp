@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Contacts {
 
 using TKD::Zaz::ZazContact;
@@ -123,9 +125,20 @@ ContactsPickerWidget::ContactsPickerWidget(TKD::UiContext& ctx, Options options,
         });
     rebuild();
     // The list starts where the model's last picker left it and writes every scroll back.
-    m_scroll->verticalScrollBar()->setValue(static_cast<int>(m_selected->scrollOffset));
-    QObject::connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                     [this](int value) { m_selected->scrollOffset = value; });
+    // The rows are laid out later, so the offset is reached once the list can scroll at all.
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    m_restoreOffset = std::max(0, static_cast<int>(m_selected->scrollOffset));
+    auto restore = [this, bar] {
+        if (m_restoreOffset < 0 || bar->maximum() <= 0) return;
+        const int offset = std::min(m_restoreOffset, bar->maximum());
+        m_restoreOffset = -1;
+        bar->setValue(offset);
+    };
+    QObject::connect(bar, &QScrollBar::rangeChanged, this, restore);
+    QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_restoreOffset < 0) m_selected->scrollOffset = value;
+    });
+    restore();
 }
 
 ContactsPickerWidget::~ContactsPickerWidget()

@@ -101,6 +101,8 @@ private:
     QVBoxLayout* m_modeSlot = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QScrollArea* m_scroll = nullptr;
+    // The saved offset the list still has to reach once its rows give it room; -1 once reached.
+    int m_restoreOffset = -1;
     QPointer<QWidget> m_next;
 };
 

@@ -205,6 +205,11 @@ QWidget* InviteToMeetingPage::content()
             if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->rebuild();
         }));
     dialColumn->addStretch(1);
+    // The texts of both sections can be selected and copied; the links keep their taps.
+    for (QWidget* section : {join, dial})
+        for (QLabel* label : section->findChildren<QLabel*>())
+            if (!label->findChild<Link*>(QString(), Qt::FindDirectChildrenOnly))
+                label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

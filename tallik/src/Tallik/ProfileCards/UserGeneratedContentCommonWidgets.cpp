@@ -3,8 +3,9 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/KitFont.h"
-#include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
@@ -57,7 +58,8 @@ private:
 
 QWidget* Common::buildLabel(const QString& text)
 {
-    auto* l = KitLabel::make(text, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
+    // One line, cut with an ellipsis where it is wider than its place.
+    auto* l = new ElidedLabel(text, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
     l->setObjectName("ugcLabel");
     return l;
 }
@@ -128,7 +130,10 @@ QWidget* Common::buildSwitch(const QString& text, std::function<void(bool)> onCh
     row->setObjectName("ugcSwitchRow");
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(KitLabel::make(text, KitFont::regular(15), QColor::fromRgba(KitColors::darkText)), 1);
+    // One line that fades out at the end where it is longer than its place.
+    auto* label = new FadeText(text, TextLook{15, QFont::Normal, KitColors::darkText});
+    label->setObjectName("ugcSwitchText");
+    line->addWidget(label, 1);
     auto* toggle = TallikSwitch::build(value, std::move(onChanged), true);
     toggle->setObjectName("ugcSwitch");
     line->addWidget(toggle);

@@ -20,6 +20,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -41,6 +42,9 @@ struct Form {
 };
 constexpr Form kLarge{20, 8, 8, 16, 32, 4};
 constexpr Form kSmall{16, 6, 4, 14, 22, 3};
+// The ring of a contact whose shared vCard is still read.
+constexpr int kLoadingRing = 42;
+constexpr qreal kLoadingStroke = 3;
 
 QWidget* row(const QString& name, int inset)
 {
@@ -106,9 +110,9 @@ void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<T
                                    .arg(QColor::fromRgba(KitColors::lightAccent).name())
                                    .arg(radius));
         auto* centre = new QVBoxLayout(loading);
-        centre->addWidget(new GrowingCircularProgressIndicator(ctx, 42, std::nullopt,
-                                                               QColor::fromRgba(KitColors::accent)),
-                          0, Qt::AlignCenter);
+        auto* ring = new Spinner(ctx, kLoadingRing, kLoadingStroke, QColor::fromRgba(KitColors::accent));
+        ring->setObjectName("ugcContactLoadingRing");
+        centre->addWidget(ring, 0, Qt::AlignCenter);
         shown = loading;
     } else {
         shown = new ContactTileHolder(ctx, contact);

@@ -24,6 +24,7 @@ public:
     uint64_t elapsedMs() const { return m_ms; }
     void setValue(std::optional<double> value);
     std::optional<double> value() const { return m_value; }
+    qreal stroke() const { return m_stroke; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
