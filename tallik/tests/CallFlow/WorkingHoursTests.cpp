@@ -1,7 +1,10 @@
 // The working-hours rules: the days shown, the schedule rebuilt from them, the time field's input
 // rule and correction, and the 12-hour forms.
 #include "CallFlow/CallFlowFixture.h"
+#include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
+#include "Tallik/CallFlow/FlowMenuHoursElement.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
@@ -154,6 +157,59 @@ TEST_F(WorkingHoursTests, TheHoursPageFeedsTheDirectionsOptionMondayToFriday)
     EXPECT_EQ(saved["type"], "directions");
     EXPECT_EQ(saved["working_hours"].size(), 5u) << saved.dump();
     EXPECT_EQ(saved["working_hours"][0]["day_of_week"], "Monday");
+}
+
+// The option editor's hours card: title and summary in the secondary colour; it opens the hours
+// page on the option's record, whose result comes back popped with its time zone.
+TEST_F(WorkingHoursTests, TheHoursCardSummarisesAndOpensTheHoursPage)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 1; });
+    addFlow(7);
+    auto flow = *store().flowForId(7);
+    IvrExtension directions = Tallik::CallFlow::FlowMenuUtils::directions({});
+    directions.directionsAndShedule.street1 = "1 Main St, Springfield";
+    directions.directionsAndShedule.workingHoursEnabled = true;
+    directions.directionsAndShedule.workingSchedule = {{"Monday", {{"9:00", "17:00"}}}};
+    // The option editor's stand-in below the hours page.
+    auto root =
+        std::make_shared<Tallik::CallFlow::FlowMenuChooseOptionType>(ctx(),
+                                                                     [](Tallik::CallFlow::FlowMenuOptionType) {});
+    showPage(root);
+    window->show();
+    settle();
+    Tallik::CallFlow::FlowPanelNavigator navigator{root, {}};
+    std::optional<IvrExtension> got;
+    QWidget* card = Tallik::CallFlow::FlowMenuHoursElement::build(ctx(), directions, navigator,
+                                                                  [&](const IvrExtension& o) { got = o; });
+    card->setParent(window.get());
+    card->setFixedWidth(450);
+    card->adjustSize();
+    grab(card, "callflow-hours-card");
+    QStringList texts;
+    for (auto* l : card->findChildren<QLabel*>()) {
+        texts << l->text();
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor::fromRgba(Tallik::Widgets::KitColors::grey))
+            << l->text().toStdString();
+    }
+    EXPECT_TRUE(texts.contains("Working hours"));
+    EXPECT_TRUE(texts.contains(directions.directionsAndShedule.workingScheduleDescription()));
+    EXPECT_FALSE(texts.contains("Configure your working hours"));
+    directions.directionsAndShedule.workingHoursEnabled = false;
+    EXPECT_EQ(Tallik::CallFlow::FlowMenuHoursElement::summary(directions), "Configure your working hours");
+
+    Tallik::CallFlow::FlowMenuHoursElement::_chooseHours(ctx(), directions, navigator,
+                                                         [&](const IvrExtension& o) { got = o; });
+    settle();
+    ASSERT_EQ(area->pages().size(), 2u);
+    auto hours = std::dynamic_pointer_cast<Tallik::CallFlow::FlowMenuChooseWorkingHours>(area->currentPage());
+    ASSERT_TRUE(hours);
+    hours->setEnabled(true);
+    hours->next();
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->directionsAndShedule.workingHoursEnabled);
+    EXPECT_EQ(got->directionsAndShedule.street1, "1 Main St, Springfield");
 }
 
 TEST_F(WorkingHoursTests, TimesTypedIntoTwoFieldsWithinTheirPausesAreBothKept)

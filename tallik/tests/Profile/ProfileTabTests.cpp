@@ -134,6 +134,22 @@ TEST_F(ProfileTabTests, TheCellPhoneChangePageTakesTheTinyTitle)
     EXPECT_EQ(stack().currentPage()->titleType(), Tallik::Utils::ViewPageTitleType::full);
 }
 
+// The tab redraws on a change of its stack only while shown; a change made while hidden shows on return.
+TEST_F(ProfileTabTests, AHiddenTabRedrawsWhenShownAgain)
+{
+    ProfileWidget* tab = openTab();
+    QPointer<QWidget> shown = tab->body();
+    ASSERT_TRUE(shown);
+    tab->hide();
+    stack().setSecondPage(std::make_shared<Tallik::Account::AccountSettingsPage>(ctx()));
+    settle();
+    EXPECT_EQ(tab->body(), shown.data());
+    tab->show();
+    settle();
+    EXPECT_NE(tab->body(), shown.data());
+    EXPECT_TRUE(labels(tab).contains("Account settings"));
+}
+
 TEST_F(ProfileTabTests, EntriesOpenTheirPageOnceAsTheSecondPage)
 {
     openTab();

@@ -9,10 +9,10 @@
 #include "Tallik/CallFlow/FlowMenuChargeElement.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
-#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "Tallik/CallFlow/FlowMenuHoursElement.h"
 #include "Tallik/CallFlow/FlowMenuMeetingElement.h"
 #include "Tallik/CallFlow/FlowMenuVoicemailElement.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
@@ -29,7 +29,6 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -305,40 +304,14 @@ QWidget* FlowMenuOption::typeFields()
             });
     case FlowMenuOptionType::DirectionsHoursType: {
         auto* box = FlowUi::vbox(30);
-        const auto& d = m_option.directionsAndShedule;
         box->layout()->addWidget(FlowMenuDirectionsElement::build(m_ctx, m_option, m_navigator,
                                                                   [self](const IvrExtension& o) {
                                                                       if (auto s = self()) s->setOption(o, false);
                                                                   }));
-        auto* hours = FlowUi::vbox(10);
-        hours->layout()->addWidget(FlowUi::chevronRow(m_ctx,
-                                                      FlowUi::text("Working hours", KitColors::darkText, 16, true)));
-        QString summary = "Configure your working hours";
-        if (d.workingHoursEnabled && !d.workingSchedule.empty()) {
-            try {
-                summary = d.workingScheduleDescription();
-            } catch (const std::invalid_argument&) {}
-        }
-        auto* summaryLabel = static_cast<QLabel*>(FlowUi::text(summary, KitColors::grey, 14));
-        summaryLabel->setObjectName("flow.hours.summary");
-        hours->layout()->addWidget(summaryLabel);
-        QWidget* hoursCard = FlowUi::card(hours, [this, weak] {
-            if (!weak.lock()) return;
-            m_navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
-                m_ctx,
-                [weak](const TKL::Ivr::IvrDirectionsExtension& result) {
-                    auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock());
-                    if (!s) return;
-                    s->m_navigator.popView();
-                    IvrExtension o = s->m_option;
-                    o.directionsAndShedule = result;
-                    o.timezone = result.timezone;
-                    s->setOption(std::move(o), false);
-                },
-                false, m_option.directionsAndShedule));
-        });
-        hoursCard->setObjectName("flow.hours.card");
-        box->layout()->addWidget(hoursCard);
+        box->layout()->addWidget(FlowMenuHoursElement::build(m_ctx, m_option, m_navigator,
+                                                             [self](const IvrExtension& o) {
+                                                                 if (auto s = self()) s->setOption(o, false);
+                                                             }));
         return box;
     }
     case FlowMenuOptionType::ChargeType: {

@@ -15,8 +15,19 @@ ProfileWidget::ProfileWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     ProfileViewController& stack = ProfileViewController::instance(ctx);
-    m_listener = stack.createListener([this] { rebuild(); });
+    m_listener = stack.createListener([this] {
+        if (isVisible())
+            rebuild();
+        else
+            m_stale = true;
+    });
     rebuild();
+}
+
+void ProfileWidget::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_stale) rebuild();
 }
 
 ProfileWidget::~ProfileWidget()
@@ -26,6 +37,7 @@ ProfileWidget::~ProfileWidget()
 
 void ProfileWidget::rebuild()
 {
+    m_stale = false;
     // The new view is made while the old one still shows, so a focused field hands its focus on.
     QPointer<QWidget> old = m_body;
     auto* view = ProfileViewController::instance(m_ctx).createWidgetWithTitle(this);

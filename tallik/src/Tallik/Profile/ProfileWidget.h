@@ -4,6 +4,7 @@
 #include "Tallik/Utils/ViewController.h"
 
 #include <QPointer>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <memory>
@@ -17,12 +18,17 @@ public:
 
     QWidget* body() const { return m_body; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void rebuild();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<Utils::ViewControllerListener> m_listener;
     QPointer<QWidget> m_body;
+    // A change of the stack while the tab is hidden is drawn when it shows again.
+    bool m_stale = false;
 };
 
 } // namespace Tallik::Profile
