@@ -13,6 +13,7 @@
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Text/TimerWidget.h"
 
 #include <QAbstractButton>
 
@@ -82,7 +83,9 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     EXPECT_EQ(screen.titleText(), "Bob Stone");
     now = 66'000;
     clock()->advance(CallWidget::kTimeTickMs);
-    EXPECT_EQ(screen.findChild<QLabel*>("callTime")->text(), "01:05");
+    auto* time = dynamic_cast<Tallik::Widgets::TimerWidget*>(screen.findChild<QWidget*>("callTime"));
+    ASSERT_NE(time, nullptr) << "the call time is the kit's timer text";
+    EXPECT_EQ(time->text(), "01:05");
     grab(screen, "in-call");
     press(screen, "callMute");
     ASSERT_NE(fake().last("tkd_csb_selfMute"), nullptr);
@@ -154,8 +157,8 @@ TEST_F(CallScreen, AnOutgoingCallReadsCallingUntilItIsConnected)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto time = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QLabel* l : screen.findChildren<QLabel*>("callTime"))
-            if (l->isVisibleTo(&screen)) return l->text();
+        for (QWidget* w : screen.findChildren<QWidget*>("callTime"))
+            if (auto* l = dynamic_cast<Tallik::Widgets::TimerWidget*>(w); l && l->isVisibleTo(&screen)) return l->text();
         return QString("no time shown");
     };
     EXPECT_EQ(time(), "Calling…");

@@ -15,6 +15,10 @@
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Calls/RecentsSearch.h"
 
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 
 using Tallik::Calls::PhoneViewController;
@@ -82,7 +86,7 @@ TEST_F(PhoneTab, TheTabShowsTheHistoryAndTheDialerTakesAPendingNumber)
     pages.showContact(contact("Ann Lee"));
     pages.tryDial("+15550099");
     EXPECT_EQ(pages.pages().size(), 1u) << "the stack is back at home";
-    auto* dialer = dynamic_cast<Tallik::Calls::DialerWidget*>(tab.page());
+    auto* dialer = dynamic_cast<Tallik::Calls::DialerWidget*>(tab.body());
     ASSERT_NE(dialer, nullptr);
     EXPECT_EQ(dialer->pad()->text(), "+15550099");
     EXPECT_TRUE(pages.home().pendingDial.isEmpty());
@@ -159,9 +163,41 @@ TEST_F(PhoneTab, TheTabHasItsPageStackPersonaHeaderAndTheWaitingCallsBars)
     session->setActiveCall(call, false);
     settle();
     EXPECT_EQ(pages.pages().size(), 1u) << "the active call's change pops the stack";
-    EXPECT_NE(dynamic_cast<Tallik::Calls::CallWidget*>(tab.page()), nullptr);
+    EXPECT_NE(dynamic_cast<Tallik::Calls::CallWidget*>(tab.body()), nullptr);
     EXPECT_EQ(tab.callBars()->activeBar(), nullptr) << "no bar of the active call on its own tab";
     grab(tab, "phone-tab-in-call");
+
+    // The in-call screen's More opens its menu.
+    QWidget* more = tab.findChild<QWidget*>("callMore");
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*ctx)) << "the More menu shows";
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+// The home page is drawn like every page of the stack: under the tab's small title bar (36 above,
+// 30 below, nothing to go back to), the dialler and, during a call, the in-call screen.
+TEST_F(PhoneTab, TheHomePageSitsUnderTheTabsSmallTitleBar)
+{
+    PhoneWidget tab(*ctx);
+    tab.resize(900, 600);
+    tab.show();
+    auto* bar = tab.page()->findChild<QWidget*>("titleBar");
+    ASSERT_NE(bar, nullptr) << "the dialler has the tab's title bar over it";
+    ASSERT_NE(bar->layout(), nullptr);
+    const QMargins m = bar->layout()->contentsMargins();
+    EXPECT_EQ(m.top(), 36);
+    EXPECT_EQ(m.bottom(), 30);
+    EXPECT_EQ(m.left(), 16);
+    ASSERT_NE(bar->findChild<QLabel*>("pageTitle"), nullptr);
+    EXPECT_TRUE(bar->findChild<QLabel*>("pageTitle")->text().isEmpty());
+    EXPECT_NE(dynamic_cast<Tallik::Calls::DialerWidget*>(tab.body()), nullptr);
+    EXPECT_TRUE(tab.body()->geometry().top() >= bar->geometry().bottom()) << "the dialler is under the bar";
+    grab(tab, "phone-tab-home-title");
 }
 
 } // namespace CallsTest

@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Controls/ClickMask.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Text/SelectableFadeText.h"
 
 #include <QLabel>
 
@@ -310,4 +311,29 @@ TEST_F(AttendeeList, ARightClickAnywhereOnAParticipantRowOpensItsMenu)
         Tallik::Widgets::OverlayLayer::removeTopItem(*two);
         clock->advance(Tallik::Widgets::ClickMask::kWindowMs); // one menu per click
     }
+}
+
+TEST_F(AttendeeList, BothLinesOfAParticipantRowAreSelectedWithTheMouse)
+{
+    names.push_back(std::make_unique<std::string>("+1 555 0177"));
+    call->participants[2].numberDisplay = view(*names.back());
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    auto* line2 = w->findChild<QLabel*>("attendee.line2");
+    ASSERT_NE(line2, nullptr);
+    EXPECT_TRUE(line2->textInteractionFlags() & Qt::TextSelectableByMouse);
+    Tallik::Widgets::SelectableFadeText* line1 = nullptr;
+    for (QWidget* name : w->findChildren<QWidget*>("attendee.name")) {
+        auto* text = dynamic_cast<Tallik::Widgets::SelectableFadeText*>(name);
+        ASSERT_NE(text, nullptr) << "every first line is selectable";
+        if (text->text() == "+1 555 0177") line1 = text;
+    }
+    ASSERT_NE(line1, nullptr);
+    QTest::mouseDClick(line1, Qt::LeftButton, {}, QPoint(4, line1->height() / 2));
+    EXPECT_EQ(line1->selectedText(), "+1 555 0177");
+    EXPECT_EQ(line1->contextMenuPolicy(), Qt::NoContextMenu) << "its right click opens the row's menu";
+    grab(*w, "attendee-list-selected-name");
 }

@@ -179,7 +179,8 @@ TEST(PersonRun, ThreeFreshSignUpsCallEachOtherShareAndMeetThroughTheirScreens)
     // one colour on it) until A stops.
     ASSERT_NO_FATAL_FAILURE(run.callAnswered(kCid.national, kCid.national));
     {
-        ShareRun::ShareBox box(a.display, 880, 520, 360, 240, kBox);
+        ShareRun::ShareBox box(a.display, ShareRun::ShareBox::kCornerX, ShareRun::ShareBox::kCornerY,
+                              ShareRun::ShareBox::kCornerWidth, ShareRun::ShareBox::kCornerHeight, kBox);
         ASSERT_TRUE(box.ok()) << "no connection to A's display " << a.display;
         const auto raise = [&] { box.raise(); };
         ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Share screen", "share_screen"));

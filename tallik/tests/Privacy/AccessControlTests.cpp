@@ -89,6 +89,24 @@ TEST_F(AccessControlTests, RowsOfBothFormsWithTheirValueTexts)
     }
 }
 
+TEST_F(AccessControlTests, TheMenuOpensTenPixelsUnderItsButton)
+{
+    open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+    QWidget* more = find("privacy.menu");
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    for (int i = 0; i < 3; ++i) {
+        settle();
+        QCoreApplication::processEvents();
+    }
+    const QRect menu = menuRect("Manage blocked contacts");
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_EQ(menu.top(), windowRect(more).bottom() + 1 + 10);
+    grab(window.get(), "privacy-access-control-menu");
+}
+
 TEST_F(AccessControlTests, AnAppliedPolicyReachesTheStoreAndRestoringItDropsTheChange)
 {
     auto page = open(77);

@@ -6,10 +6,13 @@
 #include "TKDFake/Core.h"
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QRect>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -125,6 +128,19 @@ protected:
     {
         return window->findChildren<T*>(name);
     }
+    // The window rectangle of the shown context menu that holds the entry text, or an empty one.
+    QRect menuRect(const QString& entry) const
+    {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(w);
+            if (!menu || !menu->isVisible()) continue;
+            for (auto* l : menu->findChildren<QLabel*>())
+                if (l->text() == entry) return QRect(menu->mapTo(window.get(), QPoint(0, 0)), menu->size());
+        }
+        return {};
+    }
+    // The window rectangle of w.
+    QRect windowRect(const QWidget* w) const { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); }
     // Writes w's picture to <build>/grabs/<name>.png and returns the path.
     static std::string grab(QWidget* w, const QString& name) { return UiFixture::grab(*w, name).toStdString(); }
 

@@ -32,7 +32,8 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
     ASSERT_NO_FATAL_FAILURE(run.callAndAnswer());
     auto& a = run.a;
     auto& b = run.b;
-    const QRect boxOnA(880, 520, 360, 240);
+    const QRect boxOnA(ShareRun::ShareBox::kCornerX, ShareRun::ShareBox::kCornerY, ShareRun::ShareBox::kCornerWidth,
+                       ShareRun::ShareBox::kCornerHeight);
     ShareRun::ShareBox box(a.display, boxOnA.x(), boxOnA.y(), boxOnA.width(), boxOnA.height(), kBox);
     ASSERT_TRUE(box.ok()) << "no connection to A's display " << a.display;
     const auto raise = [&] { box.raise(); };
@@ -66,7 +67,7 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
 
     // A's pointer goes over its box, to one place and then another: B's view draws A's cursor
     // there, scaled as the box is, and no longer where it was.
-    const QPoint places[] = {{940, 580}, {1170, 710}};
+    const QPoint places[] = {{940, 660}, {1170, 760}};
     for (int i = 0; i < 2; ++i) {
         const QPoint at = places[i], away = places[1 - i];
         a.xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())});

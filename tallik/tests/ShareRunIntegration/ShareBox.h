@@ -8,6 +8,10 @@ namespace ShareRun {
 
 class ShareBox {
 public:
+    // The box's place at the bottom right of A's 1280 x 800 screen: below the in-call screen's
+    // buttons (a box over a button takes its clicks) and beside its hang-up button.
+    static constexpr int kCornerX = 884, kCornerY = 620, kCornerWidth = 356, kCornerHeight = 170;
+
     ShareBox(const std::string& display, int x, int y, int width, int height, uint32_t rgb);
     ~ShareBox();
     ShareBox(const ShareBox&) = delete;

@@ -22,7 +22,8 @@ TEST(ShareQuitRun, AProgramToldToQuitWhileSharingAndOneViewingExitWithStatusZero
     ASSERT_NO_FATAL_FAILURE(run.callAndAnswer());
     auto& a = run.a;
     auto& b = run.b;
-    ShareRun::ShareBox box(a.display, 880, 520, 360, 240, kBox);
+    ShareRun::ShareBox box(a.display, ShareRun::ShareBox::kCornerX, ShareRun::ShareBox::kCornerY,
+                           ShareRun::ShareBox::kCornerWidth, ShareRun::ShareBox::kCornerHeight, kBox);
     ASSERT_TRUE(box.ok()) << "no connection to A's display " << a.display;
     const auto raise = [&] { box.raise(); };
 

@@ -6,6 +6,7 @@
 #include "TKD/TkdWallet.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
+#include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
 #include "Tallik/Wallet/TopUpButtons.h"
@@ -277,6 +278,33 @@ TEST_F(WalletTests, TheCardTilesMenuAndTheWaitLayers)
     settle();
     EXPECT_FALSE(pay->waiting()) << "a refusal takes the layer off and keeps the dialog";
     EXPECT_EQ(dialog(), pay);
+}
+
+TEST_F(WalletTests, TheHeaderMenuOpensUnderTheMoreButtonsRightEdgeAndLeadsToTheMerchantPage)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0));
+    QWidget* more = find("wallet.menu");
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    for (int i = 0; i < 3; ++i) {
+        settle();
+        QCoreApplication::processEvents();
+    }
+    const QRect menu = menuRect("Merchant account");
+    ASSERT_FALSE(menu.isEmpty());
+    const QRect button = windowRect(more);
+    EXPECT_EQ(menu.top(), button.bottom() + 1);
+    EXPECT_EQ(menu.right(), button.right());
+    grab(window.get(), "wallet-header-menu");
+    QWidget* entry = nullptr;
+    for (auto* l : window->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == "Merchant account") entry = l;
+    ASSERT_TRUE(entry);
+    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+    settle();
+    EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileMerchant*>(area->currentPage().get()));
 }
 
 TEST_F(WalletTests, SwitchingAutoTopUpOffSendsZeroAtOnceOnlyWhenItWasOn)

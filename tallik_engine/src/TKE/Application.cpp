@@ -40,16 +40,6 @@ bool isHexDigit(char c) noexcept
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A user chat identifier: 48 hexadecimal digits.
-bool isChatId(const std::string& text) noexcept
-{
-    if (text.size() != 48) return false;
-    for (char c : text) {
-        if (!isHexDigit(c)) return false;
-    }
-    return true;
-}
-
 bool makeDir(const std::string& path)
 {
     if (::mkdir(path.c_str(), S_IRWXU) == 0 || errno == EEXIST) {
@@ -362,6 +352,15 @@ void Application::postToMainSession(std::function<void(UI::UserSessionBase&)> st
             if (session->hasClient()) step(*session);
         });
     });
+}
+
+bool Application::isChatId(std::string_view text) noexcept
+{
+    if (text.size() != 48) return false;
+    for (char c : text) {
+        if (!isHexDigit(c)) return false;
+    }
+    return true;
 }
 
 void Application::openChatById(const std::string& ucid)

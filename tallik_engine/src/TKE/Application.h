@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,8 @@ public:
     void runUserSessionTask(std::unique_ptr<UI::UserSessionTask> task);
     // Opens the chat with a user chat identifier in the current session (any thread).
     void openChatById(const std::string& ucid);
+    // A user chat identifier: 48 hexadecimal digits.
+    static bool isChatId(std::string_view text) noexcept;
     // Opens a call's chat for the call's persona in the current session (any thread); a group chat
     // is made on demand.
     void openCallChat(const ZAZ::ChatID& chat, uint64_t personaUid);

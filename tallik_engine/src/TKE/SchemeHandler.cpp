@@ -145,6 +145,9 @@ SchemeHandler::Link SchemeHandler::parseLink(std::string_view text)
         trimSlashes(text, true);
         link.kind = Link::Tel;
         link.value = std::string(text);
+    } else if (Application::isChatId(text)) {
+        link.kind = Link::Chat;
+        link.value = std::string(text);
     }
     return link;
 }
@@ -219,6 +222,9 @@ void SchemeHandler::handle(std::string_view text)
         LOG_INF("TKE: tel scheme found [%s]", Log::maskedNumber(link.value).c_str());
         if (Application* app = Application::instance())
             app->runUserSessionTask(std::make_unique<UI::OpenPhonetabWithNumber>(std::move(link.value)));
+        break;
+    case Link::Chat:
+        if (Application* app = Application::instance()) app->openChatById(link.value);
         break;
     case Link::None: break;
     }

@@ -39,9 +39,10 @@ public:
 
     // What a link text asks for.
     struct Link {
-        enum Kind { None, Tel, Config };
+        // Chat: a bare user chat identifier, the payload of a chat's notification.
+        enum Kind { None, Tel, Config, Chat };
         Kind kind = None;
-        // The number, or the configuration id as it stands in the text.
+        // The number, the configuration id as it stands in the text, or the chat identifier.
         std::string value;
     };
 

@@ -45,6 +45,11 @@ TEST(SchemeLinks, TextsBecomeNumbersOrConfigurationIds)
         {"mailto:a@b", SchemeHandler::Link::None, ""},
         {"TEL:+1555", SchemeHandler::Link::None, ""},
         {"", SchemeHandler::Link::None, ""},
+        {"0123456789abcdef0123456789ABCDEF0123456789abcdef", SchemeHandler::Link::Chat,
+         "0123456789abcdef0123456789ABCDEF0123456789abcdef"},
+        {"0123456789abcdef0123456789ABCDEF0123456789abcde", SchemeHandler::Link::None, ""},
+        {"0123456789abcdef0123456789ABCDEF0123456789abcdeg", SchemeHandler::Link::None, ""},
+        {"0123456789abcdef0123456789ABCDEF0123456789abcdef0", SchemeHandler::Link::None, ""},
     };
     for (const Case& c : cases) {
         SchemeHandler::Link link = SchemeHandler::parseLink(c.text);
@@ -251,6 +256,20 @@ TEST_F(SchemeTasks, TelLinksWaitForASessionThenOpenThePhoneTab)
     handler->stop();
     SchemeHandler::releaseInstance();
     EXPECT_EQ(SchemeHandler::instance(), nullptr);
+}
+
+// A chat notification's payload (the chat's identifier) handed over as a command line opens that chat
+// once a session is current.
+TEST_F(SchemeTasks, AChatIdentifierOpensItsChat)
+{
+    auto handler = SchemeHandler::bindInstance();
+    const std::string chat = "0123456789abcdef0123456789ABCDEF0123456789abcdef";
+    app.onEngine([&] { app.setUserSession(session); });
+    handler->processCommandLine(chat);
+    ASSERT_TRUE(app.runMainUntil([&] { return journal.size() >= 1; }));
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"open " + chat}));
+    handler->stop();
+    SchemeHandler::releaseInstance();
 }
 
 TEST_F(SchemeTasks, NothingIsHandledOnceTheApplicationStops)

@@ -15,6 +15,7 @@
 #include "Tallik/VisualIvr/VisualIvr.h"
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/TimerWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QAbstractButton>
@@ -85,15 +86,11 @@ CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
         if (!m_rebuilding) rebuild();
     });
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
-    m_timeTimer = ctx.scheduler().every(kTimeTickMs, [this] {
-        if (m_time) m_time->setText(timeText());
-    });
     rebuild();
 }
 
 CallWidget::~CallWidget()
 {
-    m_ctx.scheduler().cancel(m_timeTimer);
     if (m_call) m_call->delListener(this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
     if (m_lastOverlay > 0) {
@@ -274,10 +271,18 @@ void CallWidget::rebuild()
         header->addSpacing(36);
     }
     header->addStretch(1);
-    m_time = label(timeText(), 14, true, m_body);
-    m_time->setObjectName("callTime");
-    m_time->setStyleSheet("QLabel { background: #F2F4F7; border-radius: 8px; padding: 4px 10px; }");
-    header->addWidget(m_time);
+    // The time redraws on its own timer, not with the screen.
+    auto* timeBox = new QWidget(m_body);
+    timeBox->setObjectName("callTimeBox");
+    timeBox->setAttribute(Qt::WA_StyledBackground);
+    timeBox->setStyleSheet("#callTimeBox { background: #F2F4F7; border-radius: 8px; }");
+    auto* timeRow = new QHBoxLayout(timeBox);
+    timeRow->setContentsMargins(10, 4, 10, 4);
+    auto* time = new Widgets::TimerWidget(m_ctx, kTimeTickMs, [this] { return timeText(); },
+                                          Widgets::TextLook{14, QFont::DemiBold, kDark}, timeBox);
+    time->setObjectName("callTime");
+    timeRow->addWidget(time);
+    header->addWidget(timeBox);
     column->addLayout(header);
 
     const Widgets::CallAvatar::Session avatar = Widgets::CallAvatar::sessionOf(m_call);

@@ -18,7 +18,6 @@
 
 #include <memory>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace TKD {
@@ -117,12 +116,10 @@ private:
     // What the keypad's field holds, kept across builds.
     QString m_keypadText;
     QPointer<DialPad> m_dialPad;
-    uint64_t m_timeTimer = 0;
     // The IVR id this screen last handed its panel.
     QString m_ivrCallId;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
-    QPointer<QLabel> m_time;
     QSize m_builtFor;
     Widgets::CallScale m_scale;
     std::unique_ptr<CallButtons> m_buttons;

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Calls::PhoneHomePage: the home page of the Phone tab's page stack: the dialler while the
-// user session has no active call, else the in-call screen; no padding, no title bar. The pending
-// dial text goes to the next dialler built and is then cleared; during a call it waits.
+// user session has no active call, else the in-call screen; no padding; the tab shows it under its
+// (empty) title bar like any other page. The pending dial text goes to the next dialler built and is
+// then cleared; during a call it waits.
 #include "Tallik/Utils/ViewPage.h"
 
 namespace TKD {
@@ -15,7 +16,6 @@ public:
     explicit PhoneHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    bool hideTitleBar() const override { return true; }
 
     QString pendingDial;
 

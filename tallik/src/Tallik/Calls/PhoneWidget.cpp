@@ -10,6 +10,7 @@
 #include "Tallik/Calls/RecentsList.h"
 #include "Tallik/Widgets/Layout/HorizontalSplitter.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -87,6 +88,9 @@ void PhoneWidget::rebuildRight()
         m_page->deleteLater();
     }
     m_page = PhoneViewController::instance(m_ctx).createWidgetWithTitle(m_right->parentWidget(), Utils::ViewPageTitleType::small);
+    // Under a title bar the page's own widget is the column's second item.
+    QLayout* column = m_page->findChild<QWidget*>("titleBar", Qt::FindDirectChildrenOnly) ? m_page->layout() : nullptr;
+    m_body = column && column->count() > 1 ? column->itemAt(1)->widget() : m_page.data();
     m_right->insertWidget(0, m_page, 1);
     m_page->show();
     rebuildHold();

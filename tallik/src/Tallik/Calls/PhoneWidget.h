@@ -38,8 +38,10 @@ public:
     ~PhoneWidget() override;
 
     QLineEdit* search() const;
-    // The page on show in the stack's area (at home: the dialler or the in-call screen).
+    // The page on show in the stack's area, with its title bar.
     QWidget* page() const { return m_page; }
+    // Its own widget under the title bar (at home: the dialler or the in-call screen).
+    QWidget* body() const { return m_body; }
     PhoneLeftPanel* left() const { return m_left; }
     RecentsList* recents() const;
     CallBarWidget* callBars() const { return m_bars; }
@@ -62,6 +64,7 @@ private:
     CallBarWidget* m_bars = nullptr;
     QVBoxLayout* m_right = nullptr;
     QPointer<QWidget> m_page;
+    QPointer<QWidget> m_body;
     QPointer<QWidget> m_hold;
     std::shared_ptr<TKD::TkdUserSessionListener> m_listener;
     std::shared_ptr<Utils::ViewControllerListener> m_pagesListener;

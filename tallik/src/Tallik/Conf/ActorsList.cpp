@@ -2,6 +2,7 @@
 
 #include "Tallik/Widgets/Lists/PersonRow.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/SelectableFadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QHBoxLayout>
@@ -17,9 +18,10 @@ QWidget* ActorsList::buildRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& ava
     return PersonRow::build(ctx, avatarInfo, child, first, horizontalPad, std::move(onContextMenu));
 }
 
-QWidget* ActorsList::overflowText(const QString& text)
+QWidget* ActorsList::overflowText(const QString& text, bool selectable)
 {
-    auto* t = new FadeText(text, TextLook{16, QFont::DemiBold, KitColors::darkText});
+    const TextLook look{16, QFont::DemiBold, KitColors::darkText};
+    FadeText* t = selectable ? new SelectableFadeText(text, look) : new FadeText(text, look);
     t->setObjectName("actorName");
     return t;
 }
@@ -31,9 +33,9 @@ QWidget* ActorsList::expandedName(const QString& text)
     return t;
 }
 
-QWidget* ActorsList::flexibleName(const QString& text)
+QWidget* ActorsList::flexibleName(const QString& text, bool selectable)
 {
-    QWidget* t = overflowText(text);
+    QWidget* t = overflowText(text, selectable);
     t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return t;
 }

@@ -27,10 +27,11 @@ public:
 
     static QWidget* buildRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, QWidget* child, bool first,
                              int horizontalPad = 20, std::function<void(QPointF)> onContextMenu = {});
-    static QWidget* overflowText(const QString& text);
+    // selectable: the mouse selects the text and the copy key copies it.
+    static QWidget* overflowText(const QString& text, bool selectable = false);
     // overflowText taking all free width; flexibleName takes at most the free width.
     static QWidget* expandedName(const QString& text);
-    static QWidget* flexibleName(const QString& text);
+    static QWidget* flexibleName(const QString& text, bool selectable = false);
 };
 
 } // namespace Tallik::Conf

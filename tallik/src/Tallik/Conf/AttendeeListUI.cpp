@@ -29,6 +29,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace Tallik::Conf {
 
 using TKD::TkdParticipantInfo;
@@ -282,13 +284,18 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p, bool first)
     line1->setSpacing(0);
     const auto [first1, second] = p.displayInfo();
     QLabel* l2 = nullptr;
-    QWidget* name = ActorsList::flexibleName(first1);
+    // Both lines are selectable; the selectable texts take the presses, so each opens the row's menu on
+    // a right click instead of Copy.
+    std::vector<QWidget*> selectable;
+    QWidget* name = ActorsList::flexibleName(first1, true);
     name->setObjectName("attendee.name");
     line1->addWidget(name);
+    selectable.push_back(name);
     if (const auto label = p.getLabel(m_call ? m_call->state().voipSessionId : 0)) {
-        QWidget* l = ActorsList::overflowText(" (" + *label + ")");
+        QWidget* l = ActorsList::overflowText(" (" + *label + ")", true);
         l->setObjectName("attendee.label");
         line1->addWidget(l);
+        selectable.push_back(l);
     }
     if (p.profileFlags & kVerifiedFlag) {
         line1->addSpacing(2);
@@ -301,9 +308,8 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p, bool first)
         l2 = KitLabel::make(second, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
         l2->setObjectName("attendee.line2");
         l2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // The selectable text takes the presses: its right click opens the row's menu, not Copy.
-        l2->setContextMenuPolicy(Qt::NoContextMenu);
         texts->addWidget(l2);
+        selectable.push_back(l2);
     }
     texts->addStretch(1);
     h->addLayout(texts, 1);
@@ -325,7 +331,10 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p, bool first)
     const auto call = m_call;
     TKD::UiContext* c = &m_ctx;
     auto menu = [c, call, p](QPointF at) { Attendee::showContextMenu(*c, call, p, at); };
-    if (l2) ContextMenu::region(m_ctx, l2, menu);
+    for (QWidget* text : selectable) {
+        text->setContextMenuPolicy(Qt::NoContextMenu);
+        ContextMenu::region(m_ctx, text, menu);
+    }
     return ActorsList::buildRow(m_ctx, p.avatarInfo(), block, first, 20, menu);
 }
 

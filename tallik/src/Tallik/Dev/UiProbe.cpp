@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Text/RunsText.h"
 #include "Tallik/Pnv/SpanText.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/TimerWidget.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
@@ -81,6 +82,8 @@ QString textOf(const QWidget* w)
         text = spans->text();
     else if (auto* fade = dynamic_cast<const Widgets::FadeText*>(w))
         text = fade->text();
+    else if (auto* timer = dynamic_cast<const Widgets::TimerWidget*>(w))
+        text = timer->text();
     else if (auto* badge = dynamic_cast<const Widgets::UnreadBadge*>(w))
         text = Widgets::UnreadBadge::text(badge->alerts());
     else if (std::optional<QString> read = readByHooks(w))

@@ -221,14 +221,13 @@ QWidget* AccessControlPage::rightButton(QWidget* parent)
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
-    auto* dots = Widgets::Button::roundDots(m_ctx, [weak, row] {
+    auto* dots = Widgets::Button::roundDots(m_ctx, nullptr, row);
+    QObject::connect(dots, &QAbstractButton::clicked, dots, [weak, anchor = QPointer<QWidget>(dots)] {
         auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
-        if (!s) return;
+        if (!s || !anchor) return;
         std::vector<Widgets::CMItem> items;
         for (auto& [text, action] : s->menuItems()) items.emplace_back(text, std::move(action));
-        QWidget* window = row->window();
-        const QPoint at = window ? row->mapTo(window, QPoint(0, row->height())) : QPoint();
-        Widgets::ContextMenu::showAt(s->m_ctx, std::move(items), at);
+        Widgets::ContextMenu::showUnder(s->m_ctx, std::move(items), Widgets::OverlayAnchor(anchor.data()));
     });
     dots->setObjectName("privacy.menu");
     h->addWidget(dots);

@@ -58,7 +58,7 @@ QLabel* label(const QString& text, int px, QRgb color, bool semibold = false)
 
 } // namespace
 
-ProfileWallet::ProfileWallet(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
+ProfileWallet::ProfileWallet(TKD::UiContext& ctx) : PageWithMenu(false), m_ctx(ctx)
 {
     requests(ctx).page = this;
     m_shownBalance = TKD::TkdWallet::instance(ctx).balance();
@@ -279,26 +279,19 @@ void ProfileWallet::openMerchant()
 
 QWidget* ProfileWallet::rightButton(QWidget* parent)
 {
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    TKD::UiContext& ctx = m_ctx;
-    QAbstractButton* dots = nullptr;
-    dots = Widgets::Button::roundDots(
-        ctx,
-        [weak, &ctx, parent] {
-            auto s = std::static_pointer_cast<ProfileWallet>(weak.lock());
-            if (!s) return;
-            std::vector<Widgets::CMItem> items;
-            items.emplace_back("Merchant account", [weak] {
-                if (auto p = std::static_pointer_cast<ProfileWallet>(weak.lock())) p->openMerchant();
-            });
-            QWidget* window = parent ? parent->window() : nullptr;
-            const QPoint at =
-                window && parent ? parent->mapTo(window, QPoint(parent->width() - 36, parent->height())) : QPoint();
-            Widgets::ContextMenu::showAt(ctx, std::move(items), at);
-        },
-        parent);
-    dots->setObjectName("wallet.menu");
+    QWidget* dots = PageWithMenu::rightButton(parent);
+    if (dots) dots->setObjectName("wallet.menu");
     return dots;
+}
+
+QWidget* ProfileWallet::buildMenu()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    std::vector<Widgets::CMItem> items;
+    items.emplace_back("Merchant account", [weak] {
+        if (auto p = std::static_pointer_cast<ProfileWallet>(weak.lock())) p->openMerchant();
+    });
+    return new Widgets::ContextMenu(m_ctx, std::move(items));
 }
 
 QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)

@@ -6,7 +6,7 @@
 // the window's WalletRequests, so an answer after the page went finds no page and only logs.
 #include "TKD/Scheduler.h"
 #include "TKD/TkdWallet.h"
-#include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Utils/PageWithMenu.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ class ZazAPIRequest;
 
 namespace Tallik::Wallet {
 
-class ProfileWallet : public Utils::ViewPage {
+class ProfileWallet : public Utils::PageWithMenu {
 public:
     static constexpr int kAmounts[] = {5, 10, 20, 30};
 
@@ -29,8 +29,9 @@ public:
     QString title() const override { return "Wallet"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
+    // The menu's one entry: "Merchant account", which opens the merchant page.
+    QWidget* buildMenu() override;
     void onPageRemoved() override;
-    // The menu's one entry: "Merchant account".
     void openMerchant();
 
     // The shown top-up text of a whole-dollar amount: "$20.00".
