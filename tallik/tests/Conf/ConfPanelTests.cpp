@@ -217,19 +217,22 @@ TEST_F(ConfPanelTest, TheTilesMuteOthersAlsoInACallWithoutTheHostFlag)
     EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
     EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(2), "0");
 
-    // The own tile without media settings (as the active-speaker view shows it) still self-mutes.
+    // The own tile without media settings (as the active-speaker view shows it) acts as any other's.
+    const size_t selfMutes = callsOf("tkd_csb_selfMute").size();
     auto me = tile(kLocalCallId);
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(me.get(), &enter);
     ASSERT_NE(named(*me, "confMuteIcon"), nullptr);
     click(named(*me, "confMuteIcon"));
-    EXPECT_EQ(callsOf("tkd_csb_selfMute").back().at(1), "1");
-    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
+    EXPECT_EQ(callsOf("tkd_csb_selfMute").size(), selfMutes);
+    ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), 2u);
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), std::to_string(kLocalCallId));
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(2), "1");
 
     // Who muted themselves is not unmuted by others: the panel says so.
     auto cy = tile(9);
     click(named(*cy, "confMuteIconMuted"));
-    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 2u);
     EXPECT_EQ(screen()->controlPanel()->noticeKind(), Tallik::Conf::ConfControlPanel::InfoType::unmuteFail);
 }
 

@@ -87,7 +87,8 @@ TEST_F(ConfViewsTest, ActiveSpeakerAsksForTheLinesOfItsWholeUnitSize)
     colours[100] = QColor(0x33, 0x99, 0x66);
     grab(as, "conf-active-speaker");
 
-    // The own tile's mute control mutes oneself, never as another participant.
+    // The own tile's mute control acts as on any other participant's tile: it mutes the local call id.
+    const size_t selfMutes = count("tkd_csb_selfMute");
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(as.tile(), &enter);
     QWidget* mute = nullptr;
@@ -95,9 +96,10 @@ TEST_F(ConfViewsTest, ActiveSpeakerAsksForTheLinesOfItsWholeUnitSize)
         if (!c->isHidden()) mute = c;
     ASSERT_NE(mute, nullptr);
     QTest::mouseClick(mute, Qt::LeftButton, {}, mute->rect().center());
-    ASSERT_FALSE(callsOf("tkd_csb_selfMute").empty());
-    EXPECT_EQ(callsOf("tkd_csb_selfMute").back().at(1), "1");
-    EXPECT_EQ(count("tkd_csb_participantMute"), 0u);
+    EXPECT_EQ(count("tkd_csb_selfMute"), selfMutes);
+    ASSERT_EQ(count("tkd_csb_participantMute"), 1u);
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), std::to_string(kLocalCallId));
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(2), "1");
 }
 
 TEST_F(ConfViewsTest, ActiveSpeakerFollowsTheVideoState)

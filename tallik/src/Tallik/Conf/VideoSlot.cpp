@@ -494,8 +494,8 @@ void VideoSlot::onMuteClicked()
 {
     const TKD::TkdParticipantInfo& p = m_in.participant;
     const bool muted = p.stateFlags & kMutedFlag;
-    // The user's own tile is told by its call id (a view may show it without the media settings).
-    if (m_in.ms || isOwn()) {
+    // Only a tile given the media settings mutes the user; the active-speaker view's own tile acts as any other.
+    if (m_in.ms) {
         m_in.call->selfMute(!muted);
         return;
     }
