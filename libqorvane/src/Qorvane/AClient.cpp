@@ -196,6 +196,11 @@ void AClient::postNextOperation(uint32_t op)
 void AClient::postUnusedStream(std::shared_ptr<ClientLink> link, ASIO::EventLoop& loop, ADPStream* stream)
 {
     // No count is taken on the client: the releasing thread may meet a client already at zero.
+    {
+        // A client already gone wants no notice (and its loop may be shutting down).
+        std::lock_guard<std::recursive_mutex> lock(link->mutex);
+        if (!link->client) return;
+    }
     loop.post([link = std::move(link), stream] {
         std::lock_guard<std::recursive_mutex> lock(link->mutex);
         if (link->client) link->client->onUnusedStream(stream);

@@ -12,6 +12,7 @@ namespace Qorvane {
 ADPStream::ADPStream(AClient& client)
     : m_client(client),
       m_link(client.link()),
+      m_loop(client.loop()),
       m_myUserId(client.nodeId()),
       m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
 {
@@ -26,9 +27,10 @@ ADPStream::~ADPStream()
 
 uint32_t ADPStream::release() noexcept
 {
-    // Copied first: the release may be the list's last-but-one while the client is being destroyed.
+    // Copied first: the release may be the list's last-but-one while the client is being destroyed,
+    // or come after it is gone (a task dropped when the loop shuts down): the client is not read.
     const std::shared_ptr<ClientLink> link = m_link;
-    ASIO::EventLoop& loop = m_client.loop();
+    ASIO::EventLoop& loop = m_loop;
     const bool listed = m_listed.load();
     const uint32_t left = RefObj::release();
     if (left == 1 && listed) AClient::postUnusedStream(link, loop, this);

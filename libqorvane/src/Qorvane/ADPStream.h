@@ -6,6 +6,7 @@
 // onStreamRData come on the client's loop; app_ operations run on the task thread (or inline on
 // the caller's thread when there is none).
 #include "Qorvane/ClientLink.h"
+#include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
 #include "DP/Net/QVStream.h"
 #include "Qorvane/ATaskThread.h"
@@ -68,6 +69,7 @@ protected:
 
     AClient& m_client;
     std::shared_ptr<ClientLink> m_link; // outlives the client; see ClientLink
+    ASIO::EventLoop& m_loop;            // the client's loop, read without touching the client
     bool m_isHost = false;
     std::string m_name;
     uint32_t m_type = 2;
