@@ -15,17 +15,19 @@ namespace Tallik::CallFlow {
 namespace KitColors = Widgets::KitColors;
 using TKL::Ivr::IvrExtension;
 
+void FlowMenuDirectionsElement::takeDirections(IvrExtension& option, const TKL::Ivr::IvrDirectionsExtension& directions)
+{
+    option.directionsAndShedule = directions;
+    option.timezone = directions.timezone;
+}
+
 void FlowMenuDirectionsElement::_chooseAddress(TKD::UiContext& ctx, const IvrExtension& option,
                                                const FlowPanelNavigator& navigator, OnChange onChange)
 {
     navigator.pushView(
         std::make_shared<FlowMenuChooseAddress>(ctx,
                                                 navigator.popThen<const TKL::Ivr::IvrDirectionsExtension&>(
-                                                    option,
-                                                    [](IvrExtension& o, const TKL::Ivr::IvrDirectionsExtension& d) {
-                                                        o.directionsAndShedule = d;
-                                                        o.timezone = d.timezone;
-                                                    },
+                                                    option, &FlowMenuDirectionsElement::takeDirections,
                                                     std::move(onChange)),
                                                 option));
 }

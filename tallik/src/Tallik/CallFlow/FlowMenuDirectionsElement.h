@@ -24,6 +24,8 @@ public:
     // directions (and their time zone) to onChange.
     static void _chooseAddress(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
                                const FlowPanelNavigator& navigator, OnChange onChange);
+    // The option takes picked directions and their time zone (the address and the hours pages).
+    static void takeDirections(TKL::Ivr::IvrExtension& option, const TKL::Ivr::IvrDirectionsExtension& directions);
 };
 
 } // namespace Tallik::CallFlow

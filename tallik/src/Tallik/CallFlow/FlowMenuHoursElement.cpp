@@ -1,6 +1,7 @@
 #include "Tallik/CallFlow/FlowMenuHoursElement.h"
 
 #include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
+#include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
@@ -46,13 +47,8 @@ void FlowMenuHoursElement::_chooseHours(TKD::UiContext& ctx, const IvrExtension&
 {
     navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
         ctx,
-        navigator.popThen<const TKL::Ivr::IvrDirectionsExtension&>(
-            option,
-            [](IvrExtension& o, const TKL::Ivr::IvrDirectionsExtension& d) {
-                o.directionsAndShedule = d;
-                o.timezone = d.timezone;
-            },
-            std::move(onChange)),
+        navigator.popThen<const TKL::Ivr::IvrDirectionsExtension&>(option, &FlowMenuDirectionsElement::takeDirections,
+                                                                   std::move(onChange)),
         false, option.directionsAndShedule));
 }
 
