@@ -200,18 +200,16 @@ TEST_F(AudioGStreamerLoss, GStreamerDecodesOurOpusWithLoss)
     TestSupport::TempDir dir("tk-media");
     const std::string out = dir.file("decoded.raw");
     constexpr int kPackets = 200; // that the pipeline takes; lost ones come on top
-    uint16_t port = 0;
-    {
-        UdpSocket probe;
-        port = probe.port;
-    }
     MediaTest::GstProcess gst(
-        "udpsrc address=127.0.0.1 port=" + std::to_string(port) + " num-buffers=" + std::to_string(kPackets) +
+        "udpsrc address=127.0.0.1 port=0 num-buffers=" + std::to_string(kPackets) +
         " caps=application/x-rtp,media=audio,clock-rate=48000,encoding-name=OPUS,payload=120"
         " ! rtpjitterbuffer latency=1000 do-lost=true ! rtpopusdepay ! opusdec use-inband-fec=true plc=true"
         " ! audio/x-raw,format=S16LE,rate=48000,channels=1 ! filesink location=" +
-        out);
+            out,
+        MediaTest::GstProcess::Output::Verbose);
     ASSERT_TRUE(gst.started());
+    const uint16_t port = gst.boundUdpPort(30000);
+    ASSERT_NE(port, 0) << gst.output();
 
     // Drops every seventh packet by its place in the stream and keeps what it sent.
     class Lossy final : public Transport {

@@ -58,18 +58,16 @@ TEST_F(GStreamerInterop, GStreamerDecodesOurG722Packets)
 {
     TestSupport::TempDir dir("tk-media");
     const std::string out = dir.file("decoded.raw");
-    // The port the pipeline receives on: taken from the system, then handed over.
-    uint16_t port = 0;
-    {
-        UdpSocket probe;
-        port = probe.port;
-    }
+    // The pipeline's udpsrc binds a port of the system's choice and tells it.
     MediaTest::GstProcess gst(
-        "udpsrc address=127.0.0.1 port=" + std::to_string(port) +
+        std::string("udpsrc address=127.0.0.1 port=0") +
         " num-buffers=100 caps=application/x-rtp,media=audio,clock-rate=8000,encoding-name=G722,payload=9" +
         " ! rtpg722depay ! avdec_g722 ! audioconvert ! audio/x-raw,format=S16LE,channels=1,rate=16000" +
-        " ! filesink location=" + out);
+            " ! filesink location=" + out,
+        MediaTest::GstProcess::Output::Verbose);
     ASSERT_TRUE(gst.started());
+    const uint16_t port = gst.boundUdpPort(30000);
+    ASSERT_NE(port, 0) << gst.output();
 
     UdpSocket socket;
     UdpTransport transport(socket, port);

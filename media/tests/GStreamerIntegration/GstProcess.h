@@ -1,12 +1,17 @@
 #pragma once
-// GstProcess: one gst-launch-1.0 pipeline run by a test, its output on a pipe. wait() polls for the
+// GstProcess: one gst-launch-1.0 pipeline run by a test, its output on a pipe. poll() waits for the
 // output and the exit with a bounded limit; the destructor stops the process by its own id.
+// A verbose process prints its elements' property changes, so a udpsrc given port=0 tells the
+// port it bound (boundUdpPort): a port handed over from a closed probe socket can be taken by
+// another process in between.
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -26,9 +31,11 @@ inline bool gstLaunchInstalled()
 
 class GstProcess {
 public:
-    explicit GstProcess(const std::string& pipeline)
+    enum class Output { Quiet, Verbose };
+
+    explicit GstProcess(const std::string& pipeline, Output output = Output::Quiet)
     {
-        std::vector<std::string> argv = {"gst-launch-1.0", "-q", "-e"};
+        std::vector<std::string> argv = {"gst-launch-1.0", output == Output::Verbose ? "-v" : "-q", "-e"};
         std::stringstream words(pipeline);
         for (std::string word; words >> word;) argv.push_back(word);
         int fds[2];
@@ -93,6 +100,26 @@ public:
             m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         return m_exited;
+    }
+
+    // The port the pipeline's udpsrc (given port=0) bound, waited for up to timeoutMs; 0 when the
+    // process ended or the time ran out first. Needs a verbose process.
+    uint16_t boundUdpPort(int timeoutMs)
+    {
+        static const std::string kSource = "GstUDPSrc:";
+        static const std::string kPort = ": port = ";
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (bool last = false;;) {
+            for (size_t at = m_text.find(kSource); at != std::string::npos; at = m_text.find(kSource, at + 1)) {
+                const size_t end = m_text.find('\n', at);
+                const size_t port = m_text.find(kPort, at);
+                if (end == std::string::npos || port == std::string::npos || port > end) continue;
+                const unsigned long value = std::strtoul(m_text.c_str() + port + kPort.size(), nullptr, 10);
+                if (value > 0 && value <= 65535) return uint16_t(value);
+            }
+            if (last) return 0;
+            last = poll(10) || std::chrono::steady_clock::now() > limit;
+        }
     }
 
 private:

@@ -141,18 +141,15 @@ TEST(H264GStreamerInterop, PayloadsGoBothWaysBetweenUsAndGStreamer)
             packets.push_back(p.serialize());
         }
     }
-    uint16_t port = 0;
-    {
-        UdpSocket probe;
-        port = probe.port;
-    }
     const std::string back = dir.file("back.yuv");
-    MediaTest::GstProcess depay("udpsrc address=127.0.0.1 port=" + std::to_string(port) +
-                                " num-buffers=" + std::to_string(packets.size()) +
+    MediaTest::GstProcess depay("udpsrc address=127.0.0.1 port=0 num-buffers=" + std::to_string(packets.size()) +
                                 " caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=H264,payload=96"
                                 " ! rtph264depay ! h264parse ! avdec_h264 ! video/x-raw,format=I420 ! filesink location=" +
-                                back);
+                                    back,
+                                MediaTest::GstProcess::Output::Verbose);
     ASSERT_TRUE(depay.started());
+    const uint16_t port = depay.boundUdpPort(30000);
+    ASSERT_NE(port, 0) << depay.output();
     MediaTest::UdpTransport to(socket, port);
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     const std::string wanted = [port] {

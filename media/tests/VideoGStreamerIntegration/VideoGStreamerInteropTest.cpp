@@ -130,16 +130,14 @@ TEST_P(VideoGStreamerCodecs, GStreamerDecodesOurSimulcastLayer)
 {
     TestSupport::TempDir dir("tk-video");
     const std::string out = dir.file("decoded.yuv");
-    uint16_t port = 0;
-    {
-        UdpSocket probe;
-        port = probe.port;
-    }
-    MediaTest::GstProcess gst("udpsrc address=127.0.0.1 port=" + std::to_string(port) +
-                              " num-buffers=60 caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=" +
+    MediaTest::GstProcess gst(std::string("udpsrc address=127.0.0.1 port=0 num-buffers=60"
+                                          " caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=") +
                               GetParam().name + ",payload=96 ! " + GetParam().gstDecode +
-                              " ! video/x-raw,format=I420 ! filesink location=" + out);
+                                  " ! video/x-raw,format=I420 ! filesink location=" + out,
+                              MediaTest::GstProcess::Output::Verbose);
     ASSERT_TRUE(gst.started());
+    const uint16_t port = gst.boundUdpPort(30000);
+    ASSERT_NE(port, 0) << gst.output();
     UdpSocket socket;
     // The 640x360 layer of three goes to the peer.
     UdpTransport transport(socket, port, kLayerSsrcs[1]);
@@ -387,11 +385,18 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
     ASSERT_EQ(refBytes.size(), size_t(kFrames) * 320 * 240 * 3 / 2);
 
     UdpSocket socket;
-    uint16_t rtcpPort = 0;
-    {
-        UdpSocket probe;
-        rtcpPort = probe.port;
-    }
+    const std::string to = " ! udpsink host=127.0.0.1 port=" + std::to_string(socket.port);
+    MediaTest::GstProcess gst(
+        "rtpbin name=b " + source +
+        " ! vp8enc deadline=1 target-bitrate=600000 keyframe-max-dist=10000 ! rtpvp8pay pt=96 timestamp-offset=0"
+        " picture-id-mode=none ssrc=" +
+        std::to_string(kGstSsrc) + " ! b.send_rtp_sink_0 b.send_rtp_src_0" + to + " b.send_rtcp_src_0" + to +
+            " sync=false async=false udpsrc address=127.0.0.1 port=0 ! b.recv_rtcp_sink_0",
+        MediaTest::GstProcess::Output::Verbose);
+    ASSERT_TRUE(gst.started());
+    // The pipeline's RTP waits in the socket until the receive stream reads it.
+    const uint16_t rtcpPort = gst.boundUdpPort(30000);
+    ASSERT_NE(rtcpPort, 0) << gst.output();
     ToPeer toPeer(socket, rtcpPort);
     Collector collector; // outlives the call, whose receive stream renders into it
     auto call = Call::Create({});
@@ -402,15 +407,6 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
     config.rtcp_send_transport = &toPeer;
     VideoReceiveStream* receive = call->CreateVideoReceiveStream(config);
     receive->Start();
-    const std::string to = " ! udpsink host=127.0.0.1 port=" + std::to_string(socket.port);
-    MediaTest::GstProcess gst(
-        "rtpbin name=b " + source +
-        " ! vp8enc deadline=1 target-bitrate=600000 keyframe-max-dist=10000 ! rtpvp8pay pt=96 timestamp-offset=0"
-        " picture-id-mode=none ssrc=" +
-        std::to_string(kGstSsrc) + " ! b.send_rtp_sink_0 b.send_rtp_src_0" + to + " b.send_rtcp_src_0" + to +
-        " sync=false async=false udpsrc address=127.0.0.1 port=" + std::to_string(rtcpPort) +
-        " ! b.recv_rtcp_sink_0");
-    ASSERT_TRUE(gst.started());
     std::mt19937 random(5);
     int dropped = 0;
     // The sender is done once its RTP session says goodbye (after its last packet). The pipeline
@@ -477,11 +473,16 @@ TEST_F(VideoGStreamerInterop, GStreamerAskingOnlyByFirGetsAKeyFrame)
     TestSupport::TempDir dir("tk-video");
     const std::string out = dir.file("decoded.yuv");
     UdpSocket socket;
-    uint16_t port = 0;
-    {
-        UdpSocket probe;
-        port = probe.port;
-    }
+    MediaTest::GstProcess gst(
+        "rtpbin name=b rtp-profile=avpf udpsrc address=127.0.0.1 port=0"
+        " caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=VP8,payload=96,rtcp-fb-ccm-fir=(boolean)true ! b.recv_rtp_sink_0"
+        " b. ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec ! video/x-raw,format=I420"
+        " ! filesink location=" + out + " b.send_rtcp_src_0 ! udpsink host=127.0.0.1 port=" +
+            std::to_string(socket.port) + " sync=false async=false",
+        MediaTest::GstProcess::Output::Verbose);
+    ASSERT_TRUE(gst.started());
+    const uint16_t port = gst.boundUdpPort(30000);
+    ASSERT_NE(port, 0) << gst.output();
     auto call = Call::Create({});
     ToPeer transport(socket, port);
     VideoSendStream::Config config;
@@ -491,13 +492,6 @@ TEST_F(VideoGStreamerInterop, GStreamerAskingOnlyByFirGetsAKeyFrame)
     encoder.streams = {{320, 240, 30, 600000, true}};
     VideoSendStream* send = call->CreateVideoSendStream(config, encoder);
     send->Start();
-    MediaTest::GstProcess gst(
-        "rtpbin name=b rtp-profile=avpf udpsrc address=127.0.0.1 port=" + std::to_string(port) +
-        " caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=VP8,payload=96,rtcp-fb-ccm-fir=(boolean)true ! b.recv_rtp_sink_0"
-        " b. ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec ! video/x-raw,format=I420"
-        " ! filesink location=" + out + " b.send_rtcp_src_0 ! udpsink host=127.0.0.1 port=" +
-        std::to_string(socket.port) + " sync=false async=false");
-    ASSERT_TRUE(gst.started());
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!udpPortBound(port) && std::chrono::steady_clock::now() < limit) gst.poll(5);
     // One packet of frame 40 is lost; the next frames are sent until the key frame asked for came.
