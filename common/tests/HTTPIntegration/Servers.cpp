@@ -50,6 +50,13 @@ Nginx::Nginx(const TempDir& dir, const TestCA* ca)
     root = dir.file("www");
     std::filesystem::create_directories(root);
     std::filesystem::create_directories(dir.file("tmp"));
+    // A port is taken from the system and handed to nginx, so another process can bind it in
+    // between; nginx then exits at once and is started again on fresh ports.
+    for (int attempt = 0; attempt < 5 && !m_ready; ++attempt) start(dir, ca);
+}
+
+void Nginx::start(const TempDir& dir, const TestCA* ca)
+{
     port = freePort();
     tlsPort = ca ? freePort() : 0;
     std::ostringstream conf;

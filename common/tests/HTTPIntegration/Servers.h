@@ -56,6 +56,8 @@ public:
     std::string root;
 
 private:
+    void start(const TempDir& dir, const TestCA* ca);
+
     pid_t m_pid = -1;
     bool m_ready = false;
 };
