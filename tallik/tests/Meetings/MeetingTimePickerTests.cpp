@@ -99,9 +99,10 @@ TEST_F(MeetingTimePickerTest, TheMouseWheelWrapsAndAnimationEasesTheOffsetToRest
     auto p = picker(23, 59);
     NumbersWheelController& minute = p->minuteWheel();
     WheelWidget wheel(&minute, false, nullptr);
-    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&wheel, &up);
+    // Scrolling down (the wheel turned towards the user) steps up the values, as the rows move up.
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&wheel, &down);
     EXPECT_EQ(minute.value(), 0);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], std::make_pair(23, 0));
@@ -112,6 +113,12 @@ TEST_F(MeetingTimePickerTest, TheMouseWheelWrapsAndAnimationEasesTheOffsetToRest
     EXPECT_EQ(minute.offset(), 0);
     p->hourWheel().incVal(1); // 23 -> 00
     EXPECT_EQ(reports.back(), std::make_pair(0, 0));
+    // Scrolling up steps back: 00 -> 59.
+    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&wheel, &up);
+    EXPECT_EQ(minute.value(), 59);
+    EXPECT_DOUBLE_EQ(minute.offset(), -21.6);
 }
 
 TEST_F(MeetingTimePickerTest, AClickBelowTheBandPicksItsRowAndALongPressIsADrag)

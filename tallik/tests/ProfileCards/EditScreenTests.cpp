@@ -386,6 +386,25 @@ TEST_F(CardScreens, TheContactsGridShowsTheCardsContactItemsWithoutATap)
     EXPECT_EQ(stack().currentPage(), s) << "a tap opens no contact card";
 }
 
+// The memo view screen counts the lines as they are laid out at its width: long lines that wrap
+// count for every line they take.
+TEST_F(CardScreens, TheMemoViewScreenShowsAtMostTwoHundredLaidOutLines)
+{
+    UserGeneratedContentMemoValue v;
+    v.caption = "Notes";
+    const QString wide = QString("word ").repeated(40).trimmed(); // wraps at the page's width
+    for (int i = 0; i < 150; ++i) v.memo += (i % 2 ? wide : "line " + QString::number(i)) + "\n";
+    ASSERT_TRUE(UserGeneratedContentViewScreen::push(context, UserGeneratedContent::memo(A::fullWidth, v)));
+    settle();
+    auto* memo = area().findChild<QLabel*>("ugcViewMemo");
+    ASSERT_NE(memo, nullptr);
+    const QStringList lines = memo->text().split('\n');
+    EXPECT_EQ(lines.size(), UserGeneratedContentViewScreen::kMemoLines);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+    const QFontMetrics fm(Tallik::Widgets::KitFont::regular(16));
+    for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), Tallik::Utils::ViewPage::kContentWidth);
+}
+
 TEST_F(CardScreens, AViewScreensLongCaptionTitleIsCutToThreeLinesWithAnEllipsis)
 {
     UserGeneratedContentMemoValue v;

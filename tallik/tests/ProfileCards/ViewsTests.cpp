@@ -9,6 +9,7 @@
 
 #include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QApplication>
@@ -173,6 +174,27 @@ TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
     EXPECT_EQ(shown("ugcPageView"), 1);
 }
 
+// While another card is dragged a full-width card shows its collapsed form: its first rows and the
+// "Show more" or "Read more" that expands it in place.
+TEST_F(CardViews, WhileADragRunsFullWidthCardsShowTheirCollapsedFormWithItsButton)
+{
+    view(documents(4), true, true);
+    EXPECT_EQ(shown("ugcDocumentItem"), 3);
+    EXPECT_EQ(button(), "Show more");
+    tapButton();
+    EXPECT_EQ(shown("ugcDocumentItem"), 4) << "expands in place, as when no drag runs";
+    EXPECT_EQ(button(), "Hide");
+
+    QString longMemo;
+    for (int i = 0; i < 12; ++i) longMemo += "Line " + QString::number(i) + "\n";
+    view(UserGeneratedContent::memo(A::fullWidth, {"", longMemo}), true, true);
+    EXPECT_EQ(button(), "Read more");
+    auto* memo = host->findChild<QLabel*>("ugcMemo");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->text().split('\n').size(), Views::kCollapsedMemoLines);
+    grab(*host, "ugc-view-memo-while-dragging");
+}
+
 TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
 {
     view(UserGeneratedContent::memo(A::fullWidth, {"", "short"}));
@@ -286,6 +308,41 @@ TEST_F(CardViews, ALinkRowWithoutPreviewsKeepsTheIconSquaresHeight)
         delete withPreview;
         delete without;
     }
+}
+
+// Document rows are set in by 8 (large) or 6 (small), link rows by 8 or 4; a document's row shows
+// its name, never its storage id.
+TEST_F(CardViews, DocumentAndLinkRowsKeepTheirFormsInsetsAndADocumentShowsOnlyItsName)
+{
+    namespace Items = UserGeneratedContentItems;
+    UserGeneratedContentDocumentsValue d;
+    d.documentFiles = {{"file-id-7", "https://files.test/d7", "", 0}};
+    const auto documents = UserGeneratedContent::documents(A::fullWidth, d);
+    UserGeneratedContentLinksValue l;
+    l.links = {"example.com"};
+    const auto links = UserGeneratedContent::links(A::fullWidth, l);
+    struct Case {
+        bool link, large;
+        int inset;
+    } cases[] = {{false, true, 8}, {false, false, 6}, {true, true, 8}, {true, false, 4}};
+    for (const Case& c : cases) {
+        std::unique_ptr<QWidget> row(c.link ? Items::linkItem(ctx(), *links, 0, true, c.large)
+                                            : Items::documentItem(ctx(), *documents, 0, true, c.large));
+        ASSERT_TRUE(row && row->layout());
+        const QMargins m = row->layout()->contentsMargins();
+        EXPECT_EQ(m, QMargins(c.inset, c.inset, c.inset, c.inset))
+            << (c.link ? "link" : "document") << (c.large ? " large" : " small");
+        if (!c.link) {
+            auto* name = row->findChild<Tallik::Widgets::FadeText*>("ugcDocumentName");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QString()) << "a file without a name shows none";
+        }
+    }
+    UserGeneratedContentLinksValue half;
+    half.links = {"example.com/a", "https://www.shop.example.com/x"};
+    half.displayPreview = true;
+    view(UserGeneratedContent::links(A::halfWidth, half));
+    grab(*host, "ugc-view-links-half");
 }
 
 TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressNeverLoads)

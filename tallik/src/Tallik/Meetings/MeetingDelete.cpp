@@ -3,7 +3,6 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/Api/ZazAPIMeetingRejectInvite.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
-#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Meetings {
 
@@ -19,20 +18,16 @@ void MeetingDelete::ask(TKD::UiContext& ctx, bool isHost, const QString& title, 
 {
     TallikConfirmDialog::push(
         ctx,
-        [&ctx, isHost, cancel = std::move(cancel), reject = std::move(reject), after] {
+        [isHost, cancel = std::move(cancel), reject = std::move(reject), after] {
             if (isHost || !reject) {
                 if (isHost && cancel) cancel();
                 if (after) after();
                 return;
             }
-            reject(
-                [after] {
-                    if (after) after();
-                },
-                [&ctx, after](const TKD::Zaz::Api::ZazError& e) {
-                    Widgets::TallikWarningDialog::showError(ctx, "Fail reject invite", e);
-                    if (after) after();
-                });
+            auto rebuild = [after] {
+                if (after) after();
+            };
+            reject(rebuild, [rebuild](const TKD::Zaz::Api::ZazError&) { rebuild(); });
         },
         confirmText(isHost, title), "Delete meeting");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Meetings::MeetingDelete: "Delete" of a meeting tile: asks first ("Cancel meeting "…" ?"
 // for the host, "Reject meeting "…" attendee ?" for an attendee); on "Yes" the host cancels the
-// meeting and an attendee rejects the invitation, whose failure is shown ("Fail reject invite").
+// meeting and an attendee rejects the invitation, whose outcome is not looked at: the tile
+// rebuilds either way and shows the meeting as the service then has it.
 #include "TKD/Zaz/Api/ZazError.h"
 
 #include <QString>

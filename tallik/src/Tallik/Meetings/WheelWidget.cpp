@@ -119,10 +119,12 @@ void WheelWidget::paintBand(QPainter& p, double bandTop, bool fades)
 
 void WheelWidget::wheelEvent(QWheelEvent* event)
 {
+    // A turn towards the user scrolls down (a negative angle): one step up the values, the next
+    // row sliding up into the band; a turn away steps back.
     const int dy = event->angleDelta().y();
-    if (dy > 0)
+    if (dy < 0)
         m_controller->incVal(1);
-    else if (dy < 0)
+    else if (dy > 0)
         m_controller->incVal(-1);
     event->accept();
 }

@@ -37,11 +37,12 @@ using namespace Widgets;
 
 namespace {
 
+// The document rows' icon, inset, gap and name size, and the link rows' icon square, corners and inset.
 struct Form {
-    int icon, inset, gap, nameSize, square, corners;
+    int icon, inset, gap, nameSize, square, corners, linkInset;
 };
-constexpr Form kLarge{20, 8, 8, 16, 32, 4};
-constexpr Form kSmall{16, 6, 4, 14, 22, 3};
+constexpr Form kLarge{20, 8, 8, 16, 32, 4, 8};
+constexpr Form kSmall{16, 6, 4, 14, 22, 3, 4};
 // The ring of a contact whose shared vCard is still read.
 constexpr int kLoadingRing = 42;
 constexpr qreal kLoadingStroke = 3;
@@ -247,8 +248,7 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
         line->addWidget(icon);
     }
     line->addSpacing(f.gap);
-    auto* name = new FadeText(file.name.isEmpty() ? file.id : file.name,
-                              TextLook{f.nameSize, QFont::Normal, KitColors::darkText});
+    auto* name = new FadeText(file.name, TextLook{f.nameSize, QFont::Normal, KitColors::darkText});
     name->setObjectName("ugcDocumentName");
     line->addWidget(name, 1);
     if (big && file.size > 0) {
@@ -341,7 +341,7 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
     const auto url = linkUrl(stored);
     const bool big = large.value_or(!card.isHalf());
     const Form f = big ? kLarge : kSmall;
-    QWidget* r = row("ugcLinkItem", f.inset);
+    QWidget* r = row("ugcLinkItem", f.linkInset);
     auto* line = static_cast<QHBoxLayout*>(r->layout());
     if (v.displayPreview) {
         // The placeholder, until the preview (fetched over http(s) only) decodes over it.
@@ -362,7 +362,7 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
         line->addSpacing(8);
     } else {
         // An empty box as wide as the inset and as high as the icon square.
-        line->addSpacerItem(new QSpacerItem(f.inset, f.square, QSizePolicy::Fixed, QSizePolicy::Fixed));
+        line->addSpacerItem(new QSpacerItem(f.linkInset, f.square, QSizePolicy::Fixed, QSizePolicy::Fixed));
     }
     auto* address =
         new FadeText(url ? formatUrl(*url) : stored, TextLook{12, QFont::DemiBold, url ? kLinkColor : kPlainColor});

@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
+#include <QFont>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -61,14 +62,13 @@ QWidget* UserGeneratedContentViewScreen::createWidget(Utils::ViewController&, QW
         for (int i = 0; i < static_cast<int>(card.linksValue().links.size()); ++i)
             column->addWidget(UserGeneratedContentItems::linkItem(m_ctx, card, i, true, true));
     if (card.kind() == Kind::memo) {
-        // At most 200 lines, cut after them.
-        const QStringList lines = card.memoValue().memo.split('\n');
-        QString text = lines.mid(0, kMemoLines).join('\n');
-        if (lines.size() > kMemoLines) text += QChar(0x2026);
-        auto* memo =
-            Widgets::KitLabel::make(text, Widgets::KitFont::regular(16), QColor::fromRgba(Widgets::KitColors::grey));
+        // At most 200 lines as laid out at the page's width, the last one cut with an ellipsis.
+        const QFont font = Widgets::KitFont::regular(16);
+        const QString text =
+            Widgets::LinesLabel::elidedLines(card.memoValue().memo, font, Utils::ViewPage::kContentWidth, kMemoLines)
+                .join('\n');
+        auto* memo = Widgets::KitLabel::make(text, font, QColor::fromRgba(Widgets::KitColors::grey));
         memo->setObjectName("ugcViewMemo");
-        memo->setWordWrap(true);
         memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(memo);
     }

@@ -186,12 +186,12 @@ private:
 // kExpandedMemoLines.
 class ExpandableMemo : public QWidget {
 public:
-    ExpandableMemo(const QString& memo, int width, bool interactive, std::shared_ptr<CardState> state)
+    ExpandableMemo(const QString& memo, int width, bool interactive, std::shared_ptr<CardState> state, bool dragging)
         : m_memo(memo),
           m_interactive(interactive),
           m_width(std::max(1, width - 2 * kInset)),
           m_state(std::move(state)),
-          m_expanded(m_state && m_state->expanded)
+          m_expanded(m_state && m_state->expanded && !dragging)
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
@@ -337,6 +337,24 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
     column->addWidget(expandCollapseButton(more, "Show more"), 0, Qt::AlignHCenter);
 }
 
+// The rows of a documents or links card: full width, the first three until "Show more" (its
+// collapsed form while a drag runs); half width, the rows that fit and "Show more" to the full list.
+void rows(QVBoxLayout* column, int count, bool full, int tile, bool caption, const std::function<QWidget*(int)>& row,
+          const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
+          const Params& params, int& bottom)
+{
+    if (full) {
+        column->addWidget(
+            new ExpandableRows(count, kCollapsedRows, row, params.interactive, "Show more", params.state,
+                               params.dragging));
+        if (count > kCollapsedRows) bottom = kButtonBottom;
+        return;
+    }
+    const int fit = fittingRows(tile, caption, count);
+    halfRows(column, count, fit, row, card, context, params.interactive);
+    if (count > fit) bottom = kButtonBottom;
+}
+
 } // namespace
 
 MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLines)
@@ -385,8 +403,9 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     switch (card.kind()) {
     case Kind::memo:
         caption(card.memoValue().caption);
-        if (full && !params.dragging) {
-            auto* memo = new ExpandableMemo(card.memoValue().memo, width, interactive, params.state);
+        // While a drag runs a full-width memo shows its collapsed form, "Read more" included.
+        if (full) {
+            auto* memo = new ExpandableMemo(card.memoValue().memo, width, interactive, params.state, params.dragging);
             column->addWidget(memo);
             if (memo->overflows()) bottom = kButtonBottom;
         } else {
@@ -426,13 +445,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             return UserGeneratedContentItems::linkItem(ctx, *shared, i, interactive);
         };
         const int n = static_cast<int>(v.links.size());
-        if (full && !params.dragging)
-            column->addWidget(
-                new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more", params.state, false));
-        else
-            halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
-                     interactive);
-        if (n > (full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n))) bottom = kButtonBottom;
+        rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
         break;
     }
     case Kind::documents: {
@@ -443,13 +456,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive);
         };
         const int n = static_cast<int>(files.size());
-        if (full && !params.dragging)
-            column->addWidget(
-                new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more", params.state, false));
-        else
-            halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
-                     interactive);
-        if (n > (full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n))) bottom = kButtonBottom;
+        rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
         break;
     }
     case Kind::pictures: {
