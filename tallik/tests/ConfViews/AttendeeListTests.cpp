@@ -337,3 +337,14 @@ TEST_F(AttendeeList, BothLinesOfAParticipantRowAreSelectedWithTheMouse)
     EXPECT_EQ(line1->contextMenuPolicy(), Qt::NoContextMenu) << "its right click opens the row's menu";
     grab(*w, "attendee-list-selected-name");
 }
+
+TEST_F(AttendeeList, ThePageEndsItsListWhenDisposed)
+{
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    page->list().setSearchText("z");
+    page->list().sync();
+    ASSERT_TRUE(page->list().hasSuggestions());
+    page->onPageDispose();
+    EXPECT_FALSE(page->list().hasSuggestions()) << "the suggestions end with the page";
+    EXPECT_EQ(count("tkd_zaz_cnf_destroy"), 1u);
+}

@@ -42,7 +42,7 @@ void ConfAttendeeListPage::onPageDispose()
 {
     if (m_call) m_call->delListener(this);
     m_call.reset();
-    m_list->setUpdateCallback(nullptr);
+    m_list->dispose();
     m_lobby->dispose();
     m_state.delListener(this);
     ViewPage::onPageDispose();
