@@ -6,6 +6,7 @@
 #include "Tallik/Conf/Sis/SISAppsView.h"
 #include "Tallik/Conf/Sis/SISPanel.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QBuffer>
@@ -240,6 +241,22 @@ TEST_F(ShareSelection, AppsSelectionStaysOnOneMonitorAndShareNeedsASelection)
     EXPECT_EQ(shares(), 1u);
     EXPECT_EQ(shareLine().rfind("event Start screensharing (0) for call 0x", 0), 0u) << shareLine();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShareSelection, TheShareButtonStandsUnderAThinLineGreyDivider)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    onWhite(view);
+    view.resize(720, 480);
+    view.show();
+    turn();
+    auto* line = view.findChild<QWidget*>("sis.apps.line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->height(), 1);
+    const QImage shot = line->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.pixel(shot.width() / 2, 0), Tallik::Widgets::KitColors::lineGrey);
 }
 
 TEST_F(ShareSelection, AnItemsAnswerThatChangesNothingKeepsThePagesWidgets)

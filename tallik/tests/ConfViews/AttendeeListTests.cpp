@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Text/SelectableFadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
 
@@ -347,4 +348,21 @@ TEST_F(AttendeeList, ThePageEndsItsListWhenDisposed)
     page->onPageDispose();
     EXPECT_FALSE(page->list().hasSuggestions()) << "the suggestions end with the page";
     EXPECT_EQ(count("tkd_zaz_cnf_destroy"), 1u);
+}
+
+TEST_F(AttendeeList, ThePagesContentStandsOverAThinLineGreyLine)
+{
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w(page->createWidget(controller, nullptr));
+    w->resize(360, 700);
+    w->show();
+    QApplication::processEvents();
+    QWidget* line = w->findChild<QWidget*>("confAttendees.line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->height(), 1);
+    EXPECT_EQ(line->width(), 360) << "full width";
+    const QImage shot = line->grab().toImage();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, 0), Tallik::Widgets::KitColors::lineGrey);
+    page->onPageDispose();
 }
