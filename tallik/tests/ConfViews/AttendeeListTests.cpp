@@ -366,3 +366,20 @@ TEST_F(AttendeeList, ThePagesContentStandsOverAThinLineGreyLine)
     EXPECT_EQ(shot.pixel(shot.width() / 2, 0), Tallik::Widgets::KitColors::lineGrey);
     page->onPageDispose();
 }
+
+TEST_F(AttendeeList, PersonRowsDrawTheirAvatarsWithTheDualBorder)
+{
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    const auto rows = w->findChildren<QWidget*>("actorRow");
+    ASSERT_EQ(rows.size(), 5u) << "three participants and two invited absentees";
+    for (QWidget* row : rows) {
+        QWidget* avatar = row->findChild<QWidget*>("avatarDefault");
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->size(), QSize(43, 43)) << "40 x 40 grown by the dual border's 3 px";
+    }
+    grab(*w, "conf-attendee-list-dual-avatars");
+}
