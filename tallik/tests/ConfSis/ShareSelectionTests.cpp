@@ -165,6 +165,19 @@ TEST_F(ShareSelection, PanelsFollowTheLeftEdgesAndAMonitorStartsItsShare)
     EXPECT_EQ(shares(), 1u);
 }
 
+TEST_F(ShareSelection, EveryBuildOfThePanelsRefreshesThePreviews)
+{
+    auto session = call();
+    SISPanelsView view(ctx(), session, {[] {}, [] {}});
+    const auto refreshes = [] { return TKDFake::Core::instance().count("tkd_dcb_refreshPreview"); };
+    const size_t before = refreshes();
+    EXPECT_GE(before, 1u) << "the first build";
+    view.onDCMonitorsChanged();
+    EXPECT_EQ(refreshes(), before + 1) << "a redraw on a monitors change shows the previews as they are";
+    view.onDCInfoChanged();
+    EXPECT_EQ(refreshes(), before + 2);
+}
+
 TEST_F(ShareSelection, ChooseAppsDrawnBeforeAMonitorArrivedOpensTheApplicationsAndSharesNothing)
 {
     int closed = 0, apps = 0;
