@@ -1,4 +1,5 @@
 #include "ConfFixture.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfViews.h"
@@ -204,6 +205,23 @@ TEST_F(ConfPanelTest, TheMicrophoneMenuOfThePanelTurnsTheConferencesAudio)
     click(audio);
     ASSERT_FALSE(callsOf("tkd_csb_turnAudio").empty());
     EXPECT_EQ(callsOf("tkd_csb_turnAudio").back().back(), "0"); // the conference's audio was on
+}
+
+TEST_F(ConfPanelTest, TheNoVideoCardsAvatarIsRoundWithTheSingleRingOfAServiceUser)
+{
+    call->participants[1].userId = 101; // Bo is a service user
+    auto bo = tile(8);
+    QWidget* card = named(*bo, "confNoVideoCard");
+    ASSERT_NE(card, nullptr);
+    QWidget* avatar = named(*card, "avatarDefault");
+    ASSERT_NE(avatar, nullptr) << "the avatar view of the avatar info";
+    EXPECT_EQ(avatar->width(), avatar->height());
+    const QImage shot = avatar->grab().toImage();
+    const QColor top = shot.pixelColor(shot.width() / 2, 0);
+    const QColor ring = QColor::fromRgba(Tallik::Widgets::KitColors::selectionBlue);
+    EXPECT_LE(std::abs(top.red() - ring.red()), 40) << "the ring's blue at the top, not the picture";
+    EXPECT_LE(std::abs(top.green() - ring.green()), 40);
+    EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0) << "round: the corner stays clear";
 }
 
 TEST_F(ConfPanelTest, TheTilesMuteOthersAlsoInACallWithoutTheHostFlag)

@@ -6,6 +6,7 @@
 #include "Tallik/Conf/Sis/SISAppsView.h"
 #include "Tallik/Conf/Sis/SISPanel.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QBuffer>
@@ -164,6 +165,19 @@ TEST_F(ShareSelection, PanelsFollowTheLeftEdgesAndAMonitorStartsItsShare)
     EXPECT_EQ(shares(), 1u);
 }
 
+TEST_F(ShareSelection, EveryBuildOfThePanelsRefreshesThePreviews)
+{
+    auto session = call();
+    SISPanelsView view(ctx(), session, {[] {}, [] {}});
+    const auto refreshes = [] { return TKDFake::Core::instance().count("tkd_dcb_refreshPreview"); };
+    const size_t before = refreshes();
+    EXPECT_GE(before, 1u) << "the first build";
+    view.onDCMonitorsChanged();
+    EXPECT_EQ(refreshes(), before + 1) << "a redraw on a monitors change shows the previews as they are";
+    view.onDCInfoChanged();
+    EXPECT_EQ(refreshes(), before + 2);
+}
+
 TEST_F(ShareSelection, ChooseAppsDrawnBeforeAMonitorArrivedOpensTheApplicationsAndSharesNothing)
 {
     int closed = 0, apps = 0;
@@ -240,6 +254,22 @@ TEST_F(ShareSelection, AppsSelectionStaysOnOneMonitorAndShareNeedsASelection)
     EXPECT_EQ(shares(), 1u);
     EXPECT_EQ(shareLine().rfind("event Start screensharing (0) for call 0x", 0), 0u) << shareLine();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShareSelection, TheShareButtonStandsUnderAThinLineGreyDivider)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    onWhite(view);
+    view.resize(720, 480);
+    view.show();
+    turn();
+    auto* line = view.findChild<QWidget*>("sis.apps.line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->height(), 1);
+    const QImage shot = line->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.pixel(shot.width() / 2, 0), Tallik::Widgets::KitColors::lineGrey);
 }
 
 TEST_F(ShareSelection, AnItemsAnswerThatChangesNothingKeepsThePagesWidgets)

@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Text/SelectableFadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
 
@@ -336,4 +337,49 @@ TEST_F(AttendeeList, BothLinesOfAParticipantRowAreSelectedWithTheMouse)
     EXPECT_EQ(line1->selectedText(), "+1 555 0177");
     EXPECT_EQ(line1->contextMenuPolicy(), Qt::NoContextMenu) << "its right click opens the row's menu";
     grab(*w, "attendee-list-selected-name");
+}
+
+TEST_F(AttendeeList, ThePageEndsItsListWhenDisposed)
+{
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    page->list().setSearchText("z");
+    page->list().sync();
+    ASSERT_TRUE(page->list().hasSuggestions());
+    page->onPageDispose();
+    EXPECT_FALSE(page->list().hasSuggestions()) << "the suggestions end with the page";
+    EXPECT_EQ(count("tkd_zaz_cnf_destroy"), 1u);
+}
+
+TEST_F(AttendeeList, ThePagesContentStandsOverAThinLineGreyLine)
+{
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w(page->createWidget(controller, nullptr));
+    w->resize(360, 700);
+    w->show();
+    QApplication::processEvents();
+    QWidget* line = w->findChild<QWidget*>("confAttendees.line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->height(), 1);
+    EXPECT_EQ(line->width(), 360) << "full width";
+    const QImage shot = line->grab().toImage();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, 0), Tallik::Widgets::KitColors::lineGrey);
+    page->onPageDispose();
+}
+
+TEST_F(AttendeeList, PersonRowsDrawTheirAvatarsWithTheDualBorder)
+{
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    const auto rows = w->findChildren<QWidget*>("actorRow");
+    ASSERT_EQ(rows.size(), 5u) << "three participants and two invited absentees";
+    for (QWidget* row : rows) {
+        QWidget* avatar = row->findChild<QWidget*>("avatarDefault");
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->size(), QSize(43, 43)) << "40 x 40 grown by the dual border's 3 px";
+    }
+    grab(*w, "conf-attendee-list-dual-avatars");
 }

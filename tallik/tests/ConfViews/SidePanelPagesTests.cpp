@@ -164,6 +164,10 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
     {
         auto w = build();
         EXPECT_EQ(w->findChild<QWidget*>("selectedContacts"), nullptr) << "no chips without a selection";
+        // The stand-alone contact counts as resolved: its own avatar, 40 x 40 in the dual border.
+        QWidget* avatar = w->findChild<QWidget*>("confInvite.recentAvatar");
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->size(), QSize(43, 43));
         // A recent call picked by its radio becomes a chip above the search.
         QWidget* radio = w->findChild<QWidget*>("confInvite.recentRadio");
         ASSERT_NE(radio, nullptr);

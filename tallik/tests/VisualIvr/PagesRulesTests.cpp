@@ -69,3 +69,17 @@ TEST_F(PagesRules, DirectionsWithoutTheFlagShowNoWorkingHours)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(under<IvrFitText>(page, "ivr.directions.hours").size(), 2u);
 }
+
+TEST_F(PagesRules, ADirectoryMembersAvatarIsTheServiceUserKindOfItsPictureOnly)
+{
+    TKL::Ivr::DiscoveredAttendee withPicture{"7", QString("https://cdn.example/a.png"), "Zoe Stone"};
+    const TKD::TkdAvatarInfo a = VisualIvrCompany::memberAvatarInfo(withPicture);
+    EXPECT_EQ(a.url, "https://cdn.example/a.png");
+    EXPECT_TRUE(a.isTallik);
+    EXPECT_TRUE(a.initials.isEmpty()) << "no initials: the default picture when there is no photo";
+    TKL::Ivr::DiscoveredAttendee without{"8", std::nullopt, "Adam"};
+    const TKD::TkdAvatarInfo b = VisualIvrCompany::memberAvatarInfo(without);
+    EXPECT_TRUE(b.url.isEmpty());
+    EXPECT_TRUE(b.isTallik);
+    EXPECT_TRUE(b.initials.isEmpty());
+}

@@ -49,8 +49,15 @@ AttendeeListUI::AttendeeListUI(ConfState& state, AttendeeInvites::Clock clock)
 
 AttendeeListUI::~AttendeeListUI()
 {
+    dispose();
+}
+
+void AttendeeListUI::dispose()
+{
     dropContacts();
     if (m_call) m_call->delListener(this);
+    m_call.reset();
+    m_audio.reset();
     m_state.delListener(this);
     destroySuggestions();
     m_update = nullptr;

@@ -39,6 +39,8 @@ public:
     AttendeeListUI& operator=(const AttendeeListUI&) = delete;
 
     void setUpdateCallback(std::function<void()> fn) { m_update = std::move(fn); }
+    // Stops listening to the contacts, the call and the state, and ends the suggestions.
+    void dispose();
     void setSearchText(const QString& text)
     {
         m_search = text;

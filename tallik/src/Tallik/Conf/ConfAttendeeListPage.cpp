@@ -22,6 +22,20 @@ namespace Tallik::Conf {
 
 using namespace Tallik::Widgets;
 
+namespace {
+
+// A full-width line of one pixel.
+QFrame* hairline(const char* name, QRgb color)
+{
+    auto* line = new QFrame;
+    line->setObjectName(name);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(color).name()));
+    return line;
+}
+
+} // namespace
+
 ConfAttendeeListPage::ConfAttendeeListPage(ConfState& state)
     : ViewPage(false), m_state(state), m_list(std::make_unique<AttendeeListUI>(state)),
       m_lobby(std::make_unique<ConfHostLobbyUI>(state)), m_call(state.call())
@@ -42,7 +56,7 @@ void ConfAttendeeListPage::onPageDispose()
 {
     if (m_call) m_call->delListener(this);
     m_call.reset();
-    m_list->setUpdateCallback(nullptr);
+    m_list->dispose();
     m_lobby->dispose();
     m_state.delListener(this);
     ViewPage::onPageDispose();
@@ -101,11 +115,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         groups->layout()->setContentsMargins(10, 0, 10, 0);
         cl->addWidget(groups);
         cl->addSpacing(10);
-        auto* delimiter = new QFrame;
-        delimiter->setObjectName("confAttendees.lobbyDelimiter");
-        delimiter->setFixedHeight(1);
-        delimiter->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(KitColors::idleLine).name()));
-        cl->addWidget(delimiter);
+        cl->addWidget(hairline("confAttendees.lobbyDelimiter", KitColors::idleLine));
         cl->addSpacing(20);
         m_list->addSlivers(cl);
         cl->addStretch(1);
@@ -115,9 +125,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
     } else {
         v->addWidget(m_list->buildWidget(), 1);
     }
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    v->addWidget(line);
+    v->addWidget(hairline("confAttendees.line", KitColors::lineGrey));
     if (!lobby && showsAutoAccept()) {
         v->addSpacing(10);
         bool checked = false;

@@ -12,6 +12,7 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -178,12 +179,19 @@ QWidget* ConfInvitePage::recentsView()
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(16, 8, 16, 8);
         h->setSpacing(8);
-        const bool resolved = item.contact && item.contact->isResolved();
-        TKD::TkdAvatarInfo avatar;
-        avatar.isTallik = true;
-        avatar.defaultIndex = int(item.info.uid);
-        if (resolved) avatar = {item.contact->avatarUrl(), {}, item.contact->isTallik(), int(item.info.uid), 0};
-        h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
+        // A resolved contact shows its own avatar (dual border, status); any other a plain
+        // service-user picture chosen by the user id.
+        QWidget* avatar = nullptr;
+        if (item.contact && item.contact->isResolved()) {
+            avatar = ContactAvatar::build(m_ctx, item.contact, 40, 40, ModelAvatarOptions{});
+        } else {
+            TKD::TkdAvatarInfo plain;
+            plain.isTallik = true;
+            plain.defaultIndex = int(item.info.uid);
+            avatar = Avatar2::buildWidget(m_ctx, plain, 40, 40);
+        }
+        avatar->setObjectName("confInvite.recentAvatar");
+        h->addWidget(avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = new FadeText(item.title, TextLook{16, QFont::DemiBold, KitColors::darkText});

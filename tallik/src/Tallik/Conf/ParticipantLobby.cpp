@@ -6,7 +6,7 @@
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
-#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Conf/TapArea.h"
@@ -20,15 +20,6 @@
 namespace Tallik::Conf {
 
 namespace {
-
-Widgets::AvatarOptions avatarOptions(double d, const TKD::TkdAvatarInfo& info)
-{
-    Widgets::AvatarOptions o;
-    o.borderRadius = d / 2;
-    o.url = info.url;
-    o.initials = info.initials;
-    return o;
-}
 
 using TKD::TkdCallSessionImpl;
 
@@ -190,7 +181,7 @@ QWidget* ParticipantLobby::content(QSize box)
         const TKD::TkdCallPeerInfo local = m_call->localInfo();
         const TKD::TkdAvatarInfo a = local.avatarInfo();
         const double d = box.height() / 3.0;
-        auto* avatar = new Widgets::Avatar(m_ctx, d, d, avatarOptions(d, a));
+        QWidget* avatar = VideoSlot::avatarView(m_ctx, a, d);
         avatar->setObjectName("lobbyAvatar");
         pl->addWidget(avatar, 0, Qt::AlignHCenter);
         pl->addWidget(fading(local.name, "lobbyName", 16), 0, Qt::AlignHCenter);

@@ -9,7 +9,7 @@
 #include "Tallik/Conf/VideoArea.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/TextLook.h"
-#include "Tallik/Widgets/Avatars/Avatar.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include <QHBoxLayout>
@@ -30,15 +30,6 @@
 namespace Tallik::Conf {
 
 namespace {
-
-Widgets::AvatarOptions avatarOptions(double d, const TKD::TkdAvatarInfo& info)
-{
-    Widgets::AvatarOptions o;
-    o.borderRadius = d / 2;
-    o.url = info.url;
-    o.initials = info.initials;
-    return o;
-}
 
 using TKD::TkdCallSessionImpl;
 
@@ -192,6 +183,14 @@ private:
     QRgb m_stripsColor = 0;
     qreal m_stripsRatio = 0;
 };
+
+QWidget* VideoSlot::avatarView(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& info, double diameter)
+{
+    Widgets::Avatar2::Style style;
+    style.border = Widgets::AvatarBorderType::single;
+    style.borderRadius = diameter / 2;
+    return Widgets::Avatar2::buildWidget(ctx, info, diameter, diameter, style);
+}
 
 QSizeF VideoSlot::calcTextureSize(double w, double h, double vw, double vh)
 {
@@ -556,7 +555,7 @@ QWidget* VideoSlot::noVideoCard(double a, double b)
     l->setAlignment(Qt::AlignCenter);
     const double d = std::max(8.0, m / 2.5);
     const TKD::TkdAvatarInfo avatar = p.avatarInfo();
-    auto* picture = new Widgets::Avatar(m_ctx, d, d, avatarOptions(d, avatar));
+    QWidget* picture = avatarView(m_ctx, avatar, d);
     l->addWidget(picture, 0, Qt::AlignHCenter);
     const auto [first, second] = p.displayInfo();
     auto* row = new QWidget;

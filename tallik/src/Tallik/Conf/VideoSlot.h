@@ -55,6 +55,8 @@ public:
 
     // The aspect fit of a video into a slot; the slot's size for a video without size.
     static QSizeF calcTextureSize(double w, double h, double vw, double vh);
+    // A round avatar of the given diameter with the single border (a service user's ring).
+    static QWidget* avatarView(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& info, double diameter);
     // The size the video is drawn at in buildVideo: up to 1.25 times the fit, to cover the slot.
     static QSizeF enlargedSize(double w, double h, double tw, double th);
     // The video area of a tile: the texture at its enlarged size, centred, over a blurred backdrop

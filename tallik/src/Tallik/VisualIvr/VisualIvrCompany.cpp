@@ -30,24 +30,9 @@ using TKL::Ivr::IvrResponse;
 
 namespace {
 
-QString initialsOf(const QString& name)
-{
-    QString out;
-    for (const QString& part : name.split(' ', Qt::SkipEmptyParts)) {
-        out += part.left(1).toUpper();
-        if (out.size() == 2) break;
-    }
-    return out;
-}
-
 QWidget* avatarOf(TKD::UiContext& ctx, const DiscoveredAttendee& member, int side)
 {
-    TKD::TkdAvatarInfo info;
-    // Only web pictures are fetched; Avatar2 shows https pictures and the default otherwise.
-    if (member.avatarUrl && IvrContext::isWebUrl(*member.avatarUrl)) info.url = *member.avatarUrl;
-    info.initials = initialsOf(member.fullName);
-    info.isTallik = true;
-    QWidget* a = Avatar2::buildWidget(ctx, info, side, side);
+    QWidget* a = Avatar2::buildWidget(ctx, VisualIvrCompany::memberAvatarInfo(member), side, side);
     a->setFixedSize(side, side);
     return a;
 }
@@ -61,6 +46,15 @@ QWidget* pressable(QWidget* content, std::function<void()> onTap, const char* na
 }
 
 } // namespace
+
+TKD::TkdAvatarInfo VisualIvrCompany::memberAvatarInfo(const DiscoveredAttendee& member)
+{
+    TKD::TkdAvatarInfo info;
+    // Only web pictures are fetched; without one the service user's default picture shows.
+    if (member.avatarUrl && IvrContext::isWebUrl(*member.avatarUrl)) info.url = *member.avatarUrl;
+    info.isTallik = true;
+    return info;
+}
 
 VisualIvrCompany::VisualIvrCompany(TKD::UiContext& ctx, const IvrResponse& response, int availableHeight,
                                    QWidget* parent)

@@ -3,6 +3,7 @@
 // a search box and the grid/list switch, the members (three-column grid of square avatars a
 // quarter of the page wide, or a list), and the back button. The directory is read once when the
 // page starts; pressing a member asks the flow to redirect the call to them.
+#include "TKD/TkdAvatarInfo.h"
 #include "TKL/Ivr/IvrDiscoverTeam.h"
 #include "Tallik/VisualIvr/IvrRequestSlot.h"
 #include "Tallik/VisualIvr/IvrStepView.h"
@@ -25,6 +26,8 @@ namespace Tallik::VisualIvr {
 class VisualIvrCompany : public IvrStepView {
 public:
     static constexpr int kReservedHeight = 220;
+    // A member's avatar: the service-user kind from its picture address (none when missing).
+    static TKD::TkdAvatarInfo memberAvatarInfo(const TKL::Ivr::DiscoveredAttendee& member);
 
     VisualIvrCompany(TKD::UiContext& ctx, const TKL::Ivr::IvrResponse& response, int availableHeight,
                      QWidget* parent = nullptr);

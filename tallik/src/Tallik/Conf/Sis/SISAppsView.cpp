@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,8 +94,11 @@ SISAppsView::SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     scroll->setWidget(list);
     row->addWidget(scroll, 1);
     v->addLayout(row, 1);
+    // The thin divider over the Share button, in the kit's line grey.
     auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
+    line->setObjectName("sis.apps.line");
+    line->setFixedHeight(1);
+    line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(KitColors::lineGrey).name()));
     v->addWidget(line);
     m_bottom = new QVBoxLayout;
     v->addLayout(m_bottom);

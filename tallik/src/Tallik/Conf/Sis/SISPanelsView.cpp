@@ -55,7 +55,6 @@ SISPanelsView::SISPanelsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSe
 
     m_dc = TKD::TkdDisplayCapture::create(ctx);
     m_dc->addListener(this);
-    m_dc->refreshPreview();
     updateSelectedPanel();
     rebuild();
     m_timer = ctx.scheduler().every(kPreviewMs, [this] {
@@ -105,6 +104,8 @@ void SISPanelsView::choose(int value, bool apps)
 
 void SISPanelsView::rebuild()
 {
+    // Every build shows the previews as they are now.
+    m_dc->refreshPreview();
     auto* grid = static_cast<QGridLayout*>(m_content->layout());
     clearLayout(grid);
     m_values.clear();

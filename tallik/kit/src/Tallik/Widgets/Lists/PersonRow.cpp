@@ -22,7 +22,10 @@ QWidget* PersonRow::build(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatarI
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(std::max(horizontalPad, 0), 0, std::max(horizontalPad, 0), 0);
     h->setSpacing(0);
-    QWidget* avatar = Avatar2::buildWidget(ctx, avatarInfo, kAvatar, kAvatar);
+    // The dual border: a service user's ring over a white frame, 3 px more each way.
+    Avatar2::Style style;
+    style.border = AvatarBorderType::dual;
+    QWidget* avatar = Avatar2::buildWidget(ctx, avatarInfo, kAvatar, kAvatar, style);
     h->addWidget(avatar, 0, Qt::AlignVCenter);
     h->addSpacing(kGap);
     auto* part = new QWidget;
