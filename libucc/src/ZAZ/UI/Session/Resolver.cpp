@@ -631,10 +631,10 @@ void Resolver::onEvents(uint64_t flushStamp)
     m_events.onFlushTime(*this, flushStamp, false);
 }
 
-void Resolver::setGroupInfo(uint64_t groupId, uint64_t owner, const ContactInfo* info)
+void Resolver::setGroupInfo(uint64_t groupId, const uint64_t* owner, const ContactInfo* info)
 {
     RosterGroup& group = m_groups[groupId];
-    group.owner = owner;
+    if (owner) group.owner = *owner;
     if (info) {
         group.info = makeRef<ContactInfo>();
         group.info->assign(*info, true);
