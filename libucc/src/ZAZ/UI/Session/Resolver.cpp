@@ -400,14 +400,12 @@ void Resolver::removeGuestInfo(AGuestInfo* guest)
 
 void Resolver::invalidateChat(AChatInfo* chat)
 {
-    const bool wasResolved = chat->isResolved();
-    chat->setResolved(false);
-    if (!wasResolved) {
+    // Back to unresolved with version 0: the next entry or room sync is taken whatever its version.
+    if (!chat->invalidate()) {
         LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " is not yet resolved, skip invalidate",
                 static_cast<void*>(this), ZAZ_CHAT_ARGS(chat->chatId()));
         return;
     }
-    chat->clearFlag(AChatInfo::InfoReceived);
     if (RefObj::Ptr<ZAZ::BaseChatImpl> open = sessionChat(chat->chatId())) {
         LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " found in ZAZ chat manager on invalidate, resync",
                 static_cast<void*>(this), ZAZ_CHAT_ARGS(chat->chatId()));
