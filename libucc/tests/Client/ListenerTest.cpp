@@ -8,6 +8,7 @@
 #include "ZAZ/UI/Contacts/ANetUserInfo.h"
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Contacts/Group.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "UCP/PKT/KVPacket.h"
 #include "ZAZ/UI/Session/F1RequestTracker.h"
@@ -90,6 +91,38 @@ TEST_F(ListenerTest, RosterGroupZeroIsSkippedOthersAreKept)
     EXPECT_FALSE(zero);
     EXPECT_TRUE(seven);
     EXPECT_EQ(groups, 1u);
+}
+
+TEST_F(ListenerTest, PushedGroupInfoWithoutAnOwnerKeepsTheKnownOwner)
+{
+    establish();
+    w.io.run([&] {
+        const uint8_t owner[] = {83, 0, 0, 5, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        UCP::PKT::KVCursor first(owner, sizeof owner);
+        listener().zazRosterGroup(0, 7, first);
+    });
+    w.settle();
+    w.io.run([&] {
+        const uint8_t none[1] = {0};
+        UCP::PKT::KVCursor second(none, 0);
+        listener().zazRosterGroup(0, 7, second);
+    });
+    w.settle();
+    uint64_t resolverOwner = 0;
+    w.io.run([&] { resolverOwner = nc->mainResolver()->rosterGroups().at(7).owner; });
+    uint64_t listOwner = 0;
+    bool loaded = false;
+    w.ui.run([&] {
+        AUsersList* users = client->mainPersona() ? client->mainPersona()->usersList() : nullptr;
+        Group* group = users ? users->findGroup(7) : nullptr;
+        if (group) {
+            listOwner = group->owner;
+            loaded = group->infoLoaded;
+        }
+    });
+    EXPECT_EQ(resolverOwner, 9u);
+    EXPECT_EQ(listOwner, 9u);
+    EXPECT_TRUE(loaded);
 }
 
 TEST_F(ListenerTest, PresenceOfTwoLocationsCombines)

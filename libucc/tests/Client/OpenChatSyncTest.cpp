@@ -9,6 +9,8 @@
 #include "ZAZ/GroupChatImpl.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/ChatEntry.h"
+#include "ZAZ/UI/Chats/UCPChatInfo.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,34 @@ TEST_F(OpenChatSyncTest, AnInvalidatedChatIsResyncedFromTheOpenRoom)
     EXPECT_EQ(title, "Renamed");
     EXPECT_TRUE(resolved);
     EXPECT_EQ(unresolved, 0u) << "nothing left to ask the server";
+}
+
+TEST_F(OpenChatSyncTest, AnInvalidatedChatTakesTheNextEntryWhateverItsVersion)
+{
+    bool wasResolved = false, resolvedAgain = false;
+    uint64_t version = 99;
+    std::string title;
+    w.io.run([&] {
+        auto* info = static_cast<UCPChatInfo*>(resolver().needChatInfo(room(20)));
+        ChatEntry entry;
+        entry.version = 5;
+        entry.title = "Before";
+        entry.members[owner];
+        info->applyInfo(entry, resolver(), 0);
+        wasResolved = info->isResolved();
+        // The own user joined: the chat is resolved again from the service's next entry.
+        resolver().invalidateChat(info);
+        version = info->data.version;
+        ChatEntry again = entry;
+        again.title = "After";
+        info->applyInfo(again, resolver(), 0);
+        title = info->data.title;
+        resolvedAgain = info->isResolved();
+    });
+    EXPECT_TRUE(wasResolved);
+    EXPECT_EQ(version, 0u);
+    EXPECT_EQ(title, "After") << "an entry of the same version is taken after the invalidation";
+    EXPECT_TRUE(resolvedAgain);
 }
 
 TEST_F(OpenChatSyncTest, ALoadedChatAndAnUpdatedRoomSyncTheirChatInfos)

@@ -5,6 +5,8 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/ObjectInfo.h"
 #include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AUser.h"
+#include "ZAZ/UI/Contacts/AUserInfo.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/PhoneNumberInfo.h"
 #include "ZAZ/UI/Contacts/SocialIdInfo.h"
@@ -14,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using TestSupport::Bytes;
 using TestSupport::hex;
@@ -21,6 +24,8 @@ using TestSupport::LogCapture;
 using TestSupport::toHex;
 using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::AContact;
+using ZAZ::UI::AUser;
+using ZAZ::UI::AUserInfo;
 using ZAZ::UI::ContactInfo;
 using ZAZ::UI::SocialIdInfo;
 
@@ -302,6 +307,30 @@ TEST(ContactObject, FlagsAndConnectionStatus)
     group.groupId = 7;
     requester->setUserInfo(group);
     EXPECT_FALSE(requester->isResolved());
+}
+
+TEST(ContactObject, ARosterMemberIsConnectedWhateverItsBookEntrySays)
+{
+    // Only in the private roster group 0: a roster member, though in none of "my groups".
+    struct Case {
+        std::vector<uint64_t> groups;
+        uint32_t status;
+        uint32_t confirmation;
+    } cases[] = {{{0}, 6, 2}, {{7}, 6, 2}, {{}, 2, 0}};
+    for (const Case& c : cases) {
+        auto info = AUserInfo::Ptr::adopt(new AUserInfo(9));
+        info->groupIds = c.groups;
+        auto user = AUser::Ptr::adopt(new AUser(info.get(), nullptr, 1));
+        AContact::Ptr contact = AContact::Ptr::adopt(new AContact(1));
+        ContactInfo ab;
+        ab.id = 4;
+        ab.userId = 9;
+        ab.confirmation = 1;
+        contact->setABInfo(ab);
+        contact->setUser(user.get());
+        EXPECT_EQ(contact->connectionStatus(), c.status) << c.groups.size();
+        EXPECT_EQ(contact->userInfo.confirmation, c.confirmation) << c.groups.size();
+    }
 }
 
 TEST(ContactObject, NumberSearch)

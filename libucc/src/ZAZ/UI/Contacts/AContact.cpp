@@ -120,7 +120,8 @@ void AContact::updateFlags()
     setFlag(Verified, userInfo.isVerified());
     setFlag(Favorite, abInfo.isFavorite());
     setFlag(UserSource2, m_user && m_user->info().source == 2);
-    const bool confirmed = (m_user && (m_user->isInMyGroups() || m_user->isSelf())) || abInfo.confirmation == 2;
+    // A roster member (in any roster group, the private group 0 included) or the own user is connected.
+    const bool confirmed = (m_user && m_user->keepsRosterPlace()) || abInfo.confirmation == 2;
     userInfo.confirmation = confirmed ? 2 : 0;
 }
 
@@ -143,7 +144,7 @@ bool AContact::updateName()
 uint32_t AContact::connectionStatus() const noexcept
 {
     if (noUserOrPhone(userId())) return 0;
-    if (m_user && (m_user->isInMyGroups() || m_user->isSelf())) return 6;
+    if (m_user && m_user->keepsRosterPlace()) return 6;
     if (inAddressBook()) {
         switch (abInfo.confirmation) {
         case 2: return 4;

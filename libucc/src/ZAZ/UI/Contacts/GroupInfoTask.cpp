@@ -7,8 +7,9 @@
 
 namespace ZAZ::UI {
 
-GroupInfoTask::GroupInfoTask(uint64_t groupId, uint64_t owner, ContactInfo* record)
-    : ResolvTask("GroupInfo"), m_groupId(groupId), m_owner(owner), m_record(record)
+GroupInfoTask::GroupInfoTask(uint64_t groupId, const uint64_t* owner, ContactInfo* record)
+    : ResolvTask("GroupInfo"), m_groupId(groupId), m_owner(owner ? *owner : 0), m_hasOwner(owner != nullptr),
+      m_record(record)
 {}
 
 GroupInfoTask::~GroupInfoTask() = default;
@@ -25,7 +26,7 @@ std::string GroupInfoTask::taskName() const
 
 void GroupInfoTask::scheduleUI(NetClient& netClient, Resolver& resolver)
 {
-    resolver.setGroupInfo(m_groupId, m_owner, m_record.get());
+    resolver.setGroupInfo(m_groupId, m_hasOwner ? &m_owner : nullptr, m_record.get());
     AClient2* client2 = netClient.client2();
     if (client2 && m_record) {
         m_copy = ContactInfo::Ptr::adopt(new ContactInfo());
@@ -38,7 +39,7 @@ void GroupInfoTask::scheduleUI(NetClient& netClient, Resolver& resolver)
 void GroupInfoTask::ui_exec(NetClient& netClient, uint64_t ownerId)
 {
     if (!m_record) return;
-    if (AUsersList* list = netClient.findUsersList(0, ownerId)) list->applyGroupInfo(m_groupId, &m_owner, *m_record);
+    if (AUsersList* list = netClient.findUsersList(0, ownerId)) list->applyGroupInfo(m_groupId, m_hasOwner ? &m_owner : nullptr, *m_record);
 }
 
 void GroupInfoTask::ui2_exec(NetClient& netClient, uint64_t ownerId)
@@ -46,7 +47,7 @@ void GroupInfoTask::ui2_exec(NetClient& netClient, uint64_t ownerId)
     AClient2* client2 = netClient.client2();
     if (!client2 || !m_copy) return;
     if (AUsersList* list = netClient.findUsersList(client2->id(), ownerId))
-        list->applyGroupInfo(m_groupId, &m_owner, *m_copy);
+        list->applyGroupInfo(m_groupId, m_hasOwner ? &m_owner : nullptr, *m_copy);
 }
 
 } // namespace ZAZ::UI

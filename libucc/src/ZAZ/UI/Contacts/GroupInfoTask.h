@@ -10,8 +10,8 @@ namespace ZAZ::UI {
 
 class GroupInfoTask : public ResolvTask {
 public:
-    // Takes a reference of the record.
-    GroupInfoTask(uint64_t groupId, uint64_t owner, ContactInfo* record);
+    // Takes a reference of the record; owner is null when the push named none (the known one stays).
+    GroupInfoTask(uint64_t groupId, const uint64_t* owner, ContactInfo* record);
     ~GroupInfoTask() override;
 
     bool isReady(Resolver& resolver) override;
@@ -23,11 +23,13 @@ public:
 
     uint64_t groupId() const noexcept { return m_groupId; }
     uint64_t owner() const noexcept { return m_owner; }
+    bool hasOwner() const noexcept { return m_hasOwner; }
     ContactInfo* record() const noexcept { return m_record.get(); }
 
 private:
     uint64_t m_groupId;
     uint64_t m_owner;
+    bool m_hasOwner;
     ContactInfo::Ptr m_record;
     ContactInfo::Ptr m_copy;
 };

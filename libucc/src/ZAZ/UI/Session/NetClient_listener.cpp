@@ -274,15 +274,17 @@ bool ZAZListener::zazRosterGroup(uint32_t channel, uint64_t groupId, UCP::PKT::K
     Resolver& r = resolverOf(channel);
     try {
         uint64_t owner = 0;
+        bool hasOwner = false;
         if (cursor.hasEntry() && cursor.key() >= 0x1000000 && cursor.id() == UCP::Key::Owner) {
             owner = cursor.getU64();
+            hasOwner = true;
             cursor.next();
         }
         LOG_EVT("ZAZ::UI:: receive roster group info %llu, owner %llu", ull(groupId), ull(owner));
         auto info = makeRef<ContactInfo>();
         info->read(cursor, false);
         info->groupId = groupId;
-        r.runTask(new GroupInfoTask(groupId, owner, info.get()));
+        r.runTask(new GroupInfoTask(groupId, hasOwner ? &owner : nullptr, info.get()));
     } catch (const std::exception& e) {
         LOG_PNC("ZAZ::UI:: bad roster group %llu: %s", ull(groupId), e.what());
     }

@@ -400,14 +400,12 @@ void Resolver::removeGuestInfo(AGuestInfo* guest)
 
 void Resolver::invalidateChat(AChatInfo* chat)
 {
-    const bool wasResolved = chat->isResolved();
-    chat->setResolved(false);
-    if (!wasResolved) {
+    // Back to unresolved with version 0: the next entry or room sync is taken whatever its version.
+    if (!chat->invalidate()) {
         LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " is not yet resolved, skip invalidate",
                 static_cast<void*>(this), ZAZ_CHAT_ARGS(chat->chatId()));
         return;
     }
-    chat->clearFlag(AChatInfo::InfoReceived);
     if (RefObj::Ptr<ZAZ::BaseChatImpl> open = sessionChat(chat->chatId())) {
         LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " found in ZAZ chat manager on invalidate, resync",
                 static_cast<void*>(this), ZAZ_CHAT_ARGS(chat->chatId()));
@@ -631,10 +629,10 @@ void Resolver::onEvents(uint64_t flushStamp)
     m_events.onFlushTime(*this, flushStamp, false);
 }
 
-void Resolver::setGroupInfo(uint64_t groupId, uint64_t owner, const ContactInfo* info)
+void Resolver::setGroupInfo(uint64_t groupId, const uint64_t* owner, const ContactInfo* info)
 {
     RosterGroup& group = m_groups[groupId];
-    group.owner = owner;
+    if (owner) group.owner = *owner;
     if (info) {
         group.info = makeRef<ContactInfo>();
         group.info->assign(*info, true);

@@ -91,7 +91,7 @@ public:
     void unlock();
     void reset();
     void onEvents(uint64_t flushStamp);
-    void setGroupInfo(uint64_t groupId, uint64_t owner, const ContactInfo* info);
+    void setGroupInfo(uint64_t groupId, const uint64_t* owner, const ContactInfo* info);
     void removeGroup(uint64_t groupId);
     void queueRequest(APIRequest* request);
     void cancelRequest(APIRequest* request);
