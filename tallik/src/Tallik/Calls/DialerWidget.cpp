@@ -6,8 +6,9 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Calls/DialPad.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/CntList.h"
-#include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Utils/SearchNumber.h"
 
 #include <QScrollArea>
@@ -109,9 +110,9 @@ void DialerWidget::rebuildResults()
         QWidget* row = Contacts::CntList::buildItem(
             m_ctx, f, i,
             [c, f, i] {
-                const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
-                auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
-                if (contact && show) show(contact);
+                // On the Phone tab's own stack: a group's page or the contact's card.
+                if (std::shared_ptr<Utils::ViewPage> page = Contacts::ContactInfoPage::pageFor(*c, f->at(i)))
+                    PhoneViewController::instance(*c).setSecondPage(std::move(page), true);
             },
             options);
         m_results->addWidget(row);
