@@ -10,7 +10,11 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <vector>
@@ -321,6 +325,28 @@ TEST_F(DialerResults, AMatchingRowOpensItsCardOrItsGroupOnThePhoneTabsStack)
     EXPECT_EQ(group->group()->groupId, 77u);
     EXPECT_EQ(pages.pages().size(), 2u) << "the group page replaces the card";
     pages.popToHome();
+}
+
+TEST_F(DialerResults, TheResultsListKeepsItsPlaceAcrossDiallerPages)
+{
+    for (int i = 0; i < 40; ++i) rows.push_back({.name = "Contact 5 " + std::to_string(i), .uid = uint64_t(100 + i)});
+    int kept = 0;
+    {
+        Tallik::Calls::DialerWidget dialer(ctx(), "");
+        dialer.resize(560, 700);
+        dialer.show();
+        QTest::mouseClick(dialer.findChild<DialKey*>("dialKey5"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = dialer.results()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 200) << "more rows than fit";
+        bar->setValue(200);
+        kept = bar->value();
+    }
+    Tallik::Calls::DialerWidget again(ctx(), "");
+    again.resize(560, 700);
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.results()->verticalScrollBar()->value(), kept) << "the next page stands where the last one stood";
 }
 
 } // namespace CallsTest

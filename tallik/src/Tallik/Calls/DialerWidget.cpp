@@ -9,6 +9,7 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/SearchNumber.h"
 
 #include <QScrollArea>
@@ -23,6 +24,8 @@ struct DialerFilter {
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
     // What the pads last searched for, as typed.
     QString text;
+    // Where the pads' results list stood.
+    Utils::KeepScrollController scroll;
 };
 
 } // namespace
@@ -45,6 +48,7 @@ DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWid
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 24);
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* list = new QWidget(scroll);
@@ -62,6 +66,7 @@ DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWid
     column->addWidget(m_pad, 0, Qt::AlignHCenter);
     if (auto f = filter(ctx)) m_listener = f->createSimpleListener([this] { rebuildResults(); });
     rebuildResults();
+    ctx.single<DialerFilter>().scroll.restore(scroll);
     // A number left to dial searches on the next turn, while the field is still shown.
     if (!initialText.isEmpty())
         m_pending = ctx.scheduler().after(0, [this] {
