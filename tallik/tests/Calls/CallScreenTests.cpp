@@ -404,4 +404,27 @@ TEST_F(CallScreen, TheIvrSlotHearsEachNewIdWithThePanelsTitle)
     CallWidget::ivrSlot(*ctx).onCall = nullptr;
 }
 
+TEST_F(CallScreen, TheIvrSheetsTitleFollowsThePeerAsItIsKnown)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    c.peerName = "+1 555 0100";
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 778;
+    c.participants = {p, p};
+    CallWidget::currentIvrCallId(*ctx).clear();
+    CallWidget screen(*ctx);
+    screen.resize(900, 800);
+    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+    say.type = "say";
+    say.isPlaceholder = false;
+    say.serial = "s1";
+    screen.ivrPanel().onResponse(say);
+    ASSERT_TRUE(screen.ivrPanel().isShown());
+    EXPECT_EQ(screen.ivrPanel().panel()->titleLabel()->text(), "+1 555 0100");
+    // The name comes in later, with the same IVR id.
+    c.peerName = "Acme Support";
+    c.link()->onSessionInfoChanged(c.index());
+    EXPECT_EQ(screen.ivrPanel().panel()->titleLabel()->text(), "Acme Support");
+}
+
 } // namespace CallsTest

@@ -6,8 +6,18 @@
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/DialRules.h"
 #include "Tallik/Calls/DialerWidget.h"
+#include "Tallik/Calls/PhoneViewController.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 using Tallik::Calls::DialInput;
 using Tallik::Calls::DialKey;
@@ -286,6 +296,57 @@ TEST_F(DialerResults, ANumberLeftToDialSearchesOnTheNextTurnAndTheSearchOutlives
     EXPECT_EQ(again.pad()->text(), "5");
     EXPECT_EQ(again.resultRows(), 2);
     UiSupport::UiFixture::grab(again, "dialer_kept_search");
+}
+
+TEST_F(DialerResults, AMatchingRowOpensItsCardOrItsGroupOnThePhoneTabsStack)
+{
+    rows = {{.name = "Alex 5", .uid = 10}, {.name = "Team 5", .group = 77}};
+    Tallik::Calls::PhoneViewController& pages = Tallik::Calls::PhoneViewController::instance(ctx());
+    Tallik::Calls::DialerWidget dialer(ctx(), "");
+    dialer.resize(560, 700);
+    dialer.show();
+    QTest::mouseClick(dialer.findChild<DialKey*>("dialKey5"), Qt::LeftButton);
+    ASSERT_EQ(dialer.resultRows(), 2);
+    auto rowAt = [&](int i) {
+        std::vector<QWidget*> shown;
+        for (QWidget* row : dialer.findChildren<QWidget*>("contactRow"))
+            if (row->isVisibleTo(&dialer)) shown.push_back(row);
+        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        return shown.at(size_t(i));
+    };
+    QTest::mouseClick(rowAt(0), Qt::LeftButton);
+    ASSERT_EQ(pages.pages().size(), 2u);
+    auto* card = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages.currentPage().get());
+    ASSERT_NE(card, nullptr) << "the contact's card on the Phone tab";
+    EXPECT_EQ(card->contact()->displayName(), "Alex 5");
+    QTest::mouseClick(rowAt(1), Qt::LeftButton);
+    auto* group = dynamic_cast<Tallik::Groups::GroupViewPage*>(pages.currentPage().get());
+    ASSERT_NE(group, nullptr) << "a group opens its group page";
+    EXPECT_EQ(group->group()->groupId, 77u);
+    EXPECT_EQ(pages.pages().size(), 2u) << "the group page replaces the card";
+    pages.popToHome();
+}
+
+TEST_F(DialerResults, TheResultsListKeepsItsPlaceAcrossDiallerPages)
+{
+    for (int i = 0; i < 40; ++i) rows.push_back({.name = "Contact 5 " + std::to_string(i), .uid = uint64_t(100 + i)});
+    int kept = 0;
+    {
+        Tallik::Calls::DialerWidget dialer(ctx(), "");
+        dialer.resize(560, 700);
+        dialer.show();
+        QTest::mouseClick(dialer.findChild<DialKey*>("dialKey5"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = dialer.results()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 200) << "more rows than fit";
+        bar->setValue(200);
+        kept = bar->value();
+    }
+    Tallik::Calls::DialerWidget again(ctx(), "");
+    again.resize(560, 700);
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.results()->verticalScrollBar()->value(), kept) << "the next page stands where the last one stood";
 }
 
 } // namespace CallsTest

@@ -10,8 +10,12 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using Tallik::Calls::HostLobbyUI;
 using Tallik::Calls::HostLobbyWidget;
@@ -159,6 +163,36 @@ TEST_F(HostLobbyScreens, EmptyGroupsShowTheirHeaderOrTheEmptyPage)
                 break;
             }
     EXPECT_EQ(list->hostLobby().autoAcceptGroupId(), std::optional<uint64_t>(5));
+}
+
+TEST_F(HostLobbyScreens, AnEmptySectionFadesItsGroundNotItsTitle)
+{
+    list->hostLobby().setGroupLock(9, QString("Board"), true);
+    wait(47, 5, "Ann");
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 700);
+    panel.show();
+    settle();
+    QWidget* emptyHeader = panel.findChild<QWidget*>("hostLobbyHeader9");
+    QWidget* fullHeader = panel.findChild<QWidget*>("hostLobbyHeader5");
+    ASSERT_TRUE(emptyHeader && fullHeader);
+    // The darkest pixel of each title: the same ink in both sections.
+    auto ink = [&](QWidget* header) {
+        QWidget* title = header->findChild<QWidget*>("hostLobbyTitle");
+        const QImage shot = panel.grab().toImage();
+        const QRect r(title->mapTo(&panel, QPoint(0, 0)), title->size());
+        int darkest = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        return darkest;
+    };
+    EXPECT_LE(std::abs(ink(emptyHeader) - ink(fullHeader)), 4) << "the empty section's title is not faded";
+    // Its ground is lighter: grey at 75 % over the panel's white.
+    const QImage shot = panel.grab().toImage();
+    const QPoint inEmpty = emptyHeader->mapTo(&panel, QPoint(emptyHeader->width() / 2, 4));
+    const QPoint inFull = fullHeader->mapTo(&panel, QPoint(fullHeader->width() / 2, 4));
+    EXPECT_GT(qGray(shot.pixel(inEmpty)), qGray(shot.pixel(inFull)));
+    grab(panel, "host-lobby-empty-section");
 }
 
 TEST_F(HostLobbyScreens, TheLobbyBarOpensThePanelAndHostWithAllClosesIt)

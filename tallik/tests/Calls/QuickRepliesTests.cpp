@@ -7,7 +7,12 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QLabel>
+#include <QImage>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 using Tallik::Calls::QuickReplies;
 
@@ -101,6 +106,31 @@ TEST_F(QuickReply, TheIncomingScreenFollowsTheRingingCallsInformationAndState)
 } // namespace CallsTest
 
 namespace CallsTest {
+
+TEST_F(QuickReply, SendMessageIsAWhiteTextLinkOnTheGradient)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(10, 100);
+    call.peerName = "Ann Lee";
+    auto session = TKD::TkdCallSessionImpl::fromPtr(*three, call.handle());
+    Tallik::Calls::IncomingCall screen(*three, session, nullptr, std::nullopt);
+    screen.resize(600, 600);
+    screen.show();
+    QWidget* link = screen.sendMessageLink();
+    ASSERT_NE(link, nullptr);
+    const QImage shot = screen.grab().toImage();
+    const QRect r(link->mapTo(&screen, QPoint(0, 0)), link->size());
+    // The gradient shows through most of it (no ground of its own); the text itself is white.
+    std::vector<int> grays;
+    int whitest = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            grays.push_back(qGray(shot.pixel(x, y)));
+            whitest = std::max(whitest, grays.back());
+        }
+    std::nth_element(grays.begin(), grays.begin() + grays.size() / 2, grays.end());
+    EXPECT_LT(grays[grays.size() / 2], 200) << "no light ground under the text";
+    EXPECT_GE(whitest, 240) << "white text";
+}
 
 TEST_F(QuickReply, TheIncomingScreenDeclinesAndOffersRepliesOnlyOutsideAConference)
 {

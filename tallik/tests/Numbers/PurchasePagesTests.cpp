@@ -23,6 +23,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 
 using namespace Tallik::Numbers;
 using TKD::Zaz::ZazPhoneNumberManager;
@@ -122,6 +125,34 @@ TEST_F(PurchasePagesTest, AnOfferShowsItsFeeAndPremiumInPillsAndTheDigitsAreSpac
     ASSERT_TRUE(digits);
     EXPECT_EQ(digits->font().letterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_EQ(digits->font().letterSpacing(), PNMBuyNumberPage::kDigitsSpacing);
+}
+
+TEST_F(PurchasePagesTest, TheSubscriptionStepsMarkTheirWordsInSemibold)
+{
+    auto page = std::make_shared<PNMChangeSubscriptionPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    int steps = 0;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->textFormat() != Qt::RichText) continue;
+        QTextDocument doc;
+        doc.setHtml(l->text());
+        const QString plain = doc.toPlainText();
+        const QString marked = plain.contains("scan the QR code") ? "scan the QR code"
+                               : plain.contains("Tallik app")     ? "Tallik app"
+                                                                  : QString();
+        if (marked.isEmpty()) continue;
+        ++steps;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const int weight = f.charFormat().fontWeight();
+                EXPECT_EQ(weight, f.text() == marked ? int(QFont::DemiBold) : int(QFont::Normal)) << f.text().toStdString();
+            }
+    }
+    EXPECT_EQ(steps, 2);
+    w.reset();
+    stack.dispose();
 }
 
 TEST_F(PurchasePagesTest, TwoNumbersDialogsGetTheirOwnItemsAndClosingTheSecondLeavesTheFirst)

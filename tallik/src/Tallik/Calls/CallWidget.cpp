@@ -384,6 +384,8 @@ void CallWidget::rebuild()
     m_column->addWidget(m_body);
     m_body->show();
     m_column->activate();
+    // The peer's name or number may have come in since the IVR id did.
+    m_ivr->setTitle(ivrTitle());
     m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
     m_rebuilding = false;
 }

@@ -6,8 +6,10 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Calls/DialPad.h"
+#include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/CntList.h"
-#include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/SearchNumber.h"
 
 #include <QScrollArea>
@@ -22,6 +24,8 @@ struct DialerFilter {
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
     // What the pads last searched for, as typed.
     QString text;
+    // Where the pads' results list stood.
+    Utils::KeepScrollController scroll;
 };
 
 } // namespace
@@ -44,6 +48,7 @@ DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWid
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 24);
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* list = new QWidget(scroll);
@@ -61,6 +66,7 @@ DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWid
     column->addWidget(m_pad, 0, Qt::AlignHCenter);
     if (auto f = filter(ctx)) m_listener = f->createSimpleListener([this] { rebuildResults(); });
     rebuildResults();
+    ctx.single<DialerFilter>().scroll.restore(scroll);
     // A number left to dial searches on the next turn, while the field is still shown.
     if (!initialText.isEmpty())
         m_pending = ctx.scheduler().after(0, [this] {
@@ -109,9 +115,9 @@ void DialerWidget::rebuildResults()
         QWidget* row = Contacts::CntList::buildItem(
             m_ctx, f, i,
             [c, f, i] {
-                const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
-                auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
-                if (contact && show) show(contact);
+                // On the Phone tab's own stack: a group's page or the contact's card.
+                if (std::shared_ptr<Utils::ViewPage> page = Contacts::ContactInfoPage::pageFor(*c, f->at(i)))
+                    PhoneViewController::instance(*c).setSecondPage(std::move(page), true);
             },
             options);
         m_results->addWidget(row);

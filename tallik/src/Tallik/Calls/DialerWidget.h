@@ -2,8 +2,9 @@
 // Tallik::Calls::DialerWidget: the Phone tab's home content while there is no call: the dial pad
 // with its Call button at the bottom, centred, at most 425 wide; the field starts with the Phone
 // tab's pending dial text (searched for on the next turn), or else with the pads' last search.
-// Above it, the contacts that match it, from one contact filter the window keeps; tapping one
-// shows its contact page. GUI thread only.
+// Above it, the contacts that match it, from one contact filter the window keeps, their list
+// scrolled where the window's dialler pages left it; tapping one opens its card or group page on
+// the Phone tab's stack. GUI thread only.
 #include "TKD/Zaz/ZazAContactsList.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace TKD::Zaz {
@@ -34,6 +36,7 @@ public:
     ~DialerWidget() override;
     DialPad* pad() const { return m_pad; }
     int resultRows() const;
+    QScrollArea* results() const { return m_scroll; }
     // The window's contact filter of the dial pads, made on first use; null without a persona.
     static std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter(TKD::UiContext& ctx);
 
@@ -44,6 +47,7 @@ private:
     TKD::UiContext& m_ctx;
     DialPad* m_pad;
     QVBoxLayout* m_results = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QString m_text;
     uint64_t m_pending = 0;
     TKD::Zaz::ZazAContactsList::Listener m_listener;

@@ -24,7 +24,7 @@
 #include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QAbstractButton>
-#include <QGraphicsOpacityEffect>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -243,13 +243,15 @@ QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup*
     auto* header = new QWidget;
     header->setObjectName("hostLobbyHeader" + QString::number(m));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QString("#%1 { background: %2; border-radius: 12px; }")
-                              .arg(header->objectName(), QColor::fromRgba(ongoing ? kOngoing : kWaiting).name()));
-    if (empty) {
-        auto* fade = new QGraphicsOpacityEffect(header);
-        fade->setOpacity(0.75);
-        header->setGraphicsEffect(fade);
-    }
+    // An empty section's ground is at 75 % opacity; its texts and controls are not faded.
+    QColor ground = QColor::fromRgba(ongoing ? kOngoing : kWaiting);
+    if (empty) ground.setAlphaF(kEmptyGroundOpacity);
+    header->setStyleSheet(QString("#%1 { background: rgba(%2, %3, %4, %5); border-radius: 12px; }")
+                              .arg(header->objectName())
+                              .arg(ground.red())
+                              .arg(ground.green())
+                              .arg(ground.blue())
+                              .arg(ground.alpha()));
     HeaderParts parts;
     parts.ongoing = ongoing;
     parts.status = ongoing ? "Ongoing...." : first ? "New call" : "Next call";

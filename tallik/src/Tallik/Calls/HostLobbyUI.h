@@ -52,6 +52,7 @@ public:
 
     static constexpr QRgb kOngoing = 0xFFEDF9F3;
     static constexpr QRgb kWaiting = 0xFFF3F4F6;
+    static constexpr double kEmptyGroundOpacity = 0.75;
 
     // The main window's variant over its call list's lobby; accepting a whole group closes the
     // panel through closePanel.

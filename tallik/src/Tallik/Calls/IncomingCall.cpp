@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazNLCEntry.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
-#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -202,13 +202,14 @@ void IncomingCall::build()
     }
     if (impl && !impl->isConference()) {
         v->addSpacing(20);
-        m_sendMessage = Button::text(
+        // A text link on the gradient, not a button.
+        m_sendMessage = Link::span(
             [this, impl] {
                 auto* menu = new QuickReplyMenu(m_ctx, impl);
                 const QPointF link = OverlayLayer::toWindow(m_ctx, m_sendMessage, QPointF(0, 0));
                 OverlayLayer::showAt(m_ctx, QuickReplyMenu::placeFor(link, m_sendMessage->width()), menu);
             },
-            "Send message");
+            KitFont::semibold(16), Qt::white, "Send message");
         m_sendMessage->setObjectName("incomingCallSendMessage");
         v->addWidget(m_sendMessage, 0, Qt::AlignHCenter);
     }

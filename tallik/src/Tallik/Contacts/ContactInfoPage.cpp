@@ -16,6 +16,7 @@
 #include "Tallik/Contacts/ContactEditPage.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
+#include "Tallik/Contacts/GroupScreens.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -102,6 +103,19 @@ QString ContactInfoPage::logLine(const ZazContact& c)
            " id:" + QString::number(c.abId()) + " uid:" + QString::number(c.userId()) +
            " impl:" + QString::number(reinterpret_cast<quintptr>(c.handle())) + ", acl1: " + binary(c.acl1(), 4) +
            ", flags: " + binary(c.flags(), 1) + ")";
+}
+
+std::shared_ptr<Utils::ViewPage> ContactInfoPage::pageFor(TKD::UiContext& ctx, const std::shared_ptr<ZazContact>& contact)
+{
+    if (!contact || !contact->isValidObj()) return nullptr;
+    contact->loadFullInfo();
+    if (contact->info().groupId != 0) {
+        TKD::Zaz::ZazGroupInfo group;
+        group.groupId = contact->userInfo().groupId;
+        group.info = contact->userInfo();
+        return GroupScreens::groupPage(ctx, group);
+    }
+    return std::make_shared<ContactInfoPage>(ctx, contact);
 }
 
 ContactInfoPage::ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact, bool ugcShow)

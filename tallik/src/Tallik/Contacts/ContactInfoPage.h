@@ -46,6 +46,10 @@ public:
     static std::vector<QString> actionNames(const TKD::Zaz::ZazContact& contact);
     // The event line the page logs when it opens.
     static QString logLine(const TKD::Zaz::ZazContact& contact);
+    // The page a contact row opens, its full info loaded first: a group's page for a group, else
+    // the contact's card; none for a contact that is not valid.
+    static std::shared_ptr<Utils::ViewPage> pageFor(TKD::UiContext& ctx,
+                                                    const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
 
     ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact, bool ugcShow = true);
     ~ContactInfoPage() override;

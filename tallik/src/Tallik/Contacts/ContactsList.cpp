@@ -4,7 +4,6 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
-#include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/CntList.h"
@@ -199,18 +198,7 @@ void ContactsList::tapRow(uint32_t index)
 {
     const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
     if (!filter) return;
-    std::shared_ptr<ZazContact> contact = filter->at(index);
-    if (!contact || !contact->isValidObj()) return;
-    contact->loadFullInfo();
-    ContactsViewController& pages = ContactsViewController::instance(m_ctx);
-    if (contact->info().groupId != 0) {
-        TKD::Zaz::ZazGroupInfo group;
-        group.groupId = contact->userInfo().groupId;
-        group.info = contact->userInfo();
-        pages.showGroup(group);
-        return;
-    }
-    pages.showContact(contact);
+    ContactsViewController::instance(m_ctx).showContact(filter->at(index));
 }
 
 } // namespace Tallik::Contacts

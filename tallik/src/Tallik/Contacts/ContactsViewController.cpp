@@ -1,9 +1,7 @@
 #include "Tallik/Contacts/ContactsViewController.h"
 
 #include "TKD/UiContext.h"
-#include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Contacts/GroupScreens.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsHomePage.h"
@@ -33,12 +31,8 @@ void ContactsViewController::createContact()
 
 void ContactsViewController::showContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact)
 {
-    setSecondPage(std::make_shared<ContactInfoPage>(m_ctx, contact), true);
-}
-
-void ContactsViewController::showGroup(const TKD::Zaz::ZazGroupInfo& group)
-{
-    setSecondPage(GroupScreens::groupPage(m_ctx, group), true);
+    if (std::shared_ptr<Utils::ViewPage> page = ContactInfoPage::pageFor(m_ctx, contact))
+        setSecondPage(std::move(page), true);
 }
 
 } // namespace Tallik::Contacts

@@ -12,7 +12,6 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazContact;
-struct ZazGroupInfo;
 class ZazStateListener;
 }
 
@@ -26,8 +25,8 @@ public:
     static ContactsViewController& instance(TKD::UiContext& ctx);
 
     void createContact();
+    // A contact row's page (ContactInfoPage::pageFor): a group's page or the contact's card.
     void showContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
-    void showGroup(const TKD::Zaz::ZazGroupInfo& group);
 
 private:
     TKD::UiContext& m_ctx;

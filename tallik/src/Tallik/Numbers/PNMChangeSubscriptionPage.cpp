@@ -82,8 +82,11 @@ QWidget* PNMChangeSubscriptionPage::createWidget(Utils::ViewController&, QWidget
     qr->setObjectName("pnmQrCode");
     qr->setGeometry(0, 0, kQrSize, kQrSize);
     column->addWidget(frame, 0, Qt::AlignHCenter);
-    column->addWidget(step("1", "Use your smartphone to <b>scan the QR code</b>"), 0, Qt::AlignHCenter);
-    column->addWidget(step("2", "Use the <b>Tallik app</b> to manage account"), 0, Qt::AlignHCenter);
+    // The marked words in the kit's semibold, not bold.
+    const QString semibold = "<span style=\"font-weight:600\">%1</span>";
+    column->addWidget(step("1", "Use your smartphone to " + semibold.arg("scan the QR code")), 0, Qt::AlignHCenter);
+    column->addWidget(step("2", "Use the " + semibold.arg("Tallik app") + " to manage account"), 0,
+                      Qt::AlignHCenter);
     column->addStretch(1);
     return box;
 }

@@ -36,14 +36,20 @@ VisualIvrCallPanel::~VisualIvrCallPanel()
 
 void VisualIvrCallPanel::setCall(const QString& ivrCallId, const QString& title)
 {
-    m_title = title;
-    if (m_panel) m_panel->setTitle(title);
+    setTitle(title);
     m_poller.setCallId(ivrCallId);
     if (!m_poller.isPolling() && isShown()) {
         m_panel->hide();
         place();
         changed();
     }
+}
+
+void VisualIvrCallPanel::setTitle(const QString& title)
+{
+    if (title == m_title) return;
+    m_title = title;
+    if (m_panel) m_panel->setTitle(title);
 }
 
 void VisualIvrCallPanel::setControls(std::function<QWidget*()> build)

@@ -41,6 +41,8 @@ public:
 
     // The call's IVR id ("0" or empty: none) and the title the panel shows (name, then number).
     void setCall(const QString& ivrCallId, const QString& title);
+    // The title of the shown sheet (and of the next one), as the host's peer reads now.
+    void setTitle(const QString& title);
     // The row that stands over the expanded sheet, built anew on each call and on each show.
     void setControls(std::function<QWidget*()> build);
     // Told when the panel shows, hides or is toggled.
