@@ -81,6 +81,17 @@ TEST_F(VoipCallSharing, TheAgentSitsOnTheEngineOnceTheConferenceIsKnown)
     EXPECT_EQ(leg->ssAgent().facade(), sse.get());
 }
 
+TEST_F(VoipCallSharing, AttachingTheAgentsGivesAKnownConferenceItsAgent)
+{
+    port.events->onRTMessage("NOTIFY-CONFERENCE 77");
+    sse->setAgent(nullptr, 0);
+    ASSERT_EQ(leg->ssAgent().facade(), nullptr);
+    leg->attachAgents(nullptr);
+    EXPECT_EQ(leg->ssAgent().facade(), sse.get());
+    leg->stop();
+    EXPECT_EQ(leg->ssAgent().facade(), nullptr);
+}
+
 TEST_F(VoipCallSharing, TheCursorCaptureRunsWhilePresenting)
 {
     present(true);

@@ -113,6 +113,8 @@ void VoipCall::syncRecording()
 void VoipCall::attachAgents(ASState* speakers)
 {
     attachVideoAgent();
+    if (m_conferenceId != 0)
+        if (qv::ScreenSharingEngine* sse = m_port->screenSharingEngine()) sse->setAgent(&m_ssAgent, m_conferenceId);
     if (guarded("audio agent", [&] { m_port->attachAudioAgent(&m_audioAgent); })) m_audioAgent.setTarget(speakers);
 }
 
