@@ -40,8 +40,9 @@ constexpr Person kBought{"2125550132", "+12125550132", kAnn.name};
 // The call sounds' first tones: the ringtone's (400 and 450 Hz) and the ringback's (440 and 480 Hz).
 constexpr double kRingtoneHz = 400, kRingbackHz = 440;
 
-// A colour no window of the programs shows, for a box in a corner of A's 1280 x 800 screen.
-constexpr uint32_t kBox = 0x20D060;
+// A colour no window of the programs shows, for a box in a corner of A's 1280 x 800 screen: a dark
+// red, far from every avatar gradient (a tile without video shows its member's avatar).
+constexpr uint32_t kBox = 0xA01818;
 
 void grabAll(const Programs& run, const std::string& step)
 {
