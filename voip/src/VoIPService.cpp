@@ -10,6 +10,7 @@
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
+#include "MediaEncryption.h"
 #include "MediaInstall.h"
 #include "MediaSet.h"
 #include "OLCManager.h"
@@ -78,8 +79,7 @@ Utils::Result<void, Error> VoIPService::start(ASIO::EventLoop* loop, const std::
     m_resources.setRoot(root);
     // Singletons registered since the application's pass (a library loaded after it).
     Utils::SOM::instance().createAll();
-    // libsrtp (its self-tests and NSS, ~70 ms) starts with the first encrypted media: MediaEncryption
-    // initialises it once per process.
+    MediaEncryption::initSRTP();
     ServiceContext::process().loop.store(loop);
     // The media half on this loop, unless the owner put its own in place before; ours again when
     // the loop changed.

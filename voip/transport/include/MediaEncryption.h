@@ -61,6 +61,8 @@ public:
     // srtp_init once per process, with SRTP::AesIcmCipher and SRTP::HmacSha1Auth in place of
     // libsrtp's own; later calls do nothing.
     static void initSRTP();
+    // Whether initSRTP has run in this process.
+    static bool srtpInitialized() noexcept;
 
 private:
     struct Context {

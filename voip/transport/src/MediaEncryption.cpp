@@ -9,9 +9,20 @@
 #include <openssl/crypto.h>
 #include <string.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace qv {
+
+namespace {
+std::atomic<bool> g_srtpInitialized{false};
+} // namespace
+
+bool MediaEncryption::srtpInitialized() noexcept
+{
+    return g_srtpInitialized.load();
+}
 
 void MediaEncryption::initSRTP()
 {
@@ -23,6 +34,7 @@ void MediaEncryption::initSRTP()
         // libsrtp's own cipher and authentication (over NSS) made a context per packet.
         if (!SRTP::AesIcmCipher::install()) LOG_FLT("libsrtp refused the OpenSSL AES counter-mode cipher");
         if (!SRTP::HmacSha1Auth::install()) LOG_FLT("libsrtp refused the OpenSSL HMAC-SHA1 authentication");
+        g_srtpInitialized.store(true);
     });
 }
 
