@@ -163,10 +163,13 @@ void VoIPService::onSIPEngineStopped()
 void VoIPService::openConsole()
 {
     ASIO::EventLoop* loop = ServiceContext::process().loop.load();
+    // A console of an earlier start goes first: its port is the first one tried again.
+    m_console.reset();
+    m_consolePort = 0;
     for (uint16_t port = 3912; port <= 3921; ++port) {
         auto console = std::make_unique<Protocols::DebugConsole>(loop->ioContext());
         try {
-            console->open(port);
+            console->open(port, false);
         } catch (const Exception&) {
             LOG_FLT("Can't open APP Debug port on %u", port);
             continue;
