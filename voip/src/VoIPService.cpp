@@ -79,7 +79,8 @@ Utils::Result<void, Error> VoIPService::start(ASIO::EventLoop* loop, const std::
     m_resources.setRoot(root);
     // Singletons registered since the application's pass (a library loaded after it).
     Utils::SOM::instance().createAll();
-    MediaEncryption::initSRTP();
+    // libsrtp (its self-tests, ~70 ms) readies beside the start, which does not wait for it.
+    MediaEncryption::startSRTPInit();
     ServiceContext::process().loop.store(loop);
     // The media half on this loop, unless the owner put its own in place before; ours again when
     // the loop changed.

@@ -38,7 +38,10 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     auto& service = qv::VoIPService::instance();
     EXPECT_TRUE(qv::VoIPService::isStarted());
     EXPECT_EQ(service.state(), qv::VoIPService::Running);
-    // The start readied libsrtp, before any media was encrypted.
+    // The start began readying libsrtp, before any media was encrypted; the first encryption
+    // waits for it.
+    EXPECT_TRUE(qv::MediaEncryption::srtpInitStarted());
+    qv::MediaEncryption::initSRTP();
     EXPECT_TRUE(qv::MediaEncryption::srtpInitialized());
     // Running: nothing happens, whatever folder an earlier start of this process gave it.
     const std::string root = service.getResourcesManager().root();

@@ -1,6 +1,7 @@
 #include "MediaEncryption.h"
 
 #include "Log/Log.h"
+#include "Log/Logger.h"
 #include "SDES.h"
 #include "SRTP/AesIcmCipher.h"
 #include "SRTP/HmacSha1Auth.h"
@@ -12,12 +13,41 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace qv {
 
 namespace {
+std::atomic<bool> g_srtpStarted{false};
 std::atomic<bool> g_srtpInitialized{false};
+
+// The initialising thread, joined when the process's statics go.
+struct InitThread {
+    std::thread thread;
+    ~InitThread()
+    {
+        if (thread.joinable()) thread.join();
+    }
+};
 } // namespace
+
+void MediaEncryption::startSRTPInit()
+{
+    static InitThread init;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_srtpStarted.store(true);
+        init.thread = std::thread([] {
+            Log::Logger::setThreadName("SRTPINIT");
+            initSRTP();
+        });
+    });
+}
+
+bool MediaEncryption::srtpInitStarted() noexcept
+{
+    return g_srtpStarted.load();
+}
 
 bool MediaEncryption::srtpInitialized() noexcept
 {
@@ -28,6 +58,7 @@ void MediaEncryption::initSRTP()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        g_srtpStarted.store(true);
         srtp_err_status_t status = srtp_init();
         LOG_EVT("libsrtp is initialized with status=%i", static_cast<int>(status));
         if (status != srtp_err_status_ok) LOG_FLT("srtp_init failed: %i", static_cast<int>(status));
