@@ -10,6 +10,7 @@
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
+#include "MediaEncryption.h"
 #include "MediaInstall.h"
 #include "MediaSet.h"
 #include "OLCManager.h"
@@ -78,8 +79,8 @@ Utils::Result<void, Error> VoIPService::start(ASIO::EventLoop* loop, const std::
     m_resources.setRoot(root);
     // Singletons registered since the application's pass (a library loaded after it).
     Utils::SOM::instance().createAll();
-    // libsrtp (its self-tests and NSS, ~70 ms) starts with the first encrypted media: MediaEncryption
-    // initialises it once per process.
+    // libsrtp (its self-tests, ~70 ms) readies beside the start, which does not wait for it.
+    MediaEncryption::startSRTPInit();
     ServiceContext::process().loop.store(loop);
     // The media half on this loop, unless the owner put its own in place before; ours again when
     // the loop changed.
@@ -163,10 +164,13 @@ void VoIPService::onSIPEngineStopped()
 void VoIPService::openConsole()
 {
     ASIO::EventLoop* loop = ServiceContext::process().loop.load();
+    // A console of an earlier start goes first: its port is the first one tried again.
+    m_console.reset();
+    m_consolePort = 0;
     for (uint16_t port = 3912; port <= 3921; ++port) {
         auto console = std::make_unique<Protocols::DebugConsole>(loop->ioContext());
         try {
-            console->open(port);
+            console->open(port, false);
         } catch (const Exception&) {
             LOG_FLT("Can't open APP Debug port on %u", port);
             continue;

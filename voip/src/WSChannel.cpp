@@ -73,7 +73,7 @@ WSChannel::WSChannel(const Notice& start, ASIO::EventLoop& loop)
     LOG_MA1("WSChannel::WSChannel(%p)", static_cast<void*>(this));
     m_sbcInfo = start.session() ? start.session()->sbcInfo() : std::make_shared<SBCInfo>();
     Utils::MutexLock guard(m_sbcInfo->lock);
-    m_sbcInfo->clear();
+    m_sbcInfo->resetForChannel();
     m_sid = m_line.sessionId;
     if (m_sid != 0) {
         m_key = m_line.sessionKey;

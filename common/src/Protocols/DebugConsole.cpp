@@ -29,13 +29,13 @@ std::unique_ptr<DebugConsole> DebugConsole::openIfRequested(boost::asio::io_cont
     return console;
 }
 
-void DebugConsole::open(uint16_t port)
+void DebugConsole::open(uint16_t port, bool reuseAddress)
 {
     close();
     m_acceptor = std::make_shared<ASIO::TCPAcceptor>(this, m_context);
     // NOTE: loopback only; the console has no authentication.
     m_acceptor->setEndpoint("127.0.0.1", port);
-    m_acceptor->open(true);
+    m_acceptor->open(reuseAddress);
     m_acceptor->startAccept();
 }
 

@@ -25,8 +25,10 @@ public:
     // Failures to listen throw Exception.
     static std::unique_ptr<DebugConsole> openIfRequested(boost::asio::io_context& context, uint16_t port);
 
-    // Listens on 127.0.0.1:port; throws Exception when it cannot.
-    void open(uint16_t port);
+    // Listens on 127.0.0.1:port; throws Exception when it cannot. Without reuseAddress the bind
+    // fails while another socket holds the address, also one that set the reuse option.
+    void open(uint16_t port) { open(port, true); }
+    void open(uint16_t port, bool reuseAddress);
     // Stops accepting; open sessions go on until they close.
     void close();
     uint16_t port() const;

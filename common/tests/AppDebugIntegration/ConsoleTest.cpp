@@ -1,4 +1,5 @@
 #include "Protocols/DebugConsole.h"
+#include "Exception.h"
 
 #include "TestSupport/AsioTestSupport.h"
 #include "Log/DbgPlugin.h"
@@ -370,6 +371,31 @@ TEST(DebugConsoleTest, OpensOnlyWhenTheEnvironmentAsksAndOnLoopback)
         setenv("ZN_IS_DEVELOP", keep.c_str(), 1);
     else
         unsetenv("ZN_IS_DEVELOP");
+}
+
+TEST(DebugConsoleTest, WithoutAddressReuseAnAddressAnotherSocketHoldsIsRefused)
+{
+    boost::asio::io_context ctx;
+    // A socket that set the reuse option holds the address without listening: only a console that
+    // asks for reuse too may bind it.
+    boost::asio::ip::tcp::socket holder(ctx);
+    holder.open(boost::asio::ip::tcp::v4());
+    holder.set_option(boost::asio::socket_base::reuse_address(true));
+    holder.bind({boost::asio::ip::make_address_v4("127.0.0.1"), 0});
+    const uint16_t port = holder.local_endpoint().port();
+    {
+        Protocols::DebugConsole strict{ctx};
+        EXPECT_THROW(strict.open(port, false), Exception);
+        EXPECT_EQ(strict.port(), 0);
+    }
+    {
+        Protocols::DebugConsole reusing{ctx};
+        EXPECT_NO_THROW(reusing.open(port));
+        EXPECT_EQ(reusing.port(), port);
+        reusing.close();
+    }
+    holder.close();
+    TestSupport::drain(ctx);
 }
 
 } // namespace

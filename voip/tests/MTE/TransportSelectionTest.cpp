@@ -142,6 +142,29 @@ TEST_F(TransportSelectionTest, SendsCountFailuresAndEncryptOversizeIsDropped)
     EXPECT_EQ(agent.rtpCount(), 0u);
 }
 
+// Every bridge ping counts as received, the 16-byte form without a time stamp as well; only the
+// forms that carry one give a round-trip sample.
+TEST_F(TransportSelectionTest, EveryPingFormCountsAsReceived)
+{
+    uint8_t ping[80] = {};
+    loop.run([&] {
+        transport->onPingReceived(ping, 16, 1000, false);
+        transport->onPingReceived(ping, 16, 1000, true);
+    });
+    EXPECT_EQ(t->stats().rtpRecv.load(), 1u);
+    EXPECT_EQ(t->stats().rtcpRecv.load(), 1u);
+    EXPECT_EQ(t->stats().rttCount, 0u);
+    ping[20] = 0xE8; // time stamp 1000
+    ping[21] = 0x03;
+    loop.run([&] {
+        transport->onPingReceived(ping, 40, 1030, false);
+        transport->onPingReceived(ping, 52, 1040, false);
+    });
+    EXPECT_EQ(t->stats().rtpRecv.load(), 3u);
+    EXPECT_EQ(t->stats().rttCount, 2u);
+    EXPECT_EQ(t->stats().rttLast, 40u);
+}
+
 TEST(RTPStatsTest, RoundTripRingAndLoss)
 {
     qv::MTE::RTPStats s(1, 1);

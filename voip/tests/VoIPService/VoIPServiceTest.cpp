@@ -5,6 +5,7 @@
 #include "DevKnobs.h"
 #include "Utils/SOM.h"
 #include "MediaDispatcher.h"
+#include "MediaEncryption.h"
 #include "MediaParams.h"
 #include "OLCManager.h"
 #include "VoIPSession.h"
@@ -37,6 +38,11 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     auto& service = qv::VoIPService::instance();
     EXPECT_TRUE(qv::VoIPService::isStarted());
     EXPECT_EQ(service.state(), qv::VoIPService::Running);
+    // The start began readying libsrtp, before any media was encrypted; the first encryption
+    // waits for it.
+    EXPECT_TRUE(qv::MediaEncryption::srtpInitStarted());
+    qv::MediaEncryption::initSRTP();
+    EXPECT_TRUE(qv::MediaEncryption::srtpInitialized());
     // Running: nothing happens, whatever folder an earlier start of this process gave it.
     const std::string root = service.getResourcesManager().root();
     EXPECT_TRUE(service.start(&loop, "/elsewhere").ok());

@@ -7,6 +7,7 @@
 #include "MediaParams.h"
 #include "SBCInfo.h"
 #include "VoIPException.h"
+#include "VoIPSession.h"
 #include "TestSupport/AsioTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "WSCDebugPlugin.h"
@@ -68,6 +69,48 @@ TEST(WSChannelRules, WelcomeKeepsTheFirstIdAndKeyAndNeverLeavesTls)
     c->onRedirect("ws://127.0.0.1:4/"); // refused, logged
     EXPECT_EQ(c->baseUrl(), "wss://localhost:3/");
 }
+
+// A new channel of a session starts the welcome over: its numbers, the gateway URL and the IPv6
+// prefix; the STUN server, the report URL and the local address stay until new ones come.
+TEST(WSChannelRules, ANewChannelResetsOnlyTheWelcomeNumbersTheGatewayAndThePrefix)
+{
+    ASIO::EventLoop loop(false);
+    voiptest::installFakeMedia();
+    auto session = std::make_shared<qv::VoIPSession>();
+    std::shared_ptr<qv::SBCInfo> sbc = session->sbcInfo();
+    {
+        Utils::MutexLock g(sbc->lock);
+        sbc->sid = 3;
+        sbc->key = 4;
+        sbc->mediaKey = 5;
+        sbc->serverVersion = 6;
+        sbc->welcomeTime = 7;
+        sbc->gatewayUrl = "wss://gw.example/";
+        sbc->ipv6Prefix = "2001:db8::";
+        sbc->stunServer = "198.51.100.7:3478";
+        sbc->vqrUrl = "https://vqr.example/";
+        sbc->localIPv4 = "C0A80001";
+    }
+    qv::VoIPClient::LineInfo li;
+    li.sbcUrl = "ws://127.0.0.1:1/";
+    qv::Notice start(qv::Notice::Start, session);
+    start.setAttr("info", li.toJSON());
+    start.setIntAttr("secure_media", 1);
+    auto c = qv::WSChannel::create(start, &loop);
+    ASSERT_EQ(c->sbcInfo(), sbc);
+    Utils::MutexLock g(sbc->lock);
+    EXPECT_EQ(sbc->sid, 0u);
+    EXPECT_EQ(sbc->key, 0u);
+    EXPECT_EQ(sbc->mediaKey, 0u);
+    EXPECT_EQ(sbc->serverVersion, 0u);
+    EXPECT_EQ(sbc->welcomeTime, 0u);
+    EXPECT_EQ(sbc->gatewayUrl, "");
+    EXPECT_EQ(sbc->ipv6Prefix, "");
+    EXPECT_EQ(sbc->stunServer, "198.51.100.7:3478");
+    EXPECT_EQ(sbc->vqrUrl, "https://vqr.example/");
+    EXPECT_EQ(sbc->localIPv4, "C0A80001");
+}
+
 
 // The frame parser's listener has no other error channel: a description the media set refuses
 // leaves as the exception the reading connection logs ("Exception in ..." for a malformed crypto

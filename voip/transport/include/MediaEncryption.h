@@ -61,6 +61,14 @@ public:
     // srtp_init once per process, with SRTP::AesIcmCipher and SRTP::HmacSha1Auth in place of
     // libsrtp's own; later calls do nothing.
     static void initSRTP();
+    // initSRTP on a thread of its own ("SRTPINIT", joined at the process's exit), once per process,
+    // so a start does not wait for libsrtp's self-tests; a MediaEncryption made meanwhile waits in
+    // initSRTP until it is done.
+    static void startSRTPInit();
+    // Whether startSRTPInit or initSRTP began the initialisation in this process.
+    static bool srtpInitStarted() noexcept;
+    // Whether initSRTP has run in this process.
+    static bool srtpInitialized() noexcept;
 
 private:
     struct Context {

@@ -24,6 +24,10 @@ struct SBCInfo {
 
     // Zeroes the numbers (the key first) and empties the texts.
     void clear() TK_REQUIRES(lock);
+    // What a new signalling channel starts from: the welcome's numbers zeroed (the key first), the
+    // gateway URL and the IPv6 prefix emptied; the STUN server, the report URL and the local IPv4
+    // address stay until the channel's welcome and connection give new ones.
+    void resetForChannel() TK_REQUIRES(lock);
 };
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "MediaEncryption.h"
 
 #include "Log/Log.h"
+#include "Log/Logger.h"
 #include "SDES.h"
 #include "SRTP/AesIcmCipher.h"
 #include "SRTP/HmacSha1Auth.h"
@@ -9,20 +10,62 @@
 #include <openssl/crypto.h>
 #include <string.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace qv {
+
+namespace {
+std::atomic<bool> g_srtpStarted{false};
+std::atomic<bool> g_srtpInitialized{false};
+
+// The initialising thread, joined when the process's statics go.
+struct InitThread {
+    std::thread thread;
+    ~InitThread()
+    {
+        if (thread.joinable()) thread.join();
+    }
+};
+} // namespace
+
+void MediaEncryption::startSRTPInit()
+{
+    static InitThread init;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_srtpStarted.store(true);
+        init.thread = std::thread([] {
+            Log::Logger::setThreadName("SRTPINIT");
+            initSRTP();
+        });
+    });
+}
+
+bool MediaEncryption::srtpInitStarted() noexcept
+{
+    return g_srtpStarted.load();
+}
+
+bool MediaEncryption::srtpInitialized() noexcept
+{
+    return g_srtpInitialized.load();
+}
 
 void MediaEncryption::initSRTP()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        g_srtpStarted.store(true);
         srtp_err_status_t status = srtp_init();
         LOG_EVT("libsrtp is initialized with status=%i", static_cast<int>(status));
         if (status != srtp_err_status_ok) LOG_FLT("srtp_init failed: %i", static_cast<int>(status));
         // libsrtp's own cipher and authentication (over NSS) made a context per packet.
         if (!SRTP::AesIcmCipher::install()) LOG_FLT("libsrtp refused the OpenSSL AES counter-mode cipher");
         if (!SRTP::HmacSha1Auth::install()) LOG_FLT("libsrtp refused the OpenSSL HMAC-SHA1 authentication");
+        g_srtpInitialized.store(true);
     });
 }
 

@@ -14,4 +14,13 @@ void SBCInfo::clear()
     localIPv4.clear();
 }
 
+void SBCInfo::resetForChannel()
+{
+    volatile uint32_t* secret = &key;
+    *secret = 0;
+    sid = mediaKey = serverVersion = welcomeTime = 0;
+    gatewayUrl.clear();
+    ipv6Prefix.clear();
+}
+
 } // namespace qv

@@ -153,7 +153,11 @@ void ARTPTransport::onRTCPReceived(const uint8_t* data, uint32_t length)
 
 void ARTPTransport::onPingReceived(const uint8_t* record, uint32_t length, uint32_t now, bool rtcp)
 {
-    if (length < 24) return;
+    if (length < 24) {
+        // A short ping carries no time stamp: it is only counted.
+        (rtcp ? m_stats->rtcpRecv : m_stats->rtpRecv).fetch_add(1);
+        return;
+    }
     uint32_t stamp = getLE32(record + 20);
     m_stats->addRoundTrip(now - stamp);
     if (length >= 52) {
