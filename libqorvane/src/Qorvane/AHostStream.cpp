@@ -94,7 +94,7 @@ void AHostStream::resizePainter(uint32_t id, int32_t width, int32_t height)
                                                                                       painterBackground()));
     }
     if (id != old && id != 0 && m_stream) announcePainter();
-    setHasPainter(m_painter != nullptr);
+    setPainterChanges(m_painter ? m_painter->changes() : nullptr);
     painterChanged();
 }
 

@@ -136,3 +136,29 @@ TEST_F(HostStreamTest, AWhiteboardHostTakesItsPainterIdAsGiven)
     EXPECT_EQ(wb->painter()->picture().width(), 64);
     for (const auto& r : log.records()) EXPECT_EQ(r.text.find("painter ID"), std::string::npos) << r.text;
 }
+
+namespace {
+
+class Board : public Qorvane::AWBHostStream {
+public:
+    using AWBHostStream::AWBHostStream;
+    using AWBHostStream::app_flushPaint;
+    using AWBHostStream::painterChangedSinceFlush;
+};
+
+} // namespace
+
+TEST_F(HostStreamTest, AWhiteboardHostFlushesOnlyWhatChangedSinceItsLastFlush)
+{
+    auto wb = RefObj::Ptr<Board>::adopt(new Board(*client, "8", 77, 64, 32));
+    auto* stream = new FakeStream;
+    wb->attachQVStream(stream);
+    EXPECT_TRUE(wb->painterChangedSinceFlush()) << "a new stream gets the board at the first tick";
+    wb->app_flushPaint();
+    EXPECT_FALSE(wb->painterChangedSinceFlush()) << "an idle board queues nothing";
+    wb->painter()->requestDrawInfo(10, 10);
+    EXPECT_TRUE(wb->painterChangedSinceFlush());
+    wb->app_flushPaint();
+    EXPECT_FALSE(wb->painterChangedSinceFlush());
+    wb->attachQVStream(nullptr);
+}
