@@ -190,9 +190,8 @@ void AHostStream::processRData()
 {
     if (!m_stream) return;
     if (!m_painter) {
-        while (RefObj::Ptr<DP::Net::Data> d = m_stream->getNextRData()) {
-            LOG_PNC("Qorvane::RData received but white board not configured");
-        }
+        // Left queued: a painter made later takes them.
+        LOG_PNC("Qorvane::RData received but white board not configured");
         return;
     }
     bool items = false;
