@@ -37,9 +37,24 @@ uint32_t ADPStream::release() noexcept
     return left;
 }
 
-void ADPStream::setHasPainter(bool has)
+void ADPStream::setPainterChanges(std::shared_ptr<const std::atomic<uint32_t>> changes)
 {
+    const bool has = changes != nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_changesLock);
+        m_painterChanges = std::move(changes);
+    }
     if (m_hasPainter.exchange(has) != has) syncFlushTimer();
+}
+
+bool ADPStream::painterChangedSinceFlush()
+{
+    std::shared_ptr<const std::atomic<uint32_t>> changes;
+    {
+        std::lock_guard<std::mutex> lock(m_changesLock);
+        changes = m_painterChanges;
+    }
+    return changes && changes->load() != m_flushedChangeCount.load();
 }
 
 void ADPStream::syncFlushTimer()
@@ -54,7 +69,7 @@ void ADPStream::syncFlushTimer()
         }
         if (s->m_flushTimer->isActive()) return;
         s->m_flushTimer->startRepeating(kFlushMs, [s] {
-            if (!s->m_hasPainter) return;
+            if (!s->painterChangedSinceFlush()) return;
             if (!s->m_taskThread) {
                 s->app_flushPaint();
                 return;

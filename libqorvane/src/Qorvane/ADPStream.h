@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Qorvane {
@@ -56,11 +57,14 @@ protected:
     virtual void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
     // The whiteboard painter was made, resized or dropped (on the task thread).
     virtual void painterChanged() {}
-    // Sends the painter's changes, on the task thread, every 40 ms while a DP stream is attached
-    // and a painter exists (at most one run queued); the role checks what changed.
+    // Sends the painter's changes, on the task thread: queued (at most once) by a 40 ms tick while
+    // a DP stream is attached, a painter exists and its change counter differs from the flushed one.
     virtual void app_flushPaint() {}
-    // The role made (true) or dropped its painter: the flush timer follows (from any thread).
-    void setHasPainter(bool has);
+    // The role made or dropped its painter (none): the flush timer follows, and its tick reads the
+    // painter's change counter (from any thread).
+    void setPainterChanges(std::shared_ptr<const std::atomic<uint32_t>> changes);
+    // A painter exists and its change counter moved since the last recorded flush (any thread).
+    bool painterChangedSinceFlush();
 
     // Runs fn on the task thread, holding a reference to the stream, or now without a thread.
     void run(std::function<void()> fn);
@@ -82,6 +86,8 @@ protected:
     uint32_t m_myUserId = 0;
     // False for a role that sends its painter's changes itself (the desktop host's capture tick).
     bool m_flushOnTimer = true;
+    // The painter's change counter at the last flush; a tick that finds it unchanged queues nothing.
+    std::atomic<uint32_t> m_flushedChangeCount{0};
 
 private:
     friend class AClient;
@@ -92,6 +98,8 @@ private:
     RefObj::Ptr<ASIO::Timer> m_flushTimer;
     std::atomic<bool> m_flushPending{false};
     std::atomic<bool> m_hasPainter{false};
+    std::mutex m_changesLock;
+    std::shared_ptr<const std::atomic<uint32_t>> m_painterChanges; // under m_changesLock
     // In the client's stream list (written on the client's loop).
     std::atomic<bool> m_listed{false};
 };

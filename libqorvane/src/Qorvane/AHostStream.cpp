@@ -94,7 +94,7 @@ void AHostStream::resizePainter(uint32_t id, int32_t width, int32_t height)
                                                                                       painterBackground()));
     }
     if (id != old && id != 0 && m_stream) announcePainter();
-    setHasPainter(m_painter != nullptr);
+    setPainterChanges(m_painter ? m_painter->changes() : nullptr);
     painterChanged();
 }
 
@@ -190,9 +190,8 @@ void AHostStream::processRData()
 {
     if (!m_stream) return;
     if (!m_painter) {
-        while (RefObj::Ptr<DP::Net::Data> d = m_stream->getNextRData()) {
-            LOG_PNC("Qorvane::RData received but white board not configured");
-        }
+        // Left queued: a painter made later takes them.
+        LOG_PNC("Qorvane::RData received but white board not configured");
         return;
     }
     bool items = false;

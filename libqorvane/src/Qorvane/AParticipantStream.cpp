@@ -41,13 +41,13 @@ void AParticipantStream::syncPainter()
                 m_remotePainterId, m_myUserId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0));
             m_painter->setArrowColour(arrowColour);
             m_painter->setHostReady(true);
-            setHasPainter(true);
+            setPainterChanges(m_painter->changes());
             painterChanged();
         }
     } else if (m_painter) {
         LOG_DBG("Qorvane::AParticipantStream[%p] reset painter", static_cast<void*>(this));
         m_painter = nullptr;
-        setHasPainter(false);
+        setPainterChanges(nullptr);
         painterChanged();
     }
 }

@@ -15,6 +15,7 @@ AWBHostStream::AWBHostStream(AClient& client, std::string name, uint32_t painter
     m_height = static_cast<int32_t>(height);
     // The id is the painter's as given (no generating): the painter exists from the start.
     m_painterId = painterId;
+    m_flushedChangeCount = 0xFFFFFFFFu; // the first tick sends the blank board
     syncPainter();
 }
 
@@ -45,8 +46,6 @@ void AWBHostStream::app_flushPaint()
                 static_cast<void*>(m_painter.get()), static_cast<void*>(m_stream.get()));
         return;
     }
-    answerLocalDrawInfo();
-    if (m_painter->changeCount() == m_flushedChangeCount) return;
     Encoder::OwnImage& own = m_encoder.ownImage();
     {
         WhiteBoard::Image& picture = m_painter->picture();
@@ -58,6 +57,7 @@ void AWBHostStream::app_flushPaint()
         m_flushedChangeCount = m_painter->changeCount();
     }
     const bool statesSent = sendDrawStates("Qorvane::AWBHostStream");
+    answerLocalDrawInfo();
     m_encoder.encodeOwnImage(statesSent);
 }
 

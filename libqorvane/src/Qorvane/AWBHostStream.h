@@ -24,9 +24,6 @@ protected:
     uint32_t painterBackground() const override { return kWhite; }
     void app_flushPaint() override;
     void app_onItemsApplied() override {} // the flush sends them
-
-private:
-    uint32_t m_flushedChangeCount = 0xFFFFFFFFu;
 };
 
 } // namespace Qorvane

@@ -79,6 +79,7 @@ void DesktopCaptureStream::DCTListener::beforeGrab()
         std::lock_guard<std::mutex> lock(s.m_painter->picture().lock);
         WhiteBoard::State state;
         while (const uint32_t user = s.m_painter->takeChangedUser(state)) s.m_pendingStates.push_back({user, state});
+        s.m_flushedChangeCount = s.m_painter->changeCount();
     }
     s.answerLocalDrawInfo();
 }

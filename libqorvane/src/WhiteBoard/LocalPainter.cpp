@@ -53,7 +53,7 @@ void LocalPainter::onRemoteData(uint32_t userId, const uint8_t* data, size_t siz
     apply(user, h, data, size);
     changed(user, h);
     drawArrows();
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 void LocalPainter::changed(UserHistory& user, const RecordHeader& h)
@@ -290,7 +290,7 @@ bool LocalPainter::undo()
     }
     fullRedraw();
     drawArrows();
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -312,7 +312,7 @@ bool LocalPainter::clearMy()
     hideEarlier(m_own);
     fullRedraw();
     drawArrows();
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -325,7 +325,7 @@ void LocalPainter::moveMyArrow(int32_t x, int32_t y)
     item->colour = m_arrowColour;
     placeArrow(m_own, item);
     drawArrows();
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 bool LocalPainter::dellMyArrow()
@@ -335,7 +335,7 @@ bool LocalPainter::dellMyArrow()
     m_own.items.push_back(RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId)));
     removeArrow(m_own);
     drawArrows();
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -347,7 +347,7 @@ bool LocalPainter::dellAllArrows()
     m_arrows.clear();
     for (auto& [id, user] : m_users) user.arrow.reset();
     m_own.arrow.reset();
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -446,7 +446,7 @@ bool LocalPainter::clearAll()
         LOG_DBG("Set first visible item to NULL (%p)", static_cast<void*>(clear.get()));
     }
     m_picture.clear();
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -462,13 +462,14 @@ void LocalPainter::resize(int32_t width, int32_t height)
     m_picture.resize(width, height, m_picture.background());
     fullRedraw();
     drawArrows();
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 void LocalPainter::requestDrawInfo(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);
     m_drawInfo.set(x, y);
+    ++*m_changeCount; // the stream's next flush asks
 }
 
 bool LocalPainter::takeDrawInfoRequest(int32_t& x, int32_t& y)

@@ -10,6 +10,7 @@
 #include "WhiteBoard/Item.h"
 #include "WhiteBoard/SimpleItems.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -64,7 +65,9 @@ public:
     void markAllUsersChanged();
 
     Image& picture() noexcept { return m_picture; }
-    uint32_t changeCount() const noexcept { return m_changeCount; }
+    uint32_t changeCount() const noexcept { return m_changeCount->load(); }
+    // The change counter itself, for a reader on another thread that may outlive the painter.
+    std::shared_ptr<const std::atomic<uint32_t>> changes() const noexcept { return m_changeCount; }
     uint32_t painterId() const noexcept { return m_painterId; }
     size_t itemCount() const noexcept { return m_global.size(); }
 
@@ -104,7 +107,7 @@ private:
     uint32_t m_painterId, m_userId;
     Image m_picture;
     Graphics m_graphics;
-    uint32_t m_changeCount = 0;
+    std::shared_ptr<std::atomic<uint32_t>> m_changeCount = std::make_shared<std::atomic<uint32_t>>(0);
     uint32_t m_itemCounter = 0;
     std::vector<RefObj::Ptr<Item>> m_global; // creation order
     size_t m_firstVisible = 0;               // index into m_global; size() when none

@@ -60,7 +60,7 @@ void RemotePainter::beginStroke(int32_t x, int32_t y, uint32_t colour)
     queue(m_items.size() - 1);
     m_penX = x;
     m_penY = y;
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 void RemotePainter::extendStroke(int32_t x, int32_t y)
@@ -76,7 +76,7 @@ void RemotePainter::extendStroke(int32_t x, int32_t y)
     // A stroke sent already is sent again from where the presenter stopped.
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i].get() == m_current) queue(i);
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 bool RemotePainter::undo()
@@ -97,7 +97,7 @@ bool RemotePainter::undo()
     m_items.push_back(undo);
     m_current = undo.get();
     queue(m_items.size() - 1);
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -117,7 +117,7 @@ bool RemotePainter::clearMy()
     m_current = clear.get();
     queue(m_items.size() - 1);
     m_pendingRequest = 3;
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -142,7 +142,7 @@ void RemotePainter::moveMyArrow(int32_t x, int32_t y)
     m_myArrow->draw(m_picture, x, y, m_arrowColour);
     m_myArrowShown = true;
     myArrowMoved();
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 void RemotePainter::myArrowMoved()
@@ -177,7 +177,7 @@ bool RemotePainter::dellMyArrow()
     liftArrow();
     m_myArrowShown = false;
     m_myArrow.reset();
-    ++m_changeCount;
+    ++*m_changeCount;
     return true;
 }
 
@@ -285,13 +285,14 @@ void RemotePainter::resize(int32_t width, int32_t height)
     liftArrow();
     m_picture.resize(width, height, m_picture.background());
     redraw();
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 void RemotePainter::requestDrawInfo(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);
     m_drawInfo.set(x, y);
+    ++*m_changeCount; // the stream's next flush asks
 }
 
 bool RemotePainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
@@ -341,7 +342,7 @@ void RemotePainter::hostStateCommitted(const State& state)
         m_myArrowShown = false;
     }
     redraw();
-    ++m_changeCount;
+    ++*m_changeCount;
 }
 
 void RemotePainter::redraw()

@@ -12,6 +12,8 @@
 #include "WhiteBoard/Path.h"
 #include "WhiteBoard/SimpleItems.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include <vector>
@@ -58,7 +60,9 @@ public:
 
     Image& picture() noexcept { return m_picture; }
     uint32_t painterId() const noexcept { return m_painterId; }
-    uint32_t changeCount() const noexcept { return m_changeCount; }
+    uint32_t changeCount() const noexcept { return m_changeCount->load(); }
+    // The change counter itself, for a reader on another thread that may outlive the painter.
+    std::shared_ptr<const std::atomic<uint32_t>> changes() const noexcept { return m_changeCount; }
     State hostState() const noexcept { return m_hostState; }
     State sentState() const noexcept { return m_sentState; }
     uint32_t pendingRequest() const noexcept { return m_pendingRequest; }
@@ -82,7 +86,7 @@ private:
     uint32_t m_painterId, m_userId;
     Image m_picture;
     Graphics m_graphics;
-    uint32_t m_changeCount = 0;
+    std::shared_ptr<std::atomic<uint32_t>> m_changeCount = std::make_shared<std::atomic<uint32_t>>(0);
     uint32_t m_itemCounter = 0;
     uint32_t m_pendingRequest = 0;
     std::vector<RefObj::Ptr<Item>> m_items; // the global history

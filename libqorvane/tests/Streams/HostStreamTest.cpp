@@ -87,6 +87,25 @@ TEST_F(HostStreamTest, DrawInfoRequestsAreAnsweredOnlyWhenWholeAndOtherTypesSkip
     EXPECT_EQ(answer[4], 1000000u);
 }
 
+TEST_F(HostStreamTest, ReliableDataBeforeThePainterWaitsForIt)
+{
+    TestSupport::LogCapture log;
+    auto* stream = new FakeStream;
+    host->attachQVStream(stream);
+    const int32_t point[2] = {1, 2};
+    std::vector<uint8_t> whole(8);
+    std::memcpy(whole.data(), point, 8);
+    stream->rdata.push_back(rdata(2, whole));
+    stream->rdata.push_back(rdata(2, whole));
+    host->onStreamRData();
+    EXPECT_EQ(log.count(Log::PNC, "Qorvane::RData received but white board not configured"), 1u);
+    EXPECT_EQ(stream->rdata.size(), 2u) << "nothing is taken without a painter";
+    host->requestPainterID(5);
+    host->onStreamRData();
+    EXPECT_TRUE(stream->rdata.empty());
+    EXPECT_EQ(stream->appData.size(), 2u) << "both requests answered once the painter exists";
+}
+
 TEST_F(HostStreamTest, ATaskDroppedUnrunReleasesItsStream)
 {
     // A thread that never runs its queue, as one stopped with tasks still queued.
@@ -135,4 +154,30 @@ TEST_F(HostStreamTest, AWhiteboardHostTakesItsPainterIdAsGiven)
     EXPECT_EQ(wb->painter()->painterId(), 0xFFFFFFFFu);
     EXPECT_EQ(wb->painter()->picture().width(), 64);
     for (const auto& r : log.records()) EXPECT_EQ(r.text.find("painter ID"), std::string::npos) << r.text;
+}
+
+namespace {
+
+class Board : public Qorvane::AWBHostStream {
+public:
+    using AWBHostStream::AWBHostStream;
+    using AWBHostStream::app_flushPaint;
+    using AWBHostStream::painterChangedSinceFlush;
+};
+
+} // namespace
+
+TEST_F(HostStreamTest, AWhiteboardHostFlushesOnlyWhatChangedSinceItsLastFlush)
+{
+    auto wb = RefObj::Ptr<Board>::adopt(new Board(*client, "8", 77, 64, 32));
+    auto* stream = new FakeStream;
+    wb->attachQVStream(stream);
+    EXPECT_TRUE(wb->painterChangedSinceFlush()) << "a new stream gets the board at the first tick";
+    wb->app_flushPaint();
+    EXPECT_FALSE(wb->painterChangedSinceFlush()) << "an idle board queues nothing";
+    wb->painter()->requestDrawInfo(10, 10);
+    EXPECT_TRUE(wb->painterChangedSinceFlush());
+    wb->app_flushPaint();
+    EXPECT_FALSE(wb->painterChangedSinceFlush());
+    wb->attachQVStream(nullptr);
 }

@@ -27,6 +27,7 @@ class Viewer : public Qorvane::AParticipantStream {
 public:
     using AParticipantStream::AParticipantStream;
     using AParticipantStream::app_flushPaint;
+    using AParticipantStream::painterChangedSinceFlush;
     int changes = 0;
     int painterChanges = 0;
 
@@ -122,6 +123,18 @@ TEST_F(ParticipantStreamTest, TheFlushTimerSendsStrokesWhileAttachedAndStopsOnDe
     EXPECT_TRUE(viewer->flushing());
     viewer->attachQVStream(nullptr);
     EXPECT_TRUE(TestSupport::pumpUntil(loop, [&] { return !viewer->flushing(); }));
+}
+
+TEST_F(ParticipantStreamTest, TheFlushTimerQueuesNothingUntilThePainterFirstChanges)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_FALSE(viewer->painterChangedSinceFlush()) << "an untouched whiteboard costs no flush";
+    viewer->painter()->requestDrawInfo(3, 4);
+    EXPECT_TRUE(viewer->painterChangedSinceFlush()) << "a draw-info question is sent at the next tick";
+    viewer->app_flushPaint();
+    EXPECT_TRUE(viewer->painterChangedSinceFlush()) << "a participant never records its flushes";
+    viewer->attachQVStream(nullptr);
 }
 
 TEST_F(ParticipantStreamTest, AReattachedStreamResendsWhatThePresenterHasNotCommitted)

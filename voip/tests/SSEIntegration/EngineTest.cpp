@@ -103,7 +103,8 @@ TEST_F(EngineTest, ASubConferenceReconnectsToItsOwnNameAfterAPause)
     engine->setBroadcaster(7, 99);
     EXPECT_TRUE(logged("SSE:: conference changed from [VOIP_42] to [VOIP_99], reconnect to DP server"));
     EXPECT_FALSE(engine->active());
-    EXPECT_EQ(engine->currentType(), Engine::NoStream);
+    EXPECT_EQ(engine->currentType(), Engine::Participant) << "the stream is chosen again before the reconnect";
+    EXPECT_EQ(engine->currentStream()->name(), "7");
     ASSERT_TRUE(pumpUntil(loop, [&] { return engine->active(); }));
     EXPECT_EQ(engine->conference(), "VOIP_99");
     EXPECT_EQ(engine->currentType(), Engine::Participant);

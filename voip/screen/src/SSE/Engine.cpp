@@ -194,10 +194,12 @@ void Engine::sync()
                     name.c_str());
             resetCurrentStream();
             disconnect();
+            // The current stream is chosen again at once; the client reconnects to the new
+            // conference at the restart.
             m_timer->start(kRestartMs, [this] { restart(); });
-            return;
+        } else {
+            LOG_DBG("SSE: client already active for [%s]", name.c_str());
         }
-        LOG_DBG("SSE: client already active for [%s]", name.c_str());
     } else {
         connect(m_rxAddress, m_rxPort, name);
     }
