@@ -225,16 +225,18 @@ StrSlice StrSlice::beforeLast(char c) const noexcept
     return StrSlice();
 }
 
+// afterText and beforeText try the start positions 0 to len - m - 1, one fewer than contains: a
+// text that ends the slice, or is the whole slice, is not found by them.
 StrSlice StrSlice::afterText(const char* text, int32_t textLen) const noexcept
 {
     int32_t m = textLength(text, textLen);
-    int32_t i = findText(ptr, len, text, m);
+    int32_t i = len > 0 ? findText(ptr, len - 1, text, m) : -1;
     return i < 0 ? StrSlice() : StrSlice(ptr + i + m, len - i - m);
 }
 
 StrSlice StrSlice::beforeText(const char* text, int32_t textLen) const noexcept
 {
-    int32_t i = findText(ptr, len, text, textLength(text, textLen));
+    int32_t i = len > 0 ? findText(ptr, len - 1, text, textLength(text, textLen)) : -1;
     return i < 0 ? StrSlice() : StrSlice(ptr, i);
 }
 

@@ -164,7 +164,7 @@ TEST(StrSliceTest, BaseName)
     EXPECT_EQ(StrSlice("/usr/src/Buffer.cpp").baseName().str(), "Buffer.cpp");
 }
 
-TEST(StrSliceTest, AfterAndBeforeTextFindATextAtTheEnd)
+TEST(StrSliceTest, AfterAndBeforeTextLeaveOutATextThatEndsTheSlice)
 {
     struct Case {
         const char* in;
@@ -172,8 +172,9 @@ TEST(StrSliceTest, AfterAndBeforeTextFindATextAtTheEnd)
         const char* after; // null: null slice
         const char* before;
     } cases[] = {
-        {"key=z", "=", "z", "key"},     {"key=", "=", "", "key"}, // the text ends the slice
-        {"==", "==", "", ""},                                     // the text is the whole slice
+        {"key=z", "=", "z", "key"},     {"key=", "=", nullptr, nullptr}, // the text ends the slice
+        {"==", "==", nullptr, nullptr},                                  // the text is the whole slice
+        {"a==", "=", "=", "a"},                                          // its first place is earlier
         {"a=b=c", "=", "b=c", "a"},     {"a-->b-->", "-->", "b-->", "a"},
         {"abc", "x", nullptr, nullptr}, {"ab", "abc", nullptr, nullptr},
     };
