@@ -72,9 +72,9 @@ public:
     StrSlice afterLast(char c) const noexcept;  // after the last c; null when absent
     StrSlice before(char c) const noexcept;     // before the first c; null when absent or at 0
     StrSlice beforeLast(char c) const noexcept; // before the last c (may be empty); null when absent
-    StrSlice afterText(const char* text, int32_t textLen = -1) const noexcept; // null when absent
+    StrSlice afterText(const char* text, int32_t textLen = -1) const noexcept; // null when absent or only at the end
     StrSlice afterText(StrSlice text) const noexcept { return afterText(text.ptr ? text.ptr : "", text.len); }
-    StrSlice beforeText(const char* text, int32_t textLen = -1) const noexcept; // null when absent
+    StrSlice beforeText(const char* text, int32_t textLen = -1) const noexcept; // null when absent or only at the end
     StrSlice beforeText(StrSlice text) const noexcept { return beforeText(text.ptr ? text.ptr : "", text.len); }
 
     // Splits at sep into out (cleared first). skipEmpty drops empty parts; a trailing separator
