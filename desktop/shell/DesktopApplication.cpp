@@ -308,6 +308,8 @@ void DesktopApplication::stop()
     // The calls end at the service (the other parties' calls with them) before the clients close
     // and the media stops.
     endCalls();
+    // The voicemail players stop before the single-instance guard and the engine's services.
+    TKD::UxVMPlayer::stopAll();
     if (m_guard) m_guard->stopListening();
     if (std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::instance()) {
         handler->setConfirm(nullptr);
@@ -320,7 +322,6 @@ void DesktopApplication::stop()
         if (w) w->Destroy();
     TKD::UxApplication::stop();
     TKE::SchemeHandler::releaseInstance();
-    TKD::UxVMPlayer::stopAll();
     // The engine thread has stopped: nothing loads into the cache any more.
     m_imageCache.reset();
     m_backgrounds.reset();
