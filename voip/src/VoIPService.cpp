@@ -130,6 +130,7 @@ void VoIPService::stop()
     m_state.store(Idle);
     LOG_EVT(" Stopping all workers...");
     OLCManager::instance().joinDetachedWorkers();
+    MediaEncryption::finishSRTPInit();
     LOG_EVT(" Workers have been stopped");
     if (stopMediaEngines) stopMediaEngines();
     ViE::VideoFacadeFactory::uninstall();

@@ -65,6 +65,9 @@ public:
     // so a start does not wait for libsrtp's self-tests; a MediaEncryption made meanwhile waits in
     // initSRTP until it is done.
     static void startSRTPInit();
+    // Waits for startSRTPInit's thread to end (the service's stop: its line is logged before the
+    // engine's last ones).
+    static void finishSRTPInit();
     // Whether startSRTPInit or initSRTP began the initialisation in this process.
     static bool srtpInitStarted() noexcept;
     // Whether initSRTP has run in this process.

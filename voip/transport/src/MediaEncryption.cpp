@@ -21,27 +21,42 @@ namespace {
 std::atomic<bool> g_srtpStarted{false};
 std::atomic<bool> g_srtpInitialized{false};
 
-// The initialising thread, joined when the process's statics go.
+// The initialising thread, joined by finishSRTPInit or at the latest when the process's statics go.
 struct InitThread {
+    std::mutex lock;
     std::thread thread;
-    ~InitThread()
+    void join()
     {
+        std::lock_guard<std::mutex> g(lock);
         if (thread.joinable()) thread.join();
     }
+    ~InitThread() { join(); }
 };
+
+InitThread& initThread()
+{
+    static InitThread init;
+    return init;
+}
 } // namespace
 
 void MediaEncryption::startSRTPInit()
 {
-    static InitThread init;
     static std::once_flag once;
     std::call_once(once, [] {
         g_srtpStarted.store(true);
+        InitThread& init = initThread();
+        std::lock_guard<std::mutex> g(init.lock);
         init.thread = std::thread([] {
             Log::Logger::setThreadName("SRTPINIT");
             initSRTP();
         });
     });
+}
+
+void MediaEncryption::finishSRTPInit()
+{
+    initThread().join();
 }
 
 bool MediaEncryption::srtpInitStarted() noexcept
