@@ -81,13 +81,13 @@ void ProfileVoicemail::setEnabled(bool on)
 void ProfileVoicemail::setGreeting(const IvrPrompt& prompt)
 {
     m_prompt = prompt;
-    update();
+    updateTitle(); // the editor shows its own state; only the apply button follows
 }
 
 void ProfileVoicemail::setPending(FlowPromptUpload::Pending pending)
 {
     m_pending = std::move(pending);
-    update();
+    updateTitle(); // the editor shows its own state; only the apply button follows
 }
 
 void ProfileVoicemail::apply()
