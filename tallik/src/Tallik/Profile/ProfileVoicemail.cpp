@@ -104,7 +104,7 @@ void ProfileVoicemail::apply()
                               // No greeting with an empty address reaches the service.
                               if (!ok) {
                                   s->m_applying = false;
-                                  return s->update();
+                                  return s->updateTitle(); // the editor still shows the file
                               }
                               s->store();
                           });
