@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -197,4 +198,32 @@ TEST_F(AddressTests, ManySuggestionsScrollInsideACardOf250)
     EXPECT_EQ(find("flow.address.suggestion.7")->height(), FlowMenuChooseAddress::kSuggestionRow);
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     shot("address-many-suggestions");
+}
+
+// Every keystroke redraws the page; the field's text goes on where the cursor stood, also when
+// the cursor is inside the text.
+TEST_F(AddressTests, LettersTypedInsideTheAddressStayWhereTheCursorStands)
+{
+    open();
+    QApplication::setActiveWindow(window.get());
+    auto* field = find<QLineEdit>("flow.address.field");
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    auto typeAtFocus = [this](const QString& text) {
+        for (QChar ch : text) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << "no focus before '" << QString(ch).toStdString() << "'";
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            settle();
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(typeAtFocus("Main St"));
+    field = find<QLineEdit>("flow.address.field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    field->setCursorPosition(4);
+    ASSERT_NO_FATAL_FAILURE(typeAtFocus("xy"));
+    field = find<QLineEdit>("flow.address.field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "Mainxy St");
+    EXPECT_EQ(field->cursorPosition(), 6);
 }

@@ -18,6 +18,9 @@
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/ContactsPickerWidget.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QLabel>
 
 using namespace Tallik::CallFlow;
@@ -270,4 +273,40 @@ TEST_F(DestinationTests, AnAutomaticNameFollowsAContactRenamedWhileTheOptionIsOp
     contacts->onContactChanged(nullptr);
     settle();
     EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales desk") << "a typed label stays";
+}
+
+// Typing a label redraws only what follows it: the destination's element above (which looks its
+// recipients up, at the service for a meeting address) is not made again, and the label field
+// keeps the focus and its cursor.
+TEST_F(DestinationTests, TypingALabelLeavesTheDestinationElementAndTheFieldInPlace)
+{
+    startOption("4", "DialSomeoneType");
+    auto* chooser = top<FlowMenuChooseDial>();
+    ASSERT_TRUE(chooser);
+    pick(chooser->picker(), "Bob");
+    chooser->onNext();
+    settle();
+    ASSERT_TRUE(top<FlowMenuOption>());
+    QApplication::setActiveWindow(window.get());
+    QPointer<QWidget> element = find("flow.dial.element");
+    QPointer<QLineEdit> field = find<QLineEdit>("flow.option.label");
+    ASSERT_TRUE(element && field);
+    field->setFocus(Qt::MouseFocusReason);
+    for (QChar ch : QString("Sales")) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        settle();
+    }
+    ASSERT_TRUE(field) << "the label field was made again";
+    EXPECT_EQ(field->text(), "Sales");
+    EXPECT_EQ(QApplication::focusWidget(), field.data());
+    EXPECT_TRUE(element) << "the recipients element was made again";
+    EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales");
+    EXPECT_TRUE(applyActive());
+    // Emptied, the field shows the automatic name again as its grey placeholder.
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    settle();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(top<FlowMenuOption>()->option().name, "Bob");
+    EXPECT_FALSE(top<FlowMenuOption>()->option().customName);
 }

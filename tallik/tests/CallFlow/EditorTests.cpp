@@ -13,6 +13,8 @@
 #include "Tallik/CallFlow/FlowMenuPanel.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/Profile/ProfileManageSubscription.h"
+#include "UiSupport/TitledPage.h"
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
@@ -482,4 +484,34 @@ TEST_F(EditorTests, OnlyTheMessageCardsFirstRowOpensTheEditor)
     EXPECT_TRUE(top<FlowMenuOption>());
     click("flow.message.first");
     EXPECT_TRUE(top<FlowMenuEnterMessage>());
+}
+
+// A menu folded on a flow's management page stays folded when the page redraws (after a save, or
+// when a page above it is closed); unfolding it is kept the same way.
+TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    TKD::TkdSubscription flow;
+    flow.subscriptionId = 7;
+    flow.category = TKD::TkdSubscription::CallFlow;
+    flow.fullName = "Sales line";
+    showPage(std::make_shared<UiSupport::TitledPage>("Flows"));
+    auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), flow);
+    area->pushPage(page);
+    window->show();
+    settle();
+    auto panelOf = [this](const QString& key) { return dynamic_cast<FlowMenuPanel*>(menuPanel(key)); };
+    ASSERT_TRUE(panelOf("main"));
+    click("flow.menu.header", panelOf("main"));
+    EXPECT_FALSE(panelOf("main")->expanded());
+    page->update();
+    settle();
+    ASSERT_TRUE(panelOf("main") && panelOf("u-1"));
+    EXPECT_FALSE(panelOf("main")->expanded()) << "folded by the user";
+    EXPECT_TRUE(panelOf("u-1")->expanded());
+    click("flow.menu.header", panelOf("main"));
+    page->update();
+    settle();
+    ASSERT_TRUE(panelOf("main"));
+    EXPECT_TRUE(panelOf("main")->expanded());
 }

@@ -333,3 +333,27 @@ TEST_F(PresetsTests, EveryKindsIconShowsOnTheCard)
         EXPECT_TRUE(dark) << kind;
     }
 }
+
+// While the save runs and again while the reload after it runs the line waits and takes no click;
+// a refused save shows the loaded preset's caption again, not the rejected one's. A persona's panel
+// sends no persona header.
+TEST_F(PresetsTests, ARefusedSaveShowsTheLoadedPresetAgainAndTheLineWaitsWhileRequestsRun)
+{
+    auto* panel = loadedPanel("ring_tallik");
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_TRUE(http().sent[0]->header("X-Persona-Id").isEmpty());
+    panel->select(preset("ring_cell"));
+    settle();
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_TRUE(http().sent[1]->header("X-Persona-Id").isEmpty());
+    EXPECT_TRUE(panel->busy());
+    EXPECT_FALSE(panel->findChild<QLabel*>("flow.presets.caption")) << "the wait indicator stands in its place";
+    panel->open();
+    settle();
+    EXPECT_FALSE(dynamic_cast<IvrCallFlowSelector*>(dialog())) << "no click while the save runs";
+    http().sent[1]->answer(500, R"({"retcode":1})");
+    settle();
+    EXPECT_FALSE(panel->busy());
+    EXPECT_EQ(panel->caption(), "Ring in Tallik");
+    EXPECT_EQ(http().sent.size(), 2u) << "a refused save loads nothing again";
+}

@@ -3,7 +3,11 @@
 #include "CallFlow/UploadFixture.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+#include "Tallik/Profile/ProfileVoicemail.h"
 #include "Tallik/Widgets/Dialogs/TallikPrompt.h"
+#include "Tallik/Widgets/Media/AudioFilePicker.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QFile>
 
@@ -95,4 +99,69 @@ TEST_F(VoicemailTests, TheGreetingEditorShowsItsChooseFileWhole)
     EXPECT_TRUE(editor->rect().contains(inEditor)) << "editor " << editor->height() << ", button bottom "
                                                    << inEditor.bottom();
     grab(window.get(), "callflow-voicemail-enabled");
+}
+
+// A file chosen in the greeting editor whose upload fails stays shown in the editor, as it stays
+// for the next Apply: the flow's and the persona's voicemail pages and the message editor keep
+// their editor after the failure.
+TEST_F(VoicemailTests, AChosenFileWhoseUploadFailedStaysShownInTheEditor)
+{
+    QFile tone(app.path() + "/tone.wav");
+    ASSERT_TRUE(tone.open(QIODevice::WriteOnly));
+    tone.write("RIFF");
+    tone.close();
+    ctx().single<Tallik::Widgets::AudioFilePicker>().picker = [&](Tallik::Widgets::AudioFilePicker::Done done) {
+        done(tone.fileName());
+    };
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    page->setEnabled(true);
+    settle();
+    auto message = std::make_shared<Tallik::CallFlow::FlowMenuEnterMessage>(
+        ctx(), [](const TKL::Ivr::IvrPrompt&) {}, TKL::Ivr::IvrPrompt{}, 2);
+    struct Page {
+        const char* name;
+        std::function<void()> show;
+        std::function<void()> apply;
+    };
+    auto persona = std::make_shared<Tallik::Profile::ProfileVoicemail>(ctx(), "42");
+    const Page pages[] = {
+        {"voicemail", [] {}, [&] { page->apply(); }},
+        {"message", [&] { area->pushPage(message); }, [&] { message->apply(); }},
+        {"persona voicemail",
+         [&] {
+             area->pushPage(persona);
+             persona->setEnabled(true);
+         },
+         [&] { persona->apply(); }},
+    };
+    // The kit's widgets carry no meta-object of their own: the editor is found by its type.
+    auto findEditor = [this]() -> Tallik::Widgets::TallikPrompt* {
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (auto* e = dynamic_cast<Tallik::Widgets::TallikPrompt*>(w); e && e->isVisible()) return e;
+        return nullptr;
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        p.show();
+        settle();
+        auto* editor = findEditor();
+        ASSERT_TRUE(editor);
+        QWidget* choose = editor->chooseFileButton();
+        ASSERT_TRUE(choose);
+        QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+        settle();
+        ASSERT_TRUE(editor->pickedFileName());
+        p.apply();
+        settle();
+        ASSERT_TRUE(upload());
+        fail();
+        settle();
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+        settle();
+        editor = findEditor();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->pickedFileName()) << "the file still to send is shown";
+        EXPECT_EQ(editor->pickedFileName()->text(), "tone.wav");
+    }
+    EXPECT_TRUE(sent.empty());
 }

@@ -338,7 +338,8 @@ TEST_F(SchedulePageTests, TheDayRowStandsSixteenBetweenRepeatAndTheNote)
 }
 
 // The switch's hint stands above the switch; on the 12-hour clock the AM/PM toggle takes the time
-// as the field shows it, typed and not taken yet included.
+// as the field shows it, typed and not taken yet included, and the pause that ends after the tap
+// keeps the period the tap chose.
 TEST_F(SchedulePageTests, TheHintStandsAboveTheSwitchAndThePeriodTakesTheTypedTime)
 {
     TallikUtils::DateTimeUtils::setSettingsProvider([] {
@@ -372,6 +373,10 @@ TEST_F(SchedulePageTests, TheHintStandsAboveTheSwitchAndThePeriodTakesTheTypedTi
     from->selectAll();
     QTest::keyClicks(from, "0530");
     QTest::mouseClick(period, Qt::LeftButton); // PM, within the pause
+    settle();
+    EXPECT_EQ(page->schedule().startTime, 17 * 3600 + 30 * 60);
+    // The pause then takes the typed 05:30 in the period the time has now, PM.
+    clock().advance(SchedulePage::kPauseMs);
     settle();
     EXPECT_EQ(page->schedule().startTime, 17 * 3600 + 30 * 60);
     TallikUtils::DateTimeUtils::setSettingsProvider(nullptr);

@@ -3,6 +3,9 @@
 // field that had the focus, the focus stays there, and the page hears the whole text.
 #include "ProfileFixture.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+#include "Tallik/CallFlow/FlowMenuChargeElement.h"
+#include "Tallik/CallFlow/FlowMenuSetPayment.h"
+#include "Tallik/Profile/ProfileVoicemail.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Groups/GroupCreatePage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -136,4 +140,57 @@ TEST_F(TypingTest, AGreetingTypedKeyByKeyIsKeptChosenAndReadyToApply)
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].prefer, "text");
     EXPECT_EQ(done[0].preferredText(), "Hello there caller");
+}
+
+// Pages whose apply button follows a text field: the persona's voicemail greeting and the payer's
+// description of a payment option. A word typed key by key, and a letter typed in its middle, stay
+// in the field, which keeps the focus and its cursor.
+TEST_F(TypingTest, TheVoicemailGreetingAndThePaymentDescriptionKeepTheirFieldWhileTyped)
+{
+    useTestApi();
+    auto voicemail = std::make_shared<Tallik::Profile::ProfileVoicemail>(ctx(), "42");
+    QString handedBack;
+    auto payment = std::make_shared<Tallik::CallFlow::FlowMenuSetPayment>(
+        ctx(), Tallik::CallFlow::FlowMenuChargeElement::paymentOf(TKL::Ivr::IvrExtension("charge")),
+        [&](const TKL::Ivr::IvrPaymentData& d) { handedBack = d.description; });
+    const struct Case {
+        const char* page;
+        std::shared_ptr<Tallik::Utils::ViewPage> make;
+        std::function<QPlainTextEdit*()> field;
+        const char* apply;
+    } cases[] = {
+        {"voicemail", voicemail,
+         [&] { return find<QPlainTextEdit>("promptCustomText"); },
+         "voicemail.apply"},
+        {"payment", payment, [&] { return find<QPlainTextEdit>("flow.payment.description"); }, "flow.payment.next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        open(c.make);
+        if (c.make == voicemail) {
+            voicemail->setEnabled(true);
+            settle();
+        }
+        QPointer<QPlainTextEdit> field = c.field();
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_NO_FATAL_FAILURE(typeAtFocus("Hello caller"));
+        ASSERT_TRUE(field) << "the field was made again";
+        EXPECT_EQ(c.field(), field.data());
+        EXPECT_EQ(QApplication::focusWidget(), field.data());
+        // A letter typed in the middle goes where the cursor stands, and so does the next one.
+        field->moveCursor(QTextCursor::Start);
+        field->moveCursor(QTextCursor::NextWord);
+        ASSERT_NO_FATAL_FAILURE(typeAtFocus("my "));
+        EXPECT_EQ(textOf(c.field()), "Hello my caller");
+        auto* apply = find<RoundLink>(c.apply);
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->disabled()) << "the apply button follows the text";
+        area->dispose();
+        area.reset();
+        settle();
+    }
+    EXPECT_EQ(voicemail->prompt().text, "Hello my caller");
+    payment->confirm();
+    EXPECT_EQ(handedBack, "Hello my caller");
 }

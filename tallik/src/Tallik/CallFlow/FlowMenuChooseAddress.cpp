@@ -311,16 +311,21 @@ QWidget* FlowMenuChooseAddress::createWidget(Utils::ViewController&, QWidget* pa
     field->setStyleSheet("QLineEdit { background: white; border: 1px solid " + KitColors::css(KitColors::lineGrey) +
                          "; border-radius: 8px; padding: 8px 12px; }");
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    QObject::connect(field, &QLineEdit::textEdited, field, [weak](const QString& text) {
-        if (auto s = std::static_pointer_cast<FlowMenuChooseAddress>(weak.lock())) s->_handleSearchChange(text);
+    QObject::connect(field, &QLineEdit::textEdited, field, [weak, field](const QString& text) {
+        if (auto s = std::static_pointer_cast<FlowMenuChooseAddress>(weak.lock())) {
+            s->m_addressCursor = field->cursorPosition();
+            s->_handleSearchChange(text);
+        }
     });
     if (m_focusField) {
+        // The redrawn field takes the typing on where it stood.
         m_focusField = false;
         QPointer<Widgets::KitLineEdit> guard(field);
-        m_ctx.scheduler().after(0, [guard] {
+        const int cursor = m_addressCursor;
+        m_ctx.scheduler().after(0, [guard, cursor] {
             if (!guard) return;
             guard->setFocus();
-            guard->setCursorPosition(guard->text().size());
+            guard->setCursorPosition(cursor);
         });
     }
     body->layout()->addWidget(field);

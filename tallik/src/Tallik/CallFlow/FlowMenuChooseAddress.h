@@ -71,6 +71,7 @@ private:
     std::vector<Suggestion> m_suggestions;
     std::shared_ptr<TKL::TallikServerRequest> m_search, m_geocode, m_timezone;
     bool m_focusField = false;
+    int m_addressCursor = 0;
 };
 
 } // namespace Tallik::CallFlow

@@ -108,7 +108,7 @@ void FlowMenuEnterMessage::uploadNext()
                               s->m_pendingRecording = left.recording;
                               s->m_pendingAudio = left.audio;
                               // A failed upload hands nothing on: the pending file stays for another try.
-                              if (!ok) return s->update();
+                              if (!ok) return s->updateTitle(); // the editor still shows the file
                               s->m_done(s->m_prompt);
                           });
 }

@@ -202,9 +202,13 @@ void FlowMenuOption::setLabel(const QString& text)
         m_option.name = text;
     else
         m_option.name = FlowMenuUtils::autoExtensionName(m_option, m_flow, m_names);
-    m_focusLabel = true;
     hold();
-    update();
+    // Only the field's placeholder and the apply button follow the label: the elements above keep
+    // their state (a playing preview, a look-up under way) and the field its focus.
+    if (m_labelField)
+        m_labelField->setHint(m_option.name,
+                              QColor::fromRgba(m_option.customName ? KitColors::darkText : KitColors::grey));
+    updateTitle();
 }
 
 void FlowMenuOption::save()
@@ -371,22 +375,10 @@ QWidget* FlowMenuOption::labelField()
     field->setText(m_labelText);
     field->setHint(m_option.name, QColor::fromRgba(m_option.customName ? KitColors::darkText : KitColors::grey));
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    QObject::connect(field, &QLineEdit::textEdited, field, [weak, field](const QString& text) {
-        if (auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock())) {
-            s->m_labelCursor = field->cursorPosition();
-            s->setLabel(text);
-        }
+    QObject::connect(field, &QLineEdit::textEdited, field, [weak](const QString& text) {
+        if (auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock())) s->setLabel(text);
     });
-    if (m_focusLabel) {
-        m_focusLabel = false;
-        const int cursor = m_labelCursor;
-        QPointer<Widgets::KitLineEdit> guard(field);
-        m_ctx.scheduler().after(0, [guard, cursor] {
-            if (!guard) return;
-            guard->setFocus();
-            guard->setCursorPosition(cursor);
-        });
-    }
+    m_labelField = field;
     box->layout()->addWidget(field);
     return box;
 }

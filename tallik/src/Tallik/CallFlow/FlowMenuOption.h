@@ -13,12 +13,16 @@
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 namespace TKD {
 class UiContext;
+}
+namespace Tallik::Widgets {
+class KitLineEdit;
 }
 namespace TKD::Zaz {
 class ZazContactsList;
@@ -85,8 +89,7 @@ private:
     QString m_labelText;
     // The option is in the menu: from the start in edit mode, from the first key change in add mode.
     bool m_inMenu;
-    bool m_focusLabel = false;
-    int m_labelCursor = 0;
+    QPointer<Widgets::KitLineEdit> m_labelField;
     std::weak_ptr<TKD::Zaz::ZazContactsList> m_contacts;
     TKD::Zaz::ZazAContactsList::Listener m_contactsListener;
 };

@@ -109,6 +109,7 @@ FlowMenuPanel::FlowMenuPanel(TKD::UiContext& ctx, MenuEntry menu, FlowSource flo
                              QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_menu(std::move(menu)), m_flow(std::move(flow)), m_navigator(std::move(navigator))
 {
+    if (m_navigator.foldedMenus) m_expanded = !m_navigator.foldedMenus->count(m_menu.first);
     setObjectName("flow.menu." + m_menu.first);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(1, 1, 1, 1);
@@ -137,6 +138,12 @@ void FlowMenuPanel::paintEvent(QPaintEvent*)
 void FlowMenuPanel::toggle()
 {
     m_expanded = !m_expanded;
+    if (auto& folded = m_navigator.foldedMenus) {
+        if (m_expanded)
+            folded->erase(m_menu.first);
+        else
+            folded->insert(m_menu.first);
+    }
     if (QWidget* body = m_body->content()) body->setVisible(m_expanded);
 }
 

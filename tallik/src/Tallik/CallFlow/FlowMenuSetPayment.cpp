@@ -43,7 +43,7 @@ void FlowMenuSetPayment::setPaymentData(const PaymentData& data)
 {
     if (data == m_data) return;
     m_data = data;
-    update();
+    updateTitle(); // the configurator and the field show their own state; only Next follows
 }
 
 void FlowMenuSetPayment::setDescription(const QString& text)
@@ -51,7 +51,7 @@ void FlowMenuSetPayment::setDescription(const QString& text)
     const QString cut = text.left(kMaxDescription);
     if (cut == m_description) return;
     m_description = cut;
-    update();
+    updateTitle();
 }
 
 void FlowMenuSetPayment::confirm()

@@ -2,19 +2,24 @@
 // Tallik::CallFlow::FlowPanelNavigator: how the call-flow editor's pages move through the page
 // stack of the flow's management page: push, pop, back to that page, and the change callback that
 // redraws it. A plain value; it holds the stack weakly through the root page, so a navigator that
-// outlives its pages does nothing.
+// outlives its pages does nothing. foldedMenus, when given, is the set of the menus the user folded,
+// kept by the root page so that a menu stays folded across the page's redraws.
 #include "TKL/Ivr/IvrExtension.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace Tallik::CallFlow {
 
 struct FlowPanelNavigator {
     std::weak_ptr<Utils::ViewPage> rootPage;
     std::function<void()> onChanged;
+    std::shared_ptr<std::set<QString>> foldedMenus;
 
     Utils::ViewController* controller() const
     {

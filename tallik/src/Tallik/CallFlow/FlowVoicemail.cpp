@@ -67,7 +67,7 @@ void FlowVoicemail::apply()
                               s->m_voicemail.welcome = prompt;
                               s->m_pending = left;
                               // No greeting with an empty address reaches the service.
-                              if (!ok) return s->update();
+                              if (!ok) return s->updateTitle(); // the editor still shows the file
                               s->applyVoicemailToFlow();
                           });
 }

@@ -187,7 +187,7 @@ QWidget* SchedulePage::timeField(bool start)
     h->addWidget(field);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const bool pm = ScheduleRules::isPm(seconds);
-    QObject::connect(field, &QLineEdit::textEdited, field, [this, weak, field, start, pm](const QString& typed) {
+    QObject::connect(field, &QLineEdit::textEdited, field, [this, weak, field, start](const QString& typed) {
         if (!weak.lock()) return;
         const QString old = field->property("shown").toString();
         const QString shown = CallFlow::FlowWorkingHours::formatEditUpdate(old, typed);
@@ -197,12 +197,14 @@ QWidget* SchedulePage::timeField(bool start)
         const int slot = start ? 0 : 1;
         if (m_pause[slot]) m_ctx.scheduler().cancel(m_pause[slot]);
         m_pendingText[slot] = shown;
-        m_pause[slot] = m_ctx.scheduler().after(kPauseMs, [this, weak, shown, slot, start, pm] {
+        m_pause[slot] = m_ctx.scheduler().after(kPauseMs, [this, weak, shown, slot, start] {
             auto s = weak.lock();
             if (!s) return;
             m_pause[slot] = 0;
             m_pendingText[slot].reset();
-            const int64_t value = ScheduleRules::typedTime(shown, m_is24h, pm);
+            // The period of the time as it stands now: an AM/PM tap during the pause counts.
+            const bool wasPm = ScheduleRules::isPm(start ? m_schedule.startTime : m_schedule.endTime);
+            const int64_t value = ScheduleRules::typedTime(shown, m_is24h, wasPm);
             if (start)
                 setStart(value);
             else

@@ -134,9 +134,11 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget
     }
     if (isFlow()) {
         const int64_t id = int64_t(m_subscription.subscriptionId);
-        CallFlow::FlowPanelNavigator navigator{weak, [weak] {
+        CallFlow::FlowPanelNavigator navigator{weak,
+                                               [weak] {
                                                    if (auto s = weak.lock()) s->update();
-                                               }};
+                                               },
+                                               m_foldedMenus};
         column->addWidget(CallFlow::FlowPanel::build(m_ctx, id, navigator, body));
     } else {
         column->addSpacing(16);

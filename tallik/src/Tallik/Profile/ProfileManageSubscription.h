@@ -3,12 +3,16 @@
 // profile entry, the numbers, the call-flow editor (a flow) or the preset call flows (a persona),
 // and the voicemail, privacy and premium-rate entries; its menu previews the contact, opens the
 // flow's settings, adds a menu, places a test call and deletes the subscription. Closing a flow's
-// page drops the flow from the call-flow store.
+// page drops the flow from the call-flow store. The menus folded on the editor stay folded across
+// the page's redraws.
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/PageWithMenu.h"
 
+#include <QString>
+
 #include <memory>
+#include <set>
 
 namespace Tallik::Profile {
 
@@ -38,6 +42,8 @@ private:
     TKD::TkdSubscription m_subscription;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
     double m_scrollOffset = 0;
+    // The flow's menus folded on the editor: they stay folded while the page lives.
+    std::shared_ptr<std::set<QString>> m_foldedMenus = std::make_shared<std::set<QString>>();
 };
 
 } // namespace Tallik::Profile

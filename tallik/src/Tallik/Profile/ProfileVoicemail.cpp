@@ -81,13 +81,13 @@ void ProfileVoicemail::setEnabled(bool on)
 void ProfileVoicemail::setGreeting(const IvrPrompt& prompt)
 {
     m_prompt = prompt;
-    update();
+    updateTitle(); // the editor shows its own state; only the apply button follows
 }
 
 void ProfileVoicemail::setPending(FlowPromptUpload::Pending pending)
 {
     m_pending = std::move(pending);
-    update();
+    updateTitle(); // the editor shows its own state; only the apply button follows
 }
 
 void ProfileVoicemail::apply()
@@ -104,7 +104,7 @@ void ProfileVoicemail::apply()
                               // No greeting with an empty address reaches the service.
                               if (!ok) {
                                   s->m_applying = false;
-                                  return s->update();
+                                  return s->updateTitle(); // the editor still shows the file
                               }
                               s->store();
                           });
