@@ -1,5 +1,6 @@
 #include "ZAZ/GroupChatImpl.h"
 
+#include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "UCP/MemberRecord.h"
 #include "UCP/PKT/KVCursor.h"
@@ -77,8 +78,10 @@ bool GroupChatImpl::applyRemove(uint64_t version, uint64_t removed)
         m_version = version;
     }
     if (m_client && removed == m_client->myUID()) {
-        // The room outlives the manager dropping its reference.
+        // A posted task holds the room, so it outlives the manager dropping its reference and the
+        // processor call, and goes on the network loop afterwards.
         RefObj::Ptr<GroupChatImpl> keep(this);
+        m_client->loop().post([keep] {});
         m_client->chatManager().onLeaveFromGroupChat(this);
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "UCP/PKT/EventPacket.h"
 #include "ZAZ/UI/Session/ResolvTask.h"
+#include "ZAZ/UI/Session/SyncEventsRequest.h"
+#include "UCP/PKT/Ok.h"
 #include "UCP/Key.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,39 @@ TEST(EventTaskTest, MistypedEntryGivesNoTask)
     auto p = RefObj::Ptr<UCP::PKT::EventPacket>::adopt(event(106));
     p->addU32(UCP::Key::Version, 9); // version must be U64
     EXPECT_EQ(EventTask::make(*p), nullptr);
+}
+
+TEST(EventTaskTest, SyncAnswerStampIsTheTopLevelEntryEleven)
+{
+    using ZAZ::UI::SyncEventsRequest;
+    struct Case {
+        const char* name;
+        void (*fill)(UCP::PKT::KVPacket&);
+        uint64_t stamp;
+    } cases[] = {
+        {"absent", [](UCP::PKT::KVPacket&) {}, 0},
+        {"top level", [](UCP::PKT::KVPacket& p) { p.addU64(UCP::Key::TimeStamp, 7); }, 7},
+        {"inside a group only",
+         [](UCP::PKT::KVPacket& p) {
+             p.beginGroup(30);
+             p.addU64(UCP::Key::TimeStamp, 5);
+             p.endGroup();
+         },
+         0},
+        {"after a group holding one",
+         [](UCP::PKT::KVPacket& p) {
+             p.beginGroup(30);
+             p.addU64(UCP::Key::TimeStamp, 5);
+             p.endGroup();
+             p.addU64(UCP::Key::TimeStamp, 9);
+         },
+         9},
+    };
+    for (const Case& c : cases) {
+        auto ok = RefObj::Ptr<UCP::PKT::Ok>::adopt(new UCP::PKT::Ok(64));
+        c.fill(*ok);
+        EXPECT_EQ(SyncEventsRequest::answerStamp(*ok), c.stamp) << c.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "ZAZ/UI/Contacts/UCPUserInfo.h"
 
 #include "ClientSupport/ClientHarness.h"
+#include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Chats/AGuestInfo.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/UI/Session/AObjectInfo.h"
 #include "ZAZ/UI/Session/DefaultResolver.h"
@@ -100,6 +102,35 @@ TEST(PublishTest, OneCopyPerChange)
     });
     EXPECT_EQ(w.ui.drain() - before, 2u);
     w.io.run([&] { info = nullptr; });
+    w.ui.run([&] { client->shutdown(); });
+    w.settle();
+    w.ui.run([&] { client.reset(); });
+}
+
+TEST(ResolverPassTest, AGuestLeftUnresolvedIsNamedByItsUserId)
+{
+    ClientTest::World w;
+    std::unique_ptr<ClientTest::RecordingClient> client;
+    w.ui.run([&] {
+        client = std::make_unique<ClientTest::RecordingClient>(w.io.loop, w.ui, w.clock, 1);
+        client->init(0);
+    });
+    NetClient* nc = client->netClient();
+    w.io.run([&] {
+        nc->io_onStateChanged(ZAZ::Authenticated);
+        nc->io_onStateChanged(ZAZ::Established);
+    });
+    w.settle();
+    TestSupport::LogCapture log;
+    w.io.run([&] {
+        Resolver* r = nc->mainResolver();
+        const ZAZ::UserChatID room(ZAZ::ChatID(0x1000000000000007ull, 3), 0);
+        AGuestInfo* guest = r->needGuestInfo(room, 4242);
+        ASSERT_FALSE(guest->isResolved());
+        r->onResolveCompleted(); // what resolves at once leaves the lists
+        r->onResolveCompleted(); // nothing more: the rest is named
+    });
+    EXPECT_TRUE(log.has(0x10, "] guest 4242 not resolved")) << log.lines();
     w.ui.run([&] { client->shutdown(); });
     w.settle();
     w.ui.run([&] { client.reset(); });

@@ -440,6 +440,9 @@ TEST_F(Processors, RoomPacketsUpdateTheRoomByVersion)
     process(Wire(15, 0, 64).chatAt(16, kRoom, 2).at(40, uint64_t(42)).at(72, uint64_t(10)).bytes());
     EXPECT_FALSE(core.client->chatManager().getChat({ZAZ::ChatID(kRoom, 2), 42}));
     EXPECT_EQ(room->chatIndex(), 4u) << "erased, not closed";
+    EXPECT_EQ(room->refCount(), 2) << "a posted task holds the room";
+    core.loop.ioContext().restart();
+    core.loop.ioContext().poll();
     EXPECT_EQ(room->refCount(), 1);
 }
 

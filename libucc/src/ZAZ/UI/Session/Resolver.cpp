@@ -232,7 +232,8 @@ void Resolver::onResolveCompleted()
         LOG_EVT("ZAZ::UI::Resolver[%p] user %llu not resolved", static_cast<void*>(this),
                 static_cast<unsigned long long>(u->userId));
     for (AGuestInfo* g : m_unresolvedGuests)
-        LOG_EVT("ZAZ::UI::Resolver[%p] guest %s not resolved", static_cast<void*>(this), g->guestId.c_str());
+        LOG_EVT("ZAZ::UI::Resolver[%p] guest %llu not resolved", static_cast<void*>(this),
+                static_cast<unsigned long long>(g->userId));
     for (AChatInfo* c : m_unresolvedChats)
         LOG_EVT("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " not resolved", static_cast<void*>(this),
                 ZAZ_CHAT_ARGS(c->chatId()));

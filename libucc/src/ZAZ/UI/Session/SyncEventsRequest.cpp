@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "UCP/Key.h"
 #include "UCP/PKT/EventPacket.h"
+#include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/Session/EventTask.h"
 #include "ZAZ/UI/Session/EventsManager.h"
 #include "ZAZ/UI/Session/NetClient.h"
@@ -32,11 +33,19 @@ void SyncEventsRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
     if (ResolvTask* task = EventTask::make(*static_cast<UCP::PKT::KVPacket*>(packet))) m_resolver->addTask(task);
 }
 
+uint64_t SyncEventsRequest::answerStamp(const UCP::PKT::KVPacket& ok)
+{
+    const uint32_t want = UCP::PKT::KVPacket::makeKey(UCP::Key::TimeStamp, UCP::PKT::KVPacket::U64);
+    for (UCP::PKT::KVCursor c(ok); c.hasEntry(); c.nextSibling())
+        if (c.key() == want) return c.getU64();
+    return 0;
+}
+
 void SyncEventsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 {
     uint64_t stamp = 0;
     try {
-        stamp = packet->getU64(UCP::Key::TimeStamp, 0);
+        stamp = answerStamp(*packet);
     } catch (const std::exception& e) {
         LOG_PNC("ZAZ::UI SyncEventsRequest bad Ok: %s", e.what());
     }

@@ -17,6 +17,10 @@ public:
     void onOtherPacket(UCP::PKT::BasePacket* packet) override;
     void onError(ZAZ::ProgressStatus*) override {}
 
+    // The answer's new sync time: its top-level u64 entry 11 (entries inside groups are not
+    // looked at); 0 when there is none.
+    static uint64_t answerStamp(const UCP::PKT::KVPacket& ok);
+
 private:
     RefObj::Ptr<Resolver> m_resolver;
 };
