@@ -1,6 +1,7 @@
 #include "CallsFixture.h"
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Mw/RecentItemInfoEx.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
@@ -163,6 +164,27 @@ TEST_F(RecentTest, AResolvedContactGivesTheHistoryLineItsNameExceptForAGroupItem
         EXPECT_EQ(titleIn(line.get()), c.title);
         EXPECT_EQ(seen, (std::vector<std::string>{"needForUser 41"}));
     }
+}
+
+TEST_F(RecentTest, AnUnresolvedItemsDefaultPictureIsChosenByItsWholeUserId)
+{
+    // A telephone id carries bit 56: its low 32 bits choose another of the seven gradients.
+    const uint64_t uid = (uint64_t(1) << 56) + 3;
+    Group g{.peer = uid, .flags = 0, .name = "", .number = "+15550041", .first = {100, 0, 0, 1, 0}};
+    std::unique_ptr<QWidget> line(Recent::build2(*ctx, item(g), [] {}));
+    QWidget* avatar = line->findChild<QWidget*>("recentAvatar");
+    ASSERT_NE(avatar, nullptr);
+    const auto tile = [this](int64_t index) {
+        std::unique_ptr<QWidget> w(Tallik::Widgets::Avatar2::buildWidget(*ctx,
+                                                                         TKD::TkdAvatarInfo{{}, {}, false, index, 0},
+                                                                         40, 40));
+        w->resize(40, 40);
+        return w->grab().toImage();
+    };
+    avatar->resize(40, 40);
+    const QImage shown = avatar->grab().toImage();
+    EXPECT_EQ(shown, tile(int64_t(uid)));
+    EXPECT_NE(shown, tile(int64_t(int32_t(uid))));
 }
 
 TEST_F(RecentTest, SecondLinesShowAPillOnlyForACostAndTheDurationText)

@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Text/RunsText.h"
 
 #include <algorithm>
+#include <QLabel>
 
 using namespace Tallik::Login;
 using Tallik::Widgets::RunsText;
@@ -184,6 +185,20 @@ TEST_F(QRPage, APictureThatFailsToLoadShowsTheFailureTextUntilTheUserStartsOver)
     EXPECT_EQ(created("cqr"), before + 1) << "a new session";
     turn();
     EXPECT_EQ(page->codeArea()->shown(), Shown::loading);
+}
+
+TEST_F(QRPage, TheHintStandsTwentyFivePixelsUnderTheCodeAndAboveTheButton)
+{
+    open();
+    auto* hint = page->findChild<QLabel*>("qrHint");
+    ASSERT_NE(hint, nullptr);
+    const QRect area = page->codeArea()->geometry();
+    const QRect text = hint->geometry();
+    const QRect button = page->phoneButton()->geometry();
+    // The text takes the height of its lines; the free height goes to the page's two flexible spaces.
+    EXPECT_EQ(text.height(), hint->heightForWidth(text.width()));
+    EXPECT_EQ(text.top() - (area.bottom() + 1), 25);
+    EXPECT_EQ(button.top() - (text.bottom() + 1), 25);
 }
 
 TEST_F(QRPage, ThePhoneButtonLeadsToThePhonePage)

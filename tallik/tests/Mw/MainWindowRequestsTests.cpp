@@ -258,6 +258,11 @@ TEST_F(MainWindowRequests, WithoutASessionCallAndLobbyCodesDoNothingAndTheRevoke
          std::vector<std::pair<int32_t, const char*>>{{1, "7:0"}, {6, "7"}, {20, "1"}, {21, "1:0"}, {22, "1:2"}})
         EXPECT_EQ(ask(code, payload), "");
     EXPECT_TRUE(seen.empty());
+    // A call id that is no number is a failed request even without a session.
+    EXPECT_EQ(ask(6, "x"), "");
+    ASSERT_FALSE(fake().logTexts("panic").empty());
+    EXPECT_EQ(fake().logTexts("panic").back().rfind("[ZONE GUARD] Unhandled Ux exception: main window IPC call 6", 0),
+              0u);
     EXPECT_EQ(ask(9, ""), "");
     EXPECT_EQ(seen, std::vector<std::string>{"dialog You've been logged out from this device"});
     EXPECT_EQ(fake().count("tkd_restartApplication"), 0u);

@@ -201,9 +201,10 @@ void MainWindowIPCImplementation::showUserCard(const QString& text)
 
 void MainWindowIPCImplementation::setCallActive(const QString& text)
 {
+    // The id is read first: a payload that is no number fails with or without a session.
+    const QString id = QString::number(Mw::MainWindowIPC::parseInt(text));
     TkdUserSession* session = TkdUserSession::current(m_ctx);
     if (!session) return;
-    const QString id = QString::number(Mw::MainWindowIPC::parseInt(text));
     const std::shared_ptr<TKD::TkdCSList> list = session->csList();
     if (!list) return;
     for (uint32_t i = 0, n = list->callsCount(); i < n; ++i)

@@ -112,7 +112,10 @@ LoginWithQRWidget::LoginWithQRWidget(TKD::UiContext& ctx, ToPage toPage, LoginQR
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     hint->setMaximumWidth(420);
-    hint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // As wide as it may be, and as high as its lines at that width (a new policy drops that flag).
+    QSizePolicy hintPolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    hintPolicy.setHeightForWidth(true);
+    hint->setSizePolicy(hintPolicy);
     auto* hintRow = new QHBoxLayout;
     hintRow->addStretch(1);
     hintRow->addWidget(hint, 420);

@@ -156,8 +156,8 @@ QWidget* Recent::build2(TKD::UiContext& ctx, const TKD::TkdRecentItem& item, std
         if (title.isEmpty()) title = QStringLiteral("Anonymous");
     } else {
         const bool tallik = item.flags() & TKD::TkdRecentItem::kFlagServiceUser;
-        avatar =
-            Avatar2::buildWidget(ctx, TKD::TkdAvatarInfo{{}, {}, tallik, static_cast<int>(item.userId()), 0}, 40, 40);
+        avatar = Avatar2::buildWidget(ctx, TKD::TkdAvatarInfo{{}, {}, tallik, static_cast<int64_t>(item.userId()), 0},
+                                      40, 40);
         title = titleOf(item);
     }
     avatar->setObjectName("recentAvatar");
