@@ -280,6 +280,31 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
         }
 }
 
+TEST_F(ItemBubbles, ATelephoneSenderTheUsersListNamesShowsThatNameWithoutTheGuestMark)
+{
+    static int persona = 0, users = 0, ann = 0;
+    static const std::string annName = "Ann Lee";
+    ctx().single<TKD::Zaz::ZazChatHooks>().findPersona = [this](uint64_t) {
+        return std::make_shared<TKD::Zaz::ZazPersona>(ctx(), TKDFake::Handle{&persona});
+    };
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_ul_findUser, [](void*, uint64_t uid) -> void* { return uid == 2 ? &ann : nullptr; });
+    TKD_FAKE_ON(tkd_zaz_user_uid, [](void*) -> uint64_t { return 2; });
+    TKD_FAKE_ON(tkd_zaz_user_info, [](void*) {
+        tkd_zaz_UserInfo info{};
+        info.name = tkd_EString{annName.data(), int32_t(annName.size()), 0};
+        return info;
+    });
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
+    m->flags = ZazMessage::kFlagGuest;
+    auto item = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
+    item->setFlag(H::showHeader);
+    Element& row = item->getWidget4Render();
+    EXPECT_NE(spanNamed(row, "Ann Lee"), nullptr);
+    EXPECT_EQ(spanNamed(row, "Peer Name - (Guest)"), nullptr);
+    ctx().single<TKD::Zaz::ZazChatHooks>().findPersona = nullptr;
+}
+
 TEST_F(ItemBubbles, APeerHeaderRunsFromTheBubblesIndentToTheRowsRightEdge)
 {
     TKD_FAKE_ON(tkd_zaz_msg_peerName, [](void*) {

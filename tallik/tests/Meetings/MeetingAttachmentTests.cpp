@@ -2,7 +2,9 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
+#include "Tallik/Chat/EditorStdAttachmentTile.h"
 #include "Tallik/Meetings/MeetingMsgEditorAttachment.h"
+#include "TallikUtils/DateTimeUtils.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <nlohmann/json.hpp>
@@ -88,4 +90,19 @@ TEST_F(MeetingAttachmentTest, AFailedCreationAbandonsTheSendAndTheNextSendCreate
     EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
     EXPECT_EQ(task.text, "Retro");
     EXPECT_EQ(nlohmann::json::parse(task.appMeta.toStdString())["meetingId"], 61);
+}
+
+TEST_F(MeetingAttachmentTest, TheStripTileShowsTheTitleOnItsFirstLineAndTheStartOnTheGreyLine)
+{
+    TKD::Zaz::ZazCreateMeetingInfo info;
+    info.title = "Retro";
+    info.startTime = 1780003600;
+    MeetingMsgEditorAttachment attachment(ctx(), info);
+    std::unique_ptr<QWidget> widget(attachment.buildListItemWidget(ctx(), nullptr));
+    auto* tile = dynamic_cast<Tallik::Chat::EditorStdAttachmentTile*>(widget.get());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->title(), "Retro");
+    EXPECT_EQ(tile->subtitle(), TallikUtils::DateTimeUtils::formatDateAndTimeSec(1780003600));
+    widget->resize(150, 115);
+    grab(*widget, "meeting-strip-tile");
 }

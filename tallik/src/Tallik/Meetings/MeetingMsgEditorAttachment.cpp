@@ -121,8 +121,9 @@ QWidget* MeetingMsgEditorAttachment::buildListItemWidget(TKD::UiContext& ctx, QW
         title = m_info->title;
     }
     using Tile = Chat::EditorStdAttachmentTile;
+    // The meeting's title on the tile's first line, its start on the grey line under it.
     auto* tile =
-        new Tile(ctx, TallikUtils::DateTimeUtils::formatDateAndTimeSec(start), title, QString(), false, parent);
+        new Tile(ctx, title, TallikUtils::DateTimeUtils::formatDateAndTimeSec(start), QString(), false, parent);
     tile->setObjectName("AttachmentMeeting");
     Widgets::UserAvatar::Options options;
     auto* avatar = Widgets::UserAvatar::build(ctx, user, Tile::kLead, Tile::kLead, options, tile);

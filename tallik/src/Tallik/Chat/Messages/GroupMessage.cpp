@@ -238,7 +238,13 @@ QString GroupMessage::senderName() const
 std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
 {
     const bool phone = (message->flags & ZazMessage::kFlagGuest) != 0;
-    const QString name = phone ? message->peerName() + QStringLiteral(" - (Guest)") : senderName();
+    // A sender the users list names keeps that name; else the message's peer name, a telephone
+    // sender's marked as a guest.
+    const auto user = phone && message->fromUid == 0 ? nullptr
+                                                     : MsgUsers::find(context ? context->chat : nullptr, message->fromUid);
+    const QString name = user && !user->name().isEmpty()
+                             ? user->name()
+                             : message->peerName() + (phone ? QStringLiteral(" - (Guest)") : QString());
     const auto nameStyle = MsgText::style(KitFont::semibold(16), QColor(MsgColors::text));
     History::ChatText nameText;
     nameText.spans.push_back(History::ChatTextSpan::plain(name, nameStyle));
