@@ -1,6 +1,7 @@
 #include "Tallik/App/MainWindowIPCImplementation.h"
 
 #include "MainWindowRequestsFixture.h"
+#include "TKD/TkdMainRequests.h"
 #include "TKL/TallikWsServerRequest.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 
@@ -276,4 +277,16 @@ TEST_F(MainWindowRequests, TokenRefreshHoldsTheSharedRequestsUntilTheNewToken)
     EXPECT_TRUE(TKL::TallikWsServerRequest::accessTokenPending(*ctx));
     ask(MainWindowIPC::kTokenUpdated, "");
     EXPECT_FALSE(TKL::TallikWsServerRequest::accessTokenPending(*ctx));
+}
+
+TEST_F(MainWindowRequests, TheSharedRequestsWaitOpensAndClosesBeforeTheWebApiFrameworkHears)
+{
+    // What the shared request library's wait was when the web-API framework was told.
+    std::vector<bool> pendingWhenTold;
+    TKD::TkdMainRequests& requests = TKD::TkdMainRequests::of(*ctx);
+    requests.onRefreshStarted = [&] { pendingWhenTold.push_back(TKL::TallikWsServerRequest::accessTokenPending(*ctx)); };
+    requests.onTokenUpdated = [&] { pendingWhenTold.push_back(TKL::TallikWsServerRequest::accessTokenPending(*ctx)); };
+    ask(MainWindowIPC::kTokenRefreshStarted, "");
+    ask(MainWindowIPC::kTokenUpdated, "");
+    EXPECT_EQ(pendingWhenTold, (std::vector<bool>{true, false}));
 }

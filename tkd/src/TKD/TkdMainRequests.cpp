@@ -21,6 +21,7 @@ std::optional<QString> TkdMainRequests::onIPCCall(int32_t code, const QString& t
     switch (code) {
     case kTokenRefreshStarted:
         m_ctx.log.info("On access token refresh started");
+        if (onTokenAvailability) onTokenAvailability(false);
         if (onRefreshStarted) onRefreshStarted();
         return std::nullopt;
     case kTokenRevoked:
@@ -32,6 +33,7 @@ std::optional<QString> TkdMainRequests::onIPCCall(int32_t code, const QString& t
     case kTokenUpdated:
         m_ctx.log.info("On access token updated");
         TkdAppConfig::of(m_ctx).identity.refresh();
+        if (onTokenAvailability) onTokenAvailability(true);
         if (onTokenUpdated) onTokenUpdated();
         return std::nullopt;
     default: return other ? other(code, text) : std::nullopt;

@@ -22,6 +22,9 @@ public:
     void install();
     std::optional<QString> onIPCCall(int32_t code, const QString& text);
 
+    // The callback requests' access-token wait: false on code 8, true on code 10, each just before
+    // onRefreshStarted or onTokenUpdated.
+    std::function<void(bool available)> onTokenAvailability;
     // Told on code 8, after the log line.
     std::function<void()> onRefreshStarted;
     // Told on code 10, after the identity is read again.

@@ -195,7 +195,7 @@ TEST(ViESourcesQuality, HoldOffAndRequestedQualities)
 
 TEST(ViEVp8PayloadDescriptor, KeyFramesAndShortContinuations)
 {
-    const auto key = hex("10 | 50 01 00 | 9d 01 2a | 80 02 e0 01");
+    const auto key = hex("10 | 50 01 00 | 9d 01 2a | 80 02 e0 01 | 00");
     const auto d = Vp8PayloadDescriptor::create(key.data(), key.size());
     ASSERT_TRUE(d.ok());
     EXPECT_TRUE(d->isKeyFrame());
@@ -210,6 +210,11 @@ TEST(ViEVp8PayloadDescriptor, KeyFramesAndShortContinuations)
     // A frame start with P = 1 is a delta frame.
     const auto delta = hex("10 | 51 01 00 9d 01 2a 80 02 e0 01");
     EXPECT_FALSE(Vp8PayloadDescriptor::create(delta.data(), delta.size())->isKeyFrame());
+    // The first packet of a key frame needs a byte past the picture size.
+    const auto cut = hex("10 | 50 01 00 | 9d 01 2a | 80 02 e0 01");
+    const auto refused = Vp8PayloadDescriptor::create(cut.data(), cut.size());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_STREQ(toString(refused.error()), "Malformed VP8 packet");
     const auto x = hex("80");
     const auto bad = Vp8PayloadDescriptor::create(x.data(), x.size());
     ASSERT_FALSE(bad.ok());

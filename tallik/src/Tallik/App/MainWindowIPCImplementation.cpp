@@ -47,6 +47,14 @@ uint64_t uidOr(const QString& text, uint64_t fallback)
 
 } // namespace
 
+MainWindowIPCImplementation::MainWindowIPCImplementation(TKD::UiContext& ctx) : m_ctx(ctx)
+{
+    // The shared request library's wait opens and closes just before the web-API framework's.
+    TKD::TkdMainRequests::of(ctx).onTokenAvailability = [&ctx](bool available) {
+        TKL::TallikWsServerRequest::setAccessTokenAvailable(ctx, available);
+    };
+}
+
 MainWindowIPCImplementation& MainWindowIPCImplementation::of(TKD::UiContext& ctx)
 {
     return ctx.single<MainWindowIPCImplementation>();
@@ -112,10 +120,9 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         return std::nullopt;
     case IPC::kTokenRefreshStarted:
     case IPC::kTokenUpdated:
-        // The token requests' handler logs, reloads the identity on 10 and tells the web-API
-        // client; the shared request library's waiting requests wait (8) or go on (10).
+        // The token requests' handler logs, reloads the identity on 10, then lets the shared request
+        // library's requests wait (8) or go on (10), then tells the web-API client.
         TKD::TkdMainRequests::of(m_ctx).onIPCCall(code, text);
-        TKL::TallikWsServerRequest::setAccessTokenAvailable(m_ctx, code == IPC::kTokenUpdated);
         return std::nullopt;
     case IPC::kTokenRevoked: _onAuthTokenRevoked(); return std::nullopt;
     case IPC::kDialNumber:

@@ -17,7 +17,7 @@ namespace Tallik::App {
 
 class MainWindowIPCImplementation {
 public:
-    explicit MainWindowIPCImplementation(TKD::UiContext& ctx) : m_ctx(ctx) {}
+    explicit MainWindowIPCImplementation(TKD::UiContext& ctx);
     static MainWindowIPCImplementation& of(TKD::UiContext& ctx);
 
     // The window channel's request handler from now on.

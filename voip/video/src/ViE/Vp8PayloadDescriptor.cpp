@@ -4,6 +4,10 @@
 
 namespace qv::ViE {
 
+namespace {
+constexpr size_t kKeyFrameMinimum = 11; // bytes after the descriptor
+} // namespace
+
 Utils::Result<Vp8PayloadDescriptor, Error> Vp8PayloadDescriptor::create(const uint8_t* payload, size_t length)
 {
     if (!payload || length == 0) return Utils::Failure(Error::EmptyPayload);
@@ -11,13 +15,12 @@ Utils::Result<Vp8PayloadDescriptor, Error> Vp8PayloadDescriptor::create(const ui
     if (!Media::Video::parseVp8Payload(payload, length, p)) return Utils::Failure(Error::MalformedVp8);
     Vp8PayloadDescriptor d;
     d.m_startOfPartition = p.descriptor.startOfPartition;
-    // A key frame's header must be whole in its first packet to be told a key frame.
-    if (p.frameStart && p.keyFrame && p.width > 0) {
+    // A key frame's first packet carries its frame tag, start code and size, and one byte more.
+    if (p.frameStart && p.keyFrame) {
+        if (p.size < kKeyFrameMinimum) return Utils::Failure(Error::MalformedVp8);
         d.m_keyFrame = true;
         d.m_width = uint32_t(p.width);
         d.m_height = uint32_t(p.height);
-    } else if (p.frameStart && p.keyFrame && p.size < 10) {
-        return Utils::Failure(Error::MalformedVp8);
     }
     return d;
 }
