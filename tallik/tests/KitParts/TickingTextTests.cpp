@@ -3,6 +3,9 @@
 #include "Tallik/Widgets/Text/TimerWidget.h"
 #include "Tallik/Widgets/Text/WritingText.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QImage>
 
 using namespace Tallik::Widgets;
@@ -89,6 +92,48 @@ TEST_F(TickingText, TimerRebuildsAtItsIntervalAndFromTheMomentOfAChange)
         EXPECT_EQ(builds, 2);
     }
     EXPECT_EQ(clock().active(), timers);
+}
+
+// Counts the layout requests a widget gets.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(TickingText, ATimerAsksForLayoutOnlyWhenItsTextChangesSize)
+{
+    QString shown = "10:00";
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* timer = new TimerWidget(
+        ctx(), 250, [&] { return shown; }, {16, QFont::Normal, KitColors::darkText}, &row);
+    layout->addWidget(timer);
+    row.show();
+    QCoreApplication::sendPostedEvents();
+    const QSize first = timer->sizeHint();
+    LayoutRequests requests;
+    row.installEventFilter(&requests);
+
+    // The same characters in another order: as wide, drawn again without a layout pass.
+    shown = "01:00";
+    clock().advance(250);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(timer->text(), "01:00");
+    EXPECT_EQ(timer->sizeHint(), first);
+    EXPECT_EQ(requests.count, 0);
+
+    shown = "Calling 01:00";
+    clock().advance(250);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(timer->sizeHint().width(), first.width());
+    EXPECT_EQ(requests.count, 1);
 }
 
 TEST_F(TickingText, GrabsOfWritingTextAndTimer)

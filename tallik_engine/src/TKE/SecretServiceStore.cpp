@@ -40,17 +40,21 @@ void logError(const char* what, GError* error)
     if (error) g_error_free(error);
 }
 
+// Whether a session bus can be reached without starting one: a bus address, else the per-user
+// socket. Without either, the library's bus lookup would fork the process to autolaunch a bus.
+bool busKnown()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // Whether the session bus is reachable and the secret service's name has an owner (no activation).
 bool serviceOwned()
 {
-    // Without a bus address only the per-user socket is tried, never an autolaunch.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!address || !*address) {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        struct stat st;
-        if (!runtime || !*runtime || ::stat((std::string(runtime) + "/bus").c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
-            return false;
-    }
+    if (!busKnown()) return false;
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
@@ -139,6 +143,10 @@ bool SecretServiceStore::available()
 
 bool SecretServiceStore::load(const std::string& account, Tokens& out)
 {
+    if (!busKnown()) {
+        LOG_WRN("TKE:: secret service lookup failed: no session bus");
+        return false;
+    }
     bool found = false;
     Tokens t;
     if (!lookupOne(account, "ws_token", t.wsToken, found) ||
@@ -151,6 +159,10 @@ bool SecretServiceStore::load(const std::string& account, Tokens& out)
 
 bool SecretServiceStore::store(const std::string& account, const Tokens& tokens)
 {
+    if (!busKnown()) {
+        LOG_WRN("TKE:: secret service store failed: no session bus");
+        return false;
+    }
     return storeOne(account, "ws_token", tokens.wsToken) && storeOne(account, "access_token", tokens.accessToken) &&
            storeOne(account, "refresh_token", tokens.refreshToken);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TKE::SecretServiceStore: tokens in the desktop's Secret Service (libsecret over the session
-// bus). available() asks the bus whether a secret service answers, with a short time-out.
+// bus). available() asks the bus whether a secret service answers, with a short time-out. With no
+// session bus to reach (no address, no per-user socket) every call fails at once: none starts one.
 #include "TKE/TokenStore.h"
 
 namespace TKE {

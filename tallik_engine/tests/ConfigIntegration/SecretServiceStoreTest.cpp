@@ -9,10 +9,13 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 extern char** environ;
@@ -212,6 +215,75 @@ TEST(SecretServiceStoreTest, TokensLiveInTheKeyringNotInTheFile)
     ASSERT_TRUE(store.store(config.path(), TKE::Tokens{}));
     TKE::Tokens left;
     EXPECT_FALSE(store.load(config.path(), left));
+}
+
+
+// An environment variable set for one scope, restored (or unset again) after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// With no session bus to reach, the store fails at once: no bus is autolaunched (a dbus-launch on
+// the path that would leave a mark), and the tokens then stay in the file.
+TEST(SecretServiceStoreTest, WithoutASessionBusNoneIsStarted)
+{
+    TestUtil::TempDir dir;
+    const std::string bin = dir.path + "/bin", mark = dir.path + "/launched";
+    ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
+    {
+        std::ofstream launcher(bin + "/dbus-launch");
+        launcher << "#!/bin/sh\ntouch '" << mark << "'\nexit 1\n";
+    }
+    ASSERT_EQ(::chmod((bin + "/dbus-launch").c_str(), 0700), 0);
+    const char* path = std::getenv("PATH");
+    ScopedEnv onPath("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str());
+    ScopedEnv noAddress("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    ScopedEnv noSocket("XDG_RUNTIME_DIR", dir.path.c_str());
+    // The library autolaunches only for a program on a display, as the desktop's is.
+    ScopedEnv display("DISPLAY", ":99");
+
+    TKE::SecretServiceStore store;
+    EXPECT_FALSE(store.available());
+    EXPECT_FALSE(store.store(dir.path + "/Tallik.json", TKE::Tokens{"ws", "access", "refresh"}));
+    TKE::Tokens out;
+    EXPECT_FALSE(store.load(dir.path + "/Tallik.json", out));
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "a session bus was autolaunched";
+
+    TKE::Application::resetRunningForTests();
+    TestUtil::TempDir data;
+    {
+        TKE::FileAppConfig config(data.path, std::make_unique<TKE::SecretServiceStore>());
+        config.load();
+        TKE::IdentitySection id;
+        config.loadSection(id);
+        id.access_token = "access-in-file";
+        config.saveSection(id, 0);
+        config.save();
+        config.waitForSave();
+    }
+    std::ifstream in(data.file("Tallik.json"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("access-in-file"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "a session bus was autolaunched";
 }
 
 } // namespace

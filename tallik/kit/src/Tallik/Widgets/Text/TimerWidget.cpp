@@ -11,7 +11,8 @@ TimerWidget::TimerWidget(TKD::UiContext& ctx, int intervalMs, Builder builder, c
       m_scheduler(ctx.scheduler()),
       m_intervalMs(intervalMs),
       m_builder(std::move(builder)),
-      m_look(look)
+      m_look(look),
+      m_size(painter().size().toSize())
 {
     rebuild();
     start();
@@ -41,13 +42,17 @@ void TimerWidget::rebuild()
     const QString text = m_builder ? m_builder() : QString();
     if (text == m_text) return;
     m_text = text;
-    updateGeometry();
+    const QSize size = painter().size().toSize();
+    if (size != m_size) {
+        m_size = size;
+        updateGeometry();
+    }
     if (isVisible()) update();
 }
 
 QSize TimerWidget::sizeHint() const
 {
-    return painter().size().toSize();
+    return m_size;
 }
 
 void TimerWidget::paintEvent(QPaintEvent*)

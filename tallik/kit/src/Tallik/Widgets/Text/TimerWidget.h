@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Widgets::TimerWidget: a text rebuilt at a fixed interval from a builder that reads the
-// current value itself (a running call's "mm:ss").
+// current value itself (a running call's "mm:ss"). A new text repaints the widget; its layout is
+// asked again only when the text's size changed (a call's seconds in tabular figures keep it).
 #include "Tallik/Widgets/Text/PlainTextPainter.h"
 
 #include "TKD/Scheduler.h"
@@ -43,6 +44,7 @@ private:
     Builder m_builder;
     TextLook m_look;
     QString m_text;
+    QSize m_size; // the text's, for the last build
 };
 
 } // namespace Tallik::Widgets
