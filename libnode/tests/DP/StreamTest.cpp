@@ -417,6 +417,30 @@ TEST_F(StreamTest, OnlyScreenStreamsHaveAHandle)
     EXPECT_EQ(host.session->getQVStream(kCnf, 4), nullptr);
 }
 
+TEST_F(StreamTest, TheHostsDelayIsWhatTheNodeMapHoldsForTheSystemProxy)
+{
+    ASSERT_TRUE(host.joined());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 3"); }));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(kCnf, 3));
+    ASSERT_TRUE(sender);
+    EXPECT_EQ(sender->getDelay(), 1000000u); // no system proxy
+    auto* info = new DP::Packets::NodeInfo(9, kCnf);
+    info->addCStr(1, "9:proxy");
+    info->addUInt32(2, 2); // a system proxy
+    info->addUInt32(3, 0x99);
+    info->addUInt32(12, 1);
+    host.server->send(info);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("addNode 9 11"); }));
+    EXPECT_EQ(sender->getDelay(), 1000000u); // no entry for it
+    // An entry that reports no level yet still carries its delay.
+    host.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, 9, -1000000, 2000000));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return sender->getDelay() != 1000000u; }));
+    EXPECT_EQ(sender->getDelay(), 2000000u);
+    host.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, 9, 1, 40));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return sender->getDelay() == 40u; }));
+}
+
 TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFindable)
 {
     ASSERT_TRUE(host.joined());
