@@ -441,6 +441,31 @@ TEST_F(StreamTest, TheHostsDelayIsWhatTheNodeMapHoldsForTheSystemProxy)
     ASSERT_TRUE(pumpUntil(loop, [&] { return sender->getDelay() == 40u; }));
 }
 
+TEST_F(StreamTest, AStreamInformationLooksOnlyAtTheNodesItNamesForASystemProxy)
+{
+    ASSERT_TRUE(viewer.joined());
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmStarted 11 3"); }));
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
+    // Node 40 joins the map through a notice; a later information names node 41 only.
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, 40, 1, 5));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return log.has("Node 40 not found"); }));
+    auto* info = new DP::Packets::StrmInfo(kCnf, 3, 2, host.did);
+    info->addCStr(1, "screen");
+    DP::Packets::SNMEntry entry;
+    entry.ln = 41;
+    entry.sn = host.did;
+    entry.level = 1;
+    entry.delay = 7;
+    info->addSNMEntry(9, entry);
+    viewer.server->send(info);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return log.has("Node 41 not found"); }));
+    TestSupport::drain(loop);
+    EXPECT_EQ(log.count("Node 40 not found"), 1u) << log.lines();
+    EXPECT_EQ(viewer.session->cnfManager().findStream(kCnf, 3)->levelOf(40), 1); // still in the map
+}
+
 TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFindable)
 {
     ASSERT_TRUE(host.joined());
