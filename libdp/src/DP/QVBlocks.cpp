@@ -68,31 +68,34 @@ bool QVBlocks::Reader::begin(const P2PStrmData& packet)
 {
     m_pos = packet.data() + P2PStrmData::kPayload;
     m_end = packet.data() + packet.size();
+    m_length = packet.size();
+    m_first = true;
     return read();
 }
 
 bool QVBlocks::Reader::read()
 {
-    if (m_end - m_pos < 4) {
-        if (m_pos != m_end) LOG_PNC("Too small bytes (%i) remain in data packet", static_cast<int>(m_end - m_pos));
-        m_pos = m_end;
-        return false;
+    // What is left after the entry's header and bytes; negative when the packet ends inside them.
+    int64_t remain = int64_t(m_end - m_pos) - 4;
+    if (remain >= 0) {
+        std::memcpy(&m_block, m_pos, 2);
+        std::memcpy(&m_size, m_pos + 2, 2);
+        remain -= m_size;
     }
-    std::memcpy(&m_block, m_pos, 2);
-    std::memcpy(&m_size, m_pos + 2, 2);
-    if (m_end - m_pos - 4 < m_size) {
-        LOG_PNC("Too small bytes remain (%i of %u) in data packet", static_cast<int>(m_end - m_pos - 4),
-                static_cast<uint32_t>(m_size));
-        m_pos = m_end;
-        return false;
-    }
-    return true;
+    if (remain >= 0) return true;
+    if (m_first)
+        LOG_PNC("Too small bytes remain (%i of %u) in data packet", static_cast<int>(remain), m_length);
+    else if (remain != -4)
+        LOG_PNC("Too small bytes (%i) remain in data packet", static_cast<int>(remain));
+    m_pos = m_end;
+    return false;
 }
 
 bool QVBlocks::Reader::next()
 {
     if (m_pos >= m_end) return false;
     m_pos += 4 + m_size;
+    m_first = false;
     return read();
 }
 

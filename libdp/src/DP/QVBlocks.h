@@ -41,6 +41,8 @@ public:
         const uint8_t* m_end = nullptr;
         uint16_t m_block = 0;
         uint16_t m_size = 0;
+        uint32_t m_length = 0; // the frame's
+        bool m_first = true;
     };
 
 private:

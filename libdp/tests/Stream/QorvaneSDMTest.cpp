@@ -1,5 +1,6 @@
 // The screen data manager: what it refuses, the state it keeps, and what a subscriber that joins
 // late, falls behind or speaks the older protocol is sent.
+#include "DP/QVBlocks.h"
 #include "DP/QVDMStat.h"
 #include "DP/QorvaneSDM.h"
 #include "StreamFixture.h"
@@ -111,6 +112,36 @@ TEST(QorvaneSDM, ATruncatedOrHeadlessPacketIsRefused)
     s.receive(bad);
     EXPECT_EQ(log.countContaining("7 blocks cannot end at index 6"), 1u);
     EXPECT_EQ(s.sdm().blocksPresent(), 0u);
+}
+
+// The BLOCKS reader stops where the payload ends inside an entry and names the bytes missing.
+TEST(QorvaneSDM, TheBlocksReaderReportsAShortPayload)
+{
+    struct Case {
+        std::vector<uint8_t> payload;
+        int entries;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0, "Too small bytes remain (-4 of 24) in data packet"},
+        {{0, 0, 10, 0, 'a', 'b', 'c', 'd', 'e'}, 0, "Too small bytes remain (-5 of 33) in data packet"},
+        {{1, 0, 3, 0, 'a', 'b', 'c', 0, 0}, 1, "Too small bytes (-2) remain in data packet"},
+        {{1, 0, 3, 0, 'a', 'b', 'c', 2, 0, 9, 0, 'x'}, 1, "Too small bytes (-8) remain in data packet"},
+        {{1, 0, 3, 0, 'a', 'b', 'c'}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        auto* p = new DP::Packets::P2PStrmData(1, 2, 8, 1, c.payload.data(), static_cast<uint32_t>(c.payload.size()));
+        DP::QVBlocks::Reader r;
+        int entries = 0;
+        for (bool on = r.begin(*p); on; on = r.next()) ++entries;
+        p->release();
+        EXPECT_EQ(entries, c.entries) << c.line;
+        if (c.line.empty())
+            EXPECT_EQ(log.countContaining("Too small bytes"), 0u) << log.lines();
+        else
+            EXPECT_EQ(log.count(c.line), 1u) << log.lines();
+    }
 }
 
 TEST(QorvaneSDM, AnOlderBlockVersionIsIgnored)

@@ -8,7 +8,9 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/IOStream.h"
 #include "DP/Packets/ControlPackets.h"
+#include "DP/P2PProtocol.h"
 #include "DP/Packets/P2PPackets.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,29 @@ TEST_F(P2PLinkTest, AnnouncedNodesLinkAndNodeDataArrivesAsAnEvent)
         auto ev = a.listener.events();
         return std::find(ev.begin(), ev.end(), "nodeData 20 data") != ev.end();
     }));
+}
+
+// The first round trip of a link is reported to the server (no server here: the report is dropped
+// with its line), after the reports of the handshake and of the first packet.
+TEST_F(P2PLinkTest, TheFirstRoundTripOfALinkIsReportedToTheServer)
+{
+    TestSupport::drain(loop);
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
+    const std::string dropped = "RUrevi::send2Server(0x0801) - connection not ready, packet droped";
+    const uint16_t portA = a.session->client().p2pPort();
+    RefObj::Ptr<DP::Net::Node> bAtA = a.learn(b.did, b.key, 0);
+    RefObj::Ptr<DP::Net::Node> aAtB = b.learn(a.did, a.key, portA);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return aAtB->connection() && bAtA->connection(); }));
+    auto sampled = [](const RefObj::Ptr<DP::Net::Node>& n) {
+        auto* link = dynamic_cast<DP::P2PProtocol*>(n->connection()->protocol());
+        return link && link->rtt().count > 0;
+    };
+    ASSERT_TRUE(pumpUntil(loop, [&] { return sampled(aAtB) && sampled(bAtA); }));
+    TestSupport::drain(loop);
+    // Handshake on both sides, the dialler's first packet, then the first sample on each side (a
+    // later ping with a lower minimum may add one more).
+    EXPECT_GE(log.count(dropped), 5u) << log.lines();
 }
 
 TEST_F(P2PLinkTest, AWrongKeyForTheDialledNodeEndsTheLinkAndCountsAsAFailure)

@@ -417,6 +417,55 @@ TEST_F(StreamTest, OnlyScreenStreamsHaveAHandle)
     EXPECT_EQ(host.session->getQVStream(kCnf, 4), nullptr);
 }
 
+TEST_F(StreamTest, TheHostsDelayIsWhatTheNodeMapHoldsForTheSystemProxy)
+{
+    ASSERT_TRUE(host.joined());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 3"); }));
+    std::unique_ptr<DP::Net::QVStream> sender(host.session->getQVStream(kCnf, 3));
+    ASSERT_TRUE(sender);
+    EXPECT_EQ(sender->getDelay(), 1000000u); // no system proxy
+    auto* info = new DP::Packets::NodeInfo(9, kCnf);
+    info->addCStr(1, "9:proxy");
+    info->addUInt32(2, 2); // a system proxy
+    info->addUInt32(3, 0x99);
+    info->addUInt32(12, 1);
+    host.server->send(info);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("addNode 9 11"); }));
+    EXPECT_EQ(sender->getDelay(), 1000000u); // no entry for it
+    // An entry that reports no level yet still carries its delay.
+    host.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, 9, -1000000, 2000000));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return sender->getDelay() != 1000000u; }));
+    EXPECT_EQ(sender->getDelay(), 2000000u);
+    host.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, 9, 1, 40));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return sender->getDelay() == 40u; }));
+}
+
+TEST_F(StreamTest, AStreamInformationLooksOnlyAtTheNodesItNamesForASystemProxy)
+{
+    ASSERT_TRUE(viewer.joined());
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmStarted 11 3"); }));
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
+    // Node 40 joins the map through a notice; a later information names node 41 only.
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, 40, 1, 5));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return log.has("Node 40 not found"); }));
+    auto* info = new DP::Packets::StrmInfo(kCnf, 3, 2, host.did);
+    info->addCStr(1, "screen");
+    DP::Packets::SNMEntry entry;
+    entry.ln = 41;
+    entry.sn = host.did;
+    entry.level = 1;
+    entry.delay = 7;
+    info->addSNMEntry(9, entry);
+    viewer.server->send(info);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return log.has("Node 41 not found"); }));
+    TestSupport::drain(loop);
+    EXPECT_EQ(log.count("Node 40 not found"), 1u) << log.lines();
+    EXPECT_EQ(viewer.session->cnfManager().findStream(kCnf, 3)->levelOf(40), 1); // still in the map
+}
+
 TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFindable)
 {
     ASSERT_TRUE(host.joined());

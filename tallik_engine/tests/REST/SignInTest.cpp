@@ -176,10 +176,11 @@ TEST(SignInRecords, ChannelsSkipUnknownTexts)
     auto& log = TestUtil::LogCapture::get();
     log.clear();
     AuthChannelsInfo info;
-    readInto(info, R"({"retcode":0,"channels":["sms","fax","pstn"],"captcha_channels":["pstn_challenge"]})");
+    readInto(info, R"({"retcode":0,"channels":["sms","fax",5,"pstn"],"captcha_channels":["pstn_challenge"]})");
     EXPECT_EQ(info.channels, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(info.captchaChannels, (std::vector<int32_t>{3}));
     EXPECT_EQ(log.count(Log::PNC, "TKE:: unsuported auth channel type [fax]"), 1u);
+    EXPECT_EQ(log.count(Log::PNC, "TKE:: unsuported auth channel type [5]"), 1u);
     EXPECT_STREQ(authChannelText(3), "pstn_challenge");
     EXPECT_STREQ(authChannelText(9), "");
 }

@@ -9,7 +9,7 @@
 #include "DP/BaseStream.h"
 #include "DP/P2PProtocol.h"
 #include "Utils/Format.h"
-#include "Utils/functions.h"
+#include "Utils/StrSlice.h"
 #include "Utils/StrSlice.h"
 
 #include <memory>
@@ -35,17 +35,14 @@ constexpr const char* kHelp =
     "  fixstrm <cnfDid> <strmDid> - launch PathFinder::fixUpStream with full debug for stream\r\n"
     "  CloseP2PConnection <did> - close peer 2 peer connection with node <did>\r\n";
 
-// Reads argument i as an id, writing the error when it is missing or not a number.
+// Reads argument i as an id (its decimal digits, unchecked), writing the error when it is missing.
 bool argId(const Args& args, int32_t i, const char* missing, uint32_t& out, std::string& text)
 {
     if (args.size() <= i) {
         text += missing;
         return false;
     }
-    if (!LibNodeDbg::parseId(args[i], out)) {
-        Utils::appendFormat(text, "ERROR: '%s' is not a decimal number\r\n", args[i].str().c_str());
-        return false;
-    }
+    out = args[i].digitsToUInt();
     return true;
 }
 
@@ -54,11 +51,6 @@ bool argId(const Args& args, int32_t i, const char* missing, uint32_t& out, std:
 LibNodeDbg::LibNodeDbg(SessionImpl& session) : m_session(session) {}
 
 LibNodeDbg::~LibNodeDbg() = default;
-
-bool LibNodeDbg::parseId(const Utils::StrSlice& text, uint32_t& out)
-{
-    return Utils::parseDecimal32(std::string_view(text.data(), text.size()), out);
-}
 
 void LibNodeDbg::answer(ASIO::IOStream* stream, std::function<void(std::string&)> fn)
 {

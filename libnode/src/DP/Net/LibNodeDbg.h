@@ -25,9 +25,6 @@ public:
     bool onCommand(ASIO::IOStream* stream, const Utils::StrSlice& command,
                    const Protocols::AppDebug::Args& args) override;
 
-    // A decimal u32 (digits only, no sign, no overflow).
-    static bool parseId(const Utils::StrSlice& text, uint32_t& out);
-
     // How long a command waits for the loop.
     std::chrono::milliseconds loopTimeout{2000};
 

@@ -48,8 +48,8 @@ uint32_t QVStreamImpl::getDelay()
     if (m_stream->n0Id() == m_session.client().getMyNodeId()) {
         RefObj::Ptr<Conference> c = m_session.cnfManager().findById(cnfId);
         RefObj::Ptr<Node> proxy = c ? c->nodes().findSysProxy(0) : nullptr;
-        if (!proxy || m_stream->levelOf(proxy->nodeId()) < 0) return 1000000;
-        return m_stream->delayOf(proxy->nodeId());
+        // The node map answers 1000000 for a node it holds no entry for.
+        return proxy ? m_stream->delayOf(proxy->nodeId()) : 1000000;
     }
     return m_stream->seederDelay() + m_stream->ownDelay();
 }

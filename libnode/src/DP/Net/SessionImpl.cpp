@@ -199,7 +199,11 @@ bool SessionImpl::isCurrentLink(uint32_t peerDid, P2PProtocol* link)
 
 void SessionImpl::onLinkFigures(uint32_t peerDid, P2PProtocol*)
 {
-    if (RefObj::Ptr<Node> n = m_pathFinder->getNode(peerDid, false)) m_pathFinder->onNodeP2PConnectionUpdated(*n);
+    RefObj::Ptr<Node> n = m_pathFinder->getNode(peerDid, false);
+    if (!n) return;
+    // The server and the local node's map learn the link's new round-trip times.
+    n->sendN2NInfo();
+    m_pathFinder->onNodeP2PConnectionUpdated(*n);
 }
 
 void SessionImpl::onLimitsInfo(uint32_t peerDid, uint32_t value)

@@ -404,7 +404,7 @@ void Stream::doUpdateSeeder()
     m_selectedConnection = serialOf(m_selected.node->connection());
 }
 
-void Stream::tellSenderOfProxy(uint32_t nodeId)
+void Stream::tellSenderOfProxy(const std::vector<uint32_t>& nodeIds)
 {
     auto* sender = dynamic_cast<RDataSender*>(m_rdm);
     if (!sender) return;
@@ -413,14 +413,16 @@ void Stream::tellSenderOfProxy(uint32_t nodeId)
         LOG_PNC("Conference not found %u", m_conferenceId);
         return;
     }
-    bool add = false;
-    CnfNode rec = cnf->nodes().find(nodeId, add);
-    if (!rec.node) {
-        LOG_DBG("Node %u not found", nodeId);
-        return;
+    for (uint32_t nodeId : nodeIds) {
+        bool add = false;
+        CnfNode rec = cnf->nodes().find(nodeId, add);
+        if (!rec.node) {
+            LOG_DBG("Node %u not found", nodeId);
+            continue;
+        }
+        if (rec.node->isSystemProxy() && rec.node->connection())
+            sender->onSystemProxyChanged(nodeId, nullptr, rec.node->connection());
     }
-    if (rec.node->isSystemProxy() && rec.node->connection())
-        sender->onSystemProxyChanged(nodeId, nullptr, rec.node->connection());
 }
 
 void Stream::onStrmInfo(const Packets::StrmInfo& packet)
@@ -429,12 +431,12 @@ void Stream::onStrmInfo(const Packets::StrmInfo& packet)
     m_session.events().onStrmJoined(m_conferenceId, m_streamId);
     fixUp();
     if (isMine()) return;
+    // The nodes this notice names, not every node the map holds.
     std::vector<uint32_t> nodes;
-    {
-        std::shared_lock<std::shared_mutex> lock(m_lock);
-        for (const auto& [id, e] : m_nodeMap.entries()) nodes.push_back(id);
-    }
-    for (uint32_t id : nodes) tellSenderOfProxy(id);
+    Packets::KVPacket::Iterator it(packet);
+    while (it.next())
+        if (it.name() == 9 && it.type() == Packets::KVPacket::KVT_SNM_ENTRY) nodes.push_back(it.getSNMEntry().ln);
+    tellSenderOfProxy(nodes);
 }
 
 void Stream::onStrmJoined(const Packets::StrmJoined& packet)
@@ -449,7 +451,7 @@ void Stream::onStrmJoined(const Packets::StrmJoined& packet)
     if (same) return;
     m_session.events().onStrmJoined(m_conferenceId, m_streamId);
     fixUp();
-    if (!isMine()) tellSenderOfProxy(packet.ln());
+    if (!isMine()) tellSenderOfProxy({packet.ln()});
 }
 
 std::vector<std::pair<uint32_t, int32_t>> Stream::mapLevels() const

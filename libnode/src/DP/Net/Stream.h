@@ -69,7 +69,8 @@ private:
     void recordDecline(uint32_t nodeId, uint32_t reason);
     void resetHadSubscribersWithDelay();
     void fixUp();
-    void tellSenderOfProxy(uint32_t nodeId);
+    // A system proxy among the nodes, when linked, becomes the reliable-data sender's way out.
+    void tellSenderOfProxy(const std::vector<uint32_t>& nodeIds);
     static uint64_t serialOf(ASIO::IOStream* connection);
 
     SessionImpl& m_session;

@@ -38,7 +38,8 @@ void readChannels(const JSON::Object& root, const char* key, std::vector<int32_t
     const JSON::Array* list = findArrayPath(root, key);
     if (!list) return;
     for (const JSON::Entry* e : *list) {
-        if (!e || e->kind() != JSON::Kind::String) continue;
+        // A plain value of another kind is a text the program does not know either.
+        if (!e || e->kind() == JSON::Kind::Object || e->kind() == JSON::Kind::Array) continue;
         std::string_view text = static_cast<const JSON::Value*>(e)->text().view();
         if (int32_t type = authChannelType(text))
             out.push_back(type);
