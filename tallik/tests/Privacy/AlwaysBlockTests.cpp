@@ -117,3 +117,23 @@ TEST_F(AlwaysBlockTests, TheAddPageBlocksUsersByIdAndOthersByNumberInOneCall)
     EXPECT_EQ(area->pages().size(), 1u); // closed at once, the blocking goes on behind it
     EXPECT_GE(http().sent.size(), 1u);
 }
+
+// The add page's picker lists the address book as the picker itself filters it: the user's own
+// contact is not offered for blocking.
+TEST_F(AlwaysBlockTests, TheAddPageDoesNotOfferTheUsersOwnContact)
+{
+    CallFlowSupport::FlowPeople people;
+    people.people = {{20, "Bob", "+1 555 0101"}};
+    people.install(ctx());
+    std::vector<int32_t> selfShown;
+    TKD_FAKE_ON(tkd_zaz_cnf_turnSelfContact, [&selfShown](void*, int32_t on) { selfShown.push_back(on); });
+    auto page = std::make_shared<AddBlockContactPage>(ctx());
+    const size_t before = people.filterKinds.size();
+    openAbove(page);
+    settle();
+    ASSERT_EQ(people.filterKinds.size(), before + 1) << "one filter for the picker";
+    EXPECT_EQ(people.filterKinds.back(), 0) << "over the address book";
+    EXPECT_EQ(people.filterMode, 1u);
+    EXPECT_TRUE(std::find(selfShown.begin(), selfShown.end(), 1) == selfShown.end()) << "own contact turned on";
+    grab(window.get(), "privacy-add-block-contact");
+}

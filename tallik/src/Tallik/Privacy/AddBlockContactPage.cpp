@@ -1,8 +1,6 @@
 #include "Tallik/Privacy/AddBlockContactPage.h"
 
 #include "TKD/Zaz/ZazContact.h"
-#include "TKD/Zaz/ZazContactsFilter.h"
-#include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Utils/BlockList.h"
 
@@ -37,7 +35,7 @@ void AddBlockContactPage::onNext()
 
 QWidget* AddBlockContactPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    makeFilter(TKD::Zaz::ZazContactsList::kAddressBook, TKD::Zaz::ZazContactsFilter::kEvery);
+    // The picker makes its own filter of the address book: the user's own contact stays out of it.
     auto* body = new QWidget(parent);
     body->setObjectName("privacy.addBlock");
     auto* column = new QVBoxLayout(body);
