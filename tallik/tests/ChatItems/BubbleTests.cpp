@@ -273,7 +273,12 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
     Element& row = item->getWidget4Render();
     const ChatTextSpan* name = spanNamed(row, "Peer Name - (Guest)");
     ASSERT_NE(name, nullptr);
-    EXPECT_FALSE(name->onTap) << "a guest has no profile";
+    // The name is a link like every sender's, but a guest has no profile: it opens nothing.
+    ASSERT_TRUE(name->onTap);
+    int opened = 0;
+    ctx().single<MessageActions>().showContactPage = [&opened](const auto&) { ++opened; };
+    name->onTap();
+    EXPECT_EQ(opened, 0) << "a guest has no profile";
     for (auto* p : all<PaintElement>(row))
         if (p->layout(0) == QSizeF(40, 40)) {
             EXPECT_EQ(p->interaction(), nullptr) << "the avatar opens nothing";

@@ -413,6 +413,32 @@ TEST_F(ConfScreenTest, TheMicrophoneShowsItsLevelOnlyWhenConfirmedOnAndOffersThe
     grab(*window, "conf-screen-device-menu");
 }
 
+TEST_F(ConfScreenTest, TheDeviceMenusListTheScreensOwnMediaSettings)
+{
+    int made = 0, refreshed = 0;
+    TKD_FAKE_ON(tkd_msb_create, [this, &made](void*, const tkd_msb_UxLink*, int32_t) -> void* {
+        ++made;
+        return &msbObject;
+    });
+    TKD_FAKE_ON(tkd_msb_refresh, [&refreshed](void*) { ++refreshed; });
+    join();
+    ASSERT_EQ(made, 1) << "the screen's own";
+    for (const char* name : {"confMuteMenu", "confVideoMenu"}) {
+        QWidget* menu = nullptr;
+        for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>(name))
+            if (!w->isHidden()) menu = w;
+        ASSERT_NE(menu, nullptr) << name;
+        QWidget* chevron = menu->findChildren<QWidget*>().value(0);
+        ASSERT_NE(chevron, nullptr) << name;
+        const int before = refreshed;
+        QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+        clock->advance(0);
+        EXPECT_EQ(refreshed, before + 1) << name << ": the menu refreshes the devices it lists";
+    }
+    EXPECT_EQ(made, 1) << "the menus make no media settings of their own";
+    EXPECT_FALSE(childrenOf<Tallik::Settings::DeviceSelector>(*window).empty());
+}
+
 TEST_F(ConfScreenTest, ATileAsksForTheVideoSettings)
 {
     join();

@@ -176,3 +176,33 @@ TEST_F(CallsListView, AParticipantChangeOfAListedCallRedraws)
     view.reset();
     a.link()->onParticipantStateChanged(a.index(), 1, TKDFake::Handle{&participant}); // no listener left behind
 }
+
+namespace {
+
+// The view, hearing its list's own events.
+class ListeningView : public CallsListWidget {
+public:
+    using CallsListWidget::CallsListWidget;
+    int newCalls = 0;
+
+private:
+    void onNewCall(const TKD::TkdCallSessionPtr&) override { ++newCalls; }
+};
+
+} // namespace
+
+TEST_F(CallsListView, ItListensToItsCallListWhileItLivesAndTheListsEventsChangeNothing)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& a = calls->make(7, 11);
+    calls->fireNewCall(a);
+    auto listening = std::make_unique<ListeningView>(*ctx, list);
+    const QStringList before = listening->lines();
+    FakeCall& b = calls->make(8, 12);
+    calls->fireNewCall(b);
+    EXPECT_EQ(listening->newCalls, 1);
+    EXPECT_EQ(listening->lines(), before) << "a new call alone does not redraw";
+    listening.reset();
+    FakeCall& c = calls->make(9, 13);
+    calls->fireNewCall(c); // no listener left behind
+}

@@ -89,6 +89,34 @@ TEST_F(IdentityStoreTests, OnlyTheMainSubscriptionsChangesCountAndAVerifiedOneFe
     store().removeObserver(&c);
 }
 
+TEST_F(IdentityStoreTests, AfterSigningOutAndInAgainTheStoreFollowsTheNewSessionsList)
+{
+    Counter c;
+    store().addObserver(&c);
+    svs = "verified";
+    changed(42);
+    sentTo("verifications")->answer(200, kList);
+    settle();
+    ASSERT_EQ(store().verifications().size(), 3u);
+    const int heard = c.status;
+
+    // Signed out, and in as another account: the new session brings its own subscription list.
+    mainId = 43;
+    svs = "requires_input";
+    int second = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&second}, mainId);
+    EXPECT_EQ(store().status(), "requires_input");
+    EXPECT_TRUE(store().verifications().empty()) << "the first account's identities are not the second's";
+    EXPECT_EQ(c.status, heard + 1);
+    // The new list's changes reach the store, and the loop refreshes the new main subscription.
+    svs = "verified";
+    changed(43);
+    EXPECT_EQ(store().status(), "verified");
+    EXPECT_EQ(c.status, heard + 2);
+    EXPECT_EQ(sentCount("verifications"), 2u);
+    store().removeObserver(&c);
+}
+
 TEST_F(IdentityStoreTests, DeleteRemovesEveryEntryOfTheIdAndTellsOnceObserversMayLeaveWhileTold)
 {
     store().fetchVerifications();

@@ -6,15 +6,21 @@
 #include "Tallik/Meetings/WheelWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -256,4 +262,46 @@ TEST_F(MeetingTimePickerTest, AClickOnAListRowReportsItsTimeAndClosesThePopUp)
     EXPECT_TRUE(gone);
     EXPECT_FALSE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
     delete root;
+}
+
+TEST_F(MeetingTimePickerTest, ANumbersLineStartsOnePixelBelowItsRowAndAmPmAtItsRow)
+{
+    // The topmost inked line inside the band (which the band lines above and below leave free)
+    // of a picture on white.
+    const auto inkTop = [](const QImage& img, double bandTop) {
+        for (int y = int(bandTop) + 1; y < int(bandTop) + 24; ++y)
+            for (int x = 13; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (3 * 255 - c.red() - c.green() - c.blue() > 192) return y;
+            }
+        return -1;
+    };
+    const auto drawn = [](QWidget& w) {
+        QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        w.render(&img);
+        return img;
+    };
+    // The same text alone, its line box's top at top: its baseline an ascent lower.
+    const auto alone = [](const QSize& size, const QString& text, double top) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QFont font = Tallik::Widgets::KitFont::regular(16);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(Tallik::Widgets::KitColors::darkText));
+        p.drawText(QPointF(13, top + QFontMetricsF(font).ascent()), text);
+        return img;
+    };
+    NumbersWheelController minutes(ctx(), 5, 0, 59);
+    WheelWidget numbers(&minutes, false, nullptr);
+    numbers.resize(WheelWidget::kWidth, MeetingTimePickerWidget::kHeight);
+    AMPMWheelController ampm(ctx(), AMPMWheelController::kAM);
+    WheelWidget amPm(&ampm, nullptr);
+    amPm.resize(WheelWidget::kWidth, MeetingTimePickerWidget::kHeight);
+    const double bandTop = (MeetingTimePickerWidget::kHeight - 24) / 2.0;
+    EXPECT_EQ(inkTop(drawn(numbers), bandTop), inkTop(alone(numbers.size(), "05", bandTop + 1), bandTop));
+    EXPECT_EQ(inkTop(drawn(amPm), bandTop), inkTop(alone(amPm.size(), "AM", bandTop), bandTop));
+    grab(numbers, "meeting-time-wheel-row");
 }

@@ -15,10 +15,14 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
@@ -193,6 +197,40 @@ TEST_F(CardEditing, TheAddPanelButtonOpensTheKindMenuCentredOnItAboveItInTheLowe
              Case{{100, 326, 500, 44}, {900, 700}, {225, 370, 250, 300}},
          })
         EXPECT_EQ(UGCAddContentButton::menuRect(c.element, c.screen, 300), c.menu) << c.element.y();
+}
+
+TEST_F(CardEditing, AnAddPanelTooNarrowForItsTextFadesItOut)
+{
+    pull("");
+    auto* add = new UGCAddContentButton(controller, context, root());
+    auto* area = add->findChild<QWidget*>("ugcAddLink");
+    ASSERT_NE(area, nullptr);
+    add->setGeometry(100, 40, 100, 44);
+    add->show();
+    settle();
+    grab(*add, "ugc-add-panel-narrow");
+    QImage img(area->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    area->render(&img);
+    // The strongest ink of the columns [from, to), away from the border.
+    const QColor ground = img.pixelColor(img.width() / 2, 3);
+    const auto ink = [&img, &ground](int from, int to) {
+        int most = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 4; y < img.height() - 4; ++y) {
+                const QColor c = img.pixelColor(x, y);
+                most = std::max({most, std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                                 std::abs(c.blue() - ground.blue()), std::abs(c.alpha() - ground.alpha())});
+            }
+        return most;
+    };
+    // The text runs from after the icon to 12 px short of the right edge, where it has faded out
+    // (the three dots of an ellipsis would be drawn at full strength there).
+    const int end = area->width() - 12;
+    EXPECT_GT(ink(36, 48), 120);
+    EXPECT_GT(ink(end - 16, end), 0) << "the text runs up to its end";
+    EXPECT_LT(ink(end - 4, end), ink(36, 48) / 3);
+    delete add;
 }
 
 TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)

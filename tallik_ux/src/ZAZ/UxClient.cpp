@@ -550,7 +550,7 @@ void UxClient::postToUISync(Callable fn)
 
 void UxClient::onStateChanged(uint32_t state)
 {
-    if (m_session) m_session->onClientStateChanged();
+    // Only readiness runs the session's ready step; a reconnect becomes ready again.
     m_link.call(&Callbacks::onStateChanged, static_cast<int32_t>(state));
 }
 

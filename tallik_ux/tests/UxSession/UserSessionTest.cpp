@@ -188,6 +188,18 @@ TEST_F(UserSession, OnlineStatusIsKeptAndAnUnchangedValueSendsNothing)
     EXPECT_TRUE(log.has(Log::EVT, "Send 3 (3) online status to server"));
 }
 
+TEST_F(UserSession, OnlyTheClientBecomingReadyRunsTheReadyStepNotItsStateChanges)
+{
+    auto& log = UxTest::LogCapture::get();
+    log.clear();
+    start();
+    ASSERT_TRUE(waitFor([&] { return clientReady(); }));
+    ASSERT_TRUE(waitFor([&] { return log.count(Log::EVT, "Send 1 (1) online status to server") > 0; }));
+    // Connecting, authenticated and established came before: none of them fixed the session up.
+    EXPECT_EQ(log.count(Log::DBG, "UserSession::fixUpReady"), 1u);
+    EXPECT_EQ(log.count(Log::EVT, "online status to server"), 1u);
+}
+
 TEST_F(UserSession, SubscriptionRefreshReloadsTheMainOne)
 {
     start();

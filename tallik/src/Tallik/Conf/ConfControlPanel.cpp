@@ -4,6 +4,7 @@
 #include "Tallik/Conf/TapArea.h"
 #include "Tallik/Conf/ConfMicLevel.h"
 #include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/ViewMenu.h"
 #include "Tallik/Settings/DeviceSelector.h"
@@ -60,17 +61,30 @@ void stopScreenSharing(TKD::UiContext& ctx, const std::shared_ptr<TkdCallSession
     ctx.csb.stopScreenShaering(call->handle());
 }
 
-// The window's media devices for the device menus of the microphone and camera buttons.
+// The window's media devices, for a menu whose media settings no conference screen owns.
 struct PanelDevices {
     explicit PanelDevices(TKD::UiContext&) {}
     std::unique_ptr<Settings::MediaDevices> devices;
 };
 
+// The shared form of ms, kept by the conference screen around anchor; none when no screen owns it.
+std::shared_ptr<TKD::TkdMediaSettings> screenSettings(QWidget* anchor, TKD::TkdMediaSettings* ms)
+{
+    if (!ms) return nullptr;
+    for (QWidget* w = anchor; w; w = w->parentWidget())
+        if (auto* screen = dynamic_cast<ConfWidget*>(w); screen && screen->mediaSettings().get() == ms)
+            return screen->mediaSettings();
+    return nullptr;
+}
+
+// The device menu of the microphone or camera button: over the screen's own media settings.
 std::function<void(QWidget*)> deviceMenu(TKD::UiContext& ctx, TKD::TkdMediaDeviceType type,
-                                         const std::shared_ptr<TkdCallSessionImpl>& call)
+                                         const std::shared_ptr<TkdCallSessionImpl>& call, TKD::TkdMediaSettings* ms)
 {
     TKD::UiContext* c = &ctx;
-    return [c, type, call](QWidget* anchor) {
+    return [c, type, call, ms](QWidget* anchor) {
+        if (auto shared = screenSettings(anchor, ms))
+            return Settings::DeviceSelector::open(*c, anchor, type, Settings::MediaDevices::over(*c, shared), call);
         PanelDevices& d = c->single<PanelDevices>();
         if (!d.devices) d.devices = Settings::MediaDevices::make(*c);
         Settings::DeviceSelector::open(*c, anchor, type, *d.devices, call);
@@ -503,7 +517,6 @@ QWidget* ConfControlPanel::panelButtonBadge(int count, QRgb color, QRgb textColo
 QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, bool selfMuted,
                                    TKD::TkdMediaSettings* ms, std::optional<bool> isActualMuted)
 {
-    (void)ms;
     const bool actual = isActualMuted.value_or(selfMuted);
     const uint32_t flags = call->sessionFlags();
     const bool audioOn = flags & TkdCallSessionImpl::kAudioOn;
@@ -530,7 +543,7 @@ QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, boo
             else
                 c->turnAudio(true);
         },
-        icon, bg, 0xFFFFFFFF, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput, c), level);
+        icon, bg, 0xFFFFFFFF, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput, c, ms), level);
 }
 
 QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms)
@@ -557,7 +570,7 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
             c->turnWebCam(!on);
         },
         on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF,
-        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, c));
+        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, c, ms));
 }
 
 QWidget* ConfControlPanel::leaveBtn(TKD::UiContext& ctx, const CallPtr& call)

@@ -57,6 +57,7 @@ std::shared_ptr<TKD::TkdCSListImpl> CallsListWidget::sessionList(TKD::UiContext&
 CallsListWidget::CallsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCSListImpl> list, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_list(std::move(list)), m_layout(new QVBoxLayout(this))
 {
+    if (m_list) m_list->addListener(static_cast<TKD::TkdCSListListenerMixIn*>(this));
     refresh();
 }
 
@@ -64,6 +65,7 @@ CallsListWidget::~CallsListWidget()
 {
     for (const auto& w : m_watched)
         if (auto call = w.lock()) call->delListener(this);
+    if (m_list) m_list->delListener(static_cast<TKD::TkdCSListListenerMixIn*>(this));
 }
 
 void CallsListWidget::watch(const std::shared_ptr<TkdCallSessionImpl>& call)

@@ -7,6 +7,7 @@
 // a participant change, when a line or the button is clicked, and on refresh().
 // Thread: its UI thread.
 #include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdCSListImpl.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -23,7 +24,8 @@ class UiContext;
 
 namespace Tallik::Dev {
 
-class CallsListWidget : public QWidget, private TKD::TkdCallSessionListenerMixin {
+// A listener of its call list while it lives; the list's own events leave the view as it is.
+class CallsListWidget : public QWidget, private TKD::TkdCallSessionListenerMixin, private TKD::TkdCSListListenerMixIn {
 public:
     // The call list of the context's user session, or none.
     static std::shared_ptr<TKD::TkdCSListImpl> sessionList(TKD::UiContext& ctx);

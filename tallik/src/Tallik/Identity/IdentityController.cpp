@@ -28,22 +28,43 @@ void warn(TKD::UiContext& ctx, const QString& message, const QString& title)
 
 IdentityController::IdentityController(TKD::UiContext& ctx) : m_ctx(ctx)
 {
-    if (auto list = TKD::TkdSubscriptionList::current(ctx)) {
-        if (list->listSize() > 0) m_status = statusOf(list->mainSubscription());
-        m_listener = list->createListener([this](uint64_t id) { onSubscriptionChanged(id); });
-    }
+    follow();
 }
 
 IdentityController::~IdentityController()
 {
     stopStripeStatusLoopFetch();
-    if (m_listener)
-        if (auto list = TKD::TkdSubscriptionList::current(m_ctx)) list->removeListener(m_listener);
+    if (auto list = m_list.lock(); list && m_listener) list->removeListener(m_listener);
 }
 
 IdentityController& IdentityController::shared(TKD::UiContext& ctx)
 {
-    return ctx.single<IdentityController>();
+    IdentityController& store = ctx.single<IdentityController>();
+    store.follow();
+    return store;
+}
+
+void IdentityController::follow()
+{
+    auto list = TKD::TkdSubscriptionList::current(m_ctx);
+    auto old = m_list.lock();
+    if (!list || list == old) return;
+    const bool again = m_listener != nullptr; // a later session than the one first followed
+    if (old && m_listener) old->removeListener(m_listener);
+    m_list = list;
+    m_listener = list->createListener([this](uint64_t id) { onSubscriptionChanged(id); });
+    const QString status = list->listSize() > 0 ? statusOf(list->mainSubscription()) : QString("not_verified");
+    if (!again) {
+        m_status = status;
+        return;
+    }
+    m_verifications.clear();
+    const bool changed = status != m_status;
+    m_status = status;
+    dataUpdated();
+    if (!changed) return;
+    statusUpdated();
+    if (isVerifiedStatus(status)) fetchVerifications();
 }
 
 bool IdentityController::isVerifiedStatus(const QString& status)
@@ -121,6 +142,7 @@ void IdentityController::startStripeStatusLoopFetch()
 {
     stopStripeStatusLoopFetch();
     m_loop = m_ctx.scheduler().every(kStatusLoopMs, [this] {
+        follow();
         auto list = TKD::TkdSubscriptionList::current(m_ctx);
         if (list && list->listSize() > 0) list->refreshSubscription(list->mainSubscription().subscriptionId);
     });

@@ -64,6 +64,9 @@ public:
 private:
     void dataUpdated();
     void statusUpdated();
+    // Listens to the session's current subscription list: after a new sign-in, the new session's
+    // status replaces the old one and the old account's identities are dropped.
+    void follow();
 
     TKD::UiContext& m_ctx;
     QString m_status = "not_verified";
@@ -72,6 +75,7 @@ private:
     bool m_checking = false;
     std::vector<IdentityControllerObserver*> m_observers;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
+    std::weak_ptr<TKD::TkdSubscriptionList> m_list; // the one m_listener is registered with
     TKD::Scheduler::Id m_loop = 0;
 };
 

@@ -72,7 +72,8 @@ void WheelWidget::paintNumbers(QPainter& p, double bandTop)
     }
     p.setFont(KitFont::regular(16));
     p.setPen(QColor::fromRgba(KitColors::darkText));
-    if (m_colon) p.drawText(QRectF(width() - 5, bandTop, 5, kRow), Qt::AlignLeft | Qt::AlignVCenter, ":");
+    // The colon's cell starts at the band's top; it stays inside the wheel, which clips its drawing.
+    if (m_colon) p.drawText(QRectF(width() - 5, bandTop, 5, kRow), Qt::AlignLeft | Qt::AlignTop, ":");
     p.setClipRect(rect());
     if (m_numbers->hovered()) {
         p.fillRect(QRectF(0, 0, width(), bandTop), QColor::fromRgba(KitColors::lightGreyFill));
@@ -80,7 +81,8 @@ void WheelWidget::paintNumbers(QPainter& p, double bandTop)
     }
     p.setPen(QColor::fromRgba(KitColors::darkText));
     for (; y < height(); y += kRow) {
-        p.drawText(QRectF(13, y + 1, width() - 13, kRow), Qt::AlignLeft | Qt::AlignVCenter,
+        // A number's line box starts one pixel below its row's top.
+        p.drawText(QRectF(13, y + 1, width() - 13, kRow), Qt::AlignLeft | Qt::AlignTop,
                    QString::number(value).rightJustified(2, '0'));
         value = WheelMath::wrap(value, 1, min, max);
     }
@@ -96,8 +98,9 @@ void WheelWidget::paintAmPm(QPainter& p, double bandTop)
     const double am = bandTop + m_ampm->offset() - (m_ampm->value() == AMPMWheelController::kPM ? kRow : 0);
     p.setFont(KitFont::regular(16));
     p.setPen(QColor::fromRgba(KitColors::darkText));
-    p.drawText(QRectF(13, am, width() - 13, kRow), Qt::AlignLeft | Qt::AlignVCenter, "AM");
-    p.drawText(QRectF(13, am + kRow, width() - 13, kRow), Qt::AlignLeft | Qt::AlignVCenter, "PM");
+    // AM and PM start at their rows' tops.
+    p.drawText(QRectF(13, am, width() - 13, kRow), Qt::AlignLeft | Qt::AlignTop, "AM");
+    p.drawText(QRectF(13, am + kRow, width() - 13, kRow), Qt::AlignLeft | Qt::AlignTop, "PM");
     paintBand(p, bandTop, m_ampm->hovered());
 }
 

@@ -168,7 +168,21 @@ void DeviceSelector::addDevices(QVBoxLayout* column, Type type)
 void DeviceSelector::open(TKD::UiContext& ctx, QWidget* anchor, Type type, MediaDevices& devices, const Call& call)
 {
     devices.refresh();
-    auto* popup = new DeviceSelector(ctx, devices, type, nullptr, call);
+    place(ctx, anchor, new DeviceSelector(ctx, devices, type, nullptr, call));
+}
+
+void DeviceSelector::open(TKD::UiContext& ctx, QWidget* anchor, Type type, std::unique_ptr<MediaDevices> devices,
+                          const Call& call)
+{
+    if (!devices) return;
+    devices->refresh();
+    auto* popup = new DeviceSelector(ctx, *devices, type, nullptr, call);
+    popup->m_kept = std::move(devices);
+    place(ctx, anchor, popup);
+}
+
+void DeviceSelector::place(TKD::UiContext& ctx, QWidget* anchor, DeviceSelector* popup)
+{
     popup->adjustSize();
     if (!anchor) return OverlayLayer::showDialog(ctx, popup), void();
     QWidget* window = anchor->window();

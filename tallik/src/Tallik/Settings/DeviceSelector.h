@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QVBoxLayout;
 
 namespace Tallik::Widgets {
@@ -29,6 +31,9 @@ public:
     // above it).
     static void open(TKD::UiContext& ctx, QWidget* anchor, MediaDevices::Type type, MediaDevices& devices,
                      const Call& call = nullptr);
+    // As above, the popup keeping devices for its life.
+    static void open(TKD::UiContext& ctx, QWidget* anchor, MediaDevices::Type type,
+                     std::unique_ptr<MediaDevices> devices, const Call& call = nullptr);
     // The id ticked among devices for the current id.
     static QString tickedId(const std::vector<MediaDevices::Device>& devices, const QString& currentId);
     // "Audio settings": 600 wide, 500 to 650 high, scrolling.
@@ -42,8 +47,11 @@ private:
     void addItem(QVBoxLayout* column, const QString& text, bool ticked, std::function<void()> action, const char* name,
                  const QString& icon = {});
 
+    static void place(TKD::UiContext& ctx, QWidget* anchor, DeviceSelector* popup);
+
     TKD::UiContext& m_ctx;
     MediaDevices& m_devices;
+    std::unique_ptr<MediaDevices> m_kept;
 };
 
 } // namespace Tallik::Settings

@@ -53,11 +53,23 @@ TkdMediaDevices::TkdMediaDevices(TKD::UiContext& ctx) : m_ms(TKD::TkdMediaSettin
     }
 }
 
+TkdMediaDevices::TkdMediaDevices(TKD::UiContext&, std::shared_ptr<TKD::TkdMediaSettings> ms)
+    : m_ms(std::move(ms)), m_owned(false)
+{
+    m_ms->addListener(this);
+}
+
+std::unique_ptr<MediaDevices> MediaDevices::over(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdMediaSettings> ms)
+{
+    if (!ms) return nullptr;
+    return std::make_unique<TkdMediaDevices>(ctx, std::move(ms));
+}
+
 TkdMediaDevices::~TkdMediaDevices()
 {
     m_preview.reset();
     m_ms->delListener(this);
-    m_ms->destroy();
+    if (m_owned) m_ms->destroy();
 }
 
 } // namespace Tallik::Settings

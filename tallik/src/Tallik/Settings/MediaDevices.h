@@ -50,11 +50,15 @@ public:
     // The window's default: the native model (replaceable, for tests).
     static std::function<std::unique_ptr<MediaDevices>(TKD::UiContext&)>& factory(TKD::UiContext& ctx);
     static std::unique_ptr<MediaDevices> make(TKD::UiContext& ctx);
+    // Over a screen's own media settings, which stay the screen's: never destroyed from here.
+    static std::unique_ptr<MediaDevices> over(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdMediaSettings> ms);
 };
 
 class TkdMediaDevices : public MediaDevices, public TKD::TkdMediaSettingsListenerMixin {
 public:
     explicit TkdMediaDevices(TKD::UiContext& ctx);
+    // Over settings owned elsewhere, without the audio test.
+    TkdMediaDevices(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdMediaSettings> ms);
     ~TkdMediaDevices() override;
 
     void refresh() override { m_ms->refreshDevices(); }
@@ -94,6 +98,7 @@ public:
 
 private:
     std::shared_ptr<TKD::TkdMediaSettings> m_ms;
+    bool m_owned = true;
     std::unique_ptr<TKD::TkdAudioPreview> m_preview; // none while the core has no audio test
 };
 

@@ -248,7 +248,8 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
     const auto nameStyle = MsgText::style(KitFont::semibold(16), QColor(MsgColors::text));
     History::ChatText nameText;
     nameText.spans.push_back(History::ChatTextSpan::plain(name, nameStyle));
-    if (!phone) nameText.spans.back().onTap = [this] { _openPeerProfile(); };
+    // Every sender's name opens the profile; a guest has no contact, so it opens nothing.
+    nameText.spans.back().onTap = [this] { _openPeerProfile(); };
     nameText.softWrap = false;
     nameText.overflow = History::ChatTextOverflow::ellipsis;
     nameText.selectionCursor = false;

@@ -1,14 +1,18 @@
 #include "Tallik/Widgets/Controls/OutlinedAddButton.h"
 
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tallik::Widgets {
 
@@ -39,16 +43,13 @@ void OutlinedAddButton::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     const QColor accent = QColor::fromRgba(KitColors::accent);
-    const QFont font = KitFont::semibold(15);
-    const QFontMetrics fm(font);
-    const int room = std::max(0, width() - 2 * kSide - kIcon - kGap);
-    const QString shown = fm.elidedText(m_text, Qt::ElideRight, room);
-    const int textWidth = fm.horizontalAdvance(shown);
-    const int left = (width() - (kIcon + kGap + textWidth)) / 2;
+    const TextLook look{15, QFont::DemiBold, KitColors::accent};
+    const QFontMetricsF fm(look.font());
+    const double room = std::max(0, width() - 2 * kSide - kIcon - kGap);
+    const double textWidth = std::min(room, std::ceil(fm.horizontalAdvance(m_text)));
+    const double left = std::floor((width() - (kIcon + kGap + textWidth)) / 2);
     TintedIcon::paint(m_ctx, p, QRectF(left, (height() - kIcon) / 2.0, kIcon, kIcon), "assets/img/add.svg", accent);
-    p.setFont(font);
-    p.setPen(accent);
-    p.drawText(QRect(left + kIcon + kGap, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    FadeText::paint(p, QRectF(left + kIcon + kGap, (height() - fm.height()) / 2, textWidth, fm.height()), m_text, look);
 }
 
 void OutlinedAddButton::mouseReleaseEvent(QMouseEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Widgets::OutlinedAddButton: a flat area with rounded corners (radius 8) and a thin pale
 // border around a centred row of the add icon (16 × 16) and a one-line text, both in the accent
-// colour; the text is cut with an ellipsis when the row does not fit. A left click on it runs the
+// colour; the text fades out at its end when the row does not fit. A left click on it runs the
 // tap action with the button itself (the element a menu opens at). Its height is fixed.
 #include <QString>
 #include <QWidget>
