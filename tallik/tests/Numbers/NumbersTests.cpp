@@ -35,6 +35,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QDir>
 #include <QLabel>
@@ -430,7 +432,10 @@ TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWa
     auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
     if (!veil) veil = firstOf<Tallik::Widgets::Veil>(*w);
     ASSERT_TRUE(veil);
-    EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmAssign"));
+    // The veil lies over the page's whole scrolling body.
+    ASSERT_TRUE(veil->child());
+    EXPECT_TRUE(qobject_cast<QScrollArea*>(veil->child()));
+    EXPECT_TRUE(veil->child()->isAncestorOf(w->findChild<QWidget*>("pnmAssign")));
     w.reset();
     stack.dispose();
 }
@@ -525,6 +530,44 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     ASSERT_TRUE(call);
     EXPECT_EQ(call->args[1], "1");
     EXPECT_EQ(call->args[2], "44");
+}
+
+TEST_F(NumbersTest, TheAssignPagesNumbersScrollWithinTheDialogAndKeepTheirPlaceOnARebuild)
+{
+    // Twelve unassigned numbers do not fit a 600 px dialog: the page's body scrolls.
+    rows.clear();
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({uint64_t(100 + i), "+1 415 555 01" + std::to_string(10 + i), "", 0, 2, 1, 0});
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const int height = dialog.height();
+    auto scrollOf = [&dialog]() -> QScrollArea* {
+        QWidget* body = dialog.findChild<QWidget*>("pnmAssign");
+        for (QWidget* w = body; w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+        return nullptr;
+    };
+    QScrollArea* area = scrollOf();
+    ASSERT_TRUE(area) << "the numbers sit in a scrolling body";
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "more numbers than the dialog holds";
+    EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0121"));
+    bar->setValue(bar->maximum());
+    const int offset = bar->value();
+    EXPECT_GT(offset, 0);
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(dialog.grab().save(QString(TK_BINARY_DIR) + "/grabs/numbers-assign-scrolled.png"));
+    // A change report rebuilds the page; the list stays where the user scrolled it.
+    page->update();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(scrollOf());
+    EXPECT_EQ(scrollOf()->verticalScrollBar()->value(), offset);
+    EXPECT_EQ(dialog.height(), height) << "the dialog keeps its size however many numbers it lists";
 }
 
 namespace {

@@ -267,10 +267,10 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     auto* m = ZazPhoneNumberManager::instance(m_ctx);
     const auto groups = m ? m->loadAssignGroups() : TKD::Zaz::ZazPNMAssignGroups{};
     if (m) m->tryUpdate();
-    auto* body = new QWidget(parent);
+    auto* body = new QWidget;
     body->setObjectName("pnmAssign");
     auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(16, 16, 16, 16);
+    col->setContentsMargins(16, 0, 16, 0);
     col->setSpacing(0);
     if (!groups.unassigned.empty()) {
         col->addWidget(container(groups.unassigned, "Assign", false));
@@ -307,14 +307,14 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     col->addWidget(convert, 0, Qt::AlignHCenter);
     col->addSpacing(20);
     if (!groups.assigned.empty()) col->addWidget(container(groups.assigned, "Re-assign", true));
-    col->addStretch();
+    // The page's scrolling body: a long list of numbers scrolls within the dialog, and the offset
+    // survives the rebuild that every change report brings.
+    QWidget* content = scrollContent(body);
     // While a request runs the content waits under the veil.
-    if (m && m->isHavePendingRequest()) {
-        auto* veiled = Widgets::WaitIndicator::overlay(m_ctx, kWaitSize, Widgets::WaitIndicator::kVeilAlpha, body);
-        veiled->setParent(parent);
-        return veiled;
-    }
-    return body;
+    if (m && m->isHavePendingRequest())
+        content = Widgets::WaitIndicator::overlay(m_ctx, kWaitSize, Widgets::WaitIndicator::kVeilAlpha, content);
+    content->setParent(parent);
+    return content;
 }
 
 } // namespace Tallik::Numbers
