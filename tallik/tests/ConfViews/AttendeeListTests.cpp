@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/Text/SelectableFadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <map>
@@ -141,6 +142,30 @@ TEST_F(AttendeeList, InviteAddsOneCallPerTenSeconds)
     w->show();
     grab(*w, "conf-attendee-list");
     EXPECT_EQ(AttendeeListUI::joiningText(TKD::TkdParticipantInfo{}), "Calling");
+}
+
+TEST_F(AttendeeList, ASpinnerCoversTheInviteButtonForTenSeconds)
+{
+    int64_t now = 0;
+    AttendeeListUI attendees(state(), [&now] { return now; });
+    attendees.sync();
+    attendees.invite(attendees.shownMissing().at(0));
+    now = 3000;
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    const QList<QWidget*> buttons = w->findChildren<QWidget*>("attendee.invite");
+    EXPECT_EQ(buttons.size(), 2) << "Zoe's button stays under its spinner, Adam's has none";
+    const QList<QWidget*> spinners = w->findChildren<QWidget*>("attendee.inviteSpinner");
+    ASSERT_EQ(spinners.size(), 1);
+    QWidget* button = spinners[0]->parentWidget();
+    ASSERT_TRUE(buttons.contains(button));
+    EXPECT_EQ(spinners[0]->size(), QSize(20, 20));
+    EXPECT_EQ(spinners[0]->geometry().center(), button->rect().center()) << "centred over the button";
+    EXPECT_TRUE(spinners[0]->isVisible());
+    tick(400); // the spinner's arc under way
+    grab(*w, "conf-attendee-invite-pending");
 }
 
 TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)

@@ -92,7 +92,11 @@ TEST_F(Pages, CompanyDirectoryGridThenListThenSearchThenRedirect)
     EXPECT_EQ(names[0], "Adam ");
     EXPECT_EQ(names[3], "Zoe Stone");
     ASSERT_NE(shown<QWidget>("ivr.company.grid"), nullptr) << "the grid comes first";
-    EXPECT_EQ(shown<QWidget>("ivr.company.members")->height(), 700 - VisualIvrCompany::kReservedHeight);
+    QWidget* members = shown<QWidget>("ivr.company.members");
+    EXPECT_EQ(members->height(), 700 - VisualIvrCompany::kReservedHeight);
+    const QWidget* first = shown<QWidget>("ivr.company.member");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mapTo(members, QPoint(0, 0)).y(), 16) << "the grid's 16 gap stands inside the members' box";
     UiSupport::UiFixture::grab(*panel, "visual-ivr-company-grid");
 
     company->toggleMode();

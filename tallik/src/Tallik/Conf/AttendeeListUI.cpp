@@ -354,22 +354,25 @@ QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact, 
     h->setSpacing(8);
     TKD::TkdAvatarInfo avatar{contact->avatarUrl(), {}, contact->isTallik(), int(contact->userId()), 0};
     h->addWidget(ActorsList::expandedName(contact->displayName()), 1, Qt::AlignVCenter);
+    ButtonTextOptions o;
+    o.style = 0;
+    o.height = 30;
+    o.width = 70;
+    o.font = KitFont::semibold(16);
+    QWidget* b = Button::withText([this, contact] { invite(contact); }, "Invite", o);
+    b->setObjectName("attendee.invite");
+    h->addWidget(b);
     if (const auto since = m_invites.sinceLast(contact->userId())) {
-        h->addWidget(new Spinner(m_ctx, 20, 2, QColor::fromRgba(KitColors::accent)));
+        // The spinner covers the button while the invite is under way.
+        auto* spinner = new Spinner(m_ctx, 20, 2, QColor::fromRgba(KitColors::accent), b);
+        spinner->setObjectName("attendee.inviteSpinner");
+        spinner->move((b->width() - 20) / 2, (b->height() - 20) / 2);
+        spinner->raise();
         // Redrawn once the window has passed.
         auto update = m_update;
         m_ctx.scheduler().after(int(*since), [update] {
             if (update) update();
         });
-    } else {
-        ButtonTextOptions o;
-        o.style = 0;
-        o.height = 30;
-        o.width = 70;
-        o.font = KitFont::semibold(16);
-        QWidget* b = Button::withText([this, contact] { invite(contact); }, "Invite", o);
-        b->setObjectName("attendee.invite");
-        h->addWidget(b);
     }
     return ActorsList::buildRow(m_ctx, avatar, block, first, 0);
 }

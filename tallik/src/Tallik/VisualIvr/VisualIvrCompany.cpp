@@ -191,8 +191,8 @@ void VisualIvrCompany::rebuild()
         box->setWidgetResizable(true);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setFixedHeight(std::max(0, m_availableHeight - kReservedHeight));
+        // The grid's gap above it is part of the box's height.
         box->setWidget(m_listMode ? memberList() : memberGrid());
-        if (!m_listMode) m_body->addSpacing(16);
         m_body->addWidget(box);
         return;
     }
@@ -209,7 +209,7 @@ QWidget* VisualIvrCompany::memberGrid()
     auto* content = new QWidget;
     content->setObjectName("ivr.company.grid");
     auto* grid = new QGridLayout(content);
-    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setContentsMargins(0, 16, 0, 0);
     grid->setSpacing(8);
     const int side = std::max(1, width() / 4);
     int i = 0;
