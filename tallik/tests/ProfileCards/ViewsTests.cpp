@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QApplication>
@@ -343,6 +344,46 @@ TEST_F(CardViews, DocumentAndLinkRowsKeepTheirFormsInsetsAndADocumentShowsOnlyIt
     half.displayPreview = true;
     view(UserGeneratedContent::links(A::halfWidth, half));
     grab(*host, "ugc-view-links-half");
+}
+
+// A tappable document or link row shades its rounded box while it is held; a row that takes no
+// taps never does.
+TEST_F(CardViews, DocumentAndLinkRowsShadeWhileHeld)
+{
+    namespace Items = UserGeneratedContentItems;
+    UserGeneratedContentDocumentsValue d;
+    d.documentFiles = {{"file-id-8", "https://files.test/d8", "price.pdf", 10}};
+    const auto documents = UserGeneratedContent::documents(A::fullWidth, d);
+    UserGeneratedContentLinksValue l;
+    l.links = {"example.com"};
+    const auto links = UserGeneratedContent::links(A::fullWidth, l);
+    struct Case {
+        bool link, interactive;
+    } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.link ? "link" : "document") + (c.interactive ? "" : " not interactive"));
+        QWidget host;
+        onWhite(host);
+        QWidget* row = c.link ? Items::linkItem(ctx(), *links, 0, c.interactive, true)
+                              : Items::documentItem(ctx(), *documents, 0, c.interactive, true);
+        ASSERT_NE(row, nullptr);
+        row->setParent(&host);
+        row->setGeometry(0, 0, 300, 48);
+        host.resize(300, 48);
+        host.show();
+        const QPoint inset(3, 24); // inside the rounded box, left of the row's content
+        const QRgb idle = row->grab().toImage().pixel(inset);
+        QTest::mousePress(row, Qt::LeftButton, {}, QPoint(150, 24));
+        const QRgb held = row->grab().toImage().pixel(inset);
+        if (c.interactive) grab(host, c.link ? "ugc-link-row-held" : "ugc-document-row-held");
+        QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(400, 24)); // let go outside: no tap
+        const QRgb after = row->grab().toImage().pixel(inset);
+        if (c.interactive)
+            EXPECT_EQ(held & 0xFFFFFF, Tallik::Widgets::KitColors::lightGreyFill & 0xFFFFFF);
+        else
+            EXPECT_EQ(held, idle);
+        EXPECT_EQ(after, idle) << "the shade goes with the release";
+    }
 }
 
 TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressNeverLoads)

@@ -25,6 +25,8 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
+#include <QMouseEvent>
 #include <QSpacerItem>
 #include <QPointer>
 #include <QStackedLayout>
@@ -47,12 +49,45 @@ constexpr Form kSmall{16, 6, 4, 14, 22, 3, 4};
 constexpr int kLoadingRing = 42;
 constexpr qreal kLoadingStroke = 3;
 
+// A tappable row shades its rounded box while the primary button is held on it.
+class PressShade : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            set(w, true);
+        else if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::Hide)
+            set(w, false);
+        return false;
+    }
+
+private:
+    static void set(QWidget* w, bool pressed)
+    {
+        if (w->property("pressed").toBool() == pressed) return;
+        w->setProperty("pressed", pressed);
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+    }
+};
+
+void shadeWhilePressed(QWidget* row)
+{
+    row->installEventFilter(new PressShade(row));
+}
+
 QWidget* row(const QString& name, int inset)
 {
     auto* r = new QWidget;
     r->setObjectName(name);
     r->setAttribute(Qt::WA_StyledBackground);
-    r->setStyleSheet(QString("#%1{border-radius:6px;}").arg(name));
+    r->setStyleSheet(QString("#%1{border-radius:6px;} #%1[pressed=\"true\"]{background:%2;}")
+                         .arg(name, QColor::fromRgba(KitColors::lightGreyFill).name()));
     auto* line = new QHBoxLayout(r);
     line->setContentsMargins(inset, inset, inset, inset);
     line->setSpacing(0);
@@ -289,6 +324,7 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
                 [item] { return !item.isNull(); });
         };
         Link::attach(r, std::move(link));
+        shadeWhilePressed(r);
     }
     return r;
 }
@@ -378,6 +414,7 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
         const QString target = url->toString();
         link.onTap = [&ctx, target] { Utils::UrlCheck::open(ctx, target); };
         Link::attach(r, std::move(link));
+        shadeWhilePressed(r);
     }
     return r;
 }

@@ -113,8 +113,9 @@ QString payLabel(const UserGeneratedContentPayMeValue& v)
 // A centred accent link; does nothing (shown faded) without an action.
 QWidget* expandCollapseButton(std::function<void()> onTap, const QString& text)
 {
-    QWidget* link = Link::span(std::move(onTap), KitFont::semibold(14),
-                               QColor::fromRgba(onTap ? KitColors::accent : KitColors::grey), text);
+    // The colour is read before the action is handed over.
+    const QColor colour = QColor::fromRgba(onTap ? KitColors::accent : KitColors::grey);
+    QWidget* link = Link::span(std::move(onTap), KitFont::semibold(14), colour, text);
     link->setObjectName("ugcExpand");
     return link;
 }
