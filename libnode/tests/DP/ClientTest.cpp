@@ -75,6 +75,14 @@ TEST_F(ClientTest, HandshakeAnnouncesTheNameAndP2PPortAndTakesTheIdentity)
     EXPECT_EQ(listener.events(), (std::vector<std::string>{"srv 1", "srv 2", "srv 3"}));
 }
 
+TEST_F(ClientTest, TheWelcomeIsLoggedOnce)
+{
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
+    connectReady();
+    EXPECT_EQ(log.count("DP:: My DID 5, My KEY ********, MyNet: 0x00000007"), 1u);
+}
+
 TEST_F(ClientTest, AJoinWithMembersDeclinesAKickAndTheEnd)
 {
     connectReady();

@@ -71,8 +71,10 @@ void MediaEngine::setDestination(const Endpoint& endpoint)
 {
     if (m_stopped) return;
     if (!m_transport) {
-        m_transport =
-            MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, nullptr, m_mediaType));
+        // The transport numbers media 1 (audio) and 8 (video): no-voice audio and screen sharing
+        // travel as media 1, with audio's socket sizes and voice QoS.
+        const int32_t media = m_mediaType == 8 ? 8 : 1;
+        m_transport = MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, nullptr, media));
         m_transport->bridge().setMediaEncryption(m_encryption);
         if (!m_timer) onTimer();
     }

@@ -287,17 +287,19 @@ TEST_F(LevelsEngineTest, FirstDestinationCreatesTheTransportAndRepeatsAreIgnored
     });
 }
 
-TEST_F(LevelsEngineTest, TheTransportCarriesTheEnginesMediaType)
+TEST_F(LevelsEngineTest, OnlyVideoEnginesGetAMediaEightTransport)
 {
-    // A video engine's sockets must not join the voice QoS flow, which the transport grants media 1 only.
-    for (const int32_t type : {1, 8}) {
+    // No-voice audio and screen sharing go through a media-1 pair, as audio does (its socket sizes
+    // and voice QoS); a video engine's pair is media 8 and stays out of the voice QoS flow.
+    for (const std::pair<int32_t, int32_t> expected : {std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 1}, std::pair{8, 8}}) {
+        const int32_t type = expected.first, media = expected.second;
         SCOPED_TRACE(type);
         auto engine = std::make_shared<qv::MediaEngine>(type, loop.loop);
         loop.run([&] {
             engine->setDestination(qv::MediaEngine::Endpoint(boost::asio::ip::make_address("127.0.0.1"), 9));
             ASSERT_NE(engine->transport(), nullptr);
-            EXPECT_EQ(engine->transport()->media(), type);
-            EXPECT_EQ(engine->transport()->bridge().media(), type);
+            EXPECT_EQ(engine->transport()->media(), media);
+            EXPECT_EQ(engine->transport()->bridge().media(), media);
             engine->stop();
             engine.reset();
         });

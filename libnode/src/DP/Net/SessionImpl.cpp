@@ -342,8 +342,6 @@ bool SessionImpl::localIPv4(uint32_t& address)
 void SessionImpl::onWelcome(CSProtocol* link, uint32_t did, uint32_t key, uint32_t net)
 {
     m_client->setIdentity(did, key, net);
-    // The node's key lets whoever holds it speak as the node: never logged.
-    LOG_DBG("DP:: My DID %u, My KEY ********, MyNet: 0x%08X", did, net);
     m_client->onConnectionReady(link->stream());
 }
 
