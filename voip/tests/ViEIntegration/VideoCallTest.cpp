@@ -1129,6 +1129,30 @@ TEST_F(SlotStreams, ThreeParticipantsSeeEachOtherInTheTilesOfTheGalleryAndOfTheS
     checkTiles("Sidebar");
 }
 
+TEST_F(SlotStreams, BeforeAnyChainOnlyTheMainSlotOpensAndNothingIsAskedFor)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("mask=0x0, num_of_slots=0") > 0; }));
+    inject(slotSsrc(3, kSid, 3), {kOther}, true, 1);
+    EXPECT_EQ(channel->receiveStream(3), nullptr);
+    EXPECT_TRUE(log.has(Log::EVT, "Skipping receive stream(3)"));
+    inject(slotSsrc(0, kSid), {kFar}, true, 2);
+    ASSERT_TRUE(channel->receiveStream(0));
+    EXPECT_EQ(channel->receiveStream(0)->source().owner, kFar);
+    // The statistics count no slot of an empty mask.
+    onEngine([&] { channel->onStatsTimer(); });
+    qv::ViE::StreamStats main;
+    onEngine([&] { main = channel->stats().receive[0]; });
+    EXPECT_EQ(main.ssrc, 0u);
+    // A chain naming kOther's tile opens its slot.
+    route(*channel, {kFar, kOther});
+    inject(slotSsrc(1, kSid, 1), {kOther}, true, 3);
+    EXPECT_TRUE(channel->receiveStream(1));
+    EXPECT_GE(log.countContaining("mask=0x3, num_of_slots=2"), 1u);
+}
+
 TEST_F(SlotStreams, TheSettingsNumberOfStreamsClosesTheSlotsPastIt)
 {
     qv::VideoEngine facade(session);
