@@ -10,6 +10,7 @@
 #include "ViE/Channel.h"
 #include "ViE/ChannelSettings.h"
 #include "ViE/Engine.h"
+#include "ViE/PresentersChain.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
@@ -157,8 +158,8 @@ TEST_F(ViEChannelSetup, OveruseSwitchesApplyTheForcedStatesBeforeTheHandling)
 
 TEST_F(ViEChannelSetup, TheClientConfigAsksTheQualitiesOfTheChainsLayoutNotOfTheSettings)
 {
-    // Outside a conference no chain comes: slot 0 is the Sidebar's main tile, asked at the largest
-    // tile's quality though the settings name the Gallery.
+    // Before any chain nothing is asked for; a chain of the Sidebar (the layout's default) makes
+    // slot 0 its main tile, asked at the largest tile's quality though the settings name the Gallery.
     ChannelSettings settings;
     settings.destination = endpoint(4004);
     settings.viewLayout = qv::VideoEngine::Gallery;
@@ -166,12 +167,24 @@ TEST_F(ViEChannelSetup, TheClientConfigAsksTheQualitiesOfTheChainsLayoutNotOfThe
     settings.minTileSize = {320, 180};
     settings.maxTileSize = {1280, 720};
     loop.run([&] { channel->setup(settings); });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return log.countContaining("Client config is updated") > 0; }));
-    const auto lines = log.texts();
-    std::string last;
-    for (const auto& text : lines)
-        if (text.find("Client config is updated") != std::string::npos) last = text;
-    EXPECT_NE(last.find("slots=[0:" + std::to_string(qv::ViE::QT_720P) + "] "), std::string::npos) << last;
+    const auto lastConfig = [&] {
+        std::string last;
+        for (const auto& text : log.texts())
+            if (text.find("Client config is updated") != std::string::npos) last = text;
+        return last;
+    };
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !lastConfig().empty(); }));
+    EXPECT_NE(lastConfig().find("mask=0x0, num_of_slots=0"), std::string::npos) << lastConfig();
+    qv::ViE::PresentersChain chain;
+    chain.append(0x654321);
+    std::promise<void> routed;
+    boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [&] {
+        channel->onChainChanged(0, chain);
+        routed.set_value();
+    });
+    routed.get_future().get();
+    const std::string main = "slots=[0:" + std::to_string(qv::ViE::QT_720P) + "] ";
+    EXPECT_TRUE(TestSupport::waitFor([&] { return lastConfig().find(main) != std::string::npos; })) << lastConfig();
 }
 
 TEST_F(ViEChannelSetup, SetupOnTheEnginesOwnLoopAppliesInPlace)

@@ -537,6 +537,13 @@ std::string joinLine(uint32_t id)
            " audio,video:p None 0 Speaker False Strict Relaxed False \"N\" 1 False 0 0 0 0 0 0 0 0 False 0\n";
 }
 
+qv::ViE::PresentersChain chainOf(std::vector<uint32_t> items)
+{
+    qv::ViE::PresentersChain chain;
+    for (uint32_t id : items) chain.append(id);
+    return chain;
+}
+
 // Everyone on the video lines of one room, the engine's own ticks off: the tests tick.
 class SlotStreams : public VideoCall {
 protected:
@@ -669,11 +676,19 @@ protected:
         loop.run([&] { channel->onRTPPacket(p.data(), uint32_t(p.size())); });
         onEngine([] {});
     }
+    // The presenters chain a layout would route: the channel wants the slots it names (and slot 0).
+    static void route(qv::ViE::Channel& to, std::vector<uint32_t> items)
+    {
+        onEngine([&] { to.onChainChanged(0, chainOf(std::move(items))); });
+    }
     uint16_t portA = 0;
     std::shared_ptr<qv::ViE::Channel> channel;
 };
 
 constexpr uint32_t kFar = 0x654321, kOther = 0x777777;
+// Presenters that send nothing: they only fill a chain's tiles.
+constexpr uint32_t kQuiet1 = 0x0111111, kQuiet2 = 0x0222222, kQuiet3 = 0x0333333, kQuiet4 = 0x0444444,
+                   kQuiet5 = 0x0555555;
 
 } // namespace
 
@@ -686,6 +701,8 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
     ViETest::AgentLink link(facade, agent);
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
+    // A chain of six tiles: kFar's in slot 3, kOther's in slot 5.
+    route(*channel, {kQuiet1, kQuiet2, kQuiet3, kFar, kQuiet4, kOther});
     // The far side's first frames (its key frame) are lost before the bridge: the channel sees a
     // delta frame first and asks the sender for a key frame through the bridge.
     auto& gate = far->startSending(slotSsrc(3, kSid), {kFar}, 1000);
@@ -767,10 +784,10 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
         EXPECT_EQ(agent.streams[3], kFar);
         // Slot 5 carries the bridge's black placeholder: its sender, marked black.
         EXPECT_EQ(agent.streams[5], kOther | qv::VideoEngine::Agent::kBlackOwner);
-        EXPECT_EQ(agent.mask, 0x1ffffffu);
+        EXPECT_EQ(agent.mask, 0x3fu);
     }
-    // The client config went out with the slots shown and our send quality.
-    EXPECT_GE(log.countContaining("mask=0x1ffffff, num_of_slots=25"), 1u);
+    // The client config went out with the slots the chain shows and our send quality.
+    EXPECT_GE(log.countContaining("mask=0x3f, num_of_slots=6"), 1u);
     loop.run([&] { channel->stop(); });
     ASSERT_TRUE(waitFor([&] { return channel->lockRenderFrame(3) == nullptr; }));
 }
@@ -780,6 +797,7 @@ TEST_F(SlotStreams, AKeyFrameIsAskedForOncePerAgePeriodAndRefusedPacketsAreLogge
     qv::VideoEngine facade(session);
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
+    route(*channel, {kQuiet1, kQuiet2, kQuiet3, kQuiet4, kQuiet5}); // slots 0-4
     const uint32_t ssrc = slotSsrc(4, kSid);
     const auto requests = [&] { return log.countContaining("asking for a key frame of (type=4"); };
     inject(ssrc, {kFar}, false, 1);
@@ -897,13 +915,6 @@ std::map<uint32_t, uint32_t> lastClientConfig(FarSide& far)
     return {};
 }
 
-qv::ViE::PresentersChain chainOf(std::vector<uint32_t> items)
-{
-    qv::ViE::PresentersChain chain;
-    for (uint32_t id : items) chain.append(id);
-    return chain;
-}
-
 class ChainAgent final : public ViETest::QuietAgent {
 public:
     void onPresentersChainChanged(int32_t, const std::vector<uint32_t>& sessions, uint32_t) override
@@ -934,8 +945,9 @@ TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
     const auto configIs = [&](const std::map<uint32_t, uint32_t>& expected) {
         return waitFor([&] { return lastClientConfig(*far) == expected; });
     };
-    // Before any chain: the 25 slots the settings keep open, none locked.
-    ASSERT_TRUE(waitFor([&] { return lastClientConfig(*far).size() == 25; }));
+    // Before any chain nothing is asked for.
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("mask=0x0, num_of_slots=0") > 0; }));
+    EXPECT_TRUE(lastClientConfig(*far).empty());
     // Our own tile (index 3) is shown from the camera, never asked of the bridge.
     onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kOther, kThird, kSid})); });
     const std::map<uint32_t, uint32_t> first = {{0, kFar}, {1, kOther}, {2, kThird}};
@@ -1005,6 +1017,7 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
     // the test's body.
     auto clock = std::make_shared<std::atomic<int64_t>>(nowUs);
     channel->setRenderClockForTests([clock] { return clock->load(); });
+    route(*channel, {kQuiet1, kQuiet2, kFar}); // kFar's tile 2 in slot 2
     // Slot 2 is asked for at 720p in a 720p tile; forced render overuse renders 49 % of what arrives.
     auto settings = channel->videoSettings();
     settings.maxTileSize = {1280, 720};
@@ -1048,9 +1061,13 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
 TEST_F(SlotStreams, ThreeParticipantsEachSeeTheOtherTwoInTheSlotsTheBridgeGaveThem)
 {
     joinMembers(std::nullopt);
-    // Each camera in its own colour. Without a layout the bridge asks each for its flows once it announced what it shows, and
-    // puts each sender in the first free slot of each receiver, in the order they joined.
+    // Each camera in its own colour. Without a layout each routes the chain of the other two in
+    // the order they joined; the bridge asks each for its flows once it announced what it shows,
+    // and puts each sender in the slot its receiver's chain gave it.
     const uint32_t a = members[0].sid, b = members[1].sid, c = members[2].sid;
+    route(*members[0].channel, {b, c});
+    route(*members[1].channel, {a, c});
+    route(*members[2].channel, {a, b});
     const std::map<uint32_t, std::map<uint32_t, uint32_t>> expected = {
         {a, {{0, b}, {1, c}}},
         {b, {{0, a}, {1, c}}},
@@ -1112,11 +1129,36 @@ TEST_F(SlotStreams, ThreeParticipantsSeeEachOtherInTheTilesOfTheGalleryAndOfTheS
     checkTiles("Sidebar");
 }
 
+TEST_F(SlotStreams, BeforeAnyChainOnlyTheMainSlotOpensAndNothingIsAskedFor)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("mask=0x0, num_of_slots=0") > 0; }));
+    inject(slotSsrc(3, kSid, 3), {kOther}, true, 1);
+    EXPECT_EQ(channel->receiveStream(3), nullptr);
+    EXPECT_TRUE(log.has(Log::EVT, "Skipping receive stream(3)"));
+    inject(slotSsrc(0, kSid), {kFar}, true, 2);
+    ASSERT_TRUE(channel->receiveStream(0));
+    EXPECT_EQ(channel->receiveStream(0)->source().owner, kFar);
+    // The statistics count no slot of an empty mask.
+    onEngine([&] { channel->onStatsTimer(); });
+    qv::ViE::StreamStats main;
+    onEngine([&] { main = channel->stats().receive[0]; });
+    EXPECT_EQ(main.ssrc, 0u);
+    // A chain naming kOther's tile opens its slot.
+    route(*channel, {kFar, kOther});
+    inject(slotSsrc(1, kSid, 1), {kOther}, true, 3);
+    EXPECT_TRUE(channel->receiveStream(1));
+    EXPECT_GE(log.countContaining("mask=0x3, num_of_slots=2"), 1u);
+}
+
 TEST_F(SlotStreams, TheSettingsNumberOfStreamsClosesTheSlotsPastIt)
 {
     qv::VideoEngine facade(session);
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
+    route(*channel, {kQuiet1, kQuiet2, kQuiet3, kQuiet4, kQuiet5, kOther}); // slots 0-5
     for (uint32_t slot : {0u, 3u, 5u}) inject(slotSsrc(slot, kSid, slot), {kFar + slot}, true, uint16_t(slot));
     for (uint32_t slot : {0u, 3u, 5u}) ASSERT_TRUE(channel->receiveStream(slot)) << slot;
     // Four streams with the primary discarded: slots 1-4 stay open, 0 and 5 close.
@@ -1128,7 +1170,7 @@ TEST_F(SlotStreams, TheSettingsNumberOfStreamsClosesTheSlotsPastIt)
     EXPECT_EQ(channel->receiveStream(0), nullptr);
     EXPECT_TRUE(channel->receiveStream(3));
     EXPECT_EQ(channel->receiveStream(5), nullptr);
-    // A stream for a closed slot is skipped.
+    // A stream for a slot the chain does not name is skipped.
     inject(slotSsrc(6, kSid, 6), {kFar + 6}, true, 6);
     EXPECT_EQ(channel->receiveStream(6), nullptr);
     EXPECT_TRUE(log.has(Log::EVT, "Skipping receive stream(6)"));
@@ -1262,6 +1304,7 @@ TEST_F(SlotStreams, TheSessionsOwnIdFromTheSetupIsTheChannelsIdAndOutlivesANewDe
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
     EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) got sessionID=" + std::to_string(kRecord)));
+    route(*channel, {kQuiet1, kQuiet2, kQuiet3, kQuiet4, kFar, kQuiet5}); // slots 0-5
     inject(slotSsrc(4, kRecord), {kFar}, true, 1);
     ASSERT_TRUE(channel->receiveStream(4));
     EXPECT_EQ(channel->receiveStream(4)->parameters().localSsrc, __builtin_bswap32(kRecord));
@@ -1338,6 +1381,7 @@ TEST_F(SlotStreams, DroppingTheVideoMidCallLeavesPlaceholdersForItsSendersAndClo
     qv::VideoEngine facade(session);
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
+    route(*channel, {kFar, kQuiet1, kQuiet2, kOther}); // slots 0-3
     inject(slotSsrc(3, kSid), {kOther}, true, 1);
     inject(slotSsrc(0, kSid), {kFar}, true, 2);
     ASSERT_TRUE(channel->receiveStream(0) && channel->receiveStream(3));

@@ -225,7 +225,6 @@ private:
     uint32_t m_slotMask TK_GUARDED_BY(m_slotsLock) = 0;
     uint32_t m_slotCount TK_GUARDED_BY(m_slotsLock) = 0;
     uint32_t m_activeSlotMask TK_GUARDED_BY(m_slotsLock) = 0;
-    bool m_slotMaskSet TK_GUARDED_BY(m_slotsLock) = false; // a chain or the peer-to-peer switch gave one
     // Slot -> owner session id (locks in the client config).
     std::map<uint32_t, uint32_t> m_slotOwners TK_GUARDED_BY(m_slotsLock);
     // The notification lock.

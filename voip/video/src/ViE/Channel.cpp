@@ -390,8 +390,7 @@ uint32_t Channel::allowedSlotMask() const
 bool Channel::slotWanted(uint32_t slot) const
 {
     if (m_p2p.load() || slot == 0) return true;
-    // Before any chain routed slots, the slots the settings keep open; then the routed ones.
-    if (!m_slotMaskSet) return (allowedSlotMask() >> slot) & 1u;
+    // The slots the routed chain names: before any chain, none but the main one.
     const auto& items = m_router.slotOrderedChain().items;
     return slot < items.size() && items[slot] != 0;
 }
@@ -647,10 +646,8 @@ void Channel::enableStreamsNotification()
 void Channel::updateRenderSlots(std::map<uint32_t, uint32_t>& slots, uint32_t& renderedMask)
 {
     Utils::MutexLock lock(m_slotsLock);
-    const uint32_t mask = m_slotMaskSet ? m_slotMask : allowedSlotMask();
-    const uint32_t initial = m_slotMaskSet ? m_activeSlotMask : mask;
     Renderer::Frames frames;
-    m_renderer->updateSlots(m_chain, m_router, initial, mask, frames, renderedMask);
+    m_renderer->updateSlots(m_chain, m_router, m_activeSlotMask, m_slotMask, frames, renderedMask);
     for (const auto& [tile, frame] : frames)
         if (frame && tile >= 0)
             slots.emplace(uint32_t(tile), frame->owner() | (frame->bss() ? qv::VideoEngine::Agent::kBlackOwner : 0));
@@ -663,7 +660,6 @@ void Channel::onSlotMask(uint32_t mask)
     {
         Utils::MutexLock lock(m_slotsLock);
         m_slotMask = mask;
-        m_slotMaskSet = true;
         for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot)
             if ((mask >> slot) & 1u) ++count;
         m_slotCount = count;
@@ -696,13 +692,13 @@ void Channel::announceClientConfig()
     std::map<uint32_t, int32_t> requested;
     {
         Utils::MutexLock lock(m_slotsLock);
-        mask = m_slotMaskSet ? m_slotMask & ((1u << kSourceTypeCount) - 1) : allowedSlotMask();
+        mask = m_slotMask & ((1u << kSourceTypeCount) - 1);
         owners = m_slotOwners;
         // The layout the tiles are shown in: the current chain's (Sidebar until a layout made one).
         layout = m_chain.viewLayout;
         // The settings ask per position of the routed chain; the first request for a slot wins.
         for (const auto& [key, quality] : settings.sourcesQuality) {
-            int32_t slot = m_slotMaskSet ? m_router.slotAt(key) : (key < kSourceTypeCount ? int32_t(key) : -1);
+            int32_t slot = m_router.slotAt(key);
             if (slot < 0 && key == 0) slot = 0;
             if (slot >= 0 && slot < int32_t(kSourceTypeCount)) requested.emplace(uint32_t(slot), quality);
         }
@@ -768,15 +764,14 @@ void Channel::onStatsTimer()
         // Each shown slot's stream: its counters, and its received and rendered rates under the
         // quality asked for the slot.
         Utils::MutexLock lock(m_slotsLock);
-        const uint32_t mask = m_slotMaskSet ? m_slotMask : allowedSlotMask();
         for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot) {
             const auto& stream = m_places[slot];
-            if (!stream || !((mask >> slot) & 1u)) continue;
+            if (!stream || !((m_slotMask >> slot) & 1u)) continue;
             // Without the video media the slots hold placeholders: their tiles are kept black.
             if (!m_mediaAttached) stream->showBlack();
             // Slot 0 fills entry 0; another slot the entry of its owner's chain position.
             int32_t p = int32_t(slot);
-            if (slot != 0 && m_slotMaskSet) {
+            if (slot != 0) {
                 p = m_router.positionOf(stream->source().owner);
                 if (p < 1) {
                     LOG_FLT("Failed to find front type for stream owner(%u)", stream->source().owner);
