@@ -202,6 +202,8 @@ TEST_F(CallSessionsTest, ACallConnectedBeforeTheVoipServiceStartedGetsItsLegFrom
     voipStarted = false;
     connectOutgoing();
     EXPECT_EQ(port.count("start "), 0u);
+    ASSERT_NE(onlySession(), nullptr);
+    EXPECT_EQ(onlySession()->state().status, 3u) << "connected, no leg while the service starts";
     TKE::Conf::CallSessionsHook sessions;
     EXPECT_TRUE(sessions.isAnyCallActive());
 
@@ -212,6 +214,7 @@ TEST_F(CallSessionsTest, ACallConnectedBeforeTheVoipServiceStartedGetsItsLegFrom
     run();
     EXPECT_EQ(port.count("start wss://sbc.test 5550100_918273 line-key"), 1u);
     EXPECT_EQ(port.count("audio add"), 1u);
+    EXPECT_EQ(log.countContaining("status changed from 3 to 4 (sync 1)"), 1u);
     sessions.syncVoipLegs();
     run();
     EXPECT_EQ(port.count("start "), 1u); // once

@@ -17,6 +17,7 @@
 #include "TestSupport/WaitFor.h"
 
 #include <atomic>
+#include <stdexcept>
 
 using namespace qv::VoE;
 using TestSupport::waitFor;
@@ -53,6 +54,7 @@ public:
     int32_t stopRecording() override { return 0; }
     int32_t maxSpeakerVolume(uint32_t& v) const override
     {
+        if (mixerGone) throw std::runtime_error("mixer gone");
         v = 65535;
         return 0;
     }
@@ -73,6 +75,7 @@ public:
     }
     int32_t setMicrophoneVolume(uint32_t) override { return 0; }
     uint32_t speaker = 0;
+    bool mixerGone = false;
 };
 
 TEST(VoEDeviceManagerTest, DefaultFirstLongNamesWholeAndVolumesOnTheDeviceScale)
@@ -122,6 +125,19 @@ TEST_F(VoEEngineDevicesTest, SelectionsAndVolumeRoundTrip)
     engine->setPlayoutDevice("unknown", true, false);
     ASSERT_TRUE(waitFor([&] { return log.has("Failed to set playout device: not found"); }));
     EXPECT_EQ(engine->getPlayoutDevice().guid, "fake-speaker");
+}
+
+TEST_F(VoEEngineDevicesTest, AVolumeTheManagerCannotReachIsLoggedWithItsOwnText)
+{
+    auto module = makeRef<ScriptedModule>(std::vector<ScriptedModule::Device>{{"Zero", "g0"}});
+    module->mixerGone = true;
+    DeviceManager::setModuleFactory([module] { return DeviceManager::Module(module); });
+    auto engine = start();
+    EXPECT_EQ(engine->getSpeakerVolume(), 0u);
+    EXPECT_TRUE(log.has("Failed to get speaker volume: mixer gone"));
+    engine->setSpeakerVolume(40);
+    ASSERT_TRUE(waitFor([&] { return log.has("Failed to set speaker volume: mixer gone"); }));
+    EXPECT_FALSE(log.has("Set speaker volume to 40"));
 }
 
 TEST_F(VoEEngineDevicesTest, ASelectionForTheChannelsIsAppliedAgainAlsoToTheirCurrentDevice)

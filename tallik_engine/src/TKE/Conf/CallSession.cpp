@@ -151,13 +151,19 @@ uint32_t CallSession::deriveStatus() const
     return SessionStatus::otherOrEnded;
 }
 
-bool CallSession::refreshStatus(bool sync)
+bool CallSession::takeStatus(bool sync)
 {
     const uint32_t status = deriveStatus();
     if (status == m_state.status) return false;
     LOG_INF("TKE::CallSession[%p] %u status changed from %i to %i (sync %i)", static_cast<void*>(this), m_number,
             static_cast<int>(m_state.status), static_cast<int>(status), sync ? 1 : 0);
     m_state.status = status;
+    return true;
+}
+
+bool CallSession::refreshStatus(bool sync)
+{
+    if (!takeStatus(sync)) return false;
     if (sync) syncState();
     return true;
 }
@@ -165,7 +171,8 @@ bool CallSession::refreshStatus(bool sync)
 bool CallSession::syncVoipLeg(bool sync)
 {
     CallEnv& env = CallEnv::get();
-    if (!env.voipStarted || !env.voipStarted()) return false;
+    // Without the service there is no leg yet, but the status still follows the phone call.
+    if (!env.voipStarted || !env.voipStarted()) return refreshStatus(sync);
     bool changed = false;
     uint32_t sessionId = 0;
     if ((m_state.phoneCallFlags & PhoneFlags::media) && !has(SF::hungUp)) {
@@ -207,7 +214,7 @@ bool CallSession::syncVoipLeg(bool sync)
         m_state.voipSessionId = sessionId;
         changed = true;
     }
-    changed = refreshStatus(false) || changed;
+    changed = takeStatus(sync) || changed;
     if (!changed) return false;
     if (sync) syncState();
     return true;

@@ -133,6 +133,8 @@ private:
     template <class F>
     void toBridges(F f);
     uint32_t deriveStatus() const;
+    // Stores a changed status, logging the caller's sync flag; true when it changed.
+    bool takeStatus(bool sync);
     void startPhoneCall(const std::string& from, const std::string& to, bool isMeeting);
     void setFlag(uint32_t flag, bool on) noexcept
     {

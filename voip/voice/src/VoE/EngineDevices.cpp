@@ -6,6 +6,8 @@
 #include "VoE/Engine.h"
 #include "VoE/Player.h"
 
+#include <exception>
+
 namespace qv::VoE {
 
 namespace {
@@ -13,6 +15,30 @@ namespace {
 const char* direction(bool playout)
 {
     return playout ? "playout" : "record";
+}
+
+// A manager read whose exception is logged with the reading's own text; the default stands then.
+template <class R, class F>
+R readOr(const char* what, const char* side, F read)
+{
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to get %s%s: %s", what, side, e.what());
+        return R{};
+    }
+}
+
+// A manager write, logged when done and with its own text when it throws.
+template <class F>
+void writeVolume(const char* side, uint32_t volume, F write)
+{
+    try {
+        write();
+        LOG_EVT("Set %s volume to %u", side, volume);
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to set %s volume: %s", side, e.what());
+    }
 }
 
 } // namespace
@@ -74,14 +100,22 @@ void Engine::selectDevice(const std::string& guid, bool applyToChannels, bool pl
 Device Engine::getDefaultPlayoutDevice()
 {
     return runSync<Device>("getDefaultPlayoutDevice",
-                           [this] { return m_deviceManager ? m_deviceManager->defaultPlayoutDevice() : Device{}; })
+                           [this] {
+                               if (!m_deviceManager) return Device{};
+                               return readOr<Device>("default ", "playout device",
+                                                     [this] { return m_deviceManager->defaultPlayoutDevice(); });
+                           })
         .value_or(Device{});
 }
 
 Device Engine::getDefaultRecordingDevice()
 {
     return runSync<Device>("getDefaultRecordingDevice",
-                           [this] { return m_deviceManager ? m_deviceManager->defaultRecordingDevice() : Device{}; })
+                           [this] {
+                               if (!m_deviceManager) return Device{};
+                               return readOr<Device>("default ", "record device",
+                                                     [this] { return m_deviceManager->defaultRecordingDevice(); });
+                           })
         .value_or(Device{});
 }
 
@@ -102,14 +136,22 @@ Device Engine::getRecordingDevice()
 Devices Engine::getPlayoutDevices()
 {
     return runSync<Devices>("getPlayoutDevices",
-                            [this] { return m_deviceManager ? m_deviceManager->playoutDevices() : Devices{}; })
+                            [this] {
+                                if (!m_deviceManager) return Devices{};
+                                return readOr<Devices>("", "playout devices",
+                                                       [this] { return m_deviceManager->playoutDevices(); });
+                            })
         .value_or(Devices{});
 }
 
 Devices Engine::getRecordingDevices()
 {
     return runSync<Devices>("getRecordingDevices",
-                            [this] { return m_deviceManager ? m_deviceManager->recordingDevices() : Devices{}; })
+                            [this] {
+                                if (!m_deviceManager) return Devices{};
+                                return readOr<Devices>("", "record devices",
+                                                       [this] { return m_deviceManager->recordingDevices(); });
+                            })
         .value_or(Devices{});
 }
 
@@ -129,14 +171,23 @@ void Engine::setRecordingDevice(const std::string& guid, bool applyToChannels, b
 
 uint32_t Engine::getMicVolume()
 {
-    return runSync<uint32_t>("getMicVolume", [this] { return m_deviceManager ? m_deviceManager->micVolume() : 0u; })
+    return runSync<uint32_t>("getMicVolume",
+                             [this] {
+                                 if (!m_deviceManager) return 0u;
+                                 return readOr<uint32_t>("", "mic volume",
+                                                         [this] { return m_deviceManager->micVolume(); });
+                             })
         .value_or(0u);
 }
 
 uint32_t Engine::getSpeakerVolume()
 {
     return runSync<uint32_t>("getSpeakerVolume",
-                             [this] { return m_deviceManager ? m_deviceManager->speakerVolume() : 0u; })
+                             [this] {
+                                 if (!m_deviceManager) return 0u;
+                                 return readOr<uint32_t>("", "speaker volume",
+                                                         [this] { return m_deviceManager->speakerVolume(); });
+                             })
         .value_or(0u);
 }
 
@@ -146,8 +197,7 @@ void Engine::setMicVolume(uint32_t volume)
     auto self = shared_from_this();
     post([self, volume] {
         if (!self->m_deviceManager) return;
-        self->m_deviceManager->setMicVolume(volume);
-        LOG_EVT("Set mic volume to %u", volume);
+        writeVolume("mic", volume, [&] { self->m_deviceManager->setMicVolume(volume); });
     });
 }
 
@@ -157,8 +207,7 @@ void Engine::setSpeakerVolume(uint32_t volume)
     auto self = shared_from_this();
     post([self, volume] {
         if (!self->m_deviceManager) return;
-        self->m_deviceManager->setSpeakerVolume(volume);
-        LOG_EVT("Set speaker volume to %u", volume);
+        writeVolume("speaker", volume, [&] { self->m_deviceManager->setSpeakerVolume(volume); });
     });
 }
 
