@@ -231,4 +231,19 @@ TEST_F(AddMenuTest, APollWaitsInTheStripAsItsTitleAndQuestionOnTheStandardTile)
     EXPECT_LT(qGray(lead), 100) << std::hex << lead;
 }
 
+TEST_F(AddMenuTest, AStandardTileWithoutAnIconLeavesItsLeadPlaceOnTheGroundForTheAvatar)
+{
+    make(a);
+    EditorStdAttachmentTile tile(ctx(), "Retro", "May 28, 10:00 AM", QString(), false);
+    tile.resize(EditorAttachmentsList::kTileWidth, EditorAttachmentsList::kTileHeight);
+    const QImage image = tile.grab().toImage();
+    // No white icon square under the avatar: its corners and its middle show the light-blue ground.
+    const int left = 5 + EditorStdAttachmentTile::kPadding, top = EditorStdAttachmentTile::kTop;
+    const int lead = EditorStdAttachmentTile::kLead;
+    for (const QPoint at : {QPoint(left + 4, top + 4), QPoint(left + lead / 2, top + lead / 2),
+                            QPoint(left + lead - 5, top + lead - 5)})
+        EXPECT_EQ(image.pixel(at) | 0xFF000000, Tallik::Chat::Messages::MsgColors::ownBubble)
+            << at.x() << "," << at.y() << " " << std::hex << image.pixel(at);
+}
+
 } // namespace

@@ -120,3 +120,14 @@ TEST_F(ProfileEditor, TheNameFieldTakesAtMost128UserPerceivedCharacters)
     EXPECT_EQ(w->nameField()->text().size(), 128 * 4);
     EXPECT_EQ(ChatEditProfileWidget::limitCharacters(QString(5, 'a'), 128), QString(5, 'a'));
 }
+
+TEST_F(ProfileEditor, AStoredTitleLongerThanTheLimitStartsWholeAndIsRefusedOnSaving)
+{
+    const QString longTitle(140, 'a');
+    chat = addChat({.title = longTitle.toStdString()}, {kMe, 20});
+    auto* w = show();
+    EXPECT_EQ(w->nameField()->text(), longTitle);
+    w->_saveChatInfo();
+    EXPECT_EQ(w->error(), "Chat name can't be longer than 128 characters");
+    EXPECT_EQ(fake().count("tkd_zaz_chat_editChatProfile"), 0u);
+}

@@ -48,7 +48,8 @@ ChatEditProfileWidget::ChatEditProfileWidget(TKD::UiContext& ctx, std::shared_pt
     m_name = new KitLineEdit;
     m_name->setObjectName("chatName");
     m_name->setFont(KitFont::regular(16));
-    m_name->setText(limitCharacters(chat->title(), kNameLimit));
+    // The limit cuts what is typed; a longer stored title shows whole and is refused on saving.
+    m_name->setText(chat->title());
     m_name->setStyleSheet(nameSheet(false));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { onNameEdited(text); });
     column->addWidget(m_name);

@@ -63,13 +63,16 @@ void EditorStdAttachmentTile::paintEvent(QPaintEvent*)
     p.fillPath(path, ground);
 
     const QRectF lead(box.left() + kPadding, box.top() + kTop, kLead, kLead);
-    QPainterPath square;
-    square.addRoundedRect(lead, 8, 8);
-    QColor dark(Colors::text);
-    dark.setAlpha(204);
-    p.fillPath(square, m_reversed ? dark : QColor(Qt::white));
-    const QRectF icon(lead.center() - QPointF(kIcon / 2.0, kIcon / 2.0), QSizeF(kIcon, kIcon));
-    Style::AssetStore::of(m_ctx).paint(p, icon, m_icon, m_reversed ? QColor(Qt::white) : QColor(Colors::text));
+    // Without an icon the lead place is the avatar's, which its owner lays over the tile's ground.
+    if (!m_icon.isEmpty()) {
+        QPainterPath square;
+        square.addRoundedRect(lead, 8, 8);
+        QColor dark(Colors::text);
+        dark.setAlpha(204);
+        p.fillPath(square, m_reversed ? dark : QColor(Qt::white));
+        const QRectF icon(lead.center() - QPointF(kIcon / 2.0, kIcon / 2.0), QSizeF(kIcon, kIcon));
+        Style::AssetStore::of(m_ctx).paint(p, icon, m_icon, m_reversed ? QColor(Qt::white) : QColor(Colors::text));
+    }
 
     const QRectF texts(lead.left(), lead.bottom() + kGap, box.width() - 2 * kPadding, box.height());
     const QFont titleFont = KitFont::semibold(16);

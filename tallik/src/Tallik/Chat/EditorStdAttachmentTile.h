@@ -2,7 +2,8 @@
 // Tallik::Chat::EditorStdAttachmentTile: the standard tile of the editor's strip for attachments
 // that are not files: on a light-blue rounded ground (15 px in at the sides, 12 at the top) a
 // 40 px lead square with the kind's 24 px icon (white on a dark translucent square when reversed,
-// dark on white otherwise), 10 px below it the title (semibold 16) and the subtitle (regular 14,
+// dark on white otherwise; without an icon the place is left on the ground for an avatar that the
+// owner lays over it), 10 px below it the title (semibold 16) and the subtitle (regular 14,
 // grey), each on one line that fades out when too long.
 #include <QString>
 #include <QWidget>
