@@ -427,6 +427,10 @@ TEST_F(Capture, ACursorShownAgainAfterBeingHiddenReportsItsShapeChanged)
     EXPECT_FALSE(pos.shapeChanged);
     ASSERT_TRUE(capture.getShape(png, hx, hy, 96));
     EXPECT_EQ(pngSide(png, 16), 1u);
+    EXPECT_EQ(png.size(), 68u);
+    EXPECT_EQ(png[25], 4); // grey with alpha
+    EXPECT_EQ(hx, 0);
+    EXPECT_EQ(hy, 0);
 
     // The receiver now holds the transparent pixel: the same cursor as before is a change.
     XDefineCursor(x.dpy, w, small);
