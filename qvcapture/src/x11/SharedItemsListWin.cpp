@@ -204,7 +204,8 @@ void SharedItemsListWin::collectVisibleWindows(SILConfig* config)
     m_windowsInZOrder.clear();
     if (!m_display) return;
     for (const TopLevel& t : topLevels(true)) {
-        if (m_compositionEnabled && !DWM::isNotCloaked(*m_display, t.client)) continue;
+        // Capturable: shown and not cloaked, whether or not a compositor runs.
+        if (!DWM::isNotCloaked(*m_display, t.client)) continue;
         const bool excluded = excludedWindows().count(t.client) || excludedWindows().count(t.frame);
         bool shared = false;
         if (!excluded) {
