@@ -16,7 +16,9 @@ CursorCaptureWin::~CursorCaptureWin() = default;
 
 void CursorCaptureWin::getPosition(Position& pos)
 {
+    // A fresh reading: a cursor that is not shown names no shape.
     m_showing = false;
+    m_serial = 0;
     if (m_display) {
         Display* dpy = m_display->get();
         ::Window root = 0, child = 0;
@@ -27,8 +29,10 @@ void CursorCaptureWin::getPosition(Position& pos)
         const bool onScreen = XQueryPointer(dpy, m_display->root(), &root, &child, &rx, &ry, &wx, &wy, &mask);
         XFixesCursorImage* image =
             onScreen && XFixesQueryExtension(dpy, &eventBase, &errorBase) ? XFixesGetCursorImage(dpy) : nullptr;
-        if (trap.failed() && !image)
+        if (trap.failed() && !image) {
             LOG_FLT("GetCursorInfo failed, error: 0x%08x", static_cast<unsigned>(trap.lastError()));
+            return;
+        }
         if (image) {
             // Bounded: X cursors are small; a larger claim is treated as no shape.
             if (image->width > 0 && image->height > 0 && image->width <= 512 && image->height <= 512) {

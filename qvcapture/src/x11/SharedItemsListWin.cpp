@@ -67,7 +67,11 @@ std::vector<SharedItemsListWin::TopLevel> SharedItemsListWin::topLevels(bool sho
         t.frame = children[i];
         XWindowAttributes a;
         XErrorTrap trap(dpy);
-        if (!XGetWindowAttributes(dpy, t.frame, &a) || trap.failedBeforeReply()) continue;
+        if (!XGetWindowAttributes(dpy, t.frame, &a) || trap.failedBeforeReply()) {
+            // A grab leaves a window it cannot measure out of both regions.
+            if (shownOnly) LOG_FLT("Can't get region for window %p", reinterpret_cast<void*>(t.frame));
+            continue;
+        }
         if (a.c_class == InputOnly) continue;
         t.viewable = a.map_state == IsViewable;
         t.overrideRedirect = a.override_redirect;
@@ -200,7 +204,8 @@ void SharedItemsListWin::collectVisibleWindows(SILConfig* config)
     m_windowsInZOrder.clear();
     if (!m_display) return;
     for (const TopLevel& t : topLevels(true)) {
-        if (m_compositionEnabled && !DWM::isNotCloaked(*m_display, t.client)) continue;
+        // Capturable: shown and not cloaked, whether or not a compositor runs.
+        if (!DWM::isNotCloaked(*m_display, t.client)) continue;
         const bool excluded = excludedWindows().count(t.client) || excludedWindows().count(t.frame);
         bool shared = false;
         if (!excluded) {

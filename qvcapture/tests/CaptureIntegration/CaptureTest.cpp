@@ -388,6 +388,60 @@ TEST_F(Capture, AnArgbCursorComesBackAsPngWithItsHotSpot)
     XFreePixmap(x.dpy, pixmap);
 }
 
+// A cursor of one colour with its hot spot at (1, 1).
+Cursor argbCursor(XvfbDisplay& x, int side)
+{
+    XRenderPictFormat* format = XRenderFindStandardFormat(x.dpy, PictStandardARGB32);
+    const Pixmap pixmap = XCreatePixmap(x.dpy, x.root(), side, side, 32);
+    const Picture picture = XRenderCreatePicture(x.dpy, pixmap, format, 0, nullptr);
+    XRenderColor colour{0, 0xFFFF, 0, 0xFFFF};
+    XRenderFillRectangle(x.dpy, PictOpSrc, picture, &colour, 0, 0, side, side);
+    const Cursor cursor = XRenderCreateCursor(x.dpy, picture, 1, 1);
+    XRenderFreePicture(x.dpy, picture);
+    XFreePixmap(x.dpy, pixmap);
+    return cursor;
+}
+
+TEST_F(Capture, ACursorShownAgainAfterBeingHiddenReportsItsShapeChanged)
+{
+    const ::Window w = x.window("Cursor", 100, 100, 200, 200, 0xFF0000);
+    const Cursor small = argbCursor(x, 24);
+    // Too large to be taken as a shape: read as a hidden cursor.
+    const Cursor huge = argbCursor(x, 600);
+    XDefineCursor(x.dpy, w, small);
+    XWarpPointer(x.dpy, None, x.root(), 0, 0, 0, 0, 150, 160);
+    XSync(x.dpy, False);
+
+    CursorCaptureWin capture;
+    CursorCaptureWin::Position pos;
+    std::vector<uint8_t> png;
+    int32_t hx = 0, hy = 0;
+    capture.getPosition(pos);
+    ASSERT_TRUE(pos.shapeChanged);
+    ASSERT_TRUE(capture.getShape(png, hx, hy, 96));
+
+    XDefineCursor(x.dpy, w, huge);
+    XSync(x.dpy, False);
+    capture.getPosition(pos);
+    ASSERT_EQ(pos.x, CursorCaptureWin::kHidden);
+    EXPECT_FALSE(pos.shapeChanged);
+    ASSERT_TRUE(capture.getShape(png, hx, hy, 96));
+    EXPECT_EQ(pngSide(png, 16), 1u);
+    EXPECT_EQ(png.size(), 68u);
+    EXPECT_EQ(png[25], 4); // grey with alpha
+    EXPECT_EQ(hx, 0);
+    EXPECT_EQ(hy, 0);
+
+    // The receiver now holds the transparent pixel: the same cursor as before is a change.
+    XDefineCursor(x.dpy, w, small);
+    XSync(x.dpy, False);
+    capture.getPosition(pos);
+    EXPECT_EQ(pos.x, 150);
+    EXPECT_TRUE(pos.shapeChanged);
+    XFreeCursor(x.dpy, small);
+    XFreeCursor(x.dpy, huge);
+}
+
 struct FrameCounter : QVDesktopCaptureThread::Listener {
     void onThreadStarted() override { started = true; }
     void onThreadStopped() override { stopped = true; }

@@ -4,6 +4,7 @@
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 #include "SharedItemsListWin.h"
+#include "DWM.h"
 #include "Items.h"
 #include "XvfbDisplay.h"
 #include "TestSupport/LogCapture.h"
@@ -220,6 +221,29 @@ TEST_F(Lists, TitlesAreUtf8AndIconsAreBounded)
 }
 
 // The walk visits at most 1000 top-level windows and says so, also when exactly 1000 are there.
+TEST_F(Lists, AGrabLeavesOutAWindowMarkedHiddenAlsoWithoutACompositor)
+{
+    const ::Window shown = x.window("Shown", 100, 100, 300, 200, 0xFF0000);
+    const ::Window hidden = x.window("Marked hidden", 200, 150, 300, 200, 0x00FF00);
+    const Atom state = XInternAtom(x.dpy, "_NET_WM_STATE", False);
+    const Atom mark = XInternAtom(x.dpy, "_NET_WM_STATE_HIDDEN", False);
+    XChangeProperty(x.dpy, hidden, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&mark),
+                    1);
+    XSync(x.dpy, False);
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    auto* list = static_cast<SharedItemsListWin*>(capture->sharedItems());
+    ASSERT_FALSE(DWM::isCompositionEnabled(*capture->display()));
+    list->collectVisibleWindows(capture->mainConfig());
+    bool sawShown = false, sawHidden = false;
+    for (const auto& v : list->windowsInZOrder()) {
+        sawShown = sawShown || v.window == shown;
+        sawHidden = sawHidden || v.window == hidden;
+    }
+    EXPECT_TRUE(sawShown);
+    EXPECT_FALSE(sawHidden);
+}
+
 TEST_F(Lists, TheWindowWalkStopsAtItsLimitAndSaysSo)
 {
     const char* kLimit = "EnumWindows_W10 - ENUM windows limit reached";
