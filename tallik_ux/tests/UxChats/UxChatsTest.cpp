@@ -5,6 +5,7 @@
 #include "UxClient/UxClientWorld.h"
 #include "TKD/Handle.h"
 
+#include "ZAZ/ChatID.h"
 #include "ZAZ/UI/Chats/AChatInfo.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/DummyChat.h"
@@ -20,6 +21,7 @@
 #include "TKE/UI/UserSession.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <future>
 
 using namespace UxClientTest;
@@ -328,8 +330,13 @@ TEST_F(UxChats, ChatIdTextsResolveTheirChatAndTheZeroIdTheSelfChat)
     EXPECT_EQ(registered, 12);
     EXPECT_EQ(self, -1);
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "requested zero chat, return self chat instead"));
-    // The list's own lookup logs the id as parsed, with the text it came from.
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Chat ID: P:0:0 from [" + std::string(32, '0') + "]"));
+    // The lookup logs the id the text resolved to (the self chat's for the zero id), with the text.
+    const ZAZ::ChatID selfId = ZAZ::ChatID::selfChat(alice.id);
+    char selfLine[96];
+    std::snprintf(selfLine, sizeof selfLine, "Chat ID: %c:%llX:%llX from [", selfId.logKind(),
+                  static_cast<unsigned long long>(selfId.first), static_cast<unsigned long long>(selfId.second));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, std::string(selfLine) + std::string(32, '0') + "]"));
+    EXPECT_FALSE(LogCapture::get().has(Log::DBG, "Chat ID: P:0:0 from [" + std::string(32, '0') + "]"));
     uint64_t peer = 0, mine = 0;
     int32_t system = 1;
     onUi([&] {
