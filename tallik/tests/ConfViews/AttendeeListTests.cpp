@@ -71,6 +71,21 @@ protected:
         for (const auto& p : list.shownParticipants()) out.push_back(p.displayName.toStdString());
         return out;
     }
+    // Carol known by her number.
+    void knowCarolByNumber()
+    {
+        names.push_back(std::make_unique<std::string>("+1 555 0177"));
+        call->participants[2].numberDisplay = view(*names.back());
+    }
+    // The list's widget, shown 360 x 600.
+    std::unique_ptr<QWidget> shown(AttendeeListUI& list)
+    {
+        std::unique_ptr<QWidget> w(list.buildWidget());
+        w->resize(360, 600);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
     std::vector<std::string> missingNames(AttendeeListUI& list)
     {
         std::vector<std::string> out;
@@ -320,13 +335,9 @@ TEST_F(AttendeeList, AChangedContactOfAnInvitedAbsenteeIsReloadedAndRedrawn)
 
 TEST_F(AttendeeList, ARightClickAnywhereOnAParticipantRowOpensItsMenu)
 {
-    names.push_back(std::make_unique<std::string>("+1 555 0177"));
-    call->participants[2].numberDisplay = view(*names.back());
+    knowCarolByNumber();
     AttendeeListUI attendees(state(), [] { return int64_t(0); });
-    std::unique_ptr<QWidget> w(attendees.buildWidget());
-    w->resize(360, 600);
-    w->show();
-    QApplication::processEvents();
+    std::unique_ptr<QWidget> w = shown(attendees);
     // Carol is known by her number: it comes first, her name (selectable) second.
     auto* line2 = w->findChild<QLabel*>("attendee.line2");
     ASSERT_NE(line2, nullptr);
@@ -341,13 +352,9 @@ TEST_F(AttendeeList, ARightClickAnywhereOnAParticipantRowOpensItsMenu)
 
 TEST_F(AttendeeList, BothLinesOfAParticipantRowAreSelectedWithTheMouse)
 {
-    names.push_back(std::make_unique<std::string>("+1 555 0177"));
-    call->participants[2].numberDisplay = view(*names.back());
+    knowCarolByNumber();
     AttendeeListUI attendees(state(), [] { return int64_t(0); });
-    std::unique_ptr<QWidget> w(attendees.buildWidget());
-    w->resize(360, 600);
-    w->show();
-    QApplication::processEvents();
+    std::unique_ptr<QWidget> w = shown(attendees);
     auto* line2 = w->findChild<QLabel*>("attendee.line2");
     ASSERT_NE(line2, nullptr);
     EXPECT_TRUE(line2->textInteractionFlags() & Qt::TextSelectableByMouse);
