@@ -60,7 +60,7 @@ protected:
 TEST(P2PListenerPortTest, BasePortFromTheEnvironment)
 {
     const std::vector<std::pair<const char*, uint16_t>> cases = {
-        {nullptr, 5040}, {"6000", 6000}, {"0", 0}, {"", 0}, {"abc", 0}, {"6001x", 6001}, {"70000", 0},
+        {nullptr, 5040}, {"6000", 6000}, {"0", 0}, {"", 0}, {"abc", 0}, {"6001x", 6001}, {"70000", 4464}, {"65536", 0},
     };
     for (auto [env, want] : cases) EXPECT_EQ(DP::Net::P2PListener::basePortFrom(env), want) << (env ? env : "unset");
 }

@@ -32,12 +32,10 @@ P2PListener::~P2PListener()
 uint16_t P2PListener::basePortFrom(const char* env) noexcept
 {
     if (!env) return kDefaultBasePort;
-    uint32_t v = 0;
-    for (const char* p = env; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + static_cast<uint32_t>(*p - '0');
-        if (v > 0xFFFF) return 0;
-    }
-    return static_cast<uint16_t>(v);
+    // Port arithmetic is on 16 bits: a larger value keeps its low 16 bits.
+    uint16_t v = 0;
+    for (const char* p = env; *p >= '0' && *p <= '9'; ++p) v = static_cast<uint16_t>(v * 10 + (*p - '0'));
+    return v;
 }
 
 void P2PListener::start()
