@@ -210,7 +210,8 @@ void P2PProtocol::onWelcome(const BasePacket* packet)
         sendBye();
         return;
     }
-    if (w->dstDid() != m_host.myDid() || w->dstKey() != m_host.myKey()) {
+    // The addressed KEY is this node's own, echoed from the hello: only the DID is compared.
+    if (w->dstDid() != m_host.myDid()) {
         // Node keys are masked: whoever holds one speaks as its node.
         LOG_FLT("Receive WELCOME for not our node (receive: %u ********, have: %u, ********)", w->dstDid(),
                 m_host.myDid());

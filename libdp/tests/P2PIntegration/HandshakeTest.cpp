@@ -59,6 +59,34 @@ TEST(P2PHandshake, AHelloWithTheWrongAddressedKeyEndsTheLink)
     EXPECT_EQ(p.b.handshakes, 0);
 }
 
+TEST(P2PHandshake, AWelcomeIsJudgedByItsAddressedDidAlone)
+{
+    struct Case {
+        const char* welcome;
+        const char* answer;
+        bool linked;
+    };
+    const Case cases[] = {
+        // Addressed to A's DID with a KEY that is not A's: taken, Ready and the first ping go out.
+        {"1C000000 02100000 02000100 07000000 78563412 09000000 B2B2B2B2", "08000000 09000000", true},
+        // Addressed to another DID: refused with Bye.
+        {"1C000000 02100000 02000100 08000000 A1A1A1A1 09000000 B2B2B2B2", "08000000 0A000000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.welcome);
+        Pair p;
+        DPTest::OnStream<DP::P2PProtocol> s(p.a, DP::P2PProtocol::Connecting);
+        s.protocol->setPeer(kDidB, kKeyB);
+        TestSupport::drain(s.ctx); // the hello
+        s.stream->written.clear();
+        s.feed(c.welcome);
+        EXPECT_EQ(s.written().substr(0, DPTest::hexText(c.answer).size()), DPTest::hexText(c.answer));
+        EXPECT_EQ(s.protocol->handshakeDone(), c.linked);
+        EXPECT_EQ(p.a.handshakes, c.linked ? 1 : 0);
+        EXPECT_TRUE(s.errors.empty());
+    }
+}
+
 TEST(P2PHandshake, EachEndRefusesAPeerThatDoesNotMatchTheServersAnnouncement)
 {
     struct Case {
