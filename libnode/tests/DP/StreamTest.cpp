@@ -133,6 +133,21 @@ TEST_F(StreamTest, AStreamIsStartedJoinedAndStoppedByTheServer)
     EXPECT_TRUE(host.has("strmStoped 11 4"));
 }
 
+TEST_F(StreamTest, ANodesSeedPriorityIsItsFirstEntry12OfTheNumberKind)
+{
+    ASSERT_TRUE(host.joined());
+    auto* info = new DP::Packets::NodeInfo(9, kCnf);
+    info->addCStr(12, "3");
+    info->addUInt32(12, 4);
+    info->addUInt32(12, 8);
+    host.server->send(info);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("addNode 9 11"); }));
+    RefObj::Ptr<DP::Net::Conference> cnf = host.session->cnfManager().findById(kCnf);
+    ASSERT_TRUE(cnf);
+    bool add = false;
+    EXPECT_EQ(cnf->nodes().find(9, add).seedPriority, 4u);
+}
+
 TEST_F(StreamTest, TestDataFromTheHostReachesAViewerThroughItsSeeder)
 {
     ASSERT_TRUE(host.joined());

@@ -35,10 +35,7 @@ Conference::~Conference()
 bool Conference::onNodeInfo(const Packets::NodeInfo& packet)
 {
     const uint32_t nodeId = packet.nodeId();
-    uint32_t seedPriority = 0;
-    Packets::KVPacket::Iterator it(packet);
-    while (it.next())
-        if (it.name() == 12 && it.type() == Packets::KVPacket::KVT_UINT32) seedPriority = it.getUInt32();
+    const uint32_t seedPriority = packet.getUInt32(12, 0);
     bool added = true;
     CnfNode rec = m_nodes.find(nodeId, added, seedPriority);
     rec.node->applyInfo(packet);
