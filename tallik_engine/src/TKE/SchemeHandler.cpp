@@ -104,7 +104,7 @@ ASIO::EventLoop* SchemeHandler::eventLoop() const
 
 void SchemeHandler::processCommandLine(const std::string& text)
 {
-    LOG_DBG("TKE:: SchemeHandler process command line %s ...", Log::textSize(text).c_str());
+    LOG_DBG("TKE:: SchemeHandler process command line [%s] ...", Log::textSize(text).c_str());
     ASIO::EventLoop* loop = eventLoop();
     if (!loop || !Application::isRunning()) return;
     loop->post([self = shared_from_this(), text] {

@@ -241,8 +241,12 @@ TEST_F(SchemeTasks, TelLinksWaitForASessionThenOpenThePhoneTab)
 {
     auto handler = SchemeHandler::bindInstance();
     EXPECT_EQ(SchemeHandler::bindInstance(), handler) << "one handler per process";
+    TestUtil::LogCapture::get().clear();
     for (const char* text : {"tel://+15551234//", "tallik://other", "tallik://tel:+15559876"})
         handler->processCommandLine(text);
+    // The command line is outside text: its length alone is logged.
+    EXPECT_TRUE(TestUtil::LogCapture::get().has(Log::DBG, "TKE:: SchemeHandler process command line [<17 bytes>] ..."));
+    EXPECT_FALSE(TestUtil::LogCapture::get().has(Log::DBG, "5551234"));
     size_t pending = 0;
     app.onEngine([&] { pending = app.pendingSessionTaskCount(); });
     EXPECT_EQ(pending, 2u);
