@@ -172,6 +172,19 @@ TEST_F(ProfileEditPageTest, AVerifiedNameTurnsBlueAtOnceAnotherWaitsTwoSecondsAf
     grab(window.get(), "profile-edit");
 }
 
+// The badge drawn anew for a state change stands at once beside the name field.
+TEST_F(ProfileEditPageTest, TheRedrawnBadgeStandsBesideTheNameAtOnce)
+{
+    open();
+    replaceName("Cy Od");
+    ASSERT_EQ(badge(), "waiting");
+    auto* b = find<QWidget>("profile.edit.badge");
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_GE(b->mapTo(window.get(), QPoint()).x(), nameField()->mapTo(window.get(), QPoint()).x() + nameField()->width())
+        << "after the field";
+}
+
 TEST_F(ProfileEditPageTest, AVerifiedNameKeepsTheBlueBoxWhileBusyAndTurnsGreyWhileWaiting)
 {
     namespace KitColors = Tallik::Widgets::KitColors;

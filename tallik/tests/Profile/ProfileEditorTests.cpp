@@ -8,10 +8,12 @@
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -184,6 +186,35 @@ TEST_F(ProfileEditorTest, TypingANameSwitchesSaveAtOnceAndTellsThePageEachTime)
     click(saveButton());
     ASSERT_EQ(page->saves.size(), 1u);
     EXPECT_EQ(page->saves[0].name, "12 34b");
+}
+
+// Save is the kit's round apply button: a white check on an accent disc, the disc faded while the
+// name fails.
+TEST_F(ProfileEditorTest, SaveIsTheRoundApplyButtonFadedWhileTheNameFails)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    open(ProfileEditor::kDefaultSections, true, model);
+    auto drawn = [this] {
+        QAbstractButton* save = saveButton();
+        QImage image(save->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        save->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    grab(window.get(), "profile-editor-apply");
+    QImage on = drawn();
+    const QPoint disc(5, on.height() / 2);
+    EXPECT_EQ(QColor(on.pixel(disc)).rgb() & 0xFFFFFF, Tallik::Widgets::KitColors::accent & 0xFFFFFF);
+    EXPECT_EQ(qAlpha(on.pixel(disc)), 255);
+    bool white = false;
+    for (int x = 10; x < on.width() - 10; ++x) white = white || QColor(on.pixel(x, on.height() / 2)).lightness() > 240;
+    EXPECT_TRUE(white) << "the white check across the middle";
+    typeName("12 34");
+    ASSERT_FALSE(saveButton()->isEnabled());
+    QImage off = drawn();
+    EXPECT_GT(qAlpha(off.pixel(disc)), 0);
+    EXPECT_LT(qAlpha(off.pixel(disc)), 80) << "the disc fades while there is no action";
 }
 
 TEST_F(ProfileEditorTest, AStrictNameShowsItsRuleWhileItFailsEvenBeforeAnythingIsTyped)

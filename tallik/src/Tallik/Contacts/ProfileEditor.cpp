@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
@@ -126,22 +127,39 @@ QLabel* columnText(const QString& name, const QString& text, int px, QRgb colour
 }
 
 // The kit's round apply button: the accent check; without an action grey and inert.
+// The kit's round apply button (a white check on an accent disc, the disc faded while there is no
+// action), kept a button so that it takes the keyboard and reports its enabled state.
+class RoundApply : public QToolButton {
+public:
+    RoundApply(TKD::UiContext& ctx, QWidget* parent)
+        : QToolButton(parent),
+          m_check(TintedIcon::centred(ctx, "assets/img/check.svg", QColor(Qt::white), {20, 20}))
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor disc = QColor::fromRgba(KitColors::accent);
+        if (!isEnabled()) disc.setAlphaF(disc.alphaF() * kDisabledOpacity);
+        p.setPen(Qt::NoPen);
+        p.setBrush(disc);
+        p.drawEllipse(QRectF(rect()));
+        if (m_check) m_check(p, QRectF(rect()));
+    }
+
+private:
+    static constexpr qreal kDisabledOpacity = 0.2;
+    std::function<void(QPainter&, const QRectF&)> m_check;
+};
+
 QAbstractButton* roundApply(TKD::UiContext& ctx, std::function<void()> action, QWidget* parent)
 {
-    auto* b = new QToolButton(parent);
+    auto* b = new RoundApply(ctx, parent);
     b->setObjectName("roundApply");
-    auto& store = Style::AssetStore::of(ctx);
-    const QString check = QStringLiteral("assets/img/check.svg");
-    const qreal dpr = qApp->devicePixelRatio();
-    QIcon icon;
-    icon.addPixmap(store.pixmap(check, {20, 20}, QColor::fromRgba(KitColors::accent), dpr), QIcon::Normal);
-    icon.addPixmap(store.pixmap(check, {20, 20}, QColor::fromRgba(KitColors::lineGrey), dpr), QIcon::Disabled);
-    b->setIcon(icon);
-    b->setIconSize({20, 20});
     b->setFixedSize(Button::kRoundSize, Button::kRoundSize);
-    b->setAutoRaise(true);
     b->setEnabled(static_cast<bool>(action));
-    b->setStyleSheet("QToolButton { border-radius: 18px; }");
     if (action) {
         b->setCursor(Qt::PointingHandCursor);
         QObject::connect(b, &QToolButton::clicked, b, [action = std::move(action)] { action(); });

@@ -207,6 +207,8 @@ void ProfileEdit::refreshBadge()
     m_badge->hide();
     m_badge->deleteLater();
     m_badge = fresh;
+    // Shown at once where the old one stood, not a turn later.
+    if (QWidget* row = fresh->parentWidget(); row && row->isVisible()) fresh->show();
 }
 
 QWidget* ProfileEdit::buildBadge()
