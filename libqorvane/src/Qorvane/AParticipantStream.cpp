@@ -46,6 +46,7 @@ void AParticipantStream::syncPainter()
         }
     } else if (m_painter) {
         LOG_DBG("Qorvane::AParticipantStream[%p] reset painter", static_cast<void*>(this));
+        LOG_DBG("Qorvane::ADPStream[%p] reset painter", static_cast<void*>(this));
         m_painter = nullptr;
         setPainterChanges(nullptr);
         painterChanged();

@@ -7,6 +7,7 @@
 #include "../Codec/FakeStream.h"
 
 #include "ASIO/EventLoop.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
@@ -187,5 +188,23 @@ TEST_F(ParticipantStreamTest, ANewScreenSizeResizesThePainter)
     EXPECT_EQ(viewer->painter()->picture().height(), 48);
     EXPECT_GT(viewer->painter()->changeCount(), before);
     EXPECT_EQ(viewer->painterChanges, told + 1); // the agent hears of the new size
+    viewer->attachQVStream(nullptr);
+}
+
+TEST_F(ParticipantStreamTest, APainterIdOfZeroDropsThePainterWithTheRoleAndTheStreamLines)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    TestSupport::LogCapture log;
+    stream->incoming.push_back(property(0x80000000u, {0}));
+    viewer->onStreamData();
+    EXPECT_EQ(viewer->painter(), nullptr);
+    size_t role = 0, base = 0;
+    for (const auto& r : log.records()) {
+        role += r.text.find("Qorvane::AParticipantStream[") == 0 && r.text.ends_with("] reset painter");
+        base += r.text.find("Qorvane::ADPStream[") == 0 && r.text.ends_with("] reset painter");
+    }
+    EXPECT_EQ(role, 1u);
+    EXPECT_EQ(base, 1u) << "the painter is dropped as by the stream's resizePainter";
     viewer->attachQVStream(nullptr);
 }

@@ -82,7 +82,15 @@ TEST_F(ChatCalls, CallStateNoticesNameTheCurrentCall)
         chat->events.clear();
         chat->onNotification(*notice(kOwn, ChatNotificationText::callState(kInvite, ConfInvite::Declined), true));
         EXPECT_EQ(chat->events, (std::vector<std::string>{"callState 10 1", "callUpdated"}));
-        EXPECT_EQ(chat->call()->callState, static_cast<int32_t>(ConfInvite::Declined));
+        EXPECT_EQ(chat->call()->announcedState, static_cast<int32_t>(ConfInvite::Declined));
+        EXPECT_EQ(chat->call()->callState, static_cast<int32_t>(ConfInvite::Unknown))
+            << "another device's state is not this device's own";
+        chat->events.clear();
+        chat->onNotification(*notice(kOwn, ChatNotificationText::callState(kInvite, ConfInvite::Joined), true));
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"callState 10 2", "callUpdated"}));
+        EXPECT_EQ(chat->call()->announcedState, static_cast<int32_t>(ConfInvite::Joined));
+        EXPECT_EQ(chat->call()->callState, static_cast<int32_t>(ConfInvite::Unknown))
+            << "a call joined on another device is not joined here";
     });
 }
 

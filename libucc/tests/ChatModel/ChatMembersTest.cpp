@@ -352,3 +352,19 @@ TEST_F(ChatMembers, ABlockedPrivateChatIsReportedOnce)
         EXPECT_TRUE(chat->hasFlag(AChat::Blocked));
     });
 }
+
+TEST_F(ChatMembers, TheChatsDumpIsItsInfosDetailBlock)
+{
+    w.ui.run([&] {
+        auto info = groupInfo(1, 100, {kOwn, 20});
+        info->data.title = "Team";
+        AChat* chat = list->addChat(info.get());
+        std::string dumped;
+        chat->dump(dumped);
+        std::string details;
+        chat->chatInfo()->dumpDetails(details);
+        EXPECT_EQ(dumped, details);
+        EXPECT_NE(dumped.find("title: [Team]"), std::string::npos);
+        EXPECT_NE(dumped.find("  Member 20 joined: "), std::string::npos);
+    });
+}

@@ -404,7 +404,7 @@ void AChat::onDropped() {}
 
 void AChat::dump(std::string& text) const
 {
-    if (m_info) m_info->dumpLine(text);
+    if (m_info) m_info->dumpDetails(text);
 }
 
 std::string AChat::displayName() const

@@ -271,12 +271,9 @@ void AChat::onConfInvite(ZAZ::ConfInvite* invite)
 
 void AChat::applyOwnCallState(uint32_t state)
 {
-    if (!m_call || state == ZAZ::ConfInvite::Unknown || m_call->announcedState == ZAZ::ConfInvite::Joined) {
-        if (m_call) m_call->applyMUD(this, state); // logs why it is ignored
-        return;
-    }
-    m_call->callState = static_cast<int32_t>(state);
-    m_call->applyMUD(this, state); // takes it as announced, shows it and tells the plug-in
+    // Another device's state is announced here, not taken as this device's own call state: a call
+    // joined elsewhere must not count as joined on this device.
+    if (m_call) m_call->applyMUD(this, state);
 }
 
 void AChat::bindCall(MRXCallInfo* call)
