@@ -11,6 +11,7 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Media/ASLevelWidget.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/ClickMask.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
@@ -397,6 +398,30 @@ TEST_F(AttendeeList, ThePagesContentStandsOverAThinLineGreyLine)
     const QImage shot = line->grab().toImage();
     EXPECT_EQ(shot.pixel(shot.width() / 2, 0), Tallik::Widgets::KitColors::lineGrey);
     page->onPageDispose();
+}
+
+TEST_F(AttendeeList, AnInvitedAbsenteeShowsTheContactsAvatarWithItsInitials)
+{
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    const auto rows = w->findChildren<QWidget*>("actorRow");
+    ASSERT_EQ(rows.size(), 5u);
+    const std::shared_ptr<TKD::Zaz::ZazContact> zoe = attendees.shownMissing().at(0);
+    ASSERT_EQ(zoe->displayName(), "Zoe Park");
+    EXPECT_EQ(zoe->avatarInfo().initials, "ZP");
+    QWidget* avatar = rows[3]->findChild<QWidget*>("avatarDefault");
+    ASSERT_NE(avatar, nullptr);
+    Tallik::Widgets::Avatar2::Style dual;
+    dual.border = Tallik::Widgets::AvatarBorderType::dual;
+    std::unique_ptr<QWidget> expected(Tallik::Widgets::Avatar2::buildWidget(*two, zoe->avatarInfo(), 40, 40, dual));
+    QWidget* tile = expected->objectName() == "avatarDefault" ? expected.get()
+                                                               : expected->findChild<QWidget*>("avatarDefault");
+    ASSERT_NE(tile, nullptr);
+    tile->resize(avatar->size());
+    EXPECT_EQ(avatar->grab().toImage(), tile->grab().toImage()) << "her initials on her own colour";
 }
 
 TEST_F(AttendeeList, PersonRowsDrawTheirAvatarsWithTheDualBorder)
