@@ -239,6 +239,9 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     EXPECT_LT(title->mapTo(header, QPoint()).x(), status->mapTo(header, QPoint()).x());
     QWidget* action = header->findChild<QWidget*>("hostLobbyMain");
     ASSERT_NE(action, nullptr);
+    // "Merge all" of an ongoing group is the outlined button, as in the main window: light inside.
+    const QImage look = action->grab().toImage();
+    EXPECT_GT(QColor(look.pixel(6, look.height() / 2)).lightness(), 200) << "outlined, not filled green";
     QTest::mouseClick(action, Qt::LeftButton, {}, QPoint(10, action->height() / 2));
     std::vector<std::string> accepted;
     for (const TKDFake::Call& c : fake().calls())
