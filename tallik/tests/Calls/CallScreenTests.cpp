@@ -146,6 +146,26 @@ TEST_F(CallScreen, TheKeypadsBackIsTheKitsRoundBackButton)
     EXPECT_EQ(screen.findChild<QAbstractButton*>("callKeypadBack"), nullptr);
 }
 
+TEST_F(CallScreen, TheTimeBoxKeepsItsSizeBesideTheKeypadsBackButton)
+{
+    active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* box = screen.findChild<QWidget*>("callTimeBox");
+    ASSERT_NE(box, nullptr);
+    const QSize alone = box->size();
+    screen.setKeypadShown(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    box = screen.findChild<QWidget*>("callTimeBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size(), alone) << "the small box around the time, not stretched to the row";
+    auto* back = screen.findChild<QAbstractButton*>("callKeypadBack");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(box->geometry().center().y(), back->geometry().center().y()) << "level with the back button";
+}
+
 TEST_F(CallScreen, AnOutgoingCallReadsCallingUntilItIsConnected)
 {
     uint32_t direction = 2;

@@ -3,6 +3,7 @@
 #include "Tallik/Calls/IncomingCall.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 
 using Tallik::App::AppWindow;
@@ -87,6 +88,21 @@ TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)
     grab2x(*window, "incoming-call-with-active");
     QTest::mouseClick(screen()->holdAndAcceptButton(), Qt::LeftButton);
     EXPECT_EQ(requestsTo1().back(), "1 \"7:9\"");
+}
+
+TEST_F(IncomingCallWindowTest, AnUnnamedPhoneCallerLeavesTheNameLineEmptyAndShowsItsNumberUnderIt)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(21, 7);
+    call.peerNumber = "15550071";
+    call.peerDisplay = "+1 555 0071";
+    world->fireNewCall(call);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller")->shownLines().join("\n"), "")
+        << "the caller line holds the party's name only";
+    auto* number = screen()->findChild<QLabel*>("incomingCallNumber");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), "+1 555 0071");
+    grab(*window, "incoming-call-unnamed-number");
 }
 
 TEST_F(IncomingCallWindowTest, TwoRingingCallsShowOneAfterTheOtherWithoutHidingInBetween)

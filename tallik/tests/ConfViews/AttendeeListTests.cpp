@@ -11,6 +11,7 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Media/ASLevelWidget.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/ClickMask.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
@@ -238,6 +239,9 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     EXPECT_LT(title->mapTo(header, QPoint()).x(), status->mapTo(header, QPoint()).x());
     QWidget* action = header->findChild<QWidget*>("hostLobbyMain");
     ASSERT_NE(action, nullptr);
+    // "Merge all" of an ongoing group is the outlined button, as in the main window: light inside.
+    const QImage look = action->grab().toImage();
+    EXPECT_GT(QColor(look.pixel(6, look.height() / 2)).lightness(), 200) << "outlined, not filled green";
     QTest::mouseClick(action, Qt::LeftButton, {}, QPoint(10, action->height() / 2));
     std::vector<std::string> accepted;
     for (const TKDFake::Call& c : fake().calls())
@@ -397,6 +401,30 @@ TEST_F(AttendeeList, ThePagesContentStandsOverAThinLineGreyLine)
     const QImage shot = line->grab().toImage();
     EXPECT_EQ(shot.pixel(shot.width() / 2, 0), Tallik::Widgets::KitColors::lineGrey);
     page->onPageDispose();
+}
+
+TEST_F(AttendeeList, AnInvitedAbsenteeShowsTheContactsAvatarWithItsInitials)
+{
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    const auto rows = w->findChildren<QWidget*>("actorRow");
+    ASSERT_EQ(rows.size(), 5u);
+    const std::shared_ptr<TKD::Zaz::ZazContact> zoe = attendees.shownMissing().at(0);
+    ASSERT_EQ(zoe->displayName(), "Zoe Park");
+    EXPECT_EQ(zoe->avatarInfo().initials, "ZP");
+    QWidget* avatar = rows[3]->findChild<QWidget*>("avatarDefault");
+    ASSERT_NE(avatar, nullptr);
+    Tallik::Widgets::Avatar2::Style dual;
+    dual.border = Tallik::Widgets::AvatarBorderType::dual;
+    std::unique_ptr<QWidget> expected(Tallik::Widgets::Avatar2::buildWidget(*two, zoe->avatarInfo(), 40, 40, dual));
+    QWidget* tile = expected->objectName() == "avatarDefault" ? expected.get()
+                                                               : expected->findChild<QWidget*>("avatarDefault");
+    ASSERT_NE(tile, nullptr);
+    tile->resize(avatar->size());
+    EXPECT_EQ(avatar->grab().toImage(), tile->grab().toImage()) << "her initials on her own colour";
 }
 
 TEST_F(AttendeeList, PersonRowsDrawTheirAvatarsWithTheDualBorder)

@@ -364,6 +364,9 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     EXPECT_TRUE(has(panel, "External communication"));
     auto* unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
     ASSERT_TRUE(unlink);
+    EXPECT_EQ(static_cast<Tallik::Widgets::AssetIcon*>(unlink)->asset().toStdString(), "assets/img/unlinked.svg")
+        << "the row ends with the unlink icon";
+    UiSupport::UiFixture::grab(panel, "numbers-manage-rows");
     EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 212 555 0103")); // another owner's
     QTest::mouseClick(unlink, Qt::LeftButton);
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");

@@ -20,6 +20,7 @@ struct FakeCall : Object {
     uint64_t bridgeId = 0;
     uint64_t peerUid = 0;
     std::string peerNumber;
+    std::string peerDisplay;
     std::string peerName;
     std::vector<tkd_csb_ParticipantInfo> participants;
 
@@ -56,6 +57,7 @@ public:
             if (FakeCall* c = call(h)) {
                 out.uid = c->peerUid;
                 out.numberValue = c->view(c->peerNumber);
+                out.numberDisplay = c->view(c->peerDisplay);
                 out.name = c->view(c->peerName);
             }
             return out;

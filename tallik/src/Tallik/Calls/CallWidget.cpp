@@ -282,7 +282,7 @@ void CallWidget::rebuild()
                                           Widgets::TextLook{14, QFont::DemiBold, kDark}, timeBox);
     time->setObjectName("callTime");
     timeRow->addWidget(time);
-    header->addWidget(timeBox);
+    header->addWidget(timeBox, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
     const Widgets::CallAvatar::Session avatar = Widgets::CallAvatar::sessionOf(m_call);

@@ -39,9 +39,8 @@ QString IncomingCall::callerOf(const TKD::TkdCallSessionPtr& call)
 {
     const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
     if (!impl) return {};
-    const TKD::TkdCallPeerInfo peer = impl->peerInfo();
-    if (!peer.name.isEmpty()) return peer.name;
-    return peer.numberDisplay.isEmpty() ? peer.numberValue : peer.numberDisplay;
+    // The number, when there is one to show, stands on its own line under the name.
+    return impl->peerInfo().name;
 }
 
 IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, TKD::TkdCallSessionPtr active,

@@ -352,7 +352,7 @@ QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact, 
     auto* h = new QHBoxLayout(block);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    TKD::TkdAvatarInfo avatar{contact->avatarUrl(), {}, contact->isTallik(), int(contact->userId()), 0};
+    const TKD::TkdAvatarInfo avatar = contact->avatarInfo();
     h->addWidget(ActorsList::expandedName(contact->displayName()), 1, Qt::AlignVCenter);
     ButtonTextOptions o;
     o.style = 0;

@@ -100,7 +100,7 @@ void ConfHostLobbyUI::layoutGroupHeader(QWidget* header, const HeaderParts& part
     if (parts.onDropDown) more = [onDropDown = parts.onDropDown, anchor] { onDropDown(anchor->data()); };
     QWidget* action =
         Button2::smallText(m_ctx, parts.onAction, parts.actionText,
-                           parts.ongoing ? ButtonType::confirm : ButtonType::regular, bool(parts.onAction), more);
+                           parts.ongoing ? ButtonType::confirmEmpty : ButtonType::regular, bool(parts.onAction), more);
     action->setObjectName("hostLobbyMain");
     *anchor = action;
     row->addWidget(action, 0, Qt::AlignVCenter);

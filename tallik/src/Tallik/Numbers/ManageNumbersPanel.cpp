@@ -145,7 +145,7 @@ void ManageNumbersPanel::rebuild()
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(16);
     for (const auto& n : numbers) {
-        auto* icon = new AssetIcon(m_ctx, "assets/img/close.svg", {18, 18}, QColor::fromRgba(KitColors::red),
+        auto* icon = new AssetIcon(m_ctx, "assets/img/unlinked.svg", {18, 18}, QColor::fromRgba(KitColors::red),
                                    [self, n, count = numbers.size()] {
                                        if (self) self->unlink(n, count);
                                    });
