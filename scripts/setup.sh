@@ -9,7 +9,7 @@ pkgs=(
   libssl-dev openssl zlib1g-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   libsecret-1-dev dbus-daemon gnome-keyring
-  nginx tinyproxy
+  nginx tinyproxy curl
   libminizip-dev zip unzip
   libphonenumber-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
@@ -23,7 +23,7 @@ pkgs=(
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav espeak-ng sox
 )
 if [ "${1:-}" = "--bench" ]; then
-  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev ffmpeg
+  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev libxml2-dev libswscale-dev ffmpeg
     baresip-core libasound2-plugins iproute2 util-linux)
 fi
 missing=()
