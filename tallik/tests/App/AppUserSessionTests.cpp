@@ -127,6 +127,31 @@ TEST_F(AppSession, OnlyPresentAttendeesGoToTheConferenceWindow)
     }
 }
 
+TEST_F(AppSession, AHostedMeetingWhoseBridgeTurnsNonZeroSendsItsAttendees)
+{
+    startSignedIn();
+    int handle = 0;
+    uint64_t bridge = 0;
+    bool host = true;
+    TKD_FAKE_ON(tkd_zaz_mo_bridgeId, [&](void*) { return bridge; });
+    TKD_FAKE_ON(tkd_zaz_mo_isMeHost, [&](void*) -> int32_t { return host ? 1 : 0; });
+    TKD_FAKE_ON(tkd_zaz_mo_attendeesCount, [](void*) -> uint32_t { return 1; });
+    TKD_FAKE_ON(tkd_zaz_mo_attendee, [](void*, uint32_t) { return tkd_zaz_MeetingAttendee{21, 1, 0}; });
+    std::vector<uint64_t> sentBridges;
+    Tallik::Mw::ConfWindowIPC::of(*ctx).sendMeetingAttendees = [&](uint64_t, uint64_t b, const std::vector<uint64_t>&) {
+        sentBridges.push_back(b);
+    };
+    TKD::Zaz::ZazMeeting meeting(*ctx, TKDFake::Handle{&handle}, 100);
+    meeting.loadInfo(); // bridge 0: nothing
+    bridge = 555;
+    meeting.loadInfo(); // a hosted meeting's bridge turned non-zero
+    meeting.loadInfo(); // unchanged: nothing more
+    host = false;
+    bridge = 556;
+    meeting.loadInfo(); // a meeting the user does not host: nothing
+    EXPECT_EQ(sentBridges, (std::vector<uint64_t>{555}));
+}
+
 TEST_F(AppSession, TakingAMeetingCallSelectsThePhonePage)
 {
     startSignedIn();

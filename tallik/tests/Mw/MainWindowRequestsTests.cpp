@@ -213,12 +213,14 @@ TEST_F(MainWindowRequests, RecentsReachTheSenderAsItemsAndAnUnknownPersonaGivesN
     EXPECT_TRUE(got[1].isEmpty());
 }
 
-TEST_F(MainWindowRequests, AFailingRequestIsLoggedAndStillAnsweredWhenAReplyWasAsked)
+TEST_F(MainWindowRequests, AFailingRequestIsLoggedAndGetsNoReplyEvenWhenOneWasAsked)
 {
     for (int32_t code : {1, 3, 6, 16, 18, 19, 21, 22}) {
         SCOPED_TRACE(code);
         seen.clear();
-        EXPECT_EQ(ask(code, "x"), "");
+        const size_t responses = fake().count("tkd_wnd_sendResponse");
+        EXPECT_EQ(ask(code, "x"), "(none)");
+        EXPECT_EQ(fake().count("tkd_wnd_sendResponse"), responses);
         EXPECT_TRUE(seen.empty());
         const std::vector<std::string> panics = fake().logTexts("panic");
         ASSERT_FALSE(panics.empty());
@@ -227,7 +229,7 @@ TEST_F(MainWindowRequests, AFailingRequestIsLoggedAndStillAnsweredWhenAReplyWasA
             0u)
             << panics.back();
     }
-    EXPECT_EQ(ask(20, "twelve"), "");
+    EXPECT_EQ(ask(20, "twelve"), "(none)");
     // Without a reply callback (request id 0) nothing is sent back.
     const size_t responses = fake().count("tkd_wnd_sendResponse");
     two->channel.doIPC(1, "x", 1);
@@ -260,7 +262,7 @@ TEST_F(MainWindowRequests, WithoutASessionCallAndLobbyCodesDoNothingAndTheRevoke
         EXPECT_EQ(ask(code, payload), "");
     EXPECT_TRUE(seen.empty());
     // A call id that is no number is a failed request even without a session.
-    EXPECT_EQ(ask(6, "x"), "");
+    EXPECT_EQ(ask(6, "x"), "(none)");
     ASSERT_FALSE(fake().logTexts("panic").empty());
     EXPECT_EQ(fake().logTexts("panic").back().rfind("[ZONE GUARD] Unhandled Ux exception: main window IPC call 6", 0),
               0u);

@@ -6,6 +6,8 @@
 #include "TKD/TkdMediaSettings.h"
 #include "TKD/UiContext.h"
 
+#include <utility>
+
 namespace TKD {
 
 namespace {
@@ -112,8 +114,10 @@ void TkdWindowChannel::__onRequest(UiContext& ctx, uint32_t code, uint32_t reque
     ctx.log.debug(
         QString("On IPC call %1, request: %2, from: %3, data: [%4]").arg(code).arg(requestId).arg(sender).arg(text));
     std::optional<QString> answer;
+    const bool outer = std::exchange(self.m_withholdReply, false);
     if (self.m_requestHandler) answer = self.m_requestHandler(static_cast<int32_t>(code), text);
-    if (requestId == 0) return;
+    const bool withheld = std::exchange(self.m_withholdReply, outer);
+    if (requestId == 0 || withheld) return;
     ctx.main.wnd_sendResponse(requestId, sender, ctx.tkd.tmpStr1(answer.value_or(QString())));
 }
 

@@ -43,6 +43,9 @@ public:
     void setAppErrorHandler(AppErrorHandler h) { m_appErrorHandler = std::move(h); }
     void setCloseHandler(std::function<void()> h) { m_closeHandler = std::move(h); }
     void setDropFileHandler(std::function<void(const QString&)> h) { m_dropFileHandler = std::move(h); }
+    // From inside the request handler: the request being handled gets no answer, not even an empty
+    // one, so its sender's reply callback is not called.
+    void withholdReply() { m_withholdReply = true; }
 
     int32_t windowId() const { return m_windowId; }
     tkd_window* window() const { return m_window; }
@@ -64,6 +67,7 @@ private:
     tkd_queue* m_queue = nullptr;
     bool m_draining = false;
     bool m_drainAgain = false;
+    bool m_withholdReply = false;
     std::map<uint32_t, ResponseHandler> m_pending;
     uint32_t m_lastRequestId = 0;
     RequestHandler m_requestHandler;

@@ -71,8 +71,12 @@ void AppUserSession::install(TKD::UiContext& ctx)
         return list;
     });
     boundRevocation(ctx);
-    ctx.single<TKD::Zaz::ZazMeetingsHooks>().sendAttendeesToConfWindow = [&ctx](const TKD::Zaz::ZazMeeting& m) {
+    auto& meetings = ctx.single<TKD::Zaz::ZazMeetingsHooks>();
+    meetings.sendAttendeesToConfWindow = [&ctx](const TKD::Zaz::ZazMeeting& m) {
         if (AppUserSession* s = instance(ctx)) s->sendAttendeesToConfWindow(m);
+    };
+    meetings.onMeetingBridgeChanged = [&ctx](const TKD::Zaz::ZazMeeting& m) {
+        if (AppUserSession* s = instance(ctx)) s->onMeetingBridgeChanged(m);
     };
     Mw::MainWindowIPCHooks::of(ctx).logout = [&ctx](bool revokeSession) {
         if (AppUserSession* s = instance(ctx)) s->logout(revokeSession);

@@ -76,8 +76,9 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCallGuarded(int32_t cod
     } catch (...) {
         m_ctx.panic(QString("[ZONE GUARD] Unhandled Ux exception: main window IPC call %1 StackTrace=").arg(code));
     }
-    // The sender's reply callback still runs, with an empty text.
-    return QString();
+    // A failed request is not answered: an empty reply would read as an empty result.
+    m_ctx.channel.withholdReply();
+    return std::nullopt;
 }
 
 uint64_t MainWindowIPCImplementation::currentPersonaUid() const

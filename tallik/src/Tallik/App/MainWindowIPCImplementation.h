@@ -2,8 +2,8 @@
 // Tallik::App::MainWindowIPCImplementation: the main window's handler of requests between windows,
 // codes 0 to 22 (see MainWindowIPC), over the context's user session, client model and the
 // screens' hooks (MainWindowIPCHooks). install() makes it window 1's request handler: a request
-// whose handling fails is logged as an unhandled error and, when a reply was asked for, answered
-// empty. One per UI context. Thread: the main window's UI thread.
+// whose handling fails is logged as an unhandled error and gets no reply, even when one was asked
+// for. One per UI context. Thread: the main window's UI thread.
 #include <QString>
 
 #include <cstdint>
@@ -24,7 +24,7 @@ public:
     void install();
     // The reply, or nothing; throws for a payload the code cannot read.
     std::optional<QString> onIPCCall(int32_t code, const QString& text);
-    // The same, with whatever it throws logged and answered empty.
+    // The same, with whatever it throws logged and the request's reply withheld (nothing returned).
     std::optional<QString> onIPCCallGuarded(int32_t code, const QString& text);
 
 private:

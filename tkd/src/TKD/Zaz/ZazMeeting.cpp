@@ -41,7 +41,7 @@ void ZazMeeting::settleAlert()
         active.drop(m_callBridgeId, *this);
         if (std::shared_ptr<ZazMeeting> self = weak_from_this().lock()) active.put(b, self);
         m_callBridgeId = b;
-        if (b != 0 && hooks.sendAttendeesToConfWindow && isMeHost()) hooks.sendAttendeesToConfWindow(*this);
+        if (b != 0 && hooks.onMeetingBridgeChanged) hooks.onMeetingBridgeChanged(*this);
     }
     if (b < 1 || !hooks.callOnBridge)
         m_callPresent = false;

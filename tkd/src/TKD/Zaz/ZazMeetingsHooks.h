@@ -42,8 +42,10 @@ struct ZazMeetingsHooks {
     std::function<void(const ZazMeetingOutCall&)> startOutCall;
     // The host lobby's group of a meeting the user hosts.
     std::function<void(uint64_t groupId, const QString& title, bool locked)> setGroupLock;
-    // Set by the main window's application session only.
+    // Set by the main window's application session only: its attendees sent to the conference
+    // window, and its reaction to a loaded meeting's bridge id changing to a value other than 0.
     std::function<void(const ZazMeeting&)> sendAttendeesToConfWindow;
+    std::function<void(const ZazMeeting&)> onMeetingBridgeChanged;
 };
 
 } // namespace TKD::Zaz
