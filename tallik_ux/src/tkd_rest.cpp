@@ -184,11 +184,12 @@ TKD_RVC_TEXT(challengeCallSid, callSid)
 TKD_RVC_TEXT(code, debugCode)
 #undef TKD_RVC_TEXT
 
+// Set by a refused code request: read once the request ended, also when it failed.
 int32_t tkd_rest_rvc_phoneNumberError(tkd_rest* request) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
-        const auto* r = completed<R::RequestVerificationCode>(request);
-        return r ? r->step2.phoneNumberError : 0;
+        const R::RequestVerificationCode& r = as<R::RequestVerificationCode>(request);
+        return delegateOf(request).ended() ? r.step2.phoneNumberError : 0;
     });
 }
 

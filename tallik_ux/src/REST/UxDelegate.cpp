@@ -18,12 +18,14 @@ UxDelegate::~UxDelegate()
 void UxDelegate::onCompleted(TKE::REST::Request*)
 {
     m_completed = true;
+    m_ended = true;
     if (tkd_rest_CompletedFn fn = m_link.callbacks.onCompleted) fn(m_link.refId());
 }
 
 void UxDelegate::onFailed(int32_t type, int32_t code, const std::string& description, const std::string& message)
 {
     m_completed = false;
+    m_ended = true;
     if (tkd_rest_FailedFn fn = m_link.callbacks.onFailed)
         fn(m_link.refId(), type, code, TKD::view(description), TKD::view(message));
 }

@@ -452,6 +452,30 @@ TEST_F(WebRequests, FailureTypesReachOnFailedAndResultsReadEmpty)
     destroy(vcr);
 }
 
+TEST_F(WebRequests, RefusedNumberGivesItsPhoneNumberErrorAfterTheFailure)
+{
+    api->setAuthChannels({"sms"}, {});
+    api->setHashDifficulty(1);
+    const struct {
+        const char* error;
+        int32_t expected;
+    } cases[] = {{"tallik_number", 2}, {"invalid_carrier", 3}, {"landline", 1}};
+    int32_t ref = 61;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        api->rejectNextNumber(c.error);
+        tkd_rest* rvc = onUiValue<tkd_rest*>([&] { return tkd_rest_rvc_create(queue()); });
+        Str country("US"), number("+15550193"), captcha;
+        const std::string seen = run(
+            rvc, ref++, [&](tkd_rest* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); });
+        EXPECT_EQ(seen.rfind("failed ", 0), 0u) << seen;
+        EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_rvc_phoneNumberError(rvc); }), c.expected);
+        EXPECT_EQ(str(onUiValue<tkd_EString>([&] { return tkd_rest_rvc_challengeSession(rvc); })), "")
+            << "the other results of a failed request read empty";
+        destroy(rvc);
+    }
+}
+
 // A UI queue the test thread drains by hand; waitWoken() tells that a task waits.
 class HandQueue : public TKETest::WakingQueue {
 public:

@@ -303,6 +303,29 @@ TEST_F(Chat, LiveMessageNotice)
     }
 }
 
+TEST_F(Chat, LiveMessageNoticeOfAChatRemovedMeanwhileStillShows)
+{
+    FakeChat native;
+    native.me = 1;
+    native.cid = "chat-7";
+    auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
+    hooks().chatNotifications = [] { return true; };
+    hooks().userDisplayName = [](uint64_t me, uint64_t uid) { return QString("U%1/%2").arg(me).arg(uid); };
+    FakeChatMessage m;
+    m.ts = 99;
+    m.from = 2;
+    m.text = "hello";
+    const size_t before = fake().count("tkd_showNotification");
+    chat->onNewMessage(TKDFake::Handle{&m}, ZazChat::kFlagLive);
+    chat->onRemoved();
+    chat.reset(); // nothing but the pending notice holds the model now
+    scheduler->advance(3000);
+    ASSERT_EQ(fake().count("tkd_showNotification"), before + 1);
+    // Over the null handle the chat answers its defaults: no own user, no chat tag.
+    EXPECT_EQ(fake().last("tkd_showNotification")->args,
+              (std::vector<std::string>{"\"U0/2\"", "\"hello\"", "\"\""}));
+}
+
 TEST_F(Chat, JumpToAMessageStoresTheScrollPosition)
 {
     FakeChat native;

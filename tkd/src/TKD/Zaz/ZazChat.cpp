@@ -170,11 +170,11 @@ void ZazChat::notifyLater(tkd_zaz_msg* message)
     if (hooks.chatNotifications && !hooks.chatNotifications()) return;
     auto model = std::make_shared<ZazMessage>(m_ctx, message);
     m_ctx.gc.addMessage(model); // the native message stays valid until the notice is shown
-    std::weak_ptr<ZazChat> weak = weak_from_this();
+    // A chat removed meanwhile still gives its notice: its reads then answer their defaults.
+    std::shared_ptr<ZazChat> chat = shared_from_this();
     UiContext& ctx = m_ctx;
-    m_ctx.scheduler().after(kNotifyDelayMs, [&ctx, weak, model, facts] {
-        auto chat = weak.lock();
-        if (!chat || !chat->m_handle || chat->isTSReaded(facts.ts)) return;
+    m_ctx.scheduler().after(kNotifyDelayMs, [&ctx, chat, model, facts] {
+        if (chat->isTSReaded(facts.ts)) return;
         ZazChatHooks& h = ctx.single<ZazChatHooks>();
         const QString sender = h.userDisplayName ? h.userDisplayName(chat->myUID(), facts.fromUid) : QString();
         const QString body = h.messageDisplayText ? h.messageDisplayText(model) : facts.text;
