@@ -2,12 +2,17 @@
 
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
+#include "Tallik/Notifications/NotificationMessage.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"
 #include "Tallik/Notifications/TeamInviteInfo.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTest>
+
+#include <memory>
 
 using Groups::GroupsFixture;
 using namespace Tallik::Notifications;
@@ -94,4 +99,31 @@ TEST_F(TeamInviteDialogTest, TheDialogFetchesByTheEncodedTokenWithoutAuthorisati
     TeamInviteDialog failing(ctx(), nullptr, m);
     last().answer(200, R"({"retcode": 5})");
     EXPECT_EQ(failing.state(), TeamInviteDialog::State::failed);
+}
+
+TEST_F(TeamInviteDialogTest, AnUnansweredEntrysAvatarOpensTheDialogOverTheOpenPopup)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = TKD::Zaz::ZazMsgType::teamInvite;
+    TKD::Zaz::ZazTeamInviteInfo meta;
+    meta.msgInviteToken = "t1";
+    meta.senderName = "Ann";
+    meta.senderUid = 5;
+    m->meta = meta;
+    auto context = std::make_shared<NMContext>();
+    int closes = 0;
+    context->close = [&closes] { ++closes; };
+    NotificationMessage entry(ctx(), m, context);
+    std::unique_ptr<QWidget> view(entry.createWidget(nullptr));
+    view->show();
+    QCoreApplication::processEvents();
+    auto* avatar = view->findChild<QWidget*>("notificationTeamAvatar");
+    ASSERT_TRUE(avatar);
+    QTest::mouseClick(avatar, Qt::LeftButton, {}, avatar->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, 0);
+    int dialogs = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "teamInviteDialog") ++dialogs;
+    EXPECT_EQ(dialogs, 1);
 }

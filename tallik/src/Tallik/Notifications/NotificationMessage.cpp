@@ -293,9 +293,9 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
             avatarView->setObjectName("notificationTeamAvatar");
             avatarView->setCursor(Qt::PointingHandCursor);
             Link::attach(avatarView, {[&ctx, weak, message] {
+                                          // The popup stays under the dialog.
                                           auto c = weak.lock();
                                           if (!c) return;
-                                          if (c->close) c->close();
                                           TeamInviteDialog::show(ctx, c->chat, message);
                                       },
                                       nullptr, false, nullptr, nullptr});
