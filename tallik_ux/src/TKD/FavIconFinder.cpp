@@ -91,7 +91,7 @@ void FavIconFinder::start(const std::string& url)
         m_state.store(Loading, std::memory_order_release);
         request->run();
     } catch (const std::exception& e) {
-        LOG_FLT("Load web page failed 0 data : %s", e.what());
+        LOG_FLT("Load web page failed 0 data %s: %s", Log::textSize({}).c_str(), e.what());
         m_state.store(Failed, std::memory_order_release);
     }
 }

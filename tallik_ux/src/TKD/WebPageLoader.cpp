@@ -48,8 +48,8 @@ void WebPageLoader::onStateChanged()
         m_finder->onPage(Utils::StrSlice(m_page), m_finalURL.empty() ? m_pageURL : m_finalURL);
         return;
     }
-    LOG_FLT("Load web page of [%s] failed, status %u, %u bytes", Log::urlHost(m_pageURL).c_str(),
-            head ? head->status : 0, static_cast<uint32_t>(m_page.size()));
+    // The third-party page stays out of the log: its size stands in for its text.
+    LOG_FLT("Load web page failed %u data %s", static_cast<uint32_t>(m_page.size()), Log::textSize(m_page).c_str());
     m_finder->onFailure();
 }
 

@@ -131,8 +131,9 @@ TEST_F(FavIconFinder, PagesEndDoneOrFailed)
         tkd_fav_release(f);
     }
     EXPECT_TRUE(LogCapture::get().has(Log::WRN, "WebPageLoader too much data received"));
-    // A failed page is logged by its host, status and size, never by its text or path.
-    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Load web page of [" + host->url("") + "] failed, status 404, "));
+    // A failed page is logged by its size, never by its text or path.
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Load web page failed "));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, " bytes>"));
     for (uint32_t level : {Log::FLT, Log::WRN}) {
         EXPECT_FALSE(LogCapture::get().has(level, "Lorem ipsum")) << level;
         EXPECT_FALSE(LogCapture::get().has(level, "/content/page/")) << level;

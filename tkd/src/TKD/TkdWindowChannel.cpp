@@ -72,7 +72,8 @@ void TkdWindowChannel::onMethod(const std::string& method, const Channel::Value&
     } else if (method == "onDropFile") {
         const std::string* path = args.get<std::string>();
         const QString text = path ? QString::fromStdString(*path) : QString();
-        m_ctx.log.debug("On user drop file " + QString::fromStdString(Log::textSize(text.toStdString())));
+        // The path stays out of the log (it names the user's folders): its size stands in.
+        m_ctx.log.debug("On user drop file [" + QString::fromStdString(Log::textSize(text.toStdString())) + "]");
         if (m_dropFileHandler) m_dropFileHandler(text);
     } else {
         m_ctx.log.panic("Unknown method call [" + QString::fromStdString(method) + "]");

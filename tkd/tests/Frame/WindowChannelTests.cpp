@@ -202,7 +202,7 @@ TEST_F(Windows, CloseWithoutHandlerTearsDown)
 TEST_F(Windows, DropFileAndUnknownMethod)
 {
     one->channel.onMethod("onDropFile", Channel::Value("/tmp/a b.txt"));
-    EXPECT_EQ(fake().logTexts("debug").back(), "On user drop file <12 bytes>");
+    EXPECT_EQ(fake().logTexts("debug").back(), "On user drop file [<12 bytes>]");
     QString dropped;
     one->channel.setDropFileHandler([&](const QString& p) { dropped = p; });
     one->channel.onMethod("onDropFile", Channel::Value("/tmp/c"));
