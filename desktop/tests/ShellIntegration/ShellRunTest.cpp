@@ -211,11 +211,11 @@ TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(waitForText(logPath(), "Command line from another instance <20 bytes>"));
     // The link reaches the first's link handler, also in the desktop entry's form.
-    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line <20 bytes>"));
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [<20 bytes>]"));
     status = start(json::object(), {"--", "tallik://chat?id=7"})->wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line <21 bytes>"));
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [<21 bytes>]"));
     // A link that merely contains the skip option is handed over too.
     auto third = start(json::object(), {"tallik://x?--separate-instance"});
     status = third->wait();
@@ -247,7 +247,7 @@ TEST_F(ShellRun, TheFirstStartsArgumentsGoToTheLinkHandlerNotTheUi)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(trace(1)["args"], json::array());
     const std::string log = readFile(logPath());
-    EXPECT_NE(log.find("SchemeHandler process command line <22 bytes>"), std::string::npos) << log;
+    EXPECT_NE(log.find("SchemeHandler process command line [<22 bytes>]"), std::string::npos) << log;
     const std::string entry = readFile(dir + "/home/.local/share/applications/tallik.desktop");
     EXPECT_NE(entry.find("\nExec=\"" + std::string(TK_BINARY_DIR) + "/testlayout/tallik\" -- %u\n"), std::string::npos)
         << entry;
