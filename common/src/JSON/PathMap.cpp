@@ -160,8 +160,8 @@ void PathMap::addLeaf(Node* node, Utils::StrSlice leaf, const Binding& b, void* 
         } else if (node->close) {
             LOG_PNC("JSON path [%.*s] close call already defined", plen, ptext);
         } else {
+            // A close call gets the node's open-call data: its own entry's data is not kept.
             node->close = b.callback.close;
-            node->closeData = data;
         }
         return;
     }

@@ -112,7 +112,6 @@ public:
         Node* firstChild = nullptr;
         Node* nextSibling = nullptr;
         CloseCallback close = nullptr;
-        void* closeData = nullptr;
         OpenCallback open = nullptr;
         void* openData = nullptr;
         std::string name; // empty matches any name

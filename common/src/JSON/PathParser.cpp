@@ -57,7 +57,8 @@ bool PathParser::onEnd()
 {
     if (m_node) {
         if (m_node->close) {
-            void* data = m_node->closeData ? m_node->closeData : m_node->openData;
+            // The node's open-call data when set, else this parser.
+            void* data = m_node->openData;
             m_node->close(m_target, data ? data : static_cast<Parser::Listener*>(this));
         }
         m_node = m_node->parent;

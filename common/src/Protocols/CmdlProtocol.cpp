@@ -50,8 +50,6 @@ void CmdlProtocol::onIOError(ASIO::IOStream* stream, uint32_t op, const ASIO::Er
 
 bool CmdlProtocol::applyLine(char* line, int length)
 {
-    // NOTE: lines that arrive behind "quit" are not run: the session is ending.
-    if (m_quit) return true;
     if (m_busy) {
         m_queued.emplace_back(line, static_cast<size_t>(length));
         return true;

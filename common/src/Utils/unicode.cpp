@@ -74,7 +74,7 @@ uint32_t nextCodePoint(StrSlice& reader)
     for (int i = 0; i < tail; ++i) {
         const uint8_t b = static_cast<uint8_t>(reader.ptr[i]);
         if ((b & 0xC0) != 0x80) {
-            if (!bad) LOG_FLT("Bad UTF8 tail char 0x%02x [%.*s]", b, quoteLen(start, end), start);
+            LOG_FLT("Bad UTF8 tail char 0x%02x [%.*s]", b, quoteLen(start, end), start);
             bad = true;
         }
         cp = (cp << 6) | (b & 0x3F);

@@ -1,3 +1,4 @@
+#include "Protocols/CmdlProtocol.h"
 #include "Protocols/TxtProtocol.h"
 
 #include "TestSupport/AsioTestSupport.h"
@@ -82,6 +83,32 @@ TEST(TxtProtocolTest, ReadsBecomeLines)
             EXPECT_TRUE(errors.empty()) << k.name;
         }
     }
+}
+
+// Records every command word it is given; "quit" goes to the base.
+class Commands : public Protocols::CmdlProtocol {
+public:
+    explicit Commands(std::vector<std::string>& out) : CmdlProtocol(64), words(out) {}
+    void handleCommand(const Utils::StrSlice& command, const Args& args) override
+    {
+        words.push_back(command.str());
+        CmdlProtocol::handleCommand(command, args);
+    }
+    std::vector<std::string>& words;
+};
+
+TEST(CmdlProtocolTest, LinesBehindQuitInTheSameReadStillRun)
+{
+    boost::asio::io_context ctx;
+    std::vector<std::string> words;
+    auto stream = TestStream::create(ctx, new Commands(words));
+    stream->connect();
+    ASSERT_TRUE(pumpUntil(ctx, [&] { return stream->state() == ASIO::IOStream::Connected; }));
+    stream->feed("quit\r\nnext\r\n");
+    TestSupport::drain(ctx);
+    EXPECT_EQ(words, (std::vector<std::string>{"quit", "next"}));
+    EXPECT_EQ(stream->state(), ASIO::IOStream::Closed);
+    EXPECT_EQ(stream->written.substr(0, 11), "cmd> BYE!\r\n");
 }
 
 } // namespace

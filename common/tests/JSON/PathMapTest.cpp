@@ -178,6 +178,27 @@ TEST(PathMapTest, OpenAndCloseCallsCaptureAnObjectsText)
     EXPECT_EQ(r.count, 3u);
 }
 
+TEST(PathMapTest, ACloseCallGetsTheOpenDataOrTheParserNeverItsOwnData)
+{
+    static void* seen[2];
+    static int calls = 0;
+    calls = 0;
+    auto open = [](void*, void*, const StrSlice*) {};
+    auto close = [](void*, void* data) { seen[calls++ % 2] = data; };
+    static char openData, closeData;
+    PathMap map{
+        {"o:{", +open, &openData},
+        {"o:}", +close, &closeData},
+        {"p:}", +close, &closeData},
+    };
+    Reply r;
+    std::string text = R"({"o":{"a":1},"p":{"b":2}})";
+    PathMap::parse(map, &r, text, true);
+    ASSERT_EQ(calls, 2);
+    EXPECT_EQ(seen[0], &openData);
+    EXPECT_NE(dynamic_cast<JSON::PathParser*>(static_cast<JSON::Parser::Listener*>(seen[1])), nullptr);
+}
+
 TEST(PathMapTest, ErrorsPropagateAndKeepWhatWasFilled)
 {
     Reply r;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,28 +48,32 @@ TEST(UnicodeTest, MalformedInputGivesQuestionMarkAndLogs)
     struct Case {
         std::string bytes;
         std::string rest; // left in the reader
-        const char* log;
+        std::vector<std::string> logs;
     } cases[] = {
-        {"\xc3", "", "Not enought data for UTF8 char (need 1, have 0)"},
-        {"\xf0\x9f\x98", "", "Not enought data for UTF8 char (need 3, have 2)"},
-        {"\x80zz", "zz", "Bad UTF8 first char 0x80 [\x80zz]"},
+        {"\xc3", "", {"Not enought data for UTF8 char (need 1, have 0)"}},
+        {"\xf0\x9f\x98", "", {"Not enought data for UTF8 char (need 3, have 2)"}},
+        {"\x80zz", "zz", {"Bad UTF8 first char 0x80 [\x80zz]"}},
         {"\xfe"
          "abcdefghijkl",
          "abcdefghijkl",
-         "Bad UTF8 first char 0xfe [\xfe"
-         "abcdefghi]"},
-        {"\xffz", "z", "Bad UTF8 first char 0xff [\xffz]"},
-        {"\xe2\x41\x82z", "z", "Bad UTF8 tail char 0x41 [\xe2\x41\x82z]"},
+         {"Bad UTF8 first char 0xfe [\xfe"
+          "abcdefghi]"}},
+        {"\xffz", "z", {"Bad UTF8 first char 0xff [\xffz]"}},
+        {"\xe2\x41\x82z", "z", {"Bad UTF8 tail char 0x41 [\xe2\x41\x82z]"}},
+        // Every tail byte that is not 10xxxxxx has its own line.
+        {"\xe2\x41\x42z", "z", {"Bad UTF8 tail char 0x41 [\xe2\x41\x42z]", "Bad UTF8 tail char 0x42 [\xe2\x41\x42z]"}},
     };
     for (const Case& c : cases) {
         TestSupport::LogCapture log;
         StrSlice r(c.bytes);
         EXPECT_EQ(Utils::nextCodePoint(r), static_cast<uint32_t>('?'));
         EXPECT_EQ(r.str(), c.rest);
-        ASSERT_EQ(log.records().size(), 1u);
-        EXPECT_EQ(log.records()[0].level, Log::FLT);
-        EXPECT_EQ(log.records()[0].text, c.log);
-        EXPECT_EQ(StrSlice(log.records()[0].file).baseName().str(), "unicode.cpp");
+        ASSERT_EQ(log.records().size(), c.logs.size()) << c.bytes;
+        for (size_t i = 0; i < c.logs.size(); ++i) {
+            EXPECT_EQ(log.records()[i].level, Log::FLT);
+            EXPECT_EQ(log.records()[i].text, c.logs[i]);
+            EXPECT_EQ(StrSlice(log.records()[i].file).baseName().str(), "unicode.cpp");
+        }
     }
 }
 
