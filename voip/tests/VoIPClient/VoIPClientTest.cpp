@@ -468,6 +468,26 @@ TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWants
     d->stop();
 }
 
+TEST_F(ClientFacades, TheLevelTickReadsNoLevelsWhileTheAudioFacadeWantsNone)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop)(client->session()));
+    ASSERT_TRUE(d);
+    log.levels = false;
+    log.volumes = true;
+    auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
+    voice->microphone = 10;
+    voice->speaker = 20;
+    d->addEngine(1, voice);
+    ASSERT_TRUE(logged("volumes 10 20")); // the tick ran
+    EXPECT_EQ(voice->levelReads.load(), 0);
+    EXPECT_EQ(log.count("levels 0 0"), 0u);
+    log.levels = true;
+    ASSERT_TRUE(logged("levels 0 0"));
+    EXPECT_GT(voice->levelReads.load(), 0);
+    d->stop();
+}
+
 TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneReportReachesTheFacade)
 {
     auto& loop = voiptest::serviceLoop();
