@@ -77,7 +77,8 @@ public:
     EndpointResult endpoint(int32_t type) const override;
     EndpointResult internalEndpoint(int32_t type) const override;
     int32_t firstCodec() const override { return m_codecs.empty() ? -1 : m_codecs.front(); }
-    void setAudioCodec(int32_t codec) override { setAudioCodec(codec, false); }
+    // The codec an answer named: from then on the set's only codec.
+    void setAudioCodec(int32_t codec) override { setAudioCodec(codec, true); }
     uint32_t connectionId() const override { return m_connectionId; }
     void removeMediaFromNotice(int32_t type) override { removeMediaFromNoticeType(type); }
     bool noEndpoints() const override { return m_endpoints.empty(); }

@@ -4,6 +4,7 @@
 #include "VoIPSession.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace qv {
 
@@ -39,7 +40,11 @@ Utils::Result<OLCManager::SessionSet, Error> OLCManager::getSessions(VoIPClient*
 {
     Utils::MutexLock guard(m_registryLock);
     auto it = m_clients.find(client);
-    if (it == m_clients.end()) return Utils::Failure(Error::UnknownClient);
+    if (it == m_clients.end()) {
+        std::ostringstream text;
+        text << "VoIPSessions haven't been found: VoIPClient(" << static_cast<const void*>(client) << ") doesn't exist";
+        return Utils::Failure(Error::UnknownClient, text.str());
+    }
     return it->second;
 }
 
@@ -48,7 +53,12 @@ Utils::Result<void, Error> OLCManager::unregisterSession(VoIPClient* client,
 {
     Utils::MutexLock guard(m_registryLock);
     auto it = m_clients.find(client);
-    if (it == m_clients.end()) return Utils::Failure(Error::UnknownClient);
+    if (it == m_clients.end()) {
+        std::ostringstream text;
+        text << "VoIPClient(" << static_cast<const void*>(client) << ") can't unregister session("
+             << static_cast<const void*>(session.get()) << "): not found";
+        return Utils::Failure(Error::UnknownClient, text.str());
+    }
     SessionSet& set = it->second;
     for (auto s = set.begin(); s != set.end();) {
         if (session && *s != session) {

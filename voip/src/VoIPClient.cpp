@@ -20,9 +20,10 @@
 #include "VoIPSession.h"
 #include "VoiceControl.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <cstdlib>
 #include <exception>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -85,6 +86,14 @@ uint16_t portOr(const NoticeAttrs& a, const char* name)
 {
     auto it = a.find(name);
     return it == a.end() ? uint16_t(0) : static_cast<uint16_t>(reportNumber(it->second));
+}
+
+// An endpoint of a report; an address that is neither IPv4 nor IPv6 throws (the address error).
+MediaEndpoint endpointOf(const NoticeAttrs& a, const char* address, const char* port)
+{
+    MediaEndpoint e{valueOr(a, address), portOr(a, port)};
+    boost::asio::ip::make_address(e.address);
+    return e;
 }
 
 } // namespace
@@ -150,12 +159,8 @@ VoIPClient::VoIPClient()
 
 VoIPClient::~VoIPClient()
 {
-    if (!OLCManager::instance().unregisterSession(this, nullptr)) {
-        std::ostringstream text;
-        text << "VoIPClient(" << static_cast<const void*>(this) << ") can't unregister session("
-             << static_cast<const void*>(nullptr) << "): not found";
-        LOG_FLT("%s", text.str().c_str());
-    }
+    const auto unregistered = OLCManager::instance().unregisterSession(this, nullptr);
+    if (!unregistered) LOG_FLT("%s", unregistered.message().c_str());
     m_impl.reset();
     LOG_EVT(" VoIPClient::~VoIPClient - %p", static_cast<void*>(this));
 }
@@ -330,8 +335,8 @@ void VoIPClient::onEndpointNotice(const NoticeAttrs& report)
 {
     auto& d = *m_impl;
     if (reportField(report, "media_type") != "2") return;
-    const MediaEndpoint server{valueOr(report, "endpoint_address"), portOr(report, "endpoint_port")};
-    const MediaEndpoint internal{valueOr(report, "internal_address"), portOr(report, "internal_port")};
+    const MediaEndpoint server = endpointOf(report, "endpoint_address", "endpoint_port");
+    const MediaEndpoint internal = endpointOf(report, "internal_address", "internal_port");
     if (server.address == d.m_screenServer.address && server.port == d.m_screenServer.port &&
         internal.address == d.m_screenInternal.address && internal.port == d.m_screenInternal.port)
         return;
@@ -618,7 +623,7 @@ void VoIPClientImpl::applyMediaState(const NoticeAttrs& report)
     }
     if (state == MediaLineState::Inactive && !m_held) return;
     if (type == MediaKind::ScreenSharing && state == MediaLineState::Active)
-        m_screenServer = MediaEndpoint{valueOr(report, "endpoint_address"), portOr(report, "endpoint_port")};
+        m_screenServer = endpointOf(report, "endpoint_address", "endpoint_port");
     updateMediaState(type, mode, state);
     if (type == MediaKind::Audio && state == MediaLineState::Active && report.count("audio_codec"))
         m_forcedAudioCodec = reportInt(report, "audio_codec");

@@ -54,7 +54,7 @@ uint16_t DebugConsole::port() const
 
 ASIO::Connection* DebugConsole::createConnection(void*)
 {
-    return new ASIO::Connection(m_context, new AppDebug(kLineBufferSize), "AppDebug");
+    return new ASIO::Connection(m_context, new AppDebug(kLineBufferSize), "Connection");
 }
 
 } // namespace Protocols

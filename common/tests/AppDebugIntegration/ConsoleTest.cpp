@@ -1,4 +1,5 @@
 #include "Protocols/DebugConsole.h"
+#include "ASIO/Connection.h"
 #include "Exception.h"
 
 #include "TestSupport/AsioTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -396,6 +398,16 @@ TEST(DebugConsoleTest, WithoutAddressReuseAnAddressAnotherSocketHoldsIsRefused)
     }
     holder.close();
     TestSupport::drain(ctx);
+}
+
+TEST(DebugConsoleTest, EachAcceptedSocketIsAConnectionNamedConnectionWithTheLineBuffer)
+{
+    boost::asio::io_context ctx;
+    Protocols::DebugConsole console{ctx};
+    std::unique_ptr<ASIO::Connection> made(console.createConnection(nullptr));
+    ASSERT_TRUE(made);
+    EXPECT_STREQ(made->name(), "Connection");
+    EXPECT_EQ(Protocols::DebugConsole::kLineBufferSize, 4096u);
 }
 
 } // namespace

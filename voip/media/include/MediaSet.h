@@ -41,6 +41,7 @@ public:
     virtual EndpointResult endpoint(int32_t type) const = 0;
     virtual EndpointResult internalEndpoint(int32_t type) const = 0;
     virtual int32_t firstCodec() const = 0;
+    // The codec the answer named becomes the set's only codec.
     virtual void setAudioCodec(int32_t codec) = 0;
     // The conference session id the answer carries.
     virtual uint32_t connectionId() const = 0;

@@ -7,6 +7,7 @@
 #include "MTE/RTPHeader.h"
 
 #include <exception>
+#include <sstream>
 
 namespace qv {
 
@@ -55,7 +56,11 @@ void MediaEngine::onEncryptionChanged(bool)
 
 Utils::Result<void, Error> MediaEngine::applyDestination()
 {
-    if (!m_transport) return Utils::Failure(Error::NoTransport);
+    if (!m_transport) {
+        std::ostringstream text;
+        text << toString(Error::NoTransport) << ": RTPTransport=" << static_cast<const void*>(m_transport.get());
+        return Utils::Failure(Error::NoTransport, text.str());
+    }
     m_transport->bridge().setDST(m_destinationHost, static_cast<uint16_t>(m_destinationPort));
     return {};
 }

@@ -268,6 +268,7 @@ TEST_F(LevelsEngineTest, CsrcListBecomesSpeakerLevels)
     const auto applied = engine->applyDestination();
     ASSERT_FALSE(applied.ok());
     EXPECT_EQ(applied.error(), qv::Error::NoTransport);
+    EXPECT_EQ(applied.message(), "Failed to setup RTP transport: RTPTransport=0");
 }
 
 TEST_F(LevelsEngineTest, FirstDestinationCreatesTheTransportAndRepeatsAreIgnored)

@@ -6,6 +6,7 @@
 #include "MediaEngineFactory.h"
 #include "VoiceControl.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -64,6 +65,16 @@ public:
         if (report) report(leftAlone);
     }
     uint16_t noiseState() override { return noise; }
+    int32_t inputLevel() const override
+    {
+        ++levelReads;
+        return 0;
+    }
+    int32_t outputLevel() const override
+    {
+        ++levelReads;
+        return 0;
+    }
     bool volumes(uint32_t& mic, uint32_t& spk) override
     {
         mic = microphone;
@@ -87,6 +98,7 @@ public:
     uint16_t noise = 0;
     uint32_t microphone = 0, speaker = 0;
     std::atomic<int> stops{0};
+    mutable std::atomic<int> levelReads{0};
 };
 
 class FakeEngineFactory : public qv::MediaEngineFactory {

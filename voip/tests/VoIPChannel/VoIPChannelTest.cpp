@@ -2,6 +2,10 @@
 // bounded resends, time-outs that fail a notice instead of stalling the queue, DTMF codes, a refused
 // first offer that ends the call.
 #include "../Common/ServiceFixture.h"
+#include "../MediaTestSupport/FakeEngines.h"
+#include "../MediaTestSupport/ScopedMediaHalf.h"
+#include "ASIO/EventLoop.h"
+#include "MediaSet.h"
 #include "Log/Log.h"
 #include "TestSupport/LogCapture.h"
 #include "VoIPChannel.h"
@@ -242,6 +246,40 @@ TEST_F(VoIPChannelQueue, UnchangedMediaSendsNoOffer)
     channel->doNotify(same);
     EXPECT_EQ(channel->offers.size(), 1u);
     EXPECT_EQ(channel->queued(), 0u);
+}
+
+// With the product's parameter sets: the codec the first answer names becomes the committed set's
+// only codec, so a later offer that does not add audio again offers that codec alone.
+TEST(VoIPChannelMedia, TheAnsweredCodecIsTheOnlyOneOfLaterOffers)
+{
+    ASIO::EventLoop& loop = voiptest::serviceLoop();
+    MediaTest::ScopedFakeEngines engines;
+    MediaTest::ScopedMediaHalf media(loop);
+    RecordingClient client;
+    qv::Notice start(qv::Notice::Start, client.session());
+    start.setIntAttr("secure_media", 0);
+    start.setIntAttr("set_media", 1);
+    start.setIntAttr("audio_codec", 5); // PCMU of the fake codec list
+    start.mediaStates()[1] = qv::MediaState{1, 0, 5};
+    TestChannel channel(start);
+    channel.start(start);
+    channel.makeReady();
+    ASSERT_EQ(channel.offers.size(), 1u);
+    // The first offer: the asked codec first, then the rest of the default order.
+    EXPECT_NE(channel.offers[0].find("m=audio 65535 RTP/AVP 0 1"), std::string::npos) << channel.offers[0];
+    EXPECT_NE(channel.offers[0].find("rtpmap:104"), std::string::npos) << channel.offers[0];
+    auto answer = qv::MediaSetFactory::current()->parseSDP(
+        "c=IN IP4 127.0.0.1\ni=connectionId:77\nm=audio 4000 RTP/AVP 0 101\na=rtpmap:0 PCMU/8000\n",
+        channel.currentParams());
+    ASSERT_TRUE(answer.ok());
+    ASSERT_TRUE(channel.onAnswer(answer.value()).ok());
+    qv::Notice share(qv::Notice::Update, client.session());
+    share.setIntAttr("set_media", 1);
+    share.mediaStates()[2] = qv::MediaState{2, 0, -1};
+    channel.doNotify(share);
+    ASSERT_EQ(channel.offers.size(), 2u);
+    EXPECT_NE(channel.offers[1].find("m=audio 65535 RTP/AVP 0 101\n"), std::string::npos) << channel.offers[1];
+    EXPECT_EQ(channel.offers[1].find("rtpmap:104"), std::string::npos) << channel.offers[1];
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 #include <thread>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -131,6 +134,19 @@ protected:
     std::string startPrompts; // "welcome_prompt" and "all_prompts" of the start notice
     std::unique_ptr<voiptest::RecordingClient> client;
 };
+
+TEST(SessionRegistry, AnUnknownClientFailsWithTheRegistrysTexts)
+{
+    auto* unknown = reinterpret_cast<qv::VoIPClient*>(uintptr_t{0x1000});
+    std::ostringstream client;
+    client << static_cast<const void*>(unknown);
+    const auto sessions = qv::OLCManager::instance().getSessions(unknown);
+    ASSERT_FALSE(sessions);
+    EXPECT_EQ(sessions.message(), "VoIPSessions haven't been found: VoIPClient(" + client.str() + ") doesn't exist");
+    const auto gone = qv::OLCManager::instance().unregisterSession(unknown, nullptr);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.message(), "VoIPClient(" + client.str() + ") can't unregister session(0): not found");
+}
 
 TEST_F(ClientQueue, AudioAddedBeforeTheStartIsInTheFirstOfferAndDtmfWaitsForTheConnection)
 {
@@ -375,6 +391,30 @@ TEST_F(ClientFacades, ScreenSharingStartsWithTheReportedEndpointsOnceAndStopsWit
     EXPECT_EQ(log.count("screen start 77 127.0.0.1:5001 10.0.0.2:6000 AB12 share.test"), 1u);
 }
 
+TEST_F(ClientFacades, AnEndpointThatIsNoAddressThrowsAndNothingIsStored)
+{
+    client->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    start();
+    answer();
+    const qv::NoticeAttrs good = {{"media_type", "2"},       {"endpoint_address", "::1"},
+                                  {"endpoint_port", "5000"}, {"internal_address", "10.0.0.2"},
+                                  {"internal_port", "6000"}, {"crt_fingerprint", "AB12"},
+                                  {"crt_cname", "share.test"}};
+    for (const char* key : {"endpoint_address", "internal_address"}) {
+        qv::NoticeAttrs bad = good;
+        bad[key] = "share.host";
+        EXPECT_ANY_THROW(client->onEndpointNotice(bad)) << key;
+    }
+    EXPECT_ANY_THROW(client->onMediaStateNotice({{"media_type", "2"},
+                                                 {"media_state", "4"},
+                                                 {"media_mode", "0"},
+                                                 {"endpoint_address", "300.1.2.3"},
+                                                 {"endpoint_port", "5001"}}));
+    client->onEndpointNotice(good);
+    EXPECT_EQ(log.count("screen endpoint ::1:5000 10.0.0.2:6000 AB12 share.test"), 1u);
+    for (const auto& call : log.calls) EXPECT_EQ(call.find("share.host"), std::string::npos) << call;
+}
+
 TEST_F(ClientFacades, TheBroadcasterGoesToTheScreenFacadeAndRefusedSessionsAreForbidden)
 {
     client->addMedia({{1, qv::MediaState{1, 0, 9}}});
@@ -425,6 +465,26 @@ TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWants
     client->session()->onMediaStateNotice({{"media_type", "1"}, {"media_state", "4"}, {"audio_codec", "3"}});
     ASSERT_TRUE(logged("codec 3"));
     EXPECT_EQ(log.count("levels 5 5"), 0u);
+    d->stop();
+}
+
+TEST_F(ClientFacades, TheLevelTickReadsNoLevelsWhileTheAudioFacadeWantsNone)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop)(client->session()));
+    ASSERT_TRUE(d);
+    log.levels = false;
+    log.volumes = true;
+    auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
+    voice->microphone = 10;
+    voice->speaker = 20;
+    d->addEngine(1, voice);
+    ASSERT_TRUE(logged("volumes 10 20")); // the tick ran
+    EXPECT_EQ(voice->levelReads.load(), 0);
+    EXPECT_EQ(log.count("levels 0 0"), 0u);
+    log.levels = true;
+    ASSERT_TRUE(logged("levels 0 0"));
+    EXPECT_GT(voice->levelReads.load(), 0);
     d->stop();
 }
 

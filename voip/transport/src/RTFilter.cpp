@@ -31,8 +31,13 @@ void RTFilter::onLine(Utils::StrSlice line)
 {
     if (line.empty()) return;
     line.splitArgs(m_words);
-    for (auto& plugin : m_plugins)
-        if (plugin->processLine(line, m_words)) return;
+    for (auto& plugin : m_plugins) {
+        try {
+            if (plugin->processLine(line, m_words)) return;
+        } catch (const std::exception& e) {
+            LOG_PNC("RTFilter fail process line [%s]: %s", redactSignalling(line.view()).c_str(), e.what());
+        }
+    }
     m_output.append(line.ptr, static_cast<size_t>(line.len));
     m_output += '\n';
 }
