@@ -15,7 +15,6 @@
 namespace {
 
 constexpr QSize kMinimum{800, 600};
-constexpr QSize kDefault{1024, 768};
 
 QRect workArea(const QScreen* screen)
 {
@@ -199,7 +198,9 @@ void AppWindow::placeMain()
             if (store) store->save(id(), r);
         }
     } else {
-        r = fitted(centred(kDefault, workArea(w->screen())), w->screen());
+        // The conference window's default is in device pixels: the minimum size bounds it.
+        const QSize size = MonitorFit::defaultSize(id(), w->devicePixelRatioF()).expandedTo(w->minimumSize());
+        r = fitted(centred(size, workArea(w->screen())), w->screen());
     }
     w->setGeometry(r);
     if (id() == 1)

@@ -16,4 +16,11 @@ QRect fitted(QRect r, const std::optional<QRect>& workArea)
     return r;
 }
 
+QSize defaultSize(uint32_t windowId, qreal devicePixelRatio)
+{
+    const QSize logical(1024, 768);
+    if (windowId != 2 || devicePixelRatio <= 1.0) return logical;
+    return QSize(int(logical.width() / devicePixelRatio), int(logical.height() / devicePixelRatio));
+}
+
 } // namespace MonitorFit

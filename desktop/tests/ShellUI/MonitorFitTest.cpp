@@ -25,3 +25,14 @@ TEST(MonitorFit, ALongSideTakesTheWorkAreaAndNoMonitorGivesTheMinimumAtTheOrigin
         EXPECT_EQ(MonitorFit::fitted(c.rect, c.area), c.expected);
     }
 }
+
+// Without a stored placement the main window opens at 1024 × 768 logical pixels, the conference
+// window at 1024 × 768 device pixels: smaller in logical pixels on a scaled screen.
+TEST(MonitorFit, TheConferenceWindowsDefaultSizeIsInDevicePixels)
+{
+    EXPECT_EQ(MonitorFit::defaultSize(1, 1.0), QSize(1024, 768));
+    EXPECT_EQ(MonitorFit::defaultSize(1, 1.5), QSize(1024, 768));
+    EXPECT_EQ(MonitorFit::defaultSize(2, 1.0), QSize(1024, 768));
+    EXPECT_EQ(MonitorFit::defaultSize(2, 1.5), QSize(682, 512));
+    EXPECT_EQ(MonitorFit::defaultSize(2, 2.0), QSize(512, 384));
+}

@@ -106,9 +106,10 @@ TEST(IvrRootConfigTest, ReadingRulesAndWrittenForms)
          R"({"type":"charge","name":"","key_type":"subscription_id","key":"1","amount":0.29,"description":"","message":{"prefer":"text","text_auto":"","text":""},"app_data":{"donate_min":null,"donate_max":null,"donate_optimal":null,"custom_name":false}})"},
         {R"({"type":"charge","key":"1"})",
          R"({"type":"charge","name":"","key_type":"subscription_id","key":"1","amount":null,"description":"","message":{"prefer":"text","text_auto":"","text":""},"app_data":{"donate_min":null,"donate_max":null,"donate_optimal":null,"custom_name":false}})"},
-        // A directions option without app data: zoom 12, no map link; no time zone is null.
+        // A directions option without app data: zoom 12, no map link; a missing time zone reads
+        // as the empty text.
         {R"({"type":"directions"})",
-         R"({"type":"directions","name":"","street1":"","working_hours_enabled":false,"working_hours":[],"timezone":null,"message":{"text":"Press 1 to hear this message again. Press 2 to hear our full working hours. Press 3 to go back."},"app_data":{"map_url":"","map_zoom":12,"custom_name":false},"country":"","state":"","city":"","street2":"","zip_code":""})"},
+         R"({"type":"directions","name":"","street1":"","working_hours_enabled":false,"working_hours":[],"timezone":"","message":{"text":"Press 1 to hear this message again. Press 2 to hear our full working hours. Press 3 to go back."},"app_data":{"map_url":"","map_zoom":12,"custom_name":false},"country":"","state":"","city":"","street2":"","zip_code":""})"},
         // A prompt without "prefer" reads "text"; a bare file name loses its url.
         {R"({"type":"say","message":{"text":"hi","url":"greeting.mp3","url_record":"https://r.test/a#frag"}})",
          R"({"type":"say","name":"","message":{"prefer":"text","text_auto":"","text":"hi"},"app_data":{"custom_name":false}})"},
@@ -196,4 +197,13 @@ TEST(IvrRootConfigTest, OptionEqualityFollowsTheWrittenJson)
     EXPECT_FALSE(a.equalsTo(nullptr));
     EXPECT_EQ(IvrExtension("charge").message.prefer, "text");
     EXPECT_EQ(IvrExtension("say").message.prefer, "text_auto");
+}
+
+TEST(IvrRootConfigTest, ADirectionsOptionMadeInCodeWritesNoTimeZoneAsNull)
+{
+    // Read without "timezone", the zone is the empty text; only an option made in code has none.
+    const IvrExtension read = IvrExtension::fromJson(Json::parse(R"({"type":"directions"})"));
+    ASSERT_TRUE(read.timezone.has_value());
+    EXPECT_EQ(*read.timezone, "");
+    EXPECT_TRUE(IvrExtension("directions").toJson()["timezone"].is_null());
 }

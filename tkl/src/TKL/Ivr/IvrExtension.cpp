@@ -53,8 +53,9 @@ IvrExtension IvrExtension::fromJson(const Json& json)
     IvrDirectionsExtension& d = e.directionsAndShedule;
     d.street1 = IvrJson::text(json, "street1");
     d.workingHoursEnabled = JsonRead::boolean(json, "working_hours_enabled").value_or(false);
-    e.timezone = JsonRead::text(json, "timezone");
-    d.timezone = e.timezone.value_or(QString());
+    // Read, a missing zone is the empty text (written so); only an option made in code has none.
+    e.timezone = JsonRead::text(json, "timezone").value_or(QString());
+    d.timezone = *e.timezone;
     if (const Json* days = IvrJson::array(json, "working_hours"))
         for (const Json& day : *days) {
             if (!day.is_object()) throw TallikRest::JsonTypeError("a working day is not an object");
