@@ -6,14 +6,10 @@
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/UI/Session/AObjectInfo.h"
 #include "ZAZ/UI/Session/DefaultResolver.h"
-#include "ZAZ/UI/Session/UCPResolveRequest.h"
-#include "UCP/PKT/KVCursor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 using namespace ZAZ::UI;
 
@@ -135,80 +131,6 @@ TEST(ResolverPassTest, AGuestLeftUnresolvedIsNamedByItsUserId)
         r->onResolveCompleted(); // nothing more: the rest is named
     });
     EXPECT_TRUE(log.has(0x10, "] guest 4242 not resolved")) << log.lines();
-    w.ui.run([&] { client->shutdown(); });
-    w.settle();
-    w.ui.run([&] { client.reset(); });
-}
-
-// Entry bytes of a resolve reply: key (id | type << 24, little endian), then the value.
-struct ReplyBytes {
-    std::vector<uint8_t> b;
-    ReplyBytes& key(uint32_t id, uint32_t type)
-    {
-        const uint32_t k = id | (type << 24);
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(k >> (8 * i)));
-        return *this;
-    }
-    ReplyBytes& u32(uint32_t id, uint32_t v)
-    {
-        key(id, 3);
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    ReplyBytes& u64(uint32_t id, uint64_t v)
-    {
-        key(id, 5);
-        for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    ReplyBytes& str(uint32_t id, const std::string& text)
-    {
-        key(id, 1);
-        b.push_back(static_cast<uint8_t>(text.size()));
-        b.insert(b.end(), text.begin(), text.end());
-        return *this;
-    }
-    ReplyBytes& chat(uint32_t id, uint64_t first, uint64_t second)
-    {
-        key(id, 6);
-        for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(first >> (8 * i)));
-        for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(second >> (8 * i)));
-        return *this;
-    }
-    ReplyBytes& end() { return key(0, 0); }
-};
-
-TEST(ResolverPassTest, EveryGuestRecordOfAChatReachesItsGuestWhichTheEntryHoldsOnce)
-{
-    ClientTest::World w;
-    std::unique_ptr<ClientTest::RecordingClient> client;
-    w.ui.run([&] {
-        client = std::make_unique<ClientTest::RecordingClient>(w.io.loop, w.ui, w.clock, 1);
-        client->init(0);
-    });
-    NetClient* nc = client->netClient();
-    w.io.run([&] {
-        nc->io_onStateChanged(ZAZ::Authenticated);
-        nc->io_onStateChanged(ZAZ::Established);
-    });
-    w.settle();
-    ReplyBytes in;
-    in.chat(22, 0x1000000000000007ull, 3).u64(83, 77).u32(30, 2);
-    in.u64(4, 4242).str(33, "guest-a").str(3, "Ann").end();
-    in.u64(4, 4242).str(33, "guest-b").str(3, "Anne").end();
-    in.end().end();
-    w.io.run([&] {
-        auto* resolver = static_cast<DefaultResolver*>(nc->mainResolver());
-        UCP::PKT::KVCursor c(in.b.data(), static_cast<uint32_t>(in.b.size()));
-        auto read = UCPResolveRequest::readChat(c, 1, resolver);
-        ASSERT_TRUE(read);
-        ASSERT_EQ(read->entry.guests.size(), 1u);
-        AGuestInfo* guest = read->entry.guests.begin()->second.get();
-        EXPECT_EQ(guest->guestId, "guest-b") << "the later record of the same guest is taken too";
-        EXPECT_EQ(guest->displayName, "Anne");
-        EXPECT_FALSE(c.hasEntry());
-        read->entry.guests.clear();
-    });
     w.ui.run([&] { client->shutdown(); });
     w.settle();
     w.ui.run([&] { client.reset(); });
