@@ -1,6 +1,10 @@
 #include "ZAZ/UI/Session/UCPResolveRequest.h"
 
 #include "UCP/PKT/KVCursor.h"
+#include "ClientSupport/ClientHarness.h"
+#include "ZAZ/ConnectionState.h"
+#include "ZAZ/UI/Chats/AGuestInfo.h"
+#include "ZAZ/UI/Session/DefaultResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,30 @@ TEST(ResolveReaderTest, TruncatedOrMistypedEntriesThrow)
     cut.b.resize(cut.b.size() - 2);
     UCP::PKT::KVCursor c2 = cut.cursor();
     EXPECT_ANY_THROW(UCPResolveRequest::readUser(c2));
+}
+
+class ResolveGuestsTest : public ClientTest::ClientFixture {};
+
+TEST_F(ResolveGuestsTest, EveryGuestRecordReachesItsGuestWhichTheEntryHoldsOnce)
+{
+    establish();
+    Bytes in;
+    in.chat(22, 0x1000000000000007ull, 3).u64(83, 77).u32(30, 2);
+    in.u64(4, 4242).str(33, "guest-a").str(3, "Ann").end();
+    in.u64(4, 4242).str(33, "guest-b").str(3, "Anne").end();
+    in.end().end();
+    w.io.run([&] {
+        auto* resolver = static_cast<ZAZ::UI::DefaultResolver*>(nc->mainResolver());
+        UCP::PKT::KVCursor c = in.cursor();
+        auto read = UCPResolveRequest::readChat(c, 1, resolver);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->entry.guests.size(), 1u);
+        const ZAZ::UI::AGuestInfo* guest = read->entry.guests.begin()->second.get();
+        EXPECT_EQ(guest->guestId, "guest-b") << "the later record of the same guest is taken too";
+        EXPECT_EQ(guest->displayName, "Anne");
+        EXPECT_FALSE(c.hasEntry());
+        read->entry.guests.clear();
+    });
 }
 
 } // namespace

@@ -60,3 +60,21 @@ TEST_F(MeetingWidgetTest, TheButtonFitsTheRoleAndTheCountdownRefreshesItself)
     EXPECT_TRUE(tile.grab().save(QString(TK_BINARY_DIR) + "/grabs/meeting-tile.png"));
     EXPECT_TRUE(tile.findChild<QWidget*>("meetingTile.Host"));
 }
+
+TEST_F(MeetingWidgetTest, TheMinuteTimerOnlyReArmsAndTheSecondTimerShowsTheChange)
+{
+    int64_t s = 4000;
+    MeetingWidget::Values v;
+    v.title = "Planning";
+    v.start = QDateTime(QDate(2026, 5, 14), QTime(11, 0));
+    v.secondsToStart = [&] { return s; };
+    MeetingWidget tile(ctx(), v);
+    tile.show();
+    const QString date = TallikUtils::DateTimeUtils::formatDateAndTime(v.start);
+    EXPECT_EQ(tile.timeText(), date);
+    s = 3600;
+    clock().advance(60000); // the minute timer: re-armed for a second, the text unchanged
+    EXPECT_EQ(tile.timeText(), date);
+    clock().advance(1000);
+    EXPECT_EQ(tile.timeText(), "in 1 hour");
+}

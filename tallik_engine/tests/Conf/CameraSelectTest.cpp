@@ -56,3 +56,12 @@ TEST(CameraSelect, UnknownDeviceIsTheFirst)
     EXPECT_EQ(findDeviceIndex("gone", {"cam-1", "cam-2"}), 0u);
     EXPECT_EQ(log.countContaining("TKE:: video device [gone] not found"), 1u);
 }
+
+TEST(CameraSelect, EmptyListLogsEveryStep)
+{
+    auto& log = ConfTest::logStart();
+    EXPECT_EQ(selectCaptureCapability({}), DevCapability());
+    EXPECT_EQ(log.countContaining("TKE: Select camera minimal FPS is 0"), 1u);
+    EXPECT_EQ(log.countContaining("TKE: select camera resolution 0 x 0"), 1u);
+    EXPECT_EQ(log.countContaining("TKE:: unable find suitable device capabilities (total: 0)"), 1u);
+}

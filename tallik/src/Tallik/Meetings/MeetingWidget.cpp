@@ -237,12 +237,15 @@ void MeetingWidget::arm()
     m_timer = 0;
     if (m_values.dynamic || !m_values.secondsToStart) return;
     const int64_t s = m_values.secondsToStart();
-    m_timer = m_ctx.scheduler().after(MeetingTimeText::refreshMs(s), [this] { refresh(); });
+    const int ms = MeetingTimeText::refreshMs(s);
+    m_secondTimer = ms == 1000;
+    m_timer = m_ctx.scheduler().after(ms, [this] { refresh(); });
 }
 
 void MeetingWidget::refresh()
 {
     m_timer = 0;
+    if (!m_secondTimer) return arm();
     const QString before = m_timeText;
     const int64_t s = m_values.secondsToStart ? m_values.secondsToStart() : -1;
     const QString now =

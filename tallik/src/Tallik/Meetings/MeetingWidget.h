@@ -83,6 +83,7 @@ protected:
 
 private:
     void rebuild();
+    // Re-arms the countdown: every second up to 3661 s before the start, else every minute.
     void arm();
     void onMeetingUpdated();
     void showMenu(QPointF windowPos);
@@ -94,6 +95,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazMeeting> m_meeting;
     QString m_timeText;
     uint64_t m_timer = 0;
+    bool m_secondTimer = false; // the armed timer is the 1-second one (the minute one only re-arms)
     std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;
     std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_ownerInvite;
 };

@@ -57,11 +57,11 @@ qv::ViE::DevCapability selectCaptureCapability(const std::vector<qv::ViE::DevCap
         }
         if (!size || distance(c) < distance(*size)) size = &c;
     }
+    LOG_DBG("TKE: select camera resolution %u x %u", size ? size->width : 0u, size ? size->height : 0u);
     if (!size) {
         LOG_PNC("TKE:: unable find suitable device capabilities (total: %u)", static_cast<unsigned>(list.size()));
         return qv::ViE::DevCapability();
     }
-    LOG_DBG("TKE: select camera resolution %u x %u", size->width, size->height);
 
     size_t chosen = list.size();
     for (size_t i = 0; i < list.size(); ++i) {

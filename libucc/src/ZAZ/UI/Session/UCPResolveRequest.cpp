@@ -170,11 +170,12 @@ std::optional<UCPResolveRequest::ChatRead> UCPResolveRequest::readChat(UCP::PKT:
                     LOG_PNC("ZAZ::UI::UCPResolveRequest guests list before chat ID");
                     continue;
                 }
-                if (!resolver || e.guests.count(guest.guestId)) continue;
+                if (!resolver) continue;
                 ZAZ::UserChatID chat(e.chat.chatId, haveOwner ? owner : defaultOwner);
                 AGuestInfo* info = resolver->needGuestInfo(chat, guest.guestId);
                 if (!info) continue;
-                e.guests.emplace(guest.guestId, RefObj::Ptr<AGuestInfo>(info));
+                // Every record reaches the guest; the entry holds each guest once.
+                if (!e.guests.count(guest.guestId)) e.guests.emplace(guest.guestId, RefObj::Ptr<AGuestInfo>(info));
                 info->updateFromGuest(guest.textOne, guest.textTwo);
             }
             // The closing key of the list.
