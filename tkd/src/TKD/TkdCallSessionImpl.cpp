@@ -96,7 +96,7 @@ std::optional<QString> TkdParticipantInfo::getLabel(uint32_t ownCallId) const
 
 TkdAvatarInfo TkdParticipantInfo::avatarInfo() const
 {
-    return {avatarURL, TallikUtils::TextUtils::extractInitials(displayName), uid != 0, static_cast<int>(uid), -1};
+    return {avatarURL, TallikUtils::TextUtils::extractInitials(displayName), uid != 0, static_cast<int64_t>(uid), -1};
 }
 
 TkdAvatarInfo TkdCallPeerInfo::avatarInfo() const
@@ -106,7 +106,7 @@ TkdAvatarInfo TkdCallPeerInfo::avatarInfo() const
         colour = Zaz::ZazUser::makePstnUID(numberValue);
     else if (colour == 0 && !numberDisplay.isEmpty())
         colour = Zaz::ZazUser::makePstnUID(numberDisplay);
-    return {avatar, TallikUtils::TextUtils::extractInitials(name), uid != 0, static_cast<int>(colour), -1};
+    return {avatar, TallikUtils::TextUtils::extractInitials(name), uid != 0, static_cast<int64_t>(colour), -1};
 }
 
 tkd_cpi* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,

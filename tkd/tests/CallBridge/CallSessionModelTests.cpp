@@ -1,5 +1,6 @@
 #include "CallBridgeFixture.h"
 #include "CallScript.h"
+#include "TKD/Zaz/ZazUser.h"
 
 using TKD::TkdCallSessionImpl;
 using TKD::TkdParticipantInfo;
@@ -181,4 +182,24 @@ TEST_F(CallSessionModel, ApplyReplacesOnlyTheCallerFieldsGiven)
     EXPECT_EQ(out.fromNumberValue, "15550002");
     EXPECT_EQ(out.transferCallId, 42u);
     EXPECT_TRUE(info.fromNumberValue.isEmpty()) << "a copy";
+}
+
+TEST_F(CallSessionModel, AvatarColoursFollowTheWholeUid)
+{
+    // Both halves of a 64-bit uid pick the colour, as on every other avatar of that user.
+    const uint64_t uid = 0x0200000100000003ull;
+    TkdParticipantInfo p;
+    p.uid = uid;
+    p.displayName = "Ann Lee";
+    EXPECT_EQ(p.avatarInfo().defaultIndex, static_cast<int64_t>(uid));
+
+    TKD::TkdCallPeerInfo peer;
+    peer.uid = uid;
+    EXPECT_EQ(peer.avatarInfo().defaultIndex, static_cast<int64_t>(uid));
+
+    TKD::TkdCallPeerInfo byNumber;
+    byNumber.numberValue = "15551234567";
+    const uint64_t pstn = TKD::Zaz::ZazUser::makePstnUID(byNumber.numberValue);
+    ASSERT_GT(pstn, 0xFFFFFFFFull);
+    EXPECT_EQ(byNumber.avatarInfo().defaultIndex, static_cast<int64_t>(pstn));
 }
