@@ -205,7 +205,9 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
         if (line.find("OGMetaLoader") != std::string::npos || line.rfind("Page [", 0) == 0) {
             EXPECT_EQ(line.find("/og/"), std::string::npos) << line;
         }
-        if (line.find("OGMetaLoader can't load [" + page + "]") != std::string::npos) ++failures;
+        // The loader's own failure line, naming the page by scheme and host.
+        if (line.find("BaseHTTPLoader[") != std::string::npos && line.find("can't load URL [" + page) != std::string::npos)
+            ++failures;
     }
     EXPECT_GE(failures, 1u);
     EXPECT_LE(failures, 2u);

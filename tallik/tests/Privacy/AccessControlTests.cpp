@@ -89,6 +89,30 @@ TEST_F(AccessControlTests, RowsOfBothFormsWithTheirValueTexts)
     }
 }
 
+TEST_F(AccessControlTests, AGroupsNoteFollowsItsLastRowThenTwentyDividerTwenty)
+{
+    open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    QWidget* findRow = find("privacy.row.Find_by_name");
+    QWidget* photo = find("privacy.row.Photo,_bio_and_social");
+    ASSERT_TRUE(findRow && photo);
+    QLabel* note = nullptr;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->text() == "Who will be able to find you by name") note = l;
+    ASSERT_TRUE(note);
+    QWidget* divider = nullptr;
+    for (QWidget* w : findRow->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->height() == 1 && windowRect(w).top() > windowRect(note).bottom() &&
+            (!divider || windowRect(w).top() < windowRect(divider).top()))
+            divider = w;
+    ASSERT_TRUE(divider);
+    EXPECT_EQ(windowRect(note).top(), windowRect(findRow).bottom() + 1);
+    EXPECT_EQ(windowRect(divider).top(), windowRect(note).bottom() + 1 + 20);
+    EXPECT_EQ(windowRect(photo).top(), windowRect(divider).bottom() + 1 + 20);
+}
+
 TEST_F(AccessControlTests, TheMenuOpensTenPixelsUnderItsButton)
 {
     open();

@@ -53,6 +53,14 @@ TEST(AccessControlConfigTest, PricesComeAsTextsAndGoAsNumbers)
     EXPECT_FALSE(read(R"({"join_policy":"open"})").toJson().contains("group_join_policy"));
 }
 
+TEST(AccessControlConfigTest, ScheduleDaysThatAreNoTextsTakeTheirPrintedForm)
+{
+    const AccessControlConfig c = read(
+        R"({"join_policy":"open","schedule":{"enabled":true,"start_time":1,"end_time":2,"timezone":"",)"
+        R"("weekdays":["Monday",null,3,true]}})");
+    EXPECT_EQ(c.schedule.weekdays.list(), (QStringList{"Monday", "null", "3", "true"}));
+}
+
 TEST(AccessControlConfigTest, MalformedConfigurationsFailTheParse)
 {
     const char* bad[] = {

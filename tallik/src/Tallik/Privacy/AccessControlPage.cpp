@@ -273,10 +273,7 @@ QWidget* AccessControlPage::createWidget(Utils::ViewController&, QWidget* parent
         groupOpen = true;
     };
     auto endGroup = [&](const char* text) {
-        if (text) {
-            column->addSpacing(8);
-            column->addWidget(Widgets::PrivacyUi::text(text, KitColors::grey));
-        }
+        if (text) column->addWidget(Widgets::PrivacyUi::text(text, KitColors::grey));
         column->addSpacing(20);
         column->addWidget(Widgets::PrivacyUi::divider());
         column->addSpacing(20);

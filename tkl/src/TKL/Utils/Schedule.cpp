@@ -33,7 +33,8 @@ Schedule Schedule::fromJson(const Json* json)
     const Json* days = JsonRead::member(o, "weekdays");
     if (!days || !days->is_array()) throw JsonTypeError("\"weekdays\" is not an array");
     QStringList names;
-    for (const Json& d : *days) names << JsonRead::plain(d);
+    // A day that is no text (null included) keeps its printed form.
+    for (const Json& d : *days) names << (d.is_string() ? JsonRead::plain(d) : QString::fromStdString(d.dump()));
     s.weekdays = std::move(names);
     return s;
 }

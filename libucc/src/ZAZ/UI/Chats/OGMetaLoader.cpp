@@ -286,7 +286,7 @@ void OGMetaLoader::checkContentType()
 
 void OGMetaLoader::onLoadFailed(const std::string& text)
 {
-    if (!m_closedBySelf) LOG_FLT("OGMetaLoader can't load [%s]: %s", logName().c_str(), text.c_str());
+    if (!m_closedBySelf) ASIO::BaseHTTPLoader::onLoadFailed(text);
 }
 
 void OGMetaLoader::onStateChanged()
