@@ -69,6 +69,23 @@ TEST_F(PersonaHeaderTest, ShowsNameAndSelectedNumber)
     grab(*header(), "header_ann");
 }
 
+// The name is a 20 px line 1.6 times its size high, the number a 14 px line of 20 px.
+TEST_F(PersonaHeaderTest, NameAndNumberLinesHaveTheirLineHeights)
+{
+    start();
+    QWidget* title = find(header(), "personaTitleLine");
+    QWidget* number = find(header(), "personaNumberLine");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(title->height(), 32);
+    EXPECT_EQ(number->height(), 20);
+    auto* text = find<FadeText>(title, "personaTitle");
+    ASSERT_NE(text, nullptr);
+    // The extra height is shared above and below the text.
+    EXPECT_GT(text->y(), 0);
+    EXPECT_LE(text->geometry().bottom(), title->height() - 1);
+}
+
 TEST_F(PersonaHeaderTest, VerifiedPersonaShowsTheMark)
 {
     contactFlags[100] = 2;

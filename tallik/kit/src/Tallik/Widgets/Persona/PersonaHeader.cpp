@@ -248,7 +248,9 @@ QWidget* PersonaHeader::buildContent()
     nh->setContentsMargins(12, 0, 4, 0);
     auto* title = new FadeText(user->name(), PersonaStyle::title());
     title->setObjectName("personaTitle");
-    nh->addWidget(title); // as wide as the name, shrinking (and fading) when the line is short
+    QWidget* titleLine = PersonaStyle::line(title, PersonaStyle::title(), PersonaStyle::kTitleLineHeight);
+    titleLine->setObjectName("personaTitleLine");
+    nh->addWidget(titleLine); // as wide as the name, shrinking (and fading) when the line is short
     if (contact && (contact->flags() & ZazContact::kVerified))
         nh->addWidget(PersonaStyle::padded(VerifiedInfo::mark(m_ctx), 5, 5, 0, 0), 0, Qt::AlignTop);
     auto* chevron = new QWidget;
@@ -274,11 +276,17 @@ QWidget* PersonaHeader::buildContent()
     numberLine->setObjectName("personaNumber");
     QHBoxLayout* lh = row(numberLine, 10);
     lh->setContentsMargins(12, 0, 16, 0);
+    const auto numberText = [](const QString& text) {
+        QWidget* l = PersonaStyle::line(new FadeText(text, PersonaStyle::secondary()), PersonaStyle::secondary(),
+                                        PersonaStyle::kSecondaryLineHeight);
+        l->setObjectName("personaNumberLine");
+        return l;
+    };
     if (!number) {
-        lh->addWidget(new FadeText("No number", PersonaStyle::secondary()), 1);
+        lh->addWidget(numberText("No number"), 1);
     } else {
         lh->addWidget(PersonaStyle::flag(m_ctx, number->country, 16));
-        lh->addWidget(new FadeText(number->display, PersonaStyle::secondary()), 1);
+        lh->addWidget(numberText(number->display), 1);
     }
     Link::attach(numberLine, lineLink);
 

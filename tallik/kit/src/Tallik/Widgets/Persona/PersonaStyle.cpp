@@ -3,7 +3,12 @@
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tallik::Widgets::PersonaStyle {
 
@@ -26,6 +31,18 @@ QWidget* padded(QWidget* child, int left, int top, int right, int bottom)
     h->setContentsMargins(left, top, right, bottom);
     h->setSpacing(0);
     h->addWidget(child);
+    return box;
+}
+
+QWidget* line(QWidget* text, const TextLook& look, double lineHeight)
+{
+    const QFontMetricsF fm(look.font());
+    const int height = int(std::lround(look.pixelSize * lineHeight));
+    const double extra = std::max(0.0, height - fm.height());
+    const int top = int(std::lround(extra * fm.ascent() / fm.height()));
+    text->setFixedHeight(std::min(height - top, int(std::ceil(fm.height()))));
+    QWidget* box = padded(text, 0, top, 0, 0);
+    box->setFixedHeight(height);
     return box;
 }
 

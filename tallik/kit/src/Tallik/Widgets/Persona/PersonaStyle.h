@@ -29,6 +29,9 @@ inline TextLook secondary()
 {
     return {14, QFont::Normal, KitColors::grey};
 }
+// Line heights of the styles, as multiples of their font sizes.
+inline constexpr double kTitleLineHeight = 1.6;
+inline constexpr double kSecondaryLineHeight = 1.4285714285714286;
 
 // The flag of a country (ISO code), size x size, in its own colours.
 QWidget* flag(TKD::UiContext& ctx, const QString& iso, int size);
@@ -36,6 +39,9 @@ QWidget* flag(TKD::UiContext& ctx, const QString& iso, int size);
 QWidget* icon(TKD::UiContext& ctx, const QString& asset, int size, std::optional<QColor> color);
 // A widget with margins around child (left, top, right, bottom).
 QWidget* padded(QWidget* child, int left, int top, int right, int bottom);
+// One line of text in look, lineHeight times its font size high; the extra height is shared
+// above and below the text as the font's ascent and descent are.
+QWidget* line(QWidget* text, const TextLook& look, double lineHeight);
 
 // Takes a control's old content out of it at once and deletes it later (a tap inside it may be
 // what replaces it); null is ignored.
