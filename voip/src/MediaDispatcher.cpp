@@ -173,15 +173,19 @@ void MediaDispatcher::startLevelTimer()
         if (!self || self->m_stopped) return;
         auto voice = std::dynamic_pointer_cast<VoiceControl>(self->getEngine(1));
         if (!voice) return;
-        if (self->m_levels) self->m_levels(voice->inputLevel(), voice->outputLevel());
         // The volumes and the noise feedback, while the client's audio facade wants them.
         const std::shared_ptr<VoIPSession> session = self->m_session;
         VoIPClient* client = session ? session->getVoIPClient() : nullptr;
         AudioFacade* audio = client ? client->getAudioEngine() : nullptr;
+        const bool noise = audio && audio->isNoiseSuppressionFeedbackEnabled();
+        // The levels and the noise state in one read of the voice channel.
+        const VoiceControl::Readings read =
+            self->m_levels || noise ? voice->readings(noise) : VoiceControl::Readings{};
+        if (self->m_levels) self->m_levels(read.input, read.output);
         if (!audio) return;
         uint32_t microphone = 0, speaker = 0;
         if (audio->isVolumesEnabled() && voice->volumes(microphone, speaker)) session->onVolumes(microphone, speaker);
-        if (audio->isNoiseSuppressionFeedbackEnabled()) session->onNoiseFeedback(voice->noiseState());
+        if (noise) session->onNoiseFeedback(read.noise);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "MediaEngineFactory.h"
 #include "VoiceControl.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -64,6 +65,8 @@ public:
         if (report) report(leftAlone);
     }
     uint16_t noiseState() override { return noise; }
+    int32_t inputLevel() const override { return input; }
+    int32_t outputLevel() const override { return output; }
     bool volumes(uint32_t& mic, uint32_t& spk) override
     {
         mic = microphone;
@@ -85,6 +88,7 @@ public:
     bool serverMute = false;
     int sessionChanges = 0;
     uint16_t noise = 0;
+    std::atomic<int32_t> input{0}, output{0};
     uint32_t microphone = 0, speaker = 0;
     std::atomic<int> stops{0};
 };
