@@ -18,9 +18,10 @@
 // off in the programs and leaves the peer's noise suppression and gain control out. The peer encodes
 // Opus at the programs' complexity unless --peer-complexity=N says otherwise. --speech plays a spoken
 // sentence into each microphone over the audio calls' spans in place of its tone (the tones still
-// prove each call's sound both ways first), so both encoders code speech.
+// prove each call's sound both ways first), so both encoders code speech. --threads-from=P lists
+// every thread of a program that took at least P % of a core (0.2 unless given; 0: all of them).
 // Usage: bench_call_cost [--rounds=N] [--seconds=S] [--after=S] [--rig-tone] [--processing=off]
-//        [--peer-complexity=N] [--speech]
+//        [--peer-complexity=N] [--speech] [--threads-from=P]
 // prints key=value lines
 #include "PeerCall.h"
 #include "ProcessCpu.h"
@@ -60,6 +61,8 @@ bool g_processing = true;
 // The programs' Opus complexity and the peer's.
 constexpr int kProgramComplexity = Media::Codecs::kOpusComplexity;
 int g_peerComplexity = kProgramComplexity;
+// The least share of a core for which a thread is listed by name.
+double g_threadsFrom = 0.2;
 
 // The synthetic camera's capture thread: the harness's cost, not the program's.
 constexpr const char* kCameraThread = "TESTCAM";
@@ -157,12 +160,12 @@ void report(const std::string& key, const Figures& f, bool threads)
     if (!threads) return;
     std::printf("%s_wakeups_per_s=%.0f\n%s_ui_thread_wakeups_per_s=%.0f\n", key.c_str(), median(f.wakeups), key.c_str(),
                 median(f.uiWakeups));
-    // The busiest other threads by name (at least 0.2 % of a core).
+    // The busiest other threads by name (at least g_threadsFrom % of a core).
     std::vector<std::pair<double, std::string>> busy;
     for (const auto& [name, values] : f.threads) busy.push_back({median(values), name});
     std::sort(busy.rbegin(), busy.rend());
     for (const auto& [percent, name] : busy) {
-        if (percent < 0.2) break;
+        if (percent < g_threadsFrom) break;
         std::string safe = name;
         for (char& c : safe)
             if (c == ' ' || c == '=') c = '_';
@@ -366,6 +369,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--rig-tone") == 0) g_rigTone = true;
         if (std::strcmp(argv[i], "--speech") == 0) g_speech = true;
         if (std::strcmp(argv[i], "--processing=off") == 0) g_processing = false;
+        if (std::strncmp(argv[i], "--threads-from=", 15) == 0) g_threadsFrom = std::max(0.0, std::atof(argv[i] + 15));
         if (std::strncmp(argv[i], "--peer-complexity=", 18) == 0)
             g_peerComplexity = std::clamp(std::atoi(argv[i] + 18), 0, 10);
     }

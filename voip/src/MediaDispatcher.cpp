@@ -178,10 +178,14 @@ void MediaDispatcher::startLevelTimer()
         VoIPClient* client = session ? session->getVoIPClient() : nullptr;
         AudioFacade* audio = client ? client->getAudioEngine() : nullptr;
         if (!audio) return;
-        if (audio->isAudioLevelsEnabled() && self->m_levels) self->m_levels(voice->inputLevel(), voice->outputLevel());
+        const bool levels = audio->isAudioLevelsEnabled() && self->m_levels;
+        const bool noise = audio->isNoiseSuppressionFeedbackEnabled();
+        // The levels and the noise state in one read of the voice channel.
+        const VoiceControl::Readings read = levels || noise ? voice->readings(noise) : VoiceControl::Readings{};
+        if (levels) self->m_levels(read.input, read.output);
         uint32_t microphone = 0, speaker = 0;
         if (audio->isVolumesEnabled() && voice->volumes(microphone, speaker)) session->onVolumes(microphone, speaker);
-        if (audio->isNoiseSuppressionFeedbackEnabled()) session->onNoiseFeedback(voice->noiseState());
+        if (noise) session->onNoiseFeedback(read.noise);
     });
 }
 

@@ -44,6 +44,16 @@ public:
     virtual int32_t outputLevel() const { return 0; }
     // The noise-suppression state: voice in the low byte, noise in the high byte.
     virtual uint16_t noiseState() { return 0; }
+    // Both levels and, when asked, the noise state (else 0), read together.
+    struct Readings {
+        int32_t input = 0;
+        int32_t output = 0;
+        uint16_t noise = 0;
+    };
+    virtual Readings readings(bool noise)
+    {
+        return {inputLevel(), outputLevel(), noise ? noiseState() : uint16_t(0)};
+    }
     // The voice engine's microphone and speaker volumes (0..255); false when there are none.
     virtual bool volumes(uint32_t& /*microphone*/, uint32_t& /*speaker*/) { return false; }
 };

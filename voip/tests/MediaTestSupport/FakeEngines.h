@@ -68,12 +68,12 @@ public:
     int32_t inputLevel() const override
     {
         ++levelReads;
-        return 0;
+        return input;
     }
     int32_t outputLevel() const override
     {
         ++levelReads;
-        return 0;
+        return output;
     }
     bool volumes(uint32_t& mic, uint32_t& spk) override
     {
@@ -96,6 +96,7 @@ public:
     bool serverMute = false;
     int sessionChanges = 0;
     uint16_t noise = 0;
+    std::atomic<int32_t> input{0}, output{0};
     uint32_t microphone = 0, speaker = 0;
     std::atomic<int> stops{0};
     mutable std::atomic<int> levelReads{0};

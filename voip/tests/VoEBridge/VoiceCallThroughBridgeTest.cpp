@@ -137,6 +137,10 @@ TEST_F(VoiceCallThroughBridgeTest, TwoPartiesHearEachOtherSendDigitsAndMuteForTh
     EXPECT_EQ(onWorker<uint32_t>([&] { return b->channel->remoteSsrc(); }), 0x123u);
     EXPECT_TRUE(waitFor([&] { return a->channel->getInputLevel() > 0; }));
     EXPECT_TRUE(waitFor([&] { return b->channel->getOutputLevel() > 0; }));
+    // The levels read together, from the same streams; no noise processor here: no flags.
+    EXPECT_TRUE(waitFor([&] { return a->channel->readings(true).input > 0; }));
+    EXPECT_TRUE(waitFor([&] { return b->channel->readings(false).output > 0; }));
+    EXPECT_EQ(a->channel->readings(true).noise, a->channel->getNoiseState());
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> g(b->lock);
         return b->speakers.count(0x123) && b->speakers[0x123] > 0;

@@ -72,14 +72,13 @@ void AudioAgent::evaluate()
 void AudioAgent::onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers)
 {
     if (!m_target) return;
-    std::vector<std::pair<uint32_t, uint32_t>> sorted;
+    m_sorted.clear();
     for (const auto& entry : speakers)
-        if (entry.first != kIgnoredSpeaker) sorted.push_back(entry);
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::vector<uint64_t> records;
-    records.reserve(sorted.size());
-    for (const auto& entry : sorted) records.push_back(uint64_t(entry.second) << 32 | entry.first);
-    m_target->update(records);
+        if (entry.first != kIgnoredSpeaker) m_sorted.push_back(entry);
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    m_records.clear();
+    for (const auto& entry : m_sorted) m_records.push_back(uint64_t(entry.second) << 32 | entry.first);
+    m_target->update(m_records);
 }
 
 void AudioAgent::onAudioLevels(int32_t input, int32_t)

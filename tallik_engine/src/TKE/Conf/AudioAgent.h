@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TKE::Conf {
 
@@ -51,6 +53,9 @@ private:
     uint64_t m_voiceStart = 0;
     uint64_t m_voiceStop = 0;
     uint64_t m_muteStart = 0;
+    // Kept between the reports (some 25 a second with speech), so that a report allocates nothing.
+    std::vector<std::pair<uint32_t, uint32_t>> m_sorted;
+    std::vector<uint64_t> m_records;
 };
 
 } // namespace TKE::Conf

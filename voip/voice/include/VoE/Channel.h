@@ -71,6 +71,8 @@ public:
     int32_t inputLevel() const override { return const_cast<Channel*>(this)->getInputLevel(); }
     int32_t outputLevel() const override { return const_cast<Channel*>(this)->getOutputLevel(); }
     uint16_t noiseState() override { return getNoiseState(); }
+    // One request on the engine's loop for all three, not one each.
+    Readings readings(bool noise) override;
     bool volumes(uint32_t& microphone, uint32_t& speaker) override;
 
     void setup(const Settings& settings);
@@ -135,6 +137,8 @@ private:
     void reportAlone(bool leftAlone);
     void checkAnalogLevel();
     int32_t levelOf(bool input) const;
+    // The noise processor's flags (0 without an enabled one); on the loop, channel mutex held.
+    uint16_t noiseStateOnLoop() const;
 
     const uint32_t m_id;
     std::shared_ptr<Engine> m_engine;

@@ -480,15 +480,26 @@ bool Channel::volumes(uint32_t& microphone, uint32_t& speaker)
     return true;
 }
 
+uint16_t Channel::noiseStateOnLoop() const
+{
+    if (m_krisp && m_krisp->isEnabled()) return m_krisp->getNoiseState().toFlags();
+    return 0;
+}
+
 uint16_t Channel::getNoiseState()
 {
     return request<uint16_t>(
-        "noise state",
-        [this]() -> uint16_t {
-            if (m_krisp && m_krisp->isEnabled()) return m_krisp->getNoiseState().toFlags();
-            return 0;
+        "noise state", [this] { return noiseStateOnLoop(); }, 0);
+}
+
+VoiceControl::Readings Channel::readings(bool noise)
+{
+    return request<Readings>(
+        "levels",
+        [this, noise] {
+            return Readings{levelOf(true), levelOf(false), noise ? noiseStateOnLoop() : uint16_t(0)};
         },
-        0);
+        Readings{});
 }
 
 void Channel::enableKrisp(bool on)
