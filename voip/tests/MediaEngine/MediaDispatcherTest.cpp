@@ -54,29 +54,6 @@ TEST_F(MediaDispatcherTest, DigitsBecomeEventsAndOthersAreSkipped)
     drain();
 }
 
-TEST_F(MediaDispatcherTest, TheLevelTimerReportsTheVoiceChannelsLevels)
-{
-    auto d = make();
-    auto voice = std::make_shared<FakeVoiceChannel>(loop.loop);
-    voice->input = 4;
-    voice->output = 7;
-    std::mutex lock;
-    std::vector<std::pair<int32_t, int32_t>> reports;
-    d->setLevelsReport([&](int32_t input, int32_t output) {
-        std::lock_guard<std::mutex> g(lock);
-        reports.emplace_back(input, output);
-    });
-    d->addEngine(1, voice);
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> g(lock);
-        return !reports.empty();
-    }));
-    d->stop();
-    drain();
-    std::lock_guard<std::mutex> g(lock);
-    EXPECT_EQ(reports.front(), (std::pair<int32_t, int32_t>{4, 7}));
-}
-
 TEST_F(MediaDispatcherTest, ReplacingTheVoiceEngineStopsTheOldOneAndStopEndsSetups)
 {
     auto d = make();

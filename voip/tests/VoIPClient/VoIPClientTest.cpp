@@ -457,8 +457,11 @@ TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWants
     auto& loop = voiptest::serviceLoop();
     auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop)(client->session()));
     ASSERT_TRUE(d);
-    d->addEngine(1, std::make_shared<MediaTest::FakeVoiceChannel>(loop));
-    ASSERT_TRUE(logged("levels 0 0")); // the first 250 ms tick
+    auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
+    voice->input = 4;
+    voice->output = 7;
+    d->addEngine(1, voice);
+    ASSERT_TRUE(logged("levels 4 7")); // the first 250 ms tick: both of the channel's levels
     log.levels = false;
     client->session()->onAudioLevels(5, 5);
     // Posted after it, in order: once the codec arrives the reading has been dropped.
