@@ -312,10 +312,10 @@ void ScreenDecoderImpl::getFrame(uint8_t** pixels, int32_t* stride, int32_t* wid
     if (m_image && CodecSettings::clearScreenPending.compare_exchange_strong(expected, false)) {
         const uint32_t colour = CodecSettings::clearScreenColor.load(std::memory_order_relaxed);
         rescanBoxes();
-        for (int32_t y = 0; y < m_height; ++y) {
-            uint8_t* row = m_image + static_cast<size_t>(y) * m_stride;
-            for (int32_t x = 0; x < m_width; ++x) std::memcpy(row + 4 * x, &colour, 4);
-        }
+        // The whole buffer, row padding of a caller's frame buffer included.
+        const size_t bytes = static_cast<size_t>(m_stride) * static_cast<size_t>(m_height);
+        for (size_t i = 0; i + 4 <= bytes; i += 4) std::memcpy(m_image + i, &colour, 4);
+        if (const size_t tail = bytes % 4) std::memcpy(m_image + bytes - tail, &colour, tail);
     }
 }
 

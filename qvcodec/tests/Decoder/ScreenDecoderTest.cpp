@@ -167,3 +167,21 @@ TEST(ScreenDecoder, ClearScreenRequestServesOneDecoder)
     EXPECT_EQ(pixel(b, 63, 31), 0u);
     EXPECT_FALSE(QVCodec::CodecSettings::clearScreenPending.load());
 }
+
+TEST(ScreenDecoder, ClearScreenRequestFillsTheWholeFrameBufferWithItsPadding)
+{
+    QVCodec::ScreenDecoderImpl d;
+    ASSERT_TRUE(d.setParams(kParams.data(), kParams.size(), false));
+    const int32_t stride = 64 * 4 + 8; // two pixels of padding a row
+    std::vector<uint8_t> buffer(static_cast<size_t>(stride) * 32, 0);
+    d.setFrameBuffer(buffer.data(), stride);
+    QVCodec::CodecSettings::clearScreenColor = 0xFF0000FFu;
+    QVCodec::CodecSettings::clearScreenPending = true;
+    d.getFrame(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(QVCodec::CodecSettings::clearScreenPending.load());
+    for (size_t i = 0; i < buffer.size(); i += 4) {
+        uint32_t v;
+        std::memcpy(&v, buffer.data() + i, 4);
+        ASSERT_EQ(v, 0xFF0000FFu) << "byte " << i;
+    }
+}
