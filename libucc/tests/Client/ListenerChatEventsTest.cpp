@@ -10,6 +10,7 @@
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/AGuestInfo.h"
 #include "ZAZ/UI/Chats/UCPChatInfo.h"
 #include "ZAZ/UI/Session/Resolver.h"
 
@@ -157,6 +158,26 @@ TEST_F(ListenerChatEventsTest, AClosedChatIsToldAndAConfirmedRemovalDropsIt)
     bool listed = true;
     w.ui.run([&] { listed = client->findChat(key) != nullptr; });
     EXPECT_FALSE(listed) << "the server confirmed the removal";
+}
+
+TEST_F(ListenerChatEventsTest, AnEntryForAResolvedChatWithAnUnresolvedMemberLeavesItUnresolved)
+{
+    bool resolved = true, received = false;
+    w.io.run([&] {
+        auto* info = static_cast<UCPChatInfo*>(resolver().needChatInfo(key));
+        info->data.version = 4;
+        info->data.guests[4242] = makeRef<AGuestInfo>(key, 4242);
+        info->setFlag(AChatInfo::InfoReceived);
+        info->setResolved(true);
+        ChatEntry entry;
+        entry.chat = key;
+        entry.version = 4;
+        info->applyInfo(entry, resolver(), 0);
+        resolved = info->isResolved();
+        received = info->hasFlag(AChatInfo::InfoReceived);
+    });
+    EXPECT_TRUE(received);
+    EXPECT_FALSE(resolved) << "a member info not resolved clears resolved";
 }
 
 } // namespace

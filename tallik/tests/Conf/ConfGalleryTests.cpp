@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPaintEvent>
 
+#include <utility>
+
 using Tallik::Conf::SideBar;
 using Tallik::Conf::VideoGallery;
 using Tallik::Conf::VideoSlot;
@@ -134,6 +136,13 @@ TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
     EXPECT_EQ(tilesOf(*gallery).size(), 1u);
     ASSERT_EQ(childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery).size(), 1u);
     gallery->show();
+    QApplication::processEvents();
+    // The texts take the tile's width: the first keeps its two lines, the last is one line.
+    for (const auto& [name, lines] : {std::pair<QString, int>{"confInviteAlone", 2}, {"confInviteManually", 1}}) {
+        auto* label = gallery->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name.toStdString();
+        EXPECT_LT(label->height(), (lines + 1) * label->fontMetrics().lineSpacing()) << name.toStdString();
+    }
     grab(*gallery, "conf-gallery-alone");
 }
 

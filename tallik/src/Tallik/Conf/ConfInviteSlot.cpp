@@ -125,7 +125,8 @@ void ConfInviteSlot::rebuild()
     }
     m_body = new QWidget;
     auto* l = new QVBoxLayout(m_body);
-    l->setAlignment(Qt::AlignCenter);
+    // Centred in the tile, the texts as wide as the tile: they wrap only where it is too narrow.
+    l->addStretch(1);
     if (m_state.isAttendeeShown() && m_state.attendeePage() == ConfState::kInvitePage) {
         l->addWidget(text("Choose contact(s) to invite to this meeting from the panel on your right", "confInviteHint"));
     } else {
@@ -162,18 +163,25 @@ void ConfInviteSlot::rebuild()
             applyCheckOpacity();
             bl->addWidget(check);
             bl->addWidget(linkText("Copy", "confInviteCopy", [this] { copy(); }));
-            l->addWidget(box);
+            l->addWidget(box, 0, Qt::AlignHCenter);
         }
         auto* row = new QWidget;
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         rl->addStretch(1);
-        rl->addWidget(text("Or ", "confInviteOr"));
+        // One line: its pieces carry their own blanks.
+        rl->setSpacing(0);
+        QLabel* before = text("Or ", "confInviteOr");
+        QLabel* after = text(" attendees manually", "confInviteManually");
+        before->setWordWrap(false);
+        after->setWordWrap(false);
+        rl->addWidget(before);
         rl->addWidget(linkText("Invite", "confInviteInvite", [this] { invite(); }));
-        rl->addWidget(text(" attendees manually", "confInviteManually"));
+        rl->addWidget(after);
         rl->addStretch(1);
         l->addWidget(row);
     }
+    l->addStretch(1);
     layout()->addWidget(m_body);
     m_body->show();
     fitLink();

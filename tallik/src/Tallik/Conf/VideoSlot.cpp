@@ -239,7 +239,8 @@ QWidget* VideoSlot::container(QWidget* child, double w, double h)
                        std::max(0, outer->height() - 2 * kMargin));
     auto* l = new QVBoxLayout(frame);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(child, 0, Qt::AlignCenter);
+    // No alignment: a child that may grow fills the frame, one of fixed size stands in its centre.
+    l->addWidget(child);
     return outer;
 }
 

@@ -37,7 +37,8 @@ void UCPChatInfo::applyInfo(const ChatEntry& entry, Resolver& resolver, uint64_t
     }
     setFlag(InfoReceived);
     clearFlag(SyncCheckPending);
-    checkResolved(resolver);
+    // A newer entry may bring members not resolved yet: the chat waits for them again.
+    setResolved(usersResolved(resolver) && membersResolved());
     if (activityTime != 0) touch(activityTime, false, nullptr);
 }
 

@@ -55,8 +55,8 @@ bool DefaultResolver::sendResolveRequest()
         return false;
     }
     m_pendingId = request->requestId();
-    LOG_DBG("ZAZ::UI::Resolver[%p] resolve request %u sent", static_cast<void*>(this), m_pendingId);
     request->doSend();
+    LOG_DBG("ZAZ::UI::Resolver[%p] resolve request %u sent", static_cast<void*>(this), m_pendingId);
     return true;
 }
 
