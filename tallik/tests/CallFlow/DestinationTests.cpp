@@ -15,8 +15,10 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
-#include "Tallik/Chat/ContactsPickerRow.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -48,14 +50,10 @@ protected:
         click("flow.key." + key);
         click("flow.type." + type);
     }
-    void pick(Tallik::Chat::ContactsPickerWidget* picker, const std::string& name)
+    void pick(Tallik::Contacts::ContactsPickerWidget* picker, const std::string& name)
     {
-        ASSERT_TRUE(picker);
-        for (int i = 0; i < picker->rowCount(); ++i) {
-            auto* row = static_cast<Tallik::Chat::ContactsPickerRow*>(picker->row(i));
-            if (row->contact()->displayName().toStdString() == name) return row->tap();
-        }
-        ADD_FAILURE() << "no row " << name;
+        ASSERT_TRUE(picker && picker->filter());
+        CallFlowSupport::tapPickerRow(*picker, name);
     }
     std::vector<std::string> labels(const QString& name)
     {
@@ -113,6 +111,36 @@ TEST_F(DestinationTests, TheGroupChooserListsOwnedGroupsOnlyAndTheCardShowsTheCh
     EXPECT_TRUE(empty->groups().empty());
 }
 
+// The dial list's picker is the general one: the chips of the picked contacts stand under its search,
+// the search text survives the page's redraw after the first pick, and a telephone contact with
+// several numbers opens the number chooser instead of being picked whole.
+TEST_F(DestinationTests, TheDialPickerShowsChipsKeepsItsSearchAndOpensTheNumberChooser)
+{
+    people.people.push_back({0, "Gina", "+1 555 0105", {"+1 555 0105", "+1 555 0106"}});
+    startOption("4", "DialSomeoneType");
+    auto* chooser = top<FlowMenuChooseDial>();
+    ASSERT_TRUE(chooser);
+    auto* search = chooser->picker()->findChild<QLineEdit*>();
+    ASSERT_TRUE(search);
+    search->setText("B");
+    pick(chooser->picker(), "Bob");
+    settle();
+    chooser = top<FlowMenuChooseDial>();
+    auto* picker = chooser->picker();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->findChild<QLineEdit*>());
+    EXPECT_EQ(picker->findChild<QLineEdit*>()->text(), "B") << "the search text after the redraw";
+    shot("dial-chooser-chips");
+    auto* chips = picker->findChild<QWidget*>("selectedContacts");
+    ASSERT_TRUE(chips) << "the picked contacts' chips";
+    EXPECT_TRUE(chips->isVisible()) << picker->isVisible();
+    pick(picker, "Gina");
+    settle();
+    EXPECT_TRUE(CallFlowSupport::shownWidget<Tallik::Widgets::ContactPhoneSelector>(window.get())) << "the number chooser";
+    EXPECT_EQ(chooser->selector()->selection().size(), 1u) << "the chooser adds the numbers itself";
+    shot("dial-number-chooser");
+}
+
 TEST_F(DestinationTests, TheDialListKeepsOnePerPickedNumberInDigitsAndTheChipsRemoveThem)
 {
     startOption("4", "DialSomeoneType");
@@ -122,17 +150,26 @@ TEST_F(DestinationTests, TheDialListKeepsOnePerPickedNumberInDigitsAndTheChipsRe
     auto* next = find<Tallik::Chat::NewChatNextButton>("flow.next");
     ASSERT_TRUE(next);
     EXPECT_FALSE(next->enabled());
+    // Numbers are resolved: Dave's and Frank's look up to service users; Eve has no number and is
+    // refused with the not-available warning.
+    people.serviceUsers = {{"15550103", 50}, {"15550104", 60}};
     pick(chooser->picker(), "Bob");
     pick(chooser->picker(), "Dave");
     pick(chooser->picker(), "Frank");
     pick(chooser->picker(), "Eve");
+    settle();
+    auto* warning = CallFlowSupport::shownWidget<Tallik::Widgets::TallikWarningDialog>(window.get());
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(chooser->selector()->selection().size(), 3u);
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx(), warning);
+    settle();
     EXPECT_TRUE(next->enabled());
     shot("dial-chooser");
     chooser->onNext();
     settle();
     auto* editor = top<FlowMenuOption>();
     ASSERT_TRUE(editor);
-    // Two address-book contacts (no user id) stay two numbers; Eve has none and is left out.
+    // Two address-book contacts (no user id of their own) stay two numbers.
     std::vector<std::pair<std::string, int64_t>> numbers;
     for (const auto& n : editor->option().phoneNumbers.numbers)
         numbers.emplace_back(n.number.toStdString(), n.subscriptionId);

@@ -8,8 +8,7 @@
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/CallFlow/IVRForwardContactSelector.h"
 #include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
-#include "Tallik/Chat/ContactsPickerRow.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrCustomCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
@@ -231,10 +230,26 @@ TEST_F(MemberOrderTests, TheForwardRowShowsItsTarget)
     }
 }
 
-TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactByNumber)
+// The forward choice resolves numbers: a service user is taken by its id, a telephone contact whose
+// number looks up to a service user by its number, and one whose number has none is refused with
+// the not-available warning, leaving the contact choice open.
+TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactWithAServiceUserByNumber)
 {
     people.people.push_back({0, "Pizza place", "+1 555 0199"});
-    for (const bool serviceUser : {true, false}) {
+    people.people.push_back({0, "Corner shop", "+1 555 0198"});
+    people.serviceUsers["15550199"] = 77;
+    struct Case {
+        std::string name;
+        std::optional<int64_t> subscriptionId;
+        std::optional<QString> number;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Carol", 30, std::nullopt, false},
+        {"Pizza place", std::nullopt, QString("+1 555 0199"), false},
+        {"Corner shop", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
         IvrPreset starting;
         starting.id = "forward";
         starting.number = QString("+15550000");
@@ -246,32 +261,30 @@ TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactByNumber)
         for (auto* w : window->findChildren<QWidget*>())
             if (auto* f = dynamic_cast<IVRForwardContactSelector*>(w); f && f->isVisible()) forward = f;
         ASSERT_TRUE(forward);
-        const std::string name = serviceUser ? "Carol" : "Pizza place";
-        bool tapped = false;
+        Tallik::Contacts::ContactsPickerWidget* picker = nullptr;
         for (auto* w : forward->findChildren<QWidget*>())
-            if (auto* p = dynamic_cast<Tallik::Chat::ContactsPickerWidget*>(w))
-                for (int i = 0; i < p->rowCount(); ++i) {
-                    auto* row = static_cast<Tallik::Chat::ContactsPickerRow*>(p->row(i));
-                    if (!tapped && row->contact()->displayName().toStdString() == name) {
-                        row->tap();
-                        tapped = true;
-                    }
-                }
-        ASSERT_TRUE(tapped) << name;
+            if (auto* p = dynamic_cast<Tallik::Contacts::ContactsPickerWidget*>(w)) picker = p;
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(CallFlowSupport::tapPickerRow(*picker, c.name));
         settle();
+        if (c.refused) {
+            auto* warning = CallFlowSupport::shownWidget<Tallik::Widgets::TallikWarningDialog>(window.get());
+            ASSERT_TRUE(warning) << c.name;
+            grab(window.get(), "flow-presets-forward-not-available");
+            EXPECT_TRUE(forward->isVisible()) << "the contact choice stays open";
+            Tallik::Widgets::OverlayLayer::closeDialog(ctx(), warning);
+            Tallik::Widgets::OverlayLayer::closeDialog(ctx(), forward);
+            settle();
+            continue;
+        }
         IvrCallFlowSelector* back = nullptr;
         for (auto* w : window->findChildren<QWidget*>())
             if (auto* s = dynamic_cast<IvrCallFlowSelector*>(w); s && s->isVisible()) back = s;
-        ASSERT_TRUE(back);
+        ASSERT_TRUE(back) << c.name;
         const IvrPreset& working = back->selection().working();
         EXPECT_EQ(working.id, "forward");
-        if (serviceUser) {
-            EXPECT_EQ(working.subscriptionId, std::optional<int64_t>(30));
-            EXPECT_FALSE(working.number);
-        } else {
-            EXPECT_FALSE(working.subscriptionId);
-            EXPECT_EQ(working.number, std::optional<QString>("+1 555 0199"));
-        }
+        EXPECT_EQ(working.subscriptionId, c.subscriptionId) << c.name;
+        EXPECT_EQ(working.number, c.number) << c.name;
         EXPECT_TRUE(back->selection().changed());
         Tallik::Widgets::OverlayLayer::closeDialog(ctx(), back);
         settle();

@@ -12,6 +12,8 @@
 #include "Tallik/Privacy/AddBlockContactPage.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 
 #include <QLabel>
 
@@ -116,6 +118,29 @@ TEST_F(AlwaysBlockTests, TheAddPageBlocksUsersByIdAndOthersByNumberInOneCall)
     settle();
     EXPECT_EQ(area->pages().size(), 1u); // closed at once, the blocking goes on behind it
     EXPECT_GE(http().sent.size(), 1u);
+}
+
+// The add page picks without resolving numbers: a telephone contact is taken at once with no
+// lookup, and one with several numbers opens the number chooser.
+TEST_F(AlwaysBlockTests, TheAddPageTakesATelephoneContactAsItIsAndOpensTheNumberChooser)
+{
+    CallFlowSupport::FlowPeople people;
+    people.people = {{0, "Dave", "+1 555 0103"}, {0, "Gina", "+1 555 0105", {"+1 555 0105", "+1 555 0106"}}};
+    people.install(ctx());
+    auto page = std::make_shared<AddBlockContactPage>(ctx());
+    openAbove(page);
+    settle();
+    auto* picker = page->picker();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(CallFlowSupport::tapPickerRow(*picker, "Dave"));
+    settle();
+    EXPECT_EQ(page->selector()->selection().size(), 1u) << "taken by its number, without the not-available warning";
+    EXPECT_FALSE(CallFlowSupport::shownWidget<Tallik::Widgets::TallikWarningDialog>(window.get()));
+    ASSERT_TRUE(CallFlowSupport::tapPickerRow(*page->picker(), "Gina"));
+    settle();
+    EXPECT_TRUE(CallFlowSupport::shownWidget<Tallik::Widgets::ContactPhoneSelector>(window.get())) << "the number chooser";
+    EXPECT_EQ(page->selector()->selection().size(), 1u);
+    grab(window.get(), "privacy-add-block-number-chooser");
 }
 
 // The add page's picker lists the address book as the picker itself filters it: the user's own

@@ -44,18 +44,16 @@ bool FlowContactsPickerPage::canGoNext() const
     return m_selector->isNotEmpty();
 }
 
-QWidget* FlowContactsPickerPage::makePicker(Chat::ContactsPickerWidget::Options options)
+QWidget* FlowContactsPickerPage::makePicker(Contacts::ContactsPickerWidget::Options options)
 {
     m_wasEmpty = m_selector->isEmpty();
     options.model = m_selector;
-    options.resolveNumbers = true;
-    options.padding = QMargins(16, 12, 16, 12);
-    options.onModelChanged = Chat::whileAlive(*this, [](FlowContactsPickerPage& p) {
+    options.onModelChanged = Chat::whileAlive(*this, [](FlowContactsPickerPage& p, const auto&) {
         if (p.m_selector->isEmpty() == p.m_wasEmpty) return;
         p.m_wasEmpty = p.m_selector->isEmpty();
         p.updateNext();
     });
-    m_picker = new Chat::ContactsPickerWidget(m_ctx, std::move(options));
+    m_picker = new Contacts::ContactsPickerWidget(m_ctx, std::move(options));
     return FlowUi::centred(m_picker);
 }
 

@@ -46,7 +46,9 @@ QWidget* FlowMenuChooseDial::createWidget(Utils::ViewController&, QWidget* paren
     body->setObjectName("flow.dial");
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makePicker({}), 1);
+    Contacts::ContactsPickerWidget::Options options;
+    options.resolveNumbers = true;
+    column->addWidget(makePicker(std::move(options)), 1);
     return body;
 }
 

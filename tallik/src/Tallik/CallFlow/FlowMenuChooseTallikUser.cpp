@@ -56,10 +56,11 @@ QWidget* FlowMenuChooseTallikUser::createWidget(Utils::ViewController&, QWidget*
         // In the same column as the picker, inset within it.
         column->addWidget(FlowUi::centred(row));
     }
-    Chat::ContactsPickerWidget::Options options;
+    Contacts::ContactsPickerWidget::Options options;
     options.filterMode = kTallikUsers;
     options.filterType = TKD::Zaz::ZazContactsList::kFavoritesFirst;
     options.singleMode = true;
+    options.resolveNumbers = true;
     options.withModeSelector = false;
     column->addWidget(makePicker(std::move(options)), 1);
     return body;

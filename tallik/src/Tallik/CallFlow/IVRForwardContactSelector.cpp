@@ -4,7 +4,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
@@ -36,15 +36,15 @@ IVRForwardContactSelector::IVRForwardContactSelector(TKD::UiContext& ctx, Handle
     layout->addWidget(FlowUi::backTitleRow(ctx, "Select contact", [self] {
         if (self) self->back();
     }));
-    Chat::ContactsPickerWidget::Options options;
+    Contacts::ContactsPickerWidget::Options options;
     options.model = m_selector;
     options.singleMode = true;
     options.showCheckBox = false;
     options.resolveNumbers = true;
-    options.onModelChanged = [self] {
+    options.onModelChanged = [self](const Contacts::ContactsPickerWidget::Model&) {
         if (self) self->picked();
     };
-    layout->addWidget(new Chat::ContactsPickerWidget(ctx, std::move(options)), 1);
+    layout->addWidget(new Contacts::ContactsPickerWidget(ctx, std::move(options)), 1);
 }
 
 IVRForwardContactSelector::~IVRForwardContactSelector()

@@ -10,7 +10,6 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/CompactContactPicker.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ChatViewController.h"
@@ -36,6 +35,16 @@ using TKD::Zaz::ZazContactsFilter;
 using TKD::Zaz::ZazContactsSelectorModel;
 
 namespace {
+
+// What a search that found no contact shows in place of the rows.
+QWidget* noResults()
+{
+    auto* label = KitLabel::make("No results", KitFont::regular(16), QColor::fromRgba(KitColors::grey));
+    label->setObjectName("noResults");
+    label->setAlignment(Qt::AlignHCenter);
+    label->setContentsMargins(0, 20, 0, 20);
+    return label;
+}
 
 std::shared_ptr<TKD::Zaz::ZazPersona> persona(TKD::UiContext& ctx)
 {
@@ -241,7 +250,7 @@ void NewChatPage::fillContacts()
     const auto& filter = m_selector->filter;
     if (!filter || !m_contactsSlot) return;
     if (showsNoResults()) {
-        m_contactsSlot->addWidget(ContactsPickerWidget::noResults());
+        m_contactsSlot->addWidget(noResults());
         m_shownNoResults = true;
         return;
     }

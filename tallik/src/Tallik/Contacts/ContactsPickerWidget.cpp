@@ -171,8 +171,10 @@ void ContactsPickerWidget::setMode(uint32_t mode)
 
 void ContactsPickerWidget::modelChanged()
 {
+    // The callback may close what holds the picker (a choice that ends its dialog).
+    QPointer<ContactsPickerWidget> self(this);
     if (m_options.onModelChanged) m_options.onModelChanged(m_selected);
-    rebuild();
+    if (self) rebuild();
 }
 
 void ContactsPickerWidget::tapRow(uint32_t index)

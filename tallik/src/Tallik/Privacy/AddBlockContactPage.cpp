@@ -40,7 +40,7 @@ QWidget* AddBlockContactPage::createWidget(Utils::ViewController&, QWidget* pare
     body->setObjectName("privacy.addBlock");
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 16, 0, 16);
-    Chat::ContactsPickerWidget::Options options;
+    Contacts::ContactsPickerWidget::Options options;
     options.withModeSelector = false;
     column->addWidget(makePicker(std::move(options)), 1);
     return body;
