@@ -198,11 +198,11 @@ public:
         m_channel->cv.notify_all();
         m_thread.join();
     }
-    // Waits (bounded) until the thread has handled n wake-ups.
+    // Waits (bounded) until the thread has handled n wake-ups, each one's queue run to its end.
     bool waitHandled(int n, std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         std::unique_lock<std::mutex> lock(m_channel->mutex);
-        return m_done.wait_for(lock, limit, [&] { return m_handled >= n; });
+        return m_done.wait_for(lock, limit, [&] { return m_finished >= n; });
     }
     int drains()
     {
@@ -228,6 +228,7 @@ private:
             tkd_runAll(queue);
             lock.lock();
             ++m_drains;
+            ++m_finished;
             m_done.notify_all();
         }
     }
@@ -239,6 +240,8 @@ private:
     bool m_started = false;
     bool m_quit = false;
     int m_handled = 0;
+    // Wake-ups whose queue run has ended: m_handled counts them as they begin.
+    int m_finished = 0;
     int m_drains = 0;
 };
 
