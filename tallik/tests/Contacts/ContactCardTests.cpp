@@ -1,4 +1,5 @@
 #include "ContactsFixture.h"
+#include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
@@ -378,8 +379,8 @@ TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)
     EXPECT_TRUE(page->cards()->disposed());
 }
 
-// A card's "Show more" opens the card's full view on the contact card's own page stack.
-TEST_F(ContactCard, AProfileCardsShowMoreOpensItsViewOnTheCardsStack)
+// A card's "Show more" opens the card's full view in a navigator nested in the contact card's area.
+TEST_F(ContactCard, AProfileCardsShowMoreOpensItsViewInTheCardsNestedNavigator)
 {
     useTestApi();
     rows = {{.name = "Ann", .uid = 42, .abId = 3}};
@@ -392,6 +393,14 @@ TEST_F(ContactCard, AProfileCardsShowMoreOpensItsViewOnTheCardsStack)
     ASSERT_TRUE(more);
     QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
     settle();
-    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(stack().currentPage().get()));
+    auto* navigatorPage = dynamic_cast<Tallik::Utils::NavigatorPage*>(stack().currentPage().get());
+    ASSERT_TRUE(navigatorPage);
     EXPECT_EQ(stack().pages().size(), 3u);
+    auto nested = navigatorPage->navigatorState().lock();
+    ASSERT_TRUE(nested);
+    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(nested->currentPage().get()));
+    grab(area(), "contact-card-profile-card-view-nested");
+    nested->currentPage()->onBack();
+    QCoreApplication::processEvents(); // the navigator page's deferred pop
+    EXPECT_EQ(stack().currentPage(), page) << "back from the view is back on the contact card";
 }

@@ -2,6 +2,7 @@
 // there unless the user already owns the group or is in it.
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupMembersPage.h"
@@ -109,7 +110,7 @@ TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsN
     stack().delListener(listener);
 }
 
-TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensOnItsOwnStack)
+TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensInANavigatorOnItsOwnStack)
 {
     useTestApi();
     TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
@@ -128,8 +129,12 @@ TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensOnItsOwnStack)
     ASSERT_TRUE(more) << "the links card offers more";
     QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
     settle();
-    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(stack().currentPage().get()))
-        << "the card's screen is pushed on the group page's stack";
+    auto* navigatorPage = dynamic_cast<Tallik::Utils::NavigatorPage*>(stack().currentPage().get());
+    ASSERT_TRUE(navigatorPage) << "a navigator page is pushed on the group page's stack";
+    auto nested = navigatorPage->navigatorState().lock();
+    ASSERT_TRUE(nested);
+    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(nested->currentPage().get()))
+        << "the card's screen opens in it";
 }
 
 // The management and members views show the users list's record of their group once it has the

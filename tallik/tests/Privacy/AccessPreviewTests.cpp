@@ -4,6 +4,7 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
@@ -164,8 +165,12 @@ TEST_F(AccessPreviewTests, ACategoryPageOpensItsPagesOnThePreviewsStack)
     ASSERT_TRUE(more);
     QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
     settle();
-    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(area->currentPage().get()));
+    auto* navigatorPage = dynamic_cast<Tallik::Utils::NavigatorPage*>(area->currentPage().get());
+    ASSERT_TRUE(navigatorPage) << "the card's screens open in a navigator on the preview's stack";
     ASSERT_EQ(area->pages().size(), 3u);
+    auto nested = navigatorPage->navigatorState().lock();
+    ASSERT_TRUE(nested);
+    EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(nested->currentPage().get()));
 
     // Once the preview is gone its pages are removed (the cards let go) and open nothing.
     area->popToHome();

@@ -8,6 +8,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
+#include "Tallik/Utils/NavigatorPage.h"
+#include "Tallik/Utils/ViewController.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -124,6 +126,59 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
     UGCAddContentButton::edit(context, memo, [&](auto) { decided = true; });
     stack().popPage();
     EXPECT_FALSE(decided);
+}
+
+// A page that hosts cards, as the profile editor and the contact and group pages do.
+class HostPage : public Tallik::Utils::ViewPage, public Tallik::Utils::PageWithNavigatorProvider {
+public:
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    QString title() const override { return "Profile"; }
+};
+
+TEST_F(CardEditing, AHostingPagesCardScreensOpenInANavigatorNestedInItsArea)
+{
+    pull("");
+    auto host = std::make_shared<HostPage>();
+    stack().pushPage(host);
+    auto hosted = std::make_shared<UGCPageViewContext>(ctx(), std::weak_ptr<Tallik::Utils::ViewPage>(host));
+    UGCAddContentButton::create(hosted, "Memo", A::fullWidth,
+                                [this](UserGeneratedContent::Ptr c) { controller->addUserGeneratedContent(c); });
+    ASSERT_EQ(stack().pages().size(), 3u) << "one navigator page over the host";
+    auto* navigatorPage = dynamic_cast<Tallik::Utils::NavigatorPage*>(stack().currentPage().get());
+    ASSERT_NE(navigatorPage, nullptr);
+    auto nested = navigatorPage->navigatorState().lock();
+    ASSERT_NE(nested, nullptr);
+    ASSERT_EQ(nested->pages().size(), 2u);
+    auto* memo = dynamic_cast<UserGeneratedContentMemoEditScreen*>(nested->currentPage().get());
+    ASSERT_NE(memo, nullptr);
+    grabArea("ugc-memo-edit-nested");
+    QStringList titles;
+    for (auto* title : area().findChildren<QLabel*>("pageTitle"))
+        if (title->isVisibleTo(&area())) titles << title->text();
+    EXPECT_EQ(titles, QStringList{"Memo"}) << "one title bar: the screen's, inside the navigator";
+
+    memo->setTexts("About", "Plumber in town");
+    memo->save();
+    QCoreApplication::processEvents(); // the navigator page's deferred pop
+    EXPECT_EQ(stack().pages().size(), 2u) << "back at the initial screen the navigator page closes";
+    EXPECT_EQ(stack().currentPage(), host);
+    ASSERT_EQ(controller->internalContents().size(), 1u);
+    EXPECT_EQ(controller->internalContents()[0]->memoValue().memo, "Plumber in town");
+
+    // Its area deactivated while a screen is open: the navigator page goes and the edit changes nothing.
+    bool decided = false;
+    ASSERT_TRUE(UGCAddContentButton::edit(hosted, controller->internalContents()[0], [&](auto) { decided = true; }));
+    ASSERT_EQ(stack().pages().size(), 3u);
+    stack().deactivate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stack().pages().size(), 2u);
+    EXPECT_FALSE(decided);
+    EXPECT_EQ(controller->internalContents().size(), 1u);
+
+    // A contact card still opens on the host's own stack.
+    hosted->showContactInfo(owner);
+    EXPECT_EQ(stack().pages().size(), 3u);
+    EXPECT_EQ(dynamic_cast<Tallik::Utils::NavigatorPage*>(stack().currentPage().get()), nullptr);
 }
 
 TEST_F(CardEditing, NumbersOfAnOwnerWithOneNumberComeBackAtOnceWithoutAScreen)

@@ -278,12 +278,13 @@ TEST_F(PageStack, TitleBarHeightsAndBackButton)
 
 TEST_F(PageStack, NavigatorPageGivesItsStateAndClosesWhenPoppedBack)
 {
-    class Card : public PageWithNavigatorProvider {
+    class Card : public ViewPage, public PageWithNavigatorProvider {
     public:
         QWidget* createWidget(ViewController&, QWidget* parent) override { return new QWidget(parent); }
     };
     auto card = std::make_shared<Card>();
     vc->pushPage(card);
+    EXPECT_EQ(card->view(), vc.get());
     NavigatorState state;
     bool resolved = false;
     card->pushNavigatorPage()->then([&](const NavigatorState* s, std::exception_ptr) {
@@ -293,18 +294,80 @@ TEST_F(PageStack, NavigatorPageGivesItsStateAndClosesWhenPoppedBack)
     EXPECT_FALSE(resolved);
     std::unique_ptr<QWidget> w(vc->createWidget(nullptr));
     ASSERT_TRUE(resolved);
-    ASSERT_NE(state.data(), nullptr);
-    state->push("editor", new QWidget);
-    state->pop();
+    auto nested = state.lock();
+    ASSERT_NE(nested, nullptr);
+    EXPECT_TRUE(vc->currentPage()->hideTitleBar()) << "the nested screens bring their own title bars";
+
+    // Asked again while the navigator page is on top: the same navigator, at once.
+    NavigatorState again;
+    card->pushNavigatorPage()->then([&](const NavigatorState* s, std::exception_ptr) { again = *s; });
+    EXPECT_EQ(again.lock(), nested);
+    EXPECT_EQ(vc->pages().size(), 3u);
+
+    // The nested stack survives a rebuild of the area and shows its top page with its title.
+    nested->pushPage(std::make_shared<A>("Editor"));
+    nested->pushPage(std::make_shared<B>("Viewer"));
+    w.reset(vc->createWidget(nullptr));
+    EXPECT_EQ(nested->pages().size(), 3u);
+    nested->popPage();
+    QStringList shown;
+    for (auto* title : w->findChildren<QLabel*>("pageTitle"))
+        if (title->isVisibleTo(w.get())) shown << title->text();
+    EXPECT_EQ(shown, QStringList{"Editor"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vc->pages().size(), 3u) << "a pop that leaves a screen keeps the navigator page";
+
+    // Popping the last screen closes the navigator page on the next turn, and the screen is retired.
+    auto editor = nested->currentPage();
+    nested->popPage();
     EXPECT_EQ(vc->pages().size(), 3u);
     QCoreApplication::processEvents(); // the deferred pop
     EXPECT_EQ(vc->pages().size(), 2u);
+    EXPECT_EQ(editor->controller(), nullptr);
 
     // Removed before it was built: the request resolves to none.
     bool none = false;
-    card->pushNavigatorPage()->then([&](const NavigatorState* s, std::exception_ptr) { none = s && s->isNull(); });
+    card->pushNavigatorPage()->then([&](const NavigatorState* s, std::exception_ptr) { none = s && s->expired(); });
     vc->popPage();
     EXPECT_TRUE(none);
+
+    // A page on no stack gets none at once.
+    auto loose = std::make_shared<Card>();
+    bool looseNone = false;
+    loose->pushNavigatorPage()->then([&](const NavigatorState* s, std::exception_ptr) { looseNone = s && s->expired(); });
+    EXPECT_TRUE(looseNone);
+}
+
+TEST_F(PageStack, ANavigatorPageOnTopWhenTheAreaIsDeactivatedClosesWithItsScreens)
+{
+    class Card : public ViewPage, public PageWithNavigatorProvider {
+    public:
+        QWidget* createWidget(ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    class Screen : public ViewPage {
+    public:
+        QWidget* createWidget(ViewController&, QWidget* parent) override { return new QWidget(parent); }
+        void onPageRemoved() override
+        {
+            removed = true;
+            ViewPage::onPageRemoved();
+        }
+        bool removed = false;
+    };
+    auto card = std::make_shared<Card>();
+    vc->pushPage(card);
+    NavigatorState state;
+    card->pushNavigatorPage()->then([&](const NavigatorState* s, std::exception_ptr) { state = *s; });
+    std::unique_ptr<QWidget> w(vc->createWidget(nullptr));
+    auto screen = std::make_shared<Screen>();
+    state.lock()->pushPage(screen);
+    vc->deactivate();
+    EXPECT_EQ(vc->pages().size(), 3u) << "the pop waits for the next turn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vc->pages().size(), 2u);
+    EXPECT_TRUE(screen->removed);
+    w.reset(); // the area drops the navigator's view
+    EXPECT_TRUE(state.expired());
 }
 
 TEST(PageStackNames, TextForms)

@@ -9,6 +9,7 @@
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/PageWithMenu.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
+#include "Tallik/Utils/NavigatorPage.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,9 @@ class UserGeneratedContentController;
 
 namespace Tallik::Contacts {
 
-class ContactInfoPage : public Utils::PageWithMenu, public Utils::BlockListListenerMixin {
+class ContactInfoPage : public Utils::PageWithMenu,
+                        public Utils::BlockListListenerMixin,
+                        public Utils::PageWithNavigatorProvider {
 public:
     // The 4-bit permissions of acl1 (value 1 forbids).
     enum class Permission { call = 0, video = 4, meeting = 8, message = 12 };

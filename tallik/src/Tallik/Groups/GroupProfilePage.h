@@ -7,6 +7,7 @@
 // "Delete group" asks, then removes the group.
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Contacts/ProfileEditorMixin.h"
+#include "Tallik/Utils/NavigatorPage.h"
 
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
@@ -14,7 +15,7 @@ class UserGeneratedContentController;
 
 namespace Tallik::Groups {
 
-class GroupProfilePage : public Contacts::ProfileEditorMixin<GroupPage> {
+class GroupProfilePage : public Contacts::ProfileEditorMixin<GroupPage>, public Utils::PageWithNavigatorProvider {
 public:
     static constexpr int kSections = Contacts::ProfileEditor::sectionName | Contacts::ProfileEditor::sectionBio |
                                      Contacts::ProfileEditor::sectionSocial |

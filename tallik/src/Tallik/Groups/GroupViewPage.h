@@ -6,6 +6,7 @@
 // the limits alone decide the cards, "Group chat" and the join button, and the menu is empty.
 #include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Utils/NavigatorPage.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class UserGeneratedContentController;
 
 namespace Tallik::Groups {
 
-class GroupViewPage : public GroupPage {
+class GroupViewPage : public GroupPage, public Utils::PageWithNavigatorProvider {
 public:
     GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
                   std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt);

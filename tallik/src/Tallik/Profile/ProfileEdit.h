@@ -10,6 +10,7 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Contacts/ProfileEditorMixin.h"
+#include "Tallik/Utils/NavigatorPage.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,7 +24,9 @@ class UserGeneratedContentController;
 
 namespace Tallik::Profile {
 
-class ProfileEdit : public Contacts::ProfileEditorPage, public Identity::IdentityControllerObserver {
+class ProfileEdit : public Contacts::ProfileEditorPage,
+                    public Identity::IdentityControllerObserver,
+                    public Utils::PageWithNavigatorProvider {
 public:
     static constexpr int kNameCheckMs = 2000;
     static constexpr int kSections = Contacts::ProfileEditor::sectionName | Contacts::ProfileEditor::sectionBio |

@@ -126,8 +126,7 @@ void UGCAddContentButton::create(const std::shared_ptr<UGCPageViewContext>& cont
         if (onCreated) onCreated(fresh(kind, alignment, owner));
         return;
     }
-    Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
-    if (!stack) return;
+    if (!context) return;
     if (kind == "Pay me") {
         // Only an account that can take charges may ask for money.
         TKD::UiContext& ctx = context->uiContext();
@@ -153,25 +152,28 @@ void UGCAddContentButton::open(const std::shared_ptr<UGCPageViewContext>& contex
                                const UserGeneratedContent::Ptr& card,
                                std::function<void(UserGeneratedContent::Ptr)> onCreated)
 {
-    Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
-    if (!stack || !card) return;
-    auto screen = screenFor(context, card, true, [onCreated](UserGeneratedContentEditScreen::Outcome o) {
-        if (o && *o && onCreated) onCreated(**o);
+    if (!context || !card) return;
+    context->getNavigator([context, card, onCreated](Utils::ViewController* stack) {
+        if (!stack) return;
+        auto screen = screenFor(context, card, true, [onCreated](UserGeneratedContentEditScreen::Outcome o) {
+            if (o && *o && onCreated) onCreated(**o);
+        });
+        if (screen) stack->pushPage(screen);
     });
-    if (screen) stack->pushPage(screen);
 }
 
 bool UGCAddContentButton::edit(const std::shared_ptr<UGCPageViewContext>& context,
                                const UserGeneratedContent::Ptr& card,
                                std::function<void(std::optional<UserGeneratedContent::Ptr>)> onDecided)
 {
-    Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
-    if (!stack || !card) return false;
+    if (!context || !card) return false;
     auto screen = screenFor(context, card, false, [onDecided](UserGeneratedContentEditScreen::Outcome o) {
         if (o && onDecided) onDecided(*o);
     });
     if (!screen) return false;
-    stack->pushPage(screen);
+    context->getNavigator([screen](Utils::ViewController* stack) {
+        if (stack) stack->pushPage(screen);
+    });
     return true;
 }
 

@@ -73,13 +73,17 @@ UserGeneratedContentContactsPickerScreen::~UserGeneratedContentContactsPickerScr
 void UserGeneratedContentContactsPickerScreen::push(const std::shared_ptr<UGCPageViewContext>& context, int limit,
                                                     std::function<void(Outcome)> onDone)
 {
-    Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
-    if (!stack) {
+    if (!context) {
         if (onDone) onDone(std::nullopt);
         return;
     }
-    stack->pushPage(std::make_shared<UserGeneratedContentContactsPickerScreen>(context->uiContext(), limit,
-                                                                               std::move(onDone)));
+    context->getNavigator([context, limit, onDone](Utils::ViewController* stack) {
+        if (!stack) {
+            if (onDone) onDone(std::nullopt);
+            return;
+        }
+        stack->pushPage(std::make_shared<UserGeneratedContentContactsPickerScreen>(context->uiContext(), limit, onDone));
+    });
 }
 
 void UserGeneratedContentContactsPickerScreen::release()

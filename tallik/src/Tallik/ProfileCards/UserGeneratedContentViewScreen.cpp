@@ -25,9 +25,10 @@ UserGeneratedContentViewScreen::UserGeneratedContentViewScreen(TKD::UiContext& c
 bool UserGeneratedContentViewScreen::push(const std::shared_ptr<UGCPageViewContext>& context,
                                           const UserGeneratedContent::Ptr& card)
 {
-    Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
-    if (!stack || !card) return false;
-    stack->pushPage(std::make_shared<UserGeneratedContentViewScreen>(context->uiContext(), card), true);
+    if (!context || !card) return false;
+    context->getNavigator([context, card](Utils::ViewController* stack) {
+        if (stack) stack->pushPage(std::make_shared<UserGeneratedContentViewScreen>(context->uiContext(), card), true);
+    });
     return true;
 }
 

@@ -1,33 +1,41 @@
 #pragma once
-// Tallik::Utils::Navigator: a navigator nested in a page area: named screens stacked over its
-// initial one ("/"); observers hear of every pop.
-#include <QStackedWidget>
+// Tallik::Utils::Navigator: the view of a navigator nested in a page area. The nested page stack
+// (a ViewController whose home page is the empty initial screen "/") belongs to the navigator
+// page and outlives rebuilds; this widget shows its top page with its title bar, rebuilds when the
+// stack changes, and keeps keyboard focus traversal inside itself.
+#include "Tallik/Utils/ViewPageTypes.h"
 
-#include <functional>
-#include <vector>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
 
 namespace Tallik::Utils {
 
-class Navigator : public QStackedWidget {
+class ViewController;
+class ViewControllerListener;
+class ViewPage;
+
+class Navigator : public QWidget {
 public:
     static inline const QString kInitialRoute = QStringLiteral("/");
 
-    explicit Navigator(QWidget* parent = nullptr);
+    Navigator(std::shared_ptr<ViewController> pages, ViewPageTitleType titleType, QWidget* parent = nullptr);
+    ~Navigator() override;
 
-    void push(const QString& name, QWidget* screen);
-    // Pops the top screen unless it is the initial one.
-    bool pop();
-    QString topName() const { return m_names.empty() ? QString() : m_names.back(); }
-    int depth() const { return int(m_names.size()); }
-    // Told after a pop with the name of the screen now on top.
-    void addPopObserver(std::function<void(const QString& top)> observer)
-    {
-        m_observers.push_back(std::move(observer));
-    }
+    // The stack's home: the initial screen, an empty box.
+    static std::shared_ptr<ViewPage> makeInitialPage();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    std::vector<QString> m_names;
-    std::vector<std::function<void(const QString&)>> m_observers;
+    void rebuild();
+
+    std::shared_ptr<ViewController> m_pages;
+    std::shared_ptr<ViewControllerListener> m_listener;
+    ViewPageTitleType m_titleType;
+    QPointer<QWidget> m_shown;
 };
 
 } // namespace Tallik::Utils

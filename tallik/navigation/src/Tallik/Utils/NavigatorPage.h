@@ -5,17 +5,26 @@
 #include "Tallik/Utils/ViewPage.h"
 #include "TallikRest/Completion.h"
 
-#include <QPointer>
+#include <memory>
 
 namespace Tallik::Utils {
 
-using NavigatorState = QPointer<Navigator>;
+class ViewController;
+class ViewControllerListener;
+
+// The nested navigator's page stack; screens push their pages on it.
+using NavigatorState = std::weak_ptr<ViewController>;
 
 class NavigatorPage : public ViewPage {
 public:
-    explicit NavigatorPage(TallikRest::Completion<NavigatorState>::Ptr completer) : m_completer(std::move(completer)) {}
+    NavigatorPage(TallikRest::Completion<NavigatorState>::Ptr completer, ViewPageTitleType titleType)
+        : m_completer(std::move(completer)), m_nestedTitleType(titleType)
+    {}
+    ~NavigatorPage() override;
 
     QWidget* createWidget(ViewController& controller, QWidget* parent) override;
+    // The nested screens draw their own title bars.
+    bool hideTitleBar() const override { return true; }
     void onPageDeactivated() override;
     void onPageRemoved() override;
 
@@ -24,18 +33,31 @@ public:
 private:
     // Pops this page on the next turn of the event loop, if it is still on top then.
     void deferPop();
+    // Told of every change of the nested stack: a pop back to the initial screen closes the page.
+    void onNestedChanged();
 
     TallikRest::Completion<NavigatorState>::Ptr m_completer;
     NavigatorState m_navigatorState;
+    ViewPageTitleType m_nestedTitleType;
+    std::shared_ptr<ViewController> m_nested;
+    std::shared_ptr<ViewControllerListener> m_nestedListener;
+    size_t m_nestedDepth = 1;
 };
 
-// A page that can open a navigator nested in its area.
-class PageWithNavigatorProvider : public ViewPage {
+// Mixed into a page that hosts profile cards: their screens open in a navigator nested in the
+// page's area.
+class PageWithNavigatorProvider {
 public:
-    using ViewPage::ViewPage;
-    // The nested navigator's state once built; none when the page is removed first or this page
-    // has no controller.
+    virtual ~PageWithNavigatorProvider() = default;
+
+    // The page's own stack; none when the page is on none.
+    ViewController* view() const;
+    // The nested navigator's state once built: at once when a navigator page is already on top
+    // of the page's stack; none when the page is removed first or is on no stack.
     TallikRest::Completion<NavigatorState>::Ptr pushNavigatorPage();
+
+private:
+    const ViewPage* page() const { return dynamic_cast<const ViewPage*>(this); }
 };
 
 } // namespace Tallik::Utils
