@@ -3,7 +3,9 @@
 #include "ClientSupport/ClientHarness.h"
 #include "UCP/PKT/EventPacket.h"
 #include "UCP/PKT/KVCursor.h"
+#include "TestSupport/LogCapture.h"
 #include "ZAZ/ClientImpl.h"
+#include "ZAZ/Error.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/UI/Contacts/ANetUserInfo.h"
 #include "ZAZ/UI/Contacts/AContact.h"
@@ -166,6 +168,36 @@ TEST_F(ListenerTest, ServerTimeAndSelfInfoReachTheClient)
     EXPECT_EQ(now, 2000000u);
     EXPECT_EQ(vip, 15551234u);
     EXPECT_TRUE(ott);
+}
+
+TEST_F(ListenerTest, ErrorLineNamesTheErrorsCodeAndText)
+{
+    TestSupport::LogCapture log(Log::EVT);
+    w.io.run([&] {
+        auto error = makeRef<ZAZ::Error>(3);
+        std::string text = "Connection with chat server lost.";
+        error->set(1, text);
+        listener().zazError(error);
+    });
+    w.settle();
+    EXPECT_TRUE(log.has("ZAZ::Listener::zazError(3, Connection with chat server lost.)")) << log.lines();
+}
+
+TEST_F(ListenerTest, RecentChatItemLineNamesTheItemsChatType)
+{
+    establish();
+    TestSupport::LogCapture log(Log::EVT);
+    w.io.run([&] {
+        ZAZ::ProgressStatus item;
+        item.code = ZAZ::ProgressStatus::Item;
+        item.objectId = ZAZ::ChatID{5, 10};
+        item.kind = 1;
+        item.value = 7;
+        item.timeStamp = (static_cast<uint64_t>(3) << 32) | 4;
+        listener().zazRecentChatsProgress(0, 21, &item, 0);
+    });
+    w.settle();
+    EXPECT_TRUE(log.has("ZAZListener::zazRecentChatsProgress chat type: 7, cid: P:5:A@0, ts: 3.4")) << log.lines();
 }
 
 TEST_F(ListenerTest, UserInfoOfAnUnresolvedUserOnlyReachesTheWatchedContact)

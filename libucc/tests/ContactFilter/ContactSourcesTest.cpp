@@ -6,6 +6,8 @@
 #include "ZAZ/UI/Contacts/GroupContactsSource.h"
 #include "ZAZ/UI/Contacts/LocalContactsSource.h"
 #include "ZAZ/UI/Contacts/MyRegularsContactsSource.h"
+#include "ZAZ/UI/Contacts/ZAZLoadContactsRequest.h"
+#include "UCP/PKT/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,28 @@ TEST(ContactSources, SecondInitSetsTheFilterWithoutListingRowsTwice)
     f->init(1, "Rita");
     EXPECT_EQ(f->view(), Names{"Rita"});
     f->close();
+}
+
+namespace {
+
+class GroupLoadRequest : public ClientTest::ClientFixture {};
+
+} // namespace
+
+TEST_F(GroupLoadRequest, AnErrorReplyIsLoggedAndARefusedRequestIsNot)
+{
+    LogCapture log;
+    auto source = RefObj::Ptr<ZAZ::UI::GroupContactsSource>::adopt(
+        new ZAZ::UI::GroupContactsSource(nc, nullptr, kPersona, 0, 77));
+    w.io.run([&] {
+        auto* request = new ZAZ::UI::ZAZLoadContactsRequest(source.get(), 0);
+        ZAZ::ProgressStatus aborted = ZAZ::ProgressStatus::aborted();
+        request->onError(&aborted);
+        auto error = RefObj::Ptr<UCP::PKT::Error>::adopt(new UCP::PKT::Error(5, "no group"));
+        request->onErrorPacket(error.get());
+        request->release();
+    });
+    w.settle();
+    EXPECT_EQ(log.count("ZAZ::UI load contacts of group 77 failed: 65540 Command aborted"), 0u) << log.lines();
+    EXPECT_TRUE(log.has("ZAZ::UI load contacts of group 77 failed: 8388613 no group")) << log.lines();
 }

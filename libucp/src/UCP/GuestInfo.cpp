@@ -42,8 +42,9 @@ void GuestInfo::readListItem(PKT::KVCursor& c)
 
 void GuestInfo::read(const PKT::KVPacket& p)
 {
+    // The guest id of a GuestJoined is in its fixed part: entry 4 belongs to guest lists only.
     for (PKT::KVCursor c(p); c.hasEntry(); c.next())
-        if (!readField(*this, c)) LOG_PNC("Ignore KV Entry 0x%08X in guest info", c.key());
+        if (c.id() == 4 || !readField(*this, c)) LOG_PNC("Ignore KV Entry 0x%08X in guest info", c.key());
 }
 
 std::vector<GuestInfo> GuestInfo::readList(PKT::KVCursor& c, uint32_t trailing)

@@ -136,6 +136,20 @@ TEST_F(ReaderLog, UnknownEntriesAreLoggedWithTheirReadersTexts)
     }
 }
 
+TEST_F(ReaderLog, GuestJoinedTakesNoGuestIdFromItsEntries)
+{
+    GuestJoined p(ChatID{5, 10}, 0);
+    p.addU64(4, 7);
+    p.addString(26, "g");
+    GuestInfo g;
+    g.read(p);
+    EXPECT_EQ(g.guestId, 0u);
+    EXPECT_EQ(g.textOne, "g");
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0].level, Log::PNC);
+    EXPECT_EQ(lines()[0].text, "Ignore KV Entry 0x05000004 in guest info");
+}
+
 TEST_F(ReaderLog, CallIdInAChatMessageIsSkippedAtDebugLevel)
 {
     ChatMessage p(ChatID{5, 10}, 1, 0);

@@ -66,10 +66,12 @@ void ZAZLoadContactsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
     });
 }
 
-void ZAZLoadContactsRequest::onError(ZAZ::ProgressStatus* result)
+void ZAZLoadContactsRequest::onErrorPacket(UCP::PKT::KVPacket* packet)
 {
+    ZAZ::ProgressStatus result;
+    buildErrorResult(packet, result);
     LOG_PNC("ZAZ::UI load contacts of group %llu failed: %u %s", static_cast<unsigned long long>(m_source->groupId()),
-            result ? result->errorCode : 0u, result ? result->text.c_str() : "");
+            result.errorCode, result.text.c_str());
 }
 
 } // namespace ZAZ::UI

@@ -26,7 +26,8 @@ public:
     ~ZAZLoadContactsRequest() override;
 
     void onOkPacket(UCP::PKT::KVPacket* packet) override;
-    void onError(ZAZ::ProgressStatus* result) override;
+    // An error reply is only logged; a request the session refused ("Command aborted") ends silently.
+    void onErrorPacket(UCP::PKT::KVPacket* packet) override;
 
     static UCP::PKT::ContactCmd* makePacket(uint64_t groupId, uint32_t protocolChannel);
     // The key 93 records of a reply, appended; other entries are logged with skipText (one %08X).

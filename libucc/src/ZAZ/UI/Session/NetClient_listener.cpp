@@ -124,7 +124,7 @@ void ZAZListener::zazStateChanged(ZAZ::ConnectionState state)
 
 void ZAZListener::zazError(RefObj::Ptr<ZAZ::Error>& error)
 {
-    LOG_EVT("ZAZ::Listener::zazError(%i, %s)", error ? static_cast<int32_t>(error->reason) : 0,
+    LOG_EVT("ZAZ::Listener::zazError(%i, %s)", error ? static_cast<int32_t>(error->code) : 0,
             error ? error->text.c_str() : "");
     if (!alive()) return;
     m_netClient->io_postError(error);
@@ -657,7 +657,8 @@ void ZAZListener::zazRecentChatsProgress(uint32_t channel, uint32_t cookie, ZAZ:
     Resolver& r = resolverOf(channel);
     ZAZ::UserChatID chat(result->objectId, result->objectOwner);
     if (result->code != ZAZ::ProgressStatus::Ok && result->code != ZAZ::ProgressStatus::Failed) {
-        LOG_EVT("ZAZListener::zazRecentChatsProgress chat type: %u, cid: " ZAZ_CHAT_FMT ", ts: %u.%u", result->kind,
+        LOG_EVT("ZAZListener::zazRecentChatsProgress chat type: %u, cid: " ZAZ_CHAT_FMT ", ts: %u.%u",
+                static_cast<uint32_t>(result->value),
                 ZAZ_CHAT_ARGS(chat), static_cast<uint32_t>(result->timeStamp >> 32),
                 static_cast<uint32_t>(result->timeStamp));
         r.needChatInfo(chat, result->timeStamp, false);
