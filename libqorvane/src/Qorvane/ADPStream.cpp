@@ -117,6 +117,9 @@ void ADPStream::attachQVStream(DP::Net::QVStream* stream)
         m_dpStreamId = 0;
     }
     run([this, stream] { app_attachQVStream(stream); });
+    // No queued work holds it and only the client's list does: the client lets it go (see release).
+    if (!stream && m_listed && refCount() == 1)
+        LOG_DBG("Qorvane::ADPStream[%p] detached QV stream from unused stream", static_cast<void*>(this));
     syncFlushTimer();
 }
 

@@ -98,6 +98,23 @@ TEST_F(ParticipantStreamTest, ACommitTakesEffectWithThePictureThatShowsIt)
     viewer->attachQVStream(nullptr);
 }
 
+TEST_F(ParticipantStreamTest, ADetachWithOnlyTheClientsListLeftLogsTheUnusedStream)
+{
+    TestSupport::LogCapture log;
+    viewer->attachQVStream(stream);
+    viewer->attachQVStream(nullptr);
+    EXPECT_EQ(log.countContaining("detached QV stream from unused stream"), 0u) << "held by the test";
+    stream = new FakeStream;
+    viewer->attachQVStream(stream);
+    client->addStream(viewer);
+    Viewer* listed = viewer.get();
+    viewer = nullptr;
+    // The client's list is the only holder once the loop ran what the attachments queued.
+    ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return listed->refCount() == 1; }));
+    listed->attachQVStream(nullptr);
+    EXPECT_EQ(log.countContaining("detached QV stream from unused stream"), 1u);
+}
+
 TEST_F(ParticipantStreamTest, TheArrowColourOutlivesAPainterChange)
 {
     showFirstPicture(7);

@@ -64,6 +64,7 @@ CaptureFrame* DupQVCapture::grab(SharedItemsList* list, SILConfig* config)
         reset();
         return nullptr;
     }
+    const uint64_t t2 = Utils::monotonicNs();
     m_failureBudget = 10;
     if (m_mirror.copied()) ++m_copies;
     if (m_firstFrame && m_blackSkips > 0 && m_mirror.isBlack()) {
@@ -71,7 +72,6 @@ CaptureFrame* DupQVCapture::grab(SharedItemsList* list, SILConfig* config)
         return nullptr;
     }
     m_firstFrame = false;
-    const uint64_t t2 = Utils::monotonicNs();
     clipTool.setArea(m.left, m.top, m.right, m.bottom, g.dpi);
     m_mirror.render(clipTool, clipTool.buildRegions(*items, {}), m_frame);
     const uint64_t t3 = Utils::monotonicNs();

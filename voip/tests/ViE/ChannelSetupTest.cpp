@@ -232,6 +232,22 @@ TEST_F(ViEChannelSetup, StartStartsNothingAndStopReturnsWithTheCameraStopped)
 
 } // namespace
 
+TEST_F(ViEChannelSetup, TheCamerasQualityIsTheChannelsSendQualityUntilTheCameraStops)
+{
+    ChannelSettings settings;
+    settings.captureDevice = qv::ViE::Device("test-pattern-camera", "Test Pattern Camera");
+    settings.captureCapability = {640, 360, 30, qv::ViE::PF_I420, 0};
+    settings.destination = endpoint(4002);
+    EXPECT_EQ(channel->sendQuality(), -1);
+    loop.run([&] { channel->setup(settings); });
+    const std::string line = "Channel(id=" + std::to_string(channel->id()) + ") updated send quality to ";
+    ASSERT_TRUE(TestSupport::waitFor([&] { return log.has(Log::EVT, line + "1"); }));
+    EXPECT_EQ(channel->sendQuality(), qv::ViE::QT_360P);
+    loop.run([&] { channel->stop(); });
+    EXPECT_TRUE(log.has(Log::EVT, line + "-1"));
+    EXPECT_EQ(channel->sendQuality(), -1);
+}
+
 TEST_F(ViEChannelSetup, RenderFormatReachesTheOwnPicturesAndIsLoggedWhenItDiffersFromI420)
 {
     const std::string line = "Channel(id=" + std::to_string(channel->id()) + ") got render format: ";

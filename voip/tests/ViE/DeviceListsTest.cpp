@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace qv::ViE;
 using Media::Video::VideoType;
@@ -188,6 +190,19 @@ TEST_F(ViEDevices, MixedListMergesByNameAndKeepsEachPath)
     EXPECT_STREQ(name, "Only DS");
     owned.reset();
     EXPECT_EQ(log.countContaining("MixDevice::~MixDevice("), 2u);
+}
+
+TEST_F(ViEDevices, TheMixedListIsMadeBeforeItAsksTheFactoryForItsParts)
+{
+    TestSupport::LogCapture log;
+    auto mixed = MixDeviceInfo::create(true);
+    std::vector<std::string> made;
+    for (const auto& r : log.records())
+        for (const char* line : {"MixDeviceInfo::MixFDeviceInfo(", "MFDeviceInfo::MFDeviceInfo(",
+                                 "DeviceInfoProxy::DeviceInfoProxy("})
+            if (r.text.rfind(line, 0) == 0) made.push_back(line);
+    EXPECT_EQ(made, (std::vector<std::string>{"MixDeviceInfo::MixFDeviceInfo(", "MFDeviceInfo::MFDeviceInfo(",
+                                              "DeviceInfoProxy::DeviceInfoProxy("}));
 }
 
 TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)

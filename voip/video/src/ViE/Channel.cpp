@@ -37,7 +37,8 @@ Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
       m_previewStream(std::make_shared<RenderStream>(this, StreamSource{}, 0)),
       m_sendStream(std::make_unique<SendStream>(id, &m_previewSink,
                                                 [this](const Device& device, const DevCapability& capability,
-                                                       int flag) { notifyCaptureDevice(device, capability, flag); }))
+                                                       int flag) { notifyCaptureDevice(device, capability, flag); },
+                                                [this](int32_t quality) { setSendQuality(quality); }))
 {
     static boost::asio::io_context idle; // without an engine the pacing timer never fires
     Engine* engine = Engine::instance();

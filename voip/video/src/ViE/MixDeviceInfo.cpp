@@ -10,16 +10,26 @@ namespace qv::ViE {
 
 std::unique_ptr<MixDeviceInfo> MixDeviceInfo::create(bool mediaFoundation)
 {
-    std::vector<std::unique_ptr<DeviceInfo>> backEnds;
-    if (mediaFoundation) backEnds.push_back(Factory::createDeviceInfo(Factory::kMediaFoundation));
-    backEnds.push_back(Factory::createDeviceInfo(Factory::kDirectShow));
-    return std::make_unique<MixDeviceInfo>(std::move(backEnds));
+    return std::make_unique<MixDeviceInfo>(mediaFoundation);
+}
+
+MixDeviceInfo::MixDeviceInfo(bool mediaFoundation) : m_mediaFoundation(mediaFoundation)
+{
+    logMade();
+    if (m_mediaFoundation) m_backEnds.push_back(Factory::createDeviceInfo(Factory::kMediaFoundation));
+    m_backEnds.push_back(Factory::createDeviceInfo(Factory::kDirectShow));
+    merge();
 }
 
 MixDeviceInfo::MixDeviceInfo(std::vector<std::unique_ptr<DeviceInfo>> backEnds) : m_backEnds(std::move(backEnds))
 {
-    LOG_MA1("MixDeviceInfo::MixFDeviceInfo(%p)", static_cast<void*>(this));
+    logMade();
     merge();
+}
+
+void MixDeviceInfo::logMade()
+{
+    LOG_MA1("MixDeviceInfo::MixFDeviceInfo(%p)", static_cast<void*>(this));
 }
 
 MixDeviceInfo::~MixDeviceInfo()

@@ -13,16 +13,20 @@ namespace qv::ViE {
 
 class MixDeviceInfo final : public ListedDeviceInfo {
 public:
-    // The two parts come from the capture back-end factory.
+    // The two parts come from the capture back-end factory, asked once the list is made.
     static std::unique_ptr<MixDeviceInfo> create(bool mediaFoundation);
+    explicit MixDeviceInfo(bool mediaFoundation);
+    // Over parts made elsewhere (tests).
     explicit MixDeviceInfo(std::vector<std::unique_ptr<DeviceInfo>> backEnds);
     ~MixDeviceInfo() override;
 
 private:
+    void logMade();
     void merge();
     void clearRecords();
 
     std::vector<std::unique_ptr<DeviceInfo>> m_backEnds;
+    bool m_mediaFoundation = false;
 };
 
 } // namespace qv::ViE
