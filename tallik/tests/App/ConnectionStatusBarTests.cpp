@@ -1,4 +1,4 @@
-// The connection bar above the signed-in layout: its timeline as a table of steps (client state,
+// The connection bar over the top edge of the signed-in layout: its timeline as a table of steps (client state,
 // time, reconnect click) against what it shows, and the cases where it stays away.
 #include "ShellFixture.h"
 #include "TKD/Zaz/ZazChat.h"
@@ -116,7 +116,7 @@ TEST_F(ConnectionStatusBarTest, AfterTheUserChoseDisconnectNoBarShows)
     });
 }
 
-TEST_F(ConnectionStatusBarTest, TheBarTakesItsOwnSpaceAboveTheSignedInLayoutAndCoversNoChatHeader)
+TEST_F(ConnectionStatusBarTest, TheBarLiesOverTheTopEdgeOfTheSignedInLayoutAcrossTheWholeWidth)
 {
     startSignedIn();
     int handle = 0;
@@ -128,20 +128,23 @@ TEST_F(ConnectionStatusBarTest, TheBarTakesItsOwnSpaceAboveTheSignedInLayoutAndC
     auto inHost = [&](QWidget* w) { return QRect(w->mapTo(host.get(), QPoint(0, 0)), w->size()); };
     const QRect headerBefore = inHost(header);
     clientState(3);
-    // Hidden, sliding in, fully in: the layout starts where the bar ends.
+    // Hidden, sliding in, fully in: the layout stays where it is, the bar over its top edge.
     for (int ms : {0, 5600, 1400}) {
         advance(ms);
         QCoreApplication::sendPostedEvents();
         SCOPED_TRACE(ms);
-        const int h = bar()->isVisible() ? bar()->height() : 0;
-        EXPECT_EQ(content().shown()->geometry().top(), h);
-        EXPECT_EQ(inHost(header), headerBefore.translated(0, h));
-        if (h) {
-            EXPECT_FALSE(inHost(bar()).intersects(inHost(header)));
+        EXPECT_EQ(content().shown()->geometry().top(), 0);
+        EXPECT_EQ(inHost(header), headerBefore);
+        if (bar()->isVisible()) {
+            EXPECT_EQ(bar()->geometry().topLeft(), QPoint(0, 0));
+            EXPECT_EQ(bar()->width(), content().width());
+            QWidget* top = content().childAt(content().width() / 2, bar()->height() / 2);
+            EXPECT_TRUE(top == bar() || bar()->isAncestorOf(top)) << "the bar is on top";
         }
     }
     ASSERT_TRUE(bar()->isVisible());
     EXPECT_EQ(bar()->geometry(), QRect(0, 0, content().width(), Bar::kHeight));
+    EXPECT_TRUE(inHost(bar()).intersects(inHost(header)));
     EXPECT_EQ(bar()->text().toStdString(), "Connecting ");
     grab("status_bar_over_chat");
 }

@@ -164,9 +164,10 @@ TEST_F(InputDialogTest, TheCardIs350WideWithItsTextsFieldAndButtonInTheirStyles)
 
 } // namespace
 
-TEST_F(InputDialogTest, ALongMessageWrapsWithinTheCardAndKeepsItsEnd)
+TEST_F(InputDialogTest, TheMessageBreaksOnlyAtItsLineBreaksAndEndsATooLongLineInAnEllipsis)
 {
-    const QString message = "Name the new menu the way your callers will hear it announced before the options";
+    const QString message = "Add a placeholder for the new menu now.\nName the new menu the way your callers will "
+                            "hear it announced before the options";
     TallikInputDialog::present(
         ctx(), "Add new menu", [](const QString&) {}, message, "Add new menu", std::nullopt);
     turn();
@@ -174,6 +175,22 @@ TEST_F(InputDialogTest, ALongMessageWrapsWithinTheCardAndKeepsItsEnd)
     auto* label = dynamic_cast<LinesLabel*>(dialog()->findChild<QWidget*>("inputMessage"));
     ASSERT_NE(label, nullptr);
     const QStringList lines = label->shownLines();
-    EXPECT_GT(lines.size(), 1);
-    EXPECT_EQ(lines.join(' '), message) << "nothing cut";
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], "Add a placeholder for the new menu now.");
+    EXPECT_TRUE(lines[1].startsWith("Name the new menu")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(lines[1]), 350 - 48);
+    grab(*dialog(), "input_dialog_long_message");
+
+    // The call flow's own message fits whole.
+    OverlayLayer::closeDialog(ctx(), dialog());
+    turn();
+    const QString flowMessage = "Add a placeholder for the new menu now.\nYou'll be able to finish its configuration later.";
+    TallikInputDialog::present(
+        ctx(), "Add new menu", [](const QString&) {}, flowMessage, "Add new menu", std::nullopt);
+    turn();
+    ASSERT_NE(dialog(), nullptr);
+    label = dynamic_cast<LinesLabel*>(dialog()->findChild<QWidget*>("inputMessage"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->shownLines().join('\n'), flowMessage);
 }

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Tallik::Widgets;
 
 using ActionButtons = KitFixture;
@@ -144,6 +146,38 @@ TEST_F(ActionButtons, InkAndScrollButtonsRunTheirTap)
     QTest::mouseClick(&scroll, Qt::LeftButton);
     EXPECT_EQ(taps, 2);
     EXPECT_FALSE(ink.isPressed());
+}
+
+TEST_F(ActionButtons, TheInkButtonsRippleSpreadsFromThePressAndFadesWhenLetGo)
+{
+    InkButton ink(ctx(), "Assign number", "assets/img/add.svg", [] {});
+    ink.resize(240, 52);
+    ink.show();
+    EXPECT_EQ(ink.rippleRadius(), 0);
+    QTest::mousePress(&ink, Qt::LeftButton, {}, QPoint(20, 26));
+    EXPECT_EQ(ink.rippleCentre(), QPointF(20, 26));
+    const double full = std::hypot(240 - 20, 52 - 26); // to the farthest corner
+    clock().advance(InkButton::kSpreadMs / 2);
+    EXPECT_GT(ink.rippleRadius(), 0);
+    EXPECT_LT(ink.rippleRadius(), full);
+    EXPECT_DOUBLE_EQ(ink.rippleOpacity(), 1);
+    clock().advance(InkButton::kSpreadMs);
+    EXPECT_NEAR(ink.rippleRadius(), full, 1e-9) << "held: the ripple covers the button";
+    grab(ink, "ink_button_ripple");
+    QTest::mouseRelease(&ink, Qt::LeftButton, {}, QPoint(20, 26));
+    clock().advance(InkButton::kFadeMs / 2);
+    EXPECT_GT(ink.rippleOpacity(), 0);
+    clock().advance(InkButton::kFadeMs);
+    EXPECT_EQ(ink.rippleOpacity(), 0);
+    EXPECT_EQ(ink.rippleRadius(), 0);
+
+    InkButton inert(ctx(), "Assign number", "assets/img/add.svg", {});
+    inert.resize(240, 52);
+    inert.show();
+    QTest::mousePress(&inert, Qt::LeftButton, {}, QPoint(20, 26));
+    clock().advance(InkButton::kSpreadMs);
+    EXPECT_EQ(inert.rippleRadius(), 0) << "no tap, no ripple";
+    QTest::mouseRelease(&inert, Qt::LeftButton, {}, QPoint(20, 26));
 }
 
 TEST_F(ActionButtons, GrabsOfTheActionButtons)

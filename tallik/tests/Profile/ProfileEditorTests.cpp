@@ -3,7 +3,6 @@
 #include "Tallik/Contacts/ContactProfileModel.h"
 #include "Tallik/Contacts/ProfileEditorMixin.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
-#include "Tallik/Utils/UploadProgress.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
@@ -11,6 +10,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -23,6 +23,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace Tallik::Utils;
@@ -371,19 +374,6 @@ TEST_F(ProfileEditorTest, PhoneRowsGetIdsKindsAndANewEmptyRow)
     EXPECT_EQ(page->saves[0].phoneNumbers[0].kind, 3u);
 }
 
-namespace {
-
-// An uploader that holds the upload until the test ends it.
-struct HeldUpload {
-    int starts = 0;
-    int drops = 0;
-    QString path;
-    int kind = 0;
-    UploadProgress::Finished finished;
-};
-
-} // namespace
-
 TEST_F(ProfileEditorTest, TheAvatarShowsTheProfilesPictureOrThePlaceholderIcon)
 {
     ProfileEditModel model;
@@ -420,14 +410,33 @@ TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUplo
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(picture));
     ctx().single<ImagePicker>().picker = [picture](auto done) { done(picture); };
-    HeldUpload held;
-    ctx().single<UploadProgress>().uploader = [&held](const QString& path, int kind, UploadProgress::Finished f) {
-        ++held.starts;
-        held.path = path;
-        held.kind = kind;
-        held.finished = std::move(f);
-        return [&held] { ++held.drops; };
+    // Native uploads as twins: each create gives a handle whose link the test ends.
+    std::deque<int> handles;
+    std::map<void*, tkd_rest_Link> links;
+    std::string fileURL;
+    TKD_FAKE_ON(tkd_rest_fu_create, [&handles](void*) -> void* {
+        handles.push_back(0);
+        return &handles.back();
+    });
+    TKD_FAKE_ON(tkd_rest_setLink, [&links](void* h, const tkd_rest_Link* link) { links[h] = *link; });
+    TKD_FAKE_ON(tkd_rest_getRefId, [&links](void* h) { return static_cast<int32_t>(links[h].refId); });
+    TKD_FAKE_ON(tkd_rest_fu_fileURL, [&fileURL](void*) {
+        return tkd_EString{fileURL.data(), static_cast<int32_t>(fileURL.size()), 0};
+    });
+    const auto link = [&]() -> tkd_rest_Link& { return links.at(&handles.back()); };
+    const auto complete = [&](const std::string& url) {
+        fileURL = url;
+        link().onCompleted(static_cast<int32_t>(link().refId));
     };
+    const auto warning = [this] { return window->findChild<TallikWarningDialog*>("warningDialog"); };
+    const auto closeWarning = [&] {
+        settle();
+        ASSERT_NE(warning(), nullptr);
+        click(warning()->actionButton());
+        settle();
+    };
+    const auto starts = [] { return TKDFake::Core::instance().count("tkd_rest_fu_start"); };
+
     ProfileEditModel model;
     model.name = "Ann";
     model.avatarUrl = "https://cdn/old.png";
@@ -439,41 +448,47 @@ TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUplo
     EXPECT_NE(find("avatarFile"), nullptr);
 
     click(saveButton());
-    EXPECT_EQ(held.starts, 1);
-    EXPECT_EQ(held.path, picture);
-    EXPECT_EQ(held.kind, 1);
-    EXPECT_EQ(UploadProgress::caption(ctx()), "Upload photo");
-    EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
-    UploadProgress::cancel(ctx());
+    ASSERT_EQ(starts(), 1u);
+    const TKDFake::Call* started = TKDFake::Core::instance().last("tkd_rest_fu_start");
+    EXPECT_EQ(started->args[1], "\"" + picture.toStdString() + "\"");
+    EXPECT_EQ(started->args[2], "1");
+    TallikProgressDialog* dialog = TallikProgressDialog::current(ctx());
+    ASSERT_NE(dialog, nullptr);
+    auto* caption = dialog->findChild<Tallik::Widgets::LinesLabel*>("progressCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->shownLines(), QStringList{"Upload photo"});
+    ASSERT_NE(dialog->cancelButton(), nullptr) << "the upload offers to cancel";
+    click(dialog->cancelButton());
     settle();
-    EXPECT_EQ(held.drops, 1);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_destroy"), 1u) << "the upload is dropped";
     EXPECT_TRUE(page->saves.empty());
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
-    EXPECT_FALSE(TallikWarningDialog::last(ctx())) << "a cancel shows nothing";
+    EXPECT_EQ(warning(), nullptr) << "a cancel shows nothing";
     EXPECT_EQ(page->editor.avatarFile, picture);
     EXPECT_NE(find("avatarFile"), nullptr);
 
-    // A late answer of the dropped upload changes nothing.
-    held.finished(std::nullopt, QString("https://cdn/late.png"));
-    EXPECT_TRUE(page->saves.empty());
-
     click(saveButton());
-    EXPECT_EQ(held.starts, 2);
-    held.finished(TKD::Rest::TkdRESTError(1, 0, QString("timeout")), std::nullopt);
+    ASSERT_EQ(starts(), 2u);
+    static const char text[] = "timeout";
+    const tkd_EString view{text, 7, 0};
+    link().onFailed(static_cast<int32_t>(link().refId), 1, 0, view, view);
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
     EXPECT_TRUE(page->saves.empty());
     ASSERT_TRUE(TallikWarningDialog::last(ctx()));
     EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Upload failed");
-    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    closeWarning();
+    EXPECT_TRUE(page->saves.empty());
 
     click(saveButton());
-    EXPECT_EQ(held.starts, 3);
-    held.finished(std::nullopt, QString());
+    ASSERT_EQ(starts(), 3u);
+    complete("");
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    closeWarning();
     EXPECT_TRUE(page->saves.empty()) << "an upload without a URL saves nothing";
-    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
 
     click(saveButton());
-    EXPECT_EQ(held.starts, 4);
-    held.finished(std::nullopt, QString("https://cdn/new.png"));
+    ASSERT_EQ(starts(), 4u);
+    complete("https://cdn/new.png");
     ASSERT_EQ(page->saves.size(), 1u);
     EXPECT_EQ(page->saves[0].avatarUrl, "https://cdn/new.png");
     EXPECT_EQ(page->saves[0].name, "Ann");

@@ -160,7 +160,7 @@ TEST(IvrResponseTest, SessionAmountAndPaymentLink)
         std::optional<double> amount;
         std::optional<QString> url;
     } cases[] = {
-        {R"({"amount":12.5,"url":"https://pay.test/r/1"})", 12.5, QString("https://pay.test/r/1")},
+        {R"({"amount":"12.5","url":"https://pay.test/r/1"})", 12.5, QString("https://pay.test/r/1")},
         {R"({"amount":"abc","url":""})", std::nullopt, std::nullopt},
         {R"({"url":"HTTP://pay.test/x"})", std::nullopt, QString("HTTP://pay.test/x")},
         {R"({"url":"javascript:void"})", std::nullopt, std::nullopt},
@@ -174,6 +174,12 @@ TEST(IvrResponseTest, SessionAmountAndPaymentLink)
         EXPECT_TRUE(r.isCharge());
         EXPECT_TRUE(r.isUISupported());
     }
+}
+
+TEST(IvrResponseTest, ASessionAmountThatIsNoTextGivesThePlaceholder)
+{
+    // The menu request turns the read error into the placeholder.
+    EXPECT_THROW(read(step("charge", "{}", R"({"session":{"amount":12.5}})")), TallikRest::JsonTypeError);
 }
 
 TEST(IvrResponseTest, WorkingHoursListTodayFirstThenTheWeek)

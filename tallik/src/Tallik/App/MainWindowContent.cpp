@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace Tallik::App {
@@ -164,11 +165,13 @@ void MainWindowContent::refresh()
             break;
         }
     }
-    // The bar keeps its state over refreshes while the signed-in layout is shown, above it.
+    // The bar keeps its state over refreshes while the signed-in layout is shown, over its top
+    // edge across the whole width (not in the layout: the layout stays where it is under it).
     if (kind == Kind::signedIn && m_client) {
         if (!m_bar) {
             m_bar = new Mw::ConnectionStatusBar(m_ctx, m_client->state(), this);
-            static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_bar);
+            m_bar->move(0, 0);
+            m_bar->resize(width(), m_bar->height());
         } else {
             m_bar->setClientState(m_client->state());
         }
@@ -189,6 +192,13 @@ void MainWindowContent::refresh()
     // Shown and laid out now, not on a later turn: a refresh from a tap paints at once.
     if (isVisible()) next->show();
     layout()->activate();
+    if (m_bar) m_bar->raise();
+}
+
+void MainWindowContent::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_bar) m_bar->resize(width(), m_bar->height());
 }
 
 bool MainWindowContent::eventFilter(QObject* watched, QEvent* event)

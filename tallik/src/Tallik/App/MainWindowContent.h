@@ -3,7 +3,7 @@
 // session the sign-in screen; a blocked account its notice (fraud: suspended, upgrade_required:
 // upgrade, any other reason nothing); a flagged one ("warning", "restricted") the warning until
 // it is acknowledged; else the signed-in layout: the left panel and, filling the rest, the page
-// area, with the connection bar above them once the client exists. A refresh keeps
+// area, with the connection bar over their top edge once the client exists. A refresh keeps
 // what is shown when its kind did not change (the signed-in layout's page area is made again
 // after a page or page-stack change). Refreshes on the session's block notice and start, the
 // client's connection changes, the flag notice, the selected page and the page stack. Each change
@@ -60,6 +60,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Session.

@@ -5,13 +5,13 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Contacts/ProfileEditorHost.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
-#include "Tallik/Utils/UploadProgress.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -638,12 +638,13 @@ void ProfileEditor::onSaveProfile()
 void ProfileEditor::doUploadAvatarAndSaveProfile(Utils::ProfileEditModel out)
 {
     if (!avatarFile) return;
-    Utils::UploadProgress::show(m_ctx, *avatarFile, kAvatarResourceKind, "Upload photo",
-                                [weak = alive(), this, out](const std::optional<QString>& url) mutable {
-                                    if (weak.expired() || !url) return;
-                                    out.avatarUrl = *url;
-                                    m_host.doSaveProfile(out);
-                                });
+    // The dialog hides itself: on the address, on Cancel, and after the warning of a failed upload.
+    TallikProgressDialog::showUploadProgress(m_ctx, *avatarFile, kAvatarResourceKind, "Upload photo",
+                                             [weak = alive(), this, out](const std::optional<QString>& url) mutable {
+                                                 if (weak.expired() || !url) return;
+                                                 out.avatarUrl = *url;
+                                                 m_host.doSaveProfile(out);
+                                             });
 }
 
 } // namespace Tallik::Contacts

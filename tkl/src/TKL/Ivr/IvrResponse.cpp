@@ -132,12 +132,9 @@ IvrResponse IvrResponse::fromJson(const Json& json, const Local& local)
     const Json& chain = requiredArray(json, "chain");
     const Json& view = IvrJson::requiredObject(json, "view");
 
-    // The session: the fixed amount and the link after payment; the Stripe keys type-checked only.
-    // The fixed amount comes as a decimal text or a number.
-    if (const Json* amount = JsonRead::member(session, "amount"); amount && amount->is_number()) {
-        const double v = amount->get<double>();
-        if (std::isfinite(v)) r.amount = v;
-    } else if (const auto text = JsonRead::text(session, "amount")) {
+    // The session: the fixed amount (a decimal text) and the link after payment; the Stripe keys
+    // type-checked only.
+    if (const auto text = JsonRead::text(session, "amount")) {
         bool ok = false;
         const double v = text->toDouble(&ok);
         if (ok && std::isfinite(v)) r.amount = v;

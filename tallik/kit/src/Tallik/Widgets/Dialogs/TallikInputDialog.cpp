@@ -47,7 +47,6 @@ TallikInputDialog::TallikInputDialog(TKD::UiContext& ctx, const QString& title, 
     column->addSpacing(16);
     auto* messageLabel = new LinesLabel(message, KitFont::regular(14), dark, 10, Qt::AlignHCenter);
     messageLabel->setObjectName("inputMessage");
-    messageLabel->setWrapWidth(kWidth - 2 * kPadding);
     column->addWidget(messageLabel);
     column->addSpacing(24);
 
