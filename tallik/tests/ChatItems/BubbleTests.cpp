@@ -285,6 +285,33 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
         }
 }
 
+TEST_F(ItemBubbles, ATelephoneSendersAvatarIsTheKitsDefaultPictureOfAnEmptyDescription)
+{
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 0);
+    m->flags = ZazMessage::kFlagGuest;
+    auto item = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
+    item->setFlag(H::showHeader);
+    PaintElement* avatar = nullptr;
+    for (auto* p : all<PaintElement>(item->getWidget4Render()))
+        if (p->layout(0) == QSizeF(40, 40)) avatar = p;
+    ASSERT_NE(avatar, nullptr);
+    const auto image = [](const std::function<void(QPainter&)>& paint) {
+        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paint(p);
+        p.end();
+        return img;
+    };
+    EXPECT_EQ(image([&](QPainter& p) { avatar->paint(p); }), image([&](QPainter& p) {
+                  Tallik::Widgets::Avatar2::paintDefault(ctx(), p, {}, TKD::TkdAvatarInfo{}, 40, 40);
+              }));
+    RowHost host(600);
+    UiSupport::UiFixture::onWhite(host);
+    host.setItems({item.get()});
+    UiSupport::UiFixture::grab(host, "chat_item_guest_sender");
+}
+
 TEST_F(ItemBubbles, ATelephoneSenderTheUsersListNamesShowsThatNameWithoutTheGuestMark)
 {
     static int persona = 0, users = 0, ann = 0;
