@@ -523,6 +523,7 @@ TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneRepor
     log.recording = "headset-guid";
     auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
     d->addEngine(1, voice);
+    d->setServerMute(true);
     d->setupVoice({"127.0.0.1", 4000}, 3);
     ASSERT_TRUE(pumpUntil([&] {
         std::lock_guard<std::mutex> g(voice->lock);
@@ -531,6 +532,7 @@ TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneRepor
     {
         std::lock_guard<std::mutex> g(voice->lock);
         ASSERT_EQ(voice->settings.size(), 1u);
+        EXPECT_TRUE(voice->settings[0].serverMute) << "a client's call carries the server mute";
         EXPECT_TRUE(voice->settings[0].aloneCheck);
         EXPECT_EQ(voice->settings[0].aloneTimeout, 30u);
         EXPECT_FALSE(voice->settings[0].leftAloneCheck);
