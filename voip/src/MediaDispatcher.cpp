@@ -220,10 +220,11 @@ void MediaDispatcher::setupVoice(const MediaEndpoint& remote, int32_t codec)
             }
             settings.sessionId = sessionId.value();
             settings.codec = codec;
-            settings.serverMute = d.m_serverMute;
-            // The watches and switches of the client's audio facade (their defaults without one).
+            // The server mute and the watches and switches of the client's audio facade (their
+            // defaults without a client).
             const std::shared_ptr<VoIPSession> session = d.m_session;
             VoIPClient* client = session ? session->getVoIPClient() : nullptr;
+            if (client) settings.serverMute = d.m_serverMute;
             if (const AudioFacade* audio = client ? client->getAudioEngine() : nullptr) {
                 settings.aloneCheck = audio->isAloneCheckEnabled();
                 settings.aloneTimeout = audio->getAloneTimeout();

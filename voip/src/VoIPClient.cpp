@@ -316,6 +316,7 @@ void VoIPClient::onCallStateNotice(const NoticeAttrs& report, VoIPSession* from)
     if (from != d.m_session.get()) return;
     d.applyCallState(report);
     LOG_EVT("Active line(call_id=%d) state is changed to %d", d.m_callId, d.m_callState);
+    if (d.m_callState == CallState::Closed && d.m_audio) d.m_audio->resetAudioCodec();
     d.m_session->onCallState(d.m_callState);
 }
 
@@ -604,7 +605,6 @@ void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
         reset();
         m_screenStartPending = false;
         if (m_screen) m_screen->stop();
-        if (m_audio) m_audio->resetAudioCodec();
     }
 }
 

@@ -285,6 +285,33 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
         }
 }
 
+TEST_F(ItemBubbles, ATelephoneSendersAvatarIsTheKitsDefaultPictureOfAnEmptyDescription)
+{
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 0);
+    m->flags = ZazMessage::kFlagGuest;
+    auto item = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
+    item->setFlag(H::showHeader);
+    PaintElement* avatar = nullptr;
+    for (auto* p : all<PaintElement>(item->getWidget4Render()))
+        if (p->layout(0) == QSizeF(40, 40)) avatar = p;
+    ASSERT_NE(avatar, nullptr);
+    const auto image = [](const std::function<void(QPainter&)>& paint) {
+        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paint(p);
+        p.end();
+        return img;
+    };
+    EXPECT_EQ(image([&](QPainter& p) { avatar->paint(p); }), image([&](QPainter& p) {
+                  Tallik::Widgets::Avatar2::paintDefault(ctx(), p, {}, TKD::TkdAvatarInfo{}, 40, 40);
+              }));
+    RowHost host(600);
+    UiSupport::UiFixture::onWhite(host);
+    host.setItems({item.get()});
+    UiSupport::UiFixture::grab(host, "chat_item_guest_sender");
+}
+
 TEST_F(ItemBubbles, ATelephoneSenderTheUsersListNamesShowsThatNameWithoutTheGuestMark)
 {
     static int persona = 0, users = 0, ann = 0;
@@ -459,6 +486,52 @@ TEST_F(ItemBubbles, JoinLeaveAndCallNotices)
     failed->meta = TKD::Zaz::ZazCallMsgInfo(1, 0);
     EXPECT_EQ(static_cast<CallMessage&>(*UIMessage::create(failed, context)).spans(),
               (std::vector<QString>{"Call", "  failed"}));
+}
+
+TEST_F(ItemBubbles, ALongNameInAJoinNoticeIsCutAtItsOwnEndAndTheActionStaysWhole)
+{
+    static const std::string longName = "A member whose name is far too long for one line of the notice";
+    static int persona = 0, users = 0, actor = 0, target = 0;
+    ctx().single<TKD::Zaz::ZazChatHooks>().findPersona = [this](uint64_t) {
+        return std::make_shared<TKD::Zaz::ZazPersona>(ctx(), TKDFake::Handle{&persona});
+    };
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_ul_findUser, [](void*, uint64_t uid) -> void* {
+        return uid == 3 ? &actor : uid == 4 ? &target : nullptr;
+    });
+    TKD_FAKE_ON(tkd_zaz_user_uid, [](void* u) -> uint64_t { return u == &actor ? 3 : 4; });
+    TKD_FAKE_ON(tkd_zaz_user_info, [](void* u) {
+        static const std::string bob = "Bob";
+        const std::string& name = u == &actor ? longName : bob;
+        tkd_zaz_UserInfo info{};
+        info.name = tkd_EString{name.data(), int32_t(name.size()), 0};
+        return info;
+    });
+    auto m = msg(ZazMsgType::leave, 1'700'000'000, 3, "");
+    m->otherUid = 4;
+    auto item = UIMessage::create(m, chatContext(makeChat()));
+    RowHost host(400);
+    UiSupport::UiFixture::onWhite(host);
+    host.setItems({item.get()});
+    Element& row = item->getWidget4Render();
+    ChatParagraph *name = nullptr, *action = nullptr, *other = nullptr;
+    ASSERT_NE(spanNamed(row, QString::fromStdString(longName), &name), nullptr);
+    ASSERT_NE(spanNamed(row, " has removed ", &action), nullptr);
+    ASSERT_NE(spanNamed(row, "Bob", &other), nullptr);
+    EXPECT_NE(name, action) << "each part is its own text";
+    EXPECT_TRUE(name->elided());
+    EXPECT_FALSE(action->elided());
+    EXPECT_FALSE(other->elided());
+    EXPECT_DOUBLE_EQ(name->rootPos().x(), 16);
+    EXPECT_LE(other->rootPos().x() + other->size().width(), 400 - 16 + 0.5);
+    EXPECT_DOUBLE_EQ(row.size().height(), action->size().height()) << "no room above or below";
+    // Copied, the parts read as one line.
+    QString copied;
+    for (ChatParagraph* p : {name, action, other})
+        copied += p->provider(p->plainText(), 0, int(p->plainText().size())).value_or(QString());
+    EXPECT_EQ(copied, QString::fromStdString(longName) + " has removed Bob\n");
+    UiSupport::UiFixture::grab(host, "chat_item_leave_notice_long_name");
+    ctx().single<TKD::Zaz::ZazChatHooks>().findPersona = nullptr;
 }
 
 namespace {

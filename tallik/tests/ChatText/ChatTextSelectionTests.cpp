@@ -60,6 +60,23 @@ TEST_F(ChatTextSelectionTest, ADoubleClickSelectsTheWordAndAnotherInsideTheSelec
     EXPECT_EQ(std::make_pair(s.selectionStart(), s.selectionEnd()), before) << "inside the selection: unchanged";
 }
 
+TEST_F(ChatTextSelectionTest, ASelectWordTakesTheWordAtThePositionsTextPositionWhereverThePointLies)
+{
+    // The position maps to a text position first: a point above the text's first line takes the
+    // word under it on that line (the region sends the event to the text it lies over).
+    auto p = make("hello brave new world", 400, kKey);
+    ChatTextSelection& s = *p->selectable();
+    const QRectF rect = s.boundingRect();
+    const QPointF aboveBrave = global(QPointF(p->getOffsetForCaret({8}).x(), rect.top() - 2));
+    EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::word(aboveBrave)), Result::end);
+    EXPECT_EQ(content(*p), "brave");
+    // At the text's end the word lies past the range: the selection goes on in later texts.
+    s.dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::clear));
+    const QPointF pastEnd = global(p->getOffsetForCaret({21}) + QPointF(40, 4));
+    EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::word(pastEnd)), Result::next);
+    EXPECT_EQ(content(*p), std::nullopt);
+}
+
 TEST_F(ChatTextSelectionTest, ExtendingForwardAtTheEndAnswersNextAndLeavesTheEdge)
 {
     auto p = make("abc", 300, kKey);

@@ -82,6 +82,20 @@ TEST_F(MediaDispatcherTest, ReplacingTheVoiceEngineStopsTheOldOneAndStopEndsSetu
     EXPECT_FALSE(d->levelTimerRunning());
 }
 
+TEST_F(MediaDispatcherTest, WithoutAClientTheVoiceSetupKeepsTheServerMuteDefault)
+{
+    auto d = make();
+    auto voice = std::make_shared<FakeVoiceChannel>(loop.loop);
+    d->addEngine(1, voice);
+    d->setServerMute(true);
+    d->setupVoice({"127.0.0.1", 4000}, 3);
+    drain();
+    ASSERT_EQ(voice->settings.size(), 1u);
+    EXPECT_FALSE(voice->settings[0].serverMute);
+    d->stop();
+    drain();
+}
+
 // A session id that is no number sets up no voice; the log says why.
 TEST_F(MediaDispatcherTest, ASessionIdThatIsNoNumberSetsUpNoVoice)
 {

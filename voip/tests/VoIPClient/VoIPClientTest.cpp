@@ -2,6 +2,7 @@
 // notice or batched in the 100 ms window, DTMF held until connected, MUTE-SELF in both forms, and
 // the conference's hold. The SIP engine's channel is a recording one that is ready at once.
 #include "../Common/ServiceFixture.h"
+#include "TestSupport/LogCapture.h"
 #include "AudioFacade.h"
 #include "../MediaTestSupport/FakeEngines.h"
 #include "FacadeFactory.h"
@@ -238,6 +239,9 @@ struct FacadeLog {
     uint32_t aloneTimeout = 0;
     std::string playout, recording; // the selected devices' guids
     std::set<uint32_t> refused; // sessions the video agent does not take
+    // When set: what it had logged by the time the audio facade forgot its codec.
+    const TestSupport::LogCapture* capture = nullptr;
+    std::string loggedAtCodecReset;
     size_t count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
 
@@ -256,7 +260,11 @@ public:
             bool isWelcomePromptEnabled() const override { return log.welcome; }
             bool isAllPromptsEnabled() const override { return true; }
             void setAudioCodec(int32_t c) override { log.calls.push_back("codec " + std::to_string(c)); }
-            void resetAudioCodec() override { log.calls.push_back("codec reset"); }
+            void resetAudioCodec() override
+            {
+                if (log.capture) log.loggedAtCodecReset = log.capture->lines();
+                log.calls.push_back("codec reset");
+            }
             bool isAloneCheckEnabled() const override { return log.aloneCheck; }
             uint32_t getAloneTimeout() const override { return log.aloneTimeout; }
             std::string playoutDeviceGuid() const override { return log.playout; }
@@ -365,6 +373,19 @@ TEST_F(ClientFacades, PromptsComeFromTheAudioFacadeAndItFollowsTheNegotiatedCode
     client->session()->onChannelNotice({{"call_state", "7"}});
     ASSERT_TRUE(logged("codec reset"));
     EXPECT_EQ(log.count("screen stop"), 1u);
+}
+
+TEST_F(ClientFacades, TheAudioFacadeForgetsItsCodecAfterTheEndedStateIsLogged)
+{
+    client->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    start();
+    answer();
+    TestSupport::LogCapture capture;
+    log.capture = &capture;
+    client->session()->onChannelNotice({{"call_state", "7"}});
+    ASSERT_TRUE(logged("codec reset"));
+    log.capture = nullptr;
+    EXPECT_NE(log.loggedAtCodecReset.find("state is changed to 7"), std::string::npos) << log.loggedAtCodecReset;
 }
 
 TEST_F(ClientFacades, ScreenSharingStartsWithTheReportedEndpointsOnceAndStopsWithTheMedia)
@@ -502,6 +523,7 @@ TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneRepor
     log.recording = "headset-guid";
     auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
     d->addEngine(1, voice);
+    d->setServerMute(true);
     d->setupVoice({"127.0.0.1", 4000}, 3);
     ASSERT_TRUE(pumpUntil([&] {
         std::lock_guard<std::mutex> g(voice->lock);
@@ -510,6 +532,7 @@ TEST_F(ClientFacades, TheVoiceChannelWatchesAsTheAudioFacadeSaysAndItsAloneRepor
     {
         std::lock_guard<std::mutex> g(voice->lock);
         ASSERT_EQ(voice->settings.size(), 1u);
+        EXPECT_TRUE(voice->settings[0].serverMute) << "a client's call carries the server mute";
         EXPECT_TRUE(voice->settings[0].aloneCheck);
         EXPECT_EQ(voice->settings[0].aloneTimeout, 30u);
         EXPECT_FALSE(voice->settings[0].leftAloneCheck);

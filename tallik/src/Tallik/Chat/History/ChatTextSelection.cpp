@@ -144,16 +144,15 @@ ChatTextSelectionResult ChatTextSelection::selectWord(QPointF global)
 {
     const auto local = m_paragraph.globalToLocal(global);
     if (!local) return Result::next;
-    const QRectF rect = boundingRect();
-    if (local->y() < rect.top()) return Result::previous;
-    if (local->y() > rect.bottom()) return Result::next;
-    const SelectionPosition position = clamped(m_paragraph.getPositionForOffset(*local));
+    const SelectionPosition position = m_paragraph.getPositionForOffset(*local);
     if (m_start && m_end) {
         const int lo = std::min(m_start->offset, m_end->offset);
         const int hi = std::max(m_start->offset, m_end->offset);
         if (position.offset >= lo && position.offset < hi) return Result::end;
     }
     const auto [wordStart, wordEnd] = m_paragraph.getWordBoundary(position);
+    if (wordEnd <= rangeStart()) return Result::previous;
+    if (wordStart >= rangeEnd()) return Result::next;
     if (position.offset >= wordEnd) {
         // Past the word's end (after a line's end): collapsed there.
         m_start = position;

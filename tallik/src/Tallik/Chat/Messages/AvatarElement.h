@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Chat::Messages::AvatarElement: a user's avatar in a history row: the initials of the
-// name on a tile of the user's colour, or the default picture when there is no name.
+// name on a tile of the user's colour, or the kit's default picture when there is no name.
 #include "Tallik/Chat/Messages/PaintElement.h"
 
 namespace TKD {
