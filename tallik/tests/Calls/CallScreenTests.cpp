@@ -281,6 +281,34 @@ TEST_F(CallScreen, TheScreensIvrPanelPollsTheWindowsIvrCallAndANewScreenOfTheSam
     EXPECT_FALSE(again.ivrPanel().isShown());
 }
 
+TEST_F(CallScreen, TheScreenHasItsOwnMediaSettingsWhileItStays)
+{
+    int made = 0, destroyed = 0, previews = 0;
+    int msb = 0;
+    TKD_FAKE_ON(tkd_msb_create, [&](void*, const tkd_msb_UxLink*, int32_t passive) -> void* {
+        ++made;
+        EXPECT_EQ(passive, 0) << "the screen's settings keep the devices watched";
+        return &msb;
+    });
+    TKD_FAKE_ON(tkd_msb_destroy, [&](void* h) {
+        if (h == &msb) ++destroyed;
+    });
+    TKD_FAKE_ON(tkd_apc_create, [&]() -> void* {
+        ++previews;
+        return nullptr;
+    });
+    active(5, 0x104);
+    {
+        CallWidget screen(*ctx);
+        EXPECT_EQ(made, 1) << "made with the screen";
+        EXPECT_EQ(destroyed, 0);
+        screen.rebuild();
+        EXPECT_EQ(made, 1);
+    }
+    EXPECT_EQ(destroyed, 1) << "and gone with it: the media settings may stop watching the devices";
+    EXPECT_EQ(previews, 0) << "no audio test runs on the call screen";
+}
+
 TEST_F(CallScreen, TheIvrPanelIsACentredSheetThatSlidesDownToItsTopAndCarriesTheCallControls)
 {
     active(5, 0x104);
