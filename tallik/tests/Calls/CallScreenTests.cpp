@@ -281,6 +281,30 @@ TEST_F(CallScreen, TheScreensIvrPanelPollsTheWindowsIvrCallAndANewScreenOfTheSam
     EXPECT_FALSE(again.ivrPanel().isShown());
 }
 
+TEST_F(CallScreen, AnIvrIdBackToZeroStopsThePollingAndKeepsTheShownAnswer)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 4343;
+    c.participants = {p, p};
+    CallWidget screen(*ctx);
+    screen.resize(900, 800);
+    screen.show();
+    ASSERT_TRUE(screen.isIvrPolling());
+    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+    say.type = "say";
+    say.isPlaceholder = false;
+    say.detached = true;
+    say.serial = "s1";
+    screen.ivrPanel().onResponse(say);
+    ASSERT_TRUE(screen.ivrPanel().isShown());
+    c.participants.push_back(p); // three parties: no IVR id
+    c.link()->onParticipantAdded(c.index(), 3, nullptr);
+    EXPECT_FALSE(screen.isIvrPolling());
+    EXPECT_TRUE(screen.ivrPanel().isShown()) << "only the polling stops";
+    EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4343");
+}
+
 TEST_F(CallScreen, TheScreenHasItsOwnMediaSettingsWhileItStays)
 {
     int made = 0, destroyed = 0, previews = 0;
