@@ -281,6 +281,58 @@ TEST_F(CallScreen, TheScreensIvrPanelPollsTheWindowsIvrCallAndANewScreenOfTheSam
     EXPECT_FALSE(again.ivrPanel().isShown());
 }
 
+TEST_F(CallScreen, AnIvrIdBackToZeroStopsThePollingAndKeepsTheShownAnswer)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 4343;
+    c.participants = {p, p};
+    CallWidget screen(*ctx);
+    screen.resize(900, 800);
+    screen.show();
+    ASSERT_TRUE(screen.isIvrPolling());
+    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+    say.type = "say";
+    say.isPlaceholder = false;
+    say.detached = true;
+    say.serial = "s1";
+    screen.ivrPanel().onResponse(say);
+    ASSERT_TRUE(screen.ivrPanel().isShown());
+    c.participants.push_back(p); // three parties: no IVR id
+    c.link()->onParticipantAdded(c.index(), 3, nullptr);
+    EXPECT_FALSE(screen.isIvrPolling());
+    EXPECT_TRUE(screen.ivrPanel().isShown()) << "only the polling stops";
+    EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4343");
+}
+
+TEST_F(CallScreen, TheScreenHasItsOwnMediaSettingsWhileItStays)
+{
+    int made = 0, destroyed = 0, previews = 0;
+    int msb = 0;
+    TKD_FAKE_ON(tkd_msb_create, [&](void*, const tkd_msb_UxLink*, int32_t passive) -> void* {
+        ++made;
+        EXPECT_EQ(passive, 0) << "the screen's settings keep the devices watched";
+        return &msb;
+    });
+    TKD_FAKE_ON(tkd_msb_destroy, [&](void* h) {
+        if (h == &msb) ++destroyed;
+    });
+    TKD_FAKE_ON(tkd_apc_create, [&]() -> void* {
+        ++previews;
+        return nullptr;
+    });
+    active(5, 0x104);
+    {
+        CallWidget screen(*ctx);
+        EXPECT_EQ(made, 1) << "made with the screen";
+        EXPECT_EQ(destroyed, 0);
+        screen.rebuild();
+        EXPECT_EQ(made, 1);
+    }
+    EXPECT_EQ(destroyed, 1) << "and gone with it: the media settings may stop watching the devices";
+    EXPECT_EQ(previews, 0) << "no audio test runs on the call screen";
+}
+
 TEST_F(CallScreen, TheIvrPanelIsACentredSheetThatSlidesDownToItsTopAndCarriesTheCallControls)
 {
     active(5, 0x104);

@@ -20,6 +20,17 @@ class Waves : public UiSupport::UiFixture {};
 
 } // namespace
 
+TEST_F(Waves, TheShapesMorphOnTheEaseInOutCurve)
+{
+    // The cubic through (0.42, 0) and (0.58, 1): slow at both ends, symmetric about the middle.
+    EXPECT_DOUBLE_EQ(AudioWaves::ease(0), 0);
+    EXPECT_NEAR(AudioWaves::ease(0.1), 0.01972, 1e-3);
+    EXPECT_NEAR(AudioWaves::ease(0.25), 0.12916, 1e-3);
+    EXPECT_NEAR(AudioWaves::ease(0.5), 0.5, 1e-3);
+    EXPECT_NEAR(AudioWaves::ease(0.75), 1 - 0.12916, 1e-3);
+    EXPECT_DOUBLE_EQ(AudioWaves::ease(1), 1);
+}
+
 TEST_F(Waves, PointListsStayInTheirBoxesAndBarsBelowTwenty)
 {
     AudioWaves waves(ctx());

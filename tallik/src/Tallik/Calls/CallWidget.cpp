@@ -30,11 +30,6 @@ namespace Tallik::Calls {
 
 namespace {
 
-struct CallDevices {
-    explicit CallDevices(TKD::UiContext&) {}
-    std::unique_ptr<Settings::MediaDevices> devices;
-};
-
 constexpr QRgb kDark = 0xFF1F2329;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
@@ -52,13 +47,6 @@ QLabel* label(const QString& text, int px, bool semibold, QWidget* parent)
 QString& CallWidget::currentIvrCallId(TKD::UiContext& ctx)
 {
     return ctx.single<TKL::Ivr::VisualIvr>().callId;
-}
-
-Settings::MediaDevices& CallWidget::devices()
-{
-    std::unique_ptr<Settings::MediaDevices>& d = m_ctx.single<CallDevices>().devices;
-    if (!d) d = Settings::MediaDevices::make(m_ctx);
-    return *d;
 }
 
 CallWidget::IvrSlot& CallWidget::ivrSlot(TKD::UiContext& ctx)
@@ -80,6 +68,7 @@ CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     setObjectName("callWidget");
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
+    m_ms = Settings::MediaDevices::settingsOnly(ctx);
     m_buttons = std::make_unique<CallButtons>(ctx, *this);
     m_ivr = std::make_unique<VisualIvr::VisualIvrCallPanel>(ctx, this);
     m_ivr->setOnChanged([this] {

@@ -77,8 +77,8 @@ public:
     bool isMuted() const;
     const Widgets::CallScale& scaleFactors() const { return m_scale; }
     CallButtons& buttons() { return *m_buttons; }
-    // The window's devices of the call screens: the device selectors they open may outlive them.
-    Settings::MediaDevices& devices();
+    // The screen's media settings; a device selector it opens keeps them while it stays.
+    const std::shared_ptr<Settings::MediaDevices>& devices() const { return m_ms; }
     QWidget* speakerButton() const { return m_speaker; }
     // The overlay item this screen opened last; closed when the screen goes.
     void setLastOverlay(int64_t id) { m_lastOverlay = id; }
@@ -122,6 +122,7 @@ private:
     QPointer<QWidget> m_body;
     QSize m_builtFor;
     Widgets::CallScale m_scale;
+    std::shared_ptr<Settings::MediaDevices> m_ms;
     std::unique_ptr<CallButtons> m_buttons;
     QPointer<QWidget> m_speaker;
     int64_t m_lastOverlay = 0;

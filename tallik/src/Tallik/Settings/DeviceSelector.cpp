@@ -171,7 +171,7 @@ void DeviceSelector::open(TKD::UiContext& ctx, QWidget* anchor, Type type, Media
     place(ctx, anchor, new DeviceSelector(ctx, devices, type, nullptr, call));
 }
 
-void DeviceSelector::open(TKD::UiContext& ctx, QWidget* anchor, Type type, std::unique_ptr<MediaDevices> devices,
+void DeviceSelector::open(TKD::UiContext& ctx, QWidget* anchor, Type type, std::shared_ptr<MediaDevices> devices,
                           const Call& call)
 {
     if (!devices) return;

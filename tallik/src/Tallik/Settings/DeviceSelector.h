@@ -33,7 +33,7 @@ public:
                      const Call& call = nullptr);
     // As above, the popup keeping devices for its life.
     static void open(TKD::UiContext& ctx, QWidget* anchor, MediaDevices::Type type,
-                     std::unique_ptr<MediaDevices> devices, const Call& call = nullptr);
+                     std::shared_ptr<MediaDevices> devices, const Call& call = nullptr);
     // The id ticked among devices for the current id.
     static QString tickedId(const std::vector<MediaDevices::Device>& devices, const QString& currentId);
     // "Audio settings": 600 wide, 500 to 650 high, scrolling.
@@ -51,7 +51,7 @@ private:
 
     TKD::UiContext& m_ctx;
     MediaDevices& m_devices;
-    std::unique_ptr<MediaDevices> m_kept;
+    std::shared_ptr<MediaDevices> m_kept;
 };
 
 } // namespace Tallik::Settings

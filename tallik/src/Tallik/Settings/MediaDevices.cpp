@@ -53,8 +53,8 @@ TkdMediaDevices::TkdMediaDevices(TKD::UiContext& ctx) : m_ms(TKD::TkdMediaSettin
     }
 }
 
-TkdMediaDevices::TkdMediaDevices(TKD::UiContext&, std::shared_ptr<TKD::TkdMediaSettings> ms)
-    : m_ms(std::move(ms)), m_owned(false)
+TkdMediaDevices::TkdMediaDevices(TKD::UiContext&, std::shared_ptr<TKD::TkdMediaSettings> ms, bool owned)
+    : m_ms(std::move(ms)), m_owned(owned)
 {
     m_ms->addListener(this);
 }
@@ -63,6 +63,16 @@ std::unique_ptr<MediaDevices> MediaDevices::over(TKD::UiContext& ctx, std::share
 {
     if (!ms) return nullptr;
     return std::make_unique<TkdMediaDevices>(ctx, std::move(ms));
+}
+
+std::unique_ptr<MediaDevices> MediaDevices::settingsOnly(TKD::UiContext& ctx)
+{
+    if (auto& f = factory(ctx)) return f(ctx);
+    try {
+        return std::make_unique<TkdMediaDevices>(ctx, TKD::TkdMediaSettings::create(ctx), true);
+    } catch (const TKD::MissingExport&) {
+        return std::make_unique<NoMediaDevices>();
+    }
 }
 
 TkdMediaDevices::~TkdMediaDevices()

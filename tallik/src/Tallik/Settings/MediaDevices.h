@@ -52,13 +52,15 @@ public:
     static std::unique_ptr<MediaDevices> make(TKD::UiContext& ctx);
     // Over a screen's own media settings, which stay the screen's: never destroyed from here.
     static std::unique_ptr<MediaDevices> over(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdMediaSettings> ms);
+    // Its own media settings, destroyed with it, without the audio test (the factory's when set).
+    static std::unique_ptr<MediaDevices> settingsOnly(TKD::UiContext& ctx);
 };
 
 class TkdMediaDevices : public MediaDevices, public TKD::TkdMediaSettingsListenerMixin {
 public:
     explicit TkdMediaDevices(TKD::UiContext& ctx);
     // Over settings owned elsewhere, without the audio test.
-    TkdMediaDevices(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdMediaSettings> ms);
+    TkdMediaDevices(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdMediaSettings> ms, bool owned = false);
     ~TkdMediaDevices() override;
 
     void refresh() override { m_ms->refreshDevices(); }

@@ -5,6 +5,7 @@
 
 #include <QEasingCurve>
 #include <QLinearGradient>
+#include <QPointF>
 #include <QPainter>
 #include <QRandomGenerator>
 
@@ -63,6 +64,17 @@ std::vector<QPointF> AudioWaves::foregroundPoints(double w)
             {0, m}};
 }
 
+double AudioWaves::ease(double t)
+{
+    // The ease-in-out cubic through (0.42, 0) and (0.58, 1).
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve.valueForProgress(t);
+}
+
 double AudioWaves::t() const
 {
     return std::clamp(double(m_elapsed) / kCycleMs, 0.0, 1.0);
@@ -113,7 +125,7 @@ void AudioWaves::animateForward()
 std::vector<QPointF> AudioWaves::lerp(const std::vector<QPointF>& from, const std::vector<QPointF>& to) const
 {
     if (from.size() != to.size()) return {};
-    const double e = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t());
+    const double e = ease(t());
     std::vector<QPointF> out(from.size());
     for (size_t i = 0; i < from.size(); ++i) out[i] = from[i] + (to[i] - from[i]) * e;
     return out;

@@ -37,6 +37,8 @@ public:
     int cycles() const { return m_cycles; }
     // Animation value t of the current cycle, 0 to 1.
     double t() const;
+    // The share of the way from a cycle's start points to its targets at t.
+    static double ease(double t);
     // The points of a wave at the current frame (none before the first cycle).
     std::vector<QPointF> backgroundNow() const { return lerp(m_bgFrom, m_bgTo); }
     std::vector<QPointF> foregroundNow() const { return lerp(m_fgFrom, m_fgTo); }

@@ -37,12 +37,8 @@ VisualIvrCallPanel::~VisualIvrCallPanel()
 void VisualIvrCallPanel::setCall(const QString& ivrCallId, const QString& title)
 {
     setTitle(title);
+    // An id that goes back to 0 only stops the polling: the last answer stays shown.
     m_poller.setCallId(ivrCallId);
-    if (!m_poller.isPolling() && isShown()) {
-        m_panel->hide();
-        place();
-        changed();
-    }
 }
 
 void VisualIvrCallPanel::setTitle(const QString& title)
