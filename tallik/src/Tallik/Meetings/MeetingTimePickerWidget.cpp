@@ -170,7 +170,7 @@ QWidget* MeetingTimePickerWidget::advancedFace()
     auto* box = new QWidget;
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    h->setSpacing(0); // the wheels stand side by side
     h->addStretch();
     NumbersWheelController* hour = m_hour.get();
     NumbersWheelController* minute = m_minute.get();
