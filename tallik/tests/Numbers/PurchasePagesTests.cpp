@@ -166,7 +166,15 @@ TEST_F(PurchasePagesTest, TwoNumbersDialogsGetTheirOwnItemsAndClosingTheSecondLe
     EXPECT_GT(second->itemId(), first->itemId());
     EXPECT_TRUE(OverlayLayer::isShown(ctx(), first)) << "the second dialog opens over the first";
     EXPECT_TRUE(OverlayLayer::isShown(ctx(), second));
-    second->close();
+    // A page popped from the second dialog's stack closes nothing any more; the home page, alone
+    // on it, closes the dialog.
+    auto pushed = std::make_shared<PNMBuyNumberPage>(ctx(), false);
+    second->pages().pushPage(pushed);
+    second->pages().popPage();
+    pushed->popPageOrCloseDialog();
+    EXPECT_TRUE(OverlayLayer::isShown(ctx(), second));
+    ASSERT_EQ(second->pages().pages().size(), 1u);
+    std::static_pointer_cast<PNMAddOttNumberPage>(second->pages().currentPage())->popPageOrCloseDialog();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second && OverlayLayer::isShown(ctx(), second));
     ASSERT_TRUE(first);
