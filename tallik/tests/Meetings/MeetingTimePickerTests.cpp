@@ -72,6 +72,14 @@ TEST_F(MeetingTimePickerTest, OpensOnTheListAtItsSlotsScrolledToThemElseOnTheWhe
     p->resize(220, MeetingTimePickerWidget::kHeight);
     onWhite(*p);
     grab(*p, "meeting-time-list");
+    // Each time text is padded by 4 inside its highlight and 4 around it: 36 a row.
+    for (auto* row : p->findChildren<QWidget*>("meetingTimeSlotRow")) {
+        auto* label = row->findChild<QLabel*>("meetingTimeSlot");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->contentsMargins(), QMargins(4, 4, 4, 4));
+        EXPECT_EQ(row->layout()->contentsMargins(), QMargins(4, 4, 4, 4));
+        EXPECT_EQ(row->sizeHint().height(), 36);
+    }
     p->chooseSlot(4); // 10:00 is the chosen one: inert
     EXPECT_TRUE(reports.empty());
     p->chooseSlot(19);
