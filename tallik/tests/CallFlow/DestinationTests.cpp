@@ -86,6 +86,12 @@ TEST_F(DestinationTests, TheGroupChooserListsOwnedGroupsOnlyAndTheCardShowsTheCh
     EXPECT_FALSE(find("flow.group.6"));
     ASSERT_TRUE(find("flow.group.5"));
     EXPECT_EQ(find("flow.group.5")->y(), 10);
+    // Each card: the group's name in bold on one line.
+    auto* name = find("flow.group.5")->findChild<QLabel*>("flow.avatarRow.name");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "Design team");
+    EXPECT_EQ(name->font().weight(), QFont::Bold);
+    EXPECT_FALSE(name->wordWrap());
     shot("group-chooser");
     click("flow.group.9");
     auto* editor = top<FlowMenuOption>();

@@ -174,10 +174,21 @@ TEST_F(PresetsTests, CustomChoosesOneOfTheAccountsCallFlows)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->width(), IvrCallFlowSelector::kRowsWidth);
     EXPECT_EQ(row->mapTo(selector, QPoint(0, 0)).x(), (600 - 470) / 2);
+    // Each dialog's header title is centred and bold.
+    auto boldTitle = [](QWidget* dialog, const char* text) {
+        auto* title = dialog->findChild<QLabel*>("flow.dialog.title");
+        ASSERT_TRUE(title) << text;
+        EXPECT_EQ(title->text(), text);
+        EXPECT_EQ(title->font().weight(), QFont::Bold) << text;
+        EXPECT_EQ(title->font().pixelSize(), 18) << text;
+        EXPECT_TRUE(title->alignment() & Qt::AlignHCenter) << text;
+    };
+    boldTitle(selector, "Incoming calls");
     selector->tapKind("custom");
     settle();
     auto* flows = visible(static_cast<IvrCustomCallFlowSelector*>(nullptr));
     ASSERT_TRUE(flows);
+    boldTitle(flows, "Choose call flow");
     ASSERT_EQ(flows->flows().size(), 2u);
     EXPECT_EQ(flows->flows()[0].subscriptionId, 7u);
     auto* marked = flows->findChild<QWidget*>("flow.item.9");

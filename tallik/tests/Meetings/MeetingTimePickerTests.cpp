@@ -72,6 +72,14 @@ TEST_F(MeetingTimePickerTest, OpensOnTheListAtItsSlotsScrolledToThemElseOnTheWhe
     p->resize(220, MeetingTimePickerWidget::kHeight);
     onWhite(*p);
     grab(*p, "meeting-time-list");
+    // Each time text is padded by 4 inside its highlight and 4 around it: 36 a row.
+    for (auto* row : p->findChildren<QWidget*>("meetingTimeSlotRow")) {
+        auto* label = row->findChild<QLabel*>("meetingTimeSlot");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->contentsMargins(), QMargins(4, 4, 4, 4));
+        EXPECT_EQ(row->layout()->contentsMargins(), QMargins(4, 4, 4, 4));
+        EXPECT_EQ(row->sizeHint().height(), 36);
+    }
     p->chooseSlot(4); // 10:00 is the chosen one: inert
     EXPECT_TRUE(reports.empty());
     p->chooseSlot(19);
@@ -202,6 +210,17 @@ TEST_F(MeetingTimePickerTest, TheWheelsTakePointerEventsAndOnlyTheOneUnderThePoi
         if (w->x() > wheels[0]->x() && w->objectName() == "numbersWheel") minutes = w;
     ASSERT_TRUE(minutes);
     EXPECT_EQ(minutes->width(), WheelWidget::kWidth);
+    // The wheels stand side by side; the hour wheel's colon starts one pixel left of its right
+    // edge, at the band's top.
+    WheelWidget* hours = wheels[0];
+    for (auto* w : wheels)
+        if (w->x() < hours->x()) hours = w;
+    EXPECT_EQ(minutes->x(), hours->x() + WheelWidget::kWidth);
+    auto* colon = hours->parentWidget()->findChild<QWidget*>("wheelColon");
+    ASSERT_TRUE(colon);
+    EXPECT_EQ(colon->x(), hours->x() + WheelWidget::kWidth - 1);
+    EXPECT_EQ(colon->y(), hours->y() + int((hours->height() - 24) / 2));
+    EXPECT_TRUE(colon->isVisibleTo(p.get()));
     minutes->repaint(); // the painter places the band
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));

@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Utils/ViewController.h"
@@ -165,7 +166,15 @@ TEST_F(PurchasePagesTest, TwoNumbersDialogsGetTheirOwnItemsAndClosingTheSecondLe
     EXPECT_GT(second->itemId(), first->itemId());
     EXPECT_TRUE(OverlayLayer::isShown(ctx(), first)) << "the second dialog opens over the first";
     EXPECT_TRUE(OverlayLayer::isShown(ctx(), second));
-    second->close();
+    // A page popped from the second dialog's stack closes nothing any more; the home page, alone
+    // on it, closes the dialog.
+    auto pushed = std::make_shared<PNMBuyNumberPage>(ctx(), false);
+    second->pages().pushPage(pushed);
+    second->pages().popPage();
+    pushed->popPageOrCloseDialog();
+    EXPECT_TRUE(OverlayLayer::isShown(ctx(), second));
+    ASSERT_EQ(second->pages().pages().size(), 1u);
+    std::static_pointer_cast<PNMAddOttNumberPage>(second->pages().currentPage())->popPageOrCloseDialog();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second && OverlayLayer::isShown(ctx(), second));
     ASSERT_TRUE(first);
@@ -193,6 +202,12 @@ TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAg
     EXPECT_EQ(selector->cursor().shape(), Qt::PointingHandCursor);
     buy->showCountries(selector);
     EXPECT_GE(buy->openCountryList(), 0);
+    // The list stands in the overlay's default pop-up box.
+    QWidget* list = nullptr;
+    for (auto* w : QApplication::allWidgets())
+        if (w->objectName() == "pnmCountryList") list = w;
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(dynamic_cast<Tallik::Widgets::RoundBox*>(list->parentWidget()));
     buy->setDigits("42");
     buy->chooseCountry("US"); // the current one: nothing
     EXPECT_EQ(buy->search().country(), "US");
@@ -243,6 +258,7 @@ TEST_F(PurchasePagesTest, ViewMoreAsksForTheSameSearchAgain)
     for (int i = 0; i < 20; ++i) buy->onTimer();
     QCoreApplication::processEvents();
     ASSERT_TRUE(viewMore());
+    buy->setDigits("77"); // typed, not yet searched: "View more" keeps the search's digits
     QTest::mouseClick(viewMore(), Qt::LeftButton);
     EXPECT_EQ(f.count("tkd_zaz_api_chn_setParams"), searches + 1);
     const auto* again = f.last("tkd_zaz_api_chn_setParams");

@@ -538,6 +538,10 @@ TEST_F(CardViews, ADocumentThatDownloadsShowsARingInItsIconsPlaceUntilItEnds)
     EXPECT_TRUE(ring->isVisibleTo(host.get()));
     EXPECT_EQ(ring->value(), 0.0);
     grab(*host, "ugc-document-downloading");
+    // While it opens the row takes no taps: a press leaves its box unshaded.
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_FALSE(row->property("pressed").toBool());
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
 
     // The share follows the bytes written: against the file's stored size while the answer
     // announces none, then against the announced size; a total below one byte moves nothing.

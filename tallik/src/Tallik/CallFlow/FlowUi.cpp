@@ -84,15 +84,21 @@ QWidget* FlowUi::badge(TKD::UiContext& ctx, const QString& letter, int size, QRg
 
 QWidget* FlowUi::backTitleRow(TKD::UiContext& ctx, const QString& title, std::function<void()> onBack)
 {
+    return dialogHeader(Widgets::Button::roundBack(ctx, std::move(onBack)), title, Widgets::Button::roundPlaceholder());
+}
+
+QWidget* FlowUi::dialogHeader(QWidget* left, const QString& title, QWidget* right)
+{
     auto* header = new QWidget;
     header->setFixedHeight(50);
     auto* h = new QHBoxLayout(header);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Widgets::Button::roundBack(ctx, std::move(onBack)));
-    auto* label = static_cast<QLabel*>(text(title, KitColors::darkText, 18, true));
+    h->addWidget(left);
+    auto* label = Widgets::KitLabel::make(title, Widgets::KitFont::bold(18), QColor::fromRgba(KitColors::darkText));
+    label->setObjectName("flow.dialog.title");
     label->setAlignment(Qt::AlignCenter);
     h->addWidget(label, 1);
-    h->addWidget(Widgets::Button::roundPlaceholder());
+    h->addWidget(right);
     return header;
 }
 
@@ -158,7 +164,9 @@ QWidget* FlowUi::avatarRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar
     Widgets::Avatar2::Style style;
     style.borderRadius = size / 2.0;
     h->addWidget(Widgets::Avatar2::buildWidget(ctx, avatar, size, size, style));
-    auto* label = FlowUi::text(name, KitColors::darkText, 16, true);
+    // The name in bold, one line.
+    auto* label = Widgets::KitLabel::make(name, Widgets::KitFont::bold(16), QColor::fromRgba(KitColors::darkText));
+    label->setObjectName("flow.avatarRow.name");
     label->setMinimumWidth(1);
     h->addWidget(label, 1);
     return row;

@@ -33,6 +33,8 @@ public:
     // A second dialog's header, 50 high: the round back button running onBack, the title centred
     // in bold, and a placeholder of the back button's size on the right.
     static QWidget* backTitleRow(TKD::UiContext& ctx, const QString& title, std::function<void()> onBack);
+    // A dialog's header, 50 high: left, the title centred in bold 18, and right.
+    static QWidget* dialogHeader(QWidget* left, const QString& title, QWidget* right);
     // A light-grey chip: a 20-pixel avatar and name, with a 16-pixel cross running onClose when given.
     static QWidget* chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& name,
                          std::function<void()> onClose = {});

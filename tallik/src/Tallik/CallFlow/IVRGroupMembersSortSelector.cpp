@@ -225,21 +225,14 @@ void IVRGroupMembersSortSelector::rebuild()
 {
     FlowUi::clear(m_layout);
     QPointer<IVRGroupMembersSortSelector> self(this);
-    auto* header = new QWidget;
-    header->setFixedHeight(50);
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Widgets::Button::roundBack(m_ctx, [self] {
+    QWidget* back = Widgets::Button::roundBack(m_ctx, [self] {
         if (self) self->back();
-    }));
-    auto* title = static_cast<QLabel*>(FlowUi::text("Set order", KitColors::darkText, 18, true));
-    title->setAlignment(Qt::AlignCenter);
-    h->addWidget(title, 1);
-    auto* apply = Widgets::Button::roundApply(m_ctx, [self] {
+    });
+    QWidget* apply = Widgets::Button::roundApply(m_ctx, [self] {
         if (self) self->save();
     });
     apply->setObjectName("flow.members.apply");
-    h->addWidget(apply);
+    QWidget* header = FlowUi::dialogHeader(back, "Set order", apply);
     m_layout->addWidget(header);
     auto* hint = static_cast<QLabel*>(FlowUi::text(
         "Move group members up and down to set an order on who receives incoming call first", KitColors::grey, 14));

@@ -190,25 +190,19 @@ void IvrCallFlowSelector::rebuild()
 {
     FlowUi::clear(m_layout);
     QPointer<IvrCallFlowSelector> self(this);
-    auto* header = new QWidget;
-    header->setFixedHeight(50);
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Widgets::Button::roundClose(m_ctx, [self] {
+    QWidget* close = Widgets::Button::roundClose(m_ctx, [self] {
         if (self) Widgets::OverlayLayer::closeDialog(self->m_ctx, self);
-    }));
-    auto* title = static_cast<QLabel*>(FlowUi::text("Incoming calls", KitColors::darkText, 18, true));
-    title->setAlignment(Qt::AlignCenter);
-    h->addWidget(title, 1);
+    });
+    QWidget* right = nullptr;
     if (m_selection.changed()) {
-        auto* apply = Widgets::Button::roundApply(m_ctx, [self] {
+        right = Widgets::Button::roundApply(m_ctx, [self] {
             if (self) self->apply();
         });
-        apply->setObjectName("flow.presets.apply");
-        h->addWidget(apply);
+        right->setObjectName("flow.presets.apply");
     } else {
-        h->addWidget(Widgets::Button::roundPlaceholder());
+        right = Widgets::Button::roundPlaceholder();
     }
+    QWidget* header = FlowUi::dialogHeader(close, "Incoming calls", right);
     m_layout->addWidget(header);
     // The rows scroll in a column at most kRowsWidth wide, centred.
     auto* area = new QScrollArea;

@@ -144,7 +144,7 @@ QWidget* MeetingTimePickerWidget::simpleFace()
                                     selected ? QColor(Qt::white) : QColor::fromRgba(KitColors::darkText));
         text->setObjectName("meetingTimeSlot");
         // 4 px inside the highlight and 4 px around it: 36 px a row.
-        text->setContentsMargins(8, 4, 8, 4);
+        text->setContentsMargins(kSlotPadding, kSlotPadding, kSlotPadding, kSlotPadding);
         text->setFixedHeight(kSlotHeight - 2 * kSlotPadding);
         if (selected)
             text->setStyleSheet(
@@ -170,7 +170,7 @@ QWidget* MeetingTimePickerWidget::advancedFace()
     auto* box = new QWidget;
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    h->setSpacing(0); // the wheels stand side by side
     h->addStretch();
     NumbersWheelController* hour = m_hour.get();
     NumbersWheelController* minute = m_minute.get();

@@ -8,8 +8,12 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace Tallik::Meetings {
 
@@ -18,6 +22,27 @@ using namespace Widgets;
 namespace {
 
 constexpr double kRow = WheelMath::kRow;
+
+// The ":" of the hour wheel, its line box's top at the band's top.
+class ColonMark : public QWidget {
+public:
+    explicit ColonMark(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName("wheelColon");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    double top = 0; // the band's top within the mark
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(KitFont::regular(16));
+        p.setPen(QColor::fromRgba(KitColors::darkText));
+        p.drawText(QRectF(0, top, width(), kRow), Qt::AlignLeft | Qt::AlignTop, ":");
+    }
+};
 
 } // namespace
 
@@ -72,8 +97,6 @@ void WheelWidget::paintNumbers(QPainter& p, double bandTop)
     }
     p.setFont(KitFont::regular(16));
     p.setPen(QColor::fromRgba(KitColors::darkText));
-    // The colon's cell starts at the band's top; it stays inside the wheel, which clips its drawing.
-    if (m_colon) p.drawText(QRectF(width() - 5, bandTop, 5, kRow), Qt::AlignLeft | Qt::AlignTop, ":");
     p.setClipRect(rect());
     if (m_numbers->hovered()) {
         p.fillRect(QRectF(0, 0, width(), bandTop), QColor::fromRgba(KitColors::lightGreyFill));
@@ -152,6 +175,35 @@ void WheelWidget::mouseReleaseEvent(QMouseEvent* event)
 void WheelWidget::enterEvent(QEnterEvent*)
 {
     if (m_onHover) m_onHover();
+}
+
+void WheelWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placeColon();
+}
+
+void WheelWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeColon();
+}
+
+void WheelWidget::placeColon()
+{
+    if (!m_colon || !parentWidget()) return;
+    auto* mark = static_cast<ColonMark*>(m_colonMark.data());
+    if (!mark) {
+        mark = new ColonMark(parentWidget());
+        m_colonMark = mark;
+        mark->show();
+    }
+    const double bandTop = (height() - kRow) / 2;
+    const int top = int(std::floor(bandTop));
+    mark->top = bandTop - top;
+    mark->setGeometry(x() + width() - 1, y() + top, 8, int(kRow) + 1);
+    mark->raise();
+    mark->update();
 }
 
 } // namespace Tallik::Meetings

@@ -52,7 +52,7 @@ QLabel* text(const QString& t, int px, QRgb c, bool semibold = false)
 PNMBuyNumberPage::PNMBuyNumberPage(TKD::UiContext& ctx, bool assignToSelf, OnAdded onAdded)
     : m_ctx(ctx), m_assignToSelf(assignToSelf), m_onAdded(std::move(onAdded))
 {
-    startRequest();
+    startRequest(m_search.query());
     m_timer = ctx.scheduler().every(PurchaseSearch::kTickMs, [this] { onTimer(); });
 }
 
@@ -77,11 +77,11 @@ void PNMBuyNumberPage::onPageDispose()
     PNMDialogPage::onPageDispose();
 }
 
-void PNMBuyNumberPage::startRequest()
+void PNMBuyNumberPage::startRequest(const QString& query)
 {
     if (m_request) m_request->destroy();
     m_request = TKD::Zaz::Api::ZazAPIChooseNumber::create(m_ctx);
-    m_search.started(m_search.query() == m_digits ? m_search.query() : m_digits);
+    m_search.started(query);
     std::weak_ptr<bool> alive = m_alive;
     auto request = m_request;
     m_request->start(
@@ -105,8 +105,7 @@ void PNMBuyNumberPage::onTimer()
     const bool before = m_search.viewMoreEnabled();
     const int countdown = m_search.countdown();
     if (auto due = m_search.tick(m_digits)) {
-        m_digits = *due;
-        startRequest();
+        startRequest(*due);
         return;
     }
     if (countdown != m_search.countdown() || before != m_search.viewMoreEnabled()) refresh();
@@ -117,7 +116,7 @@ void PNMBuyNumberPage::chooseCountry(const QString& iso)
     if (iso == m_search.country()) return;
     m_search.setCountry(iso);
     m_digits.clear();
-    startRequest();
+    startRequest(QString());
     update(); // the flag, the name and the emptied digits
 }
 
@@ -126,10 +125,6 @@ void PNMBuyNumberPage::showCountries(QWidget* anchor)
     if (m_countryList >= 0) OverlayLayer::removeItem(m_ctx, m_countryList);
     auto* list = new QWidget;
     list->setObjectName("pnmCountryList");
-    list->setAutoFillBackground(true);
-    QPalette pal = list->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    list->setPalette(pal);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(4);
@@ -167,14 +162,14 @@ void PNMBuyNumberPage::showCountries(QWidget* anchor)
         [this, weak, id] {
             if (weak.lock() && m_countryList == id) m_countryList = -1;
         },
-        list);
+        OverlayLayer::defaultBox(list));
 }
 
 void PNMBuyNumberPage::setMatchType(uint32_t type)
 {
     if (type == m_matchType) return;
     m_matchType = type;
-    startRequest();
+    startRequest(m_search.query());
 }
 
 QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
@@ -335,7 +330,7 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     scroll->setWidget(list);
     l->addWidget(scroll, 1);
     auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
-        if (weak.lock()) startRequest();
+        if (weak.lock()) startRequest(m_search.query()); // the same search again
     });
     more->setObjectName("pnmViewMore");
     l->addWidget(more);

@@ -33,7 +33,8 @@ public:
 
     PurchaseSearch& search() { return m_search; }
     void onTimer();
-    void startRequest();
+    // A new search for query with the page's country and match type.
+    void startRequest(const QString& query);
     void setMatchType(uint32_t type);
     void setDigits(const QString& digits) { m_digits = digits; }
     // The country list's choice: another country empties the digits and searches again.

@@ -8,6 +8,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Numbers {
 
 PNMDialog::PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
@@ -75,8 +77,11 @@ void PNMDialog::rebuild()
 
 void PNMDialogPage::popPageOrCloseDialog()
 {
+    // A page on no stack (popped, or never pushed) does nothing.
     if (!m_dialog) return;
-    if (m_dialog->pages().pages().size() > 1)
+    const auto& pages = m_dialog->pages().pages();
+    if (std::none_of(pages.begin(), pages.end(), [this](const auto& p) { return p.get() == this; })) return;
+    if (pages.size() > 1)
         popPage();
     else
         m_dialog->close();

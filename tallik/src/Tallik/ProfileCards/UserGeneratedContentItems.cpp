@@ -25,6 +25,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
+#include <functional>
 #include <QStyle>
 #include <QMouseEvent>
 #include <QSpacerItem>
@@ -49,16 +50,18 @@ constexpr Form kSmall{16, 6, 4, 14, 22, 3, 4};
 constexpr int kLoadingRing = 42;
 constexpr qreal kLoadingStroke = 3;
 
-// A tappable row shades its rounded box while the primary button is held on it.
+// A tappable row shades its rounded box while the primary button is held on it, unless it takes
+// no taps at the moment.
 class PressShade : public QObject {
 public:
-    using QObject::QObject;
+    PressShade(QObject* parent, std::function<bool()> active) : QObject(parent), m_active(std::move(active)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         auto* w = static_cast<QWidget*>(watched);
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            (!m_active || m_active()))
             set(w, true);
         else if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::Hide)
             set(w, false);
@@ -74,11 +77,13 @@ private:
         w->style()->polish(w);
         w->update();
     }
+
+    std::function<bool()> m_active;
 };
 
-void shadeWhilePressed(QWidget* row)
+void shadeWhilePressed(QWidget* row, std::function<bool()> active = nullptr)
 {
-    row->installEventFilter(new PressShade(row));
+    row->installEventFilter(new PressShade(row, std::move(active)));
 }
 
 QWidget* row(const QString& name, int inset)
@@ -299,7 +304,8 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
         QPointer<QStackedLayout> shown(stack);
         QPointer<QWidget> item(r);
         const int size = f.icon;
-        link.onTap = [&ctx, file, opening = std::make_shared<bool>(false), shown, item, size] {
+        auto opening = std::make_shared<bool>(false);
+        link.onTap = [&ctx, file, opening, shown, item, size] {
             // While the file downloads, a ring in the icon's place showing its share so far.
             auto ring = std::make_shared<QPointer<GrowingCircularProgressIndicator>>();
             openDocument(
@@ -324,7 +330,8 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
                 [item] { return !item.isNull(); });
         };
         Link::attach(r, std::move(link));
-        shadeWhilePressed(r);
+        // While the document opens the row takes no taps and shows no press.
+        shadeWhilePressed(r, [opening] { return !*opening; });
     }
     return r;
 }
