@@ -178,12 +178,6 @@ void DesktopApplication::onCommandLine(const std::string& text)
     TKD::UxWindow::postShowMain();
 }
 
-void DesktopApplication::handLink(const std::string& text)
-{
-    if (text.empty()) return;
-    if (std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::instance()) handler->processCommandLine(text);
-}
-
 void DesktopApplication::startSchemeHandler()
 {
     std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::bindInstance();

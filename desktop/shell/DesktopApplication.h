@@ -174,8 +174,6 @@ protected:
 private:
     void drainMainTasks() { m_tasks.runAll(); }
     void onCommandLine(const std::string& text);
-    // A command line to the link handler (when it is not empty).
-    void handLink(const std::string& text);
     void startSchemeHandler();
     // Once per data folder (a marker in var/): a notification that the window went to the tray.
     void showTrayHintOnce();

@@ -10,10 +10,12 @@
 #include "TKD/UxWindow.h"
 #include "TKE/Conf/LinkCallStarter.h"
 #include "TKE/Conf/MediaSettings.h"
+#include "TKE/SchemeHandler.h"
 #include "TKE/SecretServiceStore.h"
 #include "TKE/Settings.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace TKD {
 
@@ -163,8 +165,16 @@ void UxApplication::main_removeAllNotifications()
     notImplemented("main_removeAllNotifications");
 }
 
-void UxApplication::onSecondInstance(const std::string&)
+void UxApplication::handLink(const std::string& commandLine)
 {
+    if (commandLine.empty()) return;
+    if (std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::instance())
+        handler->processCommandLine(commandLine);
+}
+
+void UxApplication::onSecondInstance(const std::string& commandLine)
+{
+    handLink(commandLine);
     UxWindow::postShowMain();
 }
 

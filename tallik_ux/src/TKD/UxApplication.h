@@ -81,6 +81,8 @@ public:
 protected:
     // The store of the identity's tokens (the Secret Service); null keeps them in the file.
     virtual std::unique_ptr<TKE::TokenStore> createTokenStore();
+    // A command line that is not empty goes to the URL-scheme handler, when there is one.
+    static void handLink(const std::string& commandLine);
     // Logs "TKD::UxApplication::<operation> - not implemented" at PNC.
     static void notImplemented(const char* operation);
 

@@ -3,6 +3,7 @@
 // window. Its own group, so that its first window is window 1.
 #include "UxTestSupport/UxTestApp.h"
 #include "TKE/UI/OpenPhonetabWithNumber.h"
+#include "TKE/SchemeHandler.h"
 #include "TKE/UI/OpenUserCard.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,18 @@ TEST(LinkRequests, PhoneTabAndUserCardRequestsReachWindowOneAndShowIt)
         EXPECT_EQ(g_seen[i].code, 0u);
         EXPECT_EQ(g_seen[i].payload, "show");
     }
+
+    // A second start's command line goes to the link handler, then window 1 shows; an empty one
+    // only shows it.
+    auto handler = TKE::SchemeHandler::bindInstance();
+    LogCapture::get().clear();
+    app.onSecondInstance("tallik://tel:+15550100");
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "TKE:: SchemeHandler process command line [<22 bytes>] ..."));
+    app.onSecondInstance("");
+    EXPECT_EQ(LogCapture::get().count(Log::DBG, "TKE:: SchemeHandler process command line"), 1u);
+    app.runMain();
+    EXPECT_EQ(main->shows, 4);
+    TKE::SchemeHandler::releaseInstance();
     main->destroy();
 }
 

@@ -199,6 +199,38 @@ TEST_F(UsersList, GroupInfoFromTheGroupsContact)
     EXPECT_EQ(fake().count("tkd_zaz_ul_watchContact"), 0u);
 }
 
+TEST_F(UsersList, AvatarsOfAUserAndOfAGroup)
+{
+    int native = 0, user = 0, group = 0;
+    auto list = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
+    fake().on<decltype(&::tkd_zaz_ul_needUser)>("tkd_zaz_ul_needUser", [&](void*, uint64_t) -> void* { return &user; });
+    fake().on<decltype(&::tkd_zaz_user_info)>("tkd_zaz_user_info", [](void*) {
+        tkd_zaz_UserInfo i{};
+        i.name = view("Ann Lee");
+        i.avatar = view("https://a/ann.png");
+        return i;
+    });
+    const uint64_t uid = 0x0123456789ull; // beyond the seven default pictures and 32 bits
+    auto u = list->needUser(uid);
+    EXPECT_EQ(u->avatarInfo(), (TKD::TkdAvatarInfo{"https://a/ann.png", "AL", true, int64_t(uid), -1}));
+    EXPECT_FALSE(u->avatarInfo(false).isTallik);
+    EXPECT_EQ(ZazUsersList::tallikAssistant(*ctx)->avatarInfo().initials, "TA");
+
+    fake().on<decltype(&::tkd_zaz_ul_groupInfo)>("tkd_zaz_ul_groupInfo",
+                                                 [&](void*, uint64_t) -> void* { return &group; });
+    fake().on<decltype(&::tkd_zaz_cnt_userInfo)>("tkd_zaz_cnt_userInfo", [](void*, void*) {
+        tkd_zaz_ContactInfo r{};
+        r.userId = 77;
+        r.firstName = view("Sales");
+        r.lastName = view("Team");
+        r.avatarUrl = view("https://a/team.png");
+        return r;
+    });
+    const ZazGroupInfo g = list->groupInfo(5);
+    EXPECT_EQ(g.avatarInfo(), (TKD::TkdAvatarInfo{"https://a/team.png", "ST", false, 77, -1}));
+    EXPECT_EQ(ZazGroupInfo::dummy().avatarInfo(), (TKD::TkdAvatarInfo{QString(), QString(), false, 0, -1}));
+}
+
 TEST_F(UsersList, ContactInfoOfAUserIsReadAndReleased)
 {
     int user = 0, info = 0;

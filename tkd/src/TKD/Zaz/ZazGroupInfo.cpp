@@ -1,6 +1,7 @@
 #include "TKD/Zaz/ZazGroupInfo.h"
 
 #include "TKD/UiContext.h"
+#include "TallikUtils/TextUtils.h"
 
 namespace TKD::Zaz {
 
@@ -17,6 +18,12 @@ bool ZazGroupInfo::hasChat() const
     for (QChar c : chatId)
         if (c != u'0') return true;
     return false;
+}
+
+TkdAvatarInfo ZazGroupInfo::avatarInfo() const
+{
+    return {info.avatarUrl, TallikUtils::TextUtils::extractInitials(info.displayName()), false, int64_t(info.userId),
+            -1};
 }
 
 } // namespace TKD::Zaz

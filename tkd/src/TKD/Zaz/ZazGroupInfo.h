@@ -20,6 +20,9 @@ struct ZazGroupInfo {
     void loadFromNative(UiContext& ctx, tkd_zaz_cnt* contact, uint64_t id);
     // A chat id that is not empty and not all zeros.
     bool hasChat() const;
+    // The group's avatar: the info's picture and initials of its display name, not a service
+    // user, the info's user id as default picture, no "+N" count.
+    TkdAvatarInfo avatarInfo() const;
 };
 
 } // namespace TKD::Zaz

@@ -1,6 +1,7 @@
 #include "TKD/Zaz/ZazUser.h"
 
 #include "TKD/UiContext.h"
+#include "TallikUtils/TextUtils.h"
 
 namespace TKD::Zaz {
 
@@ -53,6 +54,11 @@ ZazContactInfo ZazUser::contactInfo() const
     out.loadFromNative(*m_ctx, m_ctx->zaz.cni_info(ni));
     m_ctx->zaz.cni_release(ni);
     return out;
+}
+
+TkdAvatarInfo ZazUser::avatarInfo(bool isTallik) const
+{
+    return {m_avatarUrl, TallikUtils::TextUtils::extractInitials(m_name), isTallik, int64_t(m_userId), -1};
 }
 
 uint32_t ZazUser::groupsCount() const

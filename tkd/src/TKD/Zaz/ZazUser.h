@@ -40,6 +40,9 @@ public:
     void load();
     void loadStatus();
     ZazContactInfo contactInfo() const;
+    // The avatar of the user: picture, initials of the name, the given service-user flag, the user
+    // id as default picture, no "+N" count.
+    TkdAvatarInfo avatarInfo(bool isTallik = true) const;
     uint32_t groupsCount() const;
     // The roster group id at index (below groupsCount); 0 without a native user.
     uint64_t groupId(uint32_t index) const;

@@ -2,7 +2,6 @@
 
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
-#include "TallikUtils/TextUtils.h"
 
 namespace Tallik::Widgets {
 
@@ -11,12 +10,7 @@ using TKD::Zaz::ZazUsersList;
 
 TKD::TkdAvatarInfo UserAvatar::avatarInfo(const ZazUser& user)
 {
-    TKD::TkdAvatarInfo info;
-    info.url = user.avatarUrl();
-    info.initials = TallikUtils::TextUtils::extractInitials(user.name());
-    info.isTallik = true;
-    info.defaultIndex = int(user.userId() % kDefaultPictures);
-    return info;
+    return user.avatarInfo();
 }
 
 QWidget* UserAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazUser>& user, double height, double width,
