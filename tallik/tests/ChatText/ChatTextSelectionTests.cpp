@@ -70,11 +70,13 @@ TEST_F(ChatTextSelectionTest, ASelectWordTakesTheWordAtThePositionsTextPositionW
     const QPointF aboveBrave = global(QPointF(p->getOffsetForCaret({8}).x(), rect.top() - 2));
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::word(aboveBrave)), Result::end);
     EXPECT_EQ(content(*p), "brave");
-    // At the text's end the word lies past the range: the selection goes on in later texts.
+    // Past the last word's end on its line: the word lies in the range, so the selection
+    // collapses at the position there.
     s.dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::clear));
     const QPointF pastEnd = global(p->getOffsetForCaret({21}) + QPointF(40, 4));
-    EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::word(pastEnd)), Result::next);
-    EXPECT_EQ(content(*p), std::nullopt);
+    EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::word(pastEnd)), Result::end);
+    EXPECT_EQ(content(*p), "");
+    EXPECT_EQ(s.selectionStart(), s.selectionEnd());
 }
 
 TEST_F(ChatTextSelectionTest, ExtendingForwardAtTheEndAnswersNextAndLeavesTheEdge)
