@@ -351,9 +351,11 @@ TEST_F(CardScreens, AHalfWidthLinksCardThatOverflowsOpensTheFullListOnShowMore)
     view->setParent(host.get());
     view->setGeometry(0, 0, 220, 220);
     host->show();
-    int rows = 0;
-    for (QWidget* w : host->findChildren<QWidget*>("ugcLinkItem")) rows += w->isVisibleTo(host.get());
-    EXPECT_EQ(rows, 4) << "(220 - 20 - 6 - 24 + 6) / 36 rows fit";
+    auto* list = host->findChild<QWidget*>("ugcClippedRows");
+    ASSERT_NE(list, nullptr);
+    int whole = 0;
+    for (QWidget* w : list->findChildren<QWidget*>("ugcLinkItem")) whole += w->geometry().bottom() < list->height();
+    EXPECT_EQ(whole, 4) << "(220 - 20 - 6 - 24 + 6) / 36 rows fit whole; the next is cut at the edge";
     QWidget* more = host->findChild<QWidget*>("ugcExpand");
     ASSERT_NE(more, nullptr);
     QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());

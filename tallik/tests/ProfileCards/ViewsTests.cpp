@@ -175,6 +175,41 @@ TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
     EXPECT_EQ(shown("ugcPageView"), 1);
 }
 
+// A half-width list that does not fit fills the space above "Show more"; its last rows are cut
+// off at the list's edge rather than left out.
+TEST_F(CardViews, AHalfWidthListThatOverflowsFillsTheSpaceAboveShowMoreAndCutsItsLastRows)
+{
+    QWidget* card = view(documents(9, A::halfWidth));
+    EXPECT_EQ(card->maximumHeight(), 220) << "one tile high";
+    card->resize(220, 220);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(button(), "Show more");
+    auto* list = host->findChild<QWidget*>("ugcClippedRows");
+    ASSERT_TRUE(list);
+    const auto rows = list->findChildren<QWidget*>("ugcDocumentItem", Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(rows.size(), 9) << "every row is in the list";
+    int cut = 0, hidden = 0, bottomOfWhole = 0;
+    for (QWidget* r : rows) {
+        if (r->geometry().bottom() < list->height()) bottomOfWhole = std::max(bottomOfWhole, r->geometry().bottom());
+        else if (r->geometry().top() < list->height()) ++cut;
+        else ++hidden;
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_TRUE(cut == 1 || list->height() - 1 - bottomOfWhole <= 6)
+        << "the rows reach the list's edge: one is cut there, or the last whole one ends a gap above it";
+    QWidget* more = nullptr;
+    for (QWidget* w : host->findChildren<QWidget*>("ugcExpand"))
+        if (w->isVisibleTo(host.get())) more = w;
+    ASSERT_TRUE(more);
+    EXPECT_GE(more->mapTo(card, QPoint(0, 0)).y(), list->mapTo(card, QPoint(0, list->height())).y())
+        << "the button stays under the list";
+    grab(*host, "ugc-view-documents-half-cut");
+
+    view(documents(2, A::halfWidth));
+    EXPECT_EQ(host->findChild<QWidget*>("ugcClippedRows"), nullptr) << "rows that fit are laid out as they are";
+    EXPECT_EQ(shown("ugcDocumentItem"), 2);
+}
+
 // While another card is dragged a full-width card shows its collapsed form: its first rows and the
 // "Show more" or "Read more" that expands it in place.
 TEST_F(CardViews, WhileADragRunsFullWidthCardsShowTheirCollapsedFormWithItsButton)

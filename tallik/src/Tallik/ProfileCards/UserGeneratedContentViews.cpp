@@ -326,13 +326,54 @@ int fittingRows(int tile, bool caption, int count)
     return std::max(0, (available + kRowGap) / (kRowHeight + kRowGap));
 }
 
-// The rows that fit; "Show more" under them opens the card's full list.
+// Rows one under the other at their own heights in whatever height the list is given: the rows
+// below its bottom edge are cut off there, not squeezed.
+class ClippedRows : public QWidget {
+public:
+    explicit ClippedRows(int gap) : m_gap(gap)
+    {
+        setObjectName("ugcClippedRows");
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    }
+    void addRow(QWidget* row)
+    {
+        row->setParent(this);
+        m_rows.push_back(row);
+    }
+    // It takes the height its card leaves it.
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        int y = 0;
+        for (QWidget* r : m_rows) {
+            if (!r) continue;
+            const int h = r->sizeHint().height();
+            r->setGeometry(0, y, width(), h);
+            y += h + m_gap;
+        }
+    }
+
+private:
+    int m_gap;
+    std::vector<QPointer<QWidget>> m_rows;
+};
+
+// The rows under the caption; when they do not all fit, the list fills the space above "Show
+// more" (which opens the card's full list) and the rows below its edge are cut off.
 void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidget*(int)>& row,
               const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
               bool interactive)
 {
-    for (int i = 0; i < count && i < fit; ++i) column->addWidget(row(i));
-    if (count <= fit) return;
+    if (count <= fit) {
+        for (int i = 0; i < count; ++i) column->addWidget(row(i));
+        return;
+    }
+    auto* list = new ClippedRows(kRowGap);
+    for (int i = 0; i < count; ++i) list->addRow(row(i));
+    column->addWidget(list, 1);
     std::function<void()> more;
     if (interactive && context) more = [context, card] { UserGeneratedContentViewScreen::push(context, card); };
     column->addWidget(expandCollapseButton(more, "Show more"), 0, Qt::AlignHCenter);
@@ -340,7 +381,8 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
 
 // The rows of a documents or links card: full width, the first three until "Show more" (its
 // collapsed form while a drag runs); half width, the rows that fit and "Show more" to the full list.
-void rows(QVBoxLayout* column, int count, bool full, int tile, bool caption, const std::function<QWidget*(int)>& row,
+// True for a half-width list that does not fit: its card is one tile high.
+bool rows(QVBoxLayout* column, int count, bool full, int tile, bool caption, const std::function<QWidget*(int)>& row,
           const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
           const Params& params, int& bottom)
 {
@@ -349,11 +391,13 @@ void rows(QVBoxLayout* column, int count, bool full, int tile, bool caption, con
             new ExpandableRows(count, kCollapsedRows, row, params.interactive, "Show more", params.state,
                                params.dragging));
         if (count > kCollapsedRows) bottom = kButtonBottom;
-        return;
+        return false;
     }
     const int fit = fittingRows(tile, caption, count);
     halfRows(column, count, fit, row, card, context, params.interactive);
-    if (count > fit) bottom = kButtonBottom;
+    if (count <= fit) return false;
+    bottom = kButtonBottom;
+    return true;
 }
 
 } // namespace
@@ -446,7 +490,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             return UserGeneratedContentItems::linkItem(ctx, *shared, i, interactive);
         };
         const int n = static_cast<int>(v.links.size());
-        rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
+        oneTile = rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
         break;
     }
     case Kind::documents: {
@@ -457,7 +501,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive);
         };
         const int n = static_cast<int>(files.size());
-        rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
+        oneTile = rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
         break;
     }
     case Kind::pictures: {
