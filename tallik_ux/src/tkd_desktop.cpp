@@ -58,7 +58,7 @@ void tkd_showNotification(tkd_string* title, tkd_string* body, tkd_string* tag) 
 {
     guarded<void>(__func__, [&] {
         std::string t = TKD::textOf(title), b = TKD::textOf(body), g = TKD::textOf(tag);
-        LOG_DBG("Show notification: title %s, body %s, tag [%s]", Log::textSize(t).c_str(), Log::textSize(b).c_str(),
+        LOG_DBG("Show notification [%s] [%s] [%s]", Log::textSize(t).c_str(), Log::textSize(b).c_str(),
                 Log::outsideText(g, 64).c_str());
         postMain([t, b, g] {
             if (UxApplication* a = app()) a->main_showNotification(t, b, g);

@@ -2,6 +2,8 @@
 
 #include "DesktopTest/Child.h"
 #include "InstanceArgs.h"
+#include "Log/Levels.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "UniqueObjectWin.h"
 
@@ -224,6 +226,7 @@ TEST_F(InstanceGuard, ASocketPathLongerThanAnAddressStillWorks)
 
 TEST_F(InstanceGuard, SendsAreRefusedWhenFullOrTooLong)
 {
+    TestSupport::LogCapture log;
     const std::string folder = UniqueObjectWin::lockDir(dir);
     TKE::IPC::UniqueInstance guard(std::make_unique<UniqueObjectWin>(name, dir), folder);
     std::promise<void> inHandOver, release;
@@ -255,4 +258,8 @@ TEST_F(InstanceGuard, SendsAreRefusedWhenFullOrTooLong)
     EXPECT_LE(got.size(), 2u);
     // The loop's end removes its socket.
     EXPECT_FALSE(std::filesystem::exists(guard.queuePath(name)));
+    // The texts go by their sizes, inside the brackets of the lines.
+    EXPECT_TRUE(log.has(Log::INF, "[MessageQueue] the message has been sent: [<3 bytes>]"));
+    EXPECT_TRUE(log.has(Log::FLT, "TKE::IPC::MessageQueue couldn't send message: [<5 bytes>]"));
+    EXPECT_TRUE(log.has(Log::INF, "TKE::IPC::MessageQueue message received: [<3 bytes>]"));
 }

@@ -5,6 +5,7 @@
 #include "JSON/TreeBuilder.h"
 #include "Log/Log.h"
 #include "Utils/SafeFile.h"
+#include "Utils/functions.h"
 #include "Utils/WriteFaults.h"
 
 #include <fcntl.h>
@@ -14,8 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 namespace TKE {
 
@@ -89,15 +88,36 @@ private:
     bool m_ended = true;
 };
 
-bool readWhole(const std::string& path, std::string& out)
+// The file read in one go: not opened, opened but read short, or read whole. size is the file's
+// size found before the read; got what the read gave (-1 when it failed), error its errno.
+struct WholeRead {
+    enum Outcome { NotOpened, Short, Whole } outcome = NotOpened;
+    uint64_t size = 0;
+    int64_t got = 0;
+    int error = 0;
+};
+
+WholeRead readWhole(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = std::move(ss).str();
-    return true;
+    WholeRead r;
+    const int fd = Utils::openUtf8(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return r;
+    r.outcome = WholeRead::Short;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.got = -1;
+        r.error = errno;
+    } else {
+        r.size = static_cast<uint64_t>(st.st_size);
+        out.resize(static_cast<size_t>(r.size));
+        const int64_t got = Utils::readFull(fd, out.data(), out.size());
+        r.got = got < 0 ? -1 : got;
+        r.error = got < 0 ? static_cast<int>(-got) : 0;
+        if (got == static_cast<int64_t>(r.size)) r.outcome = WholeRead::Whole;
+    }
+    ::close(fd);
+    if (r.outcome != WholeRead::Whole) out.clear();
+    return r;
 }
 
 } // namespace
@@ -128,10 +148,16 @@ bool FileAppConfig::fileExists()
 void FileAppConfig::load()
 {
     std::string text;
-    if (!readWhole(m_path, text)) {
+    const WholeRead read = readWhole(m_path, text);
+    if (read.outcome == WholeRead::NotOpened) {
         LOG_EVT("Can't open config file: [%s]", m_path.c_str());
     } else {
-        LOG_EVT("Load config file [%s] (%u bytes)...", m_path.c_str(), static_cast<unsigned>(text.size()));
+        LOG_EVT("Load config file [%s] (%u bytes)...", m_path.c_str(), static_cast<unsigned>(read.size));
+    }
+    if (read.outcome == WholeRead::Short) {
+        // The sections keep their defaults.
+        LOG_PNC("Failed load JSON config: fail read data, ret: %i, error: %i", static_cast<int>(read.got), read.error);
+    } else if (read.outcome == WholeRead::Whole) {
         TopLevel top;
         bool damaged = false;
         {

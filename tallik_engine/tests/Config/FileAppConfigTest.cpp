@@ -2,6 +2,7 @@
 
 #include "AppTestUtil/EngineTestUtil.h"
 #include "TKE/Application.h"
+#include "TKE/NotificationsSection.h"
 #include "TKE/SecretServiceStore.h"
 #include "TestSupport/ReadFile.h"
 #include "Utils/SafeFile.h"
@@ -125,6 +126,24 @@ TEST_F(FileAppConfigTest, FirstLoadMakesADeviceIdAndTheFirstSaveWritesIt)
     again.loadSection(id2);
     EXPECT_EQ(id2.device_id, id.device_id);
     EXPECT_EQ(again.flagWord(), 0u) << "a known device id needs no write";
+}
+
+TEST_F(FileAppConfigTest, AFileThatOpensButCannotBeReadKeepsTheDefaults)
+{
+    TKE::FileAppConfig config(dir.path);
+    // A folder of the file's name opens for reading, but reading it fails.
+    ASSERT_TRUE(std::filesystem::create_directory(config.path()));
+    config.load();
+    EXPECT_TRUE(LogCapture::get().has(Log::EVT, "Load config file [" + config.path() + "] ("));
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Failed load JSON config: fail read data, ret: -1, error: " +
+                                                    std::to_string(EISDIR)));
+    EXPECT_FALSE(LogCapture::get().has(Log::WRN, "is empty"));
+    TKE::NotificationsSection notifications;
+    config.loadSection(notifications);
+    EXPECT_TRUE(notifications.chat_notifications_enabled);
+    TKE::IdentitySection id;
+    config.loadSection(id);
+    EXPECT_EQ(id.device_id.size(), 36u) << "the device id is made all the same";
 }
 
 TEST_F(FileAppConfigTest, ReplacedFileIsPrivate)

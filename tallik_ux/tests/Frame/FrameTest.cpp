@@ -395,7 +395,7 @@ TEST(Frame, DesktopExportsPostToMainAndRestartOnlyWhileRunning)
     ASSERT_EQ(app.opened.size(), 1u);
     EXPECT_EQ(app.opened[0], "Title|Body|") << "a null tag is empty";
     // The log has the texts' lengths, not the texts (message texts arrive as notifications).
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Show notification: title <5 bytes>, body <4 bytes>, tag []"));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Show notification [<5 bytes>] [<4 bytes>] []"));
     EXPECT_FALSE(LogCapture::get().has(Log::DBG, "Body"));
 
     tkd_restartApplication();

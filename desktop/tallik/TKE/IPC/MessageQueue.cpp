@@ -227,7 +227,7 @@ void MessageQueue::receiveOne(int listenFd, std::string& buffer)
         std::lock_guard<std::recursive_mutex> g(m_listenerLock);
         if (m_listener) m_listener->onMessage(buffer);
     }
-    LOG_INF("TKE::IPC::MessageQueue message received: %s", Log::textSize(buffer).c_str());
+    LOG_INF("TKE::IPC::MessageQueue message received: [%s]", Log::textSize(buffer).c_str());
 }
 
 bool MessageQueue::send(const std::string& text)
@@ -247,7 +247,7 @@ bool MessageQueue::send(const std::string& text)
     bool sent = false;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno == EAGAIN)
-            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: %s",
+            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: [%s]",
                     Log::textSize(text).c_str()); // one waits already
         else
             LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(),
@@ -267,9 +267,9 @@ bool MessageQueue::send(const std::string& text)
         }
         sent = done == text.size() && ::shutdown(fd, SHUT_WR) == 0;
         if (sent)
-            LOG_INF("[MessageQueue] the message has been sent: %s", Log::textSize(text).c_str());
+            LOG_INF("[MessageQueue] the message has been sent: [%s]", Log::textSize(text).c_str());
         else
-            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: %s", Log::textSize(text).c_str());
+            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: [%s]", Log::textSize(text).c_str());
     }
     ::close(fd);
     return sent;
