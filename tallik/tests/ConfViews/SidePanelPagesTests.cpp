@@ -2,6 +2,7 @@
 // title, the stored tab, the link tab's upgrade, the Invite button and where it returns.
 #include "../Conf/ConfFixture.h"
 #include "TKD/TkdWindowChannel.h"
+#include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Conf/ConfAttendeeListPage.h"
@@ -196,6 +197,29 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
     ASSERT_EQ(page->selection()->selection().size(), 1u) << "a chip's click takes its person out";
     EXPECT_EQ(page->selection()->selection()[0].contact->displayName(), "Eli");
     EXPECT_EQ(build()->findChildren<QWidget*>("selectedContact").size(), 1u);
+}
+
+// The recents resolve over the local persona's own contacts; a persona without a list of its own
+// gets stand-alone contacts, not the main list's.
+TEST_F(SidePanelPages, TheRecentsResolveOnlyOverTheLocalPersonasOwnContacts)
+{
+    twoParty();
+    static int client2 = 0, mainList = 0, ann = 0;
+    TKD_FAKE_ON(tkd_csb_localInfo, [](void*) { return tkd_csb_CallPeerInfo{900, {}, {}, {}, {}}; });
+    TKD_FAKE_ON(tkd_zaz_cli2_create, []() -> void* { return &client2; });
+    TKD_FAKE_ON(tkd_zaz_cli2_contacts, [](void*, uint64_t persona) -> void* { return persona == 0 ? &mainList : nullptr; });
+    TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [](void*, uint64_t) -> void* { return &ann; });
+    TKD::Zaz::ZazClient2::instance(*two).init();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    ASSERT_NO_FATAL_FAILURE(
+        answerRecents(R"({"uid":42,"name":"Ann","number":"+15550190","time":0,"duration":60,"cost":0,"type":1})"));
+    Tallik::Utils::ViewController controller(*two, page);
+    auto w = shown(*page, controller, 360, 600);
+    auto* title = static_cast<Tallik::Widgets::FadeText*>(w->findChild<QWidget*>("confInvite.recentTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "+15550190 (Ann)") << "a stand-alone contact over the number, not the main list's Ann";
+    EXPECT_EQ(fake().count("tkd_zaz_cnl_needForUser"), 0u);
 }
 
 TEST_F(SidePanelPages, TheInvitePagesRecentsStayScrolledWhereARowWasPicked)

@@ -246,6 +246,21 @@ TEST_F(VoEAudioCheckTest, PlayoutReportsLevelsThenTheEndOnceAndRecordingReportsT
                              "/none/welcome.wav) doesn't exist"));
 }
 
+TEST_F(VoEAudioCheckTest, PlayoutCheckOnAnUnsharedChannelLogsAndStops)
+{
+    TestSupport::TempDir dir;
+    VoETest::writeToneWav(dir, "welcome.wav", 16000, 400);
+    qv::VoIPService::instance().getResourcesManager().setRoot(dir.path);
+    auto engine = start();
+    TestSupport::LogCapture failures;
+    qv::AudioCheckChannel check(io);
+    RecordingAgent agent;
+    check.setListener(&agent);
+    EXPECT_NO_THROW(check.checkPlayout("fake-speaker"));
+    EXPECT_EQ(failures.countContaining("Failed to check playout device: "), 1u);
+    check.stop(); // already stopped: nothing
+}
+
 TEST_F(VoEAudioCheckTest, SoundFilesByNameAndStop)
 {
     TestSupport::TempDir dir;

@@ -2,6 +2,7 @@
 
 #include "TKD/TkdStartCallInfo.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Conf/ConfState.h"
@@ -155,7 +156,11 @@ QWidget* ConfInvitePage::recentsView()
         v->addWidget(new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent)), 0, Qt::AlignCenter);
         return root;
     }
-    if (!m_recents) m_recents = InviteRecents::prepare(m_ctx, m_state.contacts(), *m_received);
+    if (!m_recents) {
+        // The local persona's own list, or none: a persona without one gets stand-alone contacts.
+        const auto contacts = TKD::Zaz::ZazClient2::instance(m_ctx).personaContacts(m_state.call()->localPersonaUID());
+        m_recents = InviteRecents::prepare(m_ctx, contacts, *m_received);
+    }
     if (!m_selection->isEmpty()) {
         // The selection's own change redraws the page.
         QWidget* chips = Contacts::CntList::selectedList(m_ctx, m_selection);

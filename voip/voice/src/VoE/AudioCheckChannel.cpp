@@ -6,6 +6,8 @@
 #include "ServiceContext.h"
 #include "VoIPException.h"
 
+#include <exception>
+
 namespace qv {
 
 AudioCheckChannel::AudioCheckChannel(boost::asio::io_context& loop) : m_timer(loop)
@@ -41,7 +43,12 @@ void AudioCheckChannel::checkPlayout(const std::string& device)
         stopLocked();
         return;
     }
-    scheduleCheck();
+    try {
+        scheduleCheck();
+    } catch (const std::exception& e) { // a channel not held by a shared reference
+        LOG_FLT("Failed to check playout device: %s", e.what());
+        stopLocked();
+    }
 }
 
 void AudioCheckChannel::checkRecording(const std::string& device)
