@@ -166,6 +166,21 @@ TEST_F(PickerDropDown, LosingTheFocusKeepsTheListOnlyWhileThePointerIsOverIt)
     EXPECT_EQ(dropDown(), nullptr);
 }
 
+TEST_F(PickerDropDown, WrappingChipsGrowTheFlowsHeightAPassLaterWhileTheListStaysOpen)
+{
+    Tallik::Chat::ContactsLayoutDelegate& layout = *picker->chipsLayout();
+    EXPECT_TRUE(layout.flow().heightChanged) << "the picker hears the flow's height";
+    picker->field()->setFocus();
+    ASSERT_NE(dropDown(), nullptr);
+    for (int i = 0; i < 6; ++i) tapRow(rows()[i]);
+    settle();
+    ASSERT_EQ(picker->chipCount(), 6);
+    const int grown = layout.flow().contentHeight();
+    EXPECT_GT(grown, Tallik::Chat::ContactsLayoutDelegate::kInputHeight) << "the chips take a second row";
+    EXPECT_EQ(grown, layout.heightForWidth(layout.geometry().width()));
+    EXPECT_NE(dropDown(), nullptr) << "the list stays open under the grown box";
+}
+
 TEST(PickerFlow, ChipsWrapAndTheInputStaysBesideThemWhileTheyFillHalfARowOrItsTextFits)
 {
     using Tallik::Chat::ContactsLayoutDelegate;

@@ -16,11 +16,13 @@
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Home/JoinMeeting.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -104,6 +106,16 @@ TEST_F(HomeTab, TypingShowsTheResultsAndEmptyingTheFieldHidesThem)
     EXPECT_TRUE(home().popup()->isVisible());
     EXPECT_EQ(results(), 1);
     grab(home(), "home-tab-search");
+    // The results sit in the app's popup box: white, radius 8, the popup shadow, 8 inside.
+    auto* box = dynamic_cast<Tallik::Widgets::RoundBox*>(home().popup());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->radius(), 8);
+    EXPECT_EQ(box->fill(), QColor(Qt::white));
+    EXPECT_EQ(box->layout()->contentsMargins(), QMargins(8, 8, 8, 8));
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(box->graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->blurRadius(), 26);
+    EXPECT_EQ(shadow->offset(), QPointF(0, 2));
     type("zzz");
     EXPECT_FALSE(home().popup()->isVisible()) << "nothing found";
     type("");

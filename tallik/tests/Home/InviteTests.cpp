@@ -6,11 +6,13 @@
 #include "Profile/ProfileFixture.h"
 #include "Tallik/Widgets/Controls/ConfirmedActionButton.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <deque>
@@ -88,6 +90,38 @@ TEST_F(Invite, SearchMatchesCountryStartsOrDigitsAndPicksMoveToTheEnd)
     EXPECT_EQ(letters, (std::vector<QString>{"G", "U", "", ""}));
     widget->resize(500, 500);
     grab(*widget, "dial-in-numbers");
+}
+
+TEST_F(Invite, TheDialInDialogCentresItsTitleKeepsTheListIn75AndGoesBackOnAPick)
+{
+    const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234")};
+    DialNumbersSelector::chosen(ctx()).clear();
+    int back = 0;
+    DialNumbersSelector selector;
+    std::unique_ptr<QWidget> dialog(selector.buildDialog(ctx(), [&] { ++back; }, all, nullptr));
+    auto* frame = dynamic_cast<Tallik::Widgets::DialogWidget*>(dialog.get());
+    ASSERT_NE(frame, nullptr);
+    Tallik::Widgets::DialogWidget reference(ctx(), new QWidget, "x", {.width = 600, .height = 600});
+    EXPECT_EQ(frame->sizeIn(QSize(1600, 1200)), reference.sizeIn(QSize(1600, 1200))) << "600 x 600";
+    auto* body = dialog->findChild<QWidget*>("dialNumbersDialogBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->layout()->contentsMargins().left(), 75);
+    EXPECT_EQ(body->layout()->contentsMargins().right(), 75);
+    bool centred = false;
+    for (auto* l : dialog->findChildren<QLabel*>())
+        if (l->text() == "Dial-in numbers") centred = (l->alignment() & Qt::AlignHCenter) != 0;
+    EXPECT_TRUE(centred) << "the title is centred";
+    for (auto* area : dialog->findChildren<QScrollArea*>())
+        EXPECT_FALSE(area->viewport()->autoFillBackground()) << "the list lies on the dialog's white";
+    auto rows = dialog->findChildren<QWidget*>("dialRow");
+    ASSERT_EQ(rows.size(), 2);
+    dialog->resize(600, 600);
+    dialog->show();
+    QTest::mouseClick(rows[0], Qt::LeftButton);
+    EXPECT_EQ(back, 1) << "a pick goes back";
+    ASSERT_EQ(DialNumbersSelector::chosen(ctx()).size(), 1u);
+    EXPECT_EQ(DialNumbersSelector::chosen(ctx()).back().display, "+49 30 1234");
+    grab(*dialog, "dial-in-numbers-dialog");
 }
 
 namespace {

@@ -28,7 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Tallik::Chat {
@@ -96,6 +96,13 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
     }
     m_chips = new ContactsLayoutDelegate(m_field);
     row->addLayout(m_chips, 1);
+    // A new content height moves an open drop-down under the grown or shrunk box, after the frame.
+    m_chips->flow().heightChanged = [this] {
+        if (m_suggestionsId == 0) return;
+        QTimer::singleShot(0, this, [this] {
+            if (m_suggestionsId != 0) OverlayLayer::onItemChanged(m_ctx, m_suggestionsId);
+        });
+    };
     m_clear = new AssetIcon(ctx, "assets/img/close.svg", {12, 12}, QColor::fromRgba(KitColors::grey),
                             [this] { closeList(); }, this);
     m_clear->setObjectName("pickerClear");
@@ -110,6 +117,7 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
 
 CompactContactPicker::~CompactContactPicker()
 {
+    m_chips->flow().heightChanged = nullptr;
     m_field->removeEventFilter(this);
     m_model->removeListener(m_modelKey);
     if (m_filterListener) m_filter->removeListener(m_filterListener);
@@ -318,14 +326,6 @@ void CompactContactPicker::closeList()
 void CompactContactPicker::updateClearIcon()
 {
     m_clear->setVisible(m_filter && !m_filter->text().isEmpty());
-}
-
-void CompactContactPicker::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The drop-down moves under the grown or shrunk box.
-    if (m_suggestionsId != 0 && event->size().height() != event->oldSize().height())
-        OverlayLayer::onItemChanged(m_ctx, m_suggestionsId);
 }
 
 void CompactContactPicker::enterEvent(QEnterEvent* event)

@@ -70,6 +70,8 @@ public:
     Widgets::KitLineEdit* field() const { return m_field; }
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter() const { return m_filter; }
     int chipCount() const;
+    // The flow of the chips and the field.
+    ContactsLayoutDelegate* chipsLayout() const { return m_chips; }
     // The item id of the open drop-down, 0 when none.
     int64_t suggestionsId() const { return m_suggestionsId; }
     // The clear icon, shown while the filter has text.
@@ -78,7 +80,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

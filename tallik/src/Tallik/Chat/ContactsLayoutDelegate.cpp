@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <QWidgetItem>
 
@@ -15,6 +16,8 @@ namespace Tallik::Chat {
 ContactsLayoutDelegate::ContactsLayoutDelegate(QWidget* input) : m_input(new QWidgetItem(input))
 {
     setContentsMargins(0, 0, 0, 0);
+    // After a zero delay: a layout invalidated while it lays out would not pass again.
+    m_flow.relayout = [this] { QTimer::singleShot(0, this, [this] { invalidate(); }); };
 }
 
 ContactsLayoutDelegate::~ContactsLayoutDelegate()
@@ -25,9 +28,7 @@ ContactsLayoutDelegate::~ContactsLayoutDelegate()
 
 void ContactsLayoutDelegate::setTextWidth(int width)
 {
-    const bool fitted = m_textWidth <= m_freeWidth;
-    m_textWidth = width;
-    if (fitted != (width <= m_freeWidth)) invalidate();
+    m_flow.setTextWidth(width);
 }
 
 void ContactsLayoutDelegate::clearChips()
@@ -65,7 +66,7 @@ QLayoutItem* ContactsLayoutDelegate::takeAt(int index)
 
 int ContactsLayoutDelegate::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false).height;
+    return Contacts::ContactsLayoutDelegate::place(width, chipSizes(width), inputHeight(), m_flow.textWidth()).height;
 }
 
 QSize ContactsLayoutDelegate::minimumSize() const
@@ -78,26 +79,28 @@ QSize ContactsLayoutDelegate::sizeHint() const
     return {450, heightForWidth(450)};
 }
 
-void ContactsLayoutDelegate::setGeometry(const QRect& rect)
+std::vector<QSize> ContactsLayoutDelegate::chipSizes(int width) const
 {
-    QLayout::setGeometry(rect);
-    m_freeWidth = arrange(rect, true).freeWidth;
-}
-
-ContactsLayoutDelegate::Placed ContactsLayoutDelegate::arrange(const QRect& rect, bool place) const
-{
-    const int width = rect.width();
     std::vector<QSize> sizes;
     sizes.reserve(m_chips.size());
     for (QLayoutItem* item : m_chips) sizes.push_back(item->sizeHint().boundedTo(QSize(width, QWIDGETSIZE_MAX)));
-    const int inputHeight = std::max(kInputHeight, m_input->sizeHint().height());
-    const auto flow = Contacts::ContactsLayoutDelegate::place(width, sizes, inputHeight, m_textWidth);
-    if (place) {
-        for (size_t i = 0; i < m_chips.size(); ++i)
-            m_chips[i]->setGeometry(QRect(rect.topLeft() + flow.chips[i], sizes[i]));
-        m_input->setGeometry(QRect(rect.topLeft() + flow.input, QSize(std::max(0, flow.inputWidth), inputHeight)));
-    }
-    return {flow.freeWidth, flow.height};
+    return sizes;
+}
+
+int ContactsLayoutDelegate::inputHeight() const
+{
+    return std::max(kInputHeight, m_input->sizeHint().height());
+}
+
+void ContactsLayoutDelegate::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    // The flow's model lays out: it keeps the content height and the free width and reports.
+    const std::vector<QSize> sizes = chipSizes(rect.width());
+    const int height = inputHeight();
+    const auto flow = m_flow.layout(rect.width(), sizes, height);
+    for (size_t i = 0; i < m_chips.size(); ++i) m_chips[i]->setGeometry(QRect(rect.topLeft() + flow.chips[i], sizes[i]));
+    m_input->setGeometry(QRect(rect.topLeft() + flow.input, QSize(std::max(0, flow.inputWidth), height)));
 }
 
 } // namespace Tallik::Chat

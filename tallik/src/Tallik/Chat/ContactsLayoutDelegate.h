@@ -3,7 +3,10 @@
 // layout, placed by Contacts::ContactsLayoutDelegate::place: chips go left to right, 4 apart, and
 // wrap into rows 4 apart; the input follows the last chip on its row with all the width left, and
 // moves to a row of its own when the chips take more than half the row and its text would not fit
-// beside them. The height follows the width.
+// beside them. The height follows the width; the flow's model keeps the content height and tells
+// the picker a changed one a pass later (flow().heightChanged).
+#include "Tallik/Contacts/ContactsLayoutDelegate.h"
+
 #include <QLayout>
 
 #include <vector>
@@ -24,6 +27,7 @@ public:
     // Removes the chips; their widgets go on the next turn.
     void clearChips();
     int chipCount() const { return int(m_chips.size()); }
+    Contacts::ContactsLayoutDelegate& flow() { return m_flow; }
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_chips.size()) + 1; }
@@ -37,17 +41,12 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    struct Placed {
-        int freeWidth;
-        int height;
-    };
-    // Places the items inside rect when place is set.
-    Placed arrange(const QRect& rect, bool place) const;
+    std::vector<QSize> chipSizes(int width) const;
+    int inputHeight() const;
 
     std::vector<QLayoutItem*> m_chips;
     QLayoutItem* m_input;
-    int m_textWidth = 40;
-    int m_freeWidth = 450;
+    Contacts::ContactsLayoutDelegate m_flow;
 };
 
 } // namespace Tallik::Chat

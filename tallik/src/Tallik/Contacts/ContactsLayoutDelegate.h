@@ -34,6 +34,7 @@ public:
 
     int contentHeight() const { return m_contentHeight; }
     int freeWidth() const { return m_freeWidth; }
+    int textWidth() const { return m_textWidth; }
     std::function<void()> relayout;      // fired when the content height or the fit changed
     std::function<void()> heightChanged; // the height last reported changed
 

@@ -14,6 +14,7 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeViewController.h"
 #include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
@@ -120,13 +121,13 @@ HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Calls::CallBarWidget(m_ctx, content, true));
 
-    m_popup = new QWidget(this);
+    // The app's popup box: white, radius 8, the popup shadows, 8 inside.
+    m_popupContent = new QWidget;
+    auto* popupLayout = new QVBoxLayout(m_popupContent);
+    popupLayout->setContentsMargins(0, 0, 0, 0);
+    m_popup = OverlayLayer::defaultBox(m_popupContent);
+    m_popup->setParent(this);
     m_popup->setObjectName("homeResults");
-    m_popup->setAttribute(Qt::WA_StyledBackground);
-    m_popup->setStyleSheet("#homeResults { background: white; border: 1px solid " +
-                           KitColors::css(KitColors::borderGrey) + "; border-radius: 12px; }");
-    auto* popupLayout = new QVBoxLayout(m_popup);
-    popupLayout->setContentsMargins(8, 8, 8, 8);
     m_popup->hide();
 
     if (s.filter) {
@@ -204,7 +205,7 @@ void HomeWidget::rebuildPage()
 
 void HomeWidget::rebuildPopup()
 {
-    QLayout* layout = m_popup->layout();
+    QLayout* layout = m_popupContent->layout();
     Widgets::clearLayout(layout);
     const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
     const bool onHome = HomeViewController::instance(m_ctx).pages().size() == 1;

@@ -78,6 +78,7 @@ private:
     Widgets::SearchInput* m_search = nullptr;
     QWidget* m_pageArea = nullptr;
     QWidget* m_popup = nullptr;
+    QWidget* m_popupContent = nullptr; // inside the popup box's padding
     bool m_shown = false;
 };
 

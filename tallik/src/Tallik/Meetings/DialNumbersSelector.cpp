@@ -6,6 +6,8 @@
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -14,6 +16,7 @@
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -177,8 +180,27 @@ QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<voi
     }
     list->addStretch(1);
     scroll->setWidget(rows);
+    // The list lies on its page's or dialog's white.
+    scroll->viewport()->setAutoFillBackground(false);
+    rows->setAutoFillBackground(false); // setWidget turned it on
     column->addWidget(scroll, 1);
     return box;
+}
+
+QWidget* DialNumbersSelector::buildDialog(TKD::UiContext& ctx, std::function<void()> onBack,
+                                          const std::vector<Number>& all, std::function<void()> onSearch)
+{
+    auto* body = new QWidget;
+    body->setObjectName("dialNumbersDialogBody");
+    auto* inset = new QVBoxLayout(body);
+    inset->setContentsMargins(kDialogInset, 0, kDialogInset, 0);
+    inset->addWidget(buildWidget(ctx, onBack, all, std::move(onSearch)));
+    DialogWidgetOptions o;
+    o.width = kDialogSize;
+    o.height = kDialogSize;
+    o.titleCentered = true;
+    o.leftButton = Button::roundBack(ctx, std::move(onBack));
+    return new DialogWidget(ctx, body, "Dial-in numbers", o);
 }
 
 } // namespace Tallik::Meetings

@@ -40,9 +40,16 @@ public:
 
     QWidget* buildWidget(TKD::UiContext& ctx, std::function<void()> onPicked, const std::vector<Number>& all,
                          std::function<void()> onSearch);
+    // The dialog "Dial-in numbers", 600 x 600, title centred, a round back button: the list in 75
+    // on the left and right; a picked number goes back too.
+    QWidget* buildDialog(TKD::UiContext& ctx, std::function<void()> onBack, const std::vector<Number>& all,
+                         std::function<void()> onSearch);
     static QWidget* dialInNumbersList(TKD::UiContext& ctx, std::function<void()> onAddMore,
                                       std::function<void()> onChanged);
     static QWidget* phoneItem(TKD::UiContext& ctx, const Number& number);
+
+    static constexpr int kDialogSize = 600;
+    static constexpr int kDialogInset = 75;
 
 private:
     std::optional<QMargins> m_margins;

@@ -327,14 +327,9 @@ QWidget* MeetingInfoDialog::buildPicker()
     auto back = [self] {
         if (self) self->setMode(Mode::normal);
     };
-    QWidget* picker = m_selector->buildWidget(m_ctx, back, all, [self] {
+    return m_selector->buildDialog(m_ctx, back, all, [self] {
         if (self) self->rebuild();
     });
-    DialogWidgetOptions o;
-    o.width = kWidth;
-    o.height = 600;
-    o.leftButton = Button::roundBack(m_ctx, back);
-    return new DialogWidget(m_ctx, picker, "Dial-in numbers", o);
 }
 
 QWidget* MeetingInfoDialog::buildNormal()

@@ -186,14 +186,9 @@ void ViewMeetingInviteDialog::rebuild()
             self->m_picker = false;
             self->rebuild();
         };
-        QWidget* picker = m_selector->buildWidget(m_ctx, back, all, [self] {
+        m_layout->addWidget(m_selector->buildDialog(m_ctx, back, all, [self] {
             if (self) self->rebuild();
-        });
-        DialogWidgetOptions o;
-        o.width = kSize;
-        o.height = kSize;
-        o.leftButton = Button::roundBack(m_ctx, back);
-        m_layout->addWidget(new DialogWidget(m_ctx, picker, "Dial-in numbers", o));
+        }));
         return;
     }
     auto* buttons = new QWidget;
