@@ -216,8 +216,14 @@ TEST_F(ChatsList, SecondLineShowsTypingThenDraftThenTheLastMessage)
         }
         Tallik::Chat::ChatsListState state;
         if (c.selected) state.selectedChat = chat;
-        const ChatListItem::Look look = ChatListItem::lookOf(ctx(), *chat, state);
+        ChatListItem::Look look = ChatListItem::lookOf(ctx(), *chat, state);
         EXPECT_EQ(look.secondLine.toStdString(), c.line) << c.name;
+        // A typing line is 14 px regular accent, unread messages or not.
+        look.unread = 3;
+        const Tallik::Widgets::TextLook second = ChatListItem::secondLook(look);
+        EXPECT_EQ(second.pixelSize, 14) << c.name;
+        EXPECT_EQ(second.weight, c.typing ? QFont::Normal : QFont::DemiBold) << c.name;
+        EXPECT_EQ(second.color, c.typing ? Tallik::Widgets::KitColors::accent : ChatListItem::kText) << c.name;
     }
 }
 

@@ -433,6 +433,12 @@ TEST_F(ChatScreen, PriceAndTypingLines)
         EXPECT_EQ(price ? joined(price) : QString(), c.price) << c.name;
         auto* typing = dynamic_cast<Tallik::Widgets::WritingText*>(w.findChild<QWidget*>("chatTypingLine"));
         EXPECT_EQ(typing ? typing->shownText().remove('.') : QString(), c.typingText) << c.name;
+        if (typing) {
+            // The writing line is 14 px regular accent.
+            EXPECT_EQ(typing->look().pixelSize, 14) << c.name;
+            EXPECT_EQ(typing->look().weight, QFont::Normal) << c.name;
+            EXPECT_EQ(typing->look().color, Tallik::Widgets::KitColors::accent) << c.name;
+        }
         if (price && typing) {
             EXPECT_EQ(w.infoLine()->objectName(), "chatInfoRow");
         }

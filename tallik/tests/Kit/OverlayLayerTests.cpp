@@ -1,9 +1,12 @@
 #include "KitFixture.h"
 #include "Tallik/Widgets/Overlay/Barrier.h"
 #include "Tallik/Widgets/Overlay/DropDownOverlayItem.h"
+#include "Tallik/Widgets/Overlay/NotificationsOverlay.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QLineEdit>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 #include <QPointer>
 
 #include <optional>
@@ -296,6 +299,29 @@ TEST_F(OverlayLayerTest, TheFocusHookRunsOnEveryChange)
     OverlayLayer::removeItem(ctx(), id);
     EXPECT_EQ(told, 2);
     EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+}
+
+TEST_F(OverlayLayerTest, TheNotificationsPopupIsAsWideAsItsAnchorAndTakesThreeQuartersOfTheRoomBelow)
+{
+    auto* a = anchorAt(QRect(100, 80, 240, 40));
+    // Asks for 2000 but may be shorter, as the notification list may.
+    auto* list = new QWidget;
+    (new QVBoxLayout(list))->addSpacerItem(new QSpacerItem(50, 2000, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    OverlayLayer::pushItem(ctx(), std::make_unique<NotificationsOverlay>(OverlayLayer::nextId(ctx()), a, nullptr,
+                                                                         list, 20));
+    turn();
+    EXPECT_EQ(placed(list), QRect(100, 140, 240, int((600 - 140) * 0.75)));
+    // Worked out again when the window grows.
+    root()->resize(800, 900);
+    turn();
+    EXPECT_EQ(placed(list).height(), int((900 - 140) * 0.75));
+    // A short list keeps its own height.
+    OverlayLayer::removeTopItem(ctx());
+    QWidget* few = Kit::box(50, 100, "few");
+    OverlayLayer::pushItem(ctx(), std::make_unique<NotificationsOverlay>(OverlayLayer::nextId(ctx()), a, nullptr,
+                                                                         few, 20));
+    turn();
+    EXPECT_EQ(placed(few), QRect(100, 140, 240, 100));
 }
 
 } // namespace

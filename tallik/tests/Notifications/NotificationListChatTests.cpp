@@ -12,6 +12,8 @@
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Notifications/NotificationBell.h"
 #include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Widgets/Overlay/NotificationsOverlay.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QCoreApplication>
@@ -181,7 +183,12 @@ TEST_F(NotificationListChat, TheBellsListIsAsWideAsItsAnchorAndAtMostThreeQuarte
     const QRect at(list->mapTo(root(), QPoint(0, 0)), list->size());
     EXPECT_EQ(at.topLeft(), QPoint(0, 40 + 60 + 10)) << "under the header's left edge, 10 below it";
     EXPECT_EQ(at.width(), 340) << "as wide as the header";
-    EXPECT_EQ(list->maximumHeight(), (root()->height() - 110) * 3 / 4) << "three quarters of the height below";
+    // The popup is the notifications overlay item, which holds the list to three quarters of the
+    // height below its top whatever the window's size (the kit's overlay tests check the cap).
+    const auto& items = ctx().single<Tallik::Widgets::OverlayLayer>().items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_TRUE(dynamic_cast<Tallik::Widgets::NotificationsOverlay*>(items.back().get()));
+    EXPECT_LE(at.height(), (root()->height() - 110) * 3 / 4) << "three quarters of the height below";
     grab(*root(), "notifications-popup");
     bell.toggle();
 }

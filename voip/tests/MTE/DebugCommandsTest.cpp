@@ -5,6 +5,7 @@
 #include "MTE/DualRTPTransport.h"
 #include "MTE/MTEDebugPlugin.h"
 #include "SBCInfo.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,33 @@ TEST(MTEDebugCommandsTest, ListingsAndCommandsReachTheFirstTransport)
         t = nullptr;
     });
     EXPECT_EQ(p.dtList(), "");
+}
+
+TEST(MTEDebugCommandsTest, TheDualTransportLogsItsConstructionBeforeItsTransports)
+{
+    TestSupport::LogCapture log;
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent bridgeAgent;
+    auto sbc = std::make_shared<qv::SBCInfo>();
+    auto t = loop.run([&] {
+        return qv::MTE::DualRTPTransport::Ptr::adopt(
+            new qv::MTE::DualRTPTransport(loop.loop, sbc, &bridgeAgent, nullptr, 1));
+    });
+    const std::vector<std::string> texts = log.texts();
+    const auto at = [&](const std::string& part) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].find(part) != std::string::npos) return int(i);
+        return -1;
+    };
+    const int dual = at("::DualRTPTransport(media: 1");
+    const int bridge = at("create transport for media 1");
+    ASSERT_GE(dual, 0);
+    ASSERT_GE(bridge, 0);
+    EXPECT_LT(dual, bridge);
+    loop.run([&] {
+        t->close();
+        t = nullptr;
+    });
 }
 
 } // namespace

@@ -44,11 +44,17 @@ TextLook timeLook()
 {
     return TextLook{12, QFont::Normal, ChatListItem::kGrey};
 }
-TextLook secondLook(int unread)
+}
+
+TextLook ChatListItem::secondLook(const Look& look)
 {
-    if (unread > 0) return TextLook{14, QFont::DemiBold, ChatListItem::kText};
+    // Somebody typing: the writing dots' accent line.
+    if (look.line == Line::typing) return TextLook{14, QFont::Normal, Widgets::KitColors::accent};
+    if (look.unread > 0) return TextLook{14, QFont::DemiBold, ChatListItem::kText};
     return TextLook{14, QFont::Normal, ChatListItem::kGrey};
 }
+
+namespace {
 
 bool peerVerified(ZazChat& chat, const ChatsListState& state)
 {
@@ -143,7 +149,7 @@ ChatListItem::Layout ChatListItem::layoutOf(const QRectF& rect, const Look& look
 
     // First line, laid out from the right: time or wait, muted icon; the name takes the rest.
     const QFontMetricsF nfm(nameLook().font());
-    const QFontMetricsF sfm(secondLook(look.unread).font());
+    const QFontMetricsF sfm(secondLook(look).font());
     const double firstH = std::max<double>(nfm.height(), kIcon);
     const double secondH = std::max<double>(sfm.height(), Widgets::UnreadBadge::kHeight);
     const double top = rect.top() + (rect.height() - firstH - kLineGap - secondH) / 2;
@@ -211,7 +217,7 @@ void ChatListItem::paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, c
     if (look.pinned) assets.paint(p, l.pin, kPin);
     if (look.unread > 0) Widgets::UnreadBadge::paint(p, l.badge.topLeft(), look.unread);
 
-    const TextLook sl = secondLook(look.unread);
+    const TextLook sl = secondLook(look);
     QString text = look.line == Line::typing ? look.secondLine + dots : look.secondLine;
     text.replace('\n', ' ');
     p.setFont(sl.font());

@@ -5,6 +5,7 @@
 // message or "No messages", the unread badge and the pin. Its context menu's entries. Stateless.
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QPointF>
@@ -64,6 +65,9 @@ public:
         QRectF name, verified, muted, time, second, badge, pin;
     };
     static Layout layoutOf(const QRectF& rect, const Look& look);
+    // The second line's type: 14 px regular accent while somebody types, else semibold dark with
+    // unread messages and regular grey without.
+    static Widgets::TextLook secondLook(const Look& look);
 
     // What the row of chat shows in a list sharing state.
     static Look lookOf(TKD::UiContext& ctx, TKD::Zaz::ZazChat& chat, const ChatsListState& state);

@@ -326,7 +326,7 @@ QWidget* ChatWidget::buildInfoLine(const QString& typing)
     QWidget* writing = nullptr;
     if (!typing.isEmpty()) {
         writing = new Widgets::WritingText(m_ctx, typing,
-                                           Widgets::TextLook{kInfoTextSize, QFont::Normal, KitColors::grey}, 1, true);
+                                           Widgets::TextLook{14, QFont::Normal, KitColors::accent}, 1, true);
         writing->setObjectName("chatTypingLine");
     }
     if (!price || !writing) return price ? price : writing;

@@ -6,6 +6,7 @@
 #include "Tallik/Utils/RootViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/OverlayAnchor.h"
+#include "Tallik/Widgets/Overlay/NotificationsOverlay.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
@@ -122,12 +123,9 @@ void NotificationBell::toggle()
                          });
         // As wide as the anchor, under its left edge; at most three quarters of the height below it.
         QWidget* anchor = m_anchor ? m_anchor.data() : this;
-        if (QWidget* root = Widgets::OverlayRoot::root(ctx))
-            if (const auto r = Widgets::OverlayAnchor(anchor).rectIn(root)) {
-                const int below = root->height() - (r->y() + r->height()) - int(m_gap);
-                list->setMaximumHeight(std::max(list->minimumHeight(), below * 3 / 4));
-            }
-        id = Widgets::OverlayLayer::showUnderWithSameWidth(ctx, Widgets::OverlayAnchor(anchor), list, nullptr, m_gap);
+        id = Widgets::OverlayLayer::nextId(ctx);
+        Widgets::OverlayLayer::pushItem(ctx, std::make_unique<Widgets::NotificationsOverlay>(
+                                                 id, Widgets::OverlayAnchor(anchor), nullptr, list, m_gap));
     }
     rebuild();
 }

@@ -22,20 +22,23 @@ bool DualRTPTransport::WEBRTCTransport::SendRtcp(const uint8_t* packet, size_t l
 DualRTPTransport::DualRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInfo> sbc, RTPAgent* bridgeAgent,
                                    RTPAgent* peerAgent, int32_t media, P2P::P2PSignals* signals)
     : m_media(media),
-      m_bridge(RefObj::Ptr<P2B::BridgeRTPTransport>::adopt(new P2B::BridgeRTPTransport(loop, sbc, bridgeAgent, media))),
+      // The construction line comes before the lines of the transports it makes.
+      m_bridge([&] {
+          LOG_MA1("MTE::DualRTPTransport[%p]::DualRTPTransport(media: %i, b2pAgent: %p, p2pAgent: %p)",
+                  static_cast<void*>(this), media, static_cast<void*>(bridgeAgent), static_cast<void*>(peerAgent));
+          return RefObj::Ptr<P2B::BridgeRTPTransport>::adopt(new P2B::BridgeRTPTransport(loop, sbc, bridgeAgent, media));
+      }()),
       m_signals(signals),
       m_adapter(*this)
 {
-    LOG_MA1("MTE::DualRTPTransport[%p]::DualRTPTransport(media: %i, b2pAgent: %p, p2pAgent: %p)",
-            static_cast<void*>(this), media, static_cast<void*>(bridgeAgent), static_cast<void*>(peerAgent));
     if (peerAgent) {
         m_direct =
             RefObj::Ptr<P2P::DirectRTPTransport>::adopt(new P2P::DirectRTPTransport(loop, sbc, peerAgent, media));
-        m_bridge->setPeerStats(m_direct->statsPtr());
         if (auto* plugin = dynamic_cast<RTFilterPlugin*>(signals)) {
             m_plugin = RefObj::Ptr<RTFilterPlugin>(plugin);
             m_plugin->attachTransport(Ptr(this));
         }
+        m_bridge->setPeerStats(m_direct->statsPtr());
     }
     MTEDebugPlugin::instance().registerDualTransport(this);
 }

@@ -28,6 +28,7 @@ public:
     void setText(const QString& text);
     const QString& dots() const { return m_dots; }
     QString shownText() const { return m_text + m_dots; }
+    const TextLook& look() const { return m_look; }
     PlainTextPainter painter() const;
 
     QSize sizeHint() const override;

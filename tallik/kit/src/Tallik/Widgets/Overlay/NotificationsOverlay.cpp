@@ -1,0 +1,22 @@
+#include "Tallik/Widgets/Overlay/NotificationsOverlay.h"
+
+#include <algorithm>
+
+namespace Tallik::Widgets {
+
+NotificationsOverlay::NotificationsOverlay(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose,
+                                           QWidget* content, double shiftY)
+    : RelatedOverlayItem(id, std::move(anchor), content, Placement::underSameWidthLTW,
+                         Flags{.needFixPos = false}, std::move(onDispose), 0, shiftY)
+{}
+
+QRect NotificationsOverlay::geometry() const
+{
+    QRect r = OverlayItem::geometry();
+    const double top = place.top.value_or(0);
+    const int limit = int(std::max(0.0, (windowSize.height() - top) * 0.75));
+    r.setHeight(std::min(r.height(), limit));
+    return r;
+}
+
+} // namespace Tallik::Widgets
