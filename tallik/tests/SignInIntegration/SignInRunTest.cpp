@@ -69,10 +69,8 @@ TEST(SignInRun, AFreshHomeStartsOnTheWelcomeCarousel)
     ASSERT_TRUE(run.waitFor("wizardContinue"));
     run.grab("e2e-01-welcome");
     // Windows 2 and 3 start hidden beside it and log their start.
-    const std::string log = run.log();
-    EXPECT_NE(log.find("Starting the application ["), std::string::npos);
-    EXPECT_NE(log.find("Starting the conf with []"), std::string::npos) << log;
-    EXPECT_NE(log.find("Starting the call with []"), std::string::npos) << log;
+    for (const char* line : {"Starting the application [", "Starting the conf with []", "Starting the call with []"})
+        EXPECT_TRUE(run.waitForLog(line)) << line << "\n" << run.log();
     EXPECT_FALSE(run.find("appWindow", 2)) << "the conference window is hidden";
     EXPECT_FALSE(run.find("appWindow", 3)) << "the incoming-call window is hidden";
 }
