@@ -38,12 +38,14 @@ void AsyncHandler::write(uint32_t level, const char* file, int line, Utils::StrS
         ++m_dropped;
     }
     queue();
+    if (level & (PNC | FLT | WRN)) m_thread->urge();
 }
 
 void AsyncHandler::flush()
 {
     m_reopen = true;
     queue();
+    m_thread->urge();
 }
 
 bool AsyncHandler::takePending()

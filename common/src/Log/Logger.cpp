@@ -266,6 +266,12 @@ void Logger::setRepeatSuppression(bool on)
     m_thread->wakeIfDue();
 }
 
+void Logger::setWriterGather(std::chrono::milliseconds gather)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_thread->setGatherTime(gather);
+}
+
 void Logger::setThreadName(const char* name)
 {
     setThreadName(Utils::StrSlice(name));

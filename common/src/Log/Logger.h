@@ -6,6 +6,7 @@
 #include "Utils/StrSlice.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ public:
     void flushHandlers();
     // Counting of identical repeated records; on after construction.
     void setRepeatSuppression(bool on);
+    // How long the writer gathers lines that come often before it writes them (AsyncThread);
+    // warnings and worse are written at once. Zero: each line wakes the writer.
+    void setWriterGather(std::chrono::milliseconds gather);
 
     // Names the calling thread in its log lines and for the OS (/proc/self/task/<tid>/comm, cut to
     // 15 bytes at a character boundary); nothing while no logger exists.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -151,6 +152,38 @@ TEST_F(AsyncFileHandlerTest, FlushHandlersReopensTheFile)
     EXPECT_EQ(ownTexts(readFile(rotated)), std::vector<std::string>{"before rotation"});
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(readFile(path), "");
+}
+
+// With a gather time of an hour every pass after the writer's first gathers: only a warning, a
+// reopen or the stop lets it write before then, and it writes what it gathered first.
+TEST_F(AsyncFileHandlerTest, GatheredLinesGoOutWithTheNextWarningOrReopenOrAtTheStop)
+{
+    std::string path = dir.file("gather.log");
+    addFile(path, true);
+    logger->setWriterGather(std::chrono::hours(1));
+    // The first pass wrote the writer's own start line; the next one gathers after it.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return readFile(path).find("Started") != std::string::npos; }));
+    auto written = [&](const char* text) {
+        return [&path, text] {
+            const auto texts = ownTexts(readFile(path));
+            return !texts.empty() && texts.back() == text;
+        };
+    };
+    LOG_DBG("one");
+    ASSERT_TRUE(TestSupport::waitFor(written("one")));
+    LOG_DBG("two");
+    LOG_WRN("three");
+    ASSERT_TRUE(TestSupport::waitFor(written("three")));
+    LOG_INF("four");
+    LOG_FLT("five");
+    ASSERT_TRUE(TestSupport::waitFor(written("five")));
+    LOG_DBG("six");
+    logger->flushHandlers();
+    ASSERT_TRUE(TestSupport::waitFor(written("six")));
+    LOG_DBG("seven");
+    finish();
+    EXPECT_EQ(ownTexts(readFile(path)),
+              (std::vector<std::string>{"one", "two", "three", "four", "five", "six", "seven"}));
 }
 
 TEST_F(AsyncFileHandlerTest, ReopenAppendsToTheExistingFile)
