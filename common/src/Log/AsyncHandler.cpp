@@ -48,6 +48,12 @@ void AsyncHandler::flush()
     m_thread->urge();
 }
 
+void AsyncHandler::writePendingOnCrash() noexcept
+{
+    writeNow(m_pending.data(), m_pending.size());
+    m_pending.clear();
+}
+
 bool AsyncHandler::takePending()
 {
     m_writing.swap(m_pending);

@@ -55,6 +55,10 @@ public:
     AsyncFileHandler* createFileHandler(const char* path, size_t maxPending = size_t(64) << 20);
     // Calls every handler's flush (for the file handler: reopen the file).
     void flushHandlers();
+    // For a crash signal's handler: when the logger lock is free, every handler writes what it
+    // holds at once (the lines the writer has not taken yet), allocating nothing; when another
+    // thread, or the crashed one, holds the lock, nothing. No logger: nothing.
+    static void writePendingOnCrash() noexcept;
     // Counting of identical repeated records; on after construction.
     void setRepeatSuppression(bool on);
     // How long the writer gathers lines that come often before it writes them (AsyncThread);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -184,6 +185,31 @@ TEST_F(AsyncFileHandlerTest, GatheredLinesGoOutWithTheNextWarningOrReopenOrAtThe
     finish();
     EXPECT_EQ(ownTexts(readFile(path)),
               (std::vector<std::string>{"one", "two", "three", "four", "five", "six", "seven"}));
+}
+
+// A crash signal's handler writes the gathered lines itself, once; with the logger lock taken by
+// another thread it writes nothing and leaves them to the writer.
+TEST_F(AsyncFileHandlerTest, ACrashWritesTheGatheredLinesAtOnceWhenTheLoggerLockIsFree)
+{
+    std::string path = dir.file("crash.log");
+    addFile(path, true);
+    logger->setWriterGather(std::chrono::hours(1));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return readFile(path).find("Started") != std::string::npos; }));
+    LOG_DBG("one");
+    ASSERT_TRUE(TestSupport::waitFor([&] { return ownTexts(readFile(path)) == std::vector<std::string>{"one"}; }));
+    LOG_DBG("two");
+    LOG_INF("three");
+    {
+        std::lock_guard<std::mutex> held(logger->lock());
+        std::thread([] { Log::Logger::writePendingOnCrash(); }).join();
+    }
+    EXPECT_EQ(ownTexts(readFile(path)), std::vector<std::string>{"one"}) << "the lock was held";
+    Log::Logger::writePendingOnCrash();
+    EXPECT_EQ(ownTexts(readFile(path)), (std::vector<std::string>{"one", "two", "three"}));
+    LOG_DBG("four");
+    finish();
+    EXPECT_EQ(ownTexts(readFile(path)), (std::vector<std::string>{"one", "two", "three", "four"}));
+    Log::Logger::writePendingOnCrash();
 }
 
 TEST_F(AsyncFileHandlerTest, ReopenAppendsToTheExistingFile)
