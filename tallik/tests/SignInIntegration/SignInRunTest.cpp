@@ -163,6 +163,8 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     }
 
     run.stop();
+    // The stop wrote every line the program logged: the code is in none of them.
+    EXPECT_EQ(run.log().find(*code), std::string::npos) << "the code never reaches the log";
     run.start();
     ASSERT_TRUE(run.waitFor("signedIn")) << "the stored identity skips sign-in\n" << run.log();
     EXPECT_FALSE(run.find("signIn"));
