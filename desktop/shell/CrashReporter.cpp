@@ -63,7 +63,7 @@ void fillRegisters(Crash::CrashMessage& m, const void* context)
 #endif
 }
 
-// Async-signal-safe from here on: no allocation, no locks, no logging.
+// Async-signal-safe from here on: no allocation, no waiting lock, no logging.
 void onCrashSignal(int sig, siginfo_t* info, void* context)
 {
     if (g_crashing.exchange(true)) {
@@ -88,6 +88,10 @@ void onCrashSignal(int sig, siginfo_t* info, void* context)
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(sig, &dfl, nullptr);
+    // The log lines its writer has not taken yet, written with the logger lock only when it is free
+    // (a try-lock and write calls, nothing allocated), so the report's log ends where the program
+    // did. After the default action is back: a fault in here ends the process with its signal.
+    Log::Logger::writePendingOnCrash();
     // Pending until the handler returns: a fault then ends the process with its own signal.
     ::syscall(SYS_tgkill, ::getpid(), m.tid, sig);
 }

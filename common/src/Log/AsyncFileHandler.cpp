@@ -73,6 +73,12 @@ size_t AsyncFileHandler::writeAll(const char* data, size_t size, int& error) noe
     return done;
 }
 
+void AsyncFileHandler::writeNow(const char* data, size_t size) noexcept
+{
+    int error = 0;
+    (void)writeAll(data, size, error);
+}
+
 void AsyncFileHandler::noteLoss(const char* data, size_t size, int error)
 {
     uint64_t lines = static_cast<uint64_t>(std::count(data, data + size, '\n'));

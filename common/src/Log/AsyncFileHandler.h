@@ -24,6 +24,7 @@ public:
     void open(const char* path, bool truncate);
 
     void writeData(const std::string& text) override;
+    void writeNow(const char* data, size_t size) noexcept override;
     // Closes the file and opens it again for appending.
     void reopen() override;
 

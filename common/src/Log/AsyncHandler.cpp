@@ -38,12 +38,20 @@ void AsyncHandler::write(uint32_t level, const char* file, int line, Utils::StrS
         ++m_dropped;
     }
     queue();
+    if (level & (PNC | FLT | WRN)) m_thread->urge();
 }
 
 void AsyncHandler::flush()
 {
     m_reopen = true;
     queue();
+    m_thread->urge();
+}
+
+void AsyncHandler::writePendingOnCrash() noexcept
+{
+    writeNow(m_pending.data(), m_pending.size());
+    m_pending.clear();
 }
 
 bool AsyncHandler::takePending()

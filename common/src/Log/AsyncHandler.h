@@ -21,11 +21,20 @@ public:
 
     void write(uint32_t level, const char* file, int line, Utils::StrSlice text) override;
     void flush() override;
+    // The pending text through writeNow(), then forgotten.
+    void writePendingOnCrash() noexcept override;
 
     // Writes a block of finished lines to the destination; writer thread, no lock held.
     virtual void writeData(const std::string& text) = 0;
     // Closes and reopens the destination; writer thread, no lock held.
     virtual void reopen() = 0;
+    // Writes bytes to the destination at once with plain system calls, allocating nothing; any
+    // thread, for a crash signal's handler. Nothing by default.
+    virtual void writeNow(const char* data, size_t size) noexcept
+    {
+        (void)data;
+        (void)size;
+    }
 
     // Writer thread, logger lock held: moves the pending text aside, marks the handler idle and
     // returns (and clears) the reopen request.

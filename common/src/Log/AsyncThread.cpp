@@ -64,6 +64,15 @@ void AsyncThread::enqueue(AsyncHandler* handler)
     }
 }
 
+void AsyncThread::urge()
+{
+    m_urgent = true;
+    if (m_gathering) {
+        m_gathering = false;
+        m_wakeDue.store(true, std::memory_order_relaxed);
+    }
+}
+
 AsyncHandler* AsyncThread::pop()
 {
     AsyncHandler* h = m_ring[m_head];
@@ -73,8 +82,9 @@ AsyncHandler* AsyncThread::pop()
     return h;
 }
 
-void AsyncThread::drainAll(std::unique_lock<std::mutex>& lock)
+bool AsyncThread::drainAll(std::unique_lock<std::mutex>& lock)
 {
+    const bool any = m_count != 0;
     while (m_count) {
         AsyncHandler* h = pop();
         bool reopen = h->takePending();
@@ -90,14 +100,30 @@ void AsyncThread::drainAll(std::unique_lock<std::mutex>& lock)
         }
         lock.lock();
     }
+    return any;
 }
 
 void AsyncThread::run()
 {
     std::unique_lock<std::mutex> lock(*m_lock);
+    bool gathered = false;
     for (;;) {
-        drainAll(lock);
+        m_urgent = false;
+        const bool wrote = drainAll(lock);
         if (!m_running) break;
+        const auto now = std::chrono::steady_clock::now();
+        // Woken again soon after the last pass, or a gathered pass that found lines: they come often.
+        const bool often = m_gather.count() > 0 && (now - m_lastPass < m_gather || (gathered && wrote));
+        m_lastPass = now;
+        gathered = often;
+        if (often) {
+            if (!m_urgent) {
+                m_gathering = true;
+                m_wake.wait_until(lock, now + m_gather, [this] { return m_urgent || !m_running; });
+                m_gathering = false;
+            }
+            continue;
+        }
         m_waiting = true;
         m_wake.wait(lock);
         m_waiting = false;

@@ -3,7 +3,12 @@
 // once each) with the logger lock held; the thread takes their text under that lock and writes
 // it without the lock. Owned by the logger; start() and stop() may be called from any thread
 // except the writer itself.
+// Lines that come often are gathered: once the writer was woken twice within the gather time, it
+// waits that long before its next pass and is not woken by each new line meanwhile, only by an
+// urgent one (a warning or worse, a reopen request) or by stop(). A line that follows a quiet spell
+// wakes it at once, as does every line when the gather time is zero.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -26,6 +31,8 @@ public:
     // Queues the handler; logger lock held. The caller then calls wakeIfDue() once it has
     // released the lock, so the woken thread does not at once block on that lock.
     void enqueue(AsyncHandler* handler);
+    // Logger lock held: a line that must not wait for the gather time is pending.
+    void urge();
     void wakeIfDue()
     {
         if (m_wakeDue.load(std::memory_order_relaxed) && m_wakeDue.exchange(false)) m_wake.notify_one();
@@ -36,10 +43,14 @@ public:
 
     bool isWriterThread() const noexcept;
 
+    // Logger lock held. Zero: every line wakes the writer.
+    void setGatherTime(std::chrono::milliseconds gather) { m_gather = gather; }
+    static constexpr std::chrono::milliseconds kDefaultGather{200};
+
 private:
     void run();
-    // Lock held on entry and on return.
-    void drainAll(std::unique_lock<std::mutex>& lock);
+    // Lock held on entry and on return; true when anything was written.
+    bool drainAll(std::unique_lock<std::mutex>& lock);
     AsyncHandler* pop();
 
     std::mutex* m_lock;
@@ -47,6 +58,11 @@ private:
     bool m_running = true;
     // The thread waits for work (logger lock); a wake-up is owed once it has work.
     bool m_waiting = false;
+    // The thread waits out the gather time (logger lock); only urgent work wakes it.
+    bool m_gathering = false;
+    bool m_urgent = false;
+    std::chrono::milliseconds m_gather = kDefaultGather;
+    std::chrono::steady_clock::time_point m_lastPass{};
     std::atomic<bool> m_wakeDue{false};
     std::thread m_thread;
     // Set by the thread itself, so a stop() from inside it is always recognised.

@@ -21,6 +21,10 @@ public:
     virtual void write(uint32_t level, const char* file, int line, Utils::StrSlice text) = 0;
     // Asked by Logger::flushHandlers; logger lock held. Nothing by default.
     virtual void flush();
+    // Asked by Logger::writePendingOnCrash from a crash signal's handler, logger lock held: writes
+    // what is held for the destination with plain system calls, allocating nothing. Nothing by
+    // default.
+    virtual void writePendingOnCrash() noexcept {}
     // Gives the handler back; deletes it.
     virtual void release();
 

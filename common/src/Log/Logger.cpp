@@ -253,6 +253,15 @@ void Logger::flushHandlers()
     m_thread->wakeIfDue();
 }
 
+void Logger::writePendingOnCrash() noexcept
+{
+    Logger* logger = current();
+    // A lock held by the crashed thread itself reads as busy too (a normal mutex's try-lock).
+    if (!logger || !logger->m_lock.try_lock()) return;
+    for (Handler* h : logger->m_handlers) h->writePendingOnCrash();
+    logger->m_lock.unlock();
+}
+
 void Logger::setRepeatSuppression(bool on)
 {
     {
@@ -264,6 +273,12 @@ void Logger::setRepeatSuppression(bool on)
         m_lastLevel = 0;
     }
     m_thread->wakeIfDue();
+}
+
+void Logger::setWriterGather(std::chrono::milliseconds gather)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_thread->setGatherTime(gather);
 }
 
 void Logger::setThreadName(const char* name)

@@ -6,6 +6,7 @@
 #include "Utils/StrSlice.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,8 +55,15 @@ public:
     AsyncFileHandler* createFileHandler(const char* path, size_t maxPending = size_t(64) << 20);
     // Calls every handler's flush (for the file handler: reopen the file).
     void flushHandlers();
+    // For a crash signal's handler: when the logger lock is free, every handler writes what it
+    // holds at once (the lines the writer has not taken yet), allocating nothing; when another
+    // thread, or the crashed one, holds the lock, nothing. No logger: nothing.
+    static void writePendingOnCrash() noexcept;
     // Counting of identical repeated records; on after construction.
     void setRepeatSuppression(bool on);
+    // How long the writer gathers lines that come often before it writes them (AsyncThread);
+    // warnings and worse are written at once. Zero: each line wakes the writer.
+    void setWriterGather(std::chrono::milliseconds gather);
 
     // Names the calling thread in its log lines and for the OS (/proc/self/task/<tid>/comm, cut to
     // 15 bytes at a character boundary); nothing while no logger exists.

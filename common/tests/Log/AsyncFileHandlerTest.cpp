@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -151,6 +153,63 @@ TEST_F(AsyncFileHandlerTest, FlushHandlersReopensTheFile)
     EXPECT_EQ(ownTexts(readFile(rotated)), std::vector<std::string>{"before rotation"});
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(readFile(path), "");
+}
+
+// With a gather time of an hour every pass after the writer's first gathers: only a warning, a
+// reopen or the stop lets it write before then, and it writes what it gathered first.
+TEST_F(AsyncFileHandlerTest, GatheredLinesGoOutWithTheNextWarningOrReopenOrAtTheStop)
+{
+    std::string path = dir.file("gather.log");
+    addFile(path, true);
+    logger->setWriterGather(std::chrono::hours(1));
+    // The first pass wrote the writer's own start line; the next one gathers after it.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return readFile(path).find("Started") != std::string::npos; }));
+    auto written = [&](const char* text) {
+        return [&path, text] {
+            const auto texts = ownTexts(readFile(path));
+            return !texts.empty() && texts.back() == text;
+        };
+    };
+    LOG_DBG("one");
+    ASSERT_TRUE(TestSupport::waitFor(written("one")));
+    LOG_DBG("two");
+    LOG_WRN("three");
+    ASSERT_TRUE(TestSupport::waitFor(written("three")));
+    LOG_INF("four");
+    LOG_FLT("five");
+    ASSERT_TRUE(TestSupport::waitFor(written("five")));
+    LOG_DBG("six");
+    logger->flushHandlers();
+    ASSERT_TRUE(TestSupport::waitFor(written("six")));
+    LOG_DBG("seven");
+    finish();
+    EXPECT_EQ(ownTexts(readFile(path)),
+              (std::vector<std::string>{"one", "two", "three", "four", "five", "six", "seven"}));
+}
+
+// A crash signal's handler writes the gathered lines itself, once; with the logger lock taken by
+// another thread it writes nothing and leaves them to the writer.
+TEST_F(AsyncFileHandlerTest, ACrashWritesTheGatheredLinesAtOnceWhenTheLoggerLockIsFree)
+{
+    std::string path = dir.file("crash.log");
+    addFile(path, true);
+    logger->setWriterGather(std::chrono::hours(1));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return readFile(path).find("Started") != std::string::npos; }));
+    LOG_DBG("one");
+    ASSERT_TRUE(TestSupport::waitFor([&] { return ownTexts(readFile(path)) == std::vector<std::string>{"one"}; }));
+    LOG_DBG("two");
+    LOG_INF("three");
+    {
+        std::lock_guard<std::mutex> held(logger->lock());
+        std::thread([] { Log::Logger::writePendingOnCrash(); }).join();
+    }
+    EXPECT_EQ(ownTexts(readFile(path)), std::vector<std::string>{"one"}) << "the lock was held";
+    Log::Logger::writePendingOnCrash();
+    EXPECT_EQ(ownTexts(readFile(path)), (std::vector<std::string>{"one", "two", "three"}));
+    LOG_DBG("four");
+    finish();
+    EXPECT_EQ(ownTexts(readFile(path)), (std::vector<std::string>{"one", "two", "three", "four"}));
+    Log::Logger::writePendingOnCrash();
 }
 
 TEST_F(AsyncFileHandlerTest, ReopenAppendsToTheExistingFile)

@@ -75,8 +75,8 @@ TEST(CallRun, ADialledCallToAnotherUserRingsIsAnsweredCarriesBothVoicesAndHangsU
 
     // The dialling program logs at every level; its whole log holds the dialled number neither as
     // typed nor as its digits.
+    ASSERT_TRUE(a.waitForLog("ZAZ::UI::AContactsFilter")) << "the dialler's search was logged";
     const std::string log = a.log();
-    ASSERT_NE(log.find("ZAZ::UI::AContactsFilter"), std::string::npos) << "the dialler's search was logged";
     for (const std::string& secret : {std::string(ChatRun::Run::kBobPhone), std::string("2025550177")}) {
         std::string lines;
         for (size_t at = log.find(secret); at != std::string::npos; at = log.find(secret, at + 1)) {

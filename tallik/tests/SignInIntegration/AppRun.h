@@ -327,6 +327,12 @@ public:
         return path;
     }
     std::string log() const { return DesktopTest::readFile(dir + "/home/.tk/tallik-app.log"); }
+    // Blocks until the program's log holds text (its writer is asynchronous: a line logged a moment
+    // ago may not be in the file yet), woken by the log's growth; limit only guards against a hang.
+    bool waitForLog(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) const
+    {
+        return DesktopTest::waitForText(dir + "/home/.tk/tallik-app.log", text, limit);
+    }
 
 private:
     TestSupport::TempDir m_tmp;

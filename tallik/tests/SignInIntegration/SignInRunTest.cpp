@@ -69,10 +69,8 @@ TEST(SignInRun, AFreshHomeStartsOnTheWelcomeCarousel)
     ASSERT_TRUE(run.waitFor("wizardContinue"));
     run.grab("e2e-01-welcome");
     // Windows 2 and 3 start hidden beside it and log their start.
-    const std::string log = run.log();
-    EXPECT_NE(log.find("Starting the application ["), std::string::npos);
-    EXPECT_NE(log.find("Starting the conf with []"), std::string::npos) << log;
-    EXPECT_NE(log.find("Starting the call with []"), std::string::npos) << log;
+    for (const char* line : {"Starting the application [", "Starting the conf with []", "Starting the call with []"})
+        EXPECT_TRUE(run.waitForLog(line)) << line << "\n" << run.log();
     EXPECT_FALSE(run.find("appWindow", 2)) << "the conference window is hidden";
     EXPECT_FALSE(run.find("appWindow", 3)) << "the incoming-call window is hidden";
 }
@@ -165,6 +163,8 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     }
 
     run.stop();
+    // The stop wrote every line the program logged: the code is in none of them.
+    EXPECT_EQ(run.log().find(*code), std::string::npos) << "the code never reaches the log";
     run.start();
     ASSERT_TRUE(run.waitFor("signedIn")) << "the stored identity skips sign-in\n" << run.log();
     EXPECT_FALSE(run.find("signIn"));
