@@ -99,6 +99,8 @@ TEST_F(Chat, DisplayUsersPreferNamedMembersAndPutTheOwnUserLast)
         {{{1, "Me"}, {2, "Ann"}, {3, ""}, {4, "Bob"}, {5, ""}, {6, "Cid"}}, {2, 4, 6, 3}},
         {{{2, "Ann"}, {1, "Me"}, {3, "Bob"}}, {2, 3, 1}},
         {{{1, "Me"}, {3, ""}}, {3, 1}},
+        // A name of blanks is a name: only an empty one puts the member behind the named ones.
+        {{{1, "Me"}, {2, " "}, {3, ""}, {4, "Ann"}}, {2, 4, 3, 1}},
     };
     for (const Case& c : cases) {
         FakeChat native;

@@ -499,7 +499,7 @@ const std::vector<ZazChatUser>& ZazChat::displayUsers()
         ZazChatUser u = *memberUser(m);
         if (u.uid == me)
             self = u;
-        else if (!u.name.trimmed().isEmpty())
+        else if (!u.name.isEmpty())
             m_displayUsers.push_back(u);
         else
             unnamed.push_back(u);
