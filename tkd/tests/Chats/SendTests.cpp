@@ -356,3 +356,20 @@ TEST(LinkMatcher, UserPageLinks)
         EXPECT_EQ(ZazLinkMatcher::getActionFromPathComponent(path), action) << path;
     EXPECT_EQ(ZazLinkMatcher::hostOf("https://www.tallik.test/"), "tallik.test");
 }
+
+TEST(LinkMatcher, MeetingLinksGiveTheirAccessCode)
+{
+    const ZazLinkMatcher m("tallik.test");
+    for (auto [text, code] : {std::pair{"https://tallik.test/m/ab-12", "ab-12"},
+                              {"HTTP://MEET.TALLIK.TEST/M/Xy", "Xy"},
+                              {"https://conf.tallik.test/m/q?x", "q?x"},
+                              {"https://tallik.test/m/a/b", ""},
+                              {"https://tallik.test/m/", ""},
+                              {"https://evil.test/m/ab", ""},
+                              {"https://tallik.test/u/12", ""}}) {
+        const std::optional<QString> got = m.isTallikMLink(text);
+        EXPECT_EQ(got.value_or(""), code) << text;
+        EXPECT_EQ(got.has_value(), *code != 0) << text;
+    }
+    EXPECT_FALSE(ZazLinkMatcher("").isTallikMLink("https:///m/ab"));
+}
