@@ -297,6 +297,10 @@ TEST_F(Send, ExternalFileEntriesEndWithTwoZeros)
     TKD::Zaz::ZazSendAttachmentInfo::addExternalFile(*ctx, TKDFake::Handle{&smr}, "https://x/f", "f.png", 1234, true);
     EXPECT_EQ(fake().last("tkd_zaz_smr_addExternalFile")->args,
               (std::vector<std::string>{fake().describe(&smr), "\"https://x/f\"", "\"f.png\"", "1234", "1", "0", "0"}));
+    // The binding itself supplies the two zeros: its callers pass the first five arguments only.
+    ctx->zaz.smr_addExternalFile(TKDFake::Handle{&smr}, ctx->tkd.tmpStr1("u"), ctx->tkd.tmpStr2("n"), 7, 0);
+    EXPECT_EQ(fake().last("tkd_zaz_smr_addExternalFile")->args,
+              (std::vector<std::string>{fake().describe(&smr), "\"u\"", "\"n\"", "7", "0", "0", "0"}));
 }
 
 TEST_F(Send, EditWithoutMentionsStillReportsTheChange)
