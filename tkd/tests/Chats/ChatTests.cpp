@@ -79,9 +79,9 @@ TEST_F(Chat, TypingText)
         const uint32_t n = c.count;
         TKD_FAKE_ON(tkd_zaz_chat_getTypingInfo, [n](void*) {
             znd_zaz_ChatTypingInfo info{};
-            if (n >= 1) info.first = {ann.data(), 3, 0};
-            if (n >= 2) info.second = {bob.data(), 3, 0};
-            info.count = n;
+            if (n >= 1) info.firstUserName = {ann.data(), 3, 0};
+            if (n >= 2) info.secondUserName = {bob.data(), 3, 0};
+            info.usersCount = n;
             return info;
         });
         auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
