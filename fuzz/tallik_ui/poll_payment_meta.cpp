@@ -37,7 +37,7 @@ tkd_zaz_PollResults pollResults(tkd_zaz_msg*, uint64_t) noexcept
 }
 int32_t voted(tkd_zaz_msg*, uint64_t) noexcept
 {
-    return g_results.choices != 0 ? 1 : 0;
+    return g_results.myVotes != 0 ? 1 : 0;
 }
 
 void* resolve(const char* name)
@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TKD::UiContext& ctx = context();
     const uint8_t state = data[0];
     g_results = {};
-    std::memcpy(&g_results.voters, data + 1, 4);
-    std::memcpy(&g_results.choices, data + 5, 4);
+    std::memcpy(&g_results.votersCount, data + 1, 4);
+    std::memcpy(&g_results.myVotes, data + 5, 4);
     for (uint32_t i = 0; i < 30; ++i)
-        g_results.counters[i] = uint32_t(uint64_t(data[9]) * (i + 1) % (uint64_t(g_results.voters) + 1));
+        g_results.data[i] = uint32_t(uint64_t(data[9]) * (i + 1) % (uint64_t(g_results.votersCount) + 1));
     const std::string_view app(reinterpret_cast<const char*>(data + 10), size - 10);
 
     tkd_zaz_MsgInfo info{};
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         poll->dropCache();
         layOut(*poll);
         (void)poll->contextMenuItems();
-        for (uint32_t i = 0; i < 30; ++i) (void)M::UIPollState::percentText(g_results.counters[i], g_results.voters);
+        for (uint32_t i = 0; i < 30; ++i) (void)M::UIPollState::percentText(g_results.data[i], g_results.votersCount);
     }
     if (const auto* pay = msg->metaAs<ZazStripePaymentInfo>())
         if (!M::ChatStripePaymentMessage::_formatCurrency(pay->amount).startsWith(QLatin1Char('$'))) std::abort();

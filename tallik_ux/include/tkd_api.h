@@ -337,16 +337,16 @@ typedef struct tkd_zaz_MemberInfo {
 
 /* Who is typing: the first two typing members' names and how many type. */
 typedef struct znd_zaz_ChatTypingInfo {
-    tkd_EString first;
-    tkd_EString second;
-    uint32_t count;
+    tkd_EString firstUserName;
+    tkd_EString secondUserName;
+    uint32_t usersCount;
     uint32_t unused;
 } znd_zaz_ChatTypingInfo;
 
 /* User ids handed out: the vector's handle (tkd_zaz_destroyUIDSVector), the first id, the count. */
 typedef struct tkd_zaz_UserIDVector {
-    tkd_zaz_uidvector* handle;
-    const uint64_t* ids;
+    tkd_zaz_uidvector* vector;
+    const uint64_t* uids;
     int32_t count;
     uint32_t unused;
 } tkd_zaz_UserIDVector;
@@ -367,10 +367,10 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onMessageRemoved) ==
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_MemberInfo) == 16, "tkd_zaz_MemberInfo is 16 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_MemberInfo, user) == 8, "MemberInfo.user at 8");
 TKD_STATIC_ASSERT(sizeof(znd_zaz_ChatTypingInfo) == 40, "znd_zaz_ChatTypingInfo is 40 bytes");
-TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, second) == 16, "ChatTypingInfo.second at 16");
-TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, count) == 32, "ChatTypingInfo.count at 32");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, secondUserName) == 16, "ChatTypingInfo.secondUserName at 16");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, usersCount) == 32, "ChatTypingInfo.usersCount at 32");
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_UserIDVector) == 24, "tkd_zaz_UserIDVector is 24 bytes");
-TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, ids) == 8, "UserIDVector.ids at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, uids) == 8, "UserIDVector.uids at 8");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, count) == 16, "UserIDVector.count at 16");
 
 
@@ -536,9 +536,9 @@ typedef struct tkd_zaz_CallMsg {
 
 /* Voters, the given user's choices (bit set) and the votes per option. */
 typedef struct tkd_zaz_PollResults {
-    uint32_t voters;
-    uint32_t choices;
-    uint32_t counters[30];
+    uint32_t votersCount;
+    uint32_t myVotes;
+    uint32_t data[30];
 } tkd_zaz_PollResults;
 
 typedef struct tkd_zaz_AtmPreview {
@@ -600,8 +600,8 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgEmoji, code) == 8, "tkd_zaz_MsgEmoji.code 
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_CallMsg) == 8, "tkd_zaz_CallMsg is 8 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_CallMsg, duration) == 4, "tkd_zaz_CallMsg.duration at 4");
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_PollResults) == 128, "tkd_zaz_PollResults is 128 bytes");
-TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, choices) == 4, "tkd_zaz_PollResults.choices at 4");
-TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, counters) == 8, "tkd_zaz_PollResults.counters at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, myVotes) == 4, "tkd_zaz_PollResults.myVotes at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, data) == 8, "tkd_zaz_PollResults.data at 8");
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmPreview) == 48, "tkd_zaz_AtmPreview is 48 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, width) == 8, "tkd_zaz_AtmPreview.width at 8");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, height) == 12, "tkd_zaz_AtmPreview.height at 12");

@@ -59,9 +59,9 @@ tkd_zaz_UserIDVector handOut(std::vector<uint64_t> ids)
 {
     auto owned = std::make_unique<std::vector<uint64_t>>(std::move(ids));
     tkd_zaz_UserIDVector out{};
-    out.ids = owned->empty() ? nullptr : owned->data();
+    out.uids = owned->empty() ? nullptr : owned->data();
     out.count = static_cast<int32_t>(owned->size());
-    out.handle = TKD::handleOf<tkd_zaz_uidvector>(owned.release());
+    out.vector = TKD::handleOf<tkd_zaz_uidvector>(owned.release());
     return out;
 }
 

@@ -159,8 +159,8 @@ protected:
         TKD_FAKE_ON(tkd_zaz_chat_isTypingUsersExist, [](void* c) { return chatOf(c)->typing; });
         TKD_FAKE_ON(tkd_zaz_chat_getTypingInfo, [](void* c) {
             znd_zaz_ChatTypingInfo i{};
-            i.first = str(chatOf(c)->typingFirst);
-            i.count = uint32_t(chatOf(c)->typing);
+            i.firstUserName = str(chatOf(c)->typingFirst);
+            i.usersCount = uint32_t(chatOf(c)->typing);
             return i;
         });
         TKD_FAKE_ON(tkd_zaz_chat_historySize, [](void* c) { return chatOf(c)->history; });

@@ -39,7 +39,7 @@ protected:
         });
         TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [this](void* m, uint64_t uid) -> int32_t {
             auto it = results.find({m, uid});
-            return it != results.end() && it->second.choices != 0 ? 1 : 0;
+            return it != results.end() && it->second.myVotes != 0 ? 1 : 0;
         });
         TKD_FAKE_ON(tkd_zaz_chat_setMsgEmoji, [this](void* c, void* m, uint32_t code) {
             votes.push_back({c, m, code});
@@ -71,9 +71,9 @@ protected:
                     std::vector<uint32_t> counters)
     {
         tkd_zaz_PollResults r{};
-        r.voters = voters;
-        r.choices = choices;
-        for (size_t i = 0; i < counters.size() && i < 30; ++i) r.counters[i] = counters[i];
+        r.votersCount = voters;
+        r.myVotes = choices;
+        for (size_t i = 0; i < counters.size() && i < 30; ++i) r.data[i] = counters[i];
         results[{m.handle(), uid}] = r;
     }
 

@@ -58,7 +58,7 @@ protected:
         });
         TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [this](void* m, uint64_t uid) -> int32_t {
             auto it = polls.find({m, uid});
-            return it != polls.end() && it->second.choices != 0 ? 1 : 0;
+            return it != polls.end() && it->second.myVotes != 0 ? 1 : 0;
         });
         m_player = fake().make<TKDFake::Other>().handle();
         TKD_FAKE_ON(tkd_vmp_request, [this](uint64_t) -> void* { return m_player; });
@@ -149,9 +149,9 @@ protected:
     void setPoll(const ZazMessage& m, uint64_t uid, uint32_t voters, uint32_t choices, std::vector<uint32_t> counters)
     {
         tkd_zaz_PollResults r{};
-        r.voters = voters;
-        r.choices = choices;
-        for (size_t i = 0; i < counters.size() && i < 30; ++i) r.counters[i] = counters[i];
+        r.votersCount = voters;
+        r.myVotes = choices;
+        for (size_t i = 0; i < counters.size() && i < 30; ++i) r.data[i] = counters[i];
         polls[{m.handle(), uid}] = r;
     }
 

@@ -196,7 +196,7 @@ tkd_EString UxChat::displayNameText()
 znd_zaz_ChatTypingInfo UxChat::typingInfo() const
 {
     znd_zaz_ChatTypingInfo info{};
-    tkd_EString* slots[2] = {&info.first, &info.second};
+    tkd_EString* slots[2] = {&info.firstUserName, &info.secondUserName};
     size_t n = 0;
     for (UI::AMember* m : m_typing) {
         if (n == 2) break;
@@ -206,7 +206,7 @@ znd_zaz_ChatTypingInfo UxChat::typingInfo() const
         }
         ++n;
     }
-    info.count = static_cast<uint32_t>(m_typing.size());
+    info.usersCount = static_cast<uint32_t>(m_typing.size());
     return info;
 }
 

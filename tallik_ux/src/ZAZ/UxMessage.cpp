@@ -211,10 +211,10 @@ tkd_zaz_PollResults UxMessage::pollResultsOf(const UI::AMessage& message, uint64
     tkd_zaz_PollResults out{};
     for (const auto& [voter, choices] : message.emojis) {
         if (choices == 0) continue;
-        ++out.voters;
-        if (voter == userId) out.choices = choices;
+        ++out.votersCount;
+        if (voter == userId) out.myVotes = choices;
         for (uint32_t k = 0; k < 30; ++k)
-            if (choices & (1u << k)) ++out.counters[k];
+            if (choices & (1u << k)) ++out.data[k];
     }
     return out;
 }

@@ -383,7 +383,7 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
     ASSERT_TRUE(until([&] { return tkd_zaz_chat_isTypingUsersExist(bobChat) == 1; }));
     znd_zaz_ChatTypingInfo typing{};
     onUi([&] { typing = tkd_zaz_chat_getTypingInfo(bobChat); });
-    EXPECT_EQ(typing.count, 1u);
+    EXPECT_EQ(typing.usersCount, 1u);
     EXPECT_GE(ofList(kBobList, "changed").size(), 1u);
 
     Recorder::get().clear();
@@ -530,10 +530,10 @@ TEST(UxChatRecords, OffsetsMatchTheirDescription)
         {"MemberInfo size", sizeof(tkd_zaz_MemberInfo), 16},
         {"MemberInfo.user", offsetof(tkd_zaz_MemberInfo, user), 8},
         {"ChatTypingInfo size", sizeof(znd_zaz_ChatTypingInfo), 40},
-        {"ChatTypingInfo.second", offsetof(znd_zaz_ChatTypingInfo, second), 16},
-        {"ChatTypingInfo.count", offsetof(znd_zaz_ChatTypingInfo, count), 32},
+        {"ChatTypingInfo.secondUserName", offsetof(znd_zaz_ChatTypingInfo, secondUserName), 16},
+        {"ChatTypingInfo.usersCount", offsetof(znd_zaz_ChatTypingInfo, usersCount), 32},
         {"UserIDVector size", sizeof(tkd_zaz_UserIDVector), 24},
-        {"UserIDVector.ids", offsetof(tkd_zaz_UserIDVector, ids), 8},
+        {"UserIDVector.uids", offsetof(tkd_zaz_UserIDVector, uids), 8},
         {"UserIDVector.count", offsetof(tkd_zaz_UserIDVector, count), 16},
     };
     for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;

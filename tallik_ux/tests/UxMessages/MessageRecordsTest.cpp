@@ -59,9 +59,9 @@ TEST(MessageRecords, OffsetsMatchTheWrittenLayout)
         TK_FIELD(tkd_zaz_MsgEmoji, code, 8),
         TK_FIELD(tkd_zaz_CallMsg, status, 0),
         TK_FIELD(tkd_zaz_CallMsg, duration, 4),
-        TK_FIELD(tkd_zaz_PollResults, voters, 0),
-        TK_FIELD(tkd_zaz_PollResults, choices, 4),
-        TK_FIELD(tkd_zaz_PollResults, counters, 8),
+        TK_FIELD(tkd_zaz_PollResults, votersCount, 0),
+        TK_FIELD(tkd_zaz_PollResults, myVotes, 4),
+        TK_FIELD(tkd_zaz_PollResults, data, 8),
         TK_FIELD(tkd_zaz_AtmPreview, size, 0),
         TK_FIELD(tkd_zaz_AtmPreview, width, 8),
         TK_FIELD(tkd_zaz_AtmPreview, height, 12),
@@ -254,11 +254,11 @@ TEST(MessageRecords, PollCountsVotersAndOptions)
     Msg m;
     m->emojis = {{1, 1u | (1u << 29)}, {2, 0}, {3, 1u << 1}};
     const tkd_zaz_PollResults r = tkd_zaz_msg_pollResults(TKD::handleOf<tkd_zaz_msg>(m.m), 1);
-    EXPECT_EQ(r.voters, 2u) << "an empty choice set is no vote";
-    EXPECT_EQ(r.choices, 1u | (1u << 29));
-    EXPECT_EQ(r.counters[0], 1u);
-    EXPECT_EQ(r.counters[29], 1u);
-    EXPECT_EQ(r.counters[1], 1u);
+    EXPECT_EQ(r.votersCount, 2u) << "an empty choice set is no vote";
+    EXPECT_EQ(r.myVotes, 1u | (1u << 29));
+    EXPECT_EQ(r.data[0], 1u);
+    EXPECT_EQ(r.data[29], 1u);
+    EXPECT_EQ(r.data[1], 1u);
     EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(TKD::handleOf<tkd_zaz_msg>(m.m), 1), 1);
     EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(TKD::handleOf<tkd_zaz_msg>(m.m), 2), 0);
 }

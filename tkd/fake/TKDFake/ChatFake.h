@@ -201,10 +201,10 @@ public:
         auto it = m_votes.find(m);
         if (it == m_votes.end()) return out;
         for (const auto& [voter, choices] : it->second) {
-            ++out.voters;
-            if (voter == userId) out.choices = choices;
+            ++out.votersCount;
+            if (voter == userId) out.myVotes = choices;
             for (uint32_t k = 0; k < 30; ++k)
-                if (choices & (1u << k)) ++out.counters[k];
+                if (choices & (1u << k)) ++out.data[k];
         }
         return out;
     }
@@ -509,7 +509,7 @@ inline void ChatWorld::install()
     TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [this](void* h, uint64_t user) {
         Message* m = message(h);
         Chain* c = m ? chainOf(m) : nullptr;
-        return c && c->pollResults(m, user).choices != 0 ? 1 : 0;
+        return c && c->pollResults(m, user).myVotes != 0 ? 1 : 0;
     });
 
     // Searches and their results.

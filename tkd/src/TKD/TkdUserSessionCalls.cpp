@@ -214,7 +214,7 @@ std::optional<TkdStartCallInfo> TkdUserSession::addMyNumberInfo(const TkdStartCa
             return std::nullopt;
         }
         value = m_selectedNumber->chatNumber();
-        display = m_selectedNumber->display.isEmpty() ? value : m_selectedNumber->display;
+        display = m_selectedNumber->display;
     } else if (display.isEmpty()) {
         display = value;
     }

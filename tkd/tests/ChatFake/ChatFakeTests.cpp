@@ -232,11 +232,11 @@ TEST_F(ChatFake, PollResultsCountVotesPerOption)
     history->vote(m, 3, 0);
     EXPECT_EQ(heard.changed.size(), 4u);
     const tkd_zaz_PollResults r = tkd_zaz_msg_pollResults(m.handle(), 1);
-    EXPECT_EQ(r.voters, 2u);
-    EXPECT_EQ(r.choices, 0b011u);
-    EXPECT_EQ(r.counters[0], 1u);
-    EXPECT_EQ(r.counters[1], 2u);
-    EXPECT_EQ(r.counters[2], 0u);
+    EXPECT_EQ(r.votersCount, 2u);
+    EXPECT_EQ(r.myVotes, 0b011u);
+    EXPECT_EQ(r.data[0], 1u);
+    EXPECT_EQ(r.data[1], 2u);
+    EXPECT_EQ(r.data[2], 0u);
     EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(m.handle(), 2), 1);
     EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(m.handle(), 3), 0);
 }

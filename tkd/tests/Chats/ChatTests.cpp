@@ -79,9 +79,9 @@ TEST_F(Chat, TypingText)
         const uint32_t n = c.count;
         TKD_FAKE_ON(tkd_zaz_chat_getTypingInfo, [n](void*) {
             znd_zaz_ChatTypingInfo info{};
-            if (n >= 1) info.first = {ann.data(), 3, 0};
-            if (n >= 2) info.second = {bob.data(), 3, 0};
-            info.count = n;
+            if (n >= 1) info.firstUserName = {ann.data(), 3, 0};
+            if (n >= 2) info.secondUserName = {bob.data(), 3, 0};
+            info.usersCount = n;
             return info;
         });
         auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
@@ -99,6 +99,8 @@ TEST_F(Chat, DisplayUsersPreferNamedMembersAndPutTheOwnUserLast)
         {{{1, "Me"}, {2, "Ann"}, {3, ""}, {4, "Bob"}, {5, ""}, {6, "Cid"}}, {2, 4, 6, 3}},
         {{{2, "Ann"}, {1, "Me"}, {3, "Bob"}}, {2, 3, 1}},
         {{{1, "Me"}, {3, ""}}, {3, 1}},
+        // A name of blanks is a name: only an empty one puts the member behind the named ones.
+        {{{1, "Me"}, {2, " "}, {3, ""}, {4, "Ann"}}, {2, 4, 3, 1}},
     };
     for (const Case& c : cases) {
         FakeChat native;

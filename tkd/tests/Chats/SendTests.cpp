@@ -297,6 +297,10 @@ TEST_F(Send, ExternalFileEntriesEndWithTwoZeros)
     TKD::Zaz::ZazSendAttachmentInfo::addExternalFile(*ctx, TKDFake::Handle{&smr}, "https://x/f", "f.png", 1234, true);
     EXPECT_EQ(fake().last("tkd_zaz_smr_addExternalFile")->args,
               (std::vector<std::string>{fake().describe(&smr), "\"https://x/f\"", "\"f.png\"", "1234", "1", "0", "0"}));
+    // The binding itself supplies the two zeros: its callers pass the first five arguments only.
+    ctx->zaz.smr_addExternalFile(TKDFake::Handle{&smr}, ctx->tkd.tmpStr1("u"), ctx->tkd.tmpStr2("n"), 7, 0);
+    EXPECT_EQ(fake().last("tkd_zaz_smr_addExternalFile")->args,
+              (std::vector<std::string>{fake().describe(&smr), "\"u\"", "\"n\"", "7", "0", "0", "0"}));
 }
 
 TEST_F(Send, EditWithoutMentionsStillReportsTheChange)
@@ -355,4 +359,21 @@ TEST(LinkMatcher, UserPageLinks)
                                 {"//call//", ""}})
         EXPECT_EQ(ZazLinkMatcher::getActionFromPathComponent(path), action) << path;
     EXPECT_EQ(ZazLinkMatcher::hostOf("https://www.tallik.test/"), "tallik.test");
+}
+
+TEST(LinkMatcher, MeetingLinksGiveTheirAccessCode)
+{
+    const ZazLinkMatcher m("tallik.test");
+    for (auto [text, code] : {std::pair{"https://tallik.test/m/ab-12", "ab-12"},
+                              {"HTTP://MEET.TALLIK.TEST/M/Xy", "Xy"},
+                              {"https://conf.tallik.test/m/q?x", "q?x"},
+                              {"https://tallik.test/m/a/b", ""},
+                              {"https://tallik.test/m/", ""},
+                              {"https://evil.test/m/ab", ""},
+                              {"https://tallik.test/u/12", ""}}) {
+        const std::optional<QString> got = m.isTallikMLink(text);
+        EXPECT_EQ(got.value_or(""), code) << text;
+        EXPECT_EQ(got.has_value(), *code != 0) << text;
+    }
+    EXPECT_FALSE(ZazLinkMatcher("").isTallikMLink("https:///m/ab"));
 }

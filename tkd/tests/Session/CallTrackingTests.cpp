@@ -170,6 +170,22 @@ TEST_F(CallTracking, ForeignLocalNumberIsReplacedBySelectedNumberAndNoNumberStop
     EXPECT_EQ(list->lastStart.fromNumberDisplay, "+15550001");
 }
 
+TEST_F(CallTracking, ReplacedLocalNumberTakesTheSelectedNumbersDisplayFormAsItIs)
+{
+    auto out = call("out", true);
+    list->started = out;
+    session->selectPersonaWithNumber(100, TKD::Zaz::ZazPhoneNumberInfo{.display = "Main line", .e164 = "+15550002"});
+    session->startOutCall2(5, "+1999", "", {.localNumber = "+1888"});
+    EXPECT_EQ(list->lastStart.fromNumberValue, "+15550002");
+    EXPECT_EQ(list->lastStart.fromNumberDisplay, "Main line");
+    // The selected number's display form is taken even when empty; only a valid own value fills an
+    // empty display with itself.
+    session->selectPersonaWithNumber(100, TKD::Zaz::ZazPhoneNumberInfo{.e164 = "+15550001"});
+    session->startOutCall2(5, "+1999", "", {.localNumber = "+1888"});
+    EXPECT_EQ(list->lastStart.fromNumberValue, "+15550001");
+    EXPECT_EQ(list->lastStart.fromNumberDisplay, "");
+}
+
 TEST_F(CallTracking, MergeNeedsTwoCallsNotBothConferencesAndNoneInTheLobby)
 {
     struct Case {

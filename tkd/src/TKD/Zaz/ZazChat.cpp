@@ -499,7 +499,7 @@ const std::vector<ZazChatUser>& ZazChat::displayUsers()
         ZazChatUser u = *memberUser(m);
         if (u.uid == me)
             self = u;
-        else if (!u.name.trimmed().isEmpty())
+        else if (!u.name.isEmpty())
             m_displayUsers.push_back(u);
         else
             unnamed.push_back(u);
@@ -516,9 +516,9 @@ std::vector<uint64_t> ZazChat::readIds(bool lastRead, uint64_t messageId) const
     if (!m_handle) return out;
     const tkd_zaz_UserIDVector v = lastRead ? m_ctx.zaz.chat_getLRMMembers(m_handle, messageId)
                                             : m_ctx.zaz.chat_getReadedMembers(m_handle, messageId);
-    if (v.ids)
-        for (int32_t i = 0; i < v.count; ++i) out.push_back(v.ids[i]);
-    m_ctx.zaz.destroyUIDSVector(v.handle);
+    if (v.uids)
+        for (int32_t i = 0; i < v.count; ++i) out.push_back(v.uids[i]);
+    m_ctx.zaz.destroyUIDSVector(v.vector);
     return out;
 }
 
@@ -543,9 +543,9 @@ ZazChatTypingInfo ZazChat::typingInfo() const
     ZazChatTypingInfo info;
     if (!m_handle) return info;
     const znd_zaz_ChatTypingInfo raw = m_ctx.zaz.chat_getTypingInfo(m_handle);
-    info.count = raw.count;
-    info.first = Tkd::str(raw.first);
-    info.second = Tkd::str(raw.second);
+    info.count = raw.usersCount;
+    info.first = Tkd::str(raw.firstUserName);
+    info.second = Tkd::str(raw.secondUserName);
     return info;
 }
 

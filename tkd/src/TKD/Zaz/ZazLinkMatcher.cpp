@@ -35,6 +35,11 @@ void ZazLinkMatcher::build(const QStringList& prefixes)
     m_whole = QRegularExpression("\\A" + head + "(?<trailingPath>/[^\\s?#]*?)?(?:[?#]\\S*)?\\z", options);
     // Inside a text a comma is no part of a link, and a link must be followed by white space or the end.
     m_inText = QRegularExpression(head + "(?:/[^\\s?#,]*)?(?:[?#][^\\s,]*)?(?=\\s|\\z)", options);
+    QStringList meeting;
+    for (const QString& p : meetingPrefixes()) meeting << QRegularExpression::escape(p);
+    m_meeting = QRegularExpression("\\Ahttps?://(?:(?:" + meeting.join('|') + ")\\.)?" +
+                                       QRegularExpression::escape(m_host) + "/m/(?<ac>[^/]+)\\z",
+                                   options);
 }
 
 std::optional<ZazLinkMatcher::Link> ZazLinkMatcher::isTallikLink(const QString& text) const
@@ -43,6 +48,14 @@ std::optional<ZazLinkMatcher::Link> ZazLinkMatcher::isTallikLink(const QString& 
     const QRegularExpressionMatch m = m_whole.match(text);
     if (!m.hasMatch()) return std::nullopt;
     return Link{m.captured("dialNumber"), m.captured("trailingPath")};
+}
+
+std::optional<QString> ZazLinkMatcher::isTallikMLink(const QString& text) const
+{
+    if (m_host.isEmpty()) return std::nullopt;
+    const QRegularExpressionMatch m = m_meeting.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured("ac");
 }
 
 QStringList ZazLinkMatcher::isTallikLinkInText(const QString& text) const

@@ -1,6 +1,7 @@
 #pragma once
 // TKD::Zaz::ZazLinkMatcher: finds links to service users' pages ("http(s)://[prefix.]<web host>/u/<dial
-// number>[/path][?query|#fragment]", any case) in message texts. One per context (ctx.single), built
+// number>[/path][?query|#fragment]", any case) in message texts, and reads meeting links
+// ("http(s)://[prefix.]<web host>/m/<code>", two more prefixes). One per context (ctx.single), built
 // from the web address the native core reports; tests and fuzzing build their own. Thread: its UI
 // thread only.
 #include <QRegularExpression>
@@ -20,6 +21,8 @@ class ZazLinkMatcher {
 public:
     // The four host prefixes accepted in front of the web host.
     static QStringList defaultPrefixes() { return {"www", "app", "my", "web"}; }
+    // Meeting links accept these and two more.
+    static QStringList meetingPrefixes() { return defaultPrefixes() + QStringList{"meet", "conf"}; }
 
     // Over the host of the context's web address.
     explicit ZazLinkMatcher(UiContext& ctx);
@@ -33,6 +36,8 @@ public:
     std::optional<Link> isTallikLink(const QString& text) const;
     // Every user-page link inside text, in order. A link ends at white space or the end of the text.
     QStringList isTallikLinkInText(const QString& text) const;
+    // The whole text as one meeting link: its access code (group "ac", no "/" in it).
+    std::optional<QString> isTallikMLink(const QString& text) const;
     // The action word of a link's trailing path: "call", "chat", "meet" or empty.
     static QString getActionFromPathComponent(const QString& path);
 
@@ -46,6 +51,7 @@ private:
     QString m_host;
     QRegularExpression m_whole;
     QRegularExpression m_inText;
+    QRegularExpression m_meeting;
 };
 
 } // namespace TKD::Zaz

@@ -13,9 +13,9 @@ ZazPNMNumber ZazPNMNumber::fromNative(const tkd_zaz_PNMNumber& n)
 ZazPhoneNumberManager::ZazPhoneNumberManager(UiContext& ctx, tkd_zaz_pnm* handle) : m_ctx(ctx), m_handle(handle)
 {
     tkd_zaz_PNMLink link{};
-    link.onRequestFailed = ctx.callables.get<&ZazPhoneNumberManager::_onRequestFailed>();
-    link.onRequestCompleted = ctx.callables.get<&ZazPhoneNumberManager::_onRequestCompleted>();
-    link.onChanged = ctx.callables.get<&ZazPhoneNumberManager::_onChanged>();
+    link.onRequestFailed = ctx.callables.get<&ZazPhoneNumberManager::__onRequestFailed>();
+    link.onRequestCompleted = ctx.callables.get<&ZazPhoneNumberManager::__onRequestCompleted>();
+    link.onChanged = ctx.callables.get<&ZazPhoneNumberManager::__onChanged>();
     if (m_handle) ctx.zaz.pnm_setLink(m_handle, &link);
     ctx.single<ZazPNMState>().instance = this;
 }
@@ -151,7 +151,7 @@ int32_t ZazPhoneNumberManager::slotsCount() const
     return m_handle ? m_ctx.zaz.pnm_slotsCount(m_handle) : 0;
 }
 
-void ZazPhoneNumberManager::_onRequestFailed(UiContext& ctx, tkd_zaz_error* error)
+void ZazPhoneNumberManager::__onRequestFailed(UiContext& ctx, tkd_zaz_error* error)
 {
     ZazPhoneNumberManager* m = instance(ctx);
     if (!m) return;
@@ -161,7 +161,7 @@ void ZazPhoneNumberManager::_onRequestFailed(UiContext& ctx, tkd_zaz_error* erro
     });
 }
 
-void ZazPhoneNumberManager::_onRequestCompleted(UiContext& ctx, uint32_t kind)
+void ZazPhoneNumberManager::__onRequestCompleted(UiContext& ctx, uint32_t kind)
 {
     if (ZazPhoneNumberManager* m = instance(ctx))
         m->m_listeners.forEach([&](const Listener& l) {
@@ -169,7 +169,7 @@ void ZazPhoneNumberManager::_onRequestCompleted(UiContext& ctx, uint32_t kind)
         });
 }
 
-void ZazPhoneNumberManager::_onChanged(UiContext& ctx)
+void ZazPhoneNumberManager::__onChanged(UiContext& ctx)
 {
     if (ZazPhoneNumberManager* m = instance(ctx))
         m->m_listeners.forEach([](const Listener& l) {

@@ -104,9 +104,9 @@ public:
     static ZazPhoneNumberManager* instance(UiContext& ctx);
 
 private:
-    static void _onRequestFailed(UiContext& ctx, tkd_zaz_error* error);
-    static void _onRequestCompleted(UiContext& ctx, uint32_t kind);
-    static void _onChanged(UiContext& ctx);
+    static void __onRequestFailed(UiContext& ctx, tkd_zaz_error* error);
+    static void __onRequestCompleted(UiContext& ctx, uint32_t kind);
+    static void __onChanged(UiContext& ctx);
     std::vector<ZazPNMNumber> numbers() const;
 
     UiContext& m_ctx;

@@ -16,7 +16,7 @@ void ZazSendAttachmentInfo::addExternalFile(UiContext& ctx, tkd_zaz_smr* request
                                             const QString& name, uint64_t size, bool isImage)
 {
     // The last two values are always 0.
-    ctx.zaz.smr_addExternalFile(request, ctx.tkd.tmpStr1(url), ctx.tkd.tmpStr2(name), size, isImage ? 1 : 0, 0, 0);
+    ctx.zaz.smr_addExternalFile(request, ctx.tkd.tmpStr1(url), ctx.tkd.tmpStr2(name), size, isImage ? 1 : 0);
 }
 
 } // namespace TKD::Zaz

@@ -6,32 +6,16 @@ namespace Tallik::Chat::Links {
 
 QStringList ServiceLinkMatcher::meetingPrefixes()
 {
-    return TKD::Zaz::ZazLinkMatcher::defaultPrefixes() + QStringList{"meet", "conf"};
+    return TKD::Zaz::ZazLinkMatcher::meetingPrefixes();
 }
 
-ServiceLinkMatcher::ServiceLinkMatcher(TKD::UiContext& ctx) : m_user(ctx)
-{
-    build();
-}
+ServiceLinkMatcher::ServiceLinkMatcher(TKD::UiContext& ctx) : m_user(ctx) {}
 
-ServiceLinkMatcher::ServiceLinkMatcher(const QString& webHost) : m_user(webHost)
-{
-    build();
-}
+ServiceLinkMatcher::ServiceLinkMatcher(const QString& webHost) : m_user(webHost) {}
 
 ServiceLinkMatcher& ServiceLinkMatcher::of(TKD::UiContext& ctx)
 {
     return ctx.single<ServiceLinkMatcher>();
-}
-
-void ServiceLinkMatcher::build()
-{
-    QStringList escaped;
-    for (const QString& p : meetingPrefixes()) escaped << QRegularExpression::escape(p);
-    m_meeting =
-        QRegularExpression("\\Ahttps?://(?:(?:" + escaped.join('|') + ")\\.)?" + QRegularExpression::escape(webHost()) +
-                               "/m/(?<ac>[^/]+)\\z",
-                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 QString ServiceLinkMatcher::dialNumber(const QString& address) const
@@ -42,9 +26,7 @@ QString ServiceLinkMatcher::dialNumber(const QString& address) const
 
 QString ServiceLinkMatcher::meetingCode(const QString& address) const
 {
-    if (webHost().isEmpty()) return {};
-    const QRegularExpressionMatch m = m_meeting.match(address);
-    return m.hasMatch() ? m.captured("ac") : QString();
+    return m_user.isTallikMLink(address).value_or(QString());
 }
 
 QString ServiceLinkMatcher::lastPathPart(const QString& address)

@@ -36,10 +36,7 @@ public:
     const QString& webHost() const { return m_user.webHost(); }
 
 private:
-    void build();
-
     TKD::Zaz::ZazLinkMatcher m_user;
-    QRegularExpression m_meeting;
 };
 
 } // namespace Tallik::Chat::Links

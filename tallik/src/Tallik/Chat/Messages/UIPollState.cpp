@@ -157,10 +157,10 @@ void UIPollState::_reloadResults(const PollMessage& item)
         const uint64_t me = item.context ? item.context->myUID() : 0;
         const tkd_zaz_PollResults r = item.ui().zaz.msg_pollResults(h, me);
         // The mask and the counters mean nothing past the 30 options that take part.
-        _votersCount = r.voters;
-        _myAnswers = r.choices & ((uint32_t(1) << kVotableOptions) - 1);
+        _votersCount = r.votersCount;
+        _myAnswers = r.myVotes & ((uint32_t(1) << kVotableOptions) - 1);
         const int n = std::min<int>(int(poll.options.size()), kVotableOptions);
-        for (int i = 0; i < n; ++i) _counts.push_back(r.counters[i]);
+        for (int i = 0; i < n; ++i) _counts.push_back(r.data[i]);
     }
     _answers.clear();
     if (hasVoted()) {
