@@ -515,3 +515,17 @@ TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
     ASSERT_TRUE(panelOf("main"));
     EXPECT_TRUE(panelOf("main")->expanded());
 }
+
+// A flow on the chooser's "Others" list shows the initials of its whole name.
+TEST_F(EditorTests, AFlowOnTheGoToChooserShowsTheInitialsOfItsName)
+{
+    TKD::TkdSubscription flow;
+    flow.subscriptionId = 7;
+    flow.category = TKD::TkdSubscription::CallFlow;
+    flow.fullName = "Front desk";
+    flow.avatar.url = "https://pictures.test/7.png";
+    EXPECT_EQ(FlowMenuChooseGoTo::flowAvatar(flow).initials, "FD");
+    EXPECT_EQ(FlowMenuChooseGoTo::flowAvatar(flow).url, "https://pictures.test/7.png");
+    flow.avatar.initials = "X";
+    EXPECT_EQ(FlowMenuChooseGoTo::flowAvatar(flow).initials, "FD");
+}

@@ -93,6 +93,10 @@ TEST_F(PaymentTests, DollarsAndCentsRoundTrip)
         ASSERT_TRUE(value);
         EXPECT_EQ(value->text(), TKL::Payment::PriceUtils::formatPrice(19.99));
         EXPECT_LT(value->font().weight(), QFont::DemiBold);
+        auto* lead = card->findChild<QLabel*>("flow.charge.amountLead");
+        ASSERT_TRUE(lead);
+        EXPECT_EQ(lead->text(), "Amount: ");
+        EXPECT_EQ(lead->font().weight(), QFont::Bold) << "the lead is bold";
     }
 
     // A variable payment drops the fixed amount and keeps whole cents in the donate fields.
@@ -144,6 +148,9 @@ TEST_F(PaymentTests, TheEditorSavesAFixedPaymentInDollars)
     area->pushPage(page);
     settle();
     grab(window.get(), "callflow-payment-page");
+    auto* caption = window->findChild<QLabel*>("flow.payment.caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->font().weight(), QFont::Bold) << "the description caption is bold";
 }
 
 // The welcome card plays a prompt only when its kind's file is there; otherwise it shows the

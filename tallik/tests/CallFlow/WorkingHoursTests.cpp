@@ -285,3 +285,23 @@ TEST_F(WorkingHoursTests, AnAmPmTapOverAnUncorrectedTimeChangesNothingAndLogsThe
                              "You passed: 07:75"),
               std::string::npos);
 }
+
+// A corrected time stays in its field as typed: 00:30 on the 12-hour clock is stored as 0:30 but the
+// field keeps 00:30 (a redraw from the stored time would show 12:30).
+TEST_F(WorkingHoursTests, ACorrectedTimeStaysInItsFieldAsTyped)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 0; });
+    auto hours = openEmptyHours();
+    for (Qt::Key key : {Qt::Key_0, Qt::Key_0, Qt::Key_3, Qt::Key_0}) {
+        auto* field = find<QLineEdit>("flow.hours.Monday.from");
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClick(field, key);
+    }
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs);
+    settle();
+    EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].startTime, "0:30") << "09:00 was in the morning";
+    auto* field = find<QLineEdit>("flow.hours.Monday.from");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "00:30");
+}

@@ -302,3 +302,23 @@ TEST_F(MeetingInfoDialogTest, TheInviteToMeetingDialogIsShownOnceAtATime)
     EXPECT_FALSE(InviteToMeetingDialog::current(ctx()));
     EXPECT_TRUE(InviteToMeetingDialog::show(ctx(), 100, "Ann", "+15550001"));
 }
+
+// While the meeting's attendees are being changed, the busy veil lies over the whole list.
+TEST_F(MeetingInfoDialogTest, TheBusyVeilCoversTheWholeAttendeeListWhileItChanges)
+{
+    TKDFake::Meeting& m = native(44, "Weekly sync", start(), 0, 62, 0x10);
+    m.attendees = {{100, 1, 0}, {200, 3, 0}, {300, 4, 0}};
+    host = true;
+    MeetingInfoDialog dialog(ctx(), model(m));
+    dialog.resize(640, 720);
+    onWhite(dialog);
+    dialog.QWidget::show();
+    QCoreApplication::processEvents();
+    auto* veil = dialog.findChild<QWidget*>("meetingAttendeesBusy");
+    auto* list = dialog.findChild<QWidget*>("meetingAttendees");
+    ASSERT_TRUE(veil && list);
+    EXPECT_EQ(veil->size(), list->size());
+    EXPECT_GT(list->height(), 3 * 30) << "three rows";
+    EXPECT_EQ(list->parentWidget(), veil);
+    grab(dialog, "meeting-info-attendees-busy");
+}

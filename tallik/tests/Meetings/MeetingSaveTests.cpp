@@ -133,7 +133,12 @@ TEST_F(MeetingSaveTest, ACreatedMeetingInvitesItsAttendeesThenCopiesTheInvitatio
     TKDFake::Meeting& m = native(72, "Retro", 1780000000, 5, 32, TKD::Zaz::ZazMeeting::kFlagCreating, "654321");
     auto meeting = model(m);
     std::vector<bool> outcomes;
-    auto create = MeetingCreate::start(ctx(), meeting, {7, 8}, [&](bool ok) { outcomes.push_back(ok); });
+    const size_t notesBefore = TKDFake::Core::instance().count("tkd_showNotification");
+    size_t notesAtClose = 0;
+    auto create = MeetingCreate::start(ctx(), meeting, {7, 8}, [&](bool ok) {
+        outcomes.push_back(ok);
+        notesAtClose = TKDFake::Core::instance().count("tkd_showNotification") - notesBefore;
+    });
     EXPECT_TRUE(invited.empty()); // still being created
     update(m, meeting, 0);
     EXPECT_EQ(invited, (std::vector<std::vector<uint64_t>>{{7, 8}}));
@@ -142,6 +147,7 @@ TEST_F(MeetingSaveTest, ACreatedMeetingInvitesItsAttendeesThenCopiesTheInvitatio
     EXPECT_TRUE(outcomes.empty());
     update(m, meeting, 0);
     EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(notesAtClose, 0u) << "the dialog closes before the notification";
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Meeting link: https://meet.example.test/j/72"));
     const auto* note = TKDFake::Core::instance().last("tkd_showNotification");
     ASSERT_NE(note, nullptr);

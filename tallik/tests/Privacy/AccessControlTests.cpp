@@ -295,3 +295,23 @@ TEST_F(AccessControlTests, TheAdditionalPartsStandSixteenApartUnderTheirHeading)
     EXPECT_EQ(topOf(heading) - bottomOf(find("privacy.option.allow")), 40);
     EXPECT_EQ(topOf(toggle) - bottomOf(heading), 16);
 }
+
+// Apply hands the choice to the opener while the policy page still stands, then closes it.
+TEST_F(AccessControlTests, ApplyHandsTheChoiceBackBeforeThePageCloses)
+{
+    std::shared_ptr<PolicyPage> spam;
+    QString got;
+    bool standing = false;
+    spam = PolicyPage::spamLikelyPage(ctx(), "deny", [&](const QString& v) {
+        got = v;
+        standing = area->currentPage() == spam;
+    });
+    openAbove(spam);
+    settle();
+    spam->choose("silent");
+    spam->apply();
+    settle();
+    EXPECT_EQ(got, "silent");
+    EXPECT_TRUE(standing);
+    EXPECT_NE(area->currentPage(), spam);
+}

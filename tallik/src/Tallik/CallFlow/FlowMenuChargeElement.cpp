@@ -8,6 +8,7 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QHBoxLayout>
@@ -86,7 +87,11 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
     auto* amountLine = new QHBoxLayout(amountRow);
     amountLine->setContentsMargins(0, 0, 0, 0);
     amountLine->setSpacing(0);
-    if (!prefix.isEmpty()) amountLine->addWidget(FlowUi::text(prefix, KitColors::darkText, 16, true));
+    if (!prefix.isEmpty()) {
+        QWidget* lead = Widgets::KitLabel::make(prefix, Widgets::KitFont::bold(16), QColor::fromRgba(KitColors::darkText));
+        lead->setObjectName("flow.charge.amountLead");
+        amountLine->addWidget(lead);
+    }
     auto* amountLabel = FlowUi::text(value, KitColors::darkText, 16);
     amountLabel->setObjectName("flow.charge.amountText");
     amountLine->addWidget(amountLabel, 1);
@@ -96,7 +101,10 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(0);
-        h->addWidget(FlowUi::text("Description: ", KitColors::darkText, 14, true), 0, Qt::AlignVCenter);
+        QWidget* lead =
+            Widgets::KitLabel::make("Description: ", Widgets::KitFont::bold(14), QColor::fromRgba(KitColors::darkText));
+        lead->setObjectName("flow.charge.descriptionLead");
+        h->addWidget(lead, 0, Qt::AlignVCenter);
         auto* text = new Widgets::LinesLabel(option.description, Widgets::KitFont::regular(14),
                                              QColor::fromRgba(KitColors::darkText), 1, Qt::AlignLeft);
         text->setObjectName("flow.charge.description");

@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Controls/Link.h"
+#include "TallikUtils/TextUtils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,8 +94,7 @@ QWidget* FlowMenuChooseGoTo::createWidget(Utils::ViewController&, QWidget* paren
             h->setSpacing(12);
             Widgets::Avatar2::Style style;
             style.borderRadius = 8;
-            h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(s), 68, 68,
-                                                       style));
+            h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, flowAvatar(s), 68, 68, style));
             h->addWidget(FlowUi::text(s.fullName, KitColors::darkText, 16, true), 1);
             QWidget* card = FlowUi::card(row, pick({true, QString::number(s.subscriptionId)}));
             card->setObjectName("flow.goto.flow." + QString::number(s.subscriptionId));
@@ -102,6 +102,14 @@ QWidget* FlowMenuChooseGoTo::createWidget(Utils::ViewController&, QWidget* paren
         }
     }
     return scrollContent(body, parent);
+}
+
+TKD::TkdAvatarInfo FlowMenuChooseGoTo::flowAvatar(const TKD::TkdSubscription& s)
+{
+    // The flow's picture, else the initials of its name.
+    TKD::TkdAvatarInfo info = Utils::SubscriptionDisplay::avatarInfo(s);
+    info.initials = TallikUtils::TextUtils::extractInitials(s.fullName);
+    return info;
 }
 
 std::pair<QString, QString> FlowMenuChooseGoTo::targetOf(const IvrExtension& option, const IvrWidget& flow,

@@ -3,6 +3,7 @@
 // menu", and with showFlows the account's flows under "Others"; a tap hands the target to the
 // callback and the caller pops the page. A menu made here is added through the store and shown
 // at once. gotoElement is the option editor's card that shows a target and opens the chooser.
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdSubscription.h"
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoToResult.h"
@@ -35,6 +36,8 @@ public:
     void _addNewMenu();
 
     // The target an option leads to: "Menu: " or "Flow: " and its name; empty name for none.
+    // The avatar of a flow on the "Others" list: its picture, else the initials of its name.
+    static TKD::TkdAvatarInfo flowAvatar(const TKD::TkdSubscription& s);
     static std::pair<QString, QString> targetOf(const TKL::Ivr::IvrExtension& option, const TKL::Ivr::IvrWidget& flow,
                                                 const FlowNames& names);
     // The option editor's card for option's target, opening a chooser with flows shown.

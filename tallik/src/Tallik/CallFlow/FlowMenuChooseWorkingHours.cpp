@@ -129,10 +129,10 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
     const QString key = "flow.hours." + day + (opening ? ".from" : ".to");
-    // A redraw keeps a text typed but not corrected yet.
-    const auto pending = m_pendingText.find(key);
-    auto* field = new QLineEdit(pending != m_pendingText.end() ? pending->second
-                                                               : FlowWorkingHours::displayTime(stored, m_is24h));
+    // A redraw keeps the field's own text once typed in (corrected or not).
+    const auto typedText = m_text.find(key);
+    auto* field = new QLineEdit(typedText != m_text.end() ? typedText->second
+                                                          : FlowWorkingHours::displayTime(stored, m_is24h));
     field->setObjectName(key);
     field->setFixedSize(75, 40);
     field->setAlignment(Qt::AlignCenter);
@@ -154,13 +154,13 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
                          field->setProperty("shown", shown);
                          // One pending correction per field: an edit of another field keeps this one's.
                          if (const auto it = m_fix.find(key); it != m_fix.end()) m_ctx.scheduler().cancel(it->second);
-                         m_pendingText[key] = shown;
+                         m_text[key] = shown;
                          m_fix[key] = m_ctx.scheduler().after(kFixDelayMs, [this, weak, key, shown, day, opening, am] {
                              auto s = weak.lock();
                              if (!s) return;
                              m_fix.erase(key);
-                             m_pendingText.erase(key);
                              const QString fixed = FlowWorkingHours::fixTime(shown, m_is24h);
+                             m_text[key] = fixed;
                              if (opening)
                                  _setDayTime(day, fixed, std::nullopt, am);
                              else

@@ -57,7 +57,7 @@ private:
     std::vector<TKL::Ivr::WorkingDay> m_days;
     bool m_is24h;
     std::map<QString, TKD::Scheduler::Id> m_fix; // by field name
-    std::map<QString, QString> m_pendingText;    // typed, not corrected yet, by field name
+    std::map<QString, QString> m_text;           // a field's text once typed in (then corrected), by name
 };
 
 } // namespace Tallik::CallFlow

@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Payment/PaymentConfiguratorWidget.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Payment/TallikPaymentStyle.h"
@@ -85,7 +86,10 @@ QWidget* FlowMenuSetPayment::createWidget(Utils::ViewController&, QWidget* paren
             if (s) s->setPaymentData(d);
         }));
     layout->addSpacing(12);
-    layout->addWidget(FlowUi::text("Description (as seen at checkout):", KitColors::darkText, 14, true));
+    QWidget* caption = Widgets::KitLabel::make("Description (as seen at checkout):", Widgets::KitFont::bold(14),
+                                               QColor::fromRgba(KitColors::darkText));
+    caption->setObjectName("flow.payment.caption");
+    layout->addWidget(caption);
     auto* field = new QPlainTextEdit;
     field->setObjectName("flow.payment.description");
     field->setFont(Widgets::KitFont::regular(15));

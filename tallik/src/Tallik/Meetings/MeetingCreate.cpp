@@ -58,12 +58,17 @@ void MeetingCreate::step()
         m_add.clear();
         return m_meeting->inviteAttendees(ids);
     }
-    case Next::done:
-        m_ctx.main.showNotification(m_ctx.tkd.tmpStr1(QString()),
-                                    m_ctx.tkd.tmpStr2("Meeting has been scheduled. Info has been copied to clipboard"),
-                                    m_ctx.tkd.tmpStr3(QString()));
-        InviteToMeetingPage::copyToClipboard(m_ctx, m_meeting->accessCode(), m_meeting->joinUrl());
-        return finish(true);
+    case Next::done: {
+        // The dialog closes first; then the user is told and the invitation goes to the clipboard.
+        TKD::UiContext& ctx = m_ctx;
+        const auto meeting = m_meeting;
+        finish(true);
+        ctx.main.showNotification(ctx.tkd.tmpStr1(QString()),
+                                  ctx.tkd.tmpStr2("Meeting has been scheduled. Info has been copied to clipboard"),
+                                  ctx.tkd.tmpStr3(QString()));
+        InviteToMeetingPage::copyToClipboard(ctx, meeting->accessCode(), meeting->joinUrl());
+        return;
+    }
     }
 }
 

@@ -244,9 +244,10 @@ QWidget* MeetingInfoDialog::attendees(TKD::UiContext& ctx, const MeetingPtr& mee
         column->addWidget(new MeetingAttendeeWidget(ctx, a, remove, menu));
     }
     if (meeting->flags() & kFlagAttendeesChanging) {
-        auto* veil = WaitIndicator::overlay(ctx, 24, WaitIndicator::kVeilAlpha, nullptr);
-        veil->setParent(box);
+        // The veil stands over the whole list, as large as the list is.
+        QWidget* veil = WaitIndicator::overlay(ctx, 24, WaitIndicator::kVeilAlpha, box);
         veil->setObjectName("meetingAttendeesBusy");
+        return veil;
     }
     return box;
 }

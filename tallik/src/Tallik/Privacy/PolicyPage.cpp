@@ -122,10 +122,10 @@ void PolicyPage::choose(const QString& value)
 void PolicyPage::apply()
 {
     if (!changed()) return;
-    const QString chosen = m_choice;
-    const Handler handler = m_handler;
+    // The opener takes the choice while this page still stands on its stack; then it closes.
+    auto keep = shared_from_this();
+    if (m_handler) m_handler(m_choice);
     popPage();
-    if (handler) handler(chosen);
 }
 
 QWidget* PolicyPage::rightButton(QWidget* parent)
@@ -231,10 +231,9 @@ void MessagingPolicyPage::setGroup(const QString& value)
 void MessagingPolicyPage::apply()
 {
     if (!changed()) return;
-    const QString message = choice(), group = m_group;
-    const Handler2 handler = m_handler2;
+    auto keep = shared_from_this();
+    if (m_handler2) m_handler2(choice(), m_group);
     popPage();
-    if (handler) handler(message, group);
 }
 
 void MessagingPolicyPage::addExtra(QVBoxLayout* column)
@@ -278,10 +277,9 @@ void FindByNamePage::setAutoApprove(bool on)
 void FindByNamePage::apply()
 {
     if (!changed()) return;
-    const QString find = choice(), join = m_join;
-    const Handler2 handler = m_handler2;
+    auto keep = shared_from_this();
+    if (m_handler2) m_handler2(choice(), m_join);
     popPage();
-    if (handler) handler(find, join);
 }
 
 void FindByNamePage::addExtra(QVBoxLayout* column)
