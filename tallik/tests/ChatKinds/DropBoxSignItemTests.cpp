@@ -3,6 +3,8 @@
 // fetched only from the e-signature host into the file the user chose.
 #include "KindsFixture.h"
 
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/DropBoxSignMessage.h"
@@ -122,6 +124,30 @@ TEST_F(DropBoxSignItemTest, ReviewAndSignOpensOnlyAWebPage)
     ASSERT_NE(link, nullptr);
     link->onTap();
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Whether the user still has to sign is asked for the persona the user works in, not the main one.
+TEST_F(DropBoxSignItemTest, TheSelectedPersonaSignsWhereTheMainOneIsNoSigner)
+{
+    int client = 0, main = 0, second = 0;
+    TKD_FAKE_ON(tkd_zaz_cli_persona, [&main](void*, uint64_t) -> void* { return &main; });
+    TKD_FAKE_ON(tkd_zaz_per_uid, [&second](void* p) -> uint64_t { return p == &second ? 42 : 41; });
+    TKD::Zaz::ZazClient model(ctx(), TKDFake::Handle{&client});
+    model.selectPersona(std::make_shared<TKD::Zaz::ZazPersona>(ctx(), TKDFake::Handle{&second}));
+    ASSERT_EQ(model.selectedPersona()->uid(), 42u);
+    ASSERT_EQ(model.mainPersona()->uid(), 41u);
+
+    auto request =
+        item(info("processing", QString("https://sign.example/doc"), {{42, false, "https://sign.example/s/42"}}));
+    const auto* link = spanNamed(request->getWidget4Render(), "Review and sign");
+    ASSERT_NE(link, nullptr);
+    link->onTap();
+    EXPECT_EQ(opened, std::vector<QString>{"https://sign.example/s/42"});
+
+    auto others =
+        item(info("processing", QString("https://sign.example/doc"), {{41, false, "https://sign.example/s/41"}}));
+    EXPECT_EQ(spanNamed(others->getWidget4Render(), "Review and sign"), nullptr) << "the main persona's part";
+    EXPECT_NE(spanNamed(others->getWidget4Render(), "Download document"), nullptr);
 }
 
 TEST_F(DropBoxSignItemTest, TheDocumentComesOnlyFromTheSignHostIntoTheChosenFile)

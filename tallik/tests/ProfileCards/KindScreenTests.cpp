@@ -147,6 +147,31 @@ TEST_F(KindScreens, LinksAreMarkedOnLeavingKeptAsTypedAndReuseTheCardsPreviews)
     EXPECT_EQ(argsOf("tkd_fav_start").size(), 1u) << "the kept link's preview needs no lookup";
 }
 
+// Save takes the focus from every field before it checks them, so the field being typed in keeps
+// its mark after the rebuild instead of losing it to the focus it would get back.
+TEST_F(KindScreens, ASaveWithAnInvalidLinkStaysOpenWithTheFieldBeingTypedInMarked)
+{
+    auto s = open<UserGeneratedContentLinksEditScreen>(
+        UserGeneratedContent::links(A::fullWidth, {"Web", {"https://a.test"}, {}, false}), false);
+    QApplication::setActiveWindow(root());
+    s->addLink();
+    settle();
+    QList<QLineEdit*> fields;
+    for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+        if (f->isVisibleTo(&area())) fields << f;
+    ASSERT_EQ(fields.size(), 2);
+    fields[1]->setFocus();
+    settle();
+    ASSERT_TRUE(fields[1]->hasFocus());
+    s->setLink(1, "localhost");
+    s->save();
+    settle();
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(s->isInvalid(1));
+    EXPECT_EQ(shown("ugcInvalidUrl"), 1);
+    EXPECT_FALSE(s->busy());
+}
+
 TEST_F(KindScreens, RemovingEveryLinkDisablesSaveAndAddBringsAFieldBack)
 {
     auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::halfWidth, {}), true);

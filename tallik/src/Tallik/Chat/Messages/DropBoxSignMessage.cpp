@@ -7,7 +7,6 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/MsgUrl.h"
-#include "Tallik/Chat/Messages/NdaMessage.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/DropBoxSignItem.h"
@@ -15,7 +14,9 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazPersona.h"
 
 namespace Tallik::Chat::Messages {
 
@@ -24,6 +25,14 @@ namespace KitFont = Widgets::KitFont;
 namespace H = History;
 
 namespace {
+
+// The user id of the persona the user works in: whether they still have to sign is theirs.
+uint64_t activeUid(TKD::UiContext& ctx)
+{
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    return persona ? persona->uid() : 0;
+}
 
 constexpr double kBadge = 13;
 constexpr int64_t kNamePart = H::SelectionKey::kQuoteHeader + 1;
@@ -68,7 +77,7 @@ std::unique_ptr<Element> DropBoxSignItem::getChatItem(const UIMessage& item, con
     column->add(MsgText::build(item, kNamePart, std::move(name)));
     column->add(MsgText::plain(item, kStatusPart, Item::statusLine(info), KitFont::regular(14),
                                QColor(MsgColors::grey)));
-    const auto offer = Item::offer(info, NdaMessage::myUid(ctx));
+    const auto offer = Item::offer(info, activeUid(ctx));
     H::ChatText action;
     const auto style = MsgText::style(KitFont::regular(14), QColor(MsgColors::accent));
     if (offer.action == Item::Action::status) {
@@ -78,7 +87,7 @@ std::unique_ptr<Element> DropBoxSignItem::getChatItem(const UIMessage& item, con
         const bool sign = offer.action == Item::Action::sign;
         action.spans.push_back(H::ChatTextSpan::link(offer.label, style, [&ctx, copy, sign] {
             if (!sign) return Item::download(ctx, copy);
-            if (const auto page = Item::signPage(copy, NdaMessage::myUid(ctx))) MsgUrl::open(ctx, *page);
+            if (const auto page = Item::signPage(copy, activeUid(ctx))) MsgUrl::open(ctx, *page);
         }));
     }
     action.softWrap = false;
