@@ -20,7 +20,7 @@ WinAudioPlayer::WinAudioPlayer(const std::string& path) : UxAudioPlayer(path)
 WinAudioPlayer::~WinAudioPlayer()
 {
     LOG_MA1("TKD::~WinAudioPlayer[%p]", static_cast<void*>(this));
-    if (m_player)
+    if (m_started)
         LOG_PNC("WinAudioPlayer[%p] destroy with activer media engine %p", static_cast<void*>(this),
                 static_cast<void*>(m_player));
 }
@@ -31,6 +31,7 @@ void WinAudioPlayer::main_initWithEngine()
     LOG_DBG("TKD::WinAudioPlayer[%p]::main_initWithEngine engineFactory[%p]", static_cast<void*>(this),
             static_cast<void*>(this));
     setState(Initialised);
+    m_started = true;
     // Without an output device the media back end's sound thread writes to no device and
     // crashes: the sound fails instead.
     if (QMediaDevices::defaultAudioOutput().isNull()) {
@@ -45,9 +46,24 @@ void WinAudioPlayer::main_initWithEngine()
     connectSignals();
     m_player->setSource(QUrl::fromLocalFile(QString::fromStdString(path())));
     if (m_player->error() != QMediaPlayer::NoError) {
-        LOG_PNC("TKD::WinAudioPlayer error %s", m_player->errorString().toStdString().c_str());
+        // The error signal has told it already. A failed start keeps no player: play, pause and
+        // seek are then logged and change nothing.
+        if (state() != Failed)
+            LOG_PNC("TKD::WinAudioPlayer error %s", m_player->errorString().toStdString().c_str());
+        releasePlayer();
         setState(Failed);
     }
+}
+
+void WinAudioPlayer::releasePlayer()
+{
+    if (m_player) {
+        QObject::disconnect(m_player, nullptr, m_context.get(), nullptr);
+        m_player->stop();
+    }
+    m_context.reset();
+    m_player = nullptr;
+    m_output = nullptr;
 }
 
 void WinAudioPlayer::connectSignals()
@@ -111,11 +127,6 @@ void WinAudioPlayer::main_setCurrentTimeMs(uint32_t ms)
 void WinAudioPlayer::main_destroy()
 {
     LOG_MA1("TKD::WinAudioPlayer[%p]::main_destroy", static_cast<void*>(this));
-    if (m_player) {
-        QObject::disconnect(m_player, nullptr, m_context.get(), nullptr);
-        m_player->stop();
-    }
-    m_context.reset();
-    m_player = nullptr;
-    m_output = nullptr;
+    releasePlayer();
+    m_started = false;
 }

@@ -29,8 +29,12 @@ public:
 
 private:
     void connectSignals();
+    // Stops and frees the player and its output; their signals reach nothing any more.
+    void releasePlayer();
 
     std::unique_ptr<QObject> m_context; // the receiver of the player's signals
     QMediaPlayer* m_player = nullptr;   // owned by m_context
     QAudioOutput* m_output = nullptr;   // owned by m_context
+    // From the start of initialisation until main_destroy (also when the start failed).
+    bool m_started = false;
 };

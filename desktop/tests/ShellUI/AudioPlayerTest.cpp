@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,14 @@ struct Player : ::testing::Test {
     Player() { TKE::Application::resetRunningForTests(); }
     TestSupport::TempDir tmp{"tk-audio"};
     fs::path dir{tmp.path};
+
+    // A player over a file that holds no sound.
+    WinAudioPlayer::Ptr brokenFilePlayer() const
+    {
+        const std::string path = (dir / "not-a-sound.mp3").string();
+        std::ofstream(path) << "this is not a sound";
+        return WinAudioPlayer::Ptr::adopt(new WinAudioPlayer(path));
+    }
 };
 
 } // namespace
@@ -66,4 +76,44 @@ TEST_F(Player, ABrokenFileEndsInTheErrorStateAndPlayWithoutAnEngineIsLogged)
     EXPECT_EQ(log.countContaining("::main_play m_mfMediaEngine is null"), 1u);
     EXPECT_EQ(log.countContaining("::main_setCurrentTimeMs m_mfMediaEngine is null"), 1u);
     EXPECT_EQ(player->state(), 6);
+}
+
+TEST_F(Player, AStartThatFailsKeepsNoPlayerSoPlayIsLoggedAndChangesNothing)
+{
+    auto player = brokenFilePlayer();
+    {
+        TestSupport::LogCapture log;
+        player->main_initWithEngine();
+        // The FFmpeg back end cannot open the file: the start itself fails.
+        ASSERT_EQ(player->state(), 6);
+        EXPECT_EQ(log.countContaining("TKD::WinAudioPlayer error "), 1u);
+    }
+    EXPECT_FALSE(player->hasEngine());
+
+    TestSupport::LogCapture log;
+    player->main_play();
+    player->main_pause();
+    player->main_setCurrentTimeMs(10);
+    EXPECT_EQ(log.countContaining("::main_play m_mfMediaEngine is null"), 1u);
+    EXPECT_EQ(log.countContaining("::main_pause m_mfMediaEngine is null"), 1u);
+    EXPECT_EQ(log.countContaining("::main_setCurrentTimeMs m_mfMediaEngine is null"), 1u);
+    // Nothing plays: the state stays the error state.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player->state(), 6);
+}
+
+TEST_F(Player, DroppingAPlayerWhoseStartRanWithoutDestroyingItIsLoggedEvenWhenTheStartFailed)
+{
+    auto player = brokenFilePlayer();
+    player->main_initWithEngine();
+    EXPECT_TRUE(pumpQtUntil([&] { return player->state() == 6; }));
+    TestSupport::LogCapture log;
+    player.reset();
+    EXPECT_EQ(log.countContaining("destroy with activer media engine"), 1u);
+
+    auto destroyed = brokenFilePlayer();
+    destroyed->main_initWithEngine();
+    destroyed->main_destroy();
+    destroyed.reset();
+    EXPECT_EQ(log.countContaining("destroy with activer media engine"), 1u);
 }

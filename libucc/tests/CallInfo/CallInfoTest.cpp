@@ -75,7 +75,7 @@ TEST(CallInfo, BadJsonIsLoggedWithoutItsSecrets)
     LogCapture log;
     auto info = makeRef<MRXCallInfo>(invite("room", R"({"pin":"4321","token":"s3cr3t",)", 5, 6).get());
     EXPECT_EQ(info->pin, "");
-    EXPECT_EQ(log.countContaining("Fail parse MRX JSON (31 bytes)"), 1u);
+    EXPECT_EQ(log.countContaining("Fail parse MRX JSON: [<31 bytes>]: "), 1u);
     EXPECT_EQ(log.countContaining("4321"), 0u);
     EXPECT_EQ(log.countContaining("s3cr3t"), 0u);
 }

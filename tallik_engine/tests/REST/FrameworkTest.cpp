@@ -429,6 +429,24 @@ TEST_F(Fixture, InvalidTokenForAnAlreadyRenewedTokenRerunsWithTheNewOneWithoutAR
     EXPECT_EQ(order, (std::vector<std::string>{"/api/v4/a old", "/api/v4/a new"}));
 }
 
+// The session owning the token may end between the refusal and the refresh task on the UI queue.
+TEST_F(Fixture, RefreshTaskAsksTheTokenOwnerOfWhenItRuns)
+{
+    setToken("old");
+    serve([](const Seen&) { return Reply{401, "Unauthorized", R"({"error":"invalid_token"})"}; });
+    Request::postRestartWaiting();
+    auto ra = env->recorder();
+    makeRef<Plain>(ra, Request::Bearer)->send("/a", "");
+    ASSERT_TRUE(env->queue->waitWoken(std::chrono::steady_clock::now() + std::chrono::seconds(10), true));
+    CountingRefresher next;
+    TKE::REST::Environment::get().refresher = &next;
+    env->queue->runAll();
+    EXPECT_EQ(env->refresher.refreshes.load(), 0);
+    EXPECT_EQ(next.refreshes.load(), 1);
+    EXPECT_FALSE(ra->done());
+    TKE::REST::Environment::get().refresher = &env->refresher;
+}
+
 TEST_F(Fixture, RevokedRefreshFailsHeldAndLaterBearerRequests)
 {
     setToken("old");

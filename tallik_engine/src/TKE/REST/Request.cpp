@@ -249,15 +249,18 @@ void Request::runOrHold(const Ptr& request, bool refresh)
     Shared& s = shared();
     if (refresh && s.token == TokenState::Valid) {
         s.token = TokenState::Held;
-        Environment& env = Environment::get();
-        if (TokenRefresher* refresher = env.refresher) {
-            if (UIQueue* queue = env.uiQueue())
-                queue->post([refresher] { refresher->requestAccessTokenRefresh(); });
-            else
+        // The token's owner is looked up where the task runs: the session that owns it is set
+        // up and torn down on the UI thread, and may be gone by then.
+        auto ask = [] {
+            if (TokenRefresher* refresher = Environment::get().refresher)
                 refresher->requestAccessTokenRefresh();
-        } else {
-            LOG_WRN("TKE::REST no token refresher: bearer requests stay held");
-        }
+            else
+                LOG_WRN("TKE::REST no token refresher: bearer requests stay held");
+        };
+        if (UIQueue* queue = Environment::get().uiQueue())
+            queue->post(ask);
+        else
+            ask();
     }
     if (s.token == TokenState::Valid) {
         request->runNow();

@@ -3,6 +3,7 @@
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <cstring>
 #include <exception>
@@ -52,7 +53,7 @@ void MRXCallInfo::parseJSON(Utils::StrSlice text)
         if (accessCode.empty()) accessCode = root.getString("conf_ac", "").str();
         if (pin.empty()) pin = root.getString("conf_pin", "").str();
     } catch (const std::exception& e) {
-        LOG_PNC("Fail parse MRX JSON (%d bytes): %s", static_cast<int>(text.len), reasonOf(e.what()).c_str());
+        LOG_PNC("Fail parse MRX JSON: [%s]: %s", Log::textSize(text.view()).c_str(), reasonOf(e.what()).c_str());
     }
 }
 
