@@ -5,6 +5,7 @@
 #include "ASIO/Processor.h"
 #include "ASIO/IConnectionFactory.h"
 #include "ASIO/TCPAcceptor.h"
+#include "TestSupport/ClosedPort.h"
 #include "TestSupport/AsioTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "Exception.h"
@@ -87,14 +88,11 @@ struct Fixture {
     bool serverConnected() { return !factory.counters.empty() && factory.counters[0]->connected == 1; }
 };
 
-// A port on which nothing listens.
+// A port on which nothing listens, held for the whole test program.
 uint16_t closedPort()
 {
-    boost::asio::io_context ctx;
-    tcp::acceptor a(ctx, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0));
-    uint16_t p = a.local_endpoint().port();
-    a.close();
-    return p;
+    static const TestSupport::ClosedPort closed;
+    return closed.port();
 }
 
 // A client connection that tries the listed endpoints, in their order, in place of what its host

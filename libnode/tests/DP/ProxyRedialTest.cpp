@@ -12,6 +12,7 @@
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "DP/Packets/ControlPackets.h"
+#include "TestSupport/ClosedPort.h"
 #include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
@@ -96,12 +97,9 @@ protected:
     }
     uint32_t delayMs() { return b.session->p2pConManager().proxyBackoff(a.did)->delayMs(); }
     // A port where nothing listens.
-    uint16_t closedPort()
-    {
-        asio::ip::tcp::acceptor probe(loop.ioContext(), {asio::ip::make_address("127.0.0.1"), 0});
-        return probe.local_endpoint().port();
-    }
+    uint16_t closedPort() const { return closed.port(); }
 
+    TestSupport::ClosedPort closed;
     ASIO::EventLoop loop{false};
     CountingNetwork net;
     Peer a{loop, "a", 10, 0xA1}; // the system proxy, when it answers at all

@@ -14,6 +14,7 @@
 #include "SSE/DPTransportStat.h"
 #include "SSL/SSLTransport.h"
 #include "TestSupport/ChildProcess.h"
+#include "TestSupport/ClosedPort.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 #include "TestSupport/ScopedEnv.h"
@@ -114,6 +115,7 @@ protected:
         return pumpUntil(loop, [&] { return heard->connected > 0 || !heard->error.empty(); });
     }
 
+    TestSupport::ClosedPort closed; // where a direct try reaches nobody
     SSETest::DataNetHost dn{10s};
     const std::string& pin = dn.pin;
     ASIO::EventLoop loop{false};
@@ -224,7 +226,7 @@ TEST_F(DPConnectorTest, TriesFollowTheSettings)
             stat->connectionLost(&connection, false);
         }
         DPConnector::Target t = server(pin);
-        t.port = TestUtil::freeLoopbackPort(); // nobody listens
+        t.port = closed.port(); // nobody listens
         t.gatewayUrl = gw;
         auto c = start(t, stat);
         EXPECT_EQ(c->tries(), k.tries) << "proxy '" << k.proxy << "'";
@@ -244,7 +246,7 @@ protected:
     DPConnector::Target behindGateway()
     {
         DPConnector::Target t = server(pin);
-        t.port = TestUtil::freeLoopbackPort(); // nobody listens
+        t.port = closed.port(); // nobody listens
         t.intAddress = "127.0.0.1";
         t.intPort = dn.net->port();
         t.gatewayUrl = "ws://127.0.0.1:" + std::to_string(gateway.port()) + "/";

@@ -11,6 +11,7 @@
 #include "SSE/EngineSetup.h"
 #include "SSE/ParticipantStream.h"
 #include "SSE/ScreenSharingEngine.h"
+#include "TestSupport/ClosedPort.h"
 #include "TestSupport/ChildProcess.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
@@ -62,7 +63,8 @@ protected:
     }
 
     TestSupport::LogCapture log;
-    const uint32_t port = TestUtil::freeLoopbackPort(); // nobody listens
+    TestSupport::ClosedPort closed;
+    const uint32_t port = closed.port(); // nobody listens
     ASIO::EventLoop loop{false};
     DP::Net::SessionMgr mgr;
     RefObj::Ptr<Qorvane::StdTaskThread> codec =
