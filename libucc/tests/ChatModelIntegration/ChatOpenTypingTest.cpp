@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 using namespace ClientTest;
 using ZAZ::UI::AChat;
 
@@ -44,4 +47,26 @@ TEST_F(ChatOpenTyping, OpensOnceAndResendsTypingBeforeExpiry)
     a.w.advance(10000, 1000);
     a.w.settle();
     EXPECT_EQ(chat->receivedCount(kNotify), 2u) << "no notice when typing ends";
+}
+
+TEST_F(ChatOpenTyping, TheOpenRequestCarriesThePeerKind)
+{
+    // A text-message chat: the peer is a telephone number (top byte 1 of its user id).
+    const uint64_t number = (uint64_t(1) << 56) | 15550001u;
+    AChat* c = nullptr;
+    chat->clearReceived();
+    a.w.ui.run([&] {
+        c = a.client->mainPersona()->chatsList()->privateChat(number);
+        ASSERT_NE(c, nullptr);
+        c->chatInfo()->data.members[alice.id];
+        c->chatInfo()->setResolved(true);
+        c->open(false);
+    });
+    ASSERT_TRUE(chat->waitReceived(kChatLaunch, 1, kWait));
+    const auto launches = receivedFrom(kChatLaunch, alice.id);
+    ASSERT_EQ(launches.size(), 1u);
+    uint64_t kind = 0;
+    ASSERT_GE(launches[0].bytes.size(), 64u);
+    std::memcpy(&kind, launches[0].bytes.data() + 56, 8);
+    EXPECT_EQ(kind, 1u);
 }

@@ -218,6 +218,30 @@ TEST_F(Dialer, ANarrowPadIsCompact)
     grab(narrow, "dialpad-compact");
 }
 
+// Pages are built before they show, and windows are resized: the pad follows the width it gets.
+TEST_F(Dialer, APadFollowsItsParentsWidthAcrossThreeHundred)
+{
+    QWidget host;
+    host.resize(260, 420);
+    auto* pad = new DialPad(*ctx, "12", {}, true, 425, &host);
+    auto* field = pad->findChild<DialInput*>("dialInput");
+    ASSERT_NE(field, nullptr);
+    host.show();
+    EXPECT_TRUE(pad->isCompact()) << "a pad made in a hidden narrow parent";
+    EXPECT_TRUE(key(*pad, "5")->isCompact());
+    EXPECT_EQ(field->font().pixelSize(), 16);
+    EXPECT_EQ(pad->callButton()->height(), 32);
+    host.resize(500, 420);
+    EXPECT_FALSE(pad->isCompact());
+    EXPECT_FALSE(key(*pad, "5")->isCompact());
+    EXPECT_EQ(field->font().pixelSize(), 28);
+    EXPECT_EQ(pad->callButton()->height(), 42);
+    grab(host, "dialpad-widened");
+    host.resize(299, 420);
+    EXPECT_TRUE(pad->isCompact());
+    EXPECT_EQ(pad->callButton()->height(), 32);
+}
+
 } // namespace CallsTest
 
 namespace CallsTest {

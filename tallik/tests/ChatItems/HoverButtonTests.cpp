@@ -1,5 +1,6 @@
 #include "ItemsFixture.h"
 
+#include "Tallik/Chat/Elements/FixedBox.h"
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
@@ -188,6 +189,32 @@ TEST_F(HoverButtons, BalloonsCountPerEmojiAndShowACountFromTwo)
     // A telephone chat shows no balloons.
     auto sms = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
     EXPECT_FALSE(hasText(sms->getWidget4Render(), "3"));
+}
+
+TEST_F(HoverButtons, EachBalloonIsFollowedByItsGapAlsoTheLastOne)
+{
+    auto m = emojiMsg({{3, 0}, {4, 1}});
+    const auto pillsOf = [](Element& e) {
+        std::vector<BoxElement*> out;
+        for (auto* b : all<BoxElement>(e))
+            if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF) out.push_back(b);
+        return out;
+    };
+    // An own message: the row of balloons and gaps ends 44 px from the right edge.
+    auto own = MsgEmoji::buildEmoji(m, std::make_unique<Tallik::Chat::Elements::FixedBox>(QSizeF(300, 40)),
+                                    std::nullopt, 44.0);
+    own->layout(300);
+    auto pills = pillsOf(*own);
+    ASSERT_EQ(pills.size(), 2u);
+    EXPECT_DOUBLE_EQ(pills[1]->rootPos().x() - (pills[0]->rootPos().x() + pills[0]->size().width()), 4.0);
+    EXPECT_DOUBLE_EQ(pills[1]->rootPos().x() + pills[1]->size().width(), 300.0 - 44.0 - 4.0);
+    // A peer message: the first balloon starts 84 px from the left edge.
+    auto peer = MsgEmoji::buildEmoji(m, std::make_unique<Tallik::Chat::Elements::FixedBox>(QSizeF(300, 40)), 84.0,
+                                     std::nullopt);
+    peer->layout(300);
+    pills = pillsOf(*peer);
+    ASSERT_EQ(pills.size(), 2u);
+    EXPECT_DOUBLE_EQ(pills[0]->rootPos().x(), 84.0);
 }
 
 TEST_F(HoverButtons, ReadersAndReactionsShowTheMembersTooltipWhileHovered)

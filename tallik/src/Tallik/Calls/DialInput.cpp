@@ -15,12 +15,11 @@ DialInput::DialInput(TKD::UiContext& ctx, std::function<void(const QString&)> on
 {
     setObjectName("dialInput");
     setAlignment(Qt::AlignCenter);
-    setFont(Widgets::KitFont::regular(compact ? 16 : 28));
     setFrame(false);
     setTextMargins(32, 0, 32, 0);
     setStyleSheet(QString("QLineEdit { background: #%1; border-radius: 8px; }")
                       .arg(QColor::fromRgba(kBackground).name(QColor::HexRgb).mid(1)));
-    setMinimumHeight(compact ? 36 : 56);
+    setCompact(compact);
     m_delete = new Widgets::AssetIcon(
         ctx, "assets/img/delete.svg", {24, 24}, QColor(0x89, 0x93, 0xA4), [this] { deleteLast(); }, this);
     m_delete->setObjectName("dialDelete");
@@ -34,6 +33,12 @@ DialInput::DialInput(TKD::UiContext& ctx, std::function<void(const QString&)> on
         if (m_onChanged) m_onChanged(text());
         setFocus();
     });
+}
+
+void DialInput::setCompact(bool compact)
+{
+    setFont(Widgets::KitFont::regular(compact ? 16 : 28));
+    setMinimumHeight(compact ? 36 : 56);
 }
 
 void DialInput::deleteLast()

@@ -23,6 +23,8 @@ public:
     // Removes the last character (if any) and tells onChanged.
     void deleteLast();
     QWidget* deleteButton() const { return m_delete; }
+    // The compact field: 16 pt text instead of 28, a lower box.
+    void setCompact(bool compact);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

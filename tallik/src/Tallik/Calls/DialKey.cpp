@@ -30,6 +30,14 @@ DialKey::~DialKey()
     cancelHold();
 }
 
+void DialKey::setCompact(bool compact)
+{
+    if (compact == m_compact) return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
 QSize DialKey::sizeHint() const
 {
     return m_compact ? QSize(60, 40) : QSize(100, 64);

@@ -25,6 +25,9 @@ public:
 
     const QString& digit() const { return m_digit; }
     bool isHovered() const { return m_hovered; }
+    bool isCompact() const { return m_compact; }
+    // Half-size digit and letters when compact.
+    void setCompact(bool compact);
     QSize sizeHint() const override;
 
 protected:

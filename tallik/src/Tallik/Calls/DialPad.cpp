@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -70,19 +71,20 @@ DialPad::DialPad(TKD::UiContext& ctx, const QString& initialText, std::function<
     : QWidget(parent),
       m_ctx(ctx),
       m_onChanged(std::move(onChanged)),
+      m_maxWidth(maxWidth),
       m_compact(isCompactFor(parent && parent->isVisible() ? parent->width() : maxWidth, maxWidth))
 {
     setObjectName("dialPad");
     setMaximumWidth(static_cast<int>(maxWidth));
-    auto* column = new QVBoxLayout(this);
+    m_column = new QVBoxLayout(this);
+    auto* column = m_column;
     column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(m_compact ? 4 : 8);
     m_input = new DialInput(
         ctx, [this](const QString&) { changed(); }, m_compact, this);
     m_input->setText(initialText);
     column->addWidget(m_input);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(m_compact ? 2 : 6);
+    m_grid = new QGridLayout;
+    auto* grid = m_grid;
     int i = 0;
     for (const DialKeySpec& k : DialRules::keys()) {
         std::function<bool(QString)> longPress;
@@ -96,6 +98,7 @@ DialPad::DialPad(TKD::UiContext& ctx, const QString& initialText, std::function<
             ctx, k.digit, k.letters, m_compact, [this](const QString& d) { handleKeyTap(d); }, std::move(longPress),
             this);
         grid->addWidget(key, i / 3, i % 3);
+        m_keys.push_back(key);
         ++i;
     }
     column->addLayout(grid);
@@ -104,7 +107,46 @@ DialPad::DialPad(TKD::UiContext& ctx, const QString& initialText, std::function<
             ctx, m_compact, [this] { onCall(); }, this);
         column->addWidget(m_call, 0, Qt::AlignHCenter);
     }
+    applyCompact();
+    m_watched = parent;
+    if (parent) parent->installEventFilter(this);
     m_input->setFocus();
+}
+
+bool DialPad::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange && parentWidget() != m_watched) {
+        if (m_watched) m_watched->removeEventFilter(this);
+        m_watched = parentWidget();
+        if (m_watched) m_watched->installEventFilter(this);
+        followParentWidth();
+    }
+    return QWidget::event(event);
+}
+
+bool DialPad::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watched && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        followParentWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DialPad::followParentWidth()
+{
+    QWidget* parent = parentWidget();
+    const bool compact = isCompactFor(parent && parent->isVisible() ? parent->width() : m_maxWidth, m_maxWidth);
+    if (compact == m_compact) return;
+    m_compact = compact;
+    applyCompact();
+}
+
+void DialPad::applyCompact()
+{
+    m_column->setSpacing(m_compact ? 4 : 8);
+    m_grid->setSpacing(m_compact ? 2 : 6);
+    m_input->setCompact(m_compact);
+    for (DialKey* key : m_keys) key->setCompact(m_compact);
+    if (m_call) m_call->setFixedHeight(m_compact ? 32 : 42);
 }
 
 QString DialPad::text() const

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Calls::DialPad: the number field, the twelve keys and, for the dialler, the green Call
 // button. Key taps append to the field and tell onChanged with the whole text. The pad is compact
-// when the width it gets (the smaller of its shown parent's and maxWidth) is below 300. The Call button
+// when the width it gets (the smaller of its shown parent's and maxWidth) is below 300, and follows
+// its parent's resizes across that width. The Call button
 // dials the field (remembering the number; a national number in the country of the persona's
 // number) and clears it once the call started; on an empty field it fills in the newest call of
 // the history, else the last number dialled. GUI thread only.
@@ -9,8 +10,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
+class QEvent;
+class QGridLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
@@ -19,6 +24,7 @@ class UiContext;
 namespace Tallik::Calls {
 
 class DialInput;
+class DialKey;
 
 class DialPad : public QWidget {
 public:
@@ -36,14 +42,26 @@ public:
     void handleKeyTap(const QString& text);
     void onCall();
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void changed();
+    // Compact or not for the parent's width now; the pieces follow a change.
+    void followParentWidth();
+    void applyCompact();
 
     TKD::UiContext& m_ctx;
     std::function<void(const QString&)> m_onChanged;
+    double m_maxWidth;
     bool m_compact;
+    QVBoxLayout* m_column = nullptr;
+    QGridLayout* m_grid = nullptr;
     DialInput* m_input = nullptr;
+    std::vector<DialKey*> m_keys;
     QWidget* m_call = nullptr;
+    QPointer<QWidget> m_watched;
 };
 
 } // namespace Tallik::Calls

@@ -331,7 +331,8 @@ void AChat::open(bool force)
     LOG_EVT("ZAZ::UI::AChat[%p] " ZAZ_CHAT_FMT " send open request ...", static_cast<void*>(this),
             ZAZ_CHAT_ARGS(m_chat));
     m_flags |= OpenPending;
-    const uint32_t cookie = session->loadChat(channel(), m_chat.chatId, 0);
+    // The launch carries the peer kind (1: a telephone-number peer) where a history position goes.
+    const uint32_t cookie = session->loadChat(channel(), m_chat.chatId, peerKind());
     Ptr self(this);
     client->requestTrackers().add(new F1RequestTracker(cookie, [self](ZAZ::ProgressStatus& result) {
         self->onOpenResult(result);

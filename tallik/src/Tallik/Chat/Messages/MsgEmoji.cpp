@@ -56,9 +56,12 @@ std::unique_ptr<Elements::Element> MsgEmoji::buildEmoji(const std::shared_ptr<TK
 {
     const auto n = counts(*message);
     auto balloons = FlexElement::row();
-    balloons->spacing(4);
+    // Each balloon brings its 4 px gap after it, the last one too.
     for (int i = 0; i < kShown; ++i)
-        if (n[i] > 0) balloons->add(ballon(message, i, n[i]));
+        if (n[i] > 0) {
+            balloons->add(ballon(message, i, n[i]));
+            balloons->add(std::make_unique<Elements::FixedBox>(QSizeF(kBalloonGap, 0)));
+        }
     auto column = FlexElement::column();
     column->add(std::move(row));
     column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 12)));

@@ -26,6 +26,7 @@ class PaintElement;
 class MsgEmoji {
 public:
     static constexpr int kShown = 6;
+    static constexpr double kBalloonGap = 4;
     // The code point the service stores for each index.
     static constexpr std::array<uint32_t, kShown> kCodes{0x2764, 0x1F44D, 0x1F606, 0x1F632, 0x1F622, 0x1F621};
     static inline const QString kSprite = QStringLiteral("assets/img/emojis.png");
