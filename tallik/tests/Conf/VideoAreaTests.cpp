@@ -179,6 +179,7 @@ TEST_F(VideoAreaTest, TheBackdropIsBlurredBySigmaEightOnBothPaths)
             ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == 1; }, 10000));
         }
         const QImage image = area.grab().toImage();
+        if (worker) grab(area, "conf-backdrop-blur");
         EXPECT_GT(qRed(image.pixel(10, 150)), 225) << "far inside the white, " << worker;
         EXPECT_LT(qRed(image.pixel(90, 150)), 30) << "far inside the black, " << worker;
         EXPECT_LT(qRed(image.pixel(44, 150)), 215) << "6 before the edge, " << worker;
