@@ -40,6 +40,14 @@ protected:
             }
             if (id == 101) return quadrants(rgbaFrames);
             if (id == 102 || id == 103) return pattern(id == 103);
+            if (id == 104) {
+                // White to x 80 of 640, black after: under a 400-wide backdrop the edge falls at x 50.
+                QImage edge(640, 360, QImage::Format_RGB32);
+                edge.fill(Qt::black);
+                for (int y = 0; y < 360; ++y)
+                    for (int x = 0; x < 80; ++x) edge.setPixel(x, y, qRgb(255, 255, 255));
+                return edge;
+            }
             if (id != 100) return QImage();
             QImage frame(640, 360, QImage::Format_RGBA8888);
             frame.fill(QColor::fromRgb(colour.load()));
@@ -154,6 +162,28 @@ TEST_F(VideoAreaTest, TheBackdropFillsWhatTheVideoLeavesUncoveredOnBothPaths)
         EXPECT_TRUE(near(image.pixel(200, 150), 0xC81E28)) << c.video.width() << " " << c.worker;
         EXPECT_TRUE(near(image.pixel(50, 150), 0xC81E28)) << "the backdrop's strip, " << c.video.width();
         EXPECT_TRUE(near(image.pixel(350, 150), 0xC81E28)) << "the backdrop's strip, " << c.video.width();
+    }
+}
+
+TEST_F(VideoAreaTest, TheBackdropIsBlurredBySigmaEightOnBothPaths)
+{
+    // A sharp edge at x 50 of the backdrop's strip: a Gaussian of sigma 8 leaves 6 pixels either side
+    // of it about 77 % and 23 % of the way from black to white (the grey tint keeps 90 % of the
+    // picture over 13); the eighth's box and its stretch alone leave them white and black.
+    for (const bool worker : {false, true}) {
+        VideoArea area(*two, 104, QSizeF(200, 300), true);
+        area.resize(400, 300);
+        area.show();
+        if (worker) {
+            ConfTextures::of(*two).tellFrame(104);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area.picturesTaken() == 1; }, 10000));
+        }
+        const QImage image = area.grab().toImage();
+        if (worker) grab(area, "conf-backdrop-blur");
+        EXPECT_GT(qRed(image.pixel(10, 150)), 225) << "far inside the white, " << worker;
+        EXPECT_LT(qRed(image.pixel(90, 150)), 30) << "far inside the black, " << worker;
+        EXPECT_LT(qRed(image.pixel(44, 150)), 215) << "6 before the edge, " << worker;
+        EXPECT_GT(qRed(image.pixel(56, 150)), 30) << "6 after the edge, " << worker;
     }
 }
 

@@ -10,10 +10,13 @@
 #include <libyuv/planar_functions.h>
 #include <libyuv/scale_argb.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace Tallik::Conf {
 
@@ -48,9 +51,11 @@ QRect wholePixels(const QRectF& r)
                  QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
 }
 
-// The backdrop's cheap blur is the frame at an eighth of its size, stretched back under this grey.
+// The backdrop is the frame's blurred eighth stretched back under this grey.
 constexpr int kTintGrey = 128;
 constexpr int kTintAlpha = 26;
+// The backdrop's blur, in the area's logical pixels.
+constexpr double kBlurSigma = 8;
 
 // frame in one of the four-byte formats libyuv scales (an opaque frame as it is).
 QImage fourBytes(const QImage& frame)
@@ -127,11 +132,53 @@ void drawScaled(QPainter& p, const QImage& image, const QRectF& target, QImage& 
     p.drawImage(p.deviceTransform().inverted().mapRect(QRectF(pixels)), drawn);
 }
 
-// frame at an eighth of its size (the backdrop's blur before its stretch) into out.
-const QImage& smallFrame(const QImage& frame, QImage& out)
+// One pass of a box of 2 * radius + 1 pixels along rows (step 4) or columns (step the stride) of
+// the colour bytes, the edge pixels repeated; line holds one row or column.
+void boxPass(uint8_t* bits, int count, int lines, ptrdiff_t step, ptrdiff_t next, int radius,
+             std::vector<uint8_t>& line)
 {
-    return scaledFrame(frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)),
-                       libyuv::kFilterBox, out);
+    const int width = 2 * radius + 1;
+    line.resize(size_t(count) * 4);
+    for (int l = 0; l < lines; ++l) {
+        uint8_t* first = bits + ptrdiff_t(l) * next;
+        for (int i = 0; i < count; ++i) std::memcpy(&line[size_t(i) * 4], first + ptrdiff_t(i) * step, 4);
+        for (int c = 0; c < 3; ++c) {
+            const auto at = [&](int i) { return int(line[size_t(std::clamp(i, 0, count - 1)) * 4 + size_t(c)]); };
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i) sum += at(i);
+            for (int i = 0; i < count; ++i) {
+                first[ptrdiff_t(i) * step + c] = uint8_t((sum + width / 2) / width);
+                sum += at(i + radius + 1) - at(i - radius);
+            }
+        }
+    }
+}
+
+// frame at an eighth of its size, blurred so that stretched over area (logical pixels) it is a
+// Gaussian blur of sigma kBlurSigma there: the eighth's box and the stretch's ramp blur by about half
+// a small pixel, three box passes a way give the rest.
+const QImage& smallFrame(const QImage& frame, QImage& out, const QRectF& area)
+{
+    scaledFrame(frame, QSize(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8)), libyuv::kFilterBox,
+                out);
+    if (out.isNull() || area.isEmpty()) return out;
+    std::vector<uint8_t> line;
+    const struct {
+        int count, lines;
+        ptrdiff_t step, next;
+        double scale;
+    } ways[] = {{out.width(), out.height(), 4, out.bytesPerLine(), area.width() / out.width()},
+                {out.height(), out.width(), out.bytesPerLine(), 4, area.height() / out.height()}};
+    for (const auto& w : ways) {
+        const double sigma = kBlurSigma / w.scale;
+        const double rest = sigma * sigma - 0.25;
+        if (rest <= 0) continue;
+        // Three boxes of width b blur by sigma² = (b² − 1) / 4.
+        const int radius = std::min(int(std::lround((std::sqrt(4 * rest + 1) - 1) / 2)), w.count);
+        if (radius < 1) continue;
+        for (int pass = 0; pass < 3; ++pass) boxPass(out.bits(), w.count, w.lines, w.step, w.next, radius, line);
+    }
+    return out;
 }
 
 // The frame at size centred in area over (backdrop) a blur of the frame stretched to area, drawn
@@ -147,7 +194,7 @@ void drawVideo(QPainter& p, const QImage& image, const QRectF& area, QSizeF size
         p.save();
         // Pixels the video covers in part keep the backdrop beneath.
         p.setClipRegion(QRegion(area.toAlignedRect()) - QRegion(wholePixels(video)), Qt::IntersectClip);
-        drawScaled(p, smallFrame(frame, scratch.small), area, scratch.backdrop, video);
+        drawScaled(p, smallFrame(frame, scratch.small, area), area, scratch.backdrop, video);
         p.fillRect(area, QColor(kTintGrey, kTintGrey, kTintGrey, kTintAlpha));
         p.restore();
     }
@@ -189,7 +236,7 @@ bool drawVideoDirect(QImage& picture, QPoint at, const QImage& image, const QRec
     if (stretched && area.toAlignedRect().translated(-at) != picture.rect()) return false;
     if (stretched) {
         QImage& small = scratch.small;
-        if (smallFrame(frame, small).isNull()) return false;
+        if (smallFrame(frame, small, area).isNull()) return false;
         for (int y = 0; y < small.height(); ++y) {
             uint8_t* row = small.scanLine(y);
             for (int x = 0; x < small.width() * 4; x += 4) {
