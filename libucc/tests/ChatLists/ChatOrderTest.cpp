@@ -4,6 +4,7 @@
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/ChatCreateInfo.h"
 #include "ZAZ/UI/Chats/SendNotificationAction.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,26 @@ TEST_F(ChatOrder, ZeroIdGivesTheSelfChatAndOnDemandStaysOutOfTheOrder)
         list->addChat(shown.get());
         EXPECT_EQ(list->order().size(), 2u) << "the chat info without the on-demand bit places it";
     });
+}
+
+TEST_F(ChatOrder, ChatIdTextIsLoggedAsParsedBeforeTheChatIsLookedUp)
+{
+    TestSupport::LogCapture log;
+    w.ui.run([&] {
+        AChat* self = list->chatWithId(std::string(32, '0'), false);
+        ASSERT_NE(self, nullptr);
+        EXPECT_EQ(self->chatId().chatId, ChatID::selfChat(kOwn));
+    });
+    const auto texts = log.texts();
+    size_t parsed = texts.size(), zero = texts.size();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (parsed == texts.size() && texts[i].rfind("Chat ID: ", 0) == 0) parsed = i;
+        if (zero == texts.size() && texts[i] == "ZAZ::UI requested zero chat, return self chat instead") zero = i;
+    }
+    ASSERT_LT(parsed, texts.size());
+    ASSERT_LT(zero, texts.size());
+    EXPECT_NE(texts[parsed].find(":0:0 from [" + std::string(32, '0') + "]"), std::string::npos) << texts[parsed];
+    EXPECT_LT(parsed, zero) << "the id is logged as parsed, then looked up";
 }
 
 TEST_F(ChatOrder, NewPrivateChatGoesBelowThePinnedOnes)

@@ -147,11 +147,8 @@ AChat* BaseChatsList::needChat(const ZAZ::UserChatID& chat, bool onDemand)
 AChat* BaseChatsList::chatWithId(const std::string& hexId, bool onDemand)
 {
     const ZAZ::ChatID id = ZAZ::ChatID::fromString(Utils::StrSlice(hexId));
-    AChat* chat = needChat(ZAZ::UserChatID(id, ownerUid()), onDemand);
-    // The id the text resolved to: the zero id stands for the self chat.
-    const ZAZ::ChatID resolved = id.isZero() ? ZAZ::ChatID::selfChat(ownerUid()) : id;
-    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from [%s]", ZAZ_CHATID_ARGS(resolved), Log::outsideText(hexId, 64).c_str());
-    return chat;
+    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from [%s]", ZAZ_CHATID_ARGS(id), Log::outsideText(hexId, 64).c_str());
+    return needChat(ZAZ::UserChatID(id, ownerUid()), onDemand);
 }
 
 AChat* BaseChatsList::findChat(const ZAZ::UserChatID& chat) const
