@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace ClientTest;
 using ZAZ::ChatID;
 using ZAZ::UserChatID;
@@ -111,24 +113,34 @@ TEST_F(ChatOrder, ZeroIdGivesTheSelfChatAndOnDemandStaysOutOfTheOrder)
     });
 }
 
-TEST_F(ChatOrder, ChatIdTextIsLoggedAsParsedBeforeTheChatIsLookedUp)
+TEST_F(ChatOrder, ChatIdTextIsLoggedAsResolvedBeforeTheChatIsMade)
 {
     TestSupport::LogCapture log;
     w.ui.run([&] {
-        AChat* self = list->chatWithId(std::string(32, '0'), false);
+        AChat* self = list->chatWithId(std::string(32, '0'), true);
         ASSERT_NE(self, nullptr);
         EXPECT_EQ(self->chatId().chatId, ChatID::selfChat(kOwn));
+        EXPECT_EQ(self->chatInfo()->chatKind(), 0u);
+        EXPECT_EQ(list->chatWithId(std::string(32, '0'), true), self);
     });
     const auto texts = log.texts();
-    size_t parsed = texts.size(), zero = texts.size();
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (parsed == texts.size() && texts[i].rfind("Chat ID: ", 0) == 0) parsed = i;
-        if (zero == texts.size() && texts[i] == "ZAZ::UI requested zero chat, return self chat instead") zero = i;
-    }
-    ASSERT_LT(parsed, texts.size());
-    ASSERT_LT(zero, texts.size());
-    EXPECT_NE(texts[parsed].find(":0:0 from [" + std::string(32, '0') + "]"), std::string::npos) << texts[parsed];
-    EXPECT_LT(parsed, zero) << "the id is logged as parsed, then looked up";
+    auto first = [&texts](const std::string& part) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].find(part) != std::string::npos) return i;
+        return texts.size();
+    };
+    const size_t zero = first("ZAZ::UI requested zero chat, return self chat instead");
+    const size_t logged = first("Chat ID: ");
+    const size_t made = first("ZAZ::UI: don't place ondemand chat ");
+    ASSERT_LT(made, texts.size());
+    ASSERT_LT(logged, texts.size());
+    EXPECT_LT(zero, logged);
+    EXPECT_LT(logged, made) << "the id is logged, then the chat is looked up and made";
+    char selfId[64];
+    std::snprintf(selfId, sizeof selfId, ":%llX:%llX from [", static_cast<unsigned long long>(kOwn),
+                  static_cast<unsigned long long>(kOwn));
+    EXPECT_NE(texts[logged].find(selfId), std::string::npos) << texts[logged];
+    EXPECT_EQ(log.countContaining("requested zero chat"), 2u) << "once for each call";
 }
 
 TEST_F(ChatOrder, NewPrivateChatGoesBelowThePinnedOnes)
