@@ -86,15 +86,18 @@ const char* directionWord(int32_t d)
 
 } // namespace
 
-MediaParams::MediaParams() : m_engineCodecs(MediaEngineFactory::current()->codecs()), m_order{NoVoice, Audio} {}
+MediaParams::MediaParams() : m_order{NoVoice, Audio}
+{
+    VoIPService::instance().getCodecs(m_engineCodecs);
+}
 
 MediaParams::MediaParams(std::shared_ptr<VoIPSession> owner, ASIO::EventLoop* loop, DispatcherLookup lookup)
     : m_owner(std::move(owner)),
       m_loop(loop),
       m_lookup(std::move(lookup)),
-      m_engineCodecs(MediaEngineFactory::current()->codecs()),
       m_order{NoVoice, Audio}
 {
+    VoIPService::instance().getCodecs(m_engineCodecs);
     setDefaultCodecs();
 }
 

@@ -8,6 +8,7 @@
 // and pumps the service loop until the SIP engine has reported; stop runs as a handler on the
 // engine thread.
 #include "Error.h"
+#include "MediaEngineFactory.h"
 #include "MTE/NetworkSetting.h"
 #include "ResourcesManager.h"
 #include "ServiceContext.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ASIO {
 class EventLoop;
@@ -49,6 +51,8 @@ public:
     // set's codec order puts first.
     void setAudioCodec(int32_t codec) { m_audioCodec.store(codec); }
     int32_t getAudioCodec() const { return m_audioCodec.load(); }
+    // Fills the list with the codecs the voice engine offers (the installed media-engine factory's).
+    void getCodecs(std::vector<MediaCodec>& codecs) const { codecs = MediaEngineFactory::current()->codecs(); }
     // The HTTP proxy ("host:port", empty for none) of the signalling and gateway connections, as the
     // application finds it in its network settings; set before calls start.
     void setProxy(const std::string& address, bool allowed)

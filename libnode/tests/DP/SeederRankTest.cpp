@@ -79,6 +79,9 @@ TEST(SeederRankTest, AnExpiredDeclineIsToldApart)
     c.declineExpiry = kNow;
     EXPECT_FALSE(SeederRank::declineExpired(c, kNow));
     EXPECT_TRUE(SeederRank::declineExpired(c, kNow + 1));
+    c.present = false;
+    EXPECT_FALSE(SeederRank::declineExpired(c, kNow + 1));
+    c.present = true;
     c.declineReason = 0;
     EXPECT_FALSE(SeederRank::declineExpired(c, kNow + 1));
 }

@@ -4,8 +4,11 @@
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/ChatCreateInfo.h"
 #include "ZAZ/UI/Chats/SendNotificationAction.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace ClientTest;
 using ZAZ::ChatID;
@@ -108,6 +111,36 @@ TEST_F(ChatOrder, ZeroIdGivesTheSelfChatAndOnDemandStaysOutOfTheOrder)
         list->addChat(shown.get());
         EXPECT_EQ(list->order().size(), 2u) << "the chat info without the on-demand bit places it";
     });
+}
+
+TEST_F(ChatOrder, ChatIdTextIsLoggedAsResolvedBeforeTheChatIsMade)
+{
+    TestSupport::LogCapture log;
+    w.ui.run([&] {
+        AChat* self = list->chatWithId(std::string(32, '0'), true);
+        ASSERT_NE(self, nullptr);
+        EXPECT_EQ(self->chatId().chatId, ChatID::selfChat(kOwn));
+        EXPECT_EQ(self->chatInfo()->chatKind(), 0u);
+        EXPECT_EQ(list->chatWithId(std::string(32, '0'), true), self);
+    });
+    const auto texts = log.texts();
+    auto first = [&texts](const std::string& part) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].find(part) != std::string::npos) return i;
+        return texts.size();
+    };
+    const size_t zero = first("ZAZ::UI requested zero chat, return self chat instead");
+    const size_t logged = first("Chat ID: ");
+    const size_t made = first("ZAZ::UI: don't place ondemand chat ");
+    ASSERT_LT(made, texts.size());
+    ASSERT_LT(logged, texts.size());
+    EXPECT_LT(zero, logged);
+    EXPECT_LT(logged, made) << "the id is logged, then the chat is looked up and made";
+    char selfId[64];
+    std::snprintf(selfId, sizeof selfId, ":%llX:%llX from [", static_cast<unsigned long long>(kOwn),
+                  static_cast<unsigned long long>(kOwn));
+    EXPECT_NE(texts[logged].find(selfId), std::string::npos) << texts[logged];
+    EXPECT_EQ(log.countContaining("requested zero chat"), 2u) << "once for each call";
 }
 
 TEST_F(ChatOrder, NewPrivateChatGoesBelowThePinnedOnes)

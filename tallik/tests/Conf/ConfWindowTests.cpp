@@ -2,6 +2,7 @@
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Conf/ASWidget.h"
 #include "Tallik/Conf/ConfAttendeeListPage.h"
+#include "Tallik/Conf/ConfHostLobbyUI.h"
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfWidget.h"
@@ -54,6 +55,26 @@ TEST_F(ConfWindowTest, AReadyCallInTheViewerShowsTheWindowAndTheConferenceScreen
     EXPECT_FALSE(state().call()->isValid());
     EXPECT_EQ(count("tkd_cvv_destroy"), 1u);
     EXPECT_EQ(shownName(), "conferenceEmpty");
+}
+
+TEST_F(ConfWindowTest, WithoutACallThePersonalRoomsLobbySectionIsNotOngoing)
+{
+    ASSERT_FALSE(state().call()->isValid());
+    TKDFake::CallBridge::FakeCall& waiting = world->make(49, 49, 0x04);
+    waiting.meetingId = 0;
+    world->fireNewCall(waiting);
+    ASSERT_NE(state().csList(), nullptr);
+    state().csList()->hostLobby().onCallApproved(49, 0, std::nullopt);
+    Tallik::Conf::ConfHostLobbyUI lobby(state());
+    std::unique_ptr<QWidget> list(lobby.createSlivers());
+    QWidget* header = list->findChild<QWidget*>("hostLobbyHeader0");
+    ASSERT_NE(header, nullptr);
+    auto* status = header->findChild<QLabel*>("hostLobbyStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "New call");
+    auto* main = header->findChild<QWidget*>("hostLobbyMain");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->findChild<QWidget*>("hostLobbyDropDown"), nullptr) << "no drop-down without a call";
 }
 
 TEST_F(ConfWindowTest, ACallThatEndsInTheViewerTakesItsVideoViewWithIt)

@@ -9,6 +9,8 @@
 #include "Tallik/Conf/VideoSlot.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 using Tallik::Conf::ASWidget;
 using Tallik::Conf::SSWidget;
@@ -154,6 +156,21 @@ TEST_F(ConfViewsTest, ZoomSizesAndTheMenu)
     EXPECT_FALSE(ss.isPannable()) << "960 x 540 fits";
     ss.menuItems()[5].action();
     EXPECT_FALSE(ss.isFollowing());
+}
+
+TEST_F(ConfViewsTest, TheGrabHandShowsOverThePictureOnly)
+{
+    SSWidget ss(*two, state());
+    ss.resize(1280, 720);
+    ss.menuItems()[1].action(); // 50%: a 960 x 540 picture centred at (160, 90)
+    auto moveTo = [&](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, ss.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ss, &move);
+        return ss.cursor().shape();
+    };
+    EXPECT_EQ(moveTo({640, 360}), Qt::OpenHandCursor);
+    EXPECT_EQ(moveTo({40, 40}), Qt::ArrowCursor);
+    EXPECT_EQ(moveTo({1200, 700}), Qt::ArrowCursor);
 }
 
 TEST_F(ConfViewsTest, FollowingAt150KeepsTheCursor100Inside)

@@ -195,6 +195,21 @@ TEST_F(ContactsTab, ATapOpensTheCardHighlightsItsRowAndASecondTapReplacesTheCard
     EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr);
 }
 
+TEST_F(ContactsTab, ShowGroupReplacesTheOpenPageWithTheGroupsPage)
+{
+    tab();
+    list().tapRow(1);
+    ASSERT_NE(dynamic_cast<ContactInfoPage*>(pages().currentPage().get()), nullptr);
+    TKD::Zaz::ZazGroupInfo info;
+    info.groupId = 91;
+    pages().showGroup(info);
+    ASSERT_EQ(pages().pages().size(), 2u);
+    auto* group = dynamic_cast<Tallik::Groups::GroupViewPage*>(pages().currentPage().get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->group());
+    EXPECT_EQ(group->group()->groupId, 91u);
+}
+
 TEST_F(ContactsTab, AnotherPersonaClosesTheCardAndStartsOverFromAllWithAnEmptySearch)
 {
     tab();

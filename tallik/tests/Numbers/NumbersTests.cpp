@@ -535,6 +535,22 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     EXPECT_EQ(call->args[2], "44");
 }
 
+TEST_F(NumbersTest, TheAssignedCardsTitleEndsInAnEllipsisWhenTheCardIsNarrow)
+{
+    rows = {{2, "+1 646 555 0102", "", 9, 2, 1, 0}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* title = dialog.findChild<QLabel*>("pnmAssignedTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Already assigned numbers");
+    title->resize(QFontMetrics(title->font()).horizontalAdvance("Already") + 4, title->height());
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    EXPECT_FALSE(title->wordWrap());
+}
+
 TEST_F(NumbersTest, TheAssignPagesNumbersScrollWithinTheDialogAndKeepTheirPlaceOnARebuild)
 {
     // Twelve unassigned numbers do not fit a 600 px dialog: the page's body scrolls.

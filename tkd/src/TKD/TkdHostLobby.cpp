@@ -147,12 +147,9 @@ void TkdHostLobby::onCallApproved(int64_t id, uint64_t meetingId, const std::opt
 
 void TkdHostLobby::setGroupLock(uint64_t meetingId, const std::optional<QString>& title, bool lock)
 {
-    QString sentTitle = title.value_or(QString());
     if (lock) {
         m_ctx.log.event(QString("Lock host lobby group %1 ...").arg(meetingId));
-        const size_t at = needGroup(meetingId, title);
-        m_groups[at].locked = true;
-        if (m_groups[at].title) sentTitle = *m_groups[at].title;
+        m_groups[needGroup(meetingId, title)].locked = true;
     } else {
         m_ctx.log.event(QString("Unlock host lobby group %1 ...").arg(meetingId));
         auto it = std::find_if(m_groups.begin(), m_groups.end(),
@@ -164,7 +161,8 @@ void TkdHostLobby::setGroupLock(uint64_t meetingId, const std::optional<QString>
         it->locked = false;
         if (it->isIdle()) m_groups.erase(it);
     }
-    if (inMainWindow() && sendCallApproved) sendCallApproved(lock ? kLocked : kUnlocked, meetingId, sentTitle);
+    if (inMainWindow() && sendCallApproved)
+        sendCallApproved(lock ? kLocked : kUnlocked, meetingId, title.value_or(QString()));
 }
 
 uint32_t TkdHostLobby::masterCallIdFor(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId)

@@ -96,3 +96,15 @@ TEST_F(SessionCallList, TheMeetingsFindJoinAndLockThroughTheSessionsCallList)
     hooks.setGroupLock(42, "Standup", false);
     EXPECT_TRUE(lobby.groups().empty());
 }
+
+TEST_F(SessionCallList, ALockTellsTheConferenceWindowTheTitleItWasGiven)
+{
+    TKD::TkdHostLobby& lobby = std::static_pointer_cast<TKD::TkdCSListImpl>(session->csList())->hostLobby();
+    std::vector<std::pair<int64_t, QString>> sent;
+    lobby.sendCallApproved = [&](int64_t code, uint64_t, const QString& title) { sent.emplace_back(code, title); };
+    lobby.setGroupLock(5, QString("Standup"), true);
+    // The meeting was renamed while its group stayed locked.
+    lobby.setGroupLock(5, QString("Daily"), true);
+    lobby.setGroupLock(5, QString("Daily"), false);
+    EXPECT_EQ(sent, (std::vector<std::pair<int64_t, QString>>{{-1, "Standup"}, {-1, "Daily"}, {0, "Daily"}}));
+}

@@ -117,8 +117,8 @@ TEST(VoETracerTest, TheLevelPicksTheSeveritiesAndLinesLoseTheirLineFeed)
     using Media::Audio::TraceLog;
     using S = Media::Audio::TraceSeverity;
     TestSupport::LogCapture log;
-    Tracer::setLevel(3);
-    Tracer::start();
+    Tracer::setTraceLevel(3);
+    Tracer::attach();
     TraceLog::setLogThreads(false);
     TraceLog::write(S::Info, "quiet\n");
     TraceLog::write(S::Error, "abc\n");
@@ -126,17 +126,17 @@ TEST(VoETracerTest, TheLevelPicksTheSeveritiesAndLinesLoseTheirLineFeed)
     EXPECT_EQ(log.countContaining("quiet"), 0u);
     EXPECT_EQ(log.count("[WEBRTC] abc"), 1u);
 
-    Tracer::setLevel(0);
-    Tracer::start();
+    Tracer::setTraceLevel(0);
+    Tracer::attach();
     TraceLog::setLogThreads(false);
     TraceLog::write(S::Verbose, "all\n");
     TraceLog::write(S::Warning, "careful\n");
     EXPECT_TRUE(log.has(Log::DBG, "[WEBRTC] all"));
     EXPECT_TRUE(log.has(Log::WRN, "[WEBRTC] careful"));
-    Tracer::stop();
+    Tracer::detach();
     TraceLog::write(S::Error, "gone\n");
     EXPECT_EQ(log.countContaining("gone"), 0u);
-    Tracer::setLevel(3);
+    Tracer::setTraceLevel(3);
 }
 
 class VoEMediaTraceTest : public VoETest::EngineFixture {
@@ -170,7 +170,7 @@ TEST_F(VoEMediaTraceTest, TheMediaLayersMessagesReachTheLogThroughTheEnginesSink
     EXPECT_EQ(warnings[0].text.rfind("[WEBRTC] [", 0), 0u) << warnings[0].text; // with the thread id
     qv::VoE::Engine::destroyInstance();
     EXPECT_TRUE(missingSoundWarnings().empty());
-    Tracer::setLevel(3);
+    Tracer::setTraceLevel(3);
 }
 
 } // namespace

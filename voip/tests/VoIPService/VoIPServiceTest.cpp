@@ -168,6 +168,21 @@ int ownNice()
 }
 
 // The signalling thread raises itself to the highest scheduling priority the process may take.
+TEST(VoIPService, GetCodecsFillsTheListWithTheVoiceEnginesCodecs)
+{
+    struct Offered final : qv::MediaEngineFactory {
+        std::vector<qv::MediaCodec> codecs() const override { return {{103, 16000, "ISAC", 1}, {0, 8000, "PCMU", 1}}; }
+    };
+    const auto before = qv::MediaEngineFactory::current();
+    qv::MediaEngineFactory::install(std::make_shared<Offered>());
+    std::vector<qv::MediaCodec> listed{{9, 8000, "G722", 1}};
+    qv::VoIPService::instance().getCodecs(listed);
+    qv::MediaEngineFactory::install(before);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].name, "ISAC");
+    EXPECT_EQ(listed[1].payloadType, 0);
+}
+
 TEST(SIPEngineThread, RunsAtTheHighestPriority)
 {
     int highest = 0;

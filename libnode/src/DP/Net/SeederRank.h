@@ -39,10 +39,11 @@ public:
 
     static constexpr uint32_t kMaxPingMs = 20;
 
-    // A decline that is recorded and over at nowSec (the caller clears it before judging).
+    // A decline that is recorded and over at nowSec (the caller clears it before judging). A node
+    // without a link is invalid before its decline is looked at, so its decline stays.
     static bool declineExpired(const Candidate& c, uint32_t nowSec) noexcept
     {
-        return c.declineReason != 0 && c.declineExpiry < nowSec;
+        return c.present && c.declineReason != 0 && c.declineExpiry < nowSec;
     }
     static Verdict validity(const Candidate& c, const Stream& s, uint32_t nowSec) noexcept;
     // Should neu replace old? Their validities are given.

@@ -24,7 +24,9 @@ Calls::HostLobbyUI::Variant confVariant(ConfState& state, const QString* title)
     return Calls::HostLobbyUI::remoteVariant(
         state.ctx(),
         [s]() -> TKD::TkdHostLobby* { return s->csList() ? &s->csList()->hostLobby() : nullptr; },
-        [s] { return s->call(); }, [s] { return s->getHoldCall(); },
+        // The window's call counts only while it has a native object: the stand-in is no call.
+        [s]() -> Calls::HostLobbyUI::CallPtr { return s->call()->isValid() ? s->call() : nullptr; },
+        [s] { return s->getHoldCall(); },
         [title](uint64_t) { return *title; });
 }
 

@@ -282,7 +282,8 @@ void SSWidget::mousePressEvent(QMouseEvent* e)
 void SSWidget::mouseMoveEvent(QMouseEvent* e)
 {
     if (m_dragging) dragTo(m_pressPan + (e->position() - m_pressPos));
-    setCursor(pointer());
+    // The grab hands are the picture's own pointer; around it the arrow stays.
+    setCursor(m_dragging || viewerRect().contains(e->position()) ? pointer() : Qt::ArrowCursor);
 }
 
 void SSWidget::mouseReleaseEvent(QMouseEvent* e)

@@ -109,13 +109,17 @@ std::shared_ptr<Utils::ViewPage> ContactInfoPage::pageFor(TKD::UiContext& ctx, c
 {
     if (!contact || !contact->isValidObj()) return nullptr;
     contact->loadFullInfo();
-    if (contact->info().groupId != 0) {
-        TKD::Zaz::ZazGroupInfo group;
-        group.groupId = contact->userInfo().groupId;
-        group.info = contact->userInfo();
-        return GroupScreens::groupPage(ctx, group);
-    }
+    if (std::optional<TKD::Zaz::ZazGroupInfo> group = groupOf(*contact)) return GroupScreens::groupPage(ctx, *group);
     return std::make_shared<ContactInfoPage>(ctx, contact);
+}
+
+std::optional<TKD::Zaz::ZazGroupInfo> ContactInfoPage::groupOf(const ZazContact& contact)
+{
+    if (contact.info().groupId == 0) return std::nullopt;
+    TKD::Zaz::ZazGroupInfo group;
+    group.groupId = contact.userInfo().groupId;
+    group.info = contact.userInfo();
+    return group;
 }
 
 ContactInfoPage::ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact, bool ugcShow)

@@ -6,6 +6,7 @@
 // actions (favourite, connect, withdraw, remove, accept or decline, edit, block or unblock). It
 // follows the contacts list and the block list while it lives and watches the contact's user.
 #include "TKD/Zaz/ZazAContactsList.h"
+#include "TKD/Zaz/ZazGroupInfo.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/PageWithMenu.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
@@ -53,6 +54,8 @@ public:
     // the contact's card; none for a contact that is not valid.
     static std::shared_ptr<Utils::ViewPage> pageFor(TKD::UiContext& ctx,
                                                     const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    // The group a loaded contact stands for (its user info's group), none for a contact.
+    static std::optional<TKD::Zaz::ZazGroupInfo> groupOf(const TKD::Zaz::ZazContact& contact);
 
     ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact, bool ugcShow = true);
     ~ContactInfoPage() override;

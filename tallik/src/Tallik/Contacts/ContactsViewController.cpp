@@ -1,10 +1,13 @@
 #include "Tallik/Contacts/ContactsViewController.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsHomePage.h"
+#include "Tallik/Contacts/GroupScreens.h"
 
 namespace Tallik::Contacts {
 
@@ -31,8 +34,18 @@ void ContactsViewController::createContact()
 
 void ContactsViewController::showContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact)
 {
-    if (std::shared_ptr<Utils::ViewPage> page = ContactInfoPage::pageFor(m_ctx, contact))
-        setSecondPage(std::move(page), true);
+    if (!contact || !contact->isValidObj()) return;
+    contact->loadFullInfo();
+    if (std::optional<TKD::Zaz::ZazGroupInfo> group = ContactInfoPage::groupOf(*contact)) {
+        showGroup(*group);
+        return;
+    }
+    setSecondPage(std::make_shared<ContactInfoPage>(m_ctx, contact), true);
+}
+
+void ContactsViewController::showGroup(const TKD::Zaz::ZazGroupInfo& group)
+{
+    setSecondPage(GroupScreens::groupPage(m_ctx, group), true);
 }
 
 } // namespace Tallik::Contacts

@@ -12,6 +12,7 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazContact;
+struct ZazGroupInfo;
 class ZazStateListener;
 }
 
@@ -25,8 +26,10 @@ public:
     static ContactsViewController& instance(TKD::UiContext& ctx);
 
     void createContact();
-    // A contact row's page (ContactInfoPage::pageFor): a group's page or the contact's card.
+    // A contact row's page, its full info loaded first: a group's page (showGroup) for a group,
+    // else the contact's card; nothing for a contact that is not valid.
     void showContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void showGroup(const TKD::Zaz::ZazGroupInfo& group);
 
 private:
     TKD::UiContext& m_ctx;

@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -164,9 +165,10 @@ QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers
         auto* head = new QWidget;
         auto* hl = new QHBoxLayout(head);
         hl->setContentsMargins(0, 0, 0, 0);
+        // One line that ends in an ellipsis when the card is narrower than the title.
         auto* title =
-            KitLabel::make("Already assigned numbers", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
-        title->setWordWrap(false);
+            new ElidedLabel("Already assigned numbers", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText));
+        title->setObjectName("pnmAssignedTitle");
         hl->addWidget(title, 1);
         auto* chevron = new TurningIcon(Style::AssetStore::of(m_ctx).pixmap("assets/img/chevron-down.svg", {14, 14}));
         chevron->setObjectName("pnmAssignedChevron");

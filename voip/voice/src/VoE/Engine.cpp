@@ -122,8 +122,8 @@ void Engine::doStart()
 {
     TK_DCHECK_RUN_ON(&m_loop.worker);
     LOG_EVT("Starting");
-    if (std::getenv("ZN_VOE_WEBRTC_TRACE")) Tracer::setLevel(0);
-    Tracer::start();
+    if (std::getenv("ZN_VOE_WEBRTC_TRACE")) Tracer::setTraceLevel(0);
+    Tracer::attach();
     buildCodecList();
     m_deviceManager = std::make_shared<DeviceManager>();
     makeDeviceMonitor();
@@ -155,7 +155,7 @@ void Engine::doStop(bool wasRunning)
         KrispAudio::destroy();
         LOG_EVT("Engine instance has been destroyed");
     }
-    Tracer::stop();
+    Tracer::detach();
 }
 
 void Engine::buildCodecList()

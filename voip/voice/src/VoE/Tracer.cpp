@@ -18,7 +18,7 @@ int trimmed(const std::string& text)
 
 } // namespace
 
-void Tracer::setLevel(int32_t level)
+void Tracer::setTraceLevel(int32_t level)
 {
     g_level = level;
 }
@@ -39,7 +39,7 @@ Media::Audio::TraceSeverity Tracer::minimumFor(int32_t level)
     }
 }
 
-void Tracer::start()
+void Tracer::attach()
 {
     Media::Audio::TraceLog::setLogThreads(true);
     Media::Audio::TraceLog::setLogToStderr(false);
@@ -47,7 +47,7 @@ void Tracer::start()
     Media::Audio::TraceLog::addSink(&g_tracer, minimumFor(g_level));
 }
 
-void Tracer::stop()
+void Tracer::detach()
 {
     Media::Audio::TraceLog::removeSink(&g_tracer);
 }

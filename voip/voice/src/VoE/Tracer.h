@@ -11,12 +11,12 @@ namespace qv::VoE {
 
 class Tracer final : public Media::Audio::TraceSink {
 public:
-    static void setLevel(int32_t level);
+    static void setTraceLevel(int32_t level);
     static int32_t level();
     static Media::Audio::TraceSeverity minimumFor(int32_t level);
-    // The engine's one tracer.
-    static void start();
-    static void stop();
+    // The engine's one tracer joins (at the level's minimum severity) and leaves the media layer's sinks.
+    static void attach();
+    static void detach();
 
     void onMessage(const std::string& text) override;
     void onMessage(const std::string& text, Media::Audio::TraceSeverity severity) override;

@@ -121,14 +121,14 @@ void BaseChatsList::reposition(AChat* chat)
 AChat* BaseChatsList::needChat(const ZAZ::UserChatID& chat, bool onDemand)
 {
     if (AChat* found = findChat(chat)) return found;
-    ZAZ::ChatID id = chat.chatId;
-    const bool self = id.isZero();
-    if (self) {
-        LOG_PNC("ZAZ::UI requested zero chat, return self chat instead");
-        id = ZAZ::ChatID::selfChat(chat.user);
-        if (AChat* found = findChat(ZAZ::UserChatID(id, chat.user))) return found;
-    }
-    const ZAZ::UserChatID key(id, chat.user);
+    if (!chat.chatId.isZero()) return makeChat(chat, false, onDemand);
+    LOG_PNC("ZAZ::UI requested zero chat, return self chat instead");
+    return makeChat(ZAZ::UserChatID(ZAZ::ChatID::selfChat(chat.user), chat.user), true, onDemand);
+}
+
+AChat* BaseChatsList::makeChat(const ZAZ::UserChatID& key, bool self, bool onDemand)
+{
+    if (AChat* found = findChat(key)) return found;
     // The self chat keeps the type of the zero id it was asked for; others take their kind bits.
     auto info = RefObj::Ptr<AChatInfo>::adopt(self ? new UCPChatInfo(key, ZAZ::ChatID::Self) : new UCPChatInfo(key));
     if (onDemand) info->data.globalFlags |= 1;
@@ -147,11 +147,13 @@ AChat* BaseChatsList::needChat(const ZAZ::UserChatID& chat, bool onDemand)
 AChat* BaseChatsList::chatWithId(const std::string& hexId, bool onDemand)
 {
     const ZAZ::ChatID id = ZAZ::ChatID::fromString(Utils::StrSlice(hexId));
-    AChat* chat = needChat(ZAZ::UserChatID(id, ownerUid()), onDemand);
-    // The id the text resolved to: the zero id stands for the self chat.
-    const ZAZ::ChatID resolved = id.isZero() ? ZAZ::ChatID::selfChat(ownerUid()) : id;
-    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from [%s]", ZAZ_CHATID_ARGS(resolved), Log::outsideText(hexId, 64).c_str());
-    return chat;
+    const uint64_t owner = ownerUid();
+    const bool self = id.isZero();
+    // The zero id stands for the self chat: the id logged is the one the text resolved to.
+    if (self) LOG_PNC("ZAZ::UI requested zero chat, return self chat instead");
+    const ZAZ::UserChatID key(self ? ZAZ::ChatID::selfChat(owner) : id, owner);
+    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from [%s]", ZAZ_CHATID_ARGS(key.chatId), Log::outsideText(hexId, 64).c_str());
+    return makeChat(key, self, onDemand);
 }
 
 AChat* BaseChatsList::findChat(const ZAZ::UserChatID& chat) const

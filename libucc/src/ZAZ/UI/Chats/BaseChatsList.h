@@ -84,6 +84,9 @@ protected:
     // Indexes a chat the service started under its new id and forgets its UUID entry; a chat made
     // meanwhile for that id gives way to it (taken out as a drop is).
     void indexStarted(AChat* chat);
+    // The chat of key, made when missing (self: the self chat, of the zero id's type) and placed
+    // unless on demand; its resolve is asked when the owner is ready.
+    AChat* makeChat(const ZAZ::UserChatID& key, bool self, bool onDemand);
     void eraseUUIDEntry(const AChat* chat);
     // Takes the chat out of the order and both maps; it is released kDropReleaseMs later.
     void takeOut(AChat* chat);
