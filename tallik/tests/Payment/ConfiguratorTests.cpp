@@ -125,6 +125,16 @@ TEST_F(Configurator, EnterInTheAmountFieldMovesToTheNextControl)
     EXPECT_EQ(host.focusWidget(), after);
 }
 
+TEST_F(Configurator, TheAmountFieldTakesTheFocusWhenFixedComesIntoView)
+{
+    auto w = open(PaymentData{2, std::nullopt, 1000, 5000, std::nullopt});
+    w->show();
+    EXPECT_NE(w->focusWidget(), w->amountField()); // variable: no field in view
+    QTest::mouseClick(w->fixedTab(), Qt::LeftButton);
+    EXPECT_EQ(w->type(), 1);
+    EXPECT_EQ(w->focusWidget(), w->amountField());
+}
+
 TEST_F(Configurator, ChipRowsFollowTheRangeAndAChoiceRecomputesTheRecommendation)
 {
     auto w = open(PaymentData{2, std::nullopt, 1000, 3000, std::nullopt});

@@ -181,10 +181,13 @@ void PaymentConfiguratorWidget::buildVariable(QWidget* page)
 
 void PaymentConfiguratorWidget::setType(int type)
 {
+    const bool appears = type == PaymentData::kFixed && m_type != PaymentData::kFixed;
     m_type = type;
     report();
     redraw();
     if (type != PaymentData::kFixed) scrollToSelections(true);
+    // The amount field takes the focus whenever it comes into view.
+    if (appears && isVisible()) m_amount->setFocus(Qt::OtherFocusReason);
 }
 
 void PaymentConfiguratorWidget::choose(Row r, int64_t cents)
