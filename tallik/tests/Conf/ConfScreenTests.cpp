@@ -399,7 +399,12 @@ TEST_F(ConfScreenTest, TheMicrophoneShowsItsLevelOnlyWhenConfirmedOnAndOffersThe
             if (!w->isHidden()) return w;
         return static_cast<QWidget*>(nullptr);
     };
-    EXPECT_NE(visible("confMicLevel"), nullptr);
+    QWidget* level = visible("confMicLevel");
+    ASSERT_NE(level, nullptr);
+    // The bar is 4 x 8 on the icon's capsule, not the whole icon.
+    auto* bar = level->findChild<QWidget*>("confMicLevelBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry(), QRect(10, 3, 4, 8));
     // Muted by the conference: no level.
     setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
     EXPECT_EQ(visible("confMicLevel"), nullptr);
