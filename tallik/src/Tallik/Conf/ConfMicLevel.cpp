@@ -15,7 +15,7 @@ ConfMicLevel::ConfMicLevel(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSess
     // A 4 x 8 bar on the microphone icon's capsule: centred, an eighth of the icon down.
     auto* bar = new Widgets::MicLevelWidget(ctx, *this, kBar, this);
     bar->setObjectName("confMicLevelBar");
-    bar->move((size.width() - kBar.width()) / 2, size.height() / 8);
+    bar->place(QPoint((size.width() - kBar.width()) / 2, size.height() / 8));
 }
 
 ConfMicLevel::~ConfMicLevel()
