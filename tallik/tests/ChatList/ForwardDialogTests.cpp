@@ -4,6 +4,8 @@
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/MessageForwardDialog.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 namespace ChatListTest {
 namespace {
@@ -65,6 +67,30 @@ TEST_F(ForwardDialog, ClosingWithoutAChoiceLeavesEveryDraftAlone)
     Tallik::Widgets::OverlayLayer::closeDialog(ctx(), dialog);
     turn();
     EXPECT_EQ(model(target)->editorState(), nullptr);
+}
+
+TEST_F(ForwardDialog, TheFrameFollowsTheWindowsHeight)
+{
+    startClient();
+    addChat({.name = "Target"});
+    MessageForwardDialog* dialog = MessageForwardDialog::showChatSelector(ctx(), nullptr);
+    QWidget* root = Tallik::Widgets::OverlayRoot::root(ctx());
+    ASSERT_NE(root, nullptr);
+    const auto frameSize = [&](int windowHeight) {
+        return dialog->findChild<Tallik::Widgets::DialogWidget*>()->sizeIn(QSize(1280, windowHeight));
+    };
+    // The frame with its 16 px margin around it.
+    EXPECT_EQ(frameSize(900).height(), 700 + 32); // 70 % of 900 - 80 is less: the 700 hold
+    EXPECT_EQ(frameSize(600).height(), 520 + 32); // no more than 600 - 80
+    const QSize opened = dialog->size();
+    EXPECT_EQ(opened, frameSize(900));
+    root->resize(1280, 600);
+    turn();
+    EXPECT_EQ(dialog->size(), frameSize(600));
+    root->resize(1280, 1400);
+    turn();
+    EXPECT_EQ(dialog->size(), frameSize(1400));
+    EXPECT_GT(dialog->height(), opened.height());
 }
 
 } // namespace

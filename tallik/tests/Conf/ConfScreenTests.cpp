@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Widgets/Media/MicLevelWidget.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/Reactions.h"
@@ -399,7 +400,13 @@ TEST_F(ConfScreenTest, TheMicrophoneShowsItsLevelOnlyWhenConfirmedOnAndOffersThe
             if (!w->isHidden()) return w;
         return static_cast<QWidget*>(nullptr);
     };
-    EXPECT_NE(visible("confMicLevel"), nullptr);
+    QWidget* level = visible("confMicLevel");
+    ASSERT_NE(level, nullptr);
+    // The bar is 4 x 8 on the icon's capsule, not the whole icon.
+    auto* bar = level->findChild<Tallik::Widgets::MicLevelWidget*>("confMicLevelBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->drawingSize(), QSize(4, 8));
+    EXPECT_EQ(bar->geometry(), QRect(10, 3 - 2, 4, 8 + 4)); // the caps' room above and below
     // Muted by the conference: no level.
     setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
     EXPECT_EQ(visible("confMicLevel"), nullptr);

@@ -159,6 +159,26 @@ TEST_F(LevelMeter, MicrophoneBarIsPolledAndDrawnFromTheBottom)
     }
 }
 
+TEST_F(LevelMeter, MicrophoneBarShowsItsRoundCapsPastBothEnds)
+{
+    FakeAudioActivity as;
+    as.mic = 1.0;
+    QWidget page;
+    onWhite(page);
+    page.resize(40, 40);
+    auto* mic = new MicLevelWidget(ctx(), as, QSize(8, 14), &page);
+    mic->place(QPoint(10, 10));
+    EXPECT_EQ(mic->geometry(), QRect(10, 6, 8, 22));
+    page.show();
+    clock().advance(MicLevelWidget::kPollMs);
+    const QImage img = page.grab().toImage();
+    // The caps: green at the middle column above and below the 14 px drawing, not at its corners.
+    EXPECT_TRUE(isColour(img.pixel(14, 8), KitColors::green));
+    EXPECT_TRUE(isColour(img.pixel(14, 26), KitColors::green));
+    EXPECT_TRUE(isColour(img.pixel(10, 6), 0xFFFFFFFF));
+    EXPECT_TRUE(isColour(img.pixel(10, 27), 0xFFFFFFFF));
+}
+
 TEST_F(LevelMeter, MicrophoneBarPollsOnlyWhileShown)
 {
     FakeAudioActivity as;
@@ -327,7 +347,7 @@ TEST_F(LevelMeter, GrabsOfTheMetersAndRings)
     faint->move(24, 0);
     silent->move(48, 0);
     auto* mic = new MicLevelWidget(ctx(), as, QSize(8, 14), &page);
-    mic->move(76, 3);
+    mic->place(QPoint(76, 3));
     auto* spinner =
         new GrowingCircularProgressIndicator(ctx(), 20, std::nullopt, QColor::fromRgba(KitColors::darkText), &page);
     spinner->move(96, 0);

@@ -4,6 +4,7 @@
 #include "TallikUtils/DateTimeUtils.h"
 #include "TestSupport/TestPaths.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -143,4 +144,29 @@ TEST_F(CreateMeetingFormTest, TabFollowsTheScreensOrderFromTheTitleToTheDescript
     }
     EXPECT_EQ(visited, (QStringList{"meetingTitle", "meetingDateBox", "meetingTime", "meetingRepeatMode", "pickerField",
                                     "meetingDescription"}));
+}
+
+// Each weekday toggle works on the mask the one before it left, and shows it.
+TEST_F(CreateMeetingFormTest, WeekdayTogglesBuildOnEachOther)
+{
+    CreateMeetingForm form(ctx(), [](const TKD::Zaz::ZazCreateMeetingInfo&) {});
+    form.resize(600, 560);
+    form.show();
+    form.repeat().enabled = true;
+    form.repeat().mode = MeetingRepeat::everyDay;
+    form.setStart(QDateTime(QDate(2026, 5, 29), QTime(10, 0)));
+    const auto click = [&](const char* day) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* b = form.findChild<QAbstractButton*>(day);
+        ASSERT_TRUE(b) << day;
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    ASSERT_EQ(form.info().repeatDays, 62u); // Monday to Friday
+    click("Mon");
+    click("Sat");
+    EXPECT_EQ(form.info().repeatDays, 62u ^ 0b10u ^ 0b1000000u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* mon = form.findChild<QAbstractButton*>("Mon");
+    ASSERT_TRUE(mon);
+    EXPECT_FALSE(mon->styleSheet().contains("#6897f0", Qt::CaseInsensitive)); // no longer chosen
 }

@@ -6,8 +6,10 @@
 #include "Tallik/Widgets/Payment/TallikPaymentStyle.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <vector>
 
@@ -106,6 +108,31 @@ TEST_F(Configurator, FixedFieldReportsItsCentsAndNoneWhenEmpty)
     QTest::keyClicks(w->amountField(), "7a8");
     EXPECT_EQ(w->amountField()->text(), "$0.78");
     EXPECT_EQ(reports.back().fixedAmount, 78);
+}
+
+TEST_F(Configurator, EnterInTheAmountFieldMovesToTheNextControl)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* w = new PaymentConfiguratorWidget(ctx(), TallikPaymentStyle(), PaymentData{}, nullptr, &host);
+    auto* after = new QLineEdit(&host);
+    layout->addWidget(w);
+    layout->addWidget(after);
+    host.show();
+    w->amountField()->setFocus();
+    ASSERT_EQ(host.focusWidget(), w->amountField());
+    QTest::keyClick(w->amountField(), Qt::Key_Return);
+    EXPECT_EQ(host.focusWidget(), after);
+}
+
+TEST_F(Configurator, TheAmountFieldTakesTheFocusWhenFixedComesIntoView)
+{
+    auto w = open(PaymentData{2, std::nullopt, 1000, 5000, std::nullopt});
+    w->show();
+    EXPECT_NE(w->focusWidget(), w->amountField()); // variable: no field in view
+    QTest::mouseClick(w->fixedTab(), Qt::LeftButton);
+    EXPECT_EQ(w->type(), 1);
+    EXPECT_EQ(w->focusWidget(), w->amountField());
 }
 
 TEST_F(Configurator, ChipRowsFollowTheRangeAndAChoiceRecomputesTheRecommendation)

@@ -122,7 +122,7 @@ RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::
         const QSize size(int(std::lround(8 * scale)), int(std::lround(14 * scale)));
         auto* mic = new Widgets::MicLevelWidget(ctx, *m_levels, size, this);
         const int icon = int(std::lround(42 * scale));
-        mic->move(m_disc.center().x() - size.width() / 2, m_disc.center().y() - icon / 2 + icon / 8);
+        mic->place(QPoint(m_disc.center().x() - size.width() / 2, m_disc.center().y() - icon / 2 + icon / 8));
         mic->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_mic = mic;
     }

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "Tallik/Widgets/Persona/PersonaSelector.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace Tallik::Chat {
@@ -52,7 +53,15 @@ MessageForwardDialog::MessageForwardDialog(TKD::UiContext& ctx, OnSelected onSel
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
+    m_root = Widgets::OverlayRoot::root(ctx);
+    if (m_root) m_root->installEventFilter(this);
     fitToWindow();
+}
+
+bool MessageForwardDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_root && event->type() == QEvent::Resize) fitToWindow();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MessageForwardDialog::fitToWindow()

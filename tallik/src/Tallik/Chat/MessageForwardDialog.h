@@ -52,6 +52,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The window's resizes: the frame keeps its share of the height.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildSelector();
@@ -65,6 +67,7 @@ private:
     QVBoxLayout* m_content = nullptr;
     QWidget* m_selector = nullptr;
     ChatsListWidget* m_list = nullptr;
+    QPointer<QWidget> m_root;
 };
 
 } // namespace Tallik::Chat

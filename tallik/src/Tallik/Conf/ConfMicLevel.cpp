@@ -12,7 +12,10 @@ ConfMicLevel::ConfMicLevel(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSess
     setObjectName("confMicLevel");
     setFixedSize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    new Widgets::MicLevelWidget(ctx, *this, size, this);
+    // A 4 x 8 bar on the microphone icon's capsule: centred, an eighth of the icon down.
+    auto* bar = new Widgets::MicLevelWidget(ctx, *this, kBar, this);
+    bar->setObjectName("confMicLevelBar");
+    bar->place(QPoint((size.width() - kBar.width()) / 2, size.height() / 8));
 }
 
 ConfMicLevel::~ConfMicLevel()

@@ -4,6 +4,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/Media/AudioActivityState.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include <map>
@@ -17,6 +18,9 @@ namespace Tallik::Conf {
 
 class ConfMicLevel : public QWidget, private Widgets::AudioActivityState {
 public:
+    // The level bar's size on the panel's 24 px icon.
+    static constexpr QSize kBar{4, 8};
+
     ConfMicLevel(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QSize size,
                  QWidget* parent = nullptr);
     ~ConfMicLevel() override;

@@ -199,7 +199,10 @@ QWidget* CreateMeetingForm::repeatBlock()
     col->addLayout(row);
     if (code == MeetingRepeat::OnDays) {
         col->addWidget(DatePicker::dayOfWeekSelector(m_repeat.days, [self](int mask) {
-            if (self) self->m_repeat.days = mask;
+            if (!self) return;
+            // The buttons show and flip the mask they were made with: rebuild them on the new one.
+            self->m_repeat.days = mask;
+            self->rebuild();
         }));
     } else if (code == MeetingRepeat::Weekly || code == MeetingRepeat::BiWeekly) {
         auto* occurs = KitLabel::make(MeetingRepeat::occursText(code, m_start, timeText(m_start)),

@@ -11,9 +11,9 @@
 namespace Tallik::Widgets {
 
 MicLevelWidget::MicLevelWidget(TKD::UiContext& ctx, AudioActivityState& state, QSize size, QWidget* parent)
-    : QWidget(parent), m_scheduler(ctx.scheduler()), m_state(state)
+    : QWidget(parent), m_scheduler(ctx.scheduler()), m_state(state), m_drawingSize(size)
 {
-    setFixedSize(size);
+    setFixedSize(size.width(), size.height() + 2 * capRoom());
 }
 
 MicLevelWidget::~MicLevelWidget()
@@ -51,7 +51,8 @@ void MicLevelWidget::hideEvent(QHideEvent*)
 void MicLevelWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    MicLevelPainter{m_level}.paint(p, size());
+    p.translate(0, capRoom());
+    MicLevelPainter{m_level}.paint(p, m_drawingSize);
 }
 
 } // namespace Tallik::Widgets

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -132,6 +133,8 @@ void PaymentConfiguratorWidget::buildFixed(QWidget* page)
         },
         page);
     m_amount->setAlignment(Qt::AlignCenter);
+    // "Next" is the field's action: Enter moves on to the next control.
+    QObject::connect(m_amount, &QLineEdit::returnPressed, m_amount, [this] { focusNextControl(m_amount); });
     m_amount->setPlaceholderText(QStringLiteral("$0.00"));
     m_style.amountStyle.apply(m_amount);
     QPalette pal = m_amount->palette();
@@ -178,10 +181,13 @@ void PaymentConfiguratorWidget::buildVariable(QWidget* page)
 
 void PaymentConfiguratorWidget::setType(int type)
 {
+    const bool appears = type == PaymentData::kFixed && m_type != PaymentData::kFixed;
     m_type = type;
     report();
     redraw();
     if (type != PaymentData::kFixed) scrollToSelections(true);
+    // The amount field takes the focus whenever it comes into view.
+    if (appears && isVisible()) m_amount->setFocus(Qt::OtherFocusReason);
 }
 
 void PaymentConfiguratorWidget::choose(Row r, int64_t cents)
@@ -233,6 +239,16 @@ void PaymentConfiguratorWidget::scrollToSelections(bool overscroll)
         scroll(Row::Maximum, m_varMax, m_varMin);
         scroll(Row::Recommended, m_varRec, m_varMin);
     });
+}
+
+void PaymentConfiguratorWidget::focusNextControl(QWidget* from)
+{
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void PaymentConfiguratorWidget::showEvent(QShowEvent* e)

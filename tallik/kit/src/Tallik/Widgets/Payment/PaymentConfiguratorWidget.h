@@ -61,6 +61,8 @@ private:
     void choose(Row r, int64_t cents);
     void report();
     void redraw();
+    // The first visible, enabled control after from in the tab chain takes the focus.
+    static void focusNextControl(QWidget* from);
     // After the next frame, unless the type is fixed: each row animated to its selection.
     void scrollToSelections(bool overscroll);
 
