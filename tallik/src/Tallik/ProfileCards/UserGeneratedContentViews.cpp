@@ -349,7 +349,6 @@ protected:
     {
         int y = 0;
         for (QWidget* r : m_rows) {
-            if (!r) continue;
             const int h = r->sizeHint().height();
             r->setGeometry(0, y, width(), h);
             y += h + m_gap;
@@ -358,7 +357,8 @@ protected:
 
 private:
     int m_gap;
-    std::vector<QPointer<QWidget>> m_rows;
+    // Its children: they go with it.
+    std::vector<QWidget*> m_rows;
 };
 
 // The rows under the caption; when they do not all fit, the list fills the space above "Show
