@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <deque>
+
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
 using Outcome = UserGeneratedContentEditScreen::Outcome;
@@ -31,8 +33,15 @@ protected:
         ContactsFixture::SetUp();
         static const std::string api = "https://api.test/v4/";
         TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+        // vCard files are named by a fresh id each, apart from other test programs' in the same folder.
+        TKD_FAKE_ON(tkd_genUUID, [this](void*) {
+            uuids.push_back("ugc-screen-" + std::to_string(uuids.size()) + "-" +
+                            std::to_string(QCoreApplication::applicationPid()));
+            return tkd_EString{uuids.back().data(), int32_t(uuids.back().size()), 0};
+        });
         context = std::make_shared<UGCPageViewContext>(ctx(), &stack());
     }
+    std::deque<std::string> uuids;
     // Pushes screen and keeps its outcome.
     template <class S, class... Args>
     std::shared_ptr<S> open(Args&&... args)

@@ -137,13 +137,15 @@ TEST_F(CardUploads, PendingContactsBecomeStoredCardsAndTheirTemporaryFilesGo)
         UserGeneratedContentUtils::createPendingVcfContactEntry(TKD::Zaz::ZazContact::synthetic(ctx(), book));
     EXPECT_TRUE(failing.pendingVcf);
 
-    const QStringList before = QDir(QDir::tempPath()).entryList({"vcard_*.vcf"}, QDir::Files);
     auto result = UserGeneratedContentUtils::uploadContacts(ctx(), {kept, failing, card, passing});
     auto sent = uploads();
     ASSERT_EQ(sent.size(), 2u);
+    // The cards written under this test's own ids (other test programs write theirs beside them).
     std::vector<QString> cards;
-    for (const QString& name : QDir(QDir::tempPath()).entryList({"vcard_*.vcf"}, QDir::Files))
-        if (!before.contains(name)) cards.push_back(QDir::tempPath() + '/' + name);
+    for (const std::string& id : uuids) {
+        const QString path = QDir::tempPath() + "/vcard_" + QString::fromStdString(id) + ".vcf";
+        if (QFile::exists(path)) cards.push_back(path);
+    }
     ASSERT_EQ(cards.size(), 2u);
     sent[0]->answer(200, R"({"retcode":0})");
     stores(sent[1], "c2");
