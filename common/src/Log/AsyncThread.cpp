@@ -113,7 +113,7 @@ void AsyncThread::run()
         if (!m_running) break;
         const auto now = std::chrono::steady_clock::now();
         // Woken again soon after the last pass, or a gathered pass that found lines: they come often.
-        const bool often = m_gather.count() > 0 && (now - m_lastPass < m_gather || (gathered && wrote));
+        const bool often = m_gather.count() > 0 && ((m_lastPass && now - *m_lastPass < m_gather) || (gathered && wrote));
         m_lastPass = now;
         gathered = often;
         if (often) {

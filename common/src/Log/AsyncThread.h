@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -62,7 +63,8 @@ private:
     bool m_gathering = false;
     bool m_urgent = false;
     std::chrono::milliseconds m_gather = kDefaultGather;
-    std::chrono::steady_clock::time_point m_lastPass{};
+    // Unset until the first pass: a writer's first pass never gathers, however soon after boot.
+    std::optional<std::chrono::steady_clock::time_point> m_lastPass;
     std::atomic<bool> m_wakeDue{false};
     std::thread m_thread;
     // Set by the thread itself, so a stop() from inside it is always recognised.

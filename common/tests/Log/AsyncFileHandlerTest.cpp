@@ -24,6 +24,9 @@ using LogTest::parseLine;
 using LogTest::readFile;
 using LogTest::splitLines;
 
+// Longer than any machine has been up: a pass is never "soon after" a pass that did not happen.
+constexpr auto kLongerThanUptime = std::chrono::hours(24 * 365 * 50);
+
 struct AsyncFileHandlerTest : ::testing::Test {
     LogTest::TempDir dir;
     std::unique_ptr<Log::Logger> logger = std::make_unique<Log::Logger>();
@@ -155,13 +158,14 @@ TEST_F(AsyncFileHandlerTest, FlushHandlersReopensTheFile)
     EXPECT_EQ(readFile(path), "");
 }
 
-// With a gather time of an hour every pass after the writer's first gathers: only a warning, a
+// A gather time longer than the machine has been up: the writer's first pass still writes at once
+// (it has no pass before it to be soon after). Every pass after it gathers: only a warning, a
 // reopen or the stop lets it write before then, and it writes what it gathered first.
 TEST_F(AsyncFileHandlerTest, GatheredLinesGoOutWithTheNextWarningOrReopenOrAtTheStop)
 {
     std::string path = dir.file("gather.log");
     addFile(path, true);
-    logger->setWriterGather(std::chrono::hours(1));
+    logger->setWriterGather(kLongerThanUptime);
     // The first pass wrote the writer's own start line; the next one gathers after it.
     ASSERT_TRUE(TestSupport::waitFor([&] { return readFile(path).find("Started") != std::string::npos; }));
     auto written = [&](const char* text) {
@@ -193,7 +197,7 @@ TEST_F(AsyncFileHandlerTest, ACrashWritesTheGatheredLinesAtOnceWhenTheLoggerLock
 {
     std::string path = dir.file("crash.log");
     addFile(path, true);
-    logger->setWriterGather(std::chrono::hours(1));
+    logger->setWriterGather(kLongerThanUptime);
     ASSERT_TRUE(TestSupport::waitFor([&] { return readFile(path).find("Started") != std::string::npos; }));
     LOG_DBG("one");
     ASSERT_TRUE(TestSupport::waitFor([&] { return ownTexts(readFile(path)) == std::vector<std::string>{"one"}; }));
