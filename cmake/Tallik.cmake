@@ -71,6 +71,13 @@ function(tk_tests)
   if(NOT (TK_BUILD_TESTS OR sanitized) OR NOT EXISTS ${A_DIR})
     return()
   endif()
+  # Qt's test library puts the test's build and source folders on its compile lines; no test looks
+  # files up by them, and with them no other checkout could reuse the compiled test objects.
+  if(TARGET Qt6::Test)
+    get_target_property(qt_test_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER qt_test_defs EXCLUDE REGEX "^QT_TESTCASE_")
+    set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_defs}")
+  endif()
   if(NOT TARGET tk_test_main)
     add_library(tk_test_main STATIC ${PROJECT_SOURCE_DIR}/common/testsupport/TestMain.cpp)
     target_link_libraries(tk_test_main PUBLIC GTest::gtest)
