@@ -91,12 +91,14 @@ inline const char* scanNumber(const char* p, const char* e)
     return p;
 }
 
-inline int hexValue(char c)
+// A character of a \u escape as a digit, untested: up to '9' it counts c - '0', up to '`' c - 55
+// (A-F give 10-15), any other c - 87 (a-f give 10-15). Other characters give other values.
+inline uint32_t hexDigitValue(char ch)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    const uint32_t c = uint8_t(ch);
+    if (c <= '9') return c - '0';
+    if (c <= '`') return c - 55;
+    return c - 87;
 }
 
 inline void appendUtf8(std::string& out, uint32_t cp)
@@ -430,13 +432,13 @@ const char* Parser::decodeEscapesInto(const char* p, std::string& buf)
 
 const char* Parser::parseHex4(const char* p, uint32_t& unit)
 {
+    // The four characters are taken as they come; the code unit keeps 16 bits.
     unit = 0;
     for (int i = 0; i < 4; ++i) {
         if (p + i == m_end) failIncomplete();
-        int h = hexValue(p[i]);
-        if (h < 0) failBadChar(p + i);
-        unit = (unit << 4) | uint32_t(h);
+        unit = unit * 16 + hexDigitValue(p[i]);
     }
+    unit &= 0xFFFF;
     return p + 4;
 }
 

@@ -8,21 +8,33 @@ namespace XML {
 
 namespace {
 
-// strtol-style parse of the whole text into a magnitude and a sign; false when the text is not
-// one number or its magnitude exceeds limit.
-bool parseDecimal(const std::string& text, bool& negative, uint64_t& magnitude, uint64_t limit)
+// The number at the start of text as strtol and strtoul of a 32-bit long read it: leading blanks,
+// an optional sign, the decimal digits. Without a digit nothing is read (end 0). A magnitude
+// above UINT32_MAX is marked, not kept.
+struct Decimal {
+    bool negative = false;
+    bool huge = false;
+    uint64_t magnitude = 0;
+    size_t end = 0; // where reading stopped
+};
+
+Decimal readDecimal(const std::string& text)
 {
+    Decimal d;
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    negative = false;
+    bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    size_t digits = 0;
-    magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
-        if (magnitude > limit) return false;
+    const size_t digits = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (d.huge) continue;
+        d.magnitude = d.magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+        d.huge = d.magnitude > UINT32_MAX;
     }
-    return digits > 0 && i == text.size();
+    if (i == digits) return Decimal{};
+    d.negative = negative;
+    d.end = i;
+    return d;
 }
 
 } // namespace
@@ -58,21 +70,25 @@ const std::string& AttributesStorage::getRequired(const std::string& name) const
 int32_t AttributesStorage::getInt(const std::string& name) const
 {
     const std::string& v = getRequired(name);
-    bool negative;
-    uint64_t m;
-    if (!parseDecimal(v, negative, m, uint64_t(INT32_MAX) + 1) || (!negative && m > INT32_MAX))
-        fail("Bad number format:" + v + ", for attribute:" + name);
-    return negative ? static_cast<int32_t>(-static_cast<int64_t>(m)) : static_cast<int32_t>(m);
+    const Decimal d = readDecimal(v);
+    if (d.end != v.size()) fail("Bad number format:" + v + ", for attribute:" + name);
+    // Out of range saturates, as strtol does.
+    if (d.negative)
+        return d.huge || d.magnitude > uint64_t(INT32_MAX) + 1
+                   ? INT32_MIN
+                   : static_cast<int32_t>(-static_cast<int64_t>(d.magnitude));
+    return d.huge || d.magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(d.magnitude);
 }
 
 uint32_t AttributesStorage::getUInt(const std::string& name) const
 {
     const std::string& v = getRequired(name);
-    bool negative;
-    uint64_t m;
-    if (!parseDecimal(v, negative, m, UINT32_MAX) || (negative && m != 0))
-        fail("Bad unsigned number format:" + v + ", for attribute:" + name);
-    return static_cast<uint32_t>(m);
+    const Decimal d = readDecimal(v);
+    if (d.end != v.size()) fail("Bad unsigned number format:" + v + ", for attribute:" + name);
+    // As strtoul: out of range saturates, a minus sign negates in unsigned arithmetic.
+    if (d.huge) return UINT32_MAX;
+    const uint32_t m = static_cast<uint32_t>(d.magnitude);
+    return d.negative ? 0u - m : m;
 }
 
 uint32_t AttributesStorage::getUIntOr(const std::string& name, uint32_t def) const

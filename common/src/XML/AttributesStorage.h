@@ -20,7 +20,9 @@ public:
 
     std::string getOr(const std::string& name, const std::string& def) const;
     const std::string& getRequired(const std::string& name) const;
-    // The whole value as a base-10 number; leading blanks and a sign are allowed.
+    // The value read as strtol / strtoul of a 32-bit long read it: leading blanks, a sign, decimal
+    // digits, and nothing left after them (an empty value is 0). Out of range saturates; getUInt
+    // negates a minus sign in unsigned arithmetic ("-1" is 0xFFFFFFFF).
     int32_t getInt(const std::string& name) const;
     uint32_t getUInt(const std::string& name) const;
     uint32_t getUIntOr(const std::string& name, uint32_t def) const;

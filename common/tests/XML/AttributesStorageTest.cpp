@@ -33,10 +33,21 @@ TEST(AttributesStorage, SignedNumbers)
     struct Case {
         std::string value;
         int32_t result;
-    } ok[] = {{"12", 12}, {" \t-7", -7}, {"+3", 3}, {"007", 7}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}};
+    } ok[] = {{"12", 12},
+              {" \t-7", -7},
+              {"+3", 3},
+              {"007", 7},
+              {"2147483647", INT32_MAX},
+              {"-2147483648", INT32_MIN},
+              // As strtol: an empty value is 0, out of range saturates.
+              {"", 0},
+              {"2147483648", INT32_MAX},
+              {"-2147483649", INT32_MIN},
+              {"99999999999999999999", INT32_MAX},
+              {"-99999999999999999999", INT32_MIN}};
     for (const Case& c : ok) EXPECT_EQ(storage(c.value).getInt("n"), c.result) << c.value;
 
-    for (const char* bad : {"12x", "", " ", "-", "1 ", "2147483648", "-2147483649", "0x10"}) {
+    for (const char* bad : {"12x", " ", "-", "+", "1 ", "0x10"}) {
         EXPECT_EQ(errorOf([&] { (void)storage(bad).getInt("n"); }),
                   std::string("[doc] Bad number format:") + bad + ", for attribute:n at line:5");
     }
@@ -47,10 +58,21 @@ TEST(AttributesStorage, UnsignedNumbers)
     struct Case {
         std::string value;
         uint32_t result;
-    } ok[] = {{"0", 0}, {" 42", 42}, {"+1", 1}, {"-0", 0}, {"4294967295", UINT32_MAX}};
+    } ok[] = {{"0", 0},
+              {" 42", 42},
+              {"+1", 1},
+              {"-0", 0},
+              {"4294967295", UINT32_MAX},
+              // As strtoul: an empty value is 0, a minus sign negates, out of range saturates.
+              {"", 0},
+              {"-1", UINT32_MAX},
+              {"-4294967295", 1},
+              {"4294967296", UINT32_MAX},
+              {"-4294967296", UINT32_MAX},
+              {"99999999999999999999", UINT32_MAX}};
     for (const Case& c : ok) EXPECT_EQ(storage(c.value).getUInt("n"), c.result) << c.value;
 
-    for (const char* bad : {"-1", "4294967296", "99999999999999999999", "1.5", ""}) {
+    for (const char* bad : {"1.5", "x", " ", "-", "42 "}) {
         EXPECT_EQ(errorOf([&] { (void)storage(bad).getUInt("n"); }),
                   std::string("[doc] Bad unsigned number format:") + bad + ", for attribute:n at line:5");
     }

@@ -161,14 +161,14 @@ TEST(Parser, StreamNameAndTagLineReachAttributeErrors)
     };
     Trace trace;
     Strict root(trace, "r");
-    std::string doc = "<a>\n\n<n\n v=\"-1\"/></a>";
+    std::string doc = "<a>\n\n<n\n v=\"1.5\"/></a>";
     XML::BufferInputStream in(doc.data(), static_cast<uint32_t>(doc.size()), "frame 7");
     XML::Parser parser;
     try {
         parser.parse(in, &root);
         FAIL() << "no exception";
     } catch (const XML::XMLException& e) {
-        EXPECT_STREQ(e.what(), "[frame 7] Bad unsigned number format:-1, for attribute:v at line:3");
+        EXPECT_STREQ(e.what(), "[frame 7] Bad unsigned number format:1.5, for attribute:v at line:3");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FormControlsFixture.h"
 #include "Tallik/Widgets/Controls/DatePicker.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -160,6 +161,31 @@ TEST_F(DatePickerTest, TheWeekdaySelectorFlipsTheDaysBitWithSundayAsBitZero)
     EXPECT_EQ(DatePicker::dayBit(0), 1);
     EXPECT_EQ(DatePicker::dayBit(7), 1);
     EXPECT_EQ(DatePicker::dayBit(6), 64);
+}
+
+TEST_F(DatePickerTest, NumbersAndDayButtonsAreInTheKitsRegularFaceUnderTheNamesLine)
+{
+    weekStartsMonday(true);
+    auto p = picker({2026, 3, 18});
+    std::unique_ptr<QWidget> row(DatePicker::dayOfWeekSelector(0b0000010, nullptr));
+    row->show();
+    const QFont regular = Tallik::Widgets::KitFont::regular(16);
+    std::vector<QAbstractButton*> boxes{p->dayButton(0), p->dayButton(17), p->dayButton(41)};
+    for (QAbstractButton* b : row->findChildren<QAbstractButton*>()) boxes.push_back(b);
+    ASSERT_EQ(boxes.size(), 10u);
+    for (QAbstractButton* b : boxes) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        b->ensurePolished();
+        EXPECT_EQ(b->font().family(), regular.family());
+        EXPECT_EQ(b->font().pixelSize(), 16);
+        EXPECT_EQ(b->font().weight(), QFont::Normal);
+    }
+    // The weeks start right under the names' 20 px line (after the 46 px header) and take 6 x 36;
+    // the 294 px box's spare 12 px stay below the last week.
+    const int cellInset = (36 - 24) / 2;
+    EXPECT_EQ(p->dayButton(0)->y() - cellInset, 46 + 20);
+    EXPECT_EQ(p->dayButton(41)->geometry().bottom() + 1 + cellInset, 46 + 20 + 6 * 36);
+    EXPECT_EQ(p->height() - (46 + 20 + 6 * 36), 12);
 }
 
 TEST_F(DatePickerTest, DayNamesOfDates)

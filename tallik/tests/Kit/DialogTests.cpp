@@ -87,6 +87,45 @@ TEST_F(DialogTest, ACentredTitleSitsInTheMiddleWithOrWithoutALeftButton)
     }
 }
 
+TEST_F(DialogTest, ALeftButtonPutsTheTitleInTheMiddleEvenWhenItIsNotCentred)
+{
+    // Where the title's ink runs, in the frame box's coordinates.
+    auto inkOf = [](QWidget* title, QWidget* box) {
+        const QImage image = title->grab().toImage();
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const int x0 = title->mapTo(box, QPoint(0, 0)).x();
+        return std::make_pair(x0 + left, x0 + right);
+    };
+    for (bool withLeft : {false, true}) {
+        SCOPED_TRACE(withLeft);
+        DialogWidgetOptions o;
+        o.width = 400;
+        o.height = -1;
+        if (withLeft) o.leftButton = Kit::box(36, 36, "left");
+        auto* d = new DialogWidget(ctx(), Kit::box(100, 50), "Title", o);
+        OverlayLayer::pushDialog(ctx(), d);
+        turn();
+        QWidget* title = d->findChild<QWidget*>("dialogTitle");
+        const auto [left, right] = inkOf(title, d->box());
+        ASSERT_LT(left, right);
+        if (withLeft) {
+            EXPECT_NEAR((left + right) / 2.0, d->box()->width() / 2.0, 2.0);
+        } else {
+            EXPECT_LT(left, 16 + 4) << "the title starts at the bar's padding";
+            EXPECT_EQ(d->findChild<QWidget*>("roundPlaceholder"), nullptr);
+        }
+        if (withLeft) grab(*d, "kit-dialog-left-button-title");
+        OverlayLayer::removeTopItem(ctx());
+        turn();
+    }
+}
+
 TEST_F(DialogTest, TheCloseButtonClosesOnlyItsOwnDialog)
 {
     QWidget* other = Kit::box(100, 100, "other");

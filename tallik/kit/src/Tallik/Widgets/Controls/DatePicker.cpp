@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -17,24 +18,26 @@ namespace Tallik::Widgets {
 
 namespace {
 
-// A clickable rounded box with a centred text, as the calendar's cells and day buttons are.
+// A clickable rounded box with a centred text in the kit's regular 16, as the calendar's cells
+// and day buttons are.
 QPushButton* roundBox(const QString& text, QSize size, int radius, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setFixedSize(size);
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(KitFont::regular(16));
     b->setProperty("radius", radius);
     return b;
 }
 
-void paintBox(QAbstractButton* b, QRgb fill, QRgb text, QFont::Weight weight = QFont::Normal)
+// The style sheet gives no font, so the box keeps the kit's face set above.
+void paintBox(QAbstractButton* b, QRgb fill, QRgb text)
 {
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                                    " font-size: 16px; font-weight: %4; padding: 0; }")
+                                    " padding: 0; }")
                          .arg(KitColors::css(fill), KitColors::css(text))
-                         .arg(b->property("radius").toInt())
-                         .arg(int(weight)));
+                         .arg(b->property("radius").toInt()));
 }
 
 // A month arrow: the dark chevron on a light accent circle, mirrored left to right for back.
@@ -94,8 +97,10 @@ DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, 
     m_prev->move(kWidth - kArrowSize - 10 - kArrowSize, 0);
     m_next->move(kWidth - kArrowSize, 0);
 
+    // The names row is as tall as its line; the weeks follow it and the box's spare height stays
+    // below them.
     const int namesTop = kHeaderHeight;
-    const int namesHeight = kHeight - kHeaderHeight - 6 * kRowHeight;
+    const int namesHeight = kNamesLine;
     for (int i = 0; i < 7; ++i) {
         auto* name = new QLabel(shortDayNames()[i + m_weekStart], this);
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

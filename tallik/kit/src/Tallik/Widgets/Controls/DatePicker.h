@@ -32,6 +32,8 @@ public:
     static constexpr int kHeight = 294;
     static constexpr int kHeaderHeight = 46;
     static constexpr int kRowHeight = 36;
+    // The weekday names' line: a 16 px text's line is 1.256875 times its size.
+    static constexpr int kNamesLine = 20;
     static constexpr int kGap = 8;
     static constexpr double kCellWidth = (kWidth - 6.0 * kGap) / 7.0;
     static constexpr int kDays = 42;

@@ -87,7 +87,10 @@ QWidget* DialogWidget::buildTitle(const QString& title)
     auto* label = KitLabel::make(title, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
     label->setObjectName("dialogTitle");
     label->setMinimumHeight(32); // line height 1.6
-    label->setAlignment(m_options.titleCentered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    // The row spreads its parts to both ends: between a left button and the close button the
+    // title sits in the middle, as it does over the placeholder of a centred title.
+    const bool centred = m_options.titleCentered || m_options.leftButton;
+    label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(label, 1);
     m_close = Button::roundClose(m_ctx, [this] { onClose(); });
