@@ -250,6 +250,29 @@ TEST_F(Voicemails, ALongTranscriptScrollsByTheWheelInItsBoxThenLetsTheHistoryScr
     EXPECT_FALSE(pointer.wheel(QPointF(5, 5), -120));
 }
 
+// Top to bottom: "Voicemail:", 8 px, the player bar, and the transcript part right under the bar.
+TEST_F(Voicemails, TheTranscriptPartFollowsThePlayerBar)
+{
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 1));
+    Element& row = laidOut(*i, 600);
+    Tallik::Chat::Elements::Label* title = nullptr;
+    for (auto* l : all<Tallik::Chat::Elements::Label>(row))
+        if (l->text() == "Voicemail:") title = l;
+    ASSERT_NE(title, nullptr);
+    Element* column = title->parent();
+    ASSERT_NE(column, nullptr);
+    ASSERT_GE(column->children().size(), 3u);
+    const Element& gap = *column->children()[1];
+    const Element& bar = *column->children()[2];
+    EXPECT_DOUBLE_EQ(gap.size().height(), 8);
+    EXPECT_DOUBLE_EQ(bar.pos().y(), title->size().height() + 8);
+    ChatParagraph* status = nullptr;
+    for (auto* p : all<ChatParagraph>(row))
+        if (p->plainText() == "Transcribing...") status = p;
+    ASSERT_NE(status, nullptr);
+    EXPECT_DOUBLE_EQ(status->rootPos().y(), bar.rootPos().y() + bar.size().height());
+}
+
 TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)
 {
     info.transcriptState = 3;
