@@ -13,7 +13,11 @@
 #include "TKD/TkdVMPlayer.h"
 #include "TKD/Zaz/ZazContact.h"
 
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,6 +77,39 @@ TEST_F(ContactCards, ACardShowsTheContactsPhotoOrItsInitials)
     EXPECT_EQ(cards[0]->avatarSource(), "https://img.example.org/ann.png");
     EXPECT_EQ(cards[1]->avatarSource(), "");
     EXPECT_EQ(cards[1]->initials(), "BS");
+}
+
+// A card without a photo takes its default picture from the contact's user id, as every other
+// avatar of that user does.
+TEST_F(ContactCards, ACardsDefaultPictureIsTheOneOfTheContactsUserId)
+{
+    contacts[1000003] = {1000003, "Cy Moss", ""};
+    auto i = item(contactsMsg(cardsOf(true, false, {1000003})));
+    i->getWidget4Render();
+    SharedContactWidget& card = *static_cast<SharedContactMessage&>(*i).cards().front();
+    ASSERT_FALSE(card.isLoading());
+    card.layout(SharedContactWidget::kSize.width());
+    QImage shown(card.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    {
+        QPainter p(&shown);
+        card.paint(p);
+    }
+    TKD::TkdAvatarInfo info;
+    info.isTallik = true;
+    info.defaultIndex = 1000003;
+    Tallik::Widgets::Avatar2Style style;
+    style.borderRadius = 8;
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        Tallik::Widgets::Avatar2::paintDefault(ctx(), p, QPointF(), info, shown.height(), shown.width(), style);
+    }
+    // Above the initials and the name: the ground colour only.
+    for (const QPoint at : {QPoint(shown.width() / 2, 12), QPoint(20, shown.height() / 2)})
+        EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << at.x() << "," << at.y();
 }
 
 TEST_F(ContactCards, ACardWithoutUserOrContactStaysLoading)
