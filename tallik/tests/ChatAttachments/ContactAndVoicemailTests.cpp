@@ -13,7 +13,11 @@
 #include "TKD/TkdVMPlayer.h"
 #include "TKD/Zaz/ZazContact.h"
 
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,6 +77,39 @@ TEST_F(ContactCards, ACardShowsTheContactsPhotoOrItsInitials)
     EXPECT_EQ(cards[0]->avatarSource(), "https://img.example.org/ann.png");
     EXPECT_EQ(cards[1]->avatarSource(), "");
     EXPECT_EQ(cards[1]->initials(), "BS");
+}
+
+// A card without a photo takes its default picture from the contact's user id, as every other
+// avatar of that user does.
+TEST_F(ContactCards, ACardsDefaultPictureIsTheOneOfTheContactsUserId)
+{
+    contacts[1000003] = {1000003, "Cy Moss", ""};
+    auto i = item(contactsMsg(cardsOf(true, false, {1000003})));
+    i->getWidget4Render();
+    SharedContactWidget& card = *static_cast<SharedContactMessage&>(*i).cards().front();
+    ASSERT_FALSE(card.isLoading());
+    card.layout(SharedContactWidget::kSize.width());
+    QImage shown(card.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    {
+        QPainter p(&shown);
+        card.paint(p);
+    }
+    TKD::TkdAvatarInfo info;
+    info.isTallik = true;
+    info.defaultIndex = 1000003;
+    Tallik::Widgets::Avatar2Style style;
+    style.borderRadius = 8;
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        Tallik::Widgets::Avatar2::paintDefault(ctx(), p, QPointF(), info, shown.height(), shown.width(), style);
+    }
+    // Above the initials and the name: the ground colour only.
+    for (const QPoint at : {QPoint(shown.width() / 2, 12), QPoint(20, shown.height() / 2)})
+        EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << at.x() << "," << at.y();
 }
 
 TEST_F(ContactCards, ACardWithoutUserOrContactStaysLoading)
@@ -248,6 +285,29 @@ TEST_F(Voicemails, ALongTranscriptScrollsByTheWheelInItsBoxThenLetsTheHistoryScr
     // Outside the box the row does not take the wheel.
     pointer.setRoot(&again);
     EXPECT_FALSE(pointer.wheel(QPointF(5, 5), -120));
+}
+
+// Top to bottom: "Voicemail:", 8 px, the player bar, and the transcript part right under the bar.
+TEST_F(Voicemails, TheTranscriptPartFollowsThePlayerBar)
+{
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 1));
+    Element& row = laidOut(*i, 600);
+    Tallik::Chat::Elements::Label* title = nullptr;
+    for (auto* l : all<Tallik::Chat::Elements::Label>(row))
+        if (l->text() == "Voicemail:") title = l;
+    ASSERT_NE(title, nullptr);
+    Element* column = title->parent();
+    ASSERT_NE(column, nullptr);
+    ASSERT_GE(column->children().size(), 3u);
+    const Element& gap = *column->children()[1];
+    const Element& bar = *column->children()[2];
+    EXPECT_DOUBLE_EQ(gap.size().height(), 8);
+    EXPECT_DOUBLE_EQ(bar.pos().y(), title->size().height() + 8);
+    ChatParagraph* status = nullptr;
+    for (auto* p : all<ChatParagraph>(row))
+        if (p->plainText() == "Transcribing...") status = p;
+    ASSERT_NE(status, nullptr);
+    EXPECT_DOUBLE_EQ(status->rootPos().y(), bar.rootPos().y() + bar.size().height());
 }
 
 TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)

@@ -160,6 +160,20 @@ TEST_F(ViEEngine, TimelyStartTicksChannelsInNumberOrder)
     EXPECT_TRUE(log.has(Log::FLT, "Channel's(id=2) timer event failure: boom"));
 }
 
+TEST_F(ViEEngine, TheNamesGivenAtStartUpAreExcludedExactly)
+{
+    Engine::startup({"Hidden Camera", "Other"});
+    const struct {
+        const char* name;
+        bool excluded;
+    } cases[] = {{"Hidden Camera", true}, {"Other", true},          {"hidden camera", false},
+                 {"Hidden Camera ", false}, {" Hidden Camera", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(Engine::isExcludedDevice(c.name), c.excluded) << c.name;
+    Engine::shutdown();
+    Engine::startup({});
+    EXPECT_FALSE(Engine::isExcludedDevice("Hidden Camera")); // a new start-up's list replaces the old
+}
+
 TEST_F(ViEEngine, SynchronousCallsHaveALimitAndAreRefusedOnTheWorkers)
 {
     Engine::startup({});

@@ -1,6 +1,7 @@
 #pragma once
 // DP::Net::EventMgr: the session's current listener and the forwarding of every event to it. Delivery
-// is lock-free (one atomic count around the call); without a listener an event is dropped at once.
+// is lock-free (one atomic count around the call); without a listener an event is dropped and the
+// raising thread pauses (kDroppedPause).
 // Thread: the forwarders from any thread; setListener and detach from the session.
 #include "DP/Net/IEventListener.h"
 

@@ -58,6 +58,9 @@ public:
     static void startup(const std::vector<std::string>& excludedDevices);
     static void shutdown();
     static Engine* instance();
+    // Whether a camera of this name is left out of the device lists: the names given to startup,
+    // compared exactly (case and blanks count). Any thread, no lock.
+    static bool isExcludedDevice(const std::string& name);
 
     virtual ~Engine();
     Engine(const Engine&) = delete;

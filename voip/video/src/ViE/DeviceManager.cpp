@@ -1,7 +1,7 @@
 #include "ViE/DeviceManager.h"
 
 #include "Log/Log.h"
-#include "ViE/ExcludedDevices.h"
+#include "ViE/Engine.h"
 #include "ViE/Factory.h"
 
 #include <set>
@@ -58,7 +58,7 @@ void DeviceManager::reload()
             continue;
         }
         Device device(id, name);
-        if (ExcludedDevices::contains(device.name())) continue;
+        if (Engine::isExcludedDevice(device.name())) continue;
         c.devices.push_back(device);
         const int32_t count = m_info->NumberOfCapabilities(id);
         std::vector<DevCapability> own;

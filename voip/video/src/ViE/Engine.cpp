@@ -69,6 +69,11 @@ Engine* Engine::instance()
     return g_instance;
 }
 
+bool Engine::isExcludedDevice(const std::string& name)
+{
+    return ExcludedDevices::contains(name);
+}
+
 void Engine::start()
 {
     EngineLoop::Routines routines;

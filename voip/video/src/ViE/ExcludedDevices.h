@@ -1,7 +1,7 @@
 #pragma once
-// qv::ViE::ExcludedDevices: the camera names the video engine leaves out of every device list,
-// given once at the engine's start-up before its workers run and only read afterwards (any thread,
-// no lock). Exact, case-sensitive comparison.
+// qv::ViE::ExcludedDevices: the store behind qv::ViE::Engine::isExcludedDevice: the camera names
+// the video engine leaves out of every device list, given once at the engine's start-up before its
+// workers run and only read afterwards (any thread, no lock). Exact, case-sensitive comparison.
 
 #include <string>
 #include <vector>

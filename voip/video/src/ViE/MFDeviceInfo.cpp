@@ -2,7 +2,7 @@
 
 #include "Log/Log.h"
 #include "Media/Video/Capture/VideoCaptureFactory.h"
-#include "ViE/ExcludedDevices.h"
+#include "ViE/Engine.h"
 
 namespace qv::ViE {
 
@@ -17,7 +17,7 @@ MFDeviceInfo::MFDeviceInfo(Media::Video::Capture::DeviceInfo& backEnd)
     LOG_MA1("MFDeviceInfo::MFDeviceInfo(%p)", static_cast<void*>(this));
     for (uint32_t i = 0; i < backEnd.NumberOfDevices(); ++i) {
         Record r = readRecord(backEnd, i, false);
-        if (ExcludedDevices::contains(r.name)) continue;
+        if (Engine::isExcludedDevice(r.name)) continue;
         m_records.push_back(std::move(r));
     }
 }

@@ -1,7 +1,7 @@
 #include "ViE/MixDeviceInfo.h"
 
 #include "Log/Log.h"
-#include "ViE/ExcludedDevices.h"
+#include "ViE/Engine.h"
 #include "ViE/Factory.h"
 
 #include <set>
@@ -56,7 +56,7 @@ void MixDeviceInfo::merge()
         for (uint32_t i = 0; i < backEnd->NumberOfDevices(); ++i) {
             char name[256] = {}, id[1024] = {}, product[128] = {};
             backEnd->GetDeviceName(i, name, 255, id, 1023, product, 127);
-            if (seen.count(name) || ExcludedDevices::contains(name)) continue;
+            if (seen.count(name) || Engine::isExcludedDevice(name)) continue;
             const Record& r = m_records.emplace_back();
             LOG_MA1("MixDevice::MixDevice(%p)", static_cast<const void*>(&r));
             m_records.back() = readRecord(*backEnd, i, backEnd->isDirectShow(id));

@@ -8,6 +8,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/TextUtils.h"
@@ -200,7 +201,7 @@ void SharedContactWidget::paint(QPainter& painter) const
         TKD::TkdAvatarInfo info;
         info.initials = initials();
         info.isTallik = true;
-        info.defaultIndex = int(m_contact->userId() % 1000000);
+        info.defaultIndex = int(m_contact->userId() % Widgets::UserAvatar::kDefaultPictures);
         Widgets::Avatar2::paintDefault(m_ctx, painter, QPointF(), info, bounds.height(), bounds.width(), style);
     }
     // The name on one line over the bottom, fading out where it does not fit.

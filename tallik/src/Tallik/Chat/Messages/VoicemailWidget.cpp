@@ -266,10 +266,7 @@ std::unique_ptr<Element> VoicemailWidget::build(double width)
             if (!alive.expired()) onSeek(f);
         }));
     m_transcriptPart.clear();
-    if (m_transcriptShown) {
-        column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 8)));
-        column->add(transcript());
-    }
+    if (m_transcriptShown) column->add(transcript());
     return column;
 }
 
