@@ -71,9 +71,9 @@ void SILConfig::itemAdded(Item* item)
     }
     Entry e{item, item->kind == SharedItemsList::kWindow ? defaultState() : 0};
     if (item->parent) {
-        auto p = m_states.find(item->parent->id);
-        if (p != m_states.end() && (p->second.state == NotShared || p->second.state == Shared))
-            e.state = p->second.state;
+        // A parent without an entry counts with the default state.
+        const int32_t parentState = getItemState(item->parent->id);
+        if (parentState == NotShared || parentState == Shared) e.state = parentState;
     }
     m_states[item->id] = e;
 }

@@ -1,7 +1,7 @@
 // The maps pieces of a directions option: the static-map and web-page URLs, the cache name, and
 // the map picture's trip through a temporary file that never stays behind.
 #include "CallFlow/UploadFixture.h"
-#include "Tallik/CallFlow/FlowMapUtils.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,13 +9,13 @@
 #include <deque>
 #include <map>
 
-using Tallik::CallFlow::FlowMapUtils;
+using Tallik::CallFlow::FlowMenuUtils;
 
 class MapTests : public CallFlowSupport::UploadFixture {};
 
 TEST_F(MapTests, MapUrls)
 {
-    const QString url = FlowMapUtils::googleMapImageUrl(ctx(), "1 Main St, Springfield", 14);
+    const QString url = FlowMenuUtils::googleMapImageUrl(ctx(), "1 Main St, Springfield", 14);
     EXPECT_EQ(url.toStdString(), "https://maps.test/maps/api/staticmap?center=1%20Main%20St%2C%20Springfield"
                                  "&markers=color:red|1%20Main%20St%2C%20Springfield&zoom=14&size=800x480"
                                  "&key=AIzaTestKey_0123456789abcdefghijklmnopq");
@@ -25,20 +25,20 @@ TEST_F(MapTests, MapUrls)
                                                                     {19, "&zoom=19&"},
                                                                     {1, "&zoom=1&"}};
     for (auto [zoom, text] : zooms)
-        EXPECT_TRUE(FlowMapUtils::googleMapImageUrl(ctx(), "x", zoom).contains(text)) << text;
-    EXPECT_EQ(FlowMapUtils::nativeMapUrl(ctx(), "1 Main St").toStdString(), "https://maps.test/?q=1+Main+St");
+        EXPECT_TRUE(FlowMenuUtils::googleMapImageUrl(ctx(), "x", zoom).contains(text)) << text;
+    EXPECT_EQ(FlowMenuUtils::nativeMapUrl(ctx(), "1 Main St").toStdString(), "https://maps.test/?q=1+Main+St");
     // The cache is keyed by a hash: no part of the URL, key included, names the file.
-    const QString name = FlowMapUtils::cacheName(url);
+    const QString name = FlowMenuUtils::cacheName(url);
     EXPECT_FALSE(name.contains("AIza"));
     EXPECT_EQ(name.size(), 64 + 4);
-    EXPECT_NE(name, FlowMapUtils::cacheName(FlowMapUtils::googleMapImageUrl(ctx(), "1 Main St, Springfield", 15)));
+    EXPECT_NE(name, FlowMenuUtils::cacheName(FlowMenuUtils::googleMapImageUrl(ctx(), "1 Main St, Springfield", 15)));
 }
 
 TEST_F(MapTests, TheTemporaryPictureIsRemovedAfterTheUpload)
 {
     for (bool succeed : {true, false}) {
         std::optional<std::optional<QString>> result;
-        FlowMapUtils::storeMapPicture(ctx(), QByteArray("\x89PNG picture", 12),
+        FlowMenuUtils::storeMapPicture(ctx(), QByteArray("\x89PNG picture", 12),
                                       [&](const std::optional<QString>& url) { result = url; });
         const QStringList during = tmpFiles();
         ASSERT_EQ(during.size(), 1u) << succeed;
@@ -71,7 +71,7 @@ TEST_F(MapTests, TheTemporaryPictureIsMadeExclusively)
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.write("theirs");
     taken.close();
-    EXPECT_FALSE(FlowMapUtils::writeTempPicture(ctx(), "ours"));
+    EXPECT_FALSE(FlowMenuUtils::writeTempPicture(ctx(), "ours"));
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), "theirs");
 }
@@ -79,7 +79,7 @@ TEST_F(MapTests, TheTemporaryPictureIsMadeExclusively)
 TEST_F(MapTests, TheMapDownloadCarriesTheKeyAndNoLogLineHoldsIt)
 {
     std::optional<std::optional<QString>> result;
-    FlowMapUtils::storedMapImageUrl(ctx(), "1 Main St", 12, [&](const std::optional<QString>& url) { result = url; });
+    FlowMenuUtils::storedMapImageUrl(ctx(), "1 Main St", 12, [&](const std::optional<QString>& url) { result = url; });
     settle();
     ASSERT_EQ(http().sent.size(), 1u);
     EXPECT_NE(http().sent[0]->request.url.indexOf("key=AIzaTestKey_0123456789abcdefghijklmnopq"), -1);

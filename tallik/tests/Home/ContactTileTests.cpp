@@ -1,7 +1,12 @@
 #include "Contacts/ContactsFixture.h"
 #include "Tallik/Contacts/ContactTile.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
+
+#include <limits>
 
 using Tallik::Contacts::ContactTile;
 
@@ -131,4 +136,43 @@ TEST_F(Tile, ABioOfThreeLinesIsCutToTwoWithAnEllipsis)
     EXPECT_EQ(lines[0], "first line");
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].startsWith("second")) << lines[1].toStdString();
+}
+
+// The name line is the display name itself, empty or not; the avatar is the contact's avatar of the
+// selected persona's contacts list, which redraws it when the contact changes.
+TEST_F(Tile, TheNameIsTheDisplayNameAndTheAvatarFollowsTheContactsList)
+{
+    rows = {{.name = "", .number = "+1 555"}, {.name = "User", .uid = 10}};
+    for (size_t i : {size_t{0}, size_t{1}}) {
+        auto* t = tile(i, 140, 182, {});
+        auto* name = t->findChild<Tallik::Widgets::FadeText*>("tileNameText");
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), i == 0 ? QString() : QString("User"));
+        auto* avatar = t->findChild<Tallik::Widgets::ContactAvatar*>();
+        ASSERT_TRUE(avatar) << i;
+        EXPECT_EQ(avatar->size(), t->size());
+    }
+}
+
+// Infinite sides take the size the parent's layout gives; the avatar fills it.
+TEST_F(Tile, AnInfiniteTileTakesItsParentsSize)
+{
+    rows = {{.name = "User", .uid = 10, .flags = 4}};
+    const double inf = std::numeric_limits<double>::infinity();
+    auto* box = new QWidget(root());
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* t = new ContactTile(ctx(), contactOf(0), inf, nullptr, true, false, inf, {}, box);
+    layout->addWidget(t);
+    box->resize(150, 200);
+    box->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->size(), QSize(150, 200));
+    auto* avatar = t->findChild<Tallik::Widgets::ContactAvatar*>();
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->geometry(), QRect(0, 0, 150, 200));
+    auto* star = t->findChild<QWidget*>("tileStar");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->geometry().right(), 150 - 8 - 1);
+    grab(*box, "contact-tile-infinite");
 }

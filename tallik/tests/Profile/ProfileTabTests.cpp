@@ -102,6 +102,18 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileWallet*>(stack().currentPage().get()));
 }
 
+// Each entry's description is the service's own text, word for word.
+TEST_F(ProfileTabTests, EntriesCarryTheirDescriptions)
+{
+    openTab();
+    const QStringList texts = labels(find("profile.home"));
+    const char* const descriptions[] = {
+        "Create various call flows (aka IVR menu) and use them for inbound and outbound communictions",
+        "Buy additional phone numbers or bring your existing phone lines into Tallik",
+    };
+    for (const char* d : descriptions) EXPECT_TRUE(texts.contains(QString::fromUtf8(d))) << d;
+}
+
 // The wallet card opens the wallet on the home page's own stack, not on the profile tab's.
 TEST_F(ProfileTabTests, TheWalletCardOpensOnTheHomePagesOwnStack)
 {
@@ -406,8 +418,8 @@ TEST_F(ProfileTabTests, AVerifiedSubscriptionsRowShowsTheVerifiedMark)
     ASSERT_TRUE(find("profile.list.row.7") && find("profile.list.row.8"));
     EXPECT_TRUE(find("profile.list.row.7")->findChild<QWidget*>("profile.list.verified"));
     EXPECT_FALSE(find("profile.list.row.8")->findChild<QWidget*>("profile.list.verified"));
-    auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(
-        find("profile.list.row.7")->findChild<QWidget*>("profile.list.name"));
+    auto* name =
+        dynamic_cast<Tallik::Widgets::FadeText*>(find("profile.list.row.7")->findChild<QWidget*>("profile.list.name"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), "Verified");
     EXPECT_FALSE(Tallik::Widgets::FadeText::overflows(name->text(), name->look(), name->width()));

@@ -290,6 +290,39 @@ TEST_F(VCardTest, ContactIsWrittenFromItsInfoAndUidNamesGroupOrUser)
         text.contains("\r\nNOTE:bio\r\nX-SOCIALPROFILE;TYPE=twitter:new\r\nX-SOCIALPROFILE;TYPE=instagram:ig\r\n"));
 }
 
+// A number-only contact shows the numbers of its user info; the card's ids, bio and profiles still
+// come from the address-book info, since the user info names no user.
+TEST_F(VCardTest, CardIdsBioAndProfilesComeFromTheUserInfoOnlyWhenItNamesAUser)
+{
+    ZazPhoneNumberInfo number;
+    number.international = "+1 555 0100";
+    number.kind = 1;
+    ZazContactInfo user;
+    user.bio = "user bio";
+    user.phoneNumbers = {number};
+    user.socialIds = {{2, "twitter", "", "user"}};
+    ZazContactInfo book;
+    book.groupId = 5;
+    book.bio = "book bio";
+    book.socialIds = {{2, "instagram", "", "book"}};
+    ZazContact::SyntheticFields fields;
+    fields.displayName = "Ann";
+    fields.userInfo = user;
+    fields.abInfo = book;
+    auto contact = ZazContact::synthetic(ctx(), fields);
+    ASSERT_TRUE(contact->holdsNumberOnly());
+
+    auto r = ContactTransfer::createVCardFileFromContact(ctx(), *contact);
+    ASSERT_TRUE(r->done() && r->value() && *r->value());
+    made << **r->value();
+    const QString text = read(**r->value());
+    EXPECT_TRUE(text.contains("\r\nUID:25\r\n")) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("\r\nTEL;TYPE=CELL:+1 555 0100\r\nNOTE:book bio\r\nX-SOCIALPROFILE;TYPE=instagram:book\r\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("user")) << text.toStdString();
+}
+
 TEST_F(VCardTest, NoAvatarWritesNoPhotoAndReusedFilesKeepTheirNames)
 {
     ContactTransfer::CardFields f;

@@ -2,8 +2,11 @@
 
 #include "MeetingsFixture.h"
 #include "TKD/Zaz/ZazActiveMeetings.h"
+#include "TKD/Zaz/ZazMeetingsHooks.h"
+#include "TKD/Zaz/ZazState.h"
 
 #include <algorithm>
+#include <optional>
 
 using TKD::Zaz::ZazMeeting;
 using TKD::Zaz::ZazMeetingsManager;
@@ -12,6 +15,8 @@ using TKDFake::Meetings::FakeMeeting;
 namespace {
 
 int managerToken = 0; // its address is the native manager's handle
+int clientToken = 0;  // and these of the native client and its main persona
+int personaToken = 0;
 
 class MeetingsManagerTest : public MeetingsFixture {
 protected:
@@ -29,6 +34,13 @@ protected:
         manager.reset();
         listener.reset();
         MeetingsFixture::TearDown();
+    }
+    // The window's client, its main persona of user id uid.
+    void clientWithPersona(uint64_t uid)
+    {
+        TKD_FAKE_ON(tkd_zaz_cli_persona, [](void*, uint64_t) -> void* { return &personaToken; });
+        TKD_FAKE_ON(tkd_zaz_per_uid, [uid](void*) -> uint64_t { return uid; });
+        TKD::Zaz::ZazState::of(*ctx).init(TKDFake::Handle{&clientToken});
     }
     const tkd_zaz_mm_Link& link() { return links.at(&managerToken); }
     void added(FakeMeeting& m) { link().onMeetingAdded(int32_t(link().index), TKDFake::Handle{&m}); }
@@ -140,6 +152,7 @@ TEST_F(MeetingsManagerTest, AddedEventForATemporaryMeetingIsADuplicate)
 
 TEST_F(MeetingsManagerTest, AlertRisesOnceAndACallOnItsBridgeSettlesItForThatStart)
 {
+    clientWithPersona(77);
     uint64_t callBridge = 0;
     ctx->single<TKD::Zaz::ZazMeetingsHooks>().callOnBridge = [&](uint64_t b, bool) { return b == callBridge; };
     FakeMeeting& m = world->add({.id = 5, .startTime = 1000});
@@ -343,3 +356,34 @@ TEST_F(MeetingsManagerTest, RemovingAMeetingWithItsAlertUpRemovesTheAlert)
     EXPECT_EQ(told, (std::vector<std::string>{"alert 77", "alert removed 77"}));
     EXPECT_FALSE(heard.empty());
 }
+
+// A call coming to a meeting's bridge is announced through the manager of the meeting's persona:
+// only while the window's client has that persona.
+struct RelatedCallCase {
+    const char* what;
+    std::optional<uint64_t> clientPersona;
+    std::vector<std::string> heard;
+};
+
+class RelatedCallTest : public MeetingsManagerTest, public ::testing::WithParamInterface<RelatedCallCase> {};
+
+TEST_P(RelatedCallTest, ACallOnTheBridgeIsAnnouncedOnlyWhileTheClientHasTheMeetingsPersona)
+{
+    const RelatedCallCase& c = GetParam();
+    if (c.clientPersona) clientWithPersona(*c.clientPersona);
+    bool callOnBridge = false;
+    ctx->single<TKD::Zaz::ZazMeetingsHooks>().callOnBridge = [&](uint64_t, bool) { return callOnBridge; };
+    FakeMeeting& m = world->add({.id = 5, .bridgeId = 0xB1});
+    added(m);
+    heard.clear();
+    callOnBridge = true;
+    TKD::Zaz::ZazActiveMeetings::onCallBridgeChanged(*ctx, 0, 0xB1);
+    EXPECT_TRUE(manager->meetings()[0]->isCallPresent());
+    EXPECT_EQ(heard, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meetings, RelatedCallTest,
+                         ::testing::Values(RelatedCallCase{"clientHasThePersona", 77, {"updated 5"}},
+                                           RelatedCallCase{"clientHasAnotherPersona", 78, {}},
+                                           RelatedCallCase{"noClient", std::nullopt, {}}),
+                         [](const auto& info) { return std::string(info.param.what); });

@@ -5,7 +5,7 @@
 #include "TKL/Ivr/TSRGoogleGeoCode.h"
 #include "TKL/Ivr/TSRGooglePlaceSearch.h"
 #include "TKL/Ivr/TSRGoogleTimezone.h"
-#include "Tallik/CallFlow/FlowMapUtils.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -185,7 +185,7 @@ void FlowMenuChooseAddress::applySuggestion(const Suggestion& suggestion)
 void FlowMenuChooseAddress::zoomBy(int step)
 {
     m_previousZoom = m_copy.mapZoom;
-    m_copy.mapZoom = FlowMapUtils::validZoom(m_copy.mapZoom + step);
+    m_copy.mapZoom = FlowMenuUtils::validZoom(m_copy.mapZoom + step);
     update();
 }
 
@@ -193,7 +193,7 @@ void FlowMenuChooseAddress::onNext()
 {
     if (!canNext()) return;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    FlowMapUtils::storedMapImageUrl(m_ctx, m_copy.street1, m_copy.mapZoom, [weak](const std::optional<QString>& url) {
+    FlowMenuUtils::storedMapImageUrl(m_ctx, m_copy.street1, m_copy.mapZoom, [weak](const std::optional<QString>& url) {
         auto s = std::static_pointer_cast<FlowMenuChooseAddress>(weak.lock());
         if (!s || !url) return;
         s->m_copy.mapUrl = *url;
@@ -226,7 +226,7 @@ QWidget* FlowMenuChooseAddress::mapArea(int width)
     grid->setContentsMargins(0, 0, 0, 0);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     if (!m_copy.street1.isEmpty()) {
-        grid->addWidget(FlowMapUtils::googleMapWidget(m_ctx, m_copy.street1, height, width, m_copy.mapZoom,
+        grid->addWidget(FlowMenuUtils::googleMapWidget(m_ctx, m_copy.street1, height, width, m_copy.mapZoom,
                                                       m_previousZoom),
                         0, 0);
         auto* zoom = new QWidget;
@@ -259,7 +259,7 @@ QWidget* FlowMenuChooseAddress::mapArea(int width)
         inset->addWidget(zoom);
         grid->addWidget(corner, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     } else {
-        grid->addWidget(FlowMapUtils::worldMapWidget(m_ctx, height, width), 0, 0);
+        grid->addWidget(FlowMenuUtils::worldMapWidget(m_ctx, height, width), 0, 0);
     }
     if (!m_suggestions.empty()) {
         auto* list = FlowUi::vbox(0);

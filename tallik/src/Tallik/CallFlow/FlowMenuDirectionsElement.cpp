@@ -1,6 +1,6 @@
 #include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
 
-#include "Tallik/CallFlow/FlowMapUtils.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowMenuChooseAddress.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -45,15 +45,15 @@ QWidget* FlowMenuDirectionsElement::build(TKD::UiContext& ctx, const IvrExtensio
     column->layout()->addWidget(street);
     const int width = FlowUi::kColumnWidth - 32;
     if (!d.mapUrl.isEmpty())
-        column->layout()->addWidget(FlowMapUtils::storedMapWidget(ctx, kMapHeight, d.mapUrl, width));
+        column->layout()->addWidget(FlowMenuUtils::storedMapWidget(ctx, kMapHeight, d.mapUrl, width));
     else if (!d.street1.isEmpty())
-        column->layout()->addWidget(FlowMapUtils::googleMapWidget(ctx, d.street1, kMapHeight, width, d.mapZoom));
+        column->layout()->addWidget(FlowMenuUtils::googleMapWidget(ctx, d.street1, kMapHeight, width, d.mapZoom));
     QWidget* card =
         FlowUi::card(column, [&ctx, option, navigator, onChange] { _chooseAddress(ctx, option, navigator, onChange); });
     card->setObjectName("flow.directions.address");
     box->layout()->addWidget(card);
     const QString address = d.street1;
-    QWidget* maps = Widgets::Link::span([&ctx, address] { FlowMapUtils::openNativeMap(ctx, address); },
+    QWidget* maps = Widgets::Link::span([&ctx, address] { FlowMenuUtils::openNativeMap(ctx, address); },
                                         Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent),
                                         "View in Maps");
     maps->setObjectName("flow.directions.maps");

@@ -4,11 +4,11 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChatsList.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tallik::Contacts {
 
@@ -41,6 +42,9 @@ using TKD::Zaz::ZazContact;
 namespace {
 
 constexpr double kNameMargin = 10;
+constexpr int kStarSize = 18;
+// Room for the bio's lines when the tile's width follows its parent.
+constexpr int kUnboundedWidth = 4096;
 
 // Draws the fixed gradient, the rising one and the service user's frame over the avatar.
 class Overlay : public QWidget {
@@ -105,20 +109,18 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
       m_scale(scaleFactor(height, options.baseHeight))
 {
     setObjectName("contactTile");
-    setFixedSize(static_cast<int>(width), static_cast<int>(height));
+    // An infinite side is the one the parent gives.
+    m_followsParent = !std::isfinite(width) || !std::isfinite(height);
+    if (std::isfinite(width)) setFixedWidth(static_cast<int>(width));
+    if (std::isfinite(height)) setFixedHeight(static_cast<int>(height));
     if (m_onTap) setCursor(Qt::PointingHandCursor);
     m_animation = std::make_unique<KitAnimation>(ctx.scheduler(), kAnimationMs, 1.0, [this] { place(); });
 
-    m_avatar =
-        ContactAvatar::build(ctx, m_contact, height, width,
-                             {.borderRadius = kRadius, .borderType = AvatarBorderType::none, .showStatus = false},
-                             this);
-    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!m_followsParent) makeAvatar(width, height);
     m_overlay = new Overlay(this, [this](QPainter& p) { paintGradients(p); });
     if (m_contact->flags() & ZazContact::kFavorite) {
-        auto* star = new AssetIcon(ctx, "assets/img/star.svg", {18, 18}, std::nullopt, {}, this);
-        star->setObjectName("tileStar");
-        star->move(static_cast<int>(width) - 8 - 18, 8);
+        m_star = new AssetIcon(ctx, "assets/img/star.svg", {kStarSize, kStarSize}, std::nullopt, {}, this);
+        m_star->setObjectName("tileStar");
     }
 
     const int s16 = static_cast<int>(16 * m_scale);
@@ -127,7 +129,7 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
     auto* nameRow = new QHBoxLayout(m_name);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(4);
-    auto* name = new FadeText(Contacts::CntList::nameOf(*m_contact),
+    auto* name = new FadeText(m_contact->displayName(),
                               TextLook{static_cast<int>(14 * m_scale), QFont::DemiBold, KitColors::white});
     name->setObjectName("tileNameText");
     nameRow->addWidget(name, 1);
@@ -147,14 +149,14 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
     if (m_showBio && !bio.isEmpty()) {
         // At most two lines, the second ending in an ellipsis when more of the bio follows.
         const QFont font = KitFont::regular(static_cast<int>(12 * m_scale));
-        const int room = std::max(1, static_cast<int>(width) - 2 * margin);
+        const int room = std::max(1, (std::isfinite(width) ? static_cast<int>(width) : kUnboundedWidth) - 2 * margin);
         auto* b = KitLabel::make(LinesLabel::elidedLines(shortBio(bio), font, room, 2).join('\n'), font, Qt::white);
         b->setObjectName("tileBio");
         b->setContentsMargins(margin, 0, margin, 0);
         column->addWidget(b);
     }
     auto* row = new QHBoxLayout;
-    const int g = static_cast<int>(buttonMargin(width, m_scale));
+    const int g = static_cast<int>(buttonMargin(std::isfinite(width) ? width : kUnboundedWidth, m_scale));
     row->setContentsMargins(g, 0, g, 0);
     row->setSpacing(0); // the stretches alone spread the buttons
     const int d = static_cast<int>(30 * m_scale);
@@ -186,6 +188,19 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
 }
 
 ContactTile::~ContactTile() = default;
+
+void ContactTile::makeAvatar(double width, double height)
+{
+    // Bound to the selected persona's contacts list, so the picture follows the contact's changes.
+    auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
+    delete m_avatar;
+    m_avatar =
+        new ContactAvatar(m_ctx, persona ? persona->contactsList() : nullptr, m_contact, width, height,
+                          {.borderRadius = kRadius, .borderType = AvatarBorderType::none, .showStatus = false}, this);
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_avatar->lower();
+    m_avatar->show();
+}
 
 double ContactTile::panel() const
 {
@@ -222,7 +237,10 @@ void ContactTile::place()
 {
     const double v = panel();
     const int margin = static_cast<int>(kNameMargin * m_scale);
-    m_avatar->setGeometry(rect());
+    if (m_followsParent && !size().isEmpty() && (!m_avatar || m_avatar->size() != size()))
+        makeAvatar(width(), height());
+    if (m_avatar) m_avatar->setGeometry(rect());
+    if (m_star) m_star->move(width() - 8 - kStarSize, 8);
     m_overlay->setGeometry(rect());
     const int nameHeight = m_name->sizeHint().height();
     m_name->setGeometry(margin, height() - margin - nameHeight, width() - 2 * margin, nameHeight);

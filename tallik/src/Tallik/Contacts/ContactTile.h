@@ -3,7 +3,8 @@
 // rectangle, the white name at the bottom over a dark gradient, the favourite star, a blue frame
 // for a service user, the online dot, and with showActions a panel that slides up while the
 // pointer is over the tile, with the bio and round Call, Message and Meeting buttons as acl1
-// allows. Sizes scale by s when the tile is taller than the height it was designed for.
+// allows. Sizes scale by s when the tile is taller than the height it was designed for. An
+// infinite width or height is the one the parent's layout gives.
 #include <QPainter>
 #include <QString>
 #include <QWidget>
@@ -64,6 +65,8 @@ protected:
 
 private:
     void place();
+    // The avatar at that size, under everything else.
+    void makeAvatar(double width, double height);
     void startCall(bool meeting);
     void startChat();
 
@@ -74,7 +77,9 @@ private:
     Options m_options;
     double m_scale;
     std::unique_ptr<Widgets::KitAnimation> m_animation;
+    bool m_followsParent = false;
     QWidget* m_avatar = nullptr;
+    QWidget* m_star = nullptr;
     QWidget* m_overlay = nullptr;
     QWidget* m_name = nullptr;
     QWidget* m_panel = nullptr;

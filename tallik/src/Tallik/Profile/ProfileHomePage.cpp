@@ -164,7 +164,7 @@ QWidget* ProfileHomePage::content(QWidget* parent)
                           "main number."),
         [this] { openSecond(std::make_shared<ProfileSubscriptionsListPage>(m_ctx, 1)); });
     entry("flows.svg", "Flows",
-          "Create various call flows (aka IVR menu) and use them for inbound and outbound communications",
+          "Create various call flows (aka IVR menu) and use them for inbound and outbound communictions",
           [this] { openSecond(std::make_shared<ProfileSubscriptionsListPage>(m_ctx, 2)); });
     entry("phone.svg", "Numbers", "Buy additional phone numbers or bring your existing phone lines into Tallik",
           [this] { openSecond(std::make_shared<Numbers::PNMPage>(m_ctx)); });

@@ -323,7 +323,8 @@ ContactTransfer::FileResult::Ptr ContactTransfer::createVCardFileFromContact(TKD
     CardFields f;
     for (const ZazPhoneNumberInfo& n : contact.info().phoneNumbers)
         f.numbers.emplace_back(n.international.isEmpty() ? n.chatNumber() : n.international, n.kind);
-    const ZazContactInfo& chosen = contact.info();
+    // The card's ids, bio and profiles: the user info when it names a user, else the address-book info.
+    const ZazContactInfo& chosen = contact.userInfo().userId != 0 ? contact.userInfo() : contact.abInfo();
     for (const ZazSocialIdInfo& s : chosen.socialIds) {
         auto it = std::find_if(f.socialProfiles.begin(), f.socialProfiles.end(),
                                [&](const auto& p) { return p.first == s.protocol; });

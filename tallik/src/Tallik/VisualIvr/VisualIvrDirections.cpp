@@ -1,6 +1,6 @@
 #include "Tallik/VisualIvr/VisualIvrDirections.h"
 
-#include "Tallik/CallFlow/FlowMapUtils.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/VisualIvr/IvrBackButton.h"
 #include "Tallik/VisualIvr/IvrContext.h"
 #include "Tallik/VisualIvr/IvrFitText.h"
@@ -50,7 +50,7 @@ QString VisualIvrDirections::storedMapUrl() const
 
 bool VisualIvrDirections::openInMaps()
 {
-    return IvrContext::openHttps(m_ctx, CallFlow::FlowMapUtils::nativeMapUrl(m_ctx, m_response.street1));
+    return IvrContext::openHttps(m_ctx, CallFlow::FlowMenuUtils::nativeMapUrl(m_ctx, m_response.street1));
 }
 
 void VisualIvrDirections::resizeEvent(QResizeEvent* event)
@@ -77,9 +77,9 @@ void VisualIvrDirections::build()
     const int mapWidth = std::max(1, width() - 2 * kCardPadding);
     const int mapHeight = std::max(1, int(mapWidth * 0.6));
     const QString stored = storedMapUrl();
-    QWidget* map = stored.isEmpty() ? CallFlow::FlowMapUtils::googleMapWidget(m_ctx, m_response.street1, mapHeight,
+    QWidget* map = stored.isEmpty() ? CallFlow::FlowMenuUtils::googleMapWidget(m_ctx, m_response.street1, mapHeight,
                                                                               mapWidth, std::nullopt)
-                                    : CallFlow::FlowMapUtils::storedMapWidget(m_ctx, mapHeight, stored, mapWidth);
+                                    : CallFlow::FlowMenuUtils::storedMapWidget(m_ctx, mapHeight, stored, mapWidth);
     // The map's fixed size must not widen the page: its holder takes the width it is given.
     auto* holder = new QWidget;
     holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

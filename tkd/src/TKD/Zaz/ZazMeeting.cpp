@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazActiveMeetings.h"
+#include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazMeetingsHooks.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 
@@ -88,7 +89,12 @@ void ZazMeeting::onRelatedCallChanged()
 {
     const bool before = m_callPresent;
     settleAlert();
-    if (before != m_callPresent) ZazMeetingsManager::tellUpdated(m_ctx, shared_from_this());
+    if (before == m_callPresent) return;
+    // Told through the manager of its persona: a meeting of a persona the client no longer has
+    // (or with no client) is not announced.
+    const ZazClient* client = ZazClient::single(m_ctx);
+    if (!client || !client->findPersona(m_personaId)) return;
+    ZazMeetingsManager::tellUpdated(m_ctx, shared_from_this());
 }
 
 QDateTime ZazMeeting::startDateTime() const

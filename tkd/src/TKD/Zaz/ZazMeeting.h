@@ -94,7 +94,8 @@ public:
     void resetError();
     void startCall();
 
-    // A call on this meeting's bridge came or went (ZazActiveMeetings).
+    // A call on this meeting's bridge came or went (ZazActiveMeetings); a change of the call-present
+    // flag reaches the listeners while the window's client has the meeting's persona.
     void onRelatedCallChanged();
 
 private:

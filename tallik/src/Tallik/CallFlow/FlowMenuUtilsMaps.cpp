@@ -1,4 +1,4 @@
-#include "Tallik/CallFlow/FlowMapUtils.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
 
 #include "TKD/Rest/TkdRESTFileUploader.h"
 #include "TKD/UiContext.h"
@@ -91,7 +91,7 @@ QWidget* picture(TKD::UiContext& ctx, const QString& url, int height, int width,
 
 } // namespace
 
-QWidget* FlowMapUtils::googleMapWidget(TKD::UiContext& ctx, const QString& address, int height, int width,
+QWidget* FlowMenuUtils::googleMapWidget(TKD::UiContext& ctx, const QString& address, int height, int width,
                                        std::optional<int64_t> zoom, std::optional<int64_t> previousZoom)
 {
     auto* box = new QWidget;
@@ -107,7 +107,7 @@ QWidget* FlowMapUtils::googleMapWidget(TKD::UiContext& ctx, const QString& addre
     return box;
 }
 
-QWidget* FlowMapUtils::storedMapWidget(TKD::UiContext& ctx, int height, const QString& url, int width)
+QWidget* FlowMenuUtils::storedMapWidget(TKD::UiContext& ctx, int height, const QString& url, int width)
 {
     QWidget* view = picture(ctx, url, height, width, true);
     view->setObjectName("flow.map.stored");
@@ -131,20 +131,20 @@ private:
 };
 } // namespace
 
-QWidget* FlowMapUtils::worldMapWidget(TKD::UiContext& ctx, int height, int width)
+QWidget* FlowMenuUtils::worldMapWidget(TKD::UiContext& ctx, int height, int width)
 {
     auto* w = new WorldMap(ctx, height, width);
     w->setObjectName("flow.map.world");
     return w;
 }
 
-int FlowMapUtils::validZoom(std::optional<int64_t> zoom)
+int FlowMenuUtils::validZoom(std::optional<int64_t> zoom)
 {
     if (!zoom) return kDefaultZoom;
     return int(std::clamp<int64_t>(*zoom, kLowestZoom, kHighestZoom));
 }
 
-QString FlowMapUtils::googleMapImageUrl(TKD::UiContext& ctx, const QString& address, std::optional<int64_t> zoom)
+QString FlowMenuUtils::googleMapImageUrl(TKD::UiContext& ctx, const QString& address, std::optional<int64_t> zoom)
 {
     // A URI component: a space is "%20".
     const QString e = QString::fromLatin1(QUrl::toPercentEncoding(address));
@@ -154,24 +154,24 @@ QString FlowMapUtils::googleMapImageUrl(TKD::UiContext& ctx, const QString& addr
            "&size=800x480&key=" + TKL::Ivr::GoogleMaps::key(ctx);
 }
 
-QString FlowMapUtils::nativeMapUrl(TKD::UiContext& ctx, const QString& address)
+QString FlowMenuUtils::nativeMapUrl(TKD::UiContext& ctx, const QString& address)
 {
     // A query component: a space is "+".
     const QString q = TallikRest::HttpUtils::encodeComponent(address);
     return TallikRest::HttpUtils::appendPathToUrl(ctx.setting(TKL::Ivr::GoogleMaps::kHostSetting), "/") + "?q=" + q;
 }
 
-void FlowMapUtils::openNativeMap(TKD::UiContext& ctx, const QString& address)
+void FlowMenuUtils::openNativeMap(TKD::UiContext& ctx, const QString& address)
 {
     ctx.tkd.openUrl(nativeMapUrl(ctx, address));
 }
 
-QString FlowMapUtils::cacheName(const QString& url)
+QString FlowMenuUtils::cacheName(const QString& url)
 {
     return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex()) + ".png";
 }
 
-std::optional<QString> FlowMapUtils::writeTempPicture(TKD::UiContext& ctx, const QByteArray& bytes)
+std::optional<QString> FlowMenuUtils::writeTempPicture(TKD::UiContext& ctx, const QByteArray& bytes)
 {
     const QString dir = ctx.tkd.tmpDir();
     if (!QDir().mkpath(dir)) return std::nullopt;
@@ -185,7 +185,7 @@ std::optional<QString> FlowMapUtils::writeTempPicture(TKD::UiContext& ctx, const
     return file.fileName();
 }
 
-void FlowMapUtils::storeMapPicture(TKD::UiContext& ctx, const QByteArray& bytes, Stored done)
+void FlowMenuUtils::storeMapPicture(TKD::UiContext& ctx, const QByteArray& bytes, Stored done)
 {
     const std::optional<QString> path = writeTempPicture(ctx, bytes);
     if (!path) return done(std::nullopt);
@@ -199,7 +199,7 @@ void FlowMapUtils::storeMapPicture(TKD::UiContext& ctx, const QByteArray& bytes,
                     });
 }
 
-void FlowMapUtils::storedMapImageUrl(TKD::UiContext& ctx, const QString& address, std::optional<int64_t> zoom,
+void FlowMenuUtils::storedMapImageUrl(TKD::UiContext& ctx, const QString& address, std::optional<int64_t> zoom,
                                      Stored done)
 {
     Widgets::TallikProgressDialog::Options options;
