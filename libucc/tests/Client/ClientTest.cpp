@@ -21,6 +21,7 @@
 #include <atomic>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 
 using namespace ClientTest;
 using namespace ZAZ::UI;
@@ -293,6 +294,32 @@ TEST_F(ClientFixture, ShutdownTwiceIsHarmless)
         client->shutdown();
     });
     EXPECT_EQ(client->netClient(), nullptr);
+}
+
+TEST_F(ClientFixture, ASafeCallLogsWhatItsCallableThrowsAndTheNextTaskRuns)
+{
+    struct Case {
+        std::function<void()> fn;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::runtime_error("boom"); }, "ZAZ::UI exception in safe call: boom"},
+        {[] { throw 7; }, "ZAZ::UI exception in safe call: UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        w.settle();
+        const int32_t refs = nc->refCount();
+        bool next = false;
+        w.ui.run([&] {
+            nc->postToUI2(0, c.fn);
+            nc->postToUI2(0, [&] { next = true; });
+        });
+        w.settle();
+        EXPECT_EQ(log.count(c.line), 1u) << c.line;
+        EXPECT_TRUE(next) << c.line;
+        EXPECT_EQ(nc->refCount(), refs) << c.line;
+    }
 }
 
 TEST_F(ClientFixture, UnresolvedUserIsAskedThreeTimesThenTheSessionIsDropped)

@@ -264,6 +264,8 @@ void NetClient::postToUI2(uint32_t channel, Callable fn)
                 fn();
             } catch (const std::exception& e) {
                 LOG_PNC("ZAZ::UI exception in safe call: %s", e.what());
+            } catch (...) {
+                LOG_PNC("ZAZ::UI exception in safe call: %s", "UNKNOWN");
             }
         }
         fn = nullptr;
