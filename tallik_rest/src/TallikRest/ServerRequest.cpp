@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TallikRest/Chain.h"
 #include "TallikRest/HttpUtils.h"
+#include "TallikRest/Interruptable.h"
 #include "TallikRest/LogMask.h"
 #include "TallikRest/RestApi.h"
 
@@ -64,59 +65,61 @@ Completion<Json>::Ptr ServerRequest::execute(const QString& url, ServerRequestPa
 void ServerRequest::run(const std::shared_ptr<Execution>& e)
 {
     const int n = state(m_ctx).counter++;
-    try {
-        m_interruptable->checkInterruption();
-        logRequest(n, "url: " + LogMask::url(e->url) + ", " + e->params.print());
-        if (m_baseUrl.isEmpty()) throw ServerApiIllegalArgumentException();
-    } catch (...) {
-        failed(e, n, std::current_exception());
-        return;
-    }
-    if (auto waiter = state(m_ctx).waiter) {
-        auto self = shared_from_this();
-        waiter->then([self, e, n](const AccessToken* token, std::exception_ptr error) {
-            if (!token) return self->failed(e, n, error);
-            e->params._setAccessToken(*token);
-            self->send(e, n);
+    auto self = shared_from_this();
+    m_interruptable->exec([self, e, n](Interruptable&) { return self->exchange(e, n); })
+        ->then([self, e, n](const std::optional<HttpResponse>* response, std::exception_ptr error) {
+            if (!response) return self->failed(e, n, error);
+            if (!*response) {
+                return e->out->fail(
+                    ServerApiInternalException(QString("Failed to execute request [%1]: response is NULL").arg(n)));
+            }
+            self->validate(e, n, **response);
         });
-        return;
-    }
-    send(e, n);
 }
 
-void ServerRequest::send(const std::shared_ptr<Execution>& e, int n)
+Completion<std::optional<HttpResponse>>::Ptr ServerRequest::exchange(const std::shared_ptr<Execution>& e, int n)
+{
+    logRequest(n, "url: " + LogMask::url(e->url) + ", " + e->params.print());
+    if (m_baseUrl.isEmpty()) throw ServerApiIllegalArgumentException();
+    auto out = Completion<std::optional<HttpResponse>>::make();
+    if (auto waiter = state(m_ctx).waiter) {
+        auto self = shared_from_this();
+        waiter->then([self, e, out](const AccessToken* token, std::exception_ptr error) {
+            if (!token) return out->fail(error);
+            e->params._setAccessToken(*token);
+            self->send(e, out);
+        });
+        return out;
+    }
+    send(e, out);
+    return out;
+}
+
+void ServerRequest::send(const std::shared_ptr<Execution>& e, const Completion<std::optional<HttpResponse>>::Ptr& out)
 {
     try {
+        // Abandoned while it waited for a token: it is not sent.
         m_interruptable->checkInterruption();
         e->exchange = e->perform ? e->perform(e->url, e->params, *m_interruptable) : nullptr;
     } catch (...) {
-        failed(e, n, std::current_exception());
-        return;
+        return out->fail(std::current_exception());
     }
-    if (!e->exchange) {
-        e->out->fail(ServerApiInternalException(QString("Failed to execute request [%1]: response is NULL").arg(n)));
-        return;
-    }
+    if (!e->exchange) return out->complete(std::nullopt);
     auto self = shared_from_this();
-    e->timer = m_ctx.scheduler().after(e->timeoutMs, [self, e, n] {
+    // self: the interruptable that waits on out lives in this request.
+    e->timer = m_ctx.scheduler().after(e->timeoutMs, [self, e, out] {
         e->timer = 0;
         if (auto ex = std::move(e->exchange)) ex->abort();
-        self->failed(e, n, std::make_exception_ptr(ServerApiNetworkException()));
+        out->fail(ServerApiNetworkException());
     });
-    e->exchange->result()->then([self, e, n](const HttpResponse* response, std::exception_ptr error) {
+    e->exchange->result()->then([self, e, out](const HttpResponse* response, std::exception_ptr error) {
         if (!e->exchange) return; // timed out
         e->exchange.reset();
         if (e->timer) self->m_ctx.scheduler().cancel(e->timer);
         e->timer = 0;
-        try {
-            self->m_interruptable->checkInterruption();
-        } catch (...) {
-            return self->failed(e, n, std::current_exception());
-        }
-        if (!response) {
-            return self->failed(e, n, std::make_exception_ptr(ServerApiNetworkException(errorText(error))));
-        }
-        self->validate(e, n, *response);
+        // The HTTP client's own failure (a connection that failed) goes on as it is.
+        if (!response) return out->fail(error);
+        out->complete(*response);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace TKD {
@@ -29,8 +30,8 @@ public:
                   const QString& path);
     virtual ~ServerRequest() = default;
 
-    // The decoded answer, or one of the framework's exceptions (connection failures as
-    // ServerApiNetworkException with the client's text).
+    // The decoded answer, or one of the framework's exceptions, or the HTTP client's own error of a
+    // connection that failed.
     Completion<Json>::Ptr execute(const QString& url, ServerRequestParams params, Perform perform,
                                   int timeoutMs = kTimeoutMs);
 
@@ -69,7 +70,10 @@ private:
     struct Execution;
 
     void run(const std::shared_ptr<Execution>& e);
-    void send(const std::shared_ptr<Execution>& e, int n);
+    // Steps of one execution inside its interruptable: log, base check, token wait, the exchange
+    // within the time limit. No response gives none.
+    Completion<std::optional<HttpResponse>>::Ptr exchange(const std::shared_ptr<Execution>& e, int n);
+    void send(const std::shared_ptr<Execution>& e, const Completion<std::optional<HttpResponse>>::Ptr& out);
     void validate(const std::shared_ptr<Execution>& e, int n, const HttpResponse& response);
     void onInvalidToken(const std::shared_ptr<Execution>& e, int n);
     void failed(const std::shared_ptr<Execution>& e, int n, std::exception_ptr error);

@@ -63,8 +63,7 @@ TEST_F(ContactsApiTest, FailuresBecomeNeutralResults)
         ->then([&](const bool* v, std::exception_ptr) { order.push_back(v && !*v ? "false" : "other"); });
     last().refuse("Connection refused");
     EXPECT_EQ(order, (std::vector<std::string>{"onError", "false"}));
-    EXPECT_TRUE(
-        logged("ContactsApi::blockNumber Request failed with error: ServerApiNetworkException: Connection refused"));
+    EXPECT_TRUE(logged("ContactsApi::blockNumber Request failed with error: Connection refused"));
 
     int subscriptionErrors = 0;
     auto sub = watch(contacts().blockSubscription(token, "42", [&] { ++subscriptionErrors; }));

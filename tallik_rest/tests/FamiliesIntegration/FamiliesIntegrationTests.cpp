@@ -238,6 +238,23 @@ TEST_F(FamiliesIntegration, AvatarUploadIsAJpegPartAndTheFileCanBeDeleted)
     EXPECT_FALSE(result(api().storage.deleteFile(token, file->id)));
 }
 
+TEST_F(FamiliesIntegration, ProfileContentFileGoesAsOctetStreamPart)
+{
+    const std::string path = dir.file("card.vcf");
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BEGIN:VCARD");
+    }
+    auto file = result(api().storage.pushFile(token, QString::fromStdString(path), "card.vcf",
+                                              Storage::StorageFileType::typeUserGeneratedContent));
+    ASSERT_TRUE(file.has_value());
+    const auto sent = lastTo("POST", "storage/upload");
+    EXPECT_NE(sent.target.find("resource_type=user_generated_content&filename=card.vcf"), std::string::npos);
+    EXPECT_NE(sent.body.find("Content-Type: application/octet-stream"), std::string::npos)
+        << "a part without a content type reads as text/plain";
+}
+
 TEST_F(FamiliesIntegration, ProfileContentRoundTripKeepsKeyOrder)
 {
     const int64_t persona = ui().createPersona(userId, "Work");

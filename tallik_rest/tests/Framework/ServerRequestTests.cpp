@@ -258,17 +258,74 @@ TEST_F(ServerRequestTest, TimeLimitIsTheRequestsOwn)
     EXPECT_EQ(late.calls, 1);
 }
 
-TEST_F(ServerRequestTest, RefusedConnectionIsNetworkFailureWithClientText)
+TEST_F(ServerRequestTest, RefusedConnectionPassesOnTheClientsOwnError)
 {
     const size_t timers = clock().active();
     Outcome o;
     watch(request()->run(ctx(), {"t"}), o);
     EXPECT_EQ(clock().active(), timers + 1);
     http().sent[0]->refuse("Connection refused");
-    auto e = o.as<ServerApiNetworkException>();
+    auto e = o.as<HttpConnectionError>();
     ASSERT_TRUE(e.has_value());
-    EXPECT_EQ(e->errors(), "Connection refused");
+    EXPECT_STREQ(e->what(), "Connection refused");
+    EXPECT_FALSE(o.as<ServerApiException>().has_value()) << "passed on as the HTTP client raised it";
+    EXPECT_NE(allLogs().find("Failed to execute request [1]: Connection refused"), std::string::npos) << allLogs();
     EXPECT_EQ(clock().active(), timers);
+}
+
+TEST_F(ServerRequestTest, InterruptionWinsOverTheTimeOut)
+{
+    auto r = request();
+    Outcome o;
+    watch(r->run(ctx(), {"t"}, 1000), o);
+    r->interruptable().interrupt();
+    clock().advance(1001);
+    EXPECT_TRUE(o.as<InterruptedException>().has_value());
+    EXPECT_FALSE(o.as<ServerApiNetworkException>().has_value());
+    EXPECT_NE(allLogs().find("Request interrupted ["), std::string::npos);
+}
+
+TEST(InterruptableTest, ExecChecksBeforeAndAfterTheTask)
+{
+    enum class Interrupt { No, Before, During };
+    struct Case {
+        Interrupt when;
+        bool taskFails;
+        const char* expected; // "value", "task error" or "interrupted"
+        bool taskRuns;
+    } cases[] = {
+        {Interrupt::No, false, "value", true},
+        {Interrupt::No, true, "task error", true},
+        {Interrupt::Before, false, "interrupted", false},
+        {Interrupt::During, false, "interrupted", true},
+        {Interrupt::During, true, "interrupted", true},
+    };
+    for (const Case& c : cases) {
+        Interruptable in;
+        if (c.when == Interrupt::Before) in.interrupt();
+        auto inner = Completion<int>::make();
+        bool ran = false;
+        auto out = in.exec([&](Interruptable&) {
+            ran = true;
+            return inner;
+        });
+        if (c.when == Interrupt::During) in.interrupt();
+        if (c.taskFails)
+            inner->fail(std::runtime_error("task error"));
+        else
+            inner->complete(7);
+        ASSERT_TRUE(out->done());
+        std::string got = out->value() ? "value" : "";
+        try {
+            if (out->error()) std::rethrow_exception(out->error());
+        } catch (const InterruptedException&) {
+            got = "interrupted";
+        } catch (const std::exception& e) {
+            got = e.what();
+        }
+        EXPECT_EQ(got, c.expected) << int(c.when) << c.taskFails;
+        EXPECT_EQ(ran, c.taskRuns);
+    }
 }
 
 TEST_F(ServerRequestTest, InterruptionWinsOverTheAnswer)

@@ -57,10 +57,10 @@ TEST_F(QtTransportTest, UnknownAuthorityIsRefused)
     EXPECT_EQ(c->value(), nullptr);
     try {
         std::rethrow_exception(c->error());
-    } catch (const ServerApiNetworkException& e) {
-        EXPECT_FALSE(e.errors().isEmpty());
+    } catch (const HttpConnectionError& e) {
+        EXPECT_NE(std::string(e.what()), "");
     } catch (...) {
-        ADD_FAILURE() << "expected a network failure";
+        ADD_FAILURE() << "expected the client's connection failure";
     }
 }
 

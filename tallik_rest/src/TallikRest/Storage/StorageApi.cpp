@@ -55,7 +55,7 @@ Completion<std::optional<UploadedFile>>::Ptr StorageApi::pushFile(const AccessTo
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QString("form-data; name=\"data\"; filename=\"%1\"").arg(dispositionName(name)));
-        if (!contentType.isEmpty()) part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         part.setBodyDevice(file.get());
         file.release()->setParent(multipart.get());
         multipart->append(part);

@@ -10,7 +10,8 @@ QString resourceType(StorageFileType type)
 
 QByteArray partContentType(StorageFileType type)
 {
-    return type == StorageFileType::typeProfileAvatar ? QByteArray("image/jpeg") : QByteArray();
+    return type == StorageFileType::typeProfileAvatar ? QByteArray("image/jpeg")
+                                                      : QByteArray("application/octet-stream");
 }
 
 QString toString(StorageFileType type)

@@ -10,7 +10,8 @@ enum class StorageFileType { typeProfileAvatar, typeUserGeneratedContent };
 
 // "avatar" or "user_generated_content".
 QString resourceType(StorageFileType type);
-// "image/jpeg" for a profile picture; empty for none (the multipart default).
+// "image/jpeg" for a profile picture, else the multipart default "application/octet-stream"
+// (a part without one would read as text/plain).
 QByteArray partContentType(StorageFileType type);
 // "StorageFileType." and the member's name.
 QString toString(StorageFileType type);
