@@ -18,7 +18,7 @@ void* stub(Stub* fn) noexcept
     return reinterpret_cast<void*>(fn);
 }
 
-inline void logLine(const char*, int32_t) noexcept {}
+inline void logLine(const char*, uint32_t) noexcept {}
 inline tkd_EString recordingURL() noexcept
 {
     return {"https://rec.test/r", 18, 0};

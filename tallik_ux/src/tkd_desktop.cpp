@@ -16,7 +16,9 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <memory>
 #include <stdexcept>
 
@@ -31,12 +33,18 @@ UxApplication* app()
     return UxApplication::instance();
 }
 
-void logLine(uint32_t level, const char* text, int32_t length)
+// A text view of the UI's bytes; a count past what a slice holds is cut to it.
+Utils::StrSlice uiText(const char* text, uint32_t length)
+{
+    if (!text) return Utils::StrSlice("", 0);
+    return Utils::StrSlice(text, static_cast<int32_t>(std::min<uint32_t>(length, INT32_MAX)));
+}
+
+void logLine(uint32_t level, const char* text, uint32_t length)
 {
     Log::Logger* logger = Log::Logger::current();
     if (!logger || !(logger->mask() & level)) return;
-    if (!text || length < 0) length = 0;
-    logger->log(level, "ux code", 0, Utils::StrSlice(text ? text : "", length));
+    logger->log(level, "ux code", 0, uiText(text, length));
 }
 
 // Runs step on the engine thread with the tracker, when both still exist when it runs.
@@ -199,40 +207,40 @@ tkd_EString tkd_genUUID(tkd_string* str) noexcept
     });
 }
 
-void tkd_log_debug(const char* text, int32_t length) noexcept
+void tkd_log_debug(const char* text, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] { logLine(Log::DBG, text, length); });
 }
 
-void tkd_log_info(const char* text, int32_t length) noexcept
+void tkd_log_info(const char* text, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] { logLine(Log::INF, text, length); });
 }
 
-void tkd_log_event(const char* text, int32_t length) noexcept
+void tkd_log_event(const char* text, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] { logLine(Log::EVT, text, length); });
 }
 
-void tkd_log_warning(const char* text, int32_t length) noexcept
+void tkd_log_warning(const char* text, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] { logLine(Log::WRN, text, length); });
 }
 
-void tkd_log_error(const char* text, int32_t length) noexcept
+void tkd_log_error(const char* text, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] { logLine(Log::FLT, text, length); });
 }
 
-void tkd_log_panic(const char* text, int32_t length) noexcept
+void tkd_log_panic(const char* text, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] { logLine(Log::PNC, text, length); });
 }
 
-void tkd_log_setThreadName(const char* text, int32_t length) noexcept
+void tkd_log_setThreadName(const char* text, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (text && length >= 0) Log::Logger::setThreadName(Utils::StrSlice(text, length));
+        if (text) Log::Logger::setThreadName(uiText(text, length));
     });
 }
 

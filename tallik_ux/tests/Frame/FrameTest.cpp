@@ -201,7 +201,7 @@ TEST(Frame, UiLogLinesCarryTheUxSourceAndLevel)
 {
     LogCapture::get().clear();
     struct Case {
-        void (*fn)(const char*, int32_t);
+        void (*fn)(const char*, uint32_t);
         uint32_t level;
     };
     const Case cases[] = {{tkd_log_debug, Log::DBG},   {tkd_log_info, Log::INF},  {tkd_log_event, Log::EVT},

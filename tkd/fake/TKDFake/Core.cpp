@@ -154,9 +154,9 @@ void Core::runAll(void* queue)
     for (auto& task : batch) task();
 }
 
-void Core::log(const char* level, const char* text, int32_t length)
+void Core::log(const char* level, const char* text, uint32_t length)
 {
-    m_logs.push_back({level, m_thread, std::string(text ? text : "", text && length > 0 ? size_t(length) : 0)});
+    m_logs.push_back({level, m_thread, std::string(text ? text : "", text ? size_t(length) : 0)});
 }
 
 void Core::installBuiltins()
@@ -246,9 +246,9 @@ void Core::installBuiltins()
                                                           {"tkd_log_event", "event"}, {"tkd_log_warning", "warning"},
                                                           {"tkd_log_error", "error"}, {"tkd_log_panic", "panic"}};
     for (const auto& [name, level] : levels)
-        builtinFor<decltype(&::tkd_log_debug)>(name, [this, level](const char* t, int32_t n) { log(level, t, n); });
+        builtinFor<decltype(&::tkd_log_debug)>(name, [this, level](const char* t, uint32_t n) { log(level, t, n); });
     builtinFor<decltype(&::tkd_log_setThreadName)>("tkd_log_setThreadName",
-                                                   [this](const char* t, int32_t n) { setThread(t, n); });
+                                                   [this](const char* t, uint32_t n) { setThread(t, n); });
 }
 
 void Core::installObjectRecords()

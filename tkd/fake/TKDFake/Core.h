@@ -127,10 +127,10 @@ public:
     const std::any* builtin(const std::string& name) const;
     std::string describe(const void* p) const;
     void runAll(void* queue);
-    void log(const char* level, const char* text, int32_t length);
-    void setThread(const char* text, int32_t length)
+    void log(const char* level, const char* text, uint32_t length);
+    void setThread(const char* text, uint32_t length)
     {
-        m_thread.assign(text ? text : "", length > 0 ? size_t(length) : 0);
+        m_thread.assign(text ? text : "", text ? size_t(length) : 0);
     }
     std::deque<uint32_t>& wakes() { return m_wakes; }
     std::map<void*, std::unique_ptr<std::string>>& strings() { return m_strings; }

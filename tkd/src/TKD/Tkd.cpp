@@ -3,6 +3,8 @@
 #include "Log/Redact.h"
 #include "TKD/UiContext.h"
 
+#include <QUrl>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -84,6 +86,29 @@ void Tkd::openUrl(const QString& url)
     const QString target = !url.isEmpty() && (url[0] == u'w' || url[0] == u'W') ? "https://" + url : url;
     m_ctx.log.event("Try open url [" + QString::fromStdString(Log::urlHost(target.toStdString())) + "]");
     m_ctx.main.openUrl(tmpStr1(target));
+}
+
+QString Tkd::termsOfServiceURL()
+{
+    const QString site = m_ctx.setting(kWebSiteSetting).trimmed();
+    // A bare host or a site address; only its host and port are taken, the page is always https.
+    const QUrl given(site.contains(QLatin1String("://")) ? site : "https://" + site, QUrl::StrictMode);
+    if (site.isEmpty() || !given.isValid() || given.host().isEmpty()) {
+        m_ctx.log.warning(QString("No web host for the terms of service in %1").arg(kWebSiteSetting));
+        return {};
+    }
+    QUrl page;
+    page.setScheme("https");
+    page.setHost(given.host());
+    page.setPort(given.port());
+    page.setPath("/terms-of-service");
+    return page.toString();
+}
+
+void Tkd::openTermOfServiceURL()
+{
+    const QString address = termsOfServiceURL();
+    if (!address.isEmpty()) openUrl(address);
 }
 
 QString Tkd::genUUID()

@@ -50,6 +50,13 @@ public:
     bool isQA();
 
     void openUrl(const QString& url);
+    // The setting naming the service's public web site.
+    static constexpr const char* kWebSiteSetting = "TK_WEB_SITE_URL";
+    // https on that site's host (and port) with the path "/terms-of-service"; empty, with a warning,
+    // when the setting names no host.
+    QString termsOfServiceURL();
+    // Opens termsOfServiceURL through openUrl; nothing without one.
+    void openTermOfServiceURL();
     QString genUUID();
     // A new native buffer holding bytes; its handle.
     tkd_buffer* copyBuffer(const QByteArray& bytes);

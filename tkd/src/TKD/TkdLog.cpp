@@ -8,7 +8,7 @@ template <class Fn>
 void TkdLog::write(Fn& fn, const QString& text)
 {
     m_buf.load(text.toUtf8());
-    fn(m_buf.data(), static_cast<int32_t>(m_buf.length()));
+    fn(m_buf.data(), static_cast<uint32_t>(m_buf.length()));
 }
 
 void TkdLog::debug(const QString& text)

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 
 using TKD::UiContext;
 
@@ -168,4 +169,19 @@ TEST_F(FakeFixture, InitNamesTheThread)
         EXPECT_EQ(fake().threadName(), name);
         EXPECT_EQ(fake().logs().back().thread, name);
     }
+}
+
+TEST(BindingSignatures, LogBindingsPassAnUnsigned32BitByteCount)
+{
+    using LogFn = void (*)(const char*, uint32_t) noexcept;
+    const std::pair<const char*, bool> cases[] = {
+        {"tkd_log_debug", std::is_same_v<decltype(&::tkd_log_debug), LogFn>},
+        {"tkd_log_info", std::is_same_v<decltype(&::tkd_log_info), LogFn>},
+        {"tkd_log_event", std::is_same_v<decltype(&::tkd_log_event), LogFn>},
+        {"tkd_log_warning", std::is_same_v<decltype(&::tkd_log_warning), LogFn>},
+        {"tkd_log_error", std::is_same_v<decltype(&::tkd_log_error), LogFn>},
+        {"tkd_log_panic", std::is_same_v<decltype(&::tkd_log_panic), LogFn>},
+        {"tkd_log_setThreadName", std::is_same_v<decltype(&::tkd_log_setThreadName), LogFn>},
+    };
+    for (const auto& [name, same] : cases) EXPECT_TRUE(same) << name;
 }

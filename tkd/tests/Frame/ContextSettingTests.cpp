@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -69,4 +70,43 @@ TEST_F(ContextSetting, ATimerTaskThatThrowsIsAZoneGuardLineAndTheWindowGoesOn)
     const auto panics = fake().logTexts("panic");
     ASSERT_FALSE(panics.empty());
     EXPECT_EQ(panics.back(), "[ZONE GUARD] Unhandled Ux exception: Timer task: boom StackTrace=");
+}
+
+TEST_F(ContextSetting, TheTermsOfServicePageOpensThroughTheFacadeOnTheSitesHost)
+{
+    struct Case {
+        std::optional<std::string> site;
+        std::string opened; // empty: nothing opened
+    };
+    const Case cases[] = {
+        {"https://site.test/about?x=1", "https://site.test/terms-of-service"},
+        {"site.test:8443", "https://site.test:8443/terms-of-service"},
+        {"", ""},
+        {std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        fake().reset();
+        TKD::UiContext ctx(1);
+        ctx.tkd.init("UX");
+        ctx.setHostSetting([&c](const std::string& name) -> std::optional<std::string> {
+            if (name == TKD::Tkd::kWebSiteSetting) return c.site;
+            return std::nullopt;
+        });
+        ctx.tkd.openTermOfServiceURL();
+        const std::string label = c.site.value_or("<none>");
+        if (c.opened.empty()) {
+            EXPECT_EQ(fake().count("tkd_openUrl"), 0u) << label;
+            const auto& logs = fake().logs();
+            EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const TKDFake::LogLine& l) {
+                return l.level == "warning" && l.text.find("No web host for the terms of service") != std::string::npos;
+            })) << label;
+            continue;
+        }
+        ASSERT_EQ(fake().count("tkd_openUrl"), 1u) << label;
+        EXPECT_EQ(fake().last("tkd_openUrl")->args.at(0), "\"" + c.opened + "\"") << label;
+        const auto& logs = fake().logs();
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const TKDFake::LogLine& l) {
+            return l.level == "event" && l.text.rfind("Try open url [", 0) == 0;
+        })) << label << ": through Tkd's openUrl";
+    }
 }

@@ -6,25 +6,11 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Controls/Link.h"
 
-#include <QUrl>
-
 namespace Tallik::Login {
 
 QString TermsOfServiceLink::url(TKD::UiContext& ctx)
 {
-    const QString site = ctx.setting(kSiteSetting).trimmed();
-    // A bare host or a site address; only its host and port are taken, the page is always https.
-    const QUrl given(site.contains(QLatin1String("://")) ? site : "https://" + site, QUrl::StrictMode);
-    if (site.isEmpty() || !given.isValid() || given.host().isEmpty()) {
-        ctx.log.warning(QString("No web host for the terms of service in %1").arg(kSiteSetting));
-        return {};
-    }
-    QUrl page;
-    page.setScheme("https");
-    page.setHost(given.host());
-    page.setPort(given.port());
-    page.setPath("/terms-of-service");
-    return page.toString();
+    return ctx.tkd.termsOfServiceURL();
 }
 
 void TermsOfServiceLink::open(TKD::UiContext& ctx)
@@ -35,8 +21,7 @@ void TermsOfServiceLink::open(TKD::UiContext& ctx)
 
 void TermsOfServiceLink::openLogged(TKD::UiContext& ctx)
 {
-    const QString address = url(ctx);
-    if (!address.isEmpty()) ctx.tkd.openUrl(address);
+    ctx.tkd.openTermOfServiceURL();
 }
 
 QWidget* TermsOfServiceLink::build(TKD::UiContext& ctx, QWidget* parent)
