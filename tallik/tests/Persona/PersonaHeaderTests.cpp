@@ -159,9 +159,9 @@ TEST_F(PersonaHeaderTest, StatusEntriesSendTheirCodesAndCloseTheirMenu)
     start();
     const QPoint at = root()->mapToGlobal(QPoint(20, 20));
     PersonaHeader::showContextMenu(*ctx, at);
-    const int64_t first = PersonaHeader::statics(*ctx).contextMenuItemId;
+    const int64_t first = PersonaHeader::statics(*ctx)._contextMenyItemId;
     PersonaHeader::showContextMenu(*ctx, at);
-    const int64_t second = PersonaHeader::statics(*ctx).contextMenuItemId;
+    const int64_t second = PersonaHeader::statics(*ctx)._contextMenyItemId;
     turn();
     EXPECT_NE(first, second);
     EXPECT_EQ(items(), 2u);
@@ -193,7 +193,7 @@ TEST_F(PersonaHeaderTest, AvatarRightClickNeedsTheStatusDot)
     clickOn(link, Qt::RightButton);
     EXPECT_EQ(items(), 1u);
     OverlayLayer::removeTopItem(*ctx);
-    delete PersonaHeader::statics(*ctx).statusKey.data();
+    delete PersonaHeader::statics(*ctx)._statusKey.data();
     clickOn(link, Qt::RightButton);
     EXPECT_EQ(items(), 0u) << "no status dot, no menu";
 }
