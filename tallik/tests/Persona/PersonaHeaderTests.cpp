@@ -2,6 +2,8 @@
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/TkdSubscription.h"
 #include "TKD/Zaz/ZazUser.h"
+#include "Tallik/Groups/GroupsWidget.h"
+#include "Tallik/Home/HomeWidget.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
@@ -159,9 +161,9 @@ TEST_F(PersonaHeaderTest, StatusEntriesSendTheirCodesAndCloseTheirMenu)
     start();
     const QPoint at = root()->mapToGlobal(QPoint(20, 20));
     PersonaHeader::showContextMenu(*ctx, at);
-    const int64_t first = PersonaHeader::statics(*ctx).contextMenuItemId;
+    const int64_t first = PersonaHeader::statics(*ctx)._contextMenyItemId;
     PersonaHeader::showContextMenu(*ctx, at);
-    const int64_t second = PersonaHeader::statics(*ctx).contextMenuItemId;
+    const int64_t second = PersonaHeader::statics(*ctx)._contextMenyItemId;
     turn();
     EXPECT_NE(first, second);
     EXPECT_EQ(items(), 2u);
@@ -193,7 +195,7 @@ TEST_F(PersonaHeaderTest, AvatarRightClickNeedsTheStatusDot)
     clickOn(link, Qt::RightButton);
     EXPECT_EQ(items(), 1u);
     OverlayLayer::removeTopItem(*ctx);
-    delete PersonaHeader::statics(*ctx).statusKey.data();
+    delete PersonaHeader::statics(*ctx)._statusKey.data();
     clickOn(link, Qt::RightButton);
     EXPECT_EQ(items(), 0u) << "no status dot, no menu";
 }
@@ -232,6 +234,31 @@ TEST_F(PersonaHeaderTest, BellGetsTheAssistantChatAnchorAndShift)
     EXPECT_EQ(anchor, h);
     EXPECT_EQ(shift, 21);
     EXPECT_NE(find(h, "bell"), nullptr);
+}
+
+// The home tab's header shifts the bell's popup by 0, the groups tab's by 21.
+TEST_F(PersonaHeaderTest, TabsHandTheirBellsTheirShifts)
+{
+    start();
+    double shift = -1;
+    PersonaHooks::of(*ctx).bell = [&](const auto&, QWidget*, double y, Tallik::Utils::RootViewController*) {
+        shift = y;
+        return new QWidget;
+    };
+    const struct {
+        const char* tab;
+        std::function<QWidget*()> make;
+        double shift;
+    } cases[] = {
+        {"home", [&] { return new Tallik::Home::HomeWidget(*ctx, root()); }, 0},
+        {"groups", [&] { return new Tallik::Groups::GroupsWidget(*ctx, root()); }, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        shift = -1;
+        std::unique_ptr<QWidget> tab(c.make());
+        EXPECT_EQ(shift, c.shift);
+    }
 }
 
 TEST_F(PersonaHeaderTest, AvatarTapOpensOnlyALoadedSubscription)

@@ -2,6 +2,7 @@
 // thread is joined: a finished worker removes itself through the service loop, and the join of
 // every worker (the service's stop) waits for one whose engine is still stopping.
 #include "../Common/ServiceFixture.h"
+#include "DetachedWorker.h"
 #include "MediaEngine.h"
 #include "MediaEngineDetachedWorker.h"
 #include "OLCManager.h"
@@ -9,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,18 +35,58 @@ public:
     std::shared_future<void> release;
 };
 
+// Records where its callback ran and that its finished hook followed it.
+class RecordingWorker : public qv::DetachedWorker<std::string> {
+public:
+    std::vector<std::string> events;
+    std::thread::id callbackThread;
+
+protected:
+    void finished() override { events.push_back("finished"); }
+};
+
+TEST(DetachedWorkers, TheCallbackGetsTheValueOnTheWorkersThreadThenTheFinishedHookRuns)
+{
+    auto worker = std::make_shared<RecordingWorker>();
+    RecordingWorker* w = worker.get();
+    worker->start(
+        [w](std::string value) {
+            w->callbackThread = std::this_thread::get_id();
+            w->events.push_back("callback " + value);
+        },
+        std::string("value"));
+    worker->join();
+    EXPECT_EQ(worker->events, (std::vector<std::string>{"callback value", "finished"}));
+    EXPECT_NE(worker->callbackThread, std::this_thread::get_id());
+    EXPECT_FALSE(worker->running());
+}
+
+TEST(DetachedWorkers, AWorkerStartsOnlyWithACallbackAndAnOwner)
+{
+    auto owned = std::make_shared<RecordingWorker>();
+    EXPECT_THROW(owned->start({}, "value"), std::bad_function_call);
+    EXPECT_FALSE(owned->running());
+    RecordingWorker unowned;
+    EXPECT_THROW(unowned.start([](std::string) {}, "value"), std::bad_weak_ptr);
+    EXPECT_FALSE(unowned.running());
+}
+
+// An engine dropped twice is one engine of the worker's set: it stops once.
 TEST(DetachedWorkers, AFinishedWorkerLeavesTheRegistryThroughTheServiceLoop)
 {
-    auto& loop = voiptest::serviceLoop();
-    auto engine = std::make_shared<HeldEngine>(loop);
-    std::promise<void> go;
-    engine->release = go.get_future().share();
-    go.set_value();
-    const size_t before = qv::OLCManager::instance().detachedWorkerCount();
-    qv::MediaEngineDetachedWorker::stopEngines({engine});
-    EXPECT_EQ(qv::OLCManager::instance().detachedWorkerCount(), before + 1);
-    ASSERT_TRUE(voiptest::pumpUntil([&] { return qv::OLCManager::instance().detachedWorkerCount() == before; }));
-    EXPECT_EQ(engine->stops.load(), 1);
+    for (const size_t drops : {1u, 2u}) {
+        SCOPED_TRACE(drops);
+        auto& loop = voiptest::serviceLoop();
+        auto engine = std::make_shared<HeldEngine>(loop);
+        std::promise<void> go;
+        engine->release = go.get_future().share();
+        go.set_value();
+        const size_t before = qv::OLCManager::instance().detachedWorkerCount();
+        qv::MediaEngineDetachedWorker::stopEngines(std::vector<qv::MediaEngine::Ptr>(drops, engine));
+        EXPECT_EQ(qv::OLCManager::instance().detachedWorkerCount(), before + 1);
+        ASSERT_TRUE(voiptest::pumpUntil([&] { return qv::OLCManager::instance().detachedWorkerCount() == before; }));
+        EXPECT_EQ(engine->stops.load(), 1);
+    }
 }
 
 TEST(DetachedWorkers, JoiningAllWaitsForAnEngineStillStopping)

@@ -78,7 +78,9 @@ GroupsList::GroupsList(TKD::UiContext& ctx, Options options, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
-    auto* header = new Widgets::PersonaHeader(ctx, &GroupsViewController::instance(ctx), this);
+    // The groups tab shifts the bell's popup by 21.
+    auto* header = new Widgets::PersonaHeader(ctx, &GroupsViewController::instance(ctx),
+                                              {.key = QString(), .overlayYOffset = 21}, this);
     header->setObjectName("groupsPersonaHeader");
     column->addWidget(header);
     auto* rule = new QWidget(this);

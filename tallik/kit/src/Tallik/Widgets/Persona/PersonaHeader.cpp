@@ -115,7 +115,7 @@ protected:
 
 void closeMenu(TKD::UiContext& ctx)
 {
-    OverlayLayer::removeItem(ctx, PersonaHeader::statics(ctx).contextMenuItemId);
+    OverlayLayer::removeItem(ctx, PersonaHeader::statics(ctx)._contextMenyItemId);
 }
 
 QHBoxLayout* row(QWidget* w, int spacing = 0)
@@ -148,7 +148,7 @@ PersonaHeader::PersonaHeader(TKD::UiContext& ctx, Utils::RootViewController* roo
     }
     QPointer<PersonaHeader> self(this);
     m_notifications = TKD::TkdNotificationCenter::of(m_ctx).createListener([self] {
-        if (self) self->onNotificationsChanged();
+        if (self) self->_onNotificationsChanged();
     });
     rebuild();
 }
@@ -188,7 +188,7 @@ void PersonaHeader::_showUserSessionError(TKD::UiContext& ctx, const QString& te
     TallikWarningDialog::show(ctx, text, "ERROR", o);
 }
 
-void PersonaHeader::onNotificationsChanged()
+void PersonaHeader::_onNotificationsChanged()
 {
     const uint64_t uid = m_session && TKD::TkdUserSession::current(m_ctx) ? m_session->persona()->uid() : 0;
     if (_otherNotifications(uid) != m_otherCount) rebuild();
@@ -332,7 +332,7 @@ QWidget* PersonaHeader::personaAvatar(TKD::UiContext& ctx, const std::shared_ptr
         if (sub.subscriptionId != 0 && sub.detailsLoaded) PersonaHooks::of(*c).runOpenSubscription(sub);
     };
     o.onContextMenu = [c](QPointF global) {
-        if (statics(*c).statusKey) showContextMenu(*c, global);
+        if (statics(*c)._statusKey) showContextMenu(*c, global);
     };
     Link::attach(link, o);
 
@@ -352,7 +352,7 @@ QWidget* PersonaHeader::personaAvatar(TKD::UiContext& ctx, const std::shared_ptr
     *dotRef = dot;
     dot->setObjectName("personaStatus");
     dot->move(block->width() - kDot, block->height() - kDot);
-    statics(ctx).statusKey = dot;
+    statics(ctx)._statusKey = dot;
     return block;
 }
 
@@ -369,7 +369,7 @@ void PersonaHeader::showContextMenu(TKD::UiContext& ctx, QPointF globalPos)
     auto* box = new RoundBox(column, QMargins(8, 8, 8, 8), 8, Qt::white, RoundBox::popupShadow());
     QWidget* root = OverlayRoot::root(ctx);
     const QPointF at = root ? QPointF(root->mapFromGlobal(globalPos.toPoint())) : globalPos;
-    statics(ctx).contextMenuItemId = OverlayLayer::showAt(ctx, at, box);
+    statics(ctx)._contextMenyItemId = OverlayLayer::showAt(ctx, at, box);
 }
 
 QWidget* PersonaHeader::_buildStatusItem(TKD::UiContext& ctx, const QString& label, QColor color, int32_t status)

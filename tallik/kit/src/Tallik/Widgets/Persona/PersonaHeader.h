@@ -42,8 +42,8 @@ public:
     // The per-window statics: the status dot of the last avatar block and the last status menu.
     struct Statics {
         explicit Statics(TKD::UiContext&) {}
-        QPointer<QWidget> statusKey;
-        int64_t contextMenuItemId = -1;
+        QPointer<QWidget> _statusKey;
+        int64_t _contextMenyItemId = -1;
     };
     static Statics& statics(TKD::UiContext& ctx);
 
@@ -77,7 +77,7 @@ public:
 private:
     void rebuild();
     QWidget* buildContent();
-    void onNotificationsChanged();
+    void _onNotificationsChanged();
 
     TKD::UiContext& m_ctx;
     Utils::RootViewController* m_root;
