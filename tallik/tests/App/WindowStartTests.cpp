@@ -10,6 +10,7 @@
 #include "Tallik/App/MainWindowContent.h"
 #include "Tallik/App/WindowArgs.h"
 #include "Tallik/Calls/CallButtons.h"
+#include "Tallik/Conf/Sis/SISPanelsView.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -131,7 +132,7 @@ TEST_F(WindowStart, TheInCallShareButtonOpensTheShareSelectionCentredInTheWindow
     root->resize(1000, 700);
     const Tallik::Calls::CallButtons::ShareSelection& open = Tallik::Calls::CallButtons::shareSelection(*ctx);
     ASSERT_TRUE(open);
-    const int64_t id = open(*ctx, nullptr);
+    const int64_t id = open(*ctx, nullptr, nullptr);
     EXPECT_GT(id, 0);
     std::vector<Tallik::Conf::Sis::SISWidget*> frames;
     for (QWidget* w : QApplication::allWidgets())
@@ -141,6 +142,32 @@ TEST_F(WindowStart, TheInCallShareButtonOpensTheShareSelectionCentredInTheWindow
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]->page(), Tallik::Conf::Sis::SISWidget::Page::panels);
     Tallik::Widgets::OverlayLayer::removeItem(*ctx, id);
+}
+
+TEST_F(WindowStart, TheInCallShareSelectionTellsTheOverlayOfItsApplicationsPage)
+{
+    start({});
+    root->resize(1000, 700);
+    int64_t reopened = 0;
+    const int64_t id =
+        Tallik::Calls::CallButtons::shareSelection(*ctx)(*ctx, nullptr, [&reopened](int64_t to) { reopened = to; });
+    Tallik::Conf::Sis::SISPanelsView* panels = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = dynamic_cast<Tallik::Conf::Sis::SISWidget*>(w);
+            f && Tallik::Widgets::OverlayLayer::isShown(*ctx, f) && f->overlayId() == id)
+            panels = dynamic_cast<Tallik::Conf::Sis::SISPanelsView*>(f->view());
+    ASSERT_NE(panels, nullptr);
+    panels->clickPanel(int(panels->labels().size()) - 1); // "Choose apps"
+    Tallik::Conf::Sis::SISWidget* apps = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = dynamic_cast<Tallik::Conf::Sis::SISWidget*>(w);
+            f && Tallik::Widgets::OverlayLayer::isShown(*ctx, f))
+            apps = f;
+    ASSERT_NE(apps, nullptr);
+    EXPECT_EQ(apps->page(), Tallik::Conf::Sis::SISWidget::Page::apps);
+    EXPECT_GT(reopened, id);
+    EXPECT_EQ(reopened, apps->overlayId());
+    Tallik::Widgets::OverlayLayer::removeItem(*ctx, reopened);
 }
 
 TEST_F(WindowStart, AnExpiredTokenAsksTheClientForARefresh)

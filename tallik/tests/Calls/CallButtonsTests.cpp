@@ -265,6 +265,31 @@ TEST_F(CallButtonsTest, WithoutAHeldCallAddCallAndTransferOpenTheAddCallDialog)
     EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
 }
 
+TEST_F(CallButtonsTest, TheShareSelectionReopenedOnTheApplicationsPageIsTheOverlayTheScreenCloses)
+{
+    session->setActiveCall(call(88, kActive, 0x104), false);
+    auto w = screen();
+    std::function<void(int64_t)> reopened;
+    CallButtons::shareSelection(*ctx) = [&reopened](TKD::UiContext& c, const std::shared_ptr<TKD::TkdCallSessionImpl>&,
+                                                    std::function<void(int64_t)> onReopened) {
+        reopened = std::move(onReopened);
+        return Tallik::Widgets::OverlayLayer::showAt(c, {}, new QLabel("panels"));
+    };
+    const int64_t panels = w->buttons().showSIS();
+    EXPECT_EQ(w->lastOverlay(), panels);
+    ASSERT_TRUE(reopened);
+    // The frame gives its place to the applications page.
+    Tallik::Widgets::OverlayLayer::removeItem(*ctx, panels);
+    const int64_t apps = Tallik::Widgets::OverlayLayer::showAt(*ctx, {}, new QLabel("apps"));
+    reopened(apps);
+    EXPECT_EQ(w->lastOverlay(), apps);
+    w.reset();
+    clock()->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+    reopened(apps + 1); // a screen that went is not told
+}
+
 TEST_F(CallButtonsTest, OnlySlotButtonsCanBeReplacedAndTheChoiceIsStored)
 {
     session->setActiveCall(call(86, kActive, 0x104), false);

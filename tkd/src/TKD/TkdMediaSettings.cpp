@@ -86,7 +86,7 @@ std::vector<TkdMediaDeviceInfo> TkdMediaSettings::devicesList(TkdMediaDeviceType
 
 TkdMediaDeviceInfo TkdMediaSettings::currentDevice(TkdMediaDeviceType type)
 {
-    if (!m_handle) return {};
+    if (!m_handle) return TkdMediaDeviceInfo::dummy();
     switch (type) {
     case TkdMediaDeviceType::audioInput:
         return {Tkd::str(m_ctx.csb.msb_currentAudioInDeviceId(m_handle)),

@@ -22,6 +22,8 @@ struct TkdMediaDeviceInfo {
     QString id;
     QString name;
     bool operator==(const TkdMediaDeviceInfo&) const = default;
+    // No device: empty id and name.
+    static TkdMediaDeviceInfo dummy() { return {}; }
 };
 
 enum class TkdMediaDeviceType { audioInput, audioOutput, videoInput };
@@ -44,9 +46,18 @@ public:
 
     void refreshDevices();
     uint32_t devicesCount(TkdMediaDeviceType type);
+    uint32_t audioInDevicesCount() { return devicesCount(TkdMediaDeviceType::audioInput); }
+    uint32_t audioOutDevicesCount() { return devicesCount(TkdMediaDeviceType::audioOutput); }
+    uint32_t videoInDevicesCount() { return devicesCount(TkdMediaDeviceType::videoInput); }
     std::vector<TkdMediaDeviceInfo> devicesList(TkdMediaDeviceType type);
     TkdMediaDeviceInfo currentDevice(TkdMediaDeviceType type);
+    TkdMediaDeviceInfo currentAudioInDevice() { return currentDevice(TkdMediaDeviceType::audioInput); }
+    TkdMediaDeviceInfo currentAudioOutDevice() { return currentDevice(TkdMediaDeviceType::audioOutput); }
+    TkdMediaDeviceInfo currentVideoInDevice() { return currentDevice(TkdMediaDeviceType::videoInput); }
     void selectDevice(TkdMediaDeviceType type, const QString& id);
+    void selectAudioInDevice(const QString& id) { selectDevice(TkdMediaDeviceType::audioInput, id); }
+    void selectAudioOutDevice(const QString& id) { selectDevice(TkdMediaDeviceType::audioOutput, id); }
+    void selectVideoInDevice(const QString& id) { selectDevice(TkdMediaDeviceType::videoInput, id); }
     int32_t inDeviceVolume();
     int32_t outDeviceVolume();
     void setInDeviceVolume(int32_t percent);

@@ -139,3 +139,39 @@ TEST_F(MediaSettings, AudioPreviewLevelsAreFractionsOf255)
     EXPECT_DOUBLE_EQ(preview.speakerLevel(), 0.0);
     EXPECT_EQ(fake().count("tkd_apc_destroy"), 1u);
 }
+
+TEST_F(MediaSettings, EachDeviceKindHasItsOwnNamedOperations)
+{
+    std::string ids[3] = {"mic-1", "out-1", "cam-1"};
+    std::string names[3] = {"Microphone", "Speakers", "Camera"};
+    TKD_FAKE_ON(tkd_msb_audioInDevicesCount, [](void*) { return 1u; });
+    TKD_FAKE_ON(tkd_msb_videoInDevicesCount, [](void*) { return 3u; });
+    TKD_FAKE_ON(tkd_msb_currentAudioInDeviceId, [&](void*) { return view(ids[0]); });
+    TKD_FAKE_ON(tkd_msb_currentAudioInDeviceName, [&](void*) { return view(names[0]); });
+    TKD_FAKE_ON(tkd_msb_currentAudioOutDeviceId, [&](void*) { return view(ids[1]); });
+    TKD_FAKE_ON(tkd_msb_currentAudioOutDeviceName, [&](void*) { return view(names[1]); });
+    TKD_FAKE_ON(tkd_msb_currentVideoInDeviceId, [&](void*) { return view(ids[2]); });
+    TKD_FAKE_ON(tkd_msb_currentVideoInDeviceName, [&](void*) { return view(names[2]); });
+    auto settings = TkdMediaSettings::create(*ctx);
+    EXPECT_EQ(settings->audioInDevicesCount(), 1u);
+    EXPECT_EQ(settings->audioOutDevicesCount(), 2u);
+    EXPECT_EQ(settings->videoInDevicesCount(), 3u);
+    EXPECT_EQ(settings->currentAudioInDevice(), (TkdMediaDeviceInfo{"mic-1", "Microphone"}));
+    EXPECT_EQ(settings->currentAudioOutDevice(), (TkdMediaDeviceInfo{"out-1", "Speakers"}));
+    EXPECT_EQ(settings->currentVideoInDevice(), (TkdMediaDeviceInfo{"cam-1", "Camera"}));
+    const struct {
+        void (TkdMediaSettings::*select)(const QString&);
+        const char* native;
+    } selects[] = {{&TkdMediaSettings::selectAudioInDevice, "tkd_msb_selectAudioInDevice"},
+                   {&TkdMediaSettings::selectAudioOutDevice, "tkd_msb_selectAudioOutDevice"},
+                   {&TkdMediaSettings::selectVideoInDevice, "tkd_msb_selectVideoInDevice"}};
+    for (const auto& s : selects) {
+        ((*settings).*s.select)("dev-9");
+        ASSERT_NE(fake().last(s.native), nullptr) << s.native;
+        EXPECT_EQ(fake().last(s.native)->args[1], "\"dev-9\"") << s.native;
+    }
+    settings->destroy();
+    EXPECT_EQ(settings->audioInDevicesCount(), 0u);
+    EXPECT_EQ(settings->currentVideoInDevice(), TkdMediaDeviceInfo::dummy());
+    EXPECT_EQ(TkdMediaDeviceInfo::dummy(), (TkdMediaDeviceInfo{"", ""}));
+}

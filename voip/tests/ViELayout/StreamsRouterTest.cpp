@@ -108,3 +108,21 @@ TEST(StreamsRouter, ActiveSlotMask)
     EXPECT_EQ(s.activeSlotMask(1, 25), 0b1011u);
     EXPECT_EQ(s.activeSlotMask(1, 2), 0b0011u);
 }
+
+TEST(StreamsRouter, TheSlotOrderedChainCopiesEveryFieldOfTheRoutedChain)
+{
+    RouterState s;
+    // The channel zeroes the own tile of a chain that named only it: the chain stays marked not empty.
+    PresentersChain c = chainOf({0, P});
+    c.items[1] = 0;
+    c.viewLayout = 1;
+    c.primaryId = P;
+    c.rewinding = true;
+    routeStreams(s, c);
+    const PresentersChain& ordered = s.slotOrderedChain();
+    EXPECT_EQ(ordered.items, (std::vector<uint32_t>{0, 0}));
+    EXPECT_FALSE(ordered.empty);
+    EXPECT_EQ(ordered.viewLayout, 1u);
+    EXPECT_EQ(ordered.primaryId, P);
+    EXPECT_TRUE(ordered.rewinding);
+}

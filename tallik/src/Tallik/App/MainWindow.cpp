@@ -34,8 +34,13 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
     Conf::ConfWindowIPC::install(ctx);
     TklEnvironmentImpl::init(ctx);
     // The in-call "Share screen" opens the share selection centred in the window.
-    Calls::CallButtons::shareSelection(ctx) = [](TKD::UiContext& c, const Conf::Sis::SISWidget::CallPtr& call) {
-        return Conf::Sis::SISWidget::showCenter(c, call, Conf::Sis::SISWidget::Page::panels);
+    Calls::CallButtons::shareSelection(ctx) = [](TKD::UiContext& c, const Conf::Sis::SISWidget::CallPtr& call,
+                                                 std::function<void(int64_t)> onReopened) {
+        Conf::Sis::SISWidget* frame = nullptr;
+        const int64_t id = Conf::Sis::SISWidget::showCenter(c, call, Conf::Sis::SISWidget::Page::panels, &frame);
+        if (frame && onReopened)
+            frame->onReopened = [onReopened](Conf::Sis::SISWidget* fresh) { onReopened(fresh->overlayId()); };
+        return id;
     };
     Chat::ChatAvatar::installCallTile(ctx);
     setRequestHooks(ctx);

@@ -251,7 +251,11 @@ int64_t CallButtons::showSIS()
         m_ctx.log.warning("No share selection in this window");
         return 0;
     }
-    const int64_t id = fn(m_ctx, shown());
+    // The applications page comes as a new overlay: the screen closes that one when it goes.
+    const QPointer<CallWidget> screen(&m_screen);
+    const int64_t id = fn(m_ctx, shown(), [screen](int64_t reopened) {
+        if (screen && reopened > 0) screen->setLastOverlay(reopened);
+    });
     remember(id);
     return id;
 }

@@ -32,8 +32,10 @@ class CallWidget;
 class CallButtons {
 public:
     // The window's share-selection overlay for a call; returns its overlay id (0 when none
-    // opened). Set by the share-selection screen; without one the entry only logs.
-    using ShareSelection = std::function<int64_t(TKD::UiContext&, const std::shared_ptr<TKD::TkdCallSessionImpl>&)>;
+    // opened) and tells onReopened the id of the overlay that replaces it on the applications
+    // page. Set by the share-selection screen; without one the entry only logs.
+    using ShareSelection = std::function<int64_t(TKD::UiContext&, const std::shared_ptr<TKD::TkdCallSessionImpl>&,
+                                                 std::function<void(int64_t overlayId)> onReopened)>;
     static ShareSelection& shareSelection(TKD::UiContext& ctx);
 
     static constexpr const char* kDefault3 = "show_meeting";

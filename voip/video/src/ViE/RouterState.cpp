@@ -26,9 +26,9 @@ bool RouterState::inChain(uint32_t session) const
 const PresentersChain& RouterState::slotOrderedChain()
 {
     if (!dirty) return slotChain;
+    // Every field of the routed chain, its empty flag too; the appends below clear that flag.
     slotChain = chain;
     slotChain.items.clear();
-    slotChain.empty = true;
     if (chain.items.empty()) return slotChain;
     slotChain.append(chain.items[0]);
     for (uint32_t k = 1; k < chain.items.size(); ++k) {

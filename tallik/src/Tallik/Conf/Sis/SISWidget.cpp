@@ -118,7 +118,9 @@ int64_t SISWidget::showCenter(TKD::UiContext& ctx, CallPtr call, Page page, SISW
     QWidget* root = OverlayRoot::root(ctx);
     const QSize s = getWidgetSize(page);
     const QSize w = root ? root->size() : QSize();
-    return OverlayLayer::showAt(ctx, QPointF((w.width() - s.width()) / 2.0, (w.height() - s.height()) / 2.0), frame);
+    frame->m_overlayId =
+        OverlayLayer::showAt(ctx, QPointF((w.width() - s.width()) / 2.0, (w.height() - s.height()) / 2.0), frame);
+    return frame->m_overlayId;
 }
 
 } // namespace Tallik::Conf::Sis

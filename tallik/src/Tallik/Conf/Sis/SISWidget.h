@@ -40,6 +40,8 @@ public:
 
     Page page() const { return m_page; }
     QWidget* view() const { return m_view; }
+    // The overlay id showCenter gave the frame (0 for a frame shown otherwise).
+    int64_t overlayId() const { return m_overlayId; }
 
 protected:
     bool event(QEvent* event) override;
@@ -51,6 +53,7 @@ private:
     TKD::UiContext& m_ctx;
     Page m_page;
     QWidget* m_view = nullptr;
+    int64_t m_overlayId = 0;
 };
 
 } // namespace Tallik::Conf::Sis
