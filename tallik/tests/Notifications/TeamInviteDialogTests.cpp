@@ -127,3 +127,41 @@ TEST_F(TeamInviteDialogTest, AnUnansweredEntrysAvatarOpensTheDialogOverTheOpenPo
         if (w->objectName() == "teamInviteDialog") ++dialogs;
     EXPECT_EQ(dialogs, 1);
 }
+
+TEST_F(TeamInviteDialogTest, AnAnswerThatDoesNotReadAsTheDetailsShowsTheFailure)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = TKD::Zaz::ZazMsgType::teamInvite;
+    TKD::Zaz::ZazTeamInviteInfo meta;
+    meta.msgInviteToken = "t1";
+    m->meta = meta;
+    // Each passes the request framework's return-code check.
+    const char* const answers[] = {
+        R"({"user": {"first_name": "Ann"}, "subscriptions_total": 3})",
+        R"({"user": "Ann", "retcode": 0})",
+        R"({"user": {"first_name": 5}, "retcode": 0})",
+        R"({"group": {"avatar": "https://pics.test/g.png"}, "retcode": 0})",
+        R"({"avatars": {"url": "https://pics.test/1.png"}, "retcode": 0})",
+        R"({"avatars": ["https://pics.test/1.png"], "retcode": 0})",
+        R"({"subscriptions_total": "3", "retcode": 0})",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        TeamInviteDialog dialog(ctx(), nullptr, m);
+        last().answer(200, answer);
+        EXPECT_EQ(dialog.state(), TeamInviteDialog::State::failed);
+        EXPECT_TRUE(dialog.findChild<QWidget*>("teamInviteFailed"));
+        EXPECT_FALSE(dialog.findChild<QWidget*>("teamInviteAccept"));
+        if (answer == answers[0]) {
+            dialog.resize(450, 200);
+            UiSupport::UiFixture::onWhite(dialog);
+            dialog.QWidget::show();
+            QCoreApplication::processEvents();
+            UiSupport::UiFixture::grab(dialog, "team-invite-unreadable");
+        }
+    }
+    // Null members count as absent.
+    TeamInviteDialog dialog(ctx(), nullptr, m);
+    last().answer(200, R"({"user": null, "avatars": null, "subscriptions_total": null, "retcode": 0})");
+    EXPECT_EQ(dialog.state(), TeamInviteDialog::State::loaded);
+}

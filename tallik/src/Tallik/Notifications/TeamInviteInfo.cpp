@@ -7,21 +7,26 @@ namespace Tallik::Notifications {
 
 namespace {
 
-QString textOf(const TallikRest::Json& o, const char* key)
+using TallikRest::Json;
+using TallikRest::JsonTypeError;
+namespace JsonRead = TallikRest::JsonRead;
+
+// Absent or null gives an empty text; another kind than text is refused.
+QString textOf(const Json& o, const char* key)
 {
-    if (!o.is_object()) return {};
-    auto it = o.find(key);
-    return it != o.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    return JsonRead::text(o, key).value_or(QString());
 }
 
-const TallikRest::Json* objectOf(const TallikRest::Json& o, const char* key)
+// Absent or null gives none; another kind than object is refused.
+const Json* objectOf(const Json& o, const char* key)
 {
-    if (!o.is_object()) return nullptr;
-    auto it = o.find(key);
-    return it != o.end() && it->is_object() ? &*it : nullptr;
+    const Json* v = JsonRead::member(o, key);
+    if (!v || v->is_null()) return nullptr;
+    if (!v->is_object()) throw JsonTypeError(std::string("\"") + key + "\" is not an object");
+    return v;
 }
 
-QString avatarUrl(const TallikRest::Json& o)
+QString avatarUrl(const Json& o)
 {
     const auto* avatar = objectOf(o, "avatar");
     return avatar ? textOf(*avatar, "url") : QString();
@@ -29,7 +34,7 @@ QString avatarUrl(const TallikRest::Json& o)
 
 } // namespace
 
-QString TeamInviteInfo::makeName(const TallikRest::Json& person)
+QString TeamInviteInfo::makeName(const Json& person)
 {
     const QString first = textOf(person, "first_name"), last = textOf(person, "last_name");
     if (last.isEmpty()) return first;
@@ -37,7 +42,7 @@ QString TeamInviteInfo::makeName(const TallikRest::Json& person)
     return first + " " + last;
 }
 
-TeamInviteInfo TeamInviteInfo::read(const TallikRest::Json& answer)
+TeamInviteInfo TeamInviteInfo::read(const Json& answer)
 {
     TeamInviteInfo info;
     if (const auto* user = objectOf(answer, "user")) info.inviterName = makeName(*user);
@@ -45,18 +50,19 @@ TeamInviteInfo TeamInviteInfo::read(const TallikRest::Json& answer)
         info.groupAvatarUrl = avatarUrl(*group);
         info.groupDescription = textOf(*group, "description");
     }
-    if (answer.is_object()) {
-        auto avatars = answer.find("avatars");
-        if (avatars != answer.end() && avatars->is_array())
-            for (const auto& a : *avatars)
-                if (const QString url = textOf(a, "url"); !url.isEmpty()) info.memberAvatarUrls << url;
-        auto total = answer.find("subscriptions_total");
-        if (total != answer.end() && total->is_number_integer()) info.membersTotal = total->get<int64_t>();
+    if (const Json* avatars = JsonRead::member(answer, "avatars"); avatars && !avatars->is_null()) {
+        if (!avatars->is_array()) throw JsonTypeError("\"avatars\" is not an array");
+        for (const auto& a : *avatars)
+            if (const QString url = textOf(a, "url"); !url.isEmpty()) info.memberAvatarUrls << url;
     }
+    info.membersTotal = JsonRead::integer(answer, "subscriptions_total", 0);
     if (const auto* persona = objectOf(answer, "subscription")) {
         info.personaName = makeName(*persona);
         info.personaAvatarUrl = avatarUrl(*persona);
     }
+    // Read last; an answer without it is not the invitation's details.
+    const Json* retcode = JsonRead::member(answer, "retcode");
+    if (!retcode || !retcode->is_number_integer()) throw JsonTypeError("\"retcode\" is not an integer");
     return info;
 }
 

@@ -2,7 +2,9 @@
 // Tallik::Notifications::TeamInviteInfo: the details of a team invitation fetched by its token
 // (who invites, the team with its members, the persona offered). The token goes into the query as
 // an encoded value; the request carries no authorisation. read takes an answer as the service
-// writes it; missing objects leave their fields empty.
+// writes it; missing objects leave their fields empty. It throws JsonTypeError for an answer
+// without an integer "retcode" or with a member of another kind than described, so the fetch
+// fails.
 #include "TallikRest/Completion.h"
 #include "TallikRest/Json.h"
 
