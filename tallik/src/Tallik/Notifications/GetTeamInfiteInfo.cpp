@@ -1,4 +1,4 @@
-#include "Tallik/Notifications/TeamInviteInfo.h"
+#include "Tallik/Notifications/GetTeamInfiteInfo.h"
 
 #include "TallikRest/ApiRequest.h"
 #include "TallikRest/HttpClient.h"
@@ -34,7 +34,11 @@ QString avatarUrl(const Json& o)
 
 } // namespace
 
-QString TeamInviteInfo::makeName(const Json& person)
+GetTeamInfiteInfo::GetTeamInfiteInfo(TKD::UiContext& ctx, QString token, Update update)
+    : m_ctx(ctx), m_token(std::move(token)), m_update(std::move(update))
+{}
+
+QString GetTeamInfiteInfo::makeName(const Json& person)
 {
     const QString first = textOf(person, "first_name"), last = textOf(person, "last_name");
     if (last.isEmpty()) return first;
@@ -42,9 +46,9 @@ QString TeamInviteInfo::makeName(const Json& person)
     return first + " " + last;
 }
 
-TeamInviteInfo TeamInviteInfo::read(const Json& answer)
+void GetTeamInfiteInfo::read(const Json& answer)
 {
-    TeamInviteInfo info;
+    GetTeamInfiteInfo& info = *this;
     if (const auto* user = objectOf(answer, "user")) info.inviterName = makeName(*user);
     if (const auto* group = objectOf(answer, "group")) {
         info.groupAvatarUrl = avatarUrl(*group);
@@ -63,16 +67,28 @@ TeamInviteInfo TeamInviteInfo::read(const Json& answer)
     // Read last; an answer without it is not the invitation's details.
     const Json* retcode = JsonRead::member(answer, "retcode");
     if (!retcode || !retcode->is_number_integer()) throw JsonTypeError("\"retcode\" is not an integer");
-    return info;
+    info.retcode = retcode->get<int64_t>();
 }
 
-TallikRest::Completion<TeamInviteInfo>::Ptr fetchTeamInviteInfo(TKD::UiContext& ctx, const QString& token)
+void GetTeamInfiteInfo::send()
 {
-    auto r = TallikRest::ApiRequest::createRequest(ctx, "invitations/by_token", TallikRest::AccessToken{});
+    auto r = TallikRest::ApiRequest::createRequest(m_ctx, "invitations/by_token", TallikRest::AccessToken{});
     auto p = r->params();
-    p.params["token"] = token.toStdString();
-    return r->call(std::move(p), TallikRest::Performs::getWithQuery(ctx),
-                   [](const TallikRest::Json& answer) { return TeamInviteInfo::read(answer); });
+    p.params["token"] = m_token.toStdString();
+    const std::weak_ptr<GetTeamInfiteInfo> weak = weak_from_this();
+    r->call(std::move(p), TallikRest::Performs::getWithQuery(m_ctx),
+            [weak](const Json& answer) {
+                auto self = weak.lock();
+                if (self) self->read(answer);
+                return bool(self);
+            })
+        ->then([weak](const bool* read, std::exception_ptr) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!read || !*read) self->retcode = -1;
+            self->done = true;
+            if (self->m_update) self->m_update();
+        });
 }
 
 } // namespace Tallik::Notifications
