@@ -287,6 +287,17 @@ TEST_F(EditorTests, KeyChooserLooksAndTaps)
     EXPECT_EQ(own->swapQuestion(0).toStdString(), "Do you want to swap options 1 () with option 1 ()?");
 }
 
+TEST_F(EditorTests, KeyChooserPopResultHandsTheKeyWithOrWithoutItsSwapKey)
+{
+    std::vector<std::pair<int, std::optional<int>>> results;
+    auto page = std::make_shared<FlowMenuChooseDtmf>(
+        ctx(), [&](int k, std::optional<int> s) { results.emplace_back(k, s); }, TKL::Ivr::IvrConfig{}, true, 4);
+    page->popResult(7);
+    page->popResult(7, 4);
+    const std::vector<std::pair<int, std::optional<int>>> expected{{7, std::nullopt}, {7, 4}};
+    EXPECT_EQ(results, expected);
+}
+
 TEST_F(EditorTests, WelcomePlaceholderThenTypedText)
 {
     addFlow(7);

@@ -1,5 +1,5 @@
 #include "Tallik/Utils/PrivateTempFile.h"
-#include "Tallik/CloudFiles/UploadName.h"
+#include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/Chat/Messages/DropBoxSignItem.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
 #include "Tallik/ESign/SignRequestDefaults.h"
@@ -36,7 +36,7 @@ TEST(CloudFiles, UploadNameKeepsPlainNamesAndReplacesOthersKeepingTheExtension)
         {"/home/a/über.tar.gz", "0f8e-uuid.gz"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UploadName::uploadFileName(QString::fromUtf8(c.path), uuid), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(DropBoxIntegration::uploadFileName(QString::fromUtf8(c.path), uuid), QString::fromUtf8(c.name)) << c.path;
 }
 
 TEST(CloudFiles, AnOutsideFileNameBecomesABaseNameInAPrivateFolderRemovedAfterUse)

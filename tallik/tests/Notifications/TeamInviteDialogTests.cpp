@@ -4,7 +4,7 @@
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
 #include "Tallik/Notifications/NotificationMessage.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"
-#include "Tallik/Notifications/TeamInviteInfo.h"
+#include "Tallik/Notifications/GetTeamInfiteInfo.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QApplication>
@@ -32,15 +32,17 @@ TEST_F(TeamInviteDialogTest, DetailsReadWhatTheAnswerHoldsAndNamesJoinWhatIsTher
         "subscriptions_total": 12,
         "subscription": {"first_name": "Help", "last_name": "", "avatar": {"url": "https://cdn.example.test/p.png"}},
         "retcode": 0})");
-    const TeamInviteInfo info = TeamInviteInfo::read(answer);
+    GetTeamInfiteInfo info(ctx(), {}, nullptr);
+    info.read(answer);
     EXPECT_EQ(info.inviterName, "Ann Lee");
     EXPECT_EQ(info.groupAvatarUrl, "https://cdn.example.test/g.png");
     EXPECT_EQ(info.groupDescription, "Support team");
     EXPECT_EQ(info.memberAvatarUrls.size(), 2);
     EXPECT_EQ(info.membersTotal, 12);
     EXPECT_EQ(info.personaName, "Help");
-    EXPECT_EQ(TeamInviteInfo::makeName(TallikRest::Json::parse(R"({"last_name": "Lee"})")), "Lee");
-    const TeamInviteInfo empty = TeamInviteInfo::read(TallikRest::Json::parse(R"({"retcode": 0})"));
+    EXPECT_EQ(GetTeamInfiteInfo::makeName(TallikRest::Json::parse(R"({"last_name": "Lee"})")), "Lee");
+    GetTeamInfiteInfo empty(ctx(), {}, nullptr);
+    empty.read(TallikRest::Json::parse(R"({"retcode": 0})"));
     EXPECT_TRUE(empty.inviterName.isEmpty());
     EXPECT_EQ(empty.membersTotal, 0);
 }
@@ -126,4 +128,74 @@ TEST_F(TeamInviteDialogTest, AnUnansweredEntrysAvatarOpensTheDialogOverTheOpenPo
     for (QWidget* w : QApplication::allWidgets())
         if (w->objectName() == "teamInviteDialog") ++dialogs;
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(TeamInviteDialogTest, AnAnswerThatDoesNotReadAsTheDetailsShowsTheFailure)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = TKD::Zaz::ZazMsgType::teamInvite;
+    TKD::Zaz::ZazTeamInviteInfo meta;
+    meta.msgInviteToken = "t1";
+    m->meta = meta;
+    // Each passes the request framework's return-code check.
+    const char* const answers[] = {
+        R"({"user": {"first_name": "Ann"}, "subscriptions_total": 3})",
+        R"({"user": "Ann", "retcode": 0})",
+        R"({"user": {"first_name": 5}, "retcode": 0})",
+        R"({"group": {"avatar": "https://pics.test/g.png"}, "retcode": 0})",
+        R"({"avatars": {"url": "https://pics.test/1.png"}, "retcode": 0})",
+        R"({"avatars": ["https://pics.test/1.png"], "retcode": 0})",
+        R"({"subscriptions_total": "3", "retcode": 0})",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        TeamInviteDialog dialog(ctx(), nullptr, m);
+        last().answer(200, answer);
+        EXPECT_EQ(dialog.state(), TeamInviteDialog::State::failed);
+        EXPECT_TRUE(dialog.findChild<QWidget*>("teamInviteFailed"));
+        EXPECT_FALSE(dialog.findChild<QWidget*>("teamInviteAccept"));
+        if (answer == answers[0]) {
+            dialog.resize(450, 200);
+            UiSupport::UiFixture::onWhite(dialog);
+            dialog.QWidget::show();
+            QCoreApplication::processEvents();
+            UiSupport::UiFixture::grab(dialog, "team-invite-unreadable");
+        }
+    }
+    // Null members count as absent.
+    TeamInviteDialog dialog(ctx(), nullptr, m);
+    last().answer(200, R"({"user": null, "avatars": null, "subscriptions_total": null, "retcode": 0})");
+    EXPECT_EQ(dialog.state(), TeamInviteDialog::State::loaded);
+}
+
+TEST_F(TeamInviteDialogTest, TheDetailsRequestEndsDoneWithReturnCodeZeroOrMinusOne)
+{
+    struct Case {
+        const char* answer;
+        int64_t retcode;
+    };
+    const Case cases[] = {
+        {R"({"retcode": 0})", 0},
+        {R"({"retcode": 5})", -1},
+        {R"({"user": "Ann", "retcode": 0})", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        int updates = 0;
+        auto req = std::make_shared<GetTeamInfiteInfo>(ctx(), "t1", [&] { ++updates; });
+        EXPECT_FALSE(req->done);
+        EXPECT_EQ(req->retcode, -1);
+        req->send();
+        last().answer(200, c.answer);
+        EXPECT_TRUE(req->done);
+        EXPECT_EQ(req->retcode, c.retcode);
+        EXPECT_EQ(updates, 1);
+    }
+    // A request gone before its answer tells nobody.
+    int updates = 0;
+    auto req = std::make_shared<GetTeamInfiteInfo>(ctx(), "t1", [&] { ++updates; });
+    req->send();
+    req.reset();
+    last().answer(200, R"({"retcode": 0})");
+    EXPECT_EQ(updates, 0);
 }

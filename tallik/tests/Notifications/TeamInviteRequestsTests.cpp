@@ -1,9 +1,12 @@
 #include "Groups/GroupsFixture.h"
 
-#include "Tallik/Notifications/TeamInviteRequests.h"
+#include "Tallik/Notifications/TeamInviteAcceptRequest.h"
+#include "Tallik/Notifications/TeamInviteDeclineRequest.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 using Groups::GroupsFixture;
+using Tallik::Notifications::TeamInviteAcceptRequest;
+using Tallik::Notifications::TeamInviteDeclineRequest;
 using Tallik::Notifications::TeamInviteRequests;
 using Tallik::Widgets::TallikProgressDialog;
 
@@ -28,7 +31,7 @@ TEST_F(TeamInviteRequestsTest, TheTokenGoesIntoThePathOnlyAsOneEncodedSegment)
     for (const Case& c : cases) {
         http().sent.clear();
         std::optional<bool> result;
-        TeamInviteRequests::decline(ctx(), c.token, nullptr, nullptr, [&](bool ok) { result = ok; });
+        TeamInviteDeclineRequest(ctx(), c.token).start(nullptr, nullptr, [&](bool ok) { result = ok; });
         if (!c.path) {
             EXPECT_TRUE(http().sent.empty()) << c.token;
             ASSERT_TRUE(result);
@@ -48,13 +51,13 @@ TEST_F(TeamInviteRequestsTest, TheTokenGoesIntoThePathOnlyAsOneEncodedSegment)
 TEST_F(TeamInviteRequestsTest, AnUnknownInvitationCountsAsDeclinedAndAFailedAcceptIsShown)
 {
     std::optional<bool> declined;
-    TeamInviteRequests::decline(ctx(), "t1", nullptr, nullptr, [&](bool ok) { declined = ok; });
+    TeamInviteDeclineRequest(ctx(), "t1").start(nullptr, nullptr, [&](bool ok) { declined = ok; });
     last().answer(200, R"({"retcode":1})");
     ASSERT_TRUE(declined);
     EXPECT_TRUE(*declined);
 
     std::optional<bool> accepted;
-    TeamInviteRequests::accept(ctx(), "t/../x", nullptr, nullptr, [&](bool ok) { accepted = ok; });
+    TeamInviteAcceptRequest(ctx(), "t/../x").start(nullptr, nullptr, [&](bool ok) { accepted = ok; });
     EXPECT_EQ(path(1), "invitations/accept_as_widget");
     EXPECT_NE(last().request.body.indexOf(R"("token":"t/../x")"), -1);
     last().answer(200, R"({"retcode":9})");

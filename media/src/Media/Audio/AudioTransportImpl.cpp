@@ -74,13 +74,20 @@ int AudioTransportImpl::sendRateLocked(int captureRate) const
 
 bool AudioTransportImpl::mixTo(size_t frames, size_t channels, int sampleRate, int16_t* out, bool analyse)
 {
-    Frame target;
-    if (!target.reset(sampleRate, int(channels)) || frames != target.samplesPerChannel()) return false;
+    if (!Frame::validFormat(sampleRate, int(channels)) || frames != Frame::samplesPerChannelAt(sampleRate)) return false;
     // At the sources' rate: a 16 kHz call reaches the echo control at its processing rate unconverted.
     Frame mixed;
     m_mixer->mixAtSourceRate(mixed);
     if (analyse && m_processing) static_cast<void>(m_processing->processReverseStream(mixed));
     Utils::MutexLock lock(m_renderLock);
+    if (mixed.sampleRate() == sampleRate && mixed.channels() == int(channels)) {
+        // Already the device's format: copied out as it is.
+        m_renderResampler.passThrough();
+        std::copy_n(mixed.samples().data(), mixed.sampleCount(), out);
+        return true;
+    }
+    Frame target;
+    static_cast<void>(target.reset(sampleRate, int(channels)));
     if (!m_renderResampler.convert(mixed, target)) return false;
     std::copy_n(target.samples().data(), target.sampleCount(), out);
     return true;

@@ -23,6 +23,9 @@ public:
     // Fills out (its format already set) with in converted to out's rate and channel count;
     // SSRC and timestamp are copied. False when the filter cannot be made.
     [[nodiscard]] bool convert(const Frame& in, Frame& out);
+    // For a frame its user passes on as it is, already at the output's format: what convert does to
+    // the filter state for such a frame, without the copy.
+    void passThrough() { m_polyphase.reset(); }
 
     // Up- or down-mixes interleaved samples between one and two channels.
     static void remix(std::span<const int16_t> in, int inChannels, std::span<int16_t> out, int outChannels);

@@ -223,9 +223,8 @@ AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, 
 {
     if (!frame.reset(sampleRate, 1)) return FrameKind::Error;
     Utils::MutexLock lock(m_mutex);
-    Audio::Frame decoded;
-    if (!decoded.reset(m_sampleRateHz, 1)) return FrameKind::Error;
-    const size_t need = decoded.samplesPerChannel();
+    if (!Audio::Frame::validFormat(m_sampleRateHz, 1)) return FrameKind::Error;
+    const size_t need = Audio::Frame::samplesPerChannelAt(m_sampleRateHz);
     bool playing = m_started;
     const int64_t nowMs = m_clock.NowMs();
     // What the jitter buffer gives out plays after the decoded audio still waiting.
@@ -233,9 +232,18 @@ AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, 
         playing = fillOneMore(nowMs + int64_t(m_decoded.size()) * 1000 / m_sampleRateHz);
     FrameKind kind = FrameKind::Normal;
     if (m_decoded.size() >= need) {
-        std::copy_n(m_decoded.begin(), need, decoded.samples().begin());
-        // A filter that cannot be made leaves the frame silent.
-        static_cast<void>(m_resampler.convert(decoded, frame));
+        if (sampleRate == m_sampleRateHz) {
+            // Decoded at the rate asked for: straight into the frame.
+            std::copy_n(m_decoded.begin(), need, frame.samples().begin());
+            frame.setTimestamp(0);
+            m_resampler.passThrough();
+        } else {
+            Audio::Frame decoded;
+            static_cast<void>(decoded.reset(m_sampleRateHz, 1));
+            std::copy_n(m_decoded.begin(), need, decoded.samples().begin());
+            // A filter that cannot be made leaves the frame silent.
+            static_cast<void>(m_resampler.convert(decoded, frame));
+        }
         m_decoded.erase(m_decoded.begin(), m_decoded.begin() + long(need));
         m_stats.total_samples_received += need;
     } else {

@@ -166,15 +166,20 @@ QString FlowMenuChooseDtmf::swapQuestion(int key) const
            " with option " + FlowModelUtils::shownLetter(key) + " " + part(key) + "?";
 }
 
+void FlowMenuChooseDtmf::popResult(int key, std::optional<int> swapKey)
+{
+    m_result(key, swapKey);
+}
+
 void FlowMenuChooseDtmf::tap(int key)
 {
-    if (isFree(key)) return m_result(key, std::nullopt);
+    if (isFree(key)) return popResult(key);
     if (!m_currentKey) return;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const int swap = *m_currentKey;
     Widgets::TallikConfirmDialog::push(m_ctx, {"Swap options", swapQuestion(key), "No", "Yes", [weak, key, swap] {
                                                    auto s = std::static_pointer_cast<FlowMenuChooseDtmf>(weak.lock());
-                                                   if (s) s->m_result(key, swap);
+                                                   if (s) s->popResult(key, swap);
                                                }});
 }
 

@@ -33,6 +33,8 @@ public:
     bool isFree(int key) const;
     Look lookOf(int key) const;
     bool outlined(int key) const { return m_edit && !isFree(key); }
+    // Hands key (and the key it swaps with) to the caller; the page stays until the caller pops it.
+    void popResult(int key, std::optional<int> swapKey = std::nullopt);
     // What a tap on key does.
     void tap(int key);
     // The swap question for key.

@@ -1,4 +1,6 @@
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
+
+#include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/Widgets/Layout/FlowLayout.h"
 
 #include "TKD/UiContext.h"
@@ -6,7 +8,6 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TKL/Dropbox/TSRDropBoxApi.h"
 #include "Tallik/Utils/FailedListView.h"
-#include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/Chat/Messages/SignAddress.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/ImagePicker.h"
@@ -170,14 +171,6 @@ void DropBoxFilesScreen::hide(TKD::UiContext& ctx, std::optional<std::vector<DBF
         OverlayLayer::removeWidget(ctx, dialog);
     else if (screen)
         screen->deleteLater();
-}
-
-void DropBoxFilesScreen::showWrongSignDocumentFormatDialog(TKD::UiContext& ctx)
-{
-    TallikWarningDialog::Options o;
-    o.action = "Ok";
-    TallikWarningDialog::show(ctx, "Please, select document or photo, in order to add it to Sign request",
-                              "Wrong format", o);
 }
 
 std::optional<QString> DropBoxFilesScreen::token() const
@@ -345,7 +338,7 @@ void DropBoxFilesScreen::tapEntry(int index)
     switch (m_mode) {
     case DBFSMode::select: toggle(file); break;
     case DBFSMode::selectSign:
-        if (!file.isDocument() && !file.isImage()) return showWrongSignDocumentFormatDialog(m_ctx);
+        if (!file.isDocument() && !file.isImage()) return DropBoxIntegration::showWrongSignDocumentFormatDialog(m_ctx);
         toggle(file);
         shareSelectedFiles();
         break;
@@ -449,7 +442,7 @@ void DropBoxFilesScreen::uploadChosen(const QString& path)
         self->rebuild();
     };
     TallikProgressDialog::show(ctx, o);
-    const QString name = UploadName::uploadFileName(path, [&ctx] { return ctx.tkd.genUUID(); });
+    const QString name = DropBoxIntegration::uploadFileName(path, [&ctx] { return ctx.tkd.genUUID(); });
     auto request = std::make_shared<TKL::Dropbox::TSRDropBoxUploadFile>(ctx, *t, path, name, m_path);
     m_uploadRequest = request;
     request->start(

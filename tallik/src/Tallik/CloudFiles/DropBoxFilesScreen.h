@@ -57,8 +57,6 @@ public:
     static DropBoxFilesScreen* current(TKD::UiContext& ctx);
     // The dialog of "Choose file to upload"; tests put theirs here.
     static void setPicker(TKD::UiContext& ctx, Picker picker);
-    // "Wrong format" of a file that cannot be signed.
-    static void showWrongSignDocumentFormatDialog(TKD::UiContext& ctx);
 
     QString title() const;
     bool searchInUse() const;

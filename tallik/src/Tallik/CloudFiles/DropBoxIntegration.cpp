@@ -22,6 +22,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Tallik::CloudFiles {
 
@@ -114,7 +115,7 @@ void fromFiles(TKD::UiContext& ctx, const Target& target, Payment payment,
         TallikProgressDialog::hide(ctx);
         if (!path || path->isEmpty()) return;
         if (!ESign::SignRequestDefaults::isSignDocument(*path))
-            return DropBoxFilesScreen::showWrongSignDocumentFormatDialog(ctx);
+            return DropBoxIntegration::showWrongSignDocumentFormatDialog(ctx);
         const QString name = QFileInfo(*path).fileName();
         TallikProgressDialog::showUploadProgress(
             ctx, *path, DropBoxIntegration::kUploadKind, "Uploading file",
@@ -203,6 +204,25 @@ void DropBoxIntegration::saveAttachmentToDropBox(TKD::UiContext& ctx, const QStr
                 });
             });
     });
+}
+
+QString DropBoxIntegration::uploadFileName(const QString& path, const std::function<QString()>& newUuid)
+{
+    const QString name = path.mid(path.lastIndexOf('/') + 1);
+    const int dot = name.lastIndexOf('.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    static const QRegularExpression plain("[a-zA-Z 0-9-_=+()*.]+");
+    const auto m = plain.match(name);
+    if (m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == name.size()) return name;
+    return (newUuid ? newUuid() : QString()) + extension;
+}
+
+void DropBoxIntegration::showWrongSignDocumentFormatDialog(TKD::UiContext& ctx)
+{
+    Widgets::TallikWarningDialog::Options o;
+    o.action = "Ok";
+    Widgets::TallikWarningDialog::show(ctx, "Please, select document or photo, in order to add it to Sign request",
+                                       "Wrong format", o);
 }
 
 void DropBoxIntegration::addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,

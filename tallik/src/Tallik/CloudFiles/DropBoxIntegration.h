@@ -39,6 +39,12 @@ struct DropBoxIntegration {
     // url: the attachment's download address; announced: the size its message gives (0: unknown).
     static void saveAttachmentToDropBox(TKD::UiContext& ctx, const QString& fileName, const QString& url,
                                         uint64_t announced);
+    // The name a file at path is stored under in the cloud storage: its own base name when it
+    // consists only of ASCII letters, digits, spaces and "-_=+()*.", else newUuid's text followed by
+    // the name's extension (from its last ".", the dot included).
+    static QString uploadFileName(const QString& path, const std::function<QString()>& newUuid);
+    // "Wrong format": the picked file is neither a document nor a picture.
+    static void showWrongSignDocumentFormatDialog(TKD::UiContext& ctx);
     // The files screen's answer: each file offered to the list, in order.
     static void addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
                          const std::vector<TKL::Dropbox::DBFile>& files);

@@ -4,7 +4,7 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TKL/Dropbox/TSRDropBoxApi.h"
 #include "Tallik/Utils/PrivateTempFile.h"
-#include "Tallik/CloudFiles/UploadName.h"
+#include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -38,7 +38,7 @@ void SaveToDropBox::upload(TKD::UiContext& ctx, const QString& downloadedFile, c
         return fail(TKD::TallikError(0, 0, QString(), QString()));
     }
     if (!uuid) uuid = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
-    const QString name = UploadName::uploadFileName(copy->path(), uuid);
+    const QString name = DropBoxIntegration::uploadFileName(copy->path(), uuid);
     TallikProgressDialog::Options o;
     o.caption = "Uploading to Dropbox";
     TallikProgressDialog::show(ctx, o);

@@ -22,7 +22,8 @@
 #include "Tallik/Notifications/NMText.h"
 #include "Tallik/Widgets/Badges/Tag.h"
 #include "Tallik/Notifications/TeamInviteDialog.h"
-#include "Tallik/Notifications/TeamInviteRequests.h"
+#include "Tallik/Notifications/TeamInviteAcceptRequest.h"
+#include "Tallik/Notifications/TeamInviteDeclineRequest.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -352,9 +353,9 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
                 auto c = weak.lock();
                 if (!c) return;
                 if (accept)
-                    TeamInviteRequests::accept(ctx, token, c->chat, handle);
+                    TeamInviteAcceptRequest(ctx, token).start(c->chat, handle);
                 else
-                    TeamInviteRequests::decline(ctx, token, c->chat, handle);
+                    TeamInviteDeclineRequest(ctx, token).start(c->chat, handle);
             };
             onDecline = [answer] { answer(false); };
             onAccept = [answer] { answer(true); };

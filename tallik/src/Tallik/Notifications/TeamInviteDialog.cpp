@@ -9,7 +9,8 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
-#include "Tallik/Notifications/TeamInviteRequests.h"
+#include "Tallik/Notifications/TeamInviteAcceptRequest.h"
+#include "Tallik/Notifications/TeamInviteDeclineRequest.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
@@ -76,13 +77,17 @@ TeamInviteDialog::TeamInviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     if (const auto* team = m_message ? m_message->metaAs<TKD::Zaz::ZazTeamInviteInfo>() : nullptr)
         m_token = team->msgInviteToken;
     QPointer<TeamInviteDialog> self(this);
-    fetchTeamInviteInfo(ctx, m_token)->then([self](const TeamInviteInfo* info, std::exception_ptr) {
-        if (!self) return;
-        self->m_state = info ? State::loaded : State::failed;
-        if (info) self->m_info = *info;
-        self->rebuild();
+    m_req = std::make_shared<GetTeamInfiteInfo>(ctx, m_token, [self] {
+        if (self) self->rebuild();
     });
+    m_req->send();
     rebuild();
+}
+
+TeamInviteDialog::State TeamInviteDialog::state() const
+{
+    if (!m_req->done) return State::loading;
+    return m_req->retcode == 0 ? State::loaded : State::failed;
 }
 
 void TeamInviteDialog::close()
@@ -92,7 +97,7 @@ void TeamInviteDialog::close()
 
 QWidget* TeamInviteDialog::loaded()
 {
-    const TeamInviteInfo& info = *m_info;
+    const GetTeamInfiteInfo& info = *m_req;
     const auto* team = m_message ? m_message->metaAs<TKD::Zaz::ZazTeamInviteInfo>() : nullptr;
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -180,7 +185,7 @@ QWidget* TeamInviteDialog::loaded()
     tkd_zaz_msg* handle = m_message ? m_message->impl : nullptr;
     const QString token = m_token;
     auto* accept = Widgets::TapBox::primary("Accept", true, [&ctx, token, chat, handle, closeOnSuccess] {
-        TeamInviteRequests::accept(ctx, token, chat, handle, closeOnSuccess);
+        TeamInviteAcceptRequest(ctx, token).start(chat, handle, closeOnSuccess);
     });
     accept->setObjectName("teamInviteAccept");
     // Accept, 8 above the Decline link.
@@ -190,7 +195,7 @@ QWidget* TeamInviteDialog::loaded()
     column->addLayout(answers);
     QWidget* decline =
         Link::span([&ctx, token, chat, handle,
-                    closeOnSuccess] { TeamInviteRequests::decline(ctx, token, chat, handle, closeOnSuccess); },
+                    closeOnSuccess] { TeamInviteDeclineRequest(ctx, token).start(chat, handle, closeOnSuccess); },
                    KitFont::semibold(15), QColor::fromRgba(KitColors::accent), "Decline");
     decline->setObjectName("teamInviteDecline");
     answers->addWidget(decline, 0, Qt::AlignHCenter);
@@ -210,15 +215,16 @@ void TeamInviteDialog::rebuild()
     auto closer = [self] {
         if (self) self->close();
     };
-    if (m_state == State::loaded && m_info) {
+    const State now = state();
+    if (now == State::loaded) {
         m_layout->addWidget(loaded());
         return;
     }
     auto* box = new QWidget;
-    box->setObjectName(m_state == State::loading ? "teamInviteLoading" : "teamInviteFailed");
+    box->setObjectName(now == State::loading ? "teamInviteLoading" : "teamInviteFailed");
     auto* column = new QVBoxLayout(box);
     column->setSpacing(16);
-    if (m_state == State::loading) {
+    if (now == State::loading) {
         column->addWidget(WaitIndicator::build(m_ctx, 100), 0, Qt::AlignHCenter);
         column->addWidget(Link::span(closer, KitFont::regular(15), QColor::fromRgba(KitColors::grey), "Cancel"), 0,
                           Qt::AlignHCenter);

@@ -1,9 +1,10 @@
 #pragma once
 // Tallik::Notifications::TeamInviteDialog: "New invite": fetches the details of a team invitation
 // by its token (a spinner and "Cancel" meanwhile), then shows the inviter, the team with its
-// members, "as" and the persona, with "Accept" and "Decline" (TeamInviteRequests), which close the
-// dialog once answered. A failed fetch says "Fail load invitation details" with "OK".
-#include "Tallik/Notifications/TeamInviteInfo.h"
+// members, "as" and the persona, with "Accept" and "Decline" (TeamInviteAcceptRequest,
+// TeamInviteDeclineRequest), which close the dialog once answered. A failed fetch says "Fail load
+// invitation details" with "OK".
+#include "Tallik/Notifications/GetTeamInfiteInfo.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,8 +35,9 @@ public:
     TeamInviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
                      std::shared_ptr<TKD::Zaz::ZazMessage> message, QWidget* parent = nullptr);
 
-    State state() const { return m_state; }
-    const std::optional<TeamInviteInfo>& info() const { return m_info; }
+    State state() const;
+    // The details request made for this dialog.
+    const GetTeamInfiteInfo& req() const { return *m_req; }
     void close();
 
 private:
@@ -46,8 +48,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     std::shared_ptr<TKD::Zaz::ZazMessage> m_message;
     QString m_token;
-    State m_state = State::loading;
-    std::optional<TeamInviteInfo> m_info;
+    std::shared_ptr<GetTeamInfiteInfo> m_req;
     QVBoxLayout* m_layout = nullptr;
 };
 

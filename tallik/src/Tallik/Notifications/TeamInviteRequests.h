@@ -1,11 +1,9 @@
 #pragma once
-// Tallik::Notifications::TeamInviteRequests: the answers to a team invitation and the fetch of its
-// details, by the invitation token of the message. The token comes from message data: it goes into
-// the query only as an encoded value and into a path only as one encoded segment; a token holding
-// "/" or "\", or being "." or "..", is refused and nothing is sent. A successful answer writes
-// {"invitation_status": "accept"} or "decline" into the message's user data.
-#include "TallikRest/Completion.h"
-
+// Tallik::Notifications::TeamInviteRequests: what the answers to a team invitation share
+// (TeamInviteAcceptRequest, TeamInviteDeclineRequest): the token as one encoded path segment (a
+// token holding "/" or "\", or being "." or "..", gives none), the user data a successful answer
+// writes into the message ({"invitation_status": "accept"} or "decline"), and the warning of a
+// failed answer. UI thread.
 #include <QString>
 
 #include <functional>
@@ -29,11 +27,10 @@ struct TeamInviteRequests {
     static std::optional<QString> tokenSegment(const QString& token);
     // The user data of an answer.
     static QString answerData(bool accepted);
-
-    static void accept(TKD::UiContext& ctx, const QString& token, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
-                       tkd_zaz_msg* message, OnCompleted onCompleted = nullptr);
-    static void decline(TKD::UiContext& ctx, const QString& token, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
-                        tkd_zaz_msg* message, OnCompleted onCompleted = nullptr);
+    // Writes the answer's user data into message of chat.
+    static void answered(const std::shared_ptr<TKD::Zaz::ZazChat>& chat, tkd_zaz_msg* message, bool accepted);
+    // The warning dialog of a failed answer, with "Ok".
+    static void warn(TKD::UiContext& ctx, const QString& text, const QString& title);
 };
 
 } // namespace Tallik::Notifications

@@ -50,6 +50,7 @@ void AudioMixer::mixAtSourceRate(Frame& out)
 
 void AudioMixer::mixLocked(Frame& out, int mixRate)
 {
+    if (m_sources.size() == 1 && mixOneLocked(m_sources.front(), out, mixRate)) return;
     static_cast<void>(out.reset(mixRate, 1));
     out.setSsrc(0);
     std::array<int32_t, Frame::kMaxSamples> sum{};
@@ -72,6 +73,26 @@ void AudioMixer::mixLocked(Frame& out, int mixRate)
     }
     auto o = out.samples();
     for (size_t i = 0; i < n; ++i) o[i] = int16_t(std::clamp<int32_t>(sum[i], INT16_MIN, INT16_MAX));
+}
+
+bool AudioMixer::mixOneLocked(Entry& e, Frame& out, int mixRate)
+{
+    // A lone source at the mix rate is the mix: it is read straight into out, with no sum and no clamp.
+    int rate = e.source->preferredSampleRate();
+    if (!Frame::validFormat(rate, 1)) rate = mixRate;
+    if (rate != mixRate) return false;
+    const uint32_t timestamp = out.timestamp();
+    static_cast<void>(out.reset(mixRate, 1));
+    if (e.source->getAudioFrame(rate, out) != Source::FrameKind::Normal) {
+        static_cast<void>(out.reset(mixRate, 1));
+    } else if (out.sampleRate() != mixRate || out.channels() != 1) {
+        const Frame in = out;
+        static_cast<void>(out.reset(mixRate, 1));
+        if (!e.resampler->convert(in, out)) static_cast<void>(out.reset(mixRate, 1));
+    }
+    out.setSsrc(0);
+    out.setTimestamp(timestamp);
+    return true;
 }
 
 } // namespace Media::Audio::Mixer

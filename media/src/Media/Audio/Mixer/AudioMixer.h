@@ -52,6 +52,9 @@ private:
     };
 
     mutable Utils::Mutex m_lock;
+    // False, out untouched, when the source is not at the mix rate.
+    bool mixOneLocked(Entry& e, Frame& out, int mixRate) TK_REQUIRES(m_lock);
+
     std::vector<Entry> m_sources TK_GUARDED_BY(m_lock);
 };
 
