@@ -64,17 +64,20 @@ bool QorvaneSDM::readMeta(const P2PStrmData& p, Geometry& g, const char*& why)
         uint32_t end = p.size() >= 40 ? p.size() - 12 : 28;
         if (n < end - 28) end = 28 + n;
         const uint8_t* d = p.data();
+        // The geometry is read until width, height and block size were all seen; past that point
+        // the walk only looks for the colour depth.
+        uint32_t seen = 0;
         for (uint32_t at = 28; at + 4 <= end;) {
             const uint8_t tag = d[at];
             const uint32_t words = d[at + 1] + 1u;
             uint16_t value;
             std::memcpy(&value, d + at + 2, 2);
-            switch (tag) {
-            case 1: g.width = value; break;
-            case 2: g.height = value; break;
-            case 3: g.blockSize = value; break;
-            case 5: g.colorBits = value; break;
-            default: break;
+            if (tag >= 1 && tag <= 3 && seen != 7) {
+                uint32_t* field[] = {&g.width, &g.height, &g.blockSize};
+                *field[tag - 1] = value;
+                seen |= 1u << (tag - 1);
+            } else if (tag == 5) {
+                g.colorBits = value;
             }
             at += words * 2 + 2;
         }

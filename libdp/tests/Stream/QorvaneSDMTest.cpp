@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 using DP::QorvaneSDM;
 using DPTest::block;
 using DPTest::blocks;
@@ -89,6 +92,36 @@ TEST(QorvaneSDM, MetaRecordsOutsideTheCodecsLimitsAreRefused)
     s.receive(meta(1, 1000, 700, 64));
     ASSERT_TRUE(s.sdm().hasMeta());
     EXPECT_EQ(s.sdm().geometry().totalBlocks, 176u); // 16 x 11
+}
+
+TEST(QorvaneSDM, TheGeometryIsTheFirstOneCompleteInTheRecord)
+{
+    // Width, height and block size, then a second width and block size: the geometry is taken
+    // once all three were seen; the colour depth after it is still read.
+    struct Case {
+        std::vector<uint16_t> record;
+        uint32_t width, height, blockSize, colorBits;
+    };
+    const Case cases[] = {
+        {{0x0001, 1000, 0x0002, 700, 0x0003, 64, 0x0001, 64, 0x0003, 16, 0x0005, 6}, 1000, 700, 64, 6},
+        // A width given twice before the height counts with its later value.
+        {{0x0001, 64, 0x0001, 1000, 0x0002, 700, 0x0003, 64}, 1000, 700, 64, 0},
+    };
+    for (const Case& c : cases) {
+        std::string payload(4 + c.record.size() * 2 + 12, '\0');
+        const uint32_t n = static_cast<uint32_t>(c.record.size() * 2);
+        std::memcpy(&payload[0], &n, 4);
+        std::memcpy(&payload[4], c.record.data(), n);
+        RefObj::Ptr<DP::Packets::P2PStrmData> p = RefObj::Ptr<DP::Packets::P2PStrmData>::adopt(
+            new DP::Packets::P2PStrmData(1, 2, 1, 1, payload.data(), static_cast<uint32_t>(payload.size())));
+        QorvaneSDM::Geometry g;
+        const char* why = nullptr;
+        ASSERT_TRUE(QorvaneSDM::readMeta(*p, g, why)) << why;
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        EXPECT_EQ(g.blockSize, c.blockSize);
+        EXPECT_EQ(g.colorBits, c.colorBits);
+    }
 }
 
 TEST(QorvaneSDM, ATruncatedOrHeadlessPacketIsRefused)

@@ -10,11 +10,26 @@
 #include "Log/Redact.h"
 #include "Utils/Format.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
 namespace Qorvane {
+
+namespace {
+
+// The decimal number a node's name begins with ("%u:%s"); 0 when it begins otherwise or the
+// number does not fit 32 bits.
+uint32_t leadingNumber(const char* text)
+{
+    if (!text) return 0;
+    uint32_t number = 0;
+    const char* end = text + std::strlen(text);
+    return std::from_chars(text, end, number).ec == std::errc() ? number : 0;
+}
+
+} // namespace
 
 AClient::AClient(ASIO::EventLoop& loop, DP::Net::SessionMgr* sessions)
     : m_loop(loop),
@@ -286,7 +301,8 @@ void AClient::onCnfKicked(uint32_t cnfId)
 
 void AClient::onCnfDeclined(const char* cnfName, const char* reason)
 {
-    LOG_WRN("Qorvane::AClient::onCnfDeclined(%s, %s)", cnfName, reason);
+    // The conference name is all a node needs to join: its length only.
+    LOG_WRN("Qorvane::AClient::onCnfDeclined(%s, %s)", Log::textSize(cnfName ? cnfName : "").c_str(), reason);
     if (!m_active) {
         disconnect();
         return;
@@ -301,7 +317,7 @@ void AClient::onAddNewNode(uint32_t nodeId, uint32_t cnfId)
     if (cnfId != m_joinedCnf || !m_session) return;
     RefObj::Ptr<DP::NodeInfo> info = m_session->getNodeInfo(nodeId);
     if (!info || !info->name()) return;
-    const uint32_t number = static_cast<uint32_t>(std::strtoul(info->name(), nullptr, 10));
+    const uint32_t number = leadingNumber(info->name());
     if (number == 0) return;
     m_nodeToSession[nodeId] = number;
     m_sessionToNode[number] = nodeId;
@@ -333,7 +349,7 @@ void AClient::onNodeData(uint32_t senderId, RefObj::Ptr<DP::Net::Data> data)
 
 void AClient::onDCNodeData(const char* senderName, const uint8_t* data, uint32_t size)
 {
-    onNodeData(senderName ? static_cast<uint32_t>(std::strtoul(senderName, nullptr, 10)) : 0, data, size);
+    onNodeData(leadingNumber(senderName), data, size);
 }
 
 void AClient::onStrmStarted(uint32_t cnfId, uint32_t strmId)

@@ -23,15 +23,21 @@ using Lock = std::lock_guard<std::mutex>;
 } // namespace
 
 LocalPainter::LocalPainter(uint32_t painterId, uint32_t userId, int32_t width, int32_t height, uint32_t background)
-    : m_painterId(painterId), m_userId(userId), m_picture(width, height, background), m_graphics(m_picture, false)
+    : Painter(painterId, userId, width, height, background, true)
 {
     m_own.userId = userId;
-    LOG_MA1("WhiteBoard::Painter[%p]::Painter(%u, %i, %i)", static_cast<void*>(this), painterId, width, height);
 }
 
-LocalPainter::~LocalPainter()
+LocalPainter::~LocalPainter() = default;
+
+bool LocalPainter::writeNextItem(ItemWriter&)
 {
-    LOG_MA1("WhiteBoard::Painter[%p]::~Painter()", static_cast<void*>(this));
+    return false;
+}
+
+void LocalPainter::queueCurrentItem()
+{
+    if (m_current) m_own.items.push_back(m_current);
 }
 
 LocalPainter::UserHistory& LocalPainter::history(uint32_t userId)
@@ -216,6 +222,11 @@ void LocalPainter::placeArrow(UserHistory& user, RefObj::Ptr<ArrowItem> item)
     if (!user.arrow) user.arrow = std::make_unique<Arrow>(user.userId);
     user.arrow->itemId = item->id;
     drawOnTop(*user.arrow, item->x, item->y, item->colour);
+    renewArrowItem(user, std::move(item));
+}
+
+void LocalPainter::renewArrowItem(UserHistory& user, RefObj::Ptr<ArrowItem> item)
+{
     if (user.arrowItem) {
         const Item* earlier = user.arrowItem.get();
         auto it = std::find_if(user.items.begin(), user.items.end(),
@@ -319,13 +330,21 @@ bool LocalPainter::clearMy()
 void LocalPainter::moveMyArrow(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);
-    auto item = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId));
-    item->x = x;
-    item->y = y;
-    item->colour = m_arrowColour;
-    placeArrow(m_own, item);
+    if (!m_own.arrow) m_own.arrow = std::make_unique<Arrow>(m_userId);
+    m_own.arrow->itemId = ++m_itemCounter;
+    drawOnTop(*m_own.arrow, x, y, m_arrowColour);
+    myArrowMoved();
     drawArrows();
     ++*m_changeCount;
+}
+
+void LocalPainter::myArrowMoved()
+{
+    auto item = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(m_own.arrow->itemId, m_userId));
+    item->x = m_own.arrow->centreX();
+    item->y = m_own.arrow->centreY();
+    item->colour = m_arrowColour;
+    renewArrowItem(m_own, std::move(item));
 }
 
 bool LocalPainter::dellMyArrow()
@@ -355,18 +374,6 @@ bool LocalPainter::hasMyArrow()
 {
     Lock lock(m_picture.lock);
     return m_own.arrow != nullptr;
-}
-
-uint32_t LocalPainter::arrowColour()
-{
-    Lock lock(m_picture.lock);
-    return m_arrowColour;
-}
-
-void LocalPainter::setArrowColour(uint32_t colour)
-{
-    Lock lock(m_picture.lock);
-    m_arrowColour = colour;
 }
 
 void LocalPainter::hideEarlier(UserHistory& user)
@@ -463,19 +470,6 @@ void LocalPainter::resize(int32_t width, int32_t height)
     fullRedraw();
     drawArrows();
     ++*m_changeCount;
-}
-
-void LocalPainter::requestDrawInfo(int32_t x, int32_t y)
-{
-    Lock lock(m_picture.lock);
-    m_drawInfo.set(x, y);
-    ++*m_changeCount; // the stream's next flush asks
-}
-
-bool LocalPainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
-{
-    Lock lock(m_picture.lock);
-    return m_drawInfo.take(x, y);
 }
 
 void LocalPainter::findNearest(Nearest& record)

@@ -4,10 +4,8 @@
 // a history per user, and reports each user's progress as a draw state. Owned by the presenter's
 // stream; every operation takes the picture's lock.
 #include "WhiteBoard/Arrow.h"
-#include "WhiteBoard/DrawInfoRequest.h"
-#include "WhiteBoard/Graphics.h"
-#include "WhiteBoard/Image.h"
 #include "WhiteBoard/Item.h"
+#include "WhiteBoard/Painter.h"
 #include "WhiteBoard/SimpleItems.h"
 
 #include <atomic>
@@ -19,7 +17,7 @@
 
 namespace WhiteBoard {
 
-class LocalPainter : public RefObj {
+class LocalPainter : public Painter {
 public:
     // Items and stroke points one remote user may keep; records beyond are refused.
     static constexpr size_t kMaxItemsPerUser = 10000;
@@ -35,41 +33,35 @@ public:
     LocalPainter(uint32_t painterId, uint32_t userId, int32_t width, int32_t height, uint32_t background);
     ~LocalPainter() override;
 
+    // The presenter sends no items: false.
+    bool writeNextItem(ItemWriter& writer) override;
     // One participant's item record; throws Exception on a malformed one (the lock is released).
-    void onRemoteData(uint32_t userId, const uint8_t* data, size_t size);
-    // Clears everything (a global clear); true.
-    bool clearAll();
+    void onRemoteData(uint32_t userId, const uint8_t* data, size_t size) override;
     // Undoes the presenter's last own item (a clear, an arrow placement or removal); false when
     // there is none.
-    bool undo();
+    bool undo() override;
     // Clears the presenter's own items and arrow; false when there is nothing to clear.
-    bool clearMy();
+    bool clearMy() override;
+    // Clears everything (a global clear); true.
+    bool clearAll() override;
+    // Removes the own arrow (recorded in the own history); false without one.
+    bool dellMyArrow() override;
+    // Removes every arrow (no record); false when there is none.
+    bool dellAllArrows() override;
     // The presenter's own arrow placed at (x, y) in the arrow colour (each placement a new item).
     void moveMyArrow(int32_t x, int32_t y);
-    // Removes the own arrow (recorded in the own history); false without one.
-    bool dellMyArrow();
-    // Removes every arrow (no record); false when there is none.
-    bool dellAllArrows();
     bool hasMyArrow();
-    uint32_t arrowColour();
-    void setArrowColour(uint32_t colour);
-    static constexpr uint32_t kArrowColour = 0xFF000080u;
     void resize(int32_t width, int32_t height);
     void findNearest(Nearest& record);
-    // The application asks what lies nearest to (x, y); the stream answers at its next tick.
-    void requestDrawInfo(int32_t x, int32_t y);
-    // The pending draw-info request, taken (false when there is none).
-    bool takeDrawInfoRequest(int32_t& x, int32_t& y);
     // A user whose draw state changed (0: none left) and that state.
     uint32_t takeChangedUser(State& state);
     void markAllUsersChanged();
 
-    Image& picture() noexcept { return m_picture; }
-    uint32_t changeCount() const noexcept { return m_changeCount->load(); }
-    // The change counter itself, for a reader on another thread that may outlive the painter.
-    std::shared_ptr<const std::atomic<uint32_t>> changes() const noexcept { return m_changeCount; }
-    uint32_t painterId() const noexcept { return m_painterId; }
     size_t itemCount() const noexcept { return m_global.size(); }
+
+protected:
+    void queueCurrentItem() override;
+    void myArrowMoved() override;
 
 private:
     struct UserHistory {
@@ -88,6 +80,8 @@ private:
     void arrow(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size);
     // The user's arrow placed by item: it goes on top and its item replaces the earlier placement.
     void placeArrow(UserHistory& user, RefObj::Ptr<ArrowItem> item);
+    // The user's arrow item becomes item (the earlier placement leaves the user's items).
+    void renewArrowItem(UserHistory& user, RefObj::Ptr<ArrowItem> item);
     void removeArrow(UserHistory& user);
     // Undoing a removal: the arrow of the user's last placement comes back (logged when the user
     // still has one or never placed one).
@@ -104,19 +98,14 @@ private:
     void drawArrows();
     void changed(UserHistory& user, const RecordHeader& h);
 
-    uint32_t m_painterId, m_userId;
-    Image m_picture;
-    Graphics m_graphics;
-    std::shared_ptr<std::atomic<uint32_t>> m_changeCount = std::make_shared<std::atomic<uint32_t>>(0);
-    uint32_t m_itemCounter = 0;
+    // The item being completed (none: this painter makes no items of its own but clears and arrows).
+    RefObj::Ptr<Item> m_current;
     std::vector<RefObj::Ptr<Item>> m_global; // creation order
     size_t m_firstVisible = 0;               // index into m_global; size() when none
     std::map<uint32_t, UserHistory> m_users;
     UserHistory m_own; // the presenter's own items and arrow
-    uint32_t m_arrowColour = kArrowColour;
     std::list<Arrow*> m_arrows; // oldest first
     std::list<uint32_t> m_changed;
-    DrawInfoRequest m_drawInfo;
 };
 
 } // namespace WhiteBoard

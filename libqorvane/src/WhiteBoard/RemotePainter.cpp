@@ -12,19 +12,20 @@ using Lock = std::lock_guard<std::mutex>;
 } // namespace
 
 RemotePainter::RemotePainter(uint32_t painterId, uint32_t userId, int32_t width, int32_t height, uint32_t background)
-    : m_painterId(painterId), m_userId(userId), m_picture(width, height, background), m_graphics(m_picture, true)
-{
-    LOG_MA1("WhiteBoard::Painter[%p]::Painter(%u, %i, %i)", static_cast<void*>(this), painterId, width, height);
-}
+    : Painter(painterId, userId, width, height, background, false)
+{}
 
-RemotePainter::~RemotePainter()
-{
-    LOG_MA1("WhiteBoard::Painter[%p]::~Painter()", static_cast<void*>(this));
-}
+RemotePainter::~RemotePainter() = default;
 
 void RemotePainter::queue(size_t index)
 {
     if (m_nextToSend == SIZE_MAX) m_nextToSend = index;
+}
+
+void RemotePainter::queueCurrentItem()
+{
+    for (size_t i = m_items.size(); i-- > 0;)
+        if (m_items[i].get() == m_current) return queue(i);
 }
 
 void RemotePainter::liftArrow()
@@ -57,7 +58,7 @@ void RemotePainter::beginStroke(int32_t x, int32_t y, uint32_t colour)
     dropArrow();
     m_items.push_back(path);
     m_current = path.get();
-    queue(m_items.size() - 1);
+    queueCurrentItem();
     m_penX = x;
     m_penY = y;
     ++*m_changeCount;
@@ -96,7 +97,7 @@ bool RemotePainter::undo()
     auto undo = RefObj::Ptr<UndoItem>::adopt(new UndoItem(++m_itemCounter, m_userId, last.id, last.version));
     m_items.push_back(undo);
     m_current = undo.get();
-    queue(m_items.size() - 1);
+    queueCurrentItem();
     ++*m_changeCount;
     return true;
 }
@@ -115,7 +116,7 @@ bool RemotePainter::clearMy()
     LOG_DBG("Generate clear request as item %u.%u ...", clear->id, clear->version);
     m_items.push_back(clear);
     m_current = clear.get();
-    queue(m_items.size() - 1);
+    queueCurrentItem();
     m_pendingRequest = 3;
     ++*m_changeCount;
     return true;
@@ -179,18 +180,6 @@ bool RemotePainter::dellMyArrow()
     m_myArrow.reset();
     ++*m_changeCount;
     return true;
-}
-
-uint32_t RemotePainter::arrowColour()
-{
-    Lock lock(m_picture.lock);
-    return m_arrowColour;
-}
-
-void RemotePainter::setArrowColour(uint32_t colour)
-{
-    Lock lock(m_picture.lock);
-    m_arrowColour = colour;
 }
 
 bool RemotePainter::hasMyArrow()
@@ -286,19 +275,6 @@ void RemotePainter::resize(int32_t width, int32_t height)
     m_picture.resize(width, height, m_picture.background());
     redraw();
     ++*m_changeCount;
-}
-
-void RemotePainter::requestDrawInfo(int32_t x, int32_t y)
-{
-    Lock lock(m_picture.lock);
-    m_drawInfo.set(x, y);
-    ++*m_changeCount; // the stream's next flush asks
-}
-
-bool RemotePainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
-{
-    Lock lock(m_picture.lock);
-    return m_drawInfo.take(x, y);
 }
 
 void RemotePainter::hostStateCommitted(const State& state)

@@ -254,6 +254,34 @@ TEST_F(CardEditing, TheAddPanelButtonOpensTheKindMenuCentredOnItAboveItInTheLowe
         EXPECT_EQ(UGCAddContentButton::menuRect(c.element, c.screen, 300), c.menu) << c.element.y();
 }
 
+TEST_F(CardEditing, TheControllerAsksForANewFullWidthCardAtTheAskingElement)
+{
+    pull("");
+    controller->setPageViewContext(context);
+    auto* asking = new QWidget(root());
+    asking->setGeometry(100, 40, 300, 44);
+    asking->show();
+    settle();
+    std::vector<UserGeneratedContent::Ptr> created;
+    controller->createUserGeneratedContent(asking, [&](UserGeneratedContent::Ptr c) { created.push_back(c); });
+    ASSERT_FALSE(layer().items().empty());
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->width(), 250);
+    grab(*menu->window(), "ugc-controller-kind-chooser");
+    clickOn(menu->textCell(2)); // Link, Contacts, Memo, ...
+    turn();
+    ASSERT_NE(screen(), nullptr);
+    screen()->setTexts("", "new");
+    screen()->save();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->memoValue().memo, "new");
+    EXPECT_EQ(created[0]->alignment(), A::fullWidth);
+    EXPECT_TRUE(controller->internalContents().empty()) << "the controller changes nothing itself";
+    EXPECT_FALSE(controller->updated());
+    delete asking;
+}
+
 TEST_F(CardEditing, AnAddPanelTooNarrowForItsTextFadesItOut)
 {
     pull("");

@@ -208,18 +208,16 @@ UGCAddContentButton::UGCAddContentButton(std::shared_ptr<UserGeneratedContentCon
     setObjectName("ugcAddContent");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
+    // The controller's new cards open their screens on this button's page unless it has one.
+    if (!m_controller->pageViewContext()) m_controller->setPageViewContext(m_context);
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
-    auto context_ = m_context;
     QPointer<QWidget> self(this);
-    auto* area = new OutlinedAddButton(m_context->uiContext(), label(), 44, [weak, context_, self](QWidget* at) {
-        if (!self) return;
+    auto* area = new OutlinedAddButton(m_context->uiContext(), label(), 44, [weak, self](QWidget* at) {
         auto c = weak.lock();
-        UGCAddContentButton::choose(
-            context_, at, UserGeneratedContentAlignment::fullWidth,
-            [weak](UserGeneratedContent::Ptr card) {
-                if (auto c = weak.lock()) c->addUserGeneratedContent(std::move(card));
-            },
-            c ? c->contact() : nullptr);
+        if (!self || !c) return;
+        c->createUserGeneratedContent(at, [weak](UserGeneratedContent::Ptr card) {
+            if (auto c = weak.lock()) c->addUserGeneratedContent(std::move(card));
+        });
     });
     area->setObjectName("ugcAddLink");
     row->addWidget(area);

@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TallikRest/Chain.h"
+#include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
 
 #include <algorithm>
@@ -15,8 +16,9 @@ using A = UserGeneratedContentAlignment;
 using Mode = UserGeneratedContentAccessMode;
 
 UserGeneratedContentController::UserGeneratedContentController(TKD::UiContext& ctx, Mode mode,
-                                                               std::shared_ptr<TKD::Zaz::ZazContact> owner)
-    : m_ctx(ctx), m_mode(mode), m_owner(std::move(owner))
+                                                               std::shared_ptr<TKD::Zaz::ZazContact> owner,
+                                                               std::shared_ptr<UGCPageViewContext> pageViewContext)
+    : m_ctx(ctx), m_mode(mode), m_owner(std::move(owner)), m_pageViewContext(std::move(pageViewContext))
 {}
 
 UgcList UserGeneratedContentController::fillEmptySpots(const UgcList& cards, Mode mode,
@@ -221,6 +223,12 @@ int UserGeneratedContentController::moveUserGeneratedContent(int from, int to)
     m_internal.erase(m_internal.begin() + (insertAt <= source ? source + 1 : source));
     refresh();
     return publicOf(card);
+}
+
+void UserGeneratedContentController::createUserGeneratedContent(
+    QWidget* asking, std::function<void(UserGeneratedContent::Ptr)> onCreated) const
+{
+    UGCAddContentButton::choose(m_pageViewContext, asking, A::fullWidth, std::move(onCreated), m_owner);
 }
 
 void UserGeneratedContentController::dispose()

@@ -14,11 +14,15 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace TKD {
 class UiContext;
 }
 
 namespace Tallik::ProfileCards {
+
+class UGCPageViewContext;
 
 class UserGeneratedContentController {
 public:
@@ -26,8 +30,10 @@ public:
     using Pushed = TallikRest::Completion<bool>;
     static inline const char* const kNotAllowed = "Method is allowed only for readWrite accessMode.";
 
+    // pageViewContext: where a new card's screens open (also settable once the host's page exists).
     UserGeneratedContentController(TKD::UiContext& ctx, UserGeneratedContentAccessMode mode,
-                                   std::shared_ptr<TKD::Zaz::ZazContact> owner);
+                                   std::shared_ptr<TKD::Zaz::ZazContact> owner,
+                                   std::shared_ptr<UGCPageViewContext> pageViewContext = nullptr);
 
     // The shown list of cards with fillers: a new-card placeholder in the read-write mode below
     // the most cards, else an empty placeholder.
@@ -42,6 +48,8 @@ public:
     bool addingContentsAllowed() const { return m_internal.size() < UserGeneratedContent::kMaxCards; }
     UserGeneratedContentAccessMode accessMode() const { return m_mode; }
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_owner; }
+    const std::shared_ptr<UGCPageViewContext>& pageViewContext() const { return m_pageViewContext; }
+    void setPageViewContext(std::shared_ptr<UGCPageViewContext> context) { m_pageViewContext = std::move(context); }
 
     // Told on every new shown list and on every change of updated().
     uint64_t addListener(std::function<void()> fn);
@@ -57,6 +65,10 @@ public:
     bool deleteUserGeneratedContent(int index);
     int updateUserGeneratedContent(UserGeneratedContent::Ptr card, int index);
     int moveUserGeneratedContent(int from, int to);
+
+    // The kind chooser at the asking element for a new full-width card of the owner; a card made
+    // there goes to onCreated (nothing when the chooser is dismissed). Changes nothing itself.
+    void createUserGeneratedContent(QWidget* asking, std::function<void(UserGeneratedContent::Ptr)> onCreated) const;
 
     void dispose();
 
@@ -74,6 +86,7 @@ private:
     TKD::UiContext& m_ctx;
     UserGeneratedContentAccessMode m_mode;
     std::shared_ptr<TKD::Zaz::ZazContact> m_owner;
+    std::shared_ptr<UGCPageViewContext> m_pageViewContext;
     UgcList m_internal;
     UgcList m_public;
     bool m_updated = false;
