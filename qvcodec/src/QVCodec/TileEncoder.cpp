@@ -321,11 +321,13 @@ int32_t TileEncoder::encode(const uint32_t* pixels, int32_t w, int32_t h, int32_
             for (uint32_t i = 0; i < n; ++i) recon[i] = m_keys[i] ? recon[i] | 0xFF000000u : 0;
         }
     } else {
-        const bool mixed = mask != full;
+        // mask holds the palette macroblocks; the wire marks the lossy ones.
+        const uint32_t lossyMbs = full & ~mask;
+        const bool mixed = lossyMbs != 0;
         if (mixed) {
             bits.putBits(3, 2);
             for (uint32_t p = 0; p < n; ++p) {
-                if (!(mask & (1u << mbOf(p, w)))) continue;
+                if (!(lossyMbs & (1u << mbOf(p, w)))) continue;
                 if (m_keys[p] == 0) continue;
                 const int32_t x = static_cast<int32_t>(p % w), y = static_cast<int32_t>(p / w);
                 const uint32_t pu = PictureTools::medPredict(x > 0 ? m_keys[p - 1] : 0, y > 0 ? m_keys[p - w] : 0,
@@ -340,15 +342,15 @@ int32_t TileEncoder::encode(const uint32_t* pixels, int32_t w, int32_t h, int32_
         }
         writePalette(bits, c, n == 1 && m_colours.size() == 1);
         if (mixed) {
-            bits.putBits(mask, mbCount);
+            bits.putBits(lossyMbs, mbCount);
             for (int32_t mb = 0; mb < mbCount; ++mb) {
-                if (mask & (1u << mb)) bits.copyBits(scratch, mbOffset[mb], mbBits[mb]);
+                if (lossyMbs & (1u << mb)) bits.copyBits(scratch, mbOffset[mb], mbBits[mb]);
             }
         }
         if (recon) {
             for (uint32_t p = 0; p < n; ++p) {
                 const uint32_t px = keyToPixel(m_keys[p], c);
-                if (mixed && (mask & (1u << mbOf(p, w))))
+                if (lossyMbs & (1u << mbOf(p, w)))
                     recon[p] = px ? (recon[p] & 0xFFFFFF) | 0xFF000000u : 0;
                 else
                     recon[p] = px;

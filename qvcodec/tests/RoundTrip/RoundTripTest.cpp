@@ -201,6 +201,43 @@ TEST(RoundTrip, ChoosesEveryTileMode)
     EXPECT_EQ(modeOf(mixed), 3);
 }
 
+TEST(RoundTrip, MixedTileCodesTheChosenMacroblocksLossy)
+{
+    // A flat UI tile with a photo patch inside macroblock 3 only: the photo goes lossy, the flat
+    // macroblocks stay palette and come back exact.
+    Picture pic = CodecTest::makeScreen(Content::Ui, 32, 32);
+    pic.fill(0, 0, 32, 32, 236, 236, 240);
+    Picture photo = CodecTest::makeScreen(Content::Photo, 12, 12, 8);
+    for (int32_t y = 0; y < 12; ++y)
+        std::memcpy(&pic.pixels[((18 + y) * 32 + 18) * 4], &photo.pixels[y * 12 * 4], 48);
+    std::vector<uint32_t> reduced(32 * 32);
+    for (size_t i = 0; i < reduced.size(); ++i) {
+        uint32_t p;
+        std::memcpy(&p, &pic.pixels[4 * i], 4);
+        reduced[i] = QVCodec::PictureTools::reduceDepth(p, 5);
+    }
+    QVCodec::TileEncoder enc;
+    std::vector<uint8_t> out(65536);
+    std::vector<uint32_t> recon(32 * 32);
+    const int32_t n = enc.encode(reduced.data(), 32, 32, 5, 3, out.data(), out.size(), recon.data());
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(out[0] >> 6, 3) << "mixed tile";
+    QVCodec::TileDecoder dec;
+    std::vector<uint32_t> shown(32 * 32);
+    ASSERT_TRUE(dec.decode(out.data(), static_cast<size_t>(n), 32, 32, 5, 3, shown.data()));
+    int32_t lossyPixels = 0;
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const size_t i = static_cast<size_t>(y) * 32 + x;
+            ASSERT_EQ(shown[i], recon[i]) << x << "," << y;
+            if (x < 16 || y < 16)
+                ASSERT_EQ(shown[i], lossless(pic, x, y, 5)) << "palette macroblock at " << x << "," << y;
+            else if (shown[i] != lossless(pic, x, y, 5))
+                ++lossyPixels;
+        }
+    EXPECT_GT(lossyPixels, 0) << "the photo macroblock is coded lossy";
+}
+
 TEST(RoundTrip, EdgeSizesWithOnePixelAndThinTiles)
 {
     struct Size {
