@@ -93,6 +93,27 @@ TEST_F(Picture, TheCameraBadgeOverhangsTheBottomRightCorner)
     EXPECT_EQ(bare->badge(), nullptr);
 }
 
+TEST_F(Picture, TheCameraBadgeFollowsTheReadingDirection)
+{
+    root()->setLayoutDirection(Qt::RightToLeft);
+    std::unique_ptr<ProfilePicture> p(make(std::nullopt));
+    QRectF pic = p->pictureRect();
+    QRect badge = p->badge()->geometry();
+    // Right to left the end edge is the left one: the badge overhangs the bottom-left corner.
+    EXPECT_NEAR(badge.x() - pic.x(), -14, 1);
+    EXPECT_NEAR(badge.y() - pic.y(), 84, 1);
+    EXPECT_EQ(p->size(), QSize(140, 140));
+    EXPECT_NEAR(pic.center().x(), 70, 0.5);
+    onWhite(*p);
+    grab(*p, "login_profile_picture_rtl");
+    // Turning the direction back lays it out again.
+    root()->setLayoutDirection(Qt::LeftToRight);
+    pic = p->pictureRect();
+    badge = p->badge()->geometry();
+    EXPECT_NEAR(badge.x() - pic.x(), 84, 1);
+    EXPECT_EQ(p->size(), QSize(140, 140));
+}
+
 TEST_F(Picture, TheDefaultPictureIsTheContactSilhouetteOnLightGrey)
 {
     // The default picture: light grey, and the contact picture tinted dark at half its size.

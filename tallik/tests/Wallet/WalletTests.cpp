@@ -1,17 +1,22 @@
 // The wallet page over the fake core's service requests: a top-up without a card opens the
 // checkout page through the opener (https only, logged by scheme and host), the card page the
-// same way, the card is deleted only after the confirmation, and an answer after the page went
+// same way, the card is deleted at once without a question, and an answer after the page went
 // only logs. The opener's rule as a table.
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdWallet.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
+#include "Tallik/Wallet/CreditCardWidget.h"
 #include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
 #include "Tallik/Wallet/TopUpButtons.h"
 #include "Tallik/Wallet/WalletDialogs.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/Button2.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QApplication>
@@ -231,6 +236,77 @@ TEST_F(WalletTests, WithACardPayNowChargesItAndAutoTopUpSelectsTheOfferedAmounts
     EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create")->args.at(2), "1000");
 }
 
+// Both dialogs stand in the kit's dialog frame: 600 wide, the title centred, a close button that
+// ends the dialog, and with it a request still running (no warning comes later).
+TEST_F(WalletTests, BothDialogsStandInTheKitsFrameWhoseCloseButtonEndsThem)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1500));
+    const struct {
+        const char* title;
+        std::function<QWidget*()> show;
+        std::function<void(QWidget*)> start;
+    } cases[] = {
+        {"Top up balance", [this] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), 10); },
+         [](QWidget* d) { static_cast<Tallik::Wallet::WalletTopUpDialog*>(d)->_payNow(); }},
+        {"Auto top-up balance", [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); },
+         [](QWidget* d) { static_cast<Tallik::Wallet::WalletAutoTopUpDialog*>(d)->_setNewAutoTopup(); }},
+    };
+    for (const auto& c : cases) {
+        QWidget* shown = c.show();
+        settle();
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        auto* frame = shown->findChild<Tallik::Widgets::DialogWidget*>();
+        ASSERT_TRUE(frame) << c.title;
+        auto* title = frame->findChild<QLabel*>("dialogTitle");
+        ASSERT_TRUE(title) << c.title;
+        EXPECT_EQ(title->text(), c.title);
+        EXPECT_EQ(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << c.title;
+        EXPECT_EQ(frame->box()->width(), 600) << c.title;
+        ASSERT_TRUE(frame->closeButton()) << c.title;
+        grab(window.get(), QString("wallet-dialog-frame-") + (c.title[0] == 'T' ? "pay" : "auto"));
+        c.start(shown);
+        const size_t started = handles.size();
+        QWidget* close = frame->closeButton();
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        settle();
+        EXPECT_EQ(dialog(), nullptr) << c.title << ": the close button ends the dialog";
+        ASSERT_EQ(handles.size(), started);
+        fail();
+        settle();
+        EXPECT_EQ(dialog(), nullptr) << c.title << ": no warning after the dialog went";
+    }
+}
+
+// The dialogs' action is the kit's big text button: a 44 px accent pill, at 20 % and inert while
+// it may not act.
+TEST_F(WalletTests, TheDialogsActOnTheKitsBigTextButton)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1000));
+    const struct {
+        const char* name;
+        std::function<QWidget*()> show;
+        bool enabled;
+    } cases[] = {
+        {"wallet.payNow", [this] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), 20); }, true},
+        // $10 is on already: nothing to enable until another amount is chosen.
+        {"wallet.auto.enable", [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); }, false},
+    };
+    for (const auto& c : cases) {
+        QWidget* shown = c.show();
+        settle();
+        auto* button = dynamic_cast<Tallik::Widgets::OvalLink*>(shown->findChild<QWidget*>(c.name));
+        ASSERT_TRUE(button) << c.name;
+        EXPECT_EQ(button->height(), 44) << c.name;
+        EXPECT_EQ(button->disabled(), !c.enabled) << c.name;
+        EXPECT_EQ(button->color(), Tallik::Widgets::Button2::bgColor(Tallik::Widgets::ButtonType::regular, c.enabled))
+            << c.name;
+    }
+}
+
 // The stored card's tile offers Manage and Delete from its "more" icon; while the card request
 // runs the page is covered by the wait layer, and a failed payment takes the layer off the dialog.
 TEST_F(WalletTests, TheCardTilesMenuAndTheWaitLayers)
@@ -278,6 +354,26 @@ TEST_F(WalletTests, TheCardTilesMenuAndTheWaitLayers)
     settle();
     EXPECT_FALSE(pay->waiting()) << "a refusal takes the layer off and keeps the dialog";
     EXPECT_EQ(dialog(), pay);
+}
+
+TEST_F(WalletTests, TheCardTileShowsTheCardsDisplayNameAndItsLastDigits)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"Visa", "Visa"}, {"", ""}};
+    for (const auto& c : cases) {
+        const TKD::TkdCreditCardInfo card{"Visa Card", c.name, "4242"};
+        std::unique_ptr<QWidget> tile(Tallik::Wallet::CreditCardWidget::build(ctx(), card));
+        auto* name = tile->findChild<Tallik::Widgets::FadeText*>("wallet.cardTile.name");
+        ASSERT_TRUE(name) << c.name;
+        EXPECT_EQ(name->text(), c.shown) << "the display name, never the brand in its place";
+        QStringList lines;
+        for (auto* l : tile->findChildren<QLabel*>()) lines << l->text();
+        EXPECT_TRUE(lines.contains("**** **** **** 4242")) << lines.join(",").toStdString();
+        tile->resize(400, tile->sizeHint().height());
+        grab(tile.get(), QString("wallet-card-tile-") + (*c.name ? "named" : "unnamed"));
+    }
 }
 
 TEST_F(WalletTests, TheHeaderMenuOpensUnderTheMoreButtonsRightEdgeAndLeadsToTheMerchantPage)

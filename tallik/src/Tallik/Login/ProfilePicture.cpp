@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Avatars/PictureSources.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -55,12 +56,24 @@ ProfilePicture::ProfilePicture(TKD::UiContext& ctx, BadgeBuilder badgeBuilder, s
     : QWidget(parent), m_ctx(ctx), m_source(std::move(source))
 {
     setObjectName("profilePicture");
+    if (badgeBuilder) m_badgeSpec = badgeBuilder(this);
+    if (m_badgeSpec.widget) {
+        m_badge = m_badgeSpec.widget;
+        m_badge->setParent(this);
+    }
+    place();
+    reload();
+}
+
+void ProfilePicture::place()
+{
     QRectF picture(0, 0, kSize, kSize);
     QRectF badgeRect;
-    Badge badge;
-    if (badgeBuilder) badge = badgeBuilder(this);
-    if (badge.widget) {
-        badgeRect = aligned(picture, picture.size() * badge.sizeFactor, badge.alignment);
+    if (m_badge) {
+        // The horizontal value runs from the start edge to the end edge of the reading direction.
+        QPointF alignment = m_badgeSpec.alignment;
+        if (layoutDirection() == Qt::RightToLeft) alignment.setX(-alignment.x());
+        badgeRect = aligned(picture, picture.size() * m_badgeSpec.sizeFactor, alignment);
         // A badge beyond the picture's edges enlarges the control on both sides alike, so the
         // picture stays in its middle where a layout centres it.
         const double dx = std::max({0.0, -badgeRect.left(), badgeRect.right() - kSize});
@@ -70,12 +83,15 @@ ProfilePicture::ProfilePicture(TKD::UiContext& ctx, BadgeBuilder badgeBuilder, s
     }
     m_pictureRect = picture;
     setFixedSize(int(std::ceil(picture.right() + picture.left())), int(std::ceil(picture.bottom() + picture.top())));
-    if (badge.widget) {
-        m_badge = badge.widget;
-        m_badge->setParent(this);
-        m_badge->setGeometry(QRectF(badgeRect.topLeft(), badgeRect.size()).toRect());
-    }
-    reload();
+    if (m_badge) m_badge->setGeometry(badgeRect.toRect());
+    if (m_network) m_network->setGeometry(m_pictureRect.toAlignedRect());
+    update();
+}
+
+void ProfilePicture::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange) place();
+    QWidget::changeEvent(event);
 }
 
 ProfilePicture::BadgeBuilder ProfilePicture::getCameraBadgeBuilder(TKD::UiContext& ctx, double dx, double dy,

@@ -1,10 +1,11 @@
 #pragma once
 // Tallik::Login::ProfilePicture: the picture a new profile gets: a 111.1 px rounded square (radius
 // 8) showing the picture of a source URI, or the default contact picture while there is none, with
-// a badge from the caller's builder over it, not clipped (the control grows to hold it). A "file"
-// URI shows a file picked in this window at once; an https URI comes through K's network image
-// view, the default picture showing while it loads or when it fails; "meeting", empty and other
-// sources show the default picture. Thread: the GUI thread.
+// a badge from the caller's builder over it, not clipped (the control grows to hold it); the
+// badge's horizontal place follows the reading direction. A "file" URI shows a file picked in this
+// window at once; an https URI comes through K's network image view, the default picture showing
+// while it loads or when it fails; "meeting", empty and other sources show the default picture.
+// Thread: the GUI thread.
 #include <QImage>
 #include <QPointF>
 #include <QUrl>
@@ -65,8 +66,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Lays the picture and the badge out for the reading direction.
+    void place();
     void reload();
 
     TKD::UiContext& m_ctx;
@@ -76,6 +80,7 @@ private:
     Shown m_shown = Shown::defaultPicture;
     int m_reloads = 0;
     QRectF m_pictureRect;
+    Badge m_badgeSpec;
     QWidget* m_badge = nullptr;
     TKD::Nic::NICView* m_network = nullptr;
 };

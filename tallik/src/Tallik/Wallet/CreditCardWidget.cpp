@@ -27,7 +27,7 @@ QWidget* CreditCardWidget::build(TKD::UiContext& ctx, const TKD::TkdCreditCardIn
     h->addWidget(Assets::creditCard(ctx, card.type), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* name = new Widgets::FadeText(card.name.isEmpty() ? card.type : card.name,
+    auto* name = new Widgets::FadeText(card.name,
                                        Widgets::TextLook{16, QFont::DemiBold, KitColors::darkText});
     name->setObjectName("wallet.cardTile.name");
     column->addWidget(name);

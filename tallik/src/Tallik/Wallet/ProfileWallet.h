@@ -38,7 +38,7 @@ public:
     static QString amountText(int dollars) { return "$" + QString::number(dollars) + ".00"; }
     void _startTopUpRequest(int dollars);
     void _startCCAddRequest();
-    // Asks first; then the card request deletes the card.
+    // The card request deletes the card at once, without a question.
     void _removeCreditCard();
     bool topUpPending() const;
     bool cardPending() const;

@@ -13,14 +13,13 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
-#include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Controls/Button2.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -30,48 +29,32 @@ namespace KitColors = Widgets::KitColors;
 
 namespace {
 
-void paintGround(QWidget* w)
-{
-    QPainter p(w);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(w->rect(), 12, 12);
-}
+constexpr int kWidth = 600;
 
-QVBoxLayout* frame(QWidget* dialog, const QString& name)
+// The kit's dialog frame, 600 wide with the title centred and the close button, around a body
+// whose parts rebuild() replaces; the dialog is as large as the frame.
+Widgets::DialogWidget* dialogFrame(TKD::UiContext& ctx, QWidget* dialog, const QString& name, const QString& title,
+                                   QVBoxLayout*& body)
 {
     dialog->setObjectName(name);
-    dialog->setFixedWidth(600);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 24);
-    layout->setSpacing(16);
-    return layout;
+    auto* content = new QWidget;
+    body = new QVBoxLayout(content);
+    body->setContentsMargins(24, 20, 24, 24);
+    body->setSpacing(16);
+    Widgets::DialogWidget::Options o;
+    o.width = kWidth;
+    o.height = -1;
+    o.titleCentered = true;
+    auto* f = new Widgets::DialogWidget(ctx, content, title, o);
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(f);
+    return f;
 }
 
-QLabel* title(const QString& text)
+void fitFrame(QWidget* dialog, Widgets::DialogWidget* frame)
 {
-    auto* l = static_cast<QLabel*>(Widgets::KitLabel::make(text, Widgets::KitFont::semibold(18),
-                                                           QColor::fromRgba(KitColors::darkText)));
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-// The big button: accent when enabled, faded otherwise.
-QWidget* bigButton(const QString& text, bool enabled, std::function<void()> onTap)
-{
-    auto* b = static_cast<QLabel*>(Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16),
-                                                           QColor::fromRgba(0xFFFFFFFF)));
-    b->setAlignment(Qt::AlignCenter);
-    b->setFixedHeight(48);
-    b->setStyleSheet("background:" + KitColors::css(enabled ? KitColors::accent : KitColors::lightAccent) +
-                     "; border-radius: 8px;");
-    if (enabled) {
-        Widgets::Link::Options tap;
-        tap.onTap = std::move(onTap);
-        Widgets::Link::attach(b, std::move(tap));
-    }
-    return b;
+    dialog->setFixedSize(frame->sizeIn(QSize(10000, 10000)));
 }
 
 QWidget* cardLine(TKD::UiContext& ctx)
@@ -111,7 +94,7 @@ void runRequest(TKD::UiContext& ctx, Dialog* dialog, std::shared_ptr<TKD::Zaz::A
 
 WalletTopUpDialog::WalletTopUpDialog(TKD::UiContext& ctx, int dollars) : m_ctx(ctx), m_dollars(dollars)
 {
-    m_layout = frame(this, "wallet.payNowDialog");
+    m_frame = dialogFrame(ctx, this, "wallet.payNowDialog", "Top up balance", m_layout);
     rebuild();
 }
 
@@ -127,14 +110,9 @@ WalletTopUpDialog* WalletTopUpDialog::show(TKD::UiContext& ctx, int dollars)
     return dialog;
 }
 
-void WalletTopUpDialog::paintEvent(QPaintEvent*)
-{
-    paintGround(this);
-}
-
 void WalletTopUpDialog::resizeEvent(QResizeEvent*)
 {
-    m_veil.follow(this);
+    m_veil.follow(m_frame->box());
 }
 
 void WalletTopUpDialog::_payNow()
@@ -149,21 +127,24 @@ void WalletTopUpDialog::_payNow()
 void WalletTopUpDialog::rebuild()
 {
     CallFlow::FlowUi::clear(m_layout);
-    m_layout->addWidget(title("Top up balance"));
     m_layout->addWidget(cardLine(m_ctx));
     QPointer<WalletTopUpDialog> self(this);
-    QWidget* pay = bigButton("Pay now $" + QString::number(m_dollars), !m_request, [self] {
-        if (self) self->_payNow();
-    });
+    QWidget* pay = Widgets::Button2::bigText(
+        m_ctx,
+        [self] {
+            if (self) self->_payNow();
+        },
+        "Pay now $" + QString::number(m_dollars), !m_request);
     pay->setObjectName("wallet.payNow");
-    m_layout->addWidget(pay);
+    m_layout->addWidget(pay, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
-    m_veil.cover(m_ctx, this, m_request != nullptr);
+    fitFrame(this, m_frame);
+    m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }
 
 WalletAutoTopUpDialog::WalletAutoTopUpDialog(TKD::UiContext& ctx) : m_ctx(ctx)
 {
-    m_layout = frame(this, "wallet.autoDialog");
+    m_frame = dialogFrame(ctx, this, "wallet.autoDialog", "Auto top-up balance", m_layout);
     _initAvalues();
     rebuild();
 }
@@ -180,14 +161,9 @@ WalletAutoTopUpDialog* WalletAutoTopUpDialog::show(TKD::UiContext& ctx)
     return dialog;
 }
 
-void WalletAutoTopUpDialog::paintEvent(QPaintEvent*)
-{
-    paintGround(this);
-}
-
 void WalletAutoTopUpDialog::resizeEvent(QResizeEvent*)
 {
-    m_veil.follow(this);
+    m_veil.follow(m_frame->box());
 }
 
 void WalletAutoTopUpDialog::_initAvalues()
@@ -237,7 +213,6 @@ void WalletAutoTopUpDialog::rebuild()
 {
     CallFlow::FlowUi::clear(m_layout);
     QPointer<WalletAutoTopUpDialog> self(this);
-    m_layout->addWidget(title("Auto top-up balance"));
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -268,14 +243,17 @@ void WalletAutoTopUpDialog::rebuild()
     }
     m_layout->addWidget(amounts);
     m_layout->addWidget(cardLine(m_ctx));
-    QWidget* enable =
-        bigButton("Enable auto top-up $" + QString::number(m_selected), canEnable() && !m_request, [self] {
+    QWidget* enable = Widgets::Button2::bigText(
+        m_ctx,
+        [self] {
             if (self) self->_setNewAutoTopup();
-        });
+        },
+        "Enable auto top-up $" + QString::number(m_selected), canEnable() && !m_request);
     enable->setObjectName("wallet.auto.enable");
-    m_layout->addWidget(enable);
+    m_layout->addWidget(enable, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
-    m_veil.cover(m_ctx, this, m_request != nullptr);
+    fitFrame(this, m_frame);
+    m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }
 
 } // namespace Tallik::Wallet

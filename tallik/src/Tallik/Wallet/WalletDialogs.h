@@ -1,10 +1,10 @@
 #pragma once
-// Tallik::Wallet::WalletTopUpDialog and WalletAutoTopUpDialog: the wallet's two dialogs (600 wide)
-// over the stored card. "Top up balance" pays a fixed amount with the card ("Pay now $N"); "Auto
-// top-up balance" sets the amount charged whenever the balance falls below the limit, or switches
-// it off. Each runs one request at a time, closes on success and stays open on failure; a dialog
-// that goes while its request runs destroys it, so nothing comes later. Amounts are whole dollars
-// on screen and cents to the service.
+// Tallik::Wallet::WalletTopUpDialog and WalletAutoTopUpDialog: the wallet's two dialogs over the
+// stored card, in the kit's dialog frame (600 wide, title centred, close button). "Top up balance"
+// pays a fixed amount with the card ("Pay now $N"); "Auto top-up balance" sets the amount charged
+// whenever the balance falls below the limit, or switches it off. Each runs one request at a time,
+// closes on success and stays open on failure; a dialog that goes while its request runs destroys
+// it, so nothing comes later. Amounts are whole dollars on screen and cents to the service.
 #include "Tallik/Wallet/WaitVeil.h"
 
 #include <QWidget>
@@ -18,6 +18,10 @@ class UiContext;
 }
 namespace TKD::Zaz::Api {
 class ZazAPIRequest;
+}
+
+namespace Tallik::Widgets {
+class DialogWidget;
 }
 
 namespace Tallik::Wallet {
@@ -34,14 +38,16 @@ public:
     // The wait layer covers the dialog.
     bool waiting() const { return m_veil.shown(); }
 
+    Widgets::DialogWidget* frame() const { return m_frame; }
+
 protected:
-    void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     void rebuild();
 
     TKD::UiContext& m_ctx;
+    Widgets::DialogWidget* m_frame = nullptr;
     WaitVeil m_veil;
     int m_dollars;
     std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> m_request;
@@ -65,8 +71,9 @@ public:
     // The wait layer covers the dialog.
     bool waiting() const { return m_veil.shown(); }
 
+    Widgets::DialogWidget* frame() const { return m_frame; }
+
 protected:
-    void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
@@ -74,6 +81,7 @@ private:
     void rebuild();
 
     TKD::UiContext& m_ctx;
+    Widgets::DialogWidget* m_frame = nullptr;
     WaitVeil m_veil;
     bool m_switchOn = false;
     int m_selected = 10;
