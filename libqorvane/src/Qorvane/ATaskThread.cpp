@@ -1,10 +1,9 @@
 #include "Qorvane/ATaskThread.h"
 
 #include "Log/Log.h"
+#include "Qorvane/SyncTask.h"
 
-#include <condition_variable>
 #include <exception>
-#include <memory>
 
 namespace Qorvane {
 
@@ -44,20 +43,12 @@ void ATaskThread::drain()
 
 bool ATaskThread::sync(std::chrono::milliseconds timeout)
 {
-    // The worker only signals: a caller that gave up never leaves the worker blocked.
-    struct Done {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool done = false;
-    };
-    auto done = std::make_shared<Done>();
-    post([done] {
-        std::lock_guard<std::mutex> lock(done->mutex);
-        done->done = true;
-        done->cv.notify_all();
+    auto barrier = RefObj::Ptr<SyncTask>::adopt(new SyncTask());
+    post([barrier]() mutable {
+        barrier->wait();
+        barrier = nullptr;
     });
-    std::unique_lock<std::mutex> lock(done->mutex);
-    if (done->cv.wait_for(lock, timeout, [&] { return done->done; })) return true;
+    if (barrier->wait(timeout)) return true;
     LOG_WRN("ATaskThread[%p]::sync() - the queue did not run within %lld ms", static_cast<void*>(this),
             static_cast<long long>(timeout.count()));
     return false;

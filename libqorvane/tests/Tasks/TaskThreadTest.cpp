@@ -1,6 +1,7 @@
 #include "Qorvane/CaptureThread.h"
 #include "Qorvane/DCTaskThread.h"
 #include "Qorvane/StdTaskThread.h"
+#include "Qorvane/SyncTask.h"
 
 #include "Exception.h"
 #include "TestSupport/LogCapture.h"
@@ -165,4 +166,33 @@ TEST(DCTaskThread, RunsOnTheCaptureThreadOrOnTheFallbackWhenHeadless)
     EXPECT_TRUE(dc->sync());
     Qorvane::CaptureThread::setInstance(nullptr);
     EXPECT_EQ(where, capture.id);
+}
+
+TEST(SyncTask, LetsTwoPartiesThroughTogetherAndOneThatGaveUpReleasesTheOther)
+{
+    // Two parties, twice on one barrier: each waits for the other.
+    auto barrier = RefObj::Ptr<Qorvane::SyncTask>::adopt(new Qorvane::SyncTask());
+    for (int round = 0; round < 2; ++round) {
+        std::atomic<bool> other{false};
+        std::thread t([&] { other = barrier->wait(); });
+        EXPECT_TRUE(barrier->wait());
+        t.join();
+        EXPECT_TRUE(other.load());
+    }
+
+    // A party alone gives up after its timeout; the late one then passes at once.
+    auto abandoned = RefObj::Ptr<Qorvane::SyncTask>::adopt(new Qorvane::SyncTask());
+    EXPECT_FALSE(abandoned->wait(0ms));
+    EXPECT_FALSE(abandoned->wait());
+
+    // The barrier of a sync whose caller gave up lets its task through when the worker comes.
+    TestSupport::LogCapture log;
+    auto t = RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("QVC4"));
+    EXPECT_FALSE(t->sync(0ms)); // not started yet
+    std::atomic<bool> ran{false};
+    t->post([&] { ran = true; });
+    t->start();
+    EXPECT_TRUE(t->sync());
+    EXPECT_TRUE(ran.load());
+    t->stop(true);
 }

@@ -1,7 +1,9 @@
 // The avatars of users, contacts, groups and calls: the conference rule, status dots, and
 // rebuilding on their model's events.
 #include "AvatarFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKDFake/CallBridgeFake.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Widgets/Avatars/AvatarStack.h"
@@ -207,4 +209,53 @@ TEST_F(ModelAvatars, ContactAvatarFollowsTheListOfItsLatestConfiguration)
     avatar.setConfig(b, contact); // the same list: still one participant
     b->onContactChanged(TKDFake::Handle{&native});
     EXPECT_EQ(avatar.builds(), 6);
+}
+
+TEST_F(ModelAvatars, CallAvatarFollowsItsSession)
+{
+    TKDFake::CallBridge::CallWorld world;
+    TKDFake::CallBridge::FakeCall& native = world.make(7, 70, TKD::TkdCallSessionImpl::kGroupCall);
+    native.state.voipSessionId = 100;
+    tkd_csb_ParticipantInfo other{};
+    other.callId = 1;
+    other.userId = 1;
+    native.participants = {other};
+    auto session = TKD::TkdCallSessionImpl::fromPtr(ctx(), native.handle());
+    CallAvatar avatar(ctx(), session, 40, 40);
+    EXPECT_EQ(avatar.tile()->objectName(), "avatarDefault");
+    // Hidden: the new participant shows on the next show.
+    other.callId = 2;
+    native.participants.push_back(other);
+    native.link()->onParticipantAdded(native.index(), 2, nullptr);
+    EXPECT_EQ(avatar.builds(), 1);
+    avatar.show();
+    EXPECT_EQ(avatar.builds(), 2);
+    EXPECT_EQ(avatar.tile()->objectName(), "avatarGrid");
+    save(shot(&avatar), "call-avatar-two");
+
+    struct Case {
+        const char* event;
+        std::function<void()> fire;
+        bool rebuilds;
+    };
+    const std::vector<Case> cases{
+        {"participant removed", [&] { native.link()->onParticipantRemoved(native.index(), 2, nullptr); }, true},
+        {"participant changed", [&] { native.link()->onParticipantInfoChanged(native.index(), 1, nullptr); }, true},
+        {"session info", [&] { native.link()->onSessionInfoChanged(native.index()); }, true},
+        {"session state", [&] { native.link()->onSessionStateChanged(native.index()); }, false},
+    };
+    for (const Case& c : cases) {
+        const int before = avatar.builds();
+        c.fire();
+        EXPECT_EQ(avatar.builds(), before + (c.rebuilds ? 1 : 0)) << c.event;
+    }
+
+    // A new session: the old one's events no longer reach it.
+    TKDFake::CallBridge::FakeCall& next = world.make(8, 80);
+    avatar.setSession(TKD::TkdCallSessionImpl::fromPtr(ctx(), next.handle()));
+    const int builds = avatar.builds();
+    native.link()->onSessionInfoChanged(native.index());
+    EXPECT_EQ(avatar.builds(), builds);
+    next.link()->onSessionInfoChanged(next.index());
+    EXPECT_EQ(avatar.builds(), builds + 1);
 }

@@ -132,4 +132,40 @@ QWidget* CallAvatar::build(TKD::UiContext& ctx, const Session& session, double h
     return Avatar2::buildWidget(ctx, session.peer, height, width, style, nullptr, parent);
 }
 
+CallAvatar::CallAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> session, double width,
+                       double height, double borderRadius, ChatAvatarsOf chatAvatars, QWidget* parent)
+    : AvatarHolder(parent),
+      m_ctx(ctx),
+      m_session(std::move(session)),
+      m_width(width),
+      m_height(height),
+      m_borderRadius(borderRadius),
+      m_chatAvatars(std::move(chatAvatars))
+{
+    setObjectName("callAvatar");
+    if (m_session) m_session->addListener(this);
+    rebuildTile();
+}
+
+CallAvatar::~CallAvatar()
+{
+    if (m_session) m_session->delListener(this);
+}
+
+void CallAvatar::setSession(std::shared_ptr<TKD::TkdCallSessionImpl> session)
+{
+    if (m_session) m_session->delListener(this);
+    m_session = std::move(session);
+    if (m_session) m_session->addListener(this);
+    rebuildTile();
+}
+
+QWidget* CallAvatar::buildTile()
+{
+    std::optional<QList<TkdAvatarInfo>> chatAvatars;
+    if (m_chatAvatars && m_session) chatAvatars = m_chatAvatars(m_session);
+    return build(m_ctx, sessionOf(m_session, std::move(chatAvatars)), m_height, m_width, m_borderRadius,
+                 AvatarBorderType::dual);
+}
+
 } // namespace Tallik::Widgets

@@ -4,9 +4,13 @@
 // tile as the fourth entry when more are hidden (N counts everyone not drawn, the user included);
 // no participants give the peer's picture without the service-user ring. A chat call in a window
 // without the chat client draws the chat's avatar descriptions fetched from the main window.
-// Stateless; the session is given as its description.
+// The static operations take the session as its description; a CallAvatar control follows its
+// session and builds again on a participant added, removed or changed and on a change of the
+// session's info (while hidden, on its next show).
 #include "TKD/TkdAvatarInfo.h"
+#include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/Avatars/AvatarBorderType.h"
+#include "Tallik/Widgets/Avatars/AvatarHolder.h"
 
 #include <QList>
 #include <QString>
@@ -21,12 +25,11 @@ class QWidget;
 
 namespace TKD {
 class UiContext;
-class TkdCallSessionImpl;
 }
 
 namespace Tallik::Widgets {
 
-class CallAvatar {
+class CallAvatar : public AvatarHolder, public TKD::TkdCallSessionListenerMixin {
 public:
     struct Participant {
         uint64_t callId = 0;
@@ -67,10 +70,36 @@ public:
                                     AvatarBorderType borderType, double height, double width,
                                     QWidget* parent = nullptr);
 
+    // A window's chat avatar descriptions of a session, once it has them.
+    using ChatAvatarsOf =
+        std::function<std::optional<QList<TKD::TkdAvatarInfo>>(const std::shared_ptr<TKD::TkdCallSessionImpl>&)>;
+
+    // The control: the session's tile, always with the border kind dual.
+    CallAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> session, double width, double height,
+               double borderRadius = 4, ChatAvatarsOf chatAvatars = {}, QWidget* parent = nullptr);
+    ~CallAvatar() override;
+    // A new configuration: leaves the old session and joins the new one.
+    void setSession(std::shared_ptr<TKD::TkdCallSessionImpl> session);
+
+    void onParticipantAdded() override { redraw(); }
+    void onParticipantRemoved() override { redraw(); }
+    void onParticipantInfoChanged(uint32_t, tkd_cp*) override { redraw(); }
+    void onSessionInfoChanged() override { redraw(); }
+
+protected:
+    QWidget* buildTile() override;
+
 private:
     // One description at full size, else member tiles in a grid.
     static QWidget* tiles(TKD::UiContext& ctx, const std::vector<TKD::TkdAvatarInfo>& entries, double borderRadius,
                           double oneRadius, AvatarBorderType borderType, double height, double width, QWidget* parent);
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_session;
+    double m_width;
+    double m_height;
+    double m_borderRadius;
+    ChatAvatarsOf m_chatAvatars;
 };
 
 } // namespace Tallik::Widgets
