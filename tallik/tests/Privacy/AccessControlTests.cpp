@@ -9,6 +9,9 @@
 
 #include <QLabel>
 
+#include <functional>
+#include <vector>
+
 using Tallik::Privacy::AccessControlPage;
 using Tallik::Privacy::PolicyPage;
 using Tallik::Widgets::TallikConfirmDialog;
@@ -296,13 +299,51 @@ TEST_F(AccessControlTests, TheAdditionalPartsStandSixteenApartUnderTheirHeading)
     EXPECT_EQ(topOf(toggle) - bottomOf(heading), 16);
 }
 
+// Each row opens the page of its own kind, with its title and its options' values in order.
+TEST_F(AccessControlTests, EachRowOpensThePageOfItsKind)
+{
+    using namespace Tallik::Privacy;
+    auto page = open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+    struct Case {
+        const char* row;
+        std::function<bool(PolicyPage*)> ofKind;
+        const char* title;
+        std::vector<QString> values;
+    };
+    const std::vector<Case> cases = {
+        {"Audio calling", [](PolicyPage* p) { return dynamic_cast<GeneralPolicyPage*>(p) != nullptr; },
+         "Audio calling", {"deny", "contacts", "followers", "allow"}},
+        {"Photo, bio and social", [](PolicyPage* p) { return dynamic_cast<PhotoBioSocialPage*>(p) != nullptr; },
+         "Photo, bio and social", {"contacts", "followers", "allow"}},
+        {"Everybody", [](PolicyPage* p) { return dynamic_cast<RestrictionsPage*>(p) != nullptr; }, "Restrictions",
+         {"allow", "registered", "verified", "verified_adult"}},
+        {"Spam likely", [](PolicyPage* p) { return dynamic_cast<SpamLikelyPage*>(p) != nullptr; }, "Spam likely",
+         {"deny", "silent", "captcha", "allow"}},
+    };
+    for (const Case& c : cases) {
+        page->openRow(c.row);
+        settle();
+        auto* policy = top<PolicyPage>();
+        ASSERT_TRUE(policy) << c.row;
+        EXPECT_TRUE(c.ofKind(policy)) << c.row;
+        EXPECT_EQ(policy->title().toStdString(), c.title);
+        std::vector<QString> values;
+        for (const PolicyPage::Option& o : policy->options()) values.push_back(o.value);
+        EXPECT_EQ(values, c.values) << c.row;
+        area->currentPage()->onBack();
+        settle();
+    }
+}
+
 // Apply hands the choice to the opener while the policy page still stands, then closes it.
 TEST_F(AccessControlTests, ApplyHandsTheChoiceBackBeforeThePageCloses)
 {
     std::shared_ptr<PolicyPage> spam;
     QString got;
     bool standing = false;
-    spam = PolicyPage::spamLikelyPage(ctx(), "deny", [&](const QString& v) {
+    spam = std::make_shared<Tallik::Privacy::SpamLikelyPage>(ctx(), "deny", [&](const QString& v) {
         got = v;
         standing = area->currentPage() == spam;
     });

@@ -139,21 +139,22 @@ void AccessControlPage::openRow(const QString& label)
     };
     const AccessControlSummary& summary = m_config->summary;
     if (label == "Photo, bio and social")
-        return push(PolicyPage::photoBioSocialPage(m_ctx, summary.bioAndIm, writeTo(&AccessControlSummary::bioAndIm)));
+        return push(std::make_shared<PhotoBioSocialPage>(m_ctx, summary.bioAndIm,
+                                                         writeTo(&AccessControlSummary::bioAndIm)));
     if (label == "Everybody")
-        return push(PolicyPage::restrictionsPage(m_ctx, summary.restriction,
-                                                 writeTo(&AccessControlSummary::restriction)));
+        return push(std::make_shared<RestrictionsPage>(m_ctx, summary.restriction,
+                                                       writeTo(&AccessControlSummary::restriction)));
     if (label == "Spam likely")
-        return push(PolicyPage::spamLikelyPage(m_ctx, summary.spamLikely, writeTo(&AccessControlSummary::spamLikely)));
+        return push(std::make_shared<SpamLikelyPage>(m_ctx, summary.spamLikely,
+                                                     writeTo(&AccessControlSummary::spamLikely)));
     if (label == "Join policy")
-        return push(PolicyPage::groupJoinPolicyPage(m_ctx, m_config->groupJoinPolicy.value_or("auto"),
-                                                    [weak](const QString& value) {
-                                                        auto s =
-                                                            std::static_pointer_cast<AccessControlPage>(weak.lock());
-                                                        if (!s || !s->m_config) return;
-                                                        s->m_config->groupJoinPolicy = value;
-                                                        s->update();
-                                                    }));
+        return push(std::make_shared<GroupJoinPolicyPage>(
+            m_ctx, m_config->groupJoinPolicy.value_or("auto"), [weak](const QString& value) {
+                auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+                if (!s || !s->m_config) return;
+                s->m_config->groupJoinPolicy = value;
+                s->update();
+            }));
     if (label == "Messaging")
         return push(std::make_shared<MessagingPolicyPage>(
             m_ctx, summary.message, summary.group, [weak](const QString& message, const QString& group) {
@@ -175,7 +176,7 @@ void AccessControlPage::openRow(const QString& label)
                                                      }));
     for (const Row& row : kGeneralRows)
         if (row.label == label)
-            return push(PolicyPage::generalPolicyPage(m_ctx, label, summary.*(row.key), writeTo(row.key)));
+            return push(std::make_shared<GeneralPolicyPage>(m_ctx, label, summary.*(row.key), writeTo(row.key)));
     if (label == "Schedule") {
         // The schedule page works on the configuration's schedule: its edits stay here even when
         // it is left with Back; apply hands the schedule over once more.

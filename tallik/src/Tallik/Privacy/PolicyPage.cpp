@@ -1,6 +1,7 @@
 #include "Tallik/Privacy/PolicyPage.h"
 
 #include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Privacy/RadioOption.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
 
@@ -43,75 +44,64 @@ PolicyPage::PolicyPage(TKD::UiContext& ctx, QString title, std::vector<Option> o
       m_note(std::move(note))
 {}
 
-std::shared_ptr<PolicyPage> PolicyPage::generalPolicyPage(TKD::UiContext& ctx, const QString& title,
-                                                          const QString& value, Handler handler)
-{
-    return std::make_shared<PolicyPage>(ctx, title,
-                                        std::vector<Option>{
-                                            {"Nobody", "deny", "This feature is not available to anyone"},
-                                            {"Contacts", "contacts", kContacts},
-                                            {"Community", "followers", kCommunity},
-                                            {"Everybody", "allow", kEverybody}},
-                                        value, std::move(handler));
-}
+GeneralPolicyPage::GeneralPolicyPage(TKD::UiContext& ctx, const QString& title, const QString& value, Handler handler)
+    : PolicyPage(ctx, title,
+                 std::vector<Option>{{"Nobody", "deny", "This feature is not available to anyone"},
+                                     {"Contacts", "contacts", kContacts},
+                                     {"Community", "followers", kCommunity},
+                                     {"Everybody", "allow", kEverybody}},
+                 value, std::move(handler))
+{}
 
-std::shared_ptr<PolicyPage> PolicyPage::photoBioSocialPage(TKD::UiContext& ctx, const QString& value, Handler handler)
-{
-    return std::make_shared<PolicyPage>(ctx, "Photo, bio and social",
-                                        std::vector<Option>{{"Contacts", "contacts", kContacts},
-                                                            {"Community", "followers", kCommunity},
-                                                            {"Everybody", "allow", QString(kEverybody) + ":"}},
-                                        value, std::move(handler));
-}
+PhotoBioSocialPage::PhotoBioSocialPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+    : PolicyPage(ctx, "Photo, bio and social",
+                 std::vector<Option>{{"Contacts", "contacts", kContacts},
+                                     {"Community", "followers", kCommunity},
+                                     {"Everybody", "allow", QString(kEverybody) + ":"}},
+                 value, std::move(handler))
+{}
 
-std::shared_ptr<PolicyPage> PolicyPage::groupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value,
-                                                                 Handler handler)
-{
-    return std::make_shared<PolicyPage>(ctx, "Group chat",
-                                        std::vector<Option>{{"Contacts", "contacts", kContacts},
-                                                            {"Community", "followers", kCommunity},
-                                                            {"Everybody", "allow", kEverybody}},
-                                        value, std::move(handler));
-}
+GroupMessagingPolicyPage::GroupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+    : PolicyPage(ctx, "Group chat",
+                 std::vector<Option>{{"Contacts", "contacts", kContacts},
+                                     {"Community", "followers", kCommunity},
+                                     {"Everybody", "allow", kEverybody}},
+                 value, std::move(handler))
+{}
 
-std::shared_ptr<PolicyPage> PolicyPage::restrictionsPage(TKD::UiContext& ctx, const QString& value, Handler handler)
-{
-    return std::make_shared<PolicyPage>(
-        ctx, "Restrictions",
-        std::vector<Option>{{"No restrictions", "allow", std::nullopt},
-                            {"Only Tallik users", "registered", std::nullopt},
-                            {"Only verified Tallik users", "verified", std::nullopt},
-                            {"Only verified Tallik users over 18 yo", "verified_adult", std::nullopt}},
-        value, std::move(handler),
-        "Does not affect users in your address book, even if they do not have a Tallik profile.");
-}
+RestrictionsPage::RestrictionsPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+    : PolicyPage(ctx, "Restrictions",
+                 std::vector<Option>{{"No restrictions", "allow", std::nullopt},
+                                     {"Only Tallik users", "registered", std::nullopt},
+                                     {"Only verified Tallik users", "verified", std::nullopt},
+                                     {"Only verified Tallik users over 18 yo", "verified_adult", std::nullopt}},
+                 value, std::move(handler),
+                 "Does not affect users in your address book, even if they do not have a Tallik profile.")
+{}
 
-std::shared_ptr<PolicyPage> PolicyPage::spamLikelyPage(TKD::UiContext& ctx, const QString& value, Handler handler)
-{
-    return std::make_shared<PolicyPage>(
-        ctx, "Spam likely",
-        std::vector<Option>{
-            {"Block", "deny", "All suspected spam calls and messages will be blocked and you will not be notified"},
-            {"Silent", "silent", "Call and messages will be accepted but you will not be explicitly notified"},
-            {"Captcha", "captcha",
-             "Incoming calls and messages may be asked to complete voice captcha to ensure the caller is a human"},
-            {"Accept", "allow", "Calls and messages will be accepted as normal"}},
-        value, std::move(handler));
-}
+SpamLikelyPage::SpamLikelyPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+    : PolicyPage(
+          ctx, "Spam likely",
+          std::vector<Option>{
+              {"Block", "deny", "All suspected spam calls and messages will be blocked and you will not be notified"},
+              {"Silent", "silent", "Call and messages will be accepted but you will not be explicitly notified"},
+              {"Captcha", "captcha",
+               "Incoming calls and messages may be asked to complete voice captcha to ensure the caller is a human"},
+              {"Accept", "allow", "Calls and messages will be accepted as normal"}},
+          value, std::move(handler))
+{}
 
-std::shared_ptr<PolicyPage> PolicyPage::groupJoinPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler)
-{
-    return std::make_shared<PolicyPage>(
-        ctx, "Join policy",
-        std::vector<Option>{
-            {"Private", "deny",
-             "People will not be able to find this group. You still be able manually invite members."},
-            {"Manual", "manual",
-             "People will be able to find this group and request to join. You have to manually review their "
-             "requests."},
-            {"Auto", "auto", "People will be able to join this group without you approving their requests."}},
-        value, std::move(handler));
-}
+GroupJoinPolicyPage::GroupJoinPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+    : PolicyPage(ctx, "Join policy",
+                 std::vector<Option>{
+                     {"Private", "deny",
+                      "People will not be able to find this group. You still be able manually invite members."},
+                     {"Manual", "manual",
+                      "People will be able to find this group and request to join. You have to manually review their "
+                      "requests."},
+                     {"Auto", "auto", "People will be able to join this group without you approving their requests."}},
+                 value, std::move(handler))
+{}
 
 void PolicyPage::choose(const QString& value)
 {
@@ -140,26 +130,6 @@ QWidget* PolicyPage::rightButton(QWidget* parent)
     return button;
 }
 
-QWidget* PolicyPage::radioOption(const QString& title, bool selected, std::function<void()> onTap,
-                                 const std::optional<QString>& description)
-{
-    auto* option = new QWidget;
-    auto* column = new QVBoxLayout(option);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Widgets::PrivacyUi::text(title, KitColors::darkText), 1);
-    h->addWidget(Widgets::RadioBox::build(selected, [onTap](bool) { onTap(); }));
-    column->addWidget(row);
-    if (description) column->addWidget(Widgets::PrivacyUi::text(*description, KitColors::grey));
-    Widgets::Link::Options tap;
-    tap.onTap = std::move(onTap);
-    Widgets::Link::attach(option, std::move(tap));
-    return option;
-}
-
 QWidget* PolicyPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
@@ -174,7 +144,7 @@ QWidget* PolicyPage::createWidget(Utils::ViewController&, QWidget* parent)
     }
     for (const Option& o : m_options) {
         const QString value = o.value;
-        QWidget* option = radioOption(
+        QWidget* option = RadioOption::build(
             o.title, o.value == m_choice,
             [weak, value] {
                 if (auto s = std::static_pointer_cast<PolicyPage>(weak.lock())) s->choose(value);
@@ -246,9 +216,10 @@ void MessagingPolicyPage::addExtra(QVBoxLayout* column)
         [weak, &ctx] {
             auto s = std::static_pointer_cast<MessagingPolicyPage>(weak.lock());
             if (!s || !s->controller()) return;
-            s->controller()->pushPage(PolicyPage::groupMessagingPolicyPage(ctx, s->m_group, [weak](const QString& v) {
-                if (auto p = std::static_pointer_cast<MessagingPolicyPage>(weak.lock())) p->setGroup(v);
-            }));
+            s->controller()->pushPage(
+                std::make_shared<GroupMessagingPolicyPage>(ctx, s->m_group, [weak](const QString& v) {
+                    if (auto p = std::static_pointer_cast<MessagingPolicyPage>(weak.lock())) p->setGroup(v);
+                }));
         },
         "Group chat", AccessControlPage::generalPolicyTitle(m_group));
     row->setObjectName("privacy.row.Group_chat");

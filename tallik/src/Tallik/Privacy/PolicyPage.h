@@ -2,8 +2,8 @@
 // Tallik::Privacy::PolicyPage: a policy page of the access-control configuration: one choice among
 // its options (a title, a value and an optional description each), kept on the page while it is
 // open; the apply button shows once the choice differs from the given value, and apply hands the
-// choice to the handler and closes. Back drops the choice. The named makers give the pages of the
-// one-value policies with their titles and options.
+// choice to the handler and closes. Back drops the choice. The one-value policies' pages below give
+// their titles and options.
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QString>
@@ -32,15 +32,6 @@ public:
     PolicyPage(TKD::UiContext& ctx, QString title, std::vector<Option> options, QString value, Handler handler,
                QString note = {});
 
-    static std::shared_ptr<PolicyPage> generalPolicyPage(TKD::UiContext& ctx, const QString& title,
-                                                         const QString& value, Handler handler);
-    static std::shared_ptr<PolicyPage> photoBioSocialPage(TKD::UiContext& ctx, const QString& value, Handler handler);
-    static std::shared_ptr<PolicyPage> restrictionsPage(TKD::UiContext& ctx, const QString& value, Handler handler);
-    static std::shared_ptr<PolicyPage> spamLikelyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
-    static std::shared_ptr<PolicyPage> groupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value,
-                                                                Handler handler);
-    static std::shared_ptr<PolicyPage> groupJoinPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
-
     QString title() const override { return m_title; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
@@ -50,10 +41,6 @@ public:
     virtual bool changed() const { return m_choice != m_given; }
     void choose(const QString& value);
     virtual void apply();
-
-    // One option: the title and the radio box in a row, the description under it; all one button.
-    static QWidget* radioOption(const QString& title, bool selected, std::function<void()> onTap,
-                                const std::optional<QString>& description);
 
 protected:
     // What a page shows under its options (none by default).
@@ -66,6 +53,42 @@ protected:
     QString m_choice;
     Handler m_handler;
     QString m_note;
+};
+
+// "Info panels", "Audio calling", "Video calling" or "Meetings": one general value.
+class GeneralPolicyPage : public PolicyPage {
+public:
+    GeneralPolicyPage(TKD::UiContext& ctx, const QString& title, const QString& value, Handler handler);
+};
+
+// "Photo, bio and social": one general value, without "Nobody".
+class PhotoBioSocialPage : public PolicyPage {
+public:
+    PhotoBioSocialPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+};
+
+// "Group chat", opened from the messaging page: one general value, without "Nobody".
+class GroupMessagingPolicyPage : public PolicyPage {
+public:
+    GroupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+};
+
+// "Restrictions": how unknown users are restricted, with the note about the address book.
+class RestrictionsPage : public PolicyPage {
+public:
+    RestrictionsPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+};
+
+// "Spam likely": what happens to likely spam.
+class SpamLikelyPage : public PolicyPage {
+public:
+    SpamLikelyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+};
+
+// "Join policy": how users join a group.
+class GroupJoinPolicyPage : public PolicyPage {
+public:
+    GroupJoinPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
 };
 
 // The "Messaging" page: who may message, and under "Additional" the "Group chat" row that opens
