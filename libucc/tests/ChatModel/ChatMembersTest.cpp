@@ -273,6 +273,21 @@ TEST(Guests, NumberOfTheIdText)
     EXPECT_EQ(ZAZ::UI::AGuest::guestNumberOf(""), 0u);
 }
 
+TEST(MembersAndGuests, LiveCountersFollowConstructionAndRelease)
+{
+    const uint32_t members = AMember::liveCount();
+    const uint32_t guests = ZAZ::UI::AGuest::liveCount();
+    {
+        auto member = makeRef<AMember>(nullptr);
+        auto info = makeRef<ZAZ::UI::AGuestInfo>(ZAZ::UserChatID{}, 7);
+        auto guest = makeRef<ZAZ::UI::AGuest>(info.get());
+        EXPECT_EQ(AMember::liveCount(), members + 1);
+        EXPECT_EQ(ZAZ::UI::AGuest::liveCount(), guests + 1);
+    }
+    EXPECT_EQ(AMember::liveCount(), members);
+    EXPECT_EQ(ZAZ::UI::AGuest::liveCount(), guests);
+}
+
 TEST_F(ChatMembers, AGuestIsKeptUnderItsUserIdAndNumberedByItsIdText)
 {
     w.ui.run([&] {

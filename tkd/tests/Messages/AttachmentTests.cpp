@@ -1,7 +1,17 @@
 #include "MessageFixture.h"
 #include "TKD/ManualScheduler.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazExternalFileAttachment.h"
+#include "TKD/Zaz/ZazMEAContact.h"
+#include "TKD/Zaz/ZazMEAPoll.h"
+#include "TKD/Zaz/ZazMEARegularFile.h"
 #include "TKD/Zaz/ZazRegularFileAttachment.h"
+#include "TKD/Zaz/ZazRegularFileAttachmentInfo.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QImage>
 #include <QImageReader>
@@ -54,6 +64,27 @@ TEST(AttachmentKinds, Icons)
         {"a.txt", "file-text"},       {"a.zip", "file-archive"}};
     for (const auto& [name, icon] : cases)
         EXPECT_EQ(ZazMsgAttachmentItem::getFileIcon(name), QString("assets/img/%1.svg").arg(icon)) << name;
+}
+
+TEST(AttachmentKinds, IconMapHasAnEntryPerShownKind)
+{
+    using T = ZazMsgAttachmentType;
+    const std::map<T, const char*> expected = {{T::file, "file-unknown"},
+                                               {T::image, "file-image"},
+                                               {T::video, "file-video"},
+                                               {T::audio, "file-audio"},
+                                               {T::mspowerpoint, "file-powerpoint"},
+                                               {T::msword, "file-word"},
+                                               {T::msexcel, "file-excel"},
+                                               {T::pdf, "file-acrobat"},
+                                               {T::text, "file-text"},
+                                               {T::archive, "file-archive"}};
+    ASSERT_EQ(ZazMsgAttachmentItem::fileIcons.size(), expected.size());
+    for (const auto& [kind, icon] : expected)
+        EXPECT_EQ(ZazMsgAttachmentItem::fileIcons.at(kind), QString("assets/img/%1.svg").arg(icon))
+            << toString(kind).toStdString();
+    EXPECT_EQ(ZazMsgAttachmentItem::fileIcons.count(T::unknown), 0u);
+    EXPECT_EQ(ZazMsgAttachmentItem::fileIcons.count(T::contact), 0u);
 }
 
 TEST(AttachmentKinds, SizeTexts)
@@ -282,4 +313,62 @@ TEST_F(MessageFixture, OutgoingAttachmentsFillTheRequest)
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args, (std::vector<std::string>{call->args[0], "\"https://cloud/x\"", "\"x.jpg\"",
                                                     std::to_string((uint64_t(1) << 40) + 3), "1", "0", "0"}));
+}
+
+TEST_F(MessageFixture, EditorAttachmentsPutThemselvesIntoTheSendTask)
+{
+    auto chat = std::make_shared<TKD::Zaz::ZazChat>(*ctx, nullptr);
+    struct Case {
+        const char* name;
+        QString text;
+        QString expectedText;
+        bool textProvided;
+    };
+    for (const Case& c : {Case{"empty text takes the question", "", "Lunch?", false},
+                          Case{"own text stays", "See you", "See you", true}}) {
+        TKD::Zaz::ZazSendMsgTask task(*ctx);
+        task.text = c.text;
+        TKD::Zaz::ZazMEAPoll poll("Lunch?", {"Pizza", "Soup"}, false);
+        poll.addToSendMessageTask(task, *chat, nullptr);
+        EXPECT_EQ(task.text, c.expectedText) << c.name;
+        const auto meta = nlohmann::json::parse(task.appMeta.toStdString());
+        EXPECT_EQ(meta.at("type"), "poll") << c.name;
+        EXPECT_EQ(meta.at("text_provided"), c.textProvided) << c.name;
+    }
+
+    TKD::Zaz::ZazSendMsgTask task(*ctx);
+    TKD::Zaz::ZazMEARegularFile file(*ctx, "/home/u/a.pdf");
+    file.addToSendMessageTask(task, *chat, nullptr);
+    ASSERT_EQ(task.attachments.size(), 1u);
+    auto* regular = dynamic_cast<TKD::Zaz::ZazRegularFileAttachmentInfo*>(task.attachments[0].get());
+    ASSERT_NE(regular, nullptr);
+    EXPECT_EQ(regular->file().path, "/home/u/a.pdf");
+    EXPECT_TRUE(regular->file().previewPath.isEmpty());
+    EXPECT_EQ(regular->file().width, 0);
+
+    auto contact = TKD::Zaz::ZazContact::empty(*ctx);
+    TKD::Zaz::ZazMEAContact card(contact);
+    card.addToSendMessageTask(task, *chat, nullptr);
+    ASSERT_EQ(task.sharedContacts.size(), 1u);
+    EXPECT_EQ(task.sharedContacts[0], contact);
+    EXPECT_EQ(task.attachments.size(), 1u) << "a contact card is no file attachment";
+}
+
+TEST_F(MessageFixture, DownloaderInfoGivesStateAndBytesDone)
+{
+    int native = 0;
+    int message = 0;
+    TKD_FAKE_ON(tkd_zaz_cli_downloaderInfo, [](void*, void*, int32_t) {
+        tkd_zaz_DownloaderInfo d{};
+        d.received = (uint64_t(1) << 33) + 5;
+        d.state = 2;
+        return d;
+    });
+    TKD::Zaz::ZazClient client(*ctx, TKDFake::Handle{&native});
+    const TKD::Zaz::ZazDownloaderInfo info = client.downloaderInfo(TKDFake::Handle{&message}, 0);
+    EXPECT_EQ(info.state, uint32_t(TKD::Zaz::ZazDownloaderInfo::Downloading));
+    EXPECT_EQ(info.bytesDone, (uint64_t(1) << 33) + 5);
+    const TKD::Zaz::ZazDownloaderInfo none = client.downloaderInfo(nullptr, 0);
+    EXPECT_EQ(none.state, 0u);
+    EXPECT_EQ(none.bytesDone, 0u);
 }

@@ -19,7 +19,7 @@ namespace Tallik::Chat {
 
 class EditorAttachmentsList;
 
-class EditorAttachment : public TKD::Zaz::ZazMsgEditorAttachment {
+class EditorAttachment : public virtual TKD::Zaz::ZazMsgEditorAttachment {
 public:
     // The content of the attachment's tile (150 x 115).
     virtual QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) = 0;

@@ -28,11 +28,11 @@ void EditorAttachmentContact::addMore(EditorAttachmentsList& list)
     list.addNewContact();
 }
 
-void EditorAttachmentContact::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&,
-                                                   std::function<void(bool)>)
+void EditorAttachmentContact::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
+                                                   std::function<void(bool)> done)
 {
     if (!contact) return;
-    task.sharedContacts.push_back(contact);
+    ZazMEAContact::addToSendMessageTask(task, chat, std::move(done));
     TKD::UiContext* ctx = &m_ctx;
     task.contactResolver = [ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& c,
                                  std::function<void(std::optional<QString>)> done) {

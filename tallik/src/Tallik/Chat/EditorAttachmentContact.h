@@ -3,33 +3,28 @@
 // contact attachment): its tile is the shared-contact card; sending adds the contact to the task's
 // shared contacts, and the task turns a contact that is no service user into a vCard file.
 // Thread: the UI thread.
+#include "TKD/Zaz/ZazMEAContact.h"
 #include "Tallik/Chat/EditorAttachment.h"
 
 #include <memory>
 
-namespace TKD::Zaz {
-class ZazContact;
-}
-
 namespace Tallik::Chat {
 
-class EditorAttachmentContact : public EditorAttachment {
+class EditorAttachmentContact : public EditorAttachment, public TKD::Zaz::ZazMEAContact {
 public:
     EditorAttachmentContact(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact_)
-        : m_ctx(ctx), contact(std::move(contact_))
+        : ZazMEAContact(std::move(contact_)), m_ctx(ctx)
     {}
 
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
     bool isSupportManyItems() const override { return true; }
     void addMore(EditorAttachmentsList& list) override;
+    // The model's step, and the task turns a contact that is no service user into a vCard file.
     void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
                               std::function<void(bool)> done) override;
 
 private:
     TKD::UiContext& m_ctx;
-
-public:
-    const std::shared_ptr<TKD::Zaz::ZazContact> contact;
 };
 
 using MEAContact = EditorAttachmentContact;

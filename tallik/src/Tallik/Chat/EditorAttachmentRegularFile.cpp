@@ -1,9 +1,6 @@
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
-#include "TKD/Zaz/ZazRegularFileAttachment.h"
-#include "TKD/Zaz/ZazRegularFileAttachmentInfo.h"
-#include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Widgets/Media/FileWidget.h"
 
@@ -62,13 +59,6 @@ QWidget* EditorAttachmentRegularFile::buildListItemWidget(TKD::UiContext& ctx, Q
 void EditorAttachmentRegularFile::addMore(EditorAttachmentsList& list)
 {
     list.addNewFile();
-}
-
-void EditorAttachmentRegularFile::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&,
-                                                       std::function<void(bool)>)
-{
-    task.attachments.push_back(std::make_shared<TKD::Zaz::ZazRegularFileAttachmentInfo>(
-        m_ctx, TKD::Zaz::ZazRegularFileAttachment(attachmentPath)));
 }
 
 } // namespace Tallik::Chat

@@ -21,8 +21,6 @@ public:
 
     explicit MEAPoll(const TKD::Zaz::ZazPollInfo& info);
 
-    void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
-                              std::function<void(bool)> done) override;
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
 
     // The strip entry: title line, grey second line, icon (white on a dark tile).

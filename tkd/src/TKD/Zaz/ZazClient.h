@@ -4,6 +4,7 @@
 // main one first), the phone-number manager, and the client-level operations. One per UI context,
 // made by the session start (ZazState::init). Thread: its UI thread.
 #include "TKD/TkdOrderedSet.h"
+#include "TKD/Zaz/ZazDownloaderInfo.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
 #include "tkd_api.h"
 
@@ -34,15 +35,6 @@ public:
     virtual void onUploadProgress(tkd_zaz_msg* /*message*/) {}
     virtual void onDownloadProgress(tkd_zaz_msg* /*message*/) {}
     virtual void onNLEntryUpdate(const ZazNLCEntry& /*entry*/) {}
-};
-
-// An attachment's download: state and bytes received; zeros without a download.
-struct ZazDownloaderInfo {
-    // tkd_zaz_DownloaderInfo.state.
-    enum State : uint32_t { Idle = 0, WaitingToRetry = 1, Downloading = 2, Done = 3, Failed = 4, Cancelled = 5 };
-
-    uint32_t state = 0;
-    uint64_t received = 0;
 };
 
 class ZazClient {

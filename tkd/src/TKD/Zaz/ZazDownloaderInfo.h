@@ -6,8 +6,11 @@
 namespace TKD::Zaz {
 
 struct ZazDownloaderInfo {
+    // tkd_zaz_DownloaderInfo.state.
+    enum State : uint32_t { Idle = 0, WaitingToRetry = 1, Downloading = 2, Done = 3, Failed = 4, Cancelled = 5 };
+
     uint32_t state = 0;
-    int64_t bytesDone = 0;
+    uint64_t bytesDone = 0;
 };
 
 } // namespace TKD::Zaz

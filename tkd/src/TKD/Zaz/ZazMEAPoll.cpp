@@ -1,6 +1,7 @@
 #include "TKD/Zaz/ZazMEAPoll.h"
 
 #include "TKD/Zaz/ZazMetaJson.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
 
 namespace TKD::Zaz {
 
@@ -15,6 +16,13 @@ QString ZazMEAPoll::serialize(bool textProvided) const
     o["options"] = std::move(opts);
     o["text_provided"] = textProvided;
     return QString::fromStdString(o.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void ZazMEAPoll::addToSendMessageTask(ZazSendMsgTask& task, ZazChat&, std::function<void(bool)>)
+{
+    const bool textProvided = !task.text.isEmpty();
+    task.appMeta = serialize(textProvided);
+    if (!textProvided) task.text = question;
 }
 
 } // namespace TKD::Zaz

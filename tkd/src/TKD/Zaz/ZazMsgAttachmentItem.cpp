@@ -64,23 +64,9 @@ ZazMsgAttachmentType ZazMsgAttachmentItem::decodeFileType(const QString& fileNam
 
 QString ZazMsgAttachmentItem::getFileIcon(const QString& fileName)
 {
-    using T = ZazMsgAttachmentType;
-    const char* icon = "file-unknown";
-    switch (decodeFileType(fileName)) {
-    case T::image: icon = "file-image"; break;
-    case T::video: icon = "file-video"; break;
-    case T::audio: icon = "file-audio"; break;
-    case T::mspowerpoint: icon = "file-powerpoint"; break;
-    case T::msword: icon = "file-word"; break;
-    case T::msexcel: icon = "file-excel"; break;
-    case T::pdf: icon = "file-acrobat"; break;
-    case T::text: icon = "file-text"; break;
-    case T::archive: icon = "file-archive"; break;
-    case T::file:
-    case T::unknown:
-    case T::contact: break;
-    }
-    return QStringLiteral("assets/img/%1.svg").arg(QLatin1String(icon));
+    const auto it = fileIcons.find(decodeFileType(fileName));
+    if (it == fileIcons.end() || it->second.isEmpty()) return QStringLiteral("assets/img/file-unknown.svg");
+    return it->second;
 }
 
 QString ZazMsgAttachmentItem::getFileSize(int64_t n)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 namespace TKD::Zaz {
 
@@ -22,6 +23,19 @@ public:
 
     static ZazMsgAttachmentType decodeFileType(const QString& fileName);
     static bool isFileImage(const QString& fileName) { return decodeFileType(fileName) == ZazMsgAttachmentType::image; }
+    // The icon asset of each kind that has one.
+    static inline const std::map<ZazMsgAttachmentType, QString> fileIcons = {
+        {ZazMsgAttachmentType::file, QStringLiteral("assets/img/file-unknown.svg")},
+        {ZazMsgAttachmentType::image, QStringLiteral("assets/img/file-image.svg")},
+        {ZazMsgAttachmentType::video, QStringLiteral("assets/img/file-video.svg")},
+        {ZazMsgAttachmentType::audio, QStringLiteral("assets/img/file-audio.svg")},
+        {ZazMsgAttachmentType::mspowerpoint, QStringLiteral("assets/img/file-powerpoint.svg")},
+        {ZazMsgAttachmentType::msword, QStringLiteral("assets/img/file-word.svg")},
+        {ZazMsgAttachmentType::msexcel, QStringLiteral("assets/img/file-excel.svg")},
+        {ZazMsgAttachmentType::pdf, QStringLiteral("assets/img/file-acrobat.svg")},
+        {ZazMsgAttachmentType::text, QStringLiteral("assets/img/file-text.svg")},
+        {ZazMsgAttachmentType::archive, QStringLiteral("assets/img/file-archive.svg")}};
+    // The kind's entry of fileIcons; "assets/img/file-unknown.svg" without one or for an empty one.
     static QString getFileIcon(const QString& fileName);
     // "1000 b", "1 Kb", "1.5 Kb", "5.0 Mb"; empty for 0; from 1024 Gb on still in "Gb".
     static QString getFileSize(int64_t size);

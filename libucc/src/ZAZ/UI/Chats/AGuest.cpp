@@ -7,12 +7,14 @@ namespace ZAZ::UI {
 
 AGuest::AGuest(AGuestInfo* info) : m_info(info), m_number(info ? guestNumberOf(info->guestId) : 0)
 {
+    s_live.fetch_add(1, std::memory_order_acq_rel);
     LOG_MA1("ZAZ::UI::AGuest[%p]::AGuest(%p)", static_cast<void*>(this), static_cast<void*>(info));
 }
 
 AGuest::~AGuest()
 {
     LOG_MA1("ZAZ::UI::AGuest[%p]::~AGuest()", static_cast<void*>(this));
+    s_live.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void AGuest::setInfo(AGuestInfo* info)

@@ -2,6 +2,7 @@
 // ZAZ::UI::AGuest: a guest of a chat on the UI side, around its guest info. Counted; the UI thread.
 #include "RefObj.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,9 @@ public:
 
     explicit AGuest(AGuestInfo* info);
     ~AGuest() override;
+
+    // Guests alive in the process.
+    static uint32_t liveCount() noexcept { return s_live.load(std::memory_order_acquire); }
 
     // Takes the new info and releases the old one.
     virtual void setInfo(AGuestInfo* info);
@@ -32,6 +36,9 @@ public:
 protected:
     RefObj::Ptr<AGuestInfo> m_info;
     uint32_t m_number = 0;
+
+private:
+    static inline std::atomic<uint32_t> s_live{0};
 };
 
 } // namespace ZAZ::UI

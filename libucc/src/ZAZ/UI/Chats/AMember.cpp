@@ -11,12 +11,14 @@ namespace ZAZ::UI {
 
 AMember::AMember(AUser* user) : m_user(user)
 {
+    s_live.fetch_add(1, std::memory_order_acq_rel);
     LOG_MA1("ZAZ::UI::AMember[%p]::AMember()", static_cast<void*>(this));
 }
 
 AMember::~AMember()
 {
     LOG_MA1("ZAZ::UI::AMember[%p]::~AMember()", static_cast<void*>(this));
+    s_live.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 bool AMember::setTyping(uint32_t deadline)

@@ -4,6 +4,7 @@
 #include "RefObj.h"
 #include "ZAZ/MRSInfo.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     explicit AMember(AUser* user);
     ~AMember() override;
 
+    // Members alive in the process.
+    static uint32_t liveCount() noexcept { return s_live.load(std::memory_order_acquire); }
+
     // True when the member was not typing before.
     bool setTyping(uint32_t deadline);
     bool stopTypingIfExpired(uint32_t now);
@@ -67,6 +71,9 @@ protected:
     AMessage* m_lrm = nullptr;
     std::vector<UploadInfo> m_uploads;
     RefObj::Ptr<AUser> m_user;
+
+private:
+    static inline std::atomic<uint32_t> s_live{0};
 };
 
 } // namespace ZAZ::UI

@@ -444,6 +444,11 @@ void Resolver::initPersona(uint64_t owner, uint32_t channel)
 void Resolver::prepareRosterSync()
 {
     LOG_EVT("ZAZ::UI prepare roster to sync");
+    clearRosterGroups();
+}
+
+void Resolver::clearRosterGroups()
+{
     for (auto& [uid, info] : m_users) info->clearSyncGroups();
     if (m_ownInfo) m_ownInfo->clearSyncGroups();
 }
@@ -455,7 +460,7 @@ void Resolver::requestRoster()
             static_cast<unsigned long long>(m_owner));
     auto* request = new ZAZSyncRosterRequest(this);
     request->doSend();
-    prepareRosterSync();
+    clearRosterGroups();
 }
 
 void Resolver::onClientConnected(uint32_t channel)

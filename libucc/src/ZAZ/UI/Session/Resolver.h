@@ -146,6 +146,8 @@ protected:
     void postRunTasks();
     void reportError(uint32_t code, const std::string& text);
     void abortTasks();
+    // Empties the roster-group list of every user info.
+    void clearRosterGroups();
     void sendQueuedRequest(APIRequest* request);
     Resolver* mainResolver() const;
 

@@ -150,7 +150,7 @@ double UIAttachment::_progress(const ZazMsgAttachmentItem& item, int index) cons
     const auto info = m_client->downloaderInfo(handle, at);
     using Download = TKD::Zaz::ZazDownloaderInfo;
     if (info.state == Download::WaitingToRetry || info.state == Download::Downloading)
-        return double(info.received) / double(item.size);
+        return double(info.bytesDone) / double(item.size);
     if (info.state == Download::Failed) return -2;
     return -1;
 }
