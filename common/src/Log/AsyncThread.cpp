@@ -28,7 +28,7 @@ bool AsyncThread::isWriterThread() const noexcept
 void AsyncThread::start()
 {
     std::lock_guard<std::mutex> control(m_control);
-    if (m_thread.joinable()) return;
+    if (m_thread.joinable() || m_joined) return;
     {
         std::lock_guard<std::mutex> lock(*m_lock);
         m_running = true;
@@ -150,6 +150,7 @@ void AsyncThread::stop()
     m_wake.notify_all();
     if (m_thread.joinable()) {
         m_thread.join();
+        m_joined = true;
         m_writerId.store(std::thread::id(), std::memory_order_relaxed);
     }
 }

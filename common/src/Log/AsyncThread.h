@@ -27,7 +27,8 @@ public:
     AsyncThread(const AsyncThread&) = delete;
     AsyncThread& operator=(const AsyncThread&) = delete;
 
-    // Starts the thread unless it runs already (also after a stop) and returns once it runs.
+    // Starts the thread and returns once it runs; does nothing once a thread was started, also
+    // after it was stopped: a stopped writer stays stopped.
     void start();
     // Queues the handler; logger lock held. The caller then calls wakeIfDue() once it has
     // released the lock, so the woken thread does not at once block on that lock.
@@ -67,6 +68,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_lastPass;
     std::atomic<bool> m_wakeDue{false};
     std::thread m_thread;
+    // Set by the stop that joined the thread; control mutex.
+    bool m_joined = false;
     // Set by the thread itself, so a stop() from inside it is always recognised.
     std::atomic<std::thread::id> m_writerId{};
     // Serialises start() and stop().

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 #include <sys/resource.h>
@@ -148,6 +149,31 @@ TEST_F(AsyncThreadTest, StopWritesWhatIsPendingAndIsHarmlessTwice)
     auto texts = textsOf(all);
     ASSERT_EQ(texts.size(), 50u);
     EXPECT_EQ(texts.back(), "l49");
+}
+
+namespace {
+// Threads of this process; the writer is the only one a test here starts.
+int threads()
+{
+    int n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(AsyncThreadTest, AStoppedWriterIsNotStartedAgain)
+{
+    const int before = threads();
+    thread.start();
+    thread.start();
+    EXPECT_EQ(threads(), before + 1);
+    thread.stop();
+    EXPECT_EQ(threads(), before);
+    thread.start();
+    EXPECT_EQ(threads(), before);
 }
 
 // Throws from writeData as given, once.

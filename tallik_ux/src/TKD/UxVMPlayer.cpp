@@ -111,7 +111,8 @@ protected:
         if (getState() == Done && status >= 200 && status <= 299) {
             m_player->postTranscript(true, std::move(text));
         } else {
-            LOG_FLT("Load transcript failed size %u", static_cast<uint32_t>(text.size()));
+            LOG_FLT("Load transcript failed size %u data %s", static_cast<uint32_t>(text.size()),
+                    Log::outsideText(text).c_str());
             m_player->postTranscript(false, std::string());
         }
         loop.post([self = std::move(m_self)] {});
@@ -495,7 +496,7 @@ void UxVMPlayer::transcriptTask(const std::string& url)
     try {
         loader->begin(url);
     } catch (const std::exception& e) {
-        LOG_FLT("Load transcript failed size 0 data %s", e.what());
+        LOG_FLT("Load transcript failed size 0 data %s", Log::outsideText(e.what()).c_str());
         setTranscriptState(TranscriptFailed);
         return;
     }

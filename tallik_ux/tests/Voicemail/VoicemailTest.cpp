@@ -257,7 +257,10 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     tkd_vmp_loadTranscript(q, b.handle());
     ASSERT_TRUE(pumpMainUntil([&] { return tkd_vmp_info(q).transcriptState == UxVMPlayer::TranscriptFailed; }));
     EXPECT_EQ(tkd_vmp_getTranscript(q).len, 0);
-    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Load transcript failed"));
+    // The failure line carries what the service answered, escaped onto the one line.
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Load transcript failed size "));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, " data HTTP/1.1 404 Not Found\\r\\n"));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "\\r\\n\\r\\nscripted failure"));
 
     tkd_vmp* r = request(903);
     NativeText malformed("not a url");

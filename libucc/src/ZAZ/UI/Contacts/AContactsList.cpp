@@ -27,8 +27,23 @@ using LogValues::ull;
 
 namespace {
 
-// Retries a failed synchronisation once, when the client is ready by then.
-class ResyncTimer : public UITimer {
+// The sources as they are now: a notified source may unregister itself.
+std::vector<ContactsSource::Ptr> held(const std::vector<ContactsSource::Ptr>& sources)
+{
+    return sources;
+}
+
+void appendJoinedUpper(std::string& out, const ContactInfo& r)
+{
+    std::string joined = r.firstName;
+    if (!r.firstName.empty() && !r.lastName.empty()) joined += ' ';
+    joined += r.lastName;
+    Utils::appendUpperUtf8(out, joined);
+}
+
+} // namespace
+
+class AContactsList::ResyncTimer : public UITimer {
 public:
     ResyncTimer(NetClient* client, uint32_t channel, uint64_t owner)
         : UITimer(client, channel), m_client(client), m_owner(owner)
@@ -46,22 +61,6 @@ private:
     NetClient* m_client; // the timer holds its reference
     uint64_t m_owner;
 };
-
-// The sources as they are now: a notified source may unregister itself.
-std::vector<ContactsSource::Ptr> held(const std::vector<ContactsSource::Ptr>& sources)
-{
-    return sources;
-}
-
-void appendJoinedUpper(std::string& out, const ContactInfo& r)
-{
-    std::string joined = r.firstName;
-    if (!r.firstName.empty() && !r.lastName.empty()) joined += ' ';
-    joined += r.lastName;
-    Utils::appendUpperUtf8(out, joined);
-}
-
-} // namespace
 
 AContactsList::AContactsList(NetClient* client, uint32_t channel, uint32_t mode)
     : m_client(client), m_channel(channel), m_mode(mode)

@@ -30,6 +30,8 @@ class AContactsList : public RefObj {
 public:
     using Ptr = RefObj::Ptr<AContactsList>;
     static constexpr uint32_t kResyncMs = 30000;
+    // Retries a failed synchronisation once, kResyncMs later, when the client is ready by then.
+    class ResyncTimer;
     // Sent for the owner when it becomes ready, without awaiting a reply.
     static constexpr uint16_t kReadyCommand = 12;
 
