@@ -1,20 +1,18 @@
 #pragma once
 // Tallik::Privacy::SchedulePage: the "Schedule" page: the switch, the From and To time fields and
 // the day row, over the configuration's schedule: every change is handed to onEdit at once (the
-// access control page keeps it in its configuration, so Back keeps the edits too). A typed time
-// takes effect 2 s after the last keystroke in its field (a window-scheduler timer per field,
-// cancelled when the page goes); the start stays at least a minute before the end. Apply (shown
-// once the schedule differs from its opening copy) hands it to the handler and closes.
-#include "TKD/Scheduler.h"
+// access control page keeps it in its configuration, so Back keeps the edits too). Each time field
+// keeps its state (typed text, pause) on the page across redraws, cancelled when the page goes;
+// the start stays at least a minute before the end. Apply (shown once the schedule differs from its
+// opening copy) hands it to the handler and closes.
 #include "TKL/Utils/Schedule.h"
+#include "Tallik/Privacy/TimeSelectorState.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
-
-class QLineEdit;
+#include <memory>
 
 namespace TKD {
 class UiContext;
@@ -24,8 +22,7 @@ namespace Tallik::Privacy {
 
 class SchedulePage : public Utils::ViewPage {
 public:
-    static constexpr int kPauseMs = 2000;
-    static constexpr int kDayColourMs = 450;
+    static constexpr int kPauseMs = TimeSelectorState::kPauseMs;
     using Handler = std::function<void(const TKL::Utils::Schedule&)>;
 
     SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule, Handler onEdit = nullptr);
@@ -42,10 +39,12 @@ public:
     void setStart(int64_t seconds);
     void setEnd(int64_t seconds);
     void toggleDay(const QString& day);
+    // A new list of days from the day row.
+    void setDays(const QStringList& days);
     void apply();
 
 private:
-    QWidget* timeField(bool start);
+    QWidget* timeRow(bool start);
     void cancelPause();
     // Hands the edited schedule on and redraws.
     void edited();
@@ -56,9 +55,9 @@ private:
     TKL::Utils::Schedule m_schedule;
     TKL::Utils::Schedule m_opening;
     bool m_is24h;
-    QString m_toggledDay;                    // the day tapped before this drawing, whose colour then blends
-    TKD::Scheduler::Id m_pause[2] = {0, 0};  // start field, end field
-    std::optional<QString> m_pendingText[2]; // typed and not taken yet, by field
+    QString m_toggledDay; // the day tapped before this drawing, whose colour then blends
+    std::shared_ptr<TimeSelectorState> m_start;
+    std::shared_ptr<TimeSelectorState> m_end;
 };
 
 } // namespace Tallik::Privacy

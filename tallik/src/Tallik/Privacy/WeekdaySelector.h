@@ -1,0 +1,29 @@
+#pragma once
+// Tallik::Privacy::WeekdaySelector: the day row: seven buttons spread over its width, Sunday to
+// Saturday, a day selected when the list holds its name. A tap hands a new list to the change
+// handler: the day added or removed, in week order, each day once. The day given as blendDay (the
+// one tapped before this drawing) changes colour over 450 ms.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace Tallik::Privacy {
+
+class WeekdaySelector : public QWidget {
+public:
+    static constexpr int kColourMs = 450;
+    using Handler = std::function<void(const QStringList&)>;
+
+    WeekdaySelector(QStringList days, Handler onChange, const QString& blendDay = {}, QWidget* parent = nullptr);
+
+    const QStringList& days() const { return m_days; }
+    void tapDay(const QString& day);
+
+private:
+    QStringList m_days;
+    Handler m_onChange;
+};
+
+} // namespace Tallik::Privacy
