@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Tallik::Privacy::RadioOption {
