@@ -29,7 +29,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
-#include "TKD/Zaz/ZazRegularFileAttachmentInfo.h"
+#include "TKD/Zaz/ZazRegularFileAttachment.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
@@ -174,7 +174,7 @@ void wireChats(UiContext& ctx)
         return out;
     };
     h.regularFileAttachment = [&ctx](const QString& path) -> std::shared_ptr<ZazSendAttachmentInfo> {
-        return std::make_shared<ZazRegularFileAttachmentInfo>(ctx, ZazRegularFileAttachment(path));
+        return std::make_shared<ZazRegularFileAttachment>(ctx, path);
     };
 }
 

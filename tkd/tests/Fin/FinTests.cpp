@@ -5,7 +5,6 @@
 #include "TKD/Zaz/ZazChatHooks.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazMeeting.h"
-#include "TKD/Zaz/ZazRegularFileAttachmentInfo.h"
 #include "TKD/Zaz/ZazSendAttachmentInfo.h"
 
 #include <QDir>

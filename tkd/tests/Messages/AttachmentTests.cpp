@@ -8,7 +8,6 @@
 #include "TKD/Zaz/ZazMEAPoll.h"
 #include "TKD/Zaz/ZazMEARegularFile.h"
 #include "TKD/Zaz/ZazRegularFileAttachment.h"
-#include "TKD/Zaz/ZazRegularFileAttachmentInfo.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 
 #include <nlohmann/json.hpp>
@@ -121,13 +120,13 @@ TEST(AttachmentPreview, SizeOnlyForLargeImages)
             << c.w << "x" << c.h << " " << c.bytes;
 }
 
-TEST(AttachmentPreview, ReadyToSend)
+TEST_F(MessageFixture, AttachmentReadyToSend)
 {
-    ZazRegularFileAttachment image("/x/a.png");
+    ZazRegularFileAttachment image(*ctx, "/x/a.png");
     EXPECT_FALSE(image.isReady2Send());
     image.previewPath = "/tmp/p.png";
     EXPECT_TRUE(image.isReady2Send());
-    EXPECT_TRUE(ZazRegularFileAttachment("/x/a.pdf").isReady2Send());
+    EXPECT_TRUE(ZazRegularFileAttachment(*ctx, "/x/a.pdf").isReady2Send());
 }
 
 class AttachmentFiles : public MessageFixture {
@@ -158,7 +157,7 @@ TEST_F(AttachmentFiles, LargeImageGetsAPngPreview)
     const QString path = imageFile("big.jpg", 1000, 500, "BMP"); // 2,000,054 bytes, read by content
     ASSERT_GT(QFileInfo(path).size(), 400000);
     QString error;
-    const auto r = ZazRegularFileAttachment(path).prepareNow(*ctx, error);
+    const auto r = ZazRegularFileAttachment(*ctx, path).prepareNow(error);
     ASSERT_TRUE(r) << error.toStdString();
     EXPECT_EQ(r->width, 1000);
     EXPECT_EQ(r->height, 500);
@@ -171,7 +170,7 @@ TEST_F(AttachmentFiles, LargeImageGetsAPngPreview)
     EXPECT_TRUE(r->isReady2Send());
 
     // Each preview has its own file.
-    const auto again = ZazRegularFileAttachment(path).prepareNow(*ctx, error);
+    const auto again = ZazRegularFileAttachment(*ctx, path).prepareNow(error);
     EXPECT_EQ(again->previewPath, dir.filePath("tmp/preview_r2.png"));
 }
 
@@ -185,7 +184,7 @@ TEST_F(AttachmentFiles, SmallOrCompressedImagesGoWithout)
     for (const Case& c : cases) {
         const QString path = imageFile(c.name, c.w, c.h, c.format);
         QString error;
-        const auto r = ZazRegularFileAttachment(path).prepareNow(*ctx, error);
+        const auto r = ZazRegularFileAttachment(*ctx, path).prepareNow(error);
         ASSERT_TRUE(r) << c.name;
         EXPECT_EQ(r->width, c.w);
         EXPECT_TRUE(r->previewPath.isEmpty()) << c.name;
@@ -196,14 +195,14 @@ TEST_F(AttachmentFiles, SmallOrCompressedImagesGoWithout)
 TEST_F(AttachmentFiles, PrepareFailsForUnreadableOrNoImage)
 {
     QString error;
-    EXPECT_FALSE(ZazRegularFileAttachment(dir.filePath("missing.png")).prepareNow(*ctx, error));
+    EXPECT_FALSE(ZazRegularFileAttachment(*ctx, dir.filePath("missing.png")).prepareNow(error));
     EXPECT_FALSE(error.isEmpty());
     QFile text(dir.filePath("fake.png"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not an image");
     text.close();
     error.clear();
-    EXPECT_FALSE(ZazRegularFileAttachment(text.fileName()).prepareNow(*ctx, error));
+    EXPECT_FALSE(ZazRegularFileAttachment(*ctx, text.fileName()).prepareNow(error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -212,7 +211,7 @@ TEST_F(AttachmentFiles, PreviewThatCannotBeWrittenIsNone)
     QDir(dir.path()).rmdir("tmp");
     const QString path = imageFile("big.png", 1000, 500, "BMP"); // read by content
     QString error;
-    const auto r = ZazRegularFileAttachment(path).prepareNow(*ctx, error);
+    const auto r = ZazRegularFileAttachment(*ctx, path).prepareNow(error);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->previewPath.isEmpty());
     EXPECT_FALSE(r->isReady2Send());
@@ -226,17 +225,19 @@ TEST_F(AttachmentFiles, PrepareCompletesOnALaterTurn)
     TKD::UiContext other(2, TKD::UiContext::processResolver(), std::move(manual));
     other.start();
     const QString path = imageFile("small.bmp", 10, 10, "BMP");
-    std::optional<ZazRegularFileAttachment> got;
+    std::shared_ptr<TKD::Zaz::ZazSendAttachmentInfo> got;
     bool done = false;
-    ZazRegularFileAttachment(path).prepare(other, [&](std::optional<ZazRegularFileAttachment> r, const QString&) {
-        got = std::move(r);
-        done = true;
-    });
+    ZazRegularFileAttachment(other, path).prepare(
+        [&](std::shared_ptr<TKD::Zaz::ZazSendAttachmentInfo> r, const QString&) {
+            got = std::move(r);
+            done = true;
+        });
     EXPECT_FALSE(done);
     clock.advance(0);
     ASSERT_TRUE(done);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->width, 10);
+    auto* prepared = dynamic_cast<ZazRegularFileAttachment*>(got.get());
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->width, 10);
 }
 
 TEST_F(MessageFixture, NativeAttachmentItems)
@@ -291,7 +292,7 @@ TEST_F(MessageFixture, NativeAttachmentItems)
 TEST_F(MessageFixture, OutgoingAttachmentsFillTheRequest)
 {
     int request = 0;
-    ZazRegularFileAttachment r("/home/u/a.png");
+    ZazRegularFileAttachment r(*ctx, "/home/u/a.png");
     r.width = 1000;
     r.height = 500;
     r.previewPath = "/tmp/p.png";
@@ -313,6 +314,46 @@ TEST_F(MessageFixture, OutgoingAttachmentsFillTheRequest)
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args, (std::vector<std::string>{call->args[0], "\"https://cloud/x\"", "\"x.jpg\"",
                                                     std::to_string((uint64_t(1) << 40) + 3), "1", "0", "0"}));
+}
+
+TEST_F(MessageFixture, OutgoingFilesAreSendAttachments)
+{
+    auto image = std::make_shared<ZazRegularFileAttachment>(*ctx, "/home/u/a.png");
+    auto pdf = std::make_shared<ZazRegularFileAttachment>(*ctx, "/home/u/b.pdf");
+    pdf->width = 7;
+    auto cloud = std::make_shared<TKD::Zaz::ZazExternalFileAttachment>();
+    cloud->url = "https://cloud/c";
+    cloud->name = "c.jpg";
+    cloud->size = 99;
+    cloud->isImage = true;
+    struct Row {
+        std::shared_ptr<TKD::Zaz::ZazSendAttachmentInfo> item;
+        bool ready, external;
+        const char* describe;
+        const char* call;
+        std::vector<std::string> args; // after the request
+    } rows[] = {
+        {image, false, false, "/home/u/a.png", "tkd_zaz_smr_addAttachment",
+         {"\"/home/u/a.png\"", "0", "0", "\"\"", "0", "0"}},
+        {pdf, true, false, "/home/u/b.pdf", "tkd_zaz_smr_addAttachment",
+         {"\"/home/u/b.pdf\"", "7", "0", "\"\"", "0", "0"}},
+        {cloud, true, true, "cloud file c.jpg", "tkd_zaz_smr_addExternalFile",
+         {"\"https://cloud/c\"", "\"c.jpg\"", "99", "1", "0", "0"}},
+    };
+    int request = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.describe);
+        TKD::Zaz::ZazSendMsgTask task(*ctx);
+        task.attachments.push_back(r.item);
+        EXPECT_EQ(task.isReady2Send(), r.ready);
+        EXPECT_EQ(task.attachments[0]->isExternal(), r.external);
+        EXPECT_EQ(task.attachments[0]->describe(), r.describe);
+        const size_t before = fake().count(r.call);
+        task.attachments[0]->addToSMR(*ctx, TKDFake::Handle{&request});
+        ASSERT_EQ(fake().count(r.call), before + 1);
+        const auto& args = fake().last(r.call)->args;
+        EXPECT_EQ(std::vector<std::string>(args.begin() + 1, args.end()), r.args);
+    }
 }
 
 TEST_F(MessageFixture, EditorAttachmentsPutThemselvesIntoTheSendTask)
@@ -340,11 +381,11 @@ TEST_F(MessageFixture, EditorAttachmentsPutThemselvesIntoTheSendTask)
     TKD::Zaz::ZazMEARegularFile file(*ctx, "/home/u/a.pdf");
     file.addToSendMessageTask(task, *chat, nullptr);
     ASSERT_EQ(task.attachments.size(), 1u);
-    auto* regular = dynamic_cast<TKD::Zaz::ZazRegularFileAttachmentInfo*>(task.attachments[0].get());
+    auto* regular = dynamic_cast<ZazRegularFileAttachment*>(task.attachments[0].get());
     ASSERT_NE(regular, nullptr);
-    EXPECT_EQ(regular->file().path, "/home/u/a.pdf");
-    EXPECT_TRUE(regular->file().previewPath.isEmpty());
-    EXPECT_EQ(regular->file().width, 0);
+    EXPECT_EQ(regular->path, "/home/u/a.pdf");
+    EXPECT_TRUE(regular->previewPath.isEmpty());
+    EXPECT_EQ(regular->width, 0);
 
     auto contact = TKD::Zaz::ZazContact::empty(*ctx);
     TKD::Zaz::ZazMEAContact card(contact);

@@ -1,7 +1,7 @@
 #include "Tallik/CloudFiles/DropBoxFileAttachment.h"
 
 #include "TKD/UiContext.h"
-#include "TKD/Zaz/ZazExternalFileAttachmentInfo.h"
+#include "TKD/Zaz/ZazExternalFileAttachment.h"
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
@@ -99,12 +99,12 @@ void DropBoxFileAttachment::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task,
         m_ctx.log.error("Dropbox file " + file.name + " has no link and is not sent");
         return;
     }
-    TKD::Zaz::ZazExternalFileAttachment linked;
-    linked.url = *file.downloadUrl();
-    linked.name = file.name;
-    linked.size = file.size;
-    linked.isImage = file.isImage();
-    task.attachments.push_back(std::make_shared<TKD::Zaz::ZazExternalFileAttachmentInfo>(std::move(linked)));
+    auto linked = std::make_shared<TKD::Zaz::ZazExternalFileAttachment>();
+    linked->url = *file.downloadUrl();
+    linked->name = file.name;
+    linked->size = file.size;
+    linked->isImage = file.isImage();
+    task.attachments.push_back(std::move(linked));
 }
 
 } // namespace Tallik::CloudFiles

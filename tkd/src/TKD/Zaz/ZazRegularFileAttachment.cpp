@@ -26,21 +26,23 @@ std::optional<QSize> ZazRegularFileAttachment::previewSize(int w, int h, int64_t
     return QSize(int(std::lround(w * scale)), int(std::lround(h * scale)));
 }
 
-void ZazRegularFileAttachment::prepare(UiContext& ctx, Prepared done) const
+void ZazRegularFileAttachment::prepare(Prepared done)
 {
-    ctx.scheduler().after(0, [&ctx, self = *this, done = std::move(done)] {
+    m_ctx->scheduler().after(0, [self = *this, done = std::move(done)] {
         QString error;
-        std::optional<ZazRegularFileAttachment> r = self.prepareNow(ctx, error);
-        done(std::move(r), error);
+        std::optional<ZazRegularFileAttachment> r = self.prepareNow(error);
+        if (done)
+            done(r ? std::make_shared<ZazRegularFileAttachment>(std::move(*r)) : nullptr, error);
     });
 }
 
-std::optional<ZazRegularFileAttachment> ZazRegularFileAttachment::prepareNow(UiContext& ctx, QString& error) const
+std::optional<ZazRegularFileAttachment> ZazRegularFileAttachment::prepareNow(QString& error) const
 {
+    UiContext& ctx = *m_ctx;
     const uint64_t n = ++ctx.single<PreviewCounter>().last;
     const QString target =
         ctx.tkd.tmpDir() + QStringLiteral("/preview_r") + QString::number(n) + QStringLiteral(".png");
-    ZazRegularFileAttachment r(path);
+    ZazRegularFileAttachment r(ctx, path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -114,10 +116,10 @@ std::optional<ZazRegularFileAttachment> ZazRegularFileAttachment::prepareNow(UiC
     return r;
 }
 
-void ZazRegularFileAttachment::addToSMR(UiContext& ctx, tkd_zaz_smr* request) const
+void ZazRegularFileAttachment::addToSMR(UiContext& ctx, tkd_zaz_smr* request)
 {
-    ctx.zaz.smr_addAttachment(request, ctx.tkd.tmpStr1(path), uint32_t(width), uint32_t(height),
-                              ctx.tkd.tmpStr2(previewPath), uint32_t(previewWidth), uint32_t(previewHeight));
+    addFile(ctx, request, path, uint32_t(width), uint32_t(height), previewPath, uint32_t(previewWidth),
+            uint32_t(previewHeight));
 }
 
 } // namespace TKD::Zaz
