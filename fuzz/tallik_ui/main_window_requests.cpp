@@ -17,7 +17,7 @@ namespace {
 using Tallik::Mw::IPCPayloadError;
 using Tallik::Mw::MainWindowIPC;
 
-void logLine(const char*, int32_t) noexcept {}
+void logLine(const char*, uint32_t) noexcept {}
 
 void* resolve(const char* name)
 {
