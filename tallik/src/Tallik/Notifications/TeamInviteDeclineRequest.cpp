@@ -1,31 +1,17 @@
 #include "Tallik/Notifications/TeamInviteDeclineRequest.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Utils/RequestError.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/ApiRequest.h"
 #include "TallikRest/HttpClient.h"
-#include "TallikRest/ServerApiException.h"
 
 namespace Tallik::Notifications {
 
 using TallikRest::AccessToken;
 using TallikRest::ApiRequest;
 using Widgets::TallikProgressDialog;
-
-namespace {
-
-bool isNotFound(std::exception_ptr error)
-{
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const TallikRest::ServerApiServerException& e) {
-        return e.retcode() == 1;
-    } catch (...) {}
-    return false;
-}
-
-} // namespace
 
 TeamInviteDeclineRequest::TeamInviteDeclineRequest(TKD::UiContext& ctx, QString token)
     : m_ctx(ctx), m_token(std::move(token))
@@ -48,7 +34,9 @@ void TeamInviteDeclineRequest::start(const std::shared_ptr<TKD::Zaz::ZazChat>& c
          return true;
      })->then([&ctx, chat, message, onCompleted](const bool* ok, std::exception_ptr error) {
         TallikProgressDialog::hide(ctx);
-        if (ok || isNotFound(error)) {
+        // The invitation is gone already: declined as far as the message goes.
+        const TKD::Rest::TkdRESTError failure = Utils::requestError(error);
+        if (ok || (failure.type == TKD::TallikError::Service && failure.code == TKD::TallikError::ObjectNotFound)) {
             TeamInviteRequests::answered(chat, message, false);
             if (onCompleted) onCompleted(true);
             return;
