@@ -309,6 +309,25 @@ TEST_F(RestRequests, AuthChannelsKeepOnlyTheChannelsThatAreSet)
     }
 }
 
+TEST_F(RestRequests, AuthChannelsLetGoOfTheirCallbacksWhenDisposed)
+{
+    const std::function<void(TkdRESTGetAuthChannels&)> ends[] = {
+        [this](TkdRESTGetAuthChannels& r) { restFail(r.handle(), 1, 0, "timeout", ""); },
+        [this](TkdRESTGetAuthChannels& r) { restComplete(r.handle()); },
+        [](TkdRESTGetAuthChannels& r) { r.dispose(); },
+    };
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        auto held = std::make_shared<int>(0);
+        auto r = TkdRESTGetAuthChannels::create(*ctx);
+        r->start(
+            "DE", [held](TkdRESTRequest&, const TkdRESTError&) { ++*held; },
+            [held](TkdRESTRequest&, const TkdAuthChannelInfo&) { ++*held; });
+        ends[i](*r);
+        EXPECT_EQ(r->handle(), nullptr) << i;
+        EXPECT_EQ(held.use_count(), 1) << i;
+    }
+}
+
 TEST_F(RestRequests, NameSplitTakesTheFirstWordAndTheTrimmedRest)
 {
     const std::tuple<QString, QString, QString> cases[] = {{"  Ann  Marie   Lee  ", "Ann", "Marie   Lee"},

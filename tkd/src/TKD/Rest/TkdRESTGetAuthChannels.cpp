@@ -9,8 +9,13 @@ TkdRESTGetAuthChannels::TkdRESTGetAuthChannels(UiContext& ctx) : TkdRESTRequest(
 void TkdRESTGetAuthChannels::start(const QString& countryCode, Failed onFailed, GotChannels onCompleted)
 {
     m_info.countryCode = countryCode;
-    m_onChannels = std::move(onCompleted);
-    setCallbacks(nullptr, std::move(onFailed));
+    // Held as the base's completion callback, so that dispose lets go of it too.
+    Completed completed;
+    if (onCompleted)
+        completed = [onCompleted = std::move(onCompleted)](TkdRESTRequest& r) {
+            onCompleted(r, static_cast<TkdRESTGetAuthChannels&>(r).m_info);
+        };
+    setCallbacks(std::move(completed), std::move(onFailed));
     if (handle()) m_ctx.rest.gac_start(handle(), m_ctx.tkd.tmpStr1(countryCode));
 }
 
@@ -22,7 +27,6 @@ void TkdRESTGetAuthChannels::onCompleted()
     for (const int32_t c : {r.captchaChannel0, r.captchaChannel1})
         if (c != 0) m_info.captchaChannels.push_back(c);
     TkdRESTRequest::onCompleted();
-    if (const GotChannels callback = std::exchange(m_onChannels, nullptr)) callback(*this, m_info);
 }
 
 } // namespace TKD::Rest

@@ -23,7 +23,6 @@ private:
     explicit TkdRESTGetAuthChannels(UiContext& ctx);
 
     TkdAuthChannelInfo m_info;
-    GotChannels m_onChannels;
 };
 
 } // namespace TKD::Rest
