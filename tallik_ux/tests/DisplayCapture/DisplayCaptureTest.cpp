@@ -1,6 +1,7 @@
 // The display-capture service and bridges over a capture front of fakes, with the real capture
 // thread: previews per monitor, the items of a select-items bridge, presenting, and a bridge
 // removed after the thread stopped.
+#include "CaptureFrame.h"
 #include "QVCaptureTest/FakeCapture.h"
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
@@ -14,6 +15,7 @@
 #include "UxTestSupport/UxTestApp.h"
 
 #include <gtest/gtest.h>
+#include <libyuv/scale_argb.h>
 
 #include <atomic>
 #include <deque>
@@ -473,6 +475,45 @@ TEST_F(DisplayCapture, APickOfTheChooserPresentsItsMonitorAndStartsTheCallsScree
     TKE::Conf::CSMap::clear();
     run();
     TKE::Conf::CallEnv::reset();
+}
+
+// A monitor's preview is libyuv's bilinear quarter of the grab; an opaque grab's padding bytes
+// become opaque alpha.
+TEST(DisplayCapturePreview, AQuarterOfTheGrabFilteredBilinearly)
+{
+    const uint32_t w = 40, h = 24, stride = w * 4 + 8, pw = w / 4, ph = h / 4;
+    std::vector<uint8_t> grab(size_t(stride) * h);
+    uint32_t seed = 7;
+    for (uint8_t& b : grab) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    std::vector<uint8_t> expected(size_t(pw) * 4 * ph);
+    ASSERT_EQ(libyuv::ARGBScale(grab.data(), int(stride), int(w), int(h), expected.data(), int(pw * 4), int(pw),
+                                int(ph), libyuv::kFilterBilinear),
+              0);
+    for (bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "with alpha");
+        TKE::UI::DCBridge::Preview preview;
+        preview.texture = makeRef<TKE::UI::Texture>();
+        preview.pixels = std::make_shared<std::vector<uint8_t>>();
+        QVCapture::CaptureFrame frame;
+        frame.pixels = grab.data();
+        frame.width = w;
+        frame.height = h;
+        frame.stride = stride;
+        frame.opaque = opaque;
+        ASSERT_TRUE(preview.scaleFrom(frame));
+        EXPECT_EQ(preview.texture->frameCounter(), 1u);
+        const TKE::UI::BgraFrameBuffer& out = *preview.texture->bgra;
+        ASSERT_EQ(out.width, pw);
+        ASSERT_EQ(out.height, ph);
+        ASSERT_EQ(out.stride, pw * 4);
+        std::vector<uint8_t> want = expected;
+        if (opaque)
+            for (size_t a = 3; a < want.size(); a += 4) want[a] = 0xFF;
+        EXPECT_EQ(std::vector<uint8_t>(out.data, out.data + want.size()), want);
+    }
 }
 
 } // namespace

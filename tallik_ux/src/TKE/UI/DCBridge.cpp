@@ -1,10 +1,11 @@
 #include "TKE/UI/DCBridge.h"
 
 #include "CaptureFrame.h"
-#include "ImageScale.h"
 #include "Log/Log.h"
 #include "TKE/Application.h"
 #include "TKE/DisplayCaptureService.h"
+
+#include <libyuv/scale_argb.h>
 
 #include <mutex>
 
@@ -19,9 +20,14 @@ bool DCBridge::Preview::scaleFrom(const QVCapture::CaptureFrame& frame) const
     {
         std::lock_guard<std::mutex> guard(texture->bgra->mutex);
         if (pixels->size() < size_t(w) * h * 4) pixels->resize(size_t(w) * h * 4);
-        if (!QVCapture::ImageScale::scaleBgra(frame.pixels, frame.width, frame.height, frame.stride, pixels->data(), w,
-                                              h, w * 4, frame.opaque))
+        uint8_t* out = pixels->data();
+        if (libyuv::ARGBScale(frame.pixels, static_cast<int>(frame.stride), static_cast<int>(frame.width),
+                              static_cast<int>(frame.height), out, static_cast<int>(w * 4), static_cast<int>(w),
+                              static_cast<int>(h), libyuv::kFilterBilinear) != 0)
             return false;
+        // An opaque frame's alpha bytes are padding: the preview is opaque.
+        if (frame.opaque)
+            for (size_t a = 3; a < size_t(w) * h * 4; a += 4) out[a] = 0xFF;
         texture->bgra->data = pixels->data();
         texture->bgra->width = w;
         texture->bgra->height = h;

@@ -43,9 +43,9 @@ public:
         Texture::Ptr texture;
         std::shared_ptr<std::vector<uint8_t>> pixels;
         explicit operator bool() const noexcept { return texture.get() != nullptr; }
-        // Capture thread: a quarter of the frame's width and height into the texture (strides
-        // checked; the block grows, never shrinks), then a new frame number. False for a frame
-        // too small or unsound.
+        // Capture thread: a quarter of the frame's width and height into the texture, filtered
+        // bilinearly (strides checked; the block grows, never shrinks), then a new frame number.
+        // False for a frame too small or unsound.
         bool scaleFrom(const QVCapture::CaptureFrame& frame) const;
     };
 
