@@ -44,6 +44,7 @@ struct HttpResponse {
     bool silent = false;  // never answer; the connection stays open until the client closes it
     bool close = false;   // close the connection after the answer
     bool drop = false;    // close the connection without an answer
+    bool unframed = false; // no Content-Length or chunks: the body ends when the connection closes
     // Set by a handler that answers later: the session takes no idle limit meanwhile and hands
     // this function the Answer to call once the reply is known.
     std::function<void(Answer)> later;

@@ -204,8 +204,8 @@ void HttpSession::write(const HttpResponse& r, bool keepAlive)
     if (!r.contentType.empty()) msg->set(http::field::content_type, r.contentType);
     for (const auto& [k, v] : r.headers) msg->set(k, v);
     msg->body() = r.body;
-    msg->keep_alive(keepAlive && !r.close);
-    msg->prepare_payload();
+    msg->keep_alive(keepAlive && !r.close && !r.unframed);
+    if (!r.unframed) msg->prepare_payload();
     auto self = shared_from_this();
     http::async_write(m_stream, *msg, [self, msg](beast::error_code ec, size_t) {
         if (!ec && self->m_drainAfterAnswer) return self->drain(kDrainBytes);

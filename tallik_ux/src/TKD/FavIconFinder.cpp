@@ -120,10 +120,15 @@ void FavIconFinder::parse(Utils::StrSlice page, const std::string& baseURL, std:
         if (tag.kind != Utils::HtmlIterator::StartTag || tag.name.size() != 4) continue;
         const Utils::HtmlIterator::Attribute* icon = iconOf(tag);
         if (!icon || !icon->value.data()) continue;
-        // Relative references resolve against the page's final URL; only web URLs are kept.
-        std::string url = Protocols::HTTP::resolveReference(*base, viewOf(icon->value));
-        if (hasWebScheme(url)) out.push_back(std::move(url));
+        addUrl(*base, viewOf(icon->value), out);
     }
+}
+
+void FavIconFinder::addUrl(const Protocols::HTTP::URL& base, std::string_view value, std::vector<std::string>& out)
+{
+    // Relative references resolve against the page's final URL; only web URLs are kept.
+    std::string url = Protocols::HTTP::resolveReference(base, value);
+    if (hasWebScheme(url)) out.push_back(std::move(url));
 }
 
 } // namespace TKD

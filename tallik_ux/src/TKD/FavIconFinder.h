@@ -10,10 +10,14 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ASIO {
 class EventLoop;
+}
+namespace Protocols::HTTP {
+class URL;
 }
 
 namespace TKD {
@@ -45,6 +49,9 @@ public:
     static void parse(Utils::StrSlice page, const std::string& baseURL, std::vector<std::string>& out);
 
 private:
+    // Appends the icon reference value, resolved against base, when it is a web URL.
+    static void addUrl(const Protocols::HTTP::URL& base, std::string_view value, std::vector<std::string>& out);
+
     ASIO::EventLoop* m_loop;
     std::string m_pageURL;
     std::vector<std::string> m_urls;

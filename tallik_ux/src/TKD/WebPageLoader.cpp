@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "Log/Redact.h"
+#include "ASIO/ClientConnection.h"
 
 namespace TKD {
 
@@ -35,7 +36,9 @@ void WebPageLoader::onBodyData(uint32_t size)
     if (m_page.size() >= FavIconFinder::kMaxPage) {
         LOG_WRN("WebPageLoader too much data received [%u] for [%s], close connection",
                 static_cast<uint32_t>(m_page.size()), Log::urlHost(m_pageURL).c_str());
-        close();
+        // The load then ends as one whose server closed the connection: done for a body that
+        // only the close ends, failed for one with a length or chunks.
+        if (std::shared_ptr<ASIO::ClientConnection> conn = connection) closeConnection(conn);
     }
 }
 

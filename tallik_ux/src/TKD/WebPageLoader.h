@@ -1,6 +1,6 @@
 #pragma once
 // TKD::WebPageLoader: the page request of a favicon finder: a streamed GET that keeps the body up to
-// the finder's page limit and then closes, and tells the finder how it ended. Holds its finder.
+// the finder's page limit and then closes its connection, and tells the finder how it ended. Holds its finder.
 #include "ASIO/BaseHTTPLoader.h"
 #include "TKD/FavIconFinder.h"
 

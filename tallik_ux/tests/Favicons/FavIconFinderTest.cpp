@@ -122,7 +122,10 @@ TEST_F(FavIconFinder, PagesEndDoneOrFailed)
         {Pages::kNoIcons, 3, {}},
         {Pages::kZeroByte, 3, {host->url("/before.png")}},
         {"/content/page/absent", 4, {}},
-        {Pages::kLong, 4, {}}, // cut off at the page limit: the request ends closed
+        // Cut off at the page limit: the connection closes, which ends a body with a length
+        // short (failed) and a body that only the close ends (done, with what came).
+        {Pages::kLong, 4, {}},
+        {Pages::kLongUnframed, 3, {host->url("/early.png")}},
     };
     for (const Case& c : cases) {
         tkd_fav* f = find(host->url(c.path));

@@ -51,6 +51,7 @@ const std::map<std::string, std::string>& pages()
     static const std::map<std::string, std::string> all{
         {kIcons, kIconsPage},
         {kLong, longPage()},
+        {kLongUnframed, longPage()},
         {kZeroByte, zeroBytePage()},
         {kNoIcons, "<html><head><title>plain</title></head><body><img src=\"/a.png\"></body></html>"},
     };
@@ -78,6 +79,7 @@ void install(Host& host)
             return;
         }
         res.body = it->second;
+        res.unframed = req.path == kLongUnframed;
     });
 }
 
