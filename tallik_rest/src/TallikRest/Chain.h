@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the API families over Completion: the text of a failure, and a completion that turns
-// a failure into a neutral result.
+// Helpers of the API families over Completion: the text of a failure, a completion of a value
+// passed through a function, and a completion that turns a failure into a neutral result.
 #include "TallikRest/Completion.h"
 
 #include <QString>
@@ -19,6 +19,18 @@ inline QString errorText(std::exception_ptr error)
         return QString::fromUtf8(e.what());
     } catch (...) {}
     return QStringLiteral("unknown error");
+}
+
+// f of c's value; a failure of c passes on.
+template <class R, class T, class F>
+typename Completion<R>::Ptr mapped(const typename Completion<T>::Ptr& c, F f)
+{
+    auto out = Completion<R>::make();
+    c->then([out, f = std::move(f)](const T* value, std::exception_ptr error) {
+        if (!value) return out->fail(error);
+        out->complete(f(*value));
+    });
+    return out;
 }
 
 // c's value; when c fails, onFailure(error)'s value instead. onFailure runs before the result ends.

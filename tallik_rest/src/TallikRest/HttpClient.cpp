@@ -121,7 +121,7 @@ Perform make(TKD::UiContext& ctx, QByteArray method, bool query, Body body,
             break;
         case Body::Form:
             r.body = HttpUtils::urlPramsToString(p.body).toUtf8();
-            setType("application/x-www-form-urlencoded");
+            setType("application/x-www-form-urlencoded; charset=utf-8");
             break;
         case Body::Encoded: r.body = encoder ? encoder(p.body) : QByteArray(); break;
         }

@@ -1,4 +1,14 @@
 #include "TallikRest/Group/GroupApi.h"
+#include "TallikRest/Group/ServerRequestCreateTeam.h"
+#include "TallikRest/Group/ServerRequestGroupInviteAction.h"
+#include "TallikRest/Group/ServerRequestInviteMembers.h"
+#include "TallikRest/Group/ServerRequestLeaveGroup.h"
+#include "TallikRest/Group/ServerRequestPullInvites.h"
+#include "TallikRest/Group/ServerRequestPullMyInvites.h"
+#include "TallikRest/Group/ServerRequestRemoveMember.h"
+#include "TallikRest/Group/ServerRequestSetInviteStatus.h"
+#include "TallikRest/Group/ServerRequestToJoin.h"
+#include "TallikRest/Group/ServerRequestsetGroupInfo.h"
 
 #include "Families/FamilyFixture.h"
 
@@ -243,4 +253,96 @@ TEST_F(GroupApiTest, InviteMemberAndStatusReading)
                  JsonTypeError);
     EXPECT_EQ(GroupInvite::statusWord(2), "requested");
     EXPECT_EQ(GroupInvite::statusWord(0), "");
+}
+
+TEST_F(GroupApiTest, EachRequestClassSendsItsShapeForItsPersona)
+{
+    struct Case {
+        std::function<std::shared_ptr<void>()> start;
+        const char* method;
+        const char* path; // after the API base
+        const char* body;
+        const char* contentType; // "" for none
+    } cases[] = {
+        {[&] {
+             return watch(ServerRequestCreateTeam::createRequest(ctx(), token, persona)
+                              ->create(QString("https://cdn/a.png"), "Ours", "Team", {}));
+         },
+         "POST", "tallik/groups",
+         R"({"name":"Team","avatar":{"url":"https://cdn/a.png"},"description":"Ours",)"
+         R"("deny_search_by_name":"off"})",
+         "application/json"},
+        {[&] { return watch(ServerRequestInviteMembers::createRequest(ctx(), token, "9", persona)->invite({"5"})); },
+         "POST", "tallik/groups/9/invites/bulk", R"({"invites":[{"subscription_id":"5"}]})", "application/json"},
+        {[&] {
+             return watch(ServerRequestPullInvites::createRequest(ctx(), token, "9", persona)->pullPendingInvites());
+         },
+         "GET", "tallik/groups/9/invites?offset=0&limit=10&confirmation_status=pending", "", ""},
+        {[&] {
+             return watch(ServerRequestPullMyInvites::createRequest(ctx(), token, persona)
+                              ->pull(ServerRequestPullMyInvites::kRequest, "5"));
+         },
+         "GET", "tallik/invites?offset=0&limit=1000&type=request&confirmation_status=pending", "", ""},
+        {[&] { return watch(ServerRequestGroupInviteAction::createRequest(ctx(), token, "4", persona)->push(4)); },
+         "PUT", "tallik/invites/4", "confirmation_status=rejected", "application/x-www-form-urlencoded; charset=utf-8"},
+        {[&] { return watch(ServerRequestSetInviteStatus::createRequest(ctx(), token, "4", persona)->push(1)); }, "PUT",
+         "tallik/invites/4", "confirmation_status=pending", "application/x-www-form-urlencoded; charset=utf-8"},
+        {[&] { return watch(ServerRequestSetInviteStatus::createRequest(ctx(), token, "4", persona)->delete_()); },
+         "DELETE", "tallik/invites/4", "", ""},
+        {[&] { return watch(ServerRequestRemoveMember::createRequest(ctx(), token, "9", "a/b", persona)->delete_()); },
+         "DELETE", "tallik/groups/9/subscriptions/a%2Fb/group_member", "", ""},
+        {[&] { return watch(ServerRequestLeaveGroup::createRequest(ctx(), token, "9", persona)->leave()); }, "DELETE",
+         "tallik/groups/9/group_member", "", ""},
+        {[&] { return watch(ServerRequestsetGroupInfo::createRequest(ctx(), token, "31", persona)->remove()); },
+         "DELETE", "tallik/subscriptions/31/group", "", ""},
+        {[&] { return watch(ServerRequestToJoin::createRequest(ctx(), token, "9", persona)->send()); }, "POST",
+         "tallik/groups/9/invites", "", "application/x-www-form-urlencoded; charset=utf-8"},
+    };
+    for (const Case& c : cases) {
+        auto keep = c.start();
+        EXPECT_EQ(last().request.method, c.method) << c.path;
+        EXPECT_EQ(last().request.url, QString(kBase) + c.path);
+        EXPECT_EQ(last().request.body.toStdString(), c.body) << c.path;
+        EXPECT_EQ(last().header("Authorization"), "Bearer tok") << c.path;
+        EXPECT_EQ(last().header("X-Persona-Id"), "77") << c.path;
+        EXPECT_EQ(last().header("Content-Type"), c.contentType) << c.path;
+    }
+}
+
+TEST_F(GroupApiTest, RequestClassesGiveTheirAnswersAndTheOwnPullKeepsOnlyItsKind)
+{
+    auto created = watch(ServerRequestCreateTeam::createRequest(ctx(), token, std::nullopt)->create({}, "", "T", {}));
+    EXPECT_TRUE(last().header("X-Persona-Id").isEmpty());
+    answer(R"({"retcode":0,"group":{"id":12,"name":"T"}})");
+    ASSERT_TRUE(created->value);
+    EXPECT_EQ(created->value->id, "12");
+    auto noGroup = watch(ServerRequestCreateTeam::createRequest(ctx(), token, std::nullopt)->create({}, "", "T", {}));
+    answer(R"({"retcode":0})");
+    EXPECT_FALSE(noGroup->value);
+    EXPECT_TRUE(noGroup->as<ServerApiParseResponseException>());
+
+    auto status = watch(ServerRequestSetInviteStatus::createRequest(ctx(), token, "4", persona)->push(3));
+    answer(R"({"retcode":0,"invite":)" + invite(4, "5", "3") + "}");
+    ASSERT_TRUE(status->value);
+    EXPECT_EQ(status->value->originatorSubscriptionId, "3");
+
+    // Invitations 1 (sent to 5 by 3), 2 (sent by 5) and 3 (5 asks to join a community group).
+    const std::string mine = R"({"retcode":0,"invites":[)" + invite(1, "5", "3") + "," + invite(2, "3", "5") + "," +
+                             invite(3, "5", "5", "community") + "]}";
+    struct Kind {
+        QString kind;
+        std::vector<QString> ids;
+    } kinds[] = {
+        {ServerRequestPullMyInvites::kInvitation, {"1"}},
+        {ServerRequestPullMyInvites::kRequest, {"1", "2"}},
+        {"other", {}},
+    };
+    for (const Kind& k : kinds) {
+        auto o = watch(ServerRequestPullMyInvites::createRequest(ctx(), token, persona)->pull(k.kind, "5"));
+        answer(mine);
+        ASSERT_TRUE(o->value) << k.kind.toStdString();
+        std::vector<QString> ids;
+        for (const GroupInvite& i : o->value->items()) ids.push_back(i.id);
+        EXPECT_EQ(ids, k.ids) << k.kind.toStdString();
+    }
 }

@@ -59,17 +59,7 @@ public:
     // true once asked; a failure is logged and passed on.
     Completion<bool>::Ptr request2join(const AccessToken& token, const QString& groupId, PersonaId personaId);
 
-    // The body of createGroup, keys in order.
-    static Json createBody(const std::optional<QString>& avatarUrl, const QString& description, const QString& name,
-                           const std::vector<TKD::Zaz::ZazSocialIdInfo>& socialIds);
-
 private:
-    enum class Kind { Request, Invitation };
-
-    Completion<Invites>::Ptr pullMine(const AccessToken& token, PersonaId personaId, const QString& ownSubscriptionId,
-                                      Kind kind, const char* operation);
-    Completion<bool>::Ptr answerInvite(const AccessToken& token, const QString& inviteId, PersonaId personaId,
-                                       int status, const char* operation);
     // c's value, or after a failure the log line and fallback.
     template <class T>
     typename Completion<T>::Ptr logged(const typename Completion<T>::Ptr& c, const char* operation, T fallback,

@@ -1,15 +1,10 @@
 #include "TallikRest/Group/GroupInvite.h"
 
+#include "TallikRest/Group/GroupAnswer.h"
+
 namespace TallikRest::Group {
 
 namespace {
-
-const Json& requiredObject(const Json& map, const char* key)
-{
-    const Json* v = JsonRead::member(map, key);
-    if (!v || !v->is_object()) throw JsonTypeError(std::string("\"") + key + "\" is not an object");
-    return *v;
-}
 
 int64_t requiredInteger(const Json& map, const char* key)
 {
@@ -66,6 +61,17 @@ GroupInvite GroupInvite::fromJson(const Json& map, const Contacts::ElementLog& l
     if (!sid) throw JsonTypeError("\"originator\".\"subscription_id\" is missing");
     g.originatorSubscriptionId = *sid;
     return g;
+}
+
+Contacts::ServerApiPaginalResponse<GroupInvite> GroupInvite::readList(const Json& answer, const QString& failurePrefix,
+                                                                      const Contacts::ElementLog& log)
+{
+    if (const Json* meta = JsonRead::member(answer, "meta"); meta && meta->is_object())
+        (void)JsonRead::integer(*meta, "total");
+    const Json* list = JsonRead::member(answer, "invites");
+    if (!list) return {};
+    return Contacts::ServerApiPaginalResponse<GroupInvite>(Contacts::readElements<GroupInvite>(
+        *list, failurePrefix, log, [&log](const Json& e) { return GroupInvite::fromJson(e, log); }));
 }
 
 } // namespace TallikRest::Group

@@ -3,6 +3,7 @@
 // asked for itself: its subscription is the originator's).
 #include "TallikRest/Group/AccountGroupMember.h"
 #include "TallikRest/Group/Group.h"
+#include "TallikRest/Contacts/ServerApiPaginalResponse.h"
 
 namespace TallikRest::Group {
 
@@ -18,6 +19,11 @@ struct GroupInvite {
     // Throws JsonTypeError for a missing or mistyped member; the member's and the group's
     // failures are logged first.
     static GroupInvite fromJson(const Json& map, const Contacts::ElementLog& log = {});
+    // The invitations of a list answer: "invites" an array or absent ("meta"."total" read, not
+    // used); an element that does not read is logged as failurePrefix, the error, ", " and its JSON,
+    // and left out.
+    static Contacts::ServerApiPaginalResponse<GroupInvite> readList(const Json& answer, const QString& failurePrefix,
+                                                                    const Contacts::ElementLog& log);
     // The wire word of a status code; the empty text for an unknown one.
     static QString statusWord(int status);
 
