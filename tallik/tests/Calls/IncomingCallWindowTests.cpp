@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 using Tallik::App::AppWindow;
+using Tallik::App::IncomingCallWindow;
 using Tallik::Calls::IncomingCall;
 
 namespace CallsTest {
@@ -195,6 +196,42 @@ TEST_F(IncomingCallWindowTest, OnlyAPressOfThePrimaryMouseButtonAloneDragsTheWin
         QCoreApplication::sendEvent(target, &move);
         EXPECT_EQ(count("tkd_wnd_move") - before, c.moves ? 1u : 0u);
     }
+}
+
+TEST_F(IncomingCallWindowTest, APrimaryPressAnywhereOnTheScreenDragsTheWindowAndItsControlsStillWork)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(31, 7);
+    call.peerName = "Ann Lee";
+    world->fireNewCall(call);
+    ASSERT_NE(screen(), nullptr);
+    window->resize(IncomingCallWindow::kSize, IncomingCallWindow::kSize);
+    QCoreApplication::sendPostedEvents();
+    QWidget* accept = screen()->acceptButton();
+    QWidget* caller = screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller");
+    ASSERT_NE(accept, nullptr);
+    ASSERT_NE(caller, nullptr);
+    struct Case {
+        const char* name;
+        QWidget* target;
+    } cases[] = {{"the window", callWindow()}, {"the caller's name", caller}, {"the accept button", accept}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = count("tkd_wnd_move");
+        // Real presses reach the control under the pointer first, with window positions.
+        const QPointF at = c.target->rect().center(), scene = c.target->mapTo(window, at);
+        const QPointF to = at + QPointF(3.7, -2.2), sceneTo = scene + QPointF(3.7, -2.2);
+        QMouseEvent down(QEvent::MouseButtonPress, at, scene, c.target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(c.target, &down);
+        QMouseEvent move(QEvent::MouseMove, to, sceneTo, c.target->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(c.target, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, to, sceneTo, c.target->mapToGlobal(to), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(c.target, &up);
+        EXPECT_EQ(count("tkd_wnd_move") - before, 1u);
+        EXPECT_EQ(fake().last("tkd_wnd_move")->args, (std::vector<std::string>{"3", "3", "-2"}));
+    }
+    // The pressed button took its click all the same.
+    EXPECT_EQ(count("tkd_csb_accept"), 1u);
 }
 
 TEST_F(IncomingCallWindowTest, RequestsOtherThanShowAndHideChangeNothingAndAreAnsweredEmpty)

@@ -8,6 +8,7 @@
 #include "Tallik/Calls/IncomingCall.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QVBoxLayout>
@@ -109,6 +110,8 @@ IncomingCallWindow::IncomingCallWindow(TKD::UiContext& ctx, QWidget* parent) : Q
     layout->setSpacing(0);
     state(ctx).window = this;
     build();
+    // A control under the pointer takes its press itself; the drag has to see it first.
+    qApp->installEventFilter(this);
 }
 
 void IncomingCallWindow::build()
@@ -253,29 +256,54 @@ void IncomingCallWindow::onActiveCallDeactivated(TKD::UiContext& ctx)
         refresh(ctx);
 }
 
+bool IncomingCallWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: break;
+    default: return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+    auto* e = static_cast<QMouseEvent*>(event);
+    // An event a control left alone climbs to its parents as a copy: one step of the drag each.
+    const bool copy = m_seen.receiver && widget != m_seen.receiver && widget->isAncestorOf(m_seen.receiver) &&
+                      m_seen.type == int(e->type()) && m_seen.scenePosition == e->scenePosition() &&
+                      m_seen.timestamp == e->timestamp();
+    if (copy) return false;
+    m_seen = {widget, int(e->type()), e->scenePosition(), e->timestamp()};
+    drag(e);
+    // The controls still get every event.
+    return false;
+}
+
 void IncomingCallWindow::mousePressEvent(QMouseEvent* e)
 {
-    State& s = state(m_ctx);
-    if (fromMouse(e) && e->buttons() == Qt::LeftButton) {
-        s.pressPosition = e->scenePosition();
-        s.dragging = true;
-    }
+    // The content's own presses stop here; the drag took them in the filter.
     e->accept();
 }
 
-void IncomingCallWindow::mouseMoveEvent(QMouseEvent* e)
+void IncomingCallWindow::drag(QMouseEvent* e)
 {
     State& s = state(m_ctx);
-    if (!s.dragging) return;
-    // The window follows the pointer, so the pressed point stays under it.
-    const QPointF d = e->scenePosition() - s.pressPosition;
-    m_ctx.main.wnd_move(static_cast<uint32_t>(m_ctx.windowId()), static_cast<int32_t>(std::trunc(d.x())),
-                        static_cast<int32_t>(std::trunc(d.y())));
-}
-
-void IncomingCallWindow::mouseReleaseEvent(QMouseEvent*)
-{
-    state(m_ctx).dragging = false;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (fromMouse(e) && e->buttons() == Qt::LeftButton) {
+            s.pressPosition = e->scenePosition();
+            s.dragging = true;
+        }
+        break;
+    case QEvent::MouseMove: {
+        if (!s.dragging) break;
+        // The window follows the pointer, so the pressed point stays under it.
+        const QPointF d = e->scenePosition() - s.pressPosition;
+        m_ctx.main.wnd_move(static_cast<uint32_t>(m_ctx.windowId()), static_cast<int32_t>(std::trunc(d.x())),
+                            static_cast<int32_t>(std::trunc(d.y())));
+        break;
+    }
+    default: s.dragging = false; break;
+    }
 }
 
 } // namespace Tallik::App

@@ -3,7 +3,8 @@
 // window's own call list tells it of calls; it shows the first ringing call (with the call that is
 // active then) on the incoming-call screen, shows the native window when a call starts ringing
 // and hides it when none rings any more. A chat call's avatars and hold-and-accept are asked of
-// the main window. The 600 x 600 content drags the native window with the primary mouse button.
+// the main window. A primary-button press anywhere in the 600 x 600 content, its controls
+// included, drags the native window.
 // State per window in ctx.single<IncomingCallWindow::State>(); GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCSListImpl.h"
@@ -63,9 +64,9 @@ public:
     QWidget* content() const { return m_content; }
 
 protected:
+    // Sees the mouse events of the whole content before its controls take them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     static void onNewCall(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& call);
@@ -79,9 +80,19 @@ private:
     static TKD::TkdCallSessionPtr findCall(TKD::UiContext& ctx, bool ringing);
     static void refresh(TKD::UiContext& ctx);
     void build();
+    void drag(QMouseEvent* e);
+
+    // The last mouse event dragged on, to skip its copies that climb to the parents.
+    struct Seen {
+        QPointer<QWidget> receiver;
+        int type = 0;
+        QPointF scenePosition;
+        quint64 timestamp = 0;
+    };
 
     TKD::UiContext& m_ctx;
     QWidget* m_content = nullptr;
+    Seen m_seen;
 };
 
 } // namespace Tallik::App
