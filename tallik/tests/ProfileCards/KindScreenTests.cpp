@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
 using Outcome = UserGeneratedContentEditScreen::Outcome;
@@ -280,6 +282,23 @@ TEST_F(KindScreens, ALongHeadingAndSwitchTextStayOneLineInTheirPlace)
     EXPECT_LE(sw->geometry().right(), toggle->width()) << "the switch stays inside the row";
     grab(*box, "ugc-heading-switch-long");
     delete box;
+}
+
+// The cards' Show more / Hide link runs its action when tapped; without one it does nothing.
+TEST_F(KindScreens, TheExpandCollapseLinkIsInertWithoutAnAction)
+{
+    for (const bool withAction : {true, false}) {
+        int taps = 0;
+        std::function<void()> action;
+        if (withAction) action = [&taps] { ++taps; };
+        std::unique_ptr<QWidget> link(UserGeneratedContentCommonWidgets::buildExpandCollapseButton(action, "Show more"));
+        link->show();
+        settle();
+        EXPECT_EQ(link->objectName(), "ugcExpand");
+        QTest::mouseClick(link.get(), Qt::LeftButton, {}, link->rect().center());
+        settle();
+        EXPECT_EQ(taps, withAction ? 1 : 0) << withAction;
+    }
 }
 
 TEST_F(KindScreens, TheMemoCaptionHasTheClearIconAndEnterMovesToTheMemo)
