@@ -5,6 +5,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
+#include "Tallik/Utils/LinkFaviconLoader.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
@@ -21,6 +22,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
 using Outcome = UserGeneratedContentEditScreen::Outcome;
@@ -36,7 +39,7 @@ protected:
         static const std::string api = "https://api.test/v4/";
         TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
         TKD_FAKE_ON(tkd_fav_create, [this] { return static_cast<void*>(&finder); });
-        TKD_FAKE_ON(tkd_fav_getState, [](void*) { return int32_t(3); });
+        TKD_FAKE_ON(tkd_fav_getState, [this](void*) { return finderState; });
         TKD_FAKE_ON(tkd_fav_getImagesSize, [this](void*) { return uint32_t(icons.size()); });
         TKD_FAKE_ON(tkd_fav_getImageUrlByIndex, [this](void*, uint32_t i) {
             return tkd_EString{icons[i].data(), int32_t(icons[i].size()), 0};
@@ -94,6 +97,7 @@ protected:
     bool askedImages = false;
     QTemporaryDir dir;
     int finder = 0;
+    int32_t finderState = 3; // done
     std::vector<std::string> icons;
 };
 
@@ -145,6 +149,28 @@ TEST_F(KindScreens, LinksAreMarkedOnLeavingKeptAsTypedAndReuseTheCardsPreviews)
     EXPECT_EQ(saved.previews, (std::map<int, QString>{{0, "https://kept.example.com/icon.png"},
                                                       {1, "http://shop.example.org/favicon.png"}}));
     EXPECT_EQ(argsOf("tkd_fav_start").size(), 1u) << "the kept link's preview needs no lookup";
+}
+
+// The progress dialog of a save that outlasts a second goes when the favicon lookups end, also
+// when the screen was closed while they ran.
+TEST_F(KindScreens, ALinksSavesProgressDialogGoesWithItsLookupsAfterTheScreenClosed)
+{
+    using Tallik::Widgets::TallikProgressDialog;
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, {}), true);
+    s->setLink(0, "shop.example.org");
+    finderState = 1; // still looking
+    s->save();
+    clock().advance(UserGeneratedContentLinksEditScreen::kProgressDelayMs);
+    ASSERT_TRUE(TallikProgressDialog::isShown(ctx()));
+    s->escape();
+    s.reset();
+    settle();
+    finderState = 3;
+    clock().advance(Tallik::Utils::LinkFaviconLoader::kPollMs);
+    settle();
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0]) << "closed without a decision";
 }
 
 // Save takes the focus from every field before it checks them, so the field being typed in keeps
@@ -256,6 +282,23 @@ TEST_F(KindScreens, ALongHeadingAndSwitchTextStayOneLineInTheirPlace)
     EXPECT_LE(sw->geometry().right(), toggle->width()) << "the switch stays inside the row";
     grab(*box, "ugc-heading-switch-long");
     delete box;
+}
+
+// The cards' Show more / Hide link runs its action when tapped; without one it does nothing.
+TEST_F(KindScreens, TheExpandCollapseLinkIsInertWithoutAnAction)
+{
+    for (const bool withAction : {true, false}) {
+        int taps = 0;
+        std::function<void()> action;
+        if (withAction) action = [&taps] { ++taps; };
+        std::unique_ptr<QWidget> link(UserGeneratedContentCommonWidgets::buildExpandCollapseButton(action, "Show more"));
+        link->show();
+        settle();
+        EXPECT_EQ(link->objectName(), "ugcExpand");
+        QTest::mouseClick(link.get(), Qt::LeftButton, {}, link->rect().center());
+        settle();
+        EXPECT_EQ(taps, withAction ? 1 : 0) << withAction;
+    }
 }
 
 TEST_F(KindScreens, TheMemoCaptionHasTheClearIconAndEnterMovesToTheMemo)

@@ -124,6 +124,15 @@ QWidget* Common::buildLeadingAddButton(std::function<void()> onTap, const QStrin
     return link;
 }
 
+QWidget* Common::buildExpandCollapseButton(std::function<void()> onTap, const QString& text)
+{
+    // The colour is read before the action is handed over.
+    const QColor colour = QColor::fromRgba(onTap ? KitColors::accent : KitColors::grey);
+    QWidget* link = Link::span(std::move(onTap), KitFont::semibold(14), colour, text);
+    link->setObjectName("ugcExpand");
+    return link;
+}
+
 QWidget* Common::buildSwitch(const QString& text, std::function<void(bool)> onChanged, bool value)
 {
     auto* row = new QWidget;

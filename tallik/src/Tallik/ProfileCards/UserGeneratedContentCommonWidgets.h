@@ -2,8 +2,8 @@
 // Tallik::ProfileCards::UserGeneratedContentCommonWidgets: the controls the card screens are built
 // from: section headings, the caption field (128 characters, "Enter something", a clear button
 // while it holds text), text fields, the add links ("+ Add link"), the switch rows, the red delete
-// buttons, a control with a delete button beside it and the three-column grid whose cells carry a
-// delete button in their top right corner.
+// buttons, a control with a delete button beside it, the three-column grid whose cells carry a
+// delete button in their top right corner, and the cards' Show more / Hide link.
 #include <QRgb>
 #include <QString>
 
@@ -48,6 +48,9 @@ public:
     // control taking the free width, then a square delete button as high as the row.
     static QWidget* buildExpandedChildWithDeleteButton(TKD::UiContext& ctx, QWidget* control,
                                                        std::function<void()> onDelete);
+    // The Show more / Hide link of a card: centred accent text on one line; faded and inert
+    // without an action.
+    static QWidget* buildExpandCollapseButton(std::function<void()> onTap, const QString& text);
     // count cells of item(index), 3 to a row, each with its delete button calling onRemove(index).
     static QWidget* buildSliverGrid(TKD::UiContext& ctx, std::function<QWidget*(int)> item, int count,
                                     std::function<void(int)> onRemove, int cellSize);

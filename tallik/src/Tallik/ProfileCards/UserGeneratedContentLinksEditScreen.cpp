@@ -57,6 +57,12 @@ protected:
     }
 };
 
+// The save's progress dialog: the timer that shows it, and whether it shows.
+struct Progress {
+    uint64_t timer = 0;
+    bool shown = false;
+};
+
 // Waits for every link's preview, then hands the list of them over.
 struct Previews {
     std::vector<QString> found;
@@ -191,13 +197,14 @@ void UserGeneratedContentLinksEditScreen::save()
     }
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
-    m_progressShown = false;
-    m_progressTimer = m_ctx.scheduler().after(kProgressDelayMs, [self] {
-        if (auto p = self()) {
-            p->m_progressTimer = 0;
-            p->m_progressShown = true;
-            TallikProgressDialog::show(p->m_ctx);
-        }
+    // The progress dialog belongs to the save, not to the screen: it goes when the lookups end,
+    // also when the screen has been closed meanwhile.
+    auto progress = std::make_shared<Progress>();
+    TKD::UiContext* ctx = &m_ctx;
+    progress->timer = m_ctx.scheduler().after(kProgressDelayMs, [progress, ctx] {
+        progress->timer = 0;
+        progress->shown = true;
+        TallikProgressDialog::show(*ctx);
     });
     const std::vector<QString> links = filledLinks();
     std::map<QString, QString> known;
@@ -210,7 +217,13 @@ void UserGeneratedContentLinksEditScreen::save()
     auto previews = std::make_shared<Previews>();
     previews->found.resize(links.size());
     previews->running = static_cast<int>(links.size()) + 1;
-    previews->done = [self, links](std::map<int, QString> found) {
+    previews->done = [self, links, progress, ctx](std::map<int, QString> found) {
+        if (progress->shown)
+            TallikProgressDialog::hide(*ctx);
+        else if (progress->timer)
+            ctx->scheduler().cancel(progress->timer);
+        progress->timer = 0;
+        progress->shown = false;
         if (auto p = self(); p && !p->isDisposed()) p->finishSave(links, found);
     };
     for (size_t i = 0; i < links.size(); ++i) {
@@ -237,12 +250,6 @@ void UserGeneratedContentLinksEditScreen::save()
 void UserGeneratedContentLinksEditScreen::finishSave(const std::vector<QString>& links,
                                                      const std::map<int, QString>& previews)
 {
-    if (m_progressShown)
-        TallikProgressDialog::hide(m_ctx);
-    else if (m_progressTimer)
-        m_ctx.scheduler().cancel(m_progressTimer);
-    m_progressTimer = 0;
-    m_progressShown = false;
     setBusy(false);
     UserGeneratedContentLinksValue v;
     v.caption = m_caption;

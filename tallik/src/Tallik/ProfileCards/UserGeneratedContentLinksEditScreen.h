@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -58,8 +58,6 @@ private:
     std::set<int> m_invalid;
     bool m_displayPreview = false;
     int m_focusLink = -1;
-    uint64_t m_progressTimer = 0;
-    bool m_progressShown = false;
 };
 
 } // namespace Tallik::ProfileCards

@@ -8,6 +8,7 @@
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
@@ -39,6 +40,7 @@ namespace Tallik::ProfileCards::UserGeneratedContentViews {
 
 using namespace Widgets;
 using Kind = UserGeneratedContent::Kind;
+using Common = UserGeneratedContentCommonWidgets;
 
 namespace {
 
@@ -110,16 +112,6 @@ QString payLabel(const UserGeneratedContentPayMeValue& v)
     return v.label && !v.label->isEmpty() ? *v.label : QStringLiteral("Pay me");
 }
 
-// A centred accent link; does nothing (shown faded) without an action.
-QWidget* expandCollapseButton(std::function<void()> onTap, const QString& text)
-{
-    // The colour is read before the action is handed over.
-    const QColor colour = QColor::fromRgba(onTap ? KitColors::accent : KitColors::grey);
-    QWidget* link = Link::span(std::move(onTap), KitFont::semibold(14), colour, text);
-    link->setObjectName("ugcExpand");
-    return link;
-}
-
 // Rows of which the first `collapsed` show until "Show more"; "Hide" collapses them again.
 class ExpandableRows : public QWidget {
 public:
@@ -167,7 +159,7 @@ private:
                     if (self->m_state) self->m_state->expanded = self->m_expanded;
                     self->fill();
                 };
-            QWidget* button = expandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
+            QWidget* button = Common::buildExpandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
             m_column->addWidget(button, 0, Qt::AlignHCenter);
             button->show();
         }
@@ -225,7 +217,7 @@ private:
                 if (self->m_state) self->m_state->expanded = self->m_expanded;
                 self->fill();
             };
-        m_button = expandCollapseButton(toggle, m_expanded ? "Hide" : "Read more");
+        m_button = Common::buildExpandCollapseButton(toggle, m_expanded ? "Hide" : "Read more");
         m_column->addWidget(m_button, 0, Qt::AlignHCenter);
         m_button->show();
         updateGeometry();
@@ -376,7 +368,7 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
     column->addWidget(list, 1);
     std::function<void()> more;
     if (interactive && context) more = [context, card] { UserGeneratedContentViewScreen::push(context, card); };
-    column->addWidget(expandCollapseButton(more, "Show more"), 0, Qt::AlignHCenter);
+    column->addWidget(Common::buildExpandCollapseButton(more, "Show more"), 0, Qt::AlignHCenter);
 }
 
 // The rows of a documents or links card: full width, the first three until "Show more" (its
@@ -470,7 +462,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
                 std::function<void()> onMore;
                 if (interactive && context)
                     onMore = [context, shared] { UserGeneratedContentViewScreen::push(context, shared); };
-                more = expandCollapseButton(onMore, "Read more");
+                more = Common::buildExpandCollapseButton(onMore, "Read more");
             }
             // Over a "Read more" the text has no inset of its own below it.
             if (more) bottom = 0;
