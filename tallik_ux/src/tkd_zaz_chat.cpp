@@ -89,7 +89,7 @@ tkd_EString tkd_zaz_chat_title(tkd_zaz_chat* chat) noexcept
 
 tkd_EString tkd_zaz_chat_description(tkd_zaz_chat* chat) noexcept
 {
-    return guarded<tkd_EString>(__func__, [&] { return TKD::view(infoOf(chatOf(chat)).description); });
+    return guarded<tkd_EString>(__func__, [&] { return TKD::view(infoOf(chatOf(chat)).data.description); });
 }
 
 tkd_EString tkd_zaz_chat_displayName(tkd_zaz_chat* chat) noexcept

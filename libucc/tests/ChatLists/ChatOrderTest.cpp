@@ -75,6 +75,26 @@ TEST_F(ChatOrder, TiesKeepTheirOrderWhenReplaced)
     });
 }
 
+// A chat's touch is its chat info's: logged either way, and a newer time ends a removal under way.
+TEST_F(ChatOrder, ATouchOfTheChatIsItsInfosTouch)
+{
+    TestSupport::LogCapture log;
+    const std::string chat = "G:1000000000000000:1@" + std::to_string(kOwn);
+    w.ui.run([&] {
+        AChat* a = addGroup(1, 100);
+        a->chatInfo()->markRemoved();
+        log.clear();
+        list->touchChat(a, 100);
+        EXPECT_TRUE(log.has("ZAZ::UI ignore LA to 100 for chat " + chat + ", have 100")) << log.lines();
+        EXPECT_TRUE(a->chatInfo()->hasFlag(ZAZ::UI::AChatInfo::MarkRemoved)) << "an equal time is ignored";
+        list->touchChat(a, 150);
+        EXPECT_TRUE(log.has("ZAZ::UI update LA to 150 for chat " + chat)) << log.lines();
+        EXPECT_TRUE(log.has("ZAZ::UI cancel removed flag for chat " + chat + " by touch")) << log.lines();
+        EXPECT_FALSE(a->chatInfo()->hasFlag(ZAZ::UI::AChatInfo::MarkRemoved));
+        EXPECT_EQ(a->chatInfo()->activityTime, 150u);
+    });
+}
+
 TEST_F(ChatOrder, NewerActivityPinAndDraftMoveAChatUp)
 {
     w.ui.run([&] {

@@ -55,9 +55,9 @@ TEST_F(OpenChatSyncTest, ANewChatInfoTakesTheOpenRoomAndItsOnDemandMark)
     w.io.run([&] {
         open(room(1), 5, "Team", R"({"description":"Plans"})");
         AChatInfo* a = resolver().needChatInfo(room(1), 0, true);
-        opened = {a->data.title, a->description, a->data.version, a->data.globalFlags, a->isResolved()};
+        opened = {a->data.title, a->data.description, a->data.version, a->data.globalFlags, a->isResolved()};
         AChatInfo* b = resolver().needChatInfo(room(2), 0, false);
-        unknown = {b->data.title, b->description, b->data.version, b->data.globalFlags, b->isResolved()};
+        unknown = {b->data.title, b->data.description, b->data.version, b->data.globalFlags, b->isResolved()};
     });
     EXPECT_EQ(opened.title, "Team");
     EXPECT_EQ(opened.description, "Plans");
@@ -158,11 +158,11 @@ TEST_F(OpenChatSyncTest, AnEmptiedRoomAppMetaIsTakenWithItsDescription)
         AChatInfo* held = resolver().needChatInfo(room(6));
         RefObj::Ptr<ZAZ::GroupChatImpl> g = open(room(6), 2, "Room", R"({"description":"About"})");
         held->syncWithZAZChat(*g, resolver());
-        EXPECT_EQ(held->description, "About");
+        EXPECT_EQ(held->data.description, "About");
         g->applyUpdate(3, "Room", "");
         held->syncWithZAZChat(*g, resolver());
         appMeta = held->data.appMeta;
-        description = held->description;
+        description = held->data.description;
     });
     w.settle();
     EXPECT_EQ(appMeta, "");

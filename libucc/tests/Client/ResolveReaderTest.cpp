@@ -4,6 +4,7 @@
 #include "ClientSupport/ClientHarness.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/UI/Chats/AGuestInfo.h"
+#include "ZAZ/UI/Chats/UCPChatInfo.h"
 #include "ZAZ/UI/Session/DefaultResolver.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,35 @@ TEST(ResolveReaderTest, HubIdIsAStrictUnsignedDecimal)
         if (k.ok && v) {
             EXPECT_EQ(*v, k.value) << k.text;
         }
+    }
+}
+
+// A chat entry's description is read out of its app meta, and a newer entry replaces the chat info's
+// profile with it, an older one leaves it.
+TEST(ResolveReaderTest, TheChatProfileOfAnEntryReachesTheChatInfo)
+{
+    auto entry = [](uint64_t version, const std::string& appMeta) {
+        Bytes in;
+        in.chat(22, 0x1000000000000001ull, 2).u64(13, version).str(14, "Team").str(64, appMeta).end();
+        UCP::PKT::KVCursor c = in.cursor();
+        auto read = UCPResolveRequest::readChat(c, 555, nullptr);
+        EXPECT_TRUE(read);
+        return read ? read->entry : ZAZ::UI::ChatEntry();
+    };
+    struct Step {
+        uint64_t version;
+        const char* appMeta;
+        const char* description;
+    };
+    auto resolver = makeRef<ZAZ::UI::DefaultResolver>(nullptr);
+    auto info = makeRef<ZAZ::UI::UCPChatInfo>(ZAZ::UserChatID(ZAZ::ChatID(0x1000000000000001ull, 2), 555));
+    for (const Step& s :
+         {Step{5, R"({"description":"Plans","k":1})", "Plans"}, Step{4, R"({"description":"Old"})", "Plans"},
+          Step{6, R"({"k":2})", ""}, Step{7, "not json", ""}, Step{8, R"({"description":"Q3"})", "Q3"}}) {
+        const ZAZ::UI::ChatEntry e = entry(s.version, s.appMeta);
+        info->applyInfo(e, *resolver, 0);
+        EXPECT_EQ(info->profile().description, s.description) << s.version;
+        EXPECT_EQ(info->profile().title, "Team");
     }
 }
 

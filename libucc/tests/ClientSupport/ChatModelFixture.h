@@ -119,7 +119,7 @@ protected:
     {
         auto info =
             RefObj::Ptr<ZAZ::UI::AChatInfo>::adopt(list->createChatInfo(ZAZ::ChatID(0x1000000000000000ull, id), 0));
-        info->touch(activity);
+        info->touch(activity, false, nullptr);
         for (uint64_t uid : members) info->data.members[uid];
         info->setResolved(true);
         return info;

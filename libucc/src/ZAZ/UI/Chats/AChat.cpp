@@ -235,7 +235,7 @@ void AChat::applyChatInfo(AChatInfo* newer)
         ChatProfile profile = own.profile();
         if (profile.assign(newer->profile())) {
             own.data.title = profile.title;
-            own.description = profile.description;
+            own.data.description = profile.description;
             own.data.appMeta = profile.appMeta;
             onProfileChanged();
         }
@@ -631,7 +631,7 @@ void AChat::editChatProfile(const std::string& title, const std::string& descrip
     m_info->data.title = title;
     ChatProfile profile = m_info->profile();
     if (profile.update(description, std::string())) {
-        m_info->description = profile.description;
+        m_info->data.description = profile.description;
         m_info->data.appMeta = profile.buildAppMeta();
         LOG_EVT("ZAZ::UI::AChat[%p] " ZAZ_CHAT_FMT " profile changed", static_cast<void*>(this), ZAZ_CHAT_ARGS(m_chat));
         queueAction(new UpdateChatAction(this, title, m_info->data.appMeta));

@@ -72,7 +72,6 @@ AChatInfo::AChatInfo(const AChatInfo& o)
       data(o.data),
       subType(o.subType),
       appFlags(o.appFlags),
-      description(o.description),
       activityTime(o.activityTime),
       m_chatKind(o.m_chatKind),
       m_ownMarkTime(o.m_ownMarkTime)
@@ -126,7 +125,7 @@ void AChatInfo::dumpDetails(std::string& out) const
 {
     dumpLine(out);
     Utils::appendFormat(out, "UUID: [%s], title: [%s], description: [%s], appmeta: [%s]\r\n", data.uuid.c_str(),
-                        data.title.c_str(), description.c_str(), data.appMeta.c_str());
+                        data.title.c_str(), data.description.c_str(), data.appMeta.c_str());
     const uint64_t markTime = ownMarkTime();
     Utils::appendFormat(out, "MRS value: %u.%u (%llu), ts: %u.%u (%llu)\r\n", hi(data.readStatus), lo(data.readStatus),
                         static_cast<ull>(data.readStatus), hi(markTime), lo(markTime), static_cast<ull>(markTime));
@@ -228,7 +227,7 @@ bool AChatInfo::syncWithZAZChat(const ZAZ::BaseChatImpl& chat, Resolver& resolve
             ChatProfile incoming{title, std::string(), appMeta};
             incoming.parse();
             data.appMeta = appMeta;
-            description = incoming.description;
+            data.description = incoming.description;
             changed = true;
         }
     }
@@ -315,7 +314,7 @@ bool AChatInfo::setTitle(const std::string& title, const std::string& appMeta, u
     p.parse();
     data.title = title;
     data.appMeta = appMeta;
-    description = p.description;
+    data.description = p.description;
     invalidateUICopy();
     return true;
 }
@@ -510,7 +509,7 @@ void AChatInfo::collectMemberIds(std::set<uint64_t>& ids) const
 
 ChatProfile AChatInfo::profile() const
 {
-    return ChatProfile{data.title, description, data.appMeta};
+    return ChatProfile{data.title, data.description, data.appMeta};
 }
 
 } // namespace ZAZ::UI

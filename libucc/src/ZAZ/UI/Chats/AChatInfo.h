@@ -53,14 +53,6 @@ public:
         setFlag(MarkRemoved);
         invalidateUICopy();
     }
-    // Takes a later last-activity time; true when it was accepted.
-    bool touch(uint64_t time) noexcept
-    {
-        if (time <= activityTime) return false;
-        activityTime = time;
-        return true;
-    }
-
     // Clears the on-demand mark (global flags bit 0); true when it was set.
     bool clearOnDemand() noexcept
     {
@@ -111,7 +103,6 @@ public:
     ChatEntry data;
     uint32_t subType = 0;
     uint32_t appFlags = 0;
-    std::string description;
     uint64_t activityTime = 0;
     uint32_t creationFlags = 0;
 

@@ -55,7 +55,7 @@ using ChatLinks::unlinkItem;
 
 bool AChat::touch(uint64_t time)
 {
-    if (!m_info || !m_info->touch(time)) return false;
+    if (!m_info || !m_info->touch(time, false, nullptr)) return false;
     m_flags &= ~Removing;
     return true;
 }

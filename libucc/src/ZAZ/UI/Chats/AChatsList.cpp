@@ -47,7 +47,7 @@ AChat* AChatsList::privateChat(uint64_t peerUid)
     const ZAZ::UserChatID key(ZAZ::ChatID::privateChat(ownerUid(), peerUid), ownerUid());
     if (AChat* chat = findChat(key)) return chat;
     auto info = RefObj::Ptr<AChatInfo>::adopt(createChatInfo(key.chatId, 0));
-    info->touch(topActivityTime() + kNewChatLift);
+    info->touch(topActivityTime() + kNewChatLift, false, nullptr);
     info->creationFlags = AChat::LocalCreated;
     return addChat(info.get());
 }
@@ -60,11 +60,11 @@ AChat* AChatsList::startGroupChat(const ChatCreateInfo& record)
     info->creationFlags = AChat::LocalCreated;
     if (m_client) m_client->newUUID(info->data.uuid);
     info->data.title = record.title.empty() ? record.profile.title : record.title;
-    info->description = record.profile.description;
+    info->data.description = record.profile.description;
     info->data.appMeta = record.profile.buildAppMeta();
     for (uint64_t uid : record.members) info->data.members[uid];
     info->data.members[ownerUid()];
-    info->touch(topActivityTime() + kNewChatLift);
+    info->touch(topActivityTime() + kNewChatLift, false, nullptr);
     AChat* chat = addChat(info.get());
     if (!chat) return nullptr;
     if (!record.basePrivateChat.isZero()) {

@@ -23,6 +23,7 @@ struct ChatEntry {
     std::string title;                                  // 14
     std::string uuid;                                   // 40
     std::string appMeta;                                // 64
+    std::string description;                            // "description" of the app meta
     uint64_t readStatus = 0;                            // 24
     uint64_t timeStamp = 0;                             // 51
     uint64_t lastNumber = 0;                            // 78

@@ -8,6 +8,7 @@
 #include "UCP/PKT/ResolveRequest.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/UI/Chats/AGuestInfo.h"
+#include "ZAZ/UI/Chats/ChatProfile.h"
 #include "ZAZ/UI/Session/DefaultResolver.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Chats/UCPChatInfo.h"
@@ -188,6 +189,10 @@ std::optional<UCPResolveRequest::ChatRead> UCPResolveRequest::readChat(UCP::PKT:
     }
     if (e.chat.chatId.first == 0 && e.chat.chatId.second == 0) return std::nullopt;
     e.chat.user = haveOwner ? owner : defaultOwner;
+    // The profile's description travels inside the app meta.
+    ChatProfile profile{e.title, std::string(), e.appMeta};
+    profile.parse();
+    e.description = std::move(profile.description);
     return read;
 }
 
