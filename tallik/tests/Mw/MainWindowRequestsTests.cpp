@@ -4,7 +4,6 @@
 #include "TKD/TkdMainRequests.h"
 #include "TKL/TallikWsServerRequest.h"
 #include "Tallik/Mw/MainWindowIPC.h"
-#include "TallikRest/ServerRequest.h"
 
 using MwTest::MainWindowRequests;
 using Tallik::Mw::MainWindowIPC;
@@ -292,31 +291,4 @@ TEST_F(MainWindowRequests, TheSharedRequestsWaitOpensAndClosesBeforeTheWebApiFra
     ask(MainWindowIPC::kTokenRefreshStarted, "");
     ask(MainWindowIPC::kTokenUpdated, "");
     EXPECT_EQ(pendingWhenTold, (std::vector<bool>{true, false}));
-}
-
-TEST_F(MainWindowRequests, ARevokedTokenFailsTheRequestsThatWaitForARefreshAndFreesTheWait)
-{
-    ask(MainWindowIPC::kTokenRefreshStarted, "");
-    // A web-API request met an expired token and waits for the refresh as well.
-    (void)TallikRest::ServerRequest::onAccessTokenRefreshStarted(*ctx);
-    ASSERT_TRUE(TallikRest::ServerRequest::refreshPending(*ctx));
-    // A web-service request started during the refresh holds its callbacks until the wait ends.
-    std::vector<std::string> reported;
-    auto request = std::make_shared<TKL::TallikWsServerRequest>(
-        *ctx, [] { return QString("old"); }, "https://api.invalid/", "tallik/groups", TKL::TSRType::get);
-    request->start([&](TKL::TallikServerRequest&) { reported.push_back("success"); },
-                   [&](TKL::TallikServerRequest&, const TKL::TSRError& e) {
-                       reported.push_back(e.toString().toStdString());
-                   });
-    ASSERT_TRUE(TKL::TallikWsServerRequest::accessTokenPending(*ctx));
-
-    seen.clear();
-    ask(MainWindowIPC::kTokenRevoked, "");
-    EXPECT_EQ(reported, (std::vector<std::string>{
-                            "TSRError: {type: 3, code: 401, desc: Unauthorized, mess: Server request failed}"}));
-    EXPECT_TRUE(request->isFailed());
-    EXPECT_FALSE(TKL::TallikWsServerRequest::accessTokenPending(*ctx)) << "later requests start at once";
-    EXPECT_FALSE(TallikRest::ServerRequest::refreshPending(*ctx));
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog You've been logged out from this device|Logout|OK",
-                                              "logout revoke=0"}));
 }

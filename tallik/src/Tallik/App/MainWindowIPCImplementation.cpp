@@ -17,7 +17,6 @@
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
-#include "TallikRest/ServerRequest.h"
 
 namespace Tallik::Mw {
 
@@ -270,10 +269,6 @@ std::optional<QString> MainWindowIPCImplementation::recents(const QString& text)
 
 void MainWindowIPCImplementation::_onAuthTokenRevoked()
 {
-    // No new token will come: the requests of both frameworks that wait for one fail now, and
-    // later ones start at once instead of waiting for ever.
-    TKL::TallikWsServerRequest::onAccessTokenRevoked(m_ctx);
-    TallikRest::ServerRequest::onAccessTokenRevoked(m_ctx);
     Mw::MainWindowIPCHooks& hooks = Mw::MainWindowIPCHooks::of(m_ctx);
     TKD::UiContext* ctx = &m_ctx;
     auto onClosed = [ctx] {
