@@ -1521,7 +1521,7 @@ TKD_API void tkd_rest_dsrr_start(tkd_rest* request) TKD_NOEXCEPT;
 TKD_API void tkd_rest_dsrr_setDeviceSessionList(tkd_rest* request, tkd_dsl* list) TKD_NOEXCEPT;
 TKD_API tkd_rest* tkd_rest_fu_create(tkd_queue* queue) TKD_NOEXCEPT;
 TKD_API void tkd_rest_fu_start(tkd_rest* request, tkd_string* path, int32_t resourceType) TKD_NOEXCEPT;
-TKD_API int32_t tkd_rest_fu_progress(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_rest_fu_progress(tkd_rest* request) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_rest_fu_fileURL(tkd_rest* request) TKD_NOEXCEPT;
 
 /* End of: User session, subscriptions and updates. */
