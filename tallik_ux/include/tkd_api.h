@@ -293,15 +293,15 @@ typedef struct tkd_zaz_ClientLink {
 /* An attachment download: bytes received and state (0 idle, 1 waiting to retry, 2 downloading,
  * 3 done, 4 failed, 5 cancelled); all zero without a download. */
 typedef struct tkd_zaz_DownloaderInfo {
-    uint64_t received;
+    uint64_t bytesReceived;
     uint32_t state;
     uint32_t unused;
 } tkd_zaz_DownloaderInfo;
 
 /* One item of an upload: bytes sent and total size; all zero without an upload. */
 typedef struct tkd_zaz_UploaderInfo {
-    uint64_t sent;
-    uint64_t total;
+    uint64_t bytesSent;
+    uint64_t totalBytes;
 } tkd_zaz_UploaderInfo;
 
 /* The chats-list link: the UI list's context (also the list's reference id), then ten callbacks;
@@ -358,7 +358,7 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onWalletChanged) == 64,
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_DownloaderInfo) == 16, "tkd_zaz_DownloaderInfo is 16 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_DownloaderInfo, state) == 8, "DownloaderInfo.state at 8");
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_UploaderInfo) == 16, "tkd_zaz_UploaderInfo is 16 bytes");
-TKD_STATIC_ASSERT(offsetof(tkd_zaz_UploaderInfo, total) == 8, "UploaderInfo.total at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UploaderInfo, totalBytes) == 8, "UploaderInfo.totalBytes at 8");
 TKD_STATIC_ASSERT(sizeof(tkd_zaz_ChatsListLink) == 88, "tkd_zaz_ChatsListLink is 88 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onChatPlaced) == 8, "ChatsListLink.onChatPlaced at 8");
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onNewMessage) == 64, "ChatsListLink.onNewMessage at 64");
@@ -1521,7 +1521,7 @@ TKD_API void tkd_rest_dsrr_start(tkd_rest* request) TKD_NOEXCEPT;
 TKD_API void tkd_rest_dsrr_setDeviceSessionList(tkd_rest* request, tkd_dsl* list) TKD_NOEXCEPT;
 TKD_API tkd_rest* tkd_rest_fu_create(tkd_queue* queue) TKD_NOEXCEPT;
 TKD_API void tkd_rest_fu_start(tkd_rest* request, tkd_string* path, int32_t resourceType) TKD_NOEXCEPT;
-TKD_API int32_t tkd_rest_fu_progress(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_rest_fu_progress(tkd_rest* request) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_rest_fu_fileURL(tkd_rest* request) TKD_NOEXCEPT;
 
 /* End of: User session, subscriptions and updates. */

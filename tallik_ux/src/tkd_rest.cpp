@@ -88,10 +88,10 @@ R::SubscriptionRequest& subscriptionRequest(tkd_rest* handle)
     return as<R::SubscriptionRequest>(handle);
 }
 
+// The list a request updates on success; the null handle detaches the one it had.
 template <class List>
 List* listOf(void* handle)
 {
-    if (!handle) throw std::invalid_argument("null list");
     return static_cast<List*>(handle);
 }
 
@@ -468,9 +468,9 @@ void tkd_rest_fu_start(tkd_rest* request, tkd_string* path, int32_t resourceType
     guarded<void>(__func__, [&] { as<R::FileUploader>(request).start(textOf(path), resourceType); });
 }
 
-int32_t tkd_rest_fu_progress(tkd_rest* request) noexcept
+uint32_t tkd_rest_fu_progress(tkd_rest* request) noexcept
 {
-    return guarded<int32_t>(__func__, [&] { return static_cast<int32_t>(as<R::FileUploader>(request).progress()); });
+    return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(as<R::FileUploader>(request).progress()); });
 }
 
 tkd_EString tkd_rest_fu_fileURL(tkd_rest* request) noexcept

@@ -42,7 +42,7 @@ protected:
         });
         TKD_FAKE_ON(tkd_rest_setLink, [this](void* h, const tkd_rest_Link* link) { links[h] = *link; });
         TKD_FAKE_ON(tkd_rest_getRefId, [this](void* h) { return static_cast<int32_t>(links[h].refId); });
-        TKD_FAKE_ON(tkd_rest_fu_progress, [](void*) { return int32_t(0); });
+        TKD_FAKE_ON(tkd_rest_fu_progress, [](void*) { return uint32_t(0); });
         TKD_FAKE_ON(tkd_rest_fu_fileURL, [this](void*) {
             return tkd_EString{fileURL.data(), static_cast<int32_t>(fileURL.size()), 0};
         });

@@ -42,6 +42,6 @@ protected:
 
     std::deque<int> handles;
     std::map<void*, tkd_rest_Link> links;
-    int32_t progress = 0; // thousandths
+    uint32_t progress = 0; // thousandths
     std::string fileURL = "https://files.test/f/1";
 };

@@ -59,7 +59,7 @@ TEST_F(UploadProgressTest, TheRingSpinsUntilTheFirstBytesThenShowsAWholePercent)
     EXPECT_NE(ring()->findChild<QWidget*>("waitIndicator"), nullptr);
     EXPECT_EQ(ring()->percentText(), "");
     const struct Case {
-        int32_t thousandths;
+        uint32_t thousandths;
         const char* text;
     } cases[] = {{416, "42%"}, {5, "1%"}, {994, "99%"}, {995, "100%"}, {1000, "100%"}};
     for (const Case& c : cases) {

@@ -218,7 +218,7 @@ tkd_zaz_DownloaderInfo UxClient::downloaderInfo(UI::AMessage* message, int32_t i
 {
     tkd_zaz_DownloaderInfo info{};
     if (UI::AttachmentDownloader* d = downloaderFor(message, index)) {
-        info.received = d->savedBytes();
+        info.bytesReceived = d->savedBytes();
         info.state = d->state();
     }
     return info;
@@ -234,8 +234,8 @@ tkd_zaz_UploaderInfo UxClient::uploaderInfo(UI::AMessage* message, int32_t index
         return info;
     }
     const auto& item = u->items()[static_cast<size_t>(index)];
-    info.sent = item.previewBytesSent + item.fileBytesSent;
-    info.total = item.total;
+    info.bytesSent = item.previewBytesSent + item.fileBytesSent;
+    info.totalBytes = item.total;
     return info;
 }
 

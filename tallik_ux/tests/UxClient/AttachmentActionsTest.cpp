@@ -120,7 +120,7 @@ TEST_F(AttachmentActions, AFileAlreadyCachedOpensAtOnceWithoutADownload)
     settle();
     EXPECT_EQ(opened(cachePath()), 1u);
     EXPECT_EQ(info.state, 0u) << "no downloader";
-    EXPECT_EQ(info.received, 0u);
+    EXPECT_EQ(info.bytesReceived, 0u);
     EXPECT_TRUE(ux().attachmentActions().empty());
 }
 
@@ -312,8 +312,8 @@ TEST_F(AttachmentActions, UploaderInfoChecksItsIndexAndUploadCallbacksCarryStatu
     makeMessage();
     tkd_zaz_UploaderInfo none{1, 1};
     onUi([&] { none = tkd_zaz_cli_uploaderInfo(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
-    EXPECT_EQ(none.sent, 0u) << "no upload: zeros";
-    EXPECT_EQ(none.total, 0u);
+    EXPECT_EQ(none.bytesSent, 0u) << "no upload: zeros";
+    EXPECT_EQ(none.totalBytes, 0u);
 
     RefObj::Ptr<IdleUploader> upload;
     RefObj::Ptr<ZAZ::UI::TransactionAction> action;
@@ -335,10 +335,10 @@ TEST_F(AttachmentActions, UploaderInfoChecksItsIndexAndUploadCallbacksCarryStatu
         ux().onUploadFailed(upload.get(), 0, 0, "");
         ux().onUploadFinished(upload.get());
     });
-    EXPECT_EQ(first.total, content.size());
-    EXPECT_EQ(first.sent, 0u);
-    EXPECT_EQ(beyond.sent, 0u) << "an index beyond the items reads as zeros";
-    EXPECT_EQ(beyond.total, 0u);
+    EXPECT_EQ(first.totalBytes, content.size());
+    EXPECT_EQ(first.bytesSent, 0u);
+    EXPECT_EQ(beyond.bytesSent, 0u) << "an index beyond the items reads as zeros";
+    EXPECT_EQ(beyond.totalBytes, 0u);
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "upload item 1 out of 1"));
 
     std::vector<std::pair<uint32_t, uint64_t>> uploads;

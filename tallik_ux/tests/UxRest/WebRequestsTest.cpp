@@ -72,6 +72,20 @@ protected:
     {
         onUi([&] { tkd_rest_destroy(request); });
     }
+    // The device sessions of this device and of other, loaded into a list linked to the journal.
+    RefObj::Ptr<TKD::UxDeviceSessionList> loadedSessions(const std::string& self, const std::string& other)
+    {
+        storeIdentity(self);
+        api->issueTokens(api->demoSubscriptionId(), other);
+        auto list = makeRef<TKD::UxDeviceSessionList>();
+        const tkd_dsl_Link link{onSessionRevoked, onSessionsChanged};
+        onUi([&] {
+            tkd_dsl_setLink(TKD::handleOf<tkd_dsl>(list.get()), &link);
+            tkd_dsl_load(TKD::handleOf<tkd_dsl>(list.get()));
+        });
+        EXPECT_TRUE(waitLine("sessions changed"));
+        return list;
+    }
 };
 
 TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
@@ -277,15 +291,7 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
 
 TEST_F(WebRequests, DeviceSessionRemovalRevokesItInTheList)
 {
-    storeIdentity("ux-desk-1");
-    api->issueTokens(api->demoSubscriptionId(), "other-desk");
-    auto list = makeRef<TKD::UxDeviceSessionList>();
-    const tkd_dsl_Link link{onSessionRevoked, onSessionsChanged};
-    onUi([&] {
-        tkd_dsl_setLink(TKD::handleOf<tkd_dsl>(list.get()), &link);
-        tkd_dsl_load(TKD::handleOf<tkd_dsl>(list.get()));
-    });
-    ASSERT_TRUE(waitLine("sessions changed"));
+    auto list = loadedSessions("ux-desk-1", "other-desk");
     Str other("other-desk");
     int32_t pos =
         onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(TKD::handleOf<tkd_dsl>(list.get()), other.h()); });
@@ -308,16 +314,42 @@ TEST_F(WebRequests, DeviceSessionRemovalRevokesItInTheList)
     destroy(dsrr);
 }
 
+TEST_F(WebRequests, TheNullListDetachesTheListARequestWasGiven)
+{
+    auto list = loadedSessions("ux-desk-2", "third-desk");
+    Str other("third-desk");
+    uint32_t id = 0;
+    onUi([&] {
+        tkd_dsl* l = TKD::handleOf<tkd_dsl>(list.get());
+        id = tkd_dsl_at(l, tkd_dsl_findDevicePos(l, other.h())).id;
+    });
+    ASSERT_NE(id, 0u);
+
+    tkd_rest* dsrr = onUiValue<tkd_rest*>([&] { return tkd_rest_dsrr_create(queue(), id); });
+    UxTest::LogCapture::get().clear();
+    onUi([&] {
+        tkd_rest_dsrr_setDeviceSessionList(dsrr, TKD::handleOf<tkd_dsl>(list.get()));
+        tkd_rest_dsrr_setDeviceSessionList(dsrr, nullptr);
+    });
+    EXPECT_EQ(UxTest::LogCapture::get().countContaining("tkd_rest_dsrr_setDeviceSessionList failed"), 0u)
+        << "the null handle is an argument, not a fault";
+    // The list update would run on the main queue before the completion that follows it.
+    EXPECT_EQ(run(dsrr, 22, [](tkd_rest* r) { tkd_rest_dsrr_start(r); }), "done 22");
+    EXPECT_FALSE(Journal::get().has("revoked " + std::to_string(id))) << "no list is attached any more";
+    EXPECT_GE(onUiValue<int32_t>([&] { return tkd_dsl_findPos(TKD::handleOf<tkd_dsl>(list.get()), id); }), 0);
+    destroy(dsrr);
+}
+
 TEST_F(WebRequests, UploadReportsItsProgressAndTheFileURL)
 {
     storeIdentity();
     const std::string path = dir + "/avatar.png";
     std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
     tkd_rest* fu = onUiValue<tkd_rest*>([&] { return tkd_rest_fu_create(queue()); });
-    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }), 0) << "before the body is prepared";
+    EXPECT_EQ(onUiValue<uint32_t>([&] { return tkd_rest_fu_progress(fu); }), 0u) << "before the body is prepared";
     Str file(path);
     EXPECT_EQ(run(fu, 31, [&](tkd_rest* r) { tkd_rest_fu_start(r, file.h(), 1); }), "done 31");
-    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }), 1000);
+    EXPECT_EQ(onUiValue<uint32_t>([&] { return tkd_rest_fu_progress(fu); }), 1000u);
     EXPECT_FALSE(onUiValue<std::string>([&] { return str(tkd_rest_fu_fileURL(fu)); }).empty());
     destroy(fu);
 }
@@ -336,7 +368,7 @@ TEST_F(WebRequests, UploadStaysAt999UntilTheAnswerArrives)
         tkd_rest_setRefId(fu, 32);
         tkd_rest_fu_start(fu, file.h(), 6);
     });
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }) == 999; }));
+    ASSERT_TRUE(waitFor([&] { return onUiValue<uint32_t>([&] { return tkd_rest_fu_progress(fu); }) == 999u; }));
     EXPECT_TRUE(Journal::get().lines().empty()) << "no end without the answer";
     EXPECT_EQ(onUiValue<std::string>([&] { return str(tkd_rest_fu_fileURL(fu)); }), "");
     destroy(fu);

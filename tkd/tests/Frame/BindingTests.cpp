@@ -185,3 +185,9 @@ TEST(BindingSignatures, LogBindingsPassAnUnsigned32BitByteCount)
     };
     for (const auto& [name, same] : cases) EXPECT_TRUE(same) << name;
 }
+
+TEST(BindingSignatures, TheUploadProgressIsAnUnsignedCountOfThousandths)
+{
+    using ProgressFn = uint32_t (*)(tkd_rest*) noexcept;
+    EXPECT_TRUE((std::is_same_v<decltype(&::tkd_rest_fu_progress), ProgressFn>));
+}

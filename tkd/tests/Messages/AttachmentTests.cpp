@@ -401,7 +401,7 @@ TEST_F(MessageFixture, DownloaderInfoGivesStateAndBytesDone)
     int message = 0;
     TKD_FAKE_ON(tkd_zaz_cli_downloaderInfo, [](void*, void*, int32_t) {
         tkd_zaz_DownloaderInfo d{};
-        d.received = (uint64_t(1) << 33) + 5;
+        d.bytesReceived = (uint64_t(1) << 33) + 5;
         d.state = 2;
         return d;
     });

@@ -483,7 +483,7 @@ TEST_F(RestRequests, ProfileChangesSplitTheNameAndWriteTheCountryInDecimal)
 
 TEST_F(RestRequests, AnUploaderReportsProgressAndTheFileURL)
 {
-    TKD_FAKE_ON(tkd_rest_fu_progress, [](void*) { return int32_t(250); });
+    TKD_FAKE_ON(tkd_rest_fu_progress, [](void*) { return uint32_t(250); });
     TKD_FAKE_ON(tkd_rest_fu_fileURL, [this](void*) { return view("https://files/1"); });
     auto r = TkdRESTFileUploader::create(*ctx);
     auto* h = r->handle();

@@ -153,7 +153,7 @@ ZazDownloaderInfo ZazClient::downloaderInfo(tkd_zaz_msg* message, int32_t index)
 {
     if (!message || !m_impl) return {};
     const tkd_zaz_DownloaderInfo info = m_ctx.zaz.cli_downloaderInfo(m_impl, message, index);
-    return ZazDownloaderInfo{info.state, info.received};
+    return ZazDownloaderInfo{info.state, info.bytesReceived};
 }
 
 uint64_t ZazClient::myUID()

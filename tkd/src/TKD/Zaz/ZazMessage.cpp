@@ -299,7 +299,7 @@ ZazUploadInfo ZazMessage::uploadInfo(int32_t index) const
     tkd_zaz_cli* client = m_ctx->single<ZazMessageHooks>().client();
     if (!impl || !client) return {};
     const tkd_zaz_UploaderInfo r = m_ctx->zaz.cli_uploaderInfo(client, impl, index);
-    return {int64_t(r.total), int64_t(r.sent)};
+    return {int64_t(r.totalBytes), int64_t(r.bytesSent)};
 }
 
 } // namespace TKD::Zaz
