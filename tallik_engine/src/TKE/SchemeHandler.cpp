@@ -269,17 +269,21 @@ void SchemeHandler::onFetchEnded(SharedConfigRequest* request)
     const bool ok =
         held->getState() == ASIO::BaseHTTPLoader::Done && head && head->status >= 200 && head->status <= 299;
     emptySlot();
+    // The body reaches the log cut and escaped (an error answer) or by its length (a configuration).
+    const std::string shown = Log::outsideText(body.view());
     if (!ok) {
-        LOG_FLT("TKE:: check shared config failed: %s", Log::outsideText(body.view()).c_str());
+        LOG_FLT("TKE:: check shared config failed: %.*s", static_cast<int>(shown.size()), shown.data());
         return;
     }
-    LOG_DBG("Parse shared config: %s", Log::textSize(body.view()).c_str());
+    const std::string size = Log::textSize(body.view());
+    LOG_DBG("Parse shared config: %.*s", static_cast<int>(size.size()), size.data());
     SharedConfig config;
     try {
         config = SharedConfig::parse(body);
     } catch (const std::exception& e) {
-        LOG_FLT("TKE:: check shared config failed, fail parse response: %s: %s", e.what(),
-                Log::outsideText(body.view()).c_str());
+        // The parser's message quotes the body: escaped too, so the only line break is this one.
+        LOG_FLT("TKE:: check shared config failed, fail parse response: %s\r\n%.*s", Log::outsideText(e.what()).c_str(),
+                static_cast<int>(shown.size()), shown.data());
         return;
     }
     std::unique_ptr<UI::UserSessionTask> task = taskFor(config);

@@ -145,10 +145,13 @@ TEST_F(SchemeService, FailedFetchesLogAndFreeTheSlot)
     struct Case {
         int status; // 0: a body that is not JSON
         const char* line;
-    } cases[] = {{404, "TKE:: check shared config failed: "},
-                 {500, "TKE:: check shared config failed: "},
-                 {401, "TKE:: check shared config failed: "},
-                 {0, "TKE:: check shared config failed, fail parse response: "}};
+        const char* body; // how the line goes on with the reply's body
+    } cases[] = {{404, "TKE:: check shared config failed: ", "shared configuration refused"},
+                 {500, "TKE:: check shared config failed: ", "shared configuration refused"},
+                 {401, "TKE:: check shared config failed: ", "shared configuration refused"},
+                 // The parser's error, then the body on a line of its own.
+                 {0, "TKE:: check shared config failed, fail parse response: JSON error",
+                  "]\r\n{\"retcode\":0,\"shared_config\":{\"phone_action\":"}};
     for (const Case& c : cases) {
         LogCapture::get().clear();
         if (c.status)
@@ -157,6 +160,7 @@ TEST_F(SchemeService, FailedFetchesLogAndFreeTheSlot)
             module->malformNextSharedConfig();
         EXPECT_TRUE(follow("tallik://-t%20b", 0).empty()) << c.status;
         EXPECT_TRUE(LogCapture::get().has(Log::FLT, c.line)) << c.status;
+        EXPECT_TRUE(LogCapture::get().has(Log::FLT, c.body)) << c.status << "\n" << LogCapture::get().lines();
         EXPECT_EQ(follow("tallik://-t%20b", 1), (std::vector<std::string>{"chat 8"})) << c.status;
     }
     // An id the service does not know.

@@ -2,6 +2,7 @@
 
 #include "AppTestUtil/EngineTestUtil.h"
 #include "Exception.h"
+#include "TKE/REST/AuthAPI.h"
 #include "TKE/REST/SubscriptionReplies.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,30 @@ TEST(SubscriptionRepliesTest, WidgetsListInOrderAndPartialOnError)
     EXPECT_EQ(cut.retcode, 4);
     ASSERT_GE(cut.widgets.size(), 1u);
     EXPECT_EQ(cut.widgets[0].id, 31u);
+}
+
+TEST(SubscriptionRepliesTest, ConvertNumberReadsTheRentedNumberId)
+{
+    struct Case {
+        const char* body;
+        int32_t retcode;
+        const char* description;
+        uint64_t id;
+    } cases[] = {
+        {R"({"retcode":0,"rented_phone_number":{"id":"77","number":"+1555"}})", 0, "", 77},
+        {R"({"retcode":12,"error_description":"busy","errors":"e","rented_phone_number":{}})", 12, "busy", 0},
+        // Only the id inside the rented number's object counts.
+        {R"({"id":5,"rented_phone_number":{"phone":{"id":6}}})", 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        TKE::REST::ConvertNumber reply;
+        reply.parse(c.body);
+        EXPECT_EQ(reply.retcode, c.retcode) << c.body;
+        EXPECT_EQ(reply.errorDescription, c.description) << c.body;
+        EXPECT_EQ(reply.rentedPhoneNumberId, c.id) << c.body;
+    }
+    TKE::REST::ConvertNumber list;
+    EXPECT_THROW(list.parse("[1]"), Exception);
 }
 
 SubscriptionInfo profile()

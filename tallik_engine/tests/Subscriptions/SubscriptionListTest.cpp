@@ -95,7 +95,7 @@ TEST_F(SubscriptionListTest, LoadStartsWidgetListAfterTheDelay)
     EXPECT_EQ(list->at(0).info.category, 1);
     EXPECT_FALSE(list->at(0).ready);
     EXPECT_EQ(list->events, (std::vector<std::string>{"delay 5000"}));
-    EXPECT_EQ(list->flags(), uint32_t(SubscriptionList::WidgetsPending));
+    EXPECT_EQ(list->flags(), uint32_t(SubscriptionList::widgetsPending));
     list->fireDelayed();
     EXPECT_EQ(list->events.back(), "load widgets");
 }
@@ -213,7 +213,7 @@ TEST_F(SubscriptionListTest, FailedLoadsRetryAfterAMinute)
         c.fail();
         ASSERT_EQ(list->delayed.size(), 1u) << c.what;
         EXPECT_EQ(list->delayed[0].ms, 60000u) << c.what;
-        uint32_t pending = list->flags() & (SubscriptionList::MainPending | SubscriptionList::WidgetsPending);
+        uint32_t pending = list->flags() & (SubscriptionList::mainPending | SubscriptionList::widgetsPending);
         EXPECT_NE(pending, 0u) << c.what;
         list->events.clear();
         list->fireDelayed();

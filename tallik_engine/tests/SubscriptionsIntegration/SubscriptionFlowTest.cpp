@@ -117,7 +117,7 @@ protected:
     }
     bool idle() const
     {
-        return (list->flags() & (TKE::UI::SubscriptionList::MainPending | TKE::UI::SubscriptionList::WidgetsPending)) ==
+        return (list->flags() & (TKE::UI::SubscriptionList::mainPending | TKE::UI::SubscriptionList::widgetsPending)) ==
                0;
     }
     const TKE::UI::SubscriptionList::Entry* entry(uint64_t id) const
@@ -246,7 +246,7 @@ TEST_F(SubscriptionFlow, LoadersFillTheListAndRequestsApply)
     // A fresh list of the same account sees the remaining flow.
     auto second = makeRef<TestList>(queue.get());
     second->load(mainId);
-    ASSERT_TRUE(pump([&] { return !(second->flags() & TKE::UI::SubscriptionList::WidgetsPending); }));
+    ASSERT_TRUE(pump([&] { return !(second->flags() & TKE::UI::SubscriptionList::widgetsPending); }));
     ASSERT_EQ(second->size(), base + 1);
     ASSERT_GE(second->findPos(flow), 1);
     EXPECT_EQ(second->findPos(persona), -1);

@@ -61,6 +61,9 @@ struct VerifyCode : LoginInfo {
 struct Signup : LoginInfo {};
 
 struct ConvertNumber : ReplyStatus {
+    // The common part and "id" inside "rented_phone_number"; throws Exception for a body that is
+    // not a JSON object.
+    void parse(Utils::StrSlice body) { readBody(body); }
     void read(const JSON::Object& root) override;
     uint64_t rentedPhoneNumberId = 0;
 };

@@ -76,7 +76,7 @@ void SubscriptionList::load(uint64_t mainId)
     entry->info.id = mainId;
     entry->info.category = SubscriptionInfo::Persona;
     m_entries.push_back(std::move(entry));
-    m_flags |= WidgetsReload;
+    m_flags |= widgetsReload;
     reloadWidgets(true);
 }
 
@@ -87,14 +87,14 @@ void SubscriptionList::clear()
 
 void SubscriptionList::reloadMain()
 {
-    if (!(m_flags & MainReload) || m_mainId == 0) return;
-    if (m_flags & MainPending) {
+    if (!(m_flags & mainReload) || m_mainId == 0) return;
+    if (m_flags & mainPending) {
         LOG_DBG("TKE::SubscriptionList main subscription need updata, but already have pending request");
         return;
     }
     LOG_EVT("TKE::SubscriptionList reload main subscription %llu info ...", static_cast<unsigned long long>(m_mainId));
-    m_flags &= ~MainReload;
-    m_flags |= MainPending;
+    m_flags &= ~mainReload;
+    m_flags |= mainPending;
     startMainLoad();
 }
 
@@ -104,7 +104,7 @@ void SubscriptionList::onMainInfo(const ErrorInfo* error, const SubscriptionInfo
     if (!error && record && record->id == m_mainId) {
         LOG_EVT("TKE::SubscriptionList receive main subscription info");
         applyInfo(*record);
-        m_flags &= ~MainPending;
+        m_flags &= ~mainPending;
         reloadMain();
         return;
     }
@@ -118,14 +118,14 @@ void SubscriptionList::onMainInfo(const ErrorInfo* error, const SubscriptionInfo
 void SubscriptionList::reloadWidgets(bool delayed)
 {
     if (m_mainId == 0) return;
-    if (m_flags & WidgetsReload) {
-        if (m_flags & WidgetsPending) {
+    if (m_flags & widgetsReload) {
+        if (m_flags & widgetsPending) {
             LOG_DBG("TKE::SubscriptionList widgets need reload, but already have pending request");
             return;
         }
         LOG_EVT("TKE::SubscriptionList reload widgets ...");
-        m_flags &= ~WidgetsReload;
-        m_flags |= WidgetsPending;
+        m_flags &= ~widgetsReload;
+        m_flags |= widgetsPending;
         if (delayed) {
             Ptr self(this);
             postDelayed(widgetsDelayMs, [self] {
@@ -136,12 +136,12 @@ void SubscriptionList::reloadWidgets(bool delayed)
         }
         return;
     }
-    if (m_flags & WidgetsPending) return;
+    if (m_flags & widgetsPending) return;
     for (size_t i = 1; i < m_entries.size(); ++i) {
         Entry& e = *m_entries[i];
         if (e.ready) continue;
         LOG_EVT("TKE::SubscriptionList reload widget %llu info ...", static_cast<unsigned long long>(e.info.id));
-        m_flags |= WidgetsPending;
+        m_flags |= widgetsPending;
         startWidgetLoad(e.info.id, e.info.category);
         return;
     }
@@ -161,7 +161,7 @@ void SubscriptionList::onWidgets(const ErrorInfo* error, const std::vector<Subsc
     }
     LOG_EVT("TKE::SubscriptionList receive %u widgets", static_cast<uint32_t>(widgets->size()));
     applyWidgets(*widgets);
-    m_flags &= ~WidgetsPending;
+    m_flags &= ~widgetsPending;
     reloadWidgets(false);
 }
 
@@ -174,7 +174,7 @@ void SubscriptionList::onWidgetInfo(uint64_t id, int32_t category, const ErrorIn
     } else if (error && error->type == REST::ServiceRefused && error->code == kSubscriptionNotFound) {
         LOG_WRN("TKE::SubscriptionList subscription %llu not found, reload widgets",
                 static_cast<unsigned long long>(id));
-        m_flags |= WidgetsReload;
+        m_flags |= widgetsReload;
     } else {
         LOG_FLT("TKE::SubscriptionList failed load widget info, retry in 1 minute");
         Ptr self(this);
@@ -183,7 +183,7 @@ void SubscriptionList::onWidgetInfo(uint64_t id, int32_t category, const ErrorIn
         });
         return;
     }
-    m_flags &= ~WidgetsPending;
+    m_flags &= ~widgetsPending;
     reloadWidgets(false);
 }
 
@@ -265,7 +265,7 @@ void SubscriptionList::updateSubscription(uint64_t id, uint64_t version)
             static_cast<unsigned long long>(version));
     if (m_mainId == 0) return;
     if (id == m_mainId) {
-        m_flags |= MainReload;
+        m_flags |= mainReload;
         reloadMain();
         return;
     }
@@ -275,14 +275,14 @@ void SubscriptionList::updateSubscription(uint64_t id, uint64_t version)
         reloadWidgets(false);
         return;
     }
-    m_flags |= WidgetsReload;
+    m_flags |= widgetsReload;
     reloadWidgets(false);
 }
 
 void SubscriptionList::onSubscriptionChanged(uint64_t id)
 {
     if (findPos(id) < 0) return;
-    m_flags |= WidgetsReload;
+    m_flags |= widgetsReload;
     reloadWidgets(false);
 }
 
@@ -329,7 +329,7 @@ void SubscriptionList::applyProfile(const SubscriptionInfo& record)
     if (onProfileSaved) onProfileSaved(e->info);
     // A load of the main subscription in flight may have been answered before this change reached
     // the service: it is loaded again once that answer is in.
-    if (record.id == m_mainId && (m_flags & MainPending)) m_flags |= MainReload;
+    if (record.id == m_mainId && (m_flags & mainPending)) m_flags |= mainReload;
 }
 
 void SubscriptionList::applyCountryAndCell(const SubscriptionInfo& record)

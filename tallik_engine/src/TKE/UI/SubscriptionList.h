@@ -25,7 +25,7 @@ public:
         bool ready = false;
     };
 
-    enum Flag : uint32_t { MainPending = 1, MainReload = 2, WidgetsPending = 4, WidgetsReload = 8 };
+    enum Flag : uint32_t { mainPending = 1, mainReload = 2, widgetsPending = 4, widgetsReload = 8 };
 
     SubscriptionList();
     ~SubscriptionList() override;
