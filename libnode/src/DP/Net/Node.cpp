@@ -156,6 +156,16 @@ void Node::dropConnection()
     closeConnection(false);
 }
 
+P2PProtocol* Node::getP2PProtocol()
+{
+    return linkOf(connection());
+}
+
+void Node::sendUnsubscribe(uint32_t conferenceId, uint32_t streamId)
+{
+    if (P2PProtocol* link = getP2PProtocol()) link->sendUnSubscribe(conferenceId, streamId);
+}
+
 bool Node::sendN2NInfo()
 {
     const uint32_t me = m_session.client().getMyNodeId();

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <string>
 
+namespace DP {
+class P2PProtocol;
+}
+
 namespace DP::Net {
 
 class SessionImpl;
@@ -39,6 +43,10 @@ public:
     // closeConnection without the report, the connect timer cancelled first.
     void dropConnection();
     bool sendN2NInfo();
+    // The P2P protocol of the node's peer link, or null without one.
+    P2PProtocol* getP2PProtocol();
+    // A stream unsubscribe on the node's peer link, when it has one.
+    void sendUnsubscribe(uint32_t conferenceId, uint32_t streamId);
     // Cancels both timers (their callbacks hold the node).
     void stopTimers();
     void onVbResult(bool success);

@@ -234,7 +234,7 @@ void Stream::onSubscribedNotice(Packets::P2PStrmSubscribed* packet, uint32_t pee
         return unsubscribe();
     }
     if (rec.node->connection() != connection) {
-        if (P2PProtocol* present = linkOf(rec.node->connection())) {
+        if (P2PProtocol* present = rec.node->getP2PProtocol()) {
             LOG_WRN("Stream::onSubscribed() - receive subscribe from connection which not assigned to node. Send "
                     "resubscribe to new connection ...");
             present->sendSubscribe(m_conferenceId, m_streamId, m_lastIndex);
@@ -250,15 +250,13 @@ void Stream::onSubscribedNotice(Packets::P2PStrmSubscribed* packet, uint32_t pee
         onSubscribed(packet, rec.node.get());
     } else if (m_session.pathFinder().isBetterSeeder(*this, m_current, rec)) {
         LOG_DBG("Stream::onSubscribed() - assign new seeder");
-        if (m_current.node)
-            if (P2PProtocol* old = linkOf(m_current.node->connection()))
-                old->sendUnSubscribe(m_conferenceId, m_streamId);
+        if (m_current.node) m_current.node->sendUnsubscribe(m_conferenceId, m_streamId);
         m_current = rec;
         m_currentConnection = serialOf(connection);
         onSubscribed(packet, rec.node.get());
     } else {
         LOG_WRN("Stream::onSubscribed() - current seeder is better, ignore this seeder (%u).", peerDid);
-        unsubscribe();
+        rec.node->sendUnsubscribe(m_conferenceId, m_streamId);
     }
     if (m_selected.node == rec.node) {
         LOG_DBG("Stream::onSubscribed() - Reset selected seeder");
@@ -397,7 +395,7 @@ void Stream::doUpdateSeeder()
         LOG_DBG("DP::Stream::doUpdateSeeder() - same node and connection - IGNORE");
         return;
     }
-    P2PProtocol* link = linkOf(m_selected.node->connection());
+    P2PProtocol* link = m_selected.node->getP2PProtocol();
     if (!link) return;
     LOG_DBG("Send Subscribe packet to %u with lastDataIdx=%u", m_selected.node->nodeId(), m_lastIndex);
     link->sendSubscribe(m_conferenceId, m_streamId, m_lastIndex);

@@ -97,25 +97,53 @@ void RefreshRequest::onStateChanged()
 
 void RefreshRequest::onReply()
 {
-    uint32_t status = responseHeader ? responseHeader->status : 0;
-    Utils::StrSlice text(readBuffer.data(), static_cast<int32_t>(readBuffer.size()));
-    TokenReply reply = TokenReply::read(status, text);
+    const uint32_t status = responseHeader ? responseHeader->status : 0;
     Ptr keep(this);
-    switch (reply.outcome) {
-    case TokenReply::Tokens: m_manager->onTokens(reply.accessToken, reply.refreshToken, reply.expiresIn); break;
-    case TokenReply::Revoked:
+    try {
+        if (status >= 200 && status < 300) {
+            onSuccessReply();
+        } else if (status >= 400 && status < 500) {
+            onErrorReply();
+        } else {
+            LOG_PNC("ZAZ::UI token refresh failed: status %u", status);
+            retry();
+        }
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI token refresh failed: %s", e.what());
+        retry();
+    } catch (...) {
+        LOG_PNC("Unknown exception in refresh token manager");
+        retry();
+    }
+}
+
+void RefreshRequest::onSuccessReply()
+{
+    const TokenReply reply = TokenReply::read(responseHeader->status, replyText());
+    if (reply.outcome != TokenReply::Tokens) {
+        LOG_PNC("ZAZ::UI token refresh failed: %s", reply.reason.c_str());
+        retry();
+        return;
+    }
+    m_manager->onTokens(reply.accessToken, reply.refreshToken, reply.expiresIn);
+}
+
+void RefreshRequest::onErrorReply()
+{
+    const TokenReply reply = TokenReply::read(responseHeader->status, replyText());
+    if (reply.outcome == TokenReply::Revoked) {
         LOG_FLT("ZAZ::UI noken revoked");
         m_manager->onRevoked();
-        break;
-    case TokenReply::Retry:
-        if (status >= 400 && status < 500) {
-            LOG_PNC("ZAZ::UI unknown error on token refresh: %s", reply.reason.c_str());
-        } else {
-            LOG_PNC("ZAZ::UI token refresh failed: %s", reply.reason.c_str());
-        }
-        retry();
-        break;
+        return;
     }
+    // The reason names the error and its description; the body itself may echo a token.
+    LOG_PNC("ZAZ::UI unknown error on token refresh: %s", reply.reason.c_str());
+    retry();
+}
+
+Utils::StrSlice RefreshRequest::replyText() const
+{
+    return Utils::StrSlice(readBuffer.data(), static_cast<int32_t>(readBuffer.size()));
 }
 
 } // namespace ZAZ::UI

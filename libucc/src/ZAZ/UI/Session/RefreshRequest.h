@@ -4,6 +4,7 @@
 // Thread: the network loop only.
 #include "ASIO/BaseHTTPLoader.h"
 #include "RefObj.h"
+#include "Utils/StrSlice.h"
 #include "ZAZ/UI/Session/LoopClock.h"
 
 namespace ZAZ::UI {
@@ -27,7 +28,13 @@ public:
     void onStateChanged() override;
 
 private:
+    // Judges the ended request's reply by its status; any exception ends in a retry.
     void onReply();
+    // 2xx: the new tokens, or a retry when the reply lacks one.
+    void onSuccessReply();
+    // 4xx: "invalid_grant" revokes; any other error retries.
+    void onErrorReply();
+    Utils::StrSlice replyText() const;
 
     RefObj::Ptr<AcessTokenManager> m_manager;
     LoopClock::Wait::Ptr m_retryWait;
