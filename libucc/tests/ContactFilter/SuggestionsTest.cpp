@@ -2,7 +2,10 @@
 // view, stale replies, and no request storm after errors.
 #include "FilterFixture.h"
 
+#include "Records/ZazTestSupport.h"
 #include "TestSupport/LogCapture.h"
+#include "UCP/BaseProtocol.h"
+#include "ZAZ/UI/Contacts/ZazSuggestionsResponseInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +25,60 @@ RefObj::Ptr<ContactInfo> user(uint64_t uid, const char* name, uint64_t groupId =
     return r;
 }
 
+// A filter of a real client that counts its suggestion notifications.
+class CountingFilter : public AContactsFilter {
+public:
+    using AContactsFilter::AContactsFilter;
+    int updates = 0;
+    void onSuggestionsUpdated() override { ++updates; }
+};
+
 } // namespace
+
+// A reply's records travel as one counted response and reach the filter only while its client has
+// its main UI client and the filter is alive.
+TEST(Suggestions, AResponseReachesAnAliveFilterOfAClientWithItsUI)
+{
+    LogCapture log;
+    UCP::registerPacketFactories();
+    auto reply = ZazTest::receive(ZazTest::Wire(1, 3, 0)
+                                      .key(93, 0)
+                                      .eU64(65, 910)
+                                      .eStr(8, "Zoe")
+                                      .end()
+                                      .eU32(5, 1)
+                                      .key(93, 0)
+                                      .eU64(65, 911)
+                                      .end()
+                                      .bytes());
+    auto* packet = static_cast<UCP::PKT::KVPacket*>(reply.get());
+    ClientTest::World w;
+    std::unique_ptr<ClientTest::RecordingClient> client;
+    w.ui.run([&] {
+        client = std::make_unique<ClientTest::RecordingClient>(w.io.loop, w.ui, w.clock, 1);
+        client->init(0);
+    });
+    w.ui.run([&] {
+        auto f = makeRef<CountingFilter>(client->netClient(), 0, kPersona);
+        f->setFilter(1, "rit", false);
+        auto info = makeRef<ZAZ::UI::ZazSuggestionsResponseInfo>(f.get(), "RIT");
+        info->read(*packet);
+        ASSERT_EQ(info->records().size(), 2u);
+        EXPECT_EQ(info->records()[0]->userId, 910u);
+        EXPECT_EQ(info->records()[0]->firstName, "Zoe");
+        EXPECT_EQ(info->records()[1]->userId, 911u);
+        EXPECT_EQ(info->text(), "RIT");
+        EXPECT_EQ(info->filter(), f.get());
+        EXPECT_TRUE(log.has("ZAZ::UI skip entry 0x03000005 in suggestions response")) << log.lines();
+        info->apply();
+        EXPECT_EQ(f->suggestionsText(), "RIT");
+        EXPECT_EQ(f->updates, 1);
+        f->close();
+        info->apply();
+        EXPECT_EQ(f->updates, 1) << "a closed filter is not touched";
+    });
+    w.close(client);
+}
 
 TEST(Suggestions, AskedOnceAfterThePauseWithTheTypedText)
 {
@@ -42,6 +98,27 @@ TEST(Suggestions, AskedOnceAfterThePauseWithTheTypedText)
     EXPECT_EQ(f->events, Names{"fetching"});
     f->onSuggestionsTimer(); // pending: nothing more
     EXPECT_EQ(f->sent.size(), 1u);
+    f->close();
+}
+
+// The timer's update starts the pause again while suggestions are needed, stops an active timer
+// once they are not, and otherwise leaves it, saying why.
+TEST(Suggestions, TheTimersUpdateStartsStopsOrLeavesIt)
+{
+    LogCapture log;
+    World w;
+    auto f = w.filter();
+    f->init(1, "ann");
+    f->suggestionsTimer().update();
+    EXPECT_EQ(f->timerStarts, (std::vector<uint32_t>{500, 500}));
+    EXPECT_TRUE(f->timerActive);
+    f->setFilter(1, "an", false);
+    EXPECT_FALSE(f->timerActive) << "stopped";
+    f->ready = false;
+    f->setFilter(1, "anna", false);
+    f->suggestionsTimer().update();
+    EXPECT_EQ(f->timerStarts.size(), 2u) << "not ready: left";
+    EXPECT_GE(log.countContaining("suggestion timer not need (0, 0) ..."), 2u) << log.lines();
     f->close();
 }
 

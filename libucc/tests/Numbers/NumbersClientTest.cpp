@@ -3,7 +3,9 @@
 #include "ClientSupport/ClientHarness.h"
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/UI/Numbers/ANLCache.h"
+#include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/UI/Numbers/APhoneNumberManager.h"
+#include "ZAZ/UI/Numbers/PNMRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +47,68 @@ public:
     APhoneNumberManager* createPhoneNumberManager() override { return new CountingNumbers(netClient()); }
 };
 
-} // namespace
-
-TEST(NumbersOnAClient, RefusedRequestsEndOnTheUISide)
+// A client of its own numbers manager and lookup cache, made and started on the UI queue.
+std::unique_ptr<NumbersClient> startClient(World& w)
 {
-    World w;
     std::unique_ptr<NumbersClient> client;
     w.ui.run([&] {
         client = std::make_unique<NumbersClient>(w.io.loop, w.ui, w.clock, 1);
         client->init(0);
     });
+    return client;
+}
+
+template <class R>
+bool isA(PNMRequest* request)
+{
+    return dynamic_cast<R*>(request) != nullptr;
+}
+
+} // namespace
+
+// Each request code makes the request of its own class, named as the client names it, and each
+// class builds the packet of its command.
+TEST(NumbersOnAClient, EachCodeMakesTheRequestOfItsClass)
+{
+    World w;
+    std::unique_ptr<NumbersClient> client = startClient(w);
+    struct Row {
+        uint32_t code;
+        const char* name;
+        bool (*is)(PNMRequest*);
+        UCP::PKT::PNMPacket* packet;
+        uint16_t command;
+    };
+    const Row rows[] = {
+        {APhoneNumberManager::Load, "PNMLoad", isA<PNMLoadRequest>, PNMLoadRequest::makePacket(), 1},
+        {APhoneNumberManager::NumberUpdate, "PNMNumberUpdate", isA<PNMNumberUpdateRequest>,
+         PNMNumberUpdateRequest::makePacket(5, 9, "ab"), 2},
+        {APhoneNumberManager::NumberRelease, "PNMNumberRelease", isA<PNMNumberReleaseRequest>,
+         PNMNumberReleaseRequest::makePacket(5), 3},
+        {APhoneNumberManager::ForceUpdate, "PNMForceUpdate", isA<PNMForceUpdateRequest>,
+         PNMForceUpdateRequest::makePacket(), 4},
+        {APhoneNumberManager::AddNumber, "PNMAddNumber", isA<PNMAddNumberRequest>,
+         PNMAddNumberRequest::makePacket("+15551234", 0), 6},
+        {APhoneNumberManager::NumberRestore, "PNMNumberRestore", isA<PNMNumberRestoreRequest>,
+         PNMNumberRestoreRequest::makePacket(7), 7},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.packet->command(), r.command) << r.name;
+        PNMRequest* request = PNMRequest::create(client->netClient(), 0, r.code, r.packet);
+        ASSERT_NE(request, nullptr) << r.name;
+        EXPECT_TRUE(r.is(request)) << r.name;
+        EXPECT_STREQ(request->name(), r.name);
+        EXPECT_EQ(request->code(), r.code);
+        request->release();
+    }
+    EXPECT_EQ(PNMRequest::create(client->netClient(), 0, 9, PNMLoadRequest::makePacket()), nullptr);
+    w.close(client);
+}
+
+TEST(NumbersOnAClient, RefusedRequestsEndOnTheUISide)
+{
+    World w;
+    std::unique_ptr<NumbersClient> client = startClient(w);
     auto* cache = static_cast<CountingCache*>(client->nlCache());
     auto* numbers = static_cast<CountingNumbers*>(client->phoneNumberManager());
     ASSERT_TRUE(cache && numbers);
@@ -85,11 +139,7 @@ TEST(NumbersOnAClient, ALookedUpNumberStaysOutOfTheLog)
 {
     TestSupport::LogCapture log;
     World w;
-    std::unique_ptr<NumbersClient> client;
-    w.ui.run([&] {
-        client = std::make_unique<NumbersClient>(w.io.loop, w.ui, w.clock, 1);
-        client->init(0);
-    });
+    std::unique_ptr<NumbersClient> client = startClient(w);
     auto* cache = static_cast<CountingCache*>(client->nlCache());
     ASSERT_TRUE(cache);
     w.ui.run([&] {

@@ -45,6 +45,23 @@ bool isBlank(char c)
 
 } // namespace
 
+void AContactsFilter::SuggestionsTimer::update()
+{
+    AContactsFilter* f = m_filter;
+    if (!f) return;
+    const bool ready = f->isClientReady();
+    if (f->needSuggestions() && ready) {
+        LOG_DBG("ZAZ::UI::AContactsFilter[%p] start suggestion timer ...", static_cast<void*>(f));
+        f->startTimer(kSuggestionsMs);
+    } else if (f->isTimerActive()) {
+        LOG_DBG("ZAZ::UI::AContactsFilter[%p] stop suggestion timer ...", static_cast<void*>(f));
+        f->stopTimer();
+    } else {
+        LOG_DBG("ZAZ::UI::AContactsFilter[%p] suggestion timer not need (%i, %i) ...", static_cast<void*>(f),
+                ready ? 1 : 0, f->hasFlag(SuggestionsPending) ? 1 : 0);
+    }
+}
+
 bool AContactsFilter::SuggestionsTimer::onTimer()
 {
     if (m_filter) m_filter->onSuggestionsTimer();
@@ -52,9 +69,11 @@ bool AContactsFilter::SuggestionsTimer::onTimer()
 }
 
 AContactsFilter::AContactsFilter(NetClient* client, uint32_t channel, uint64_t personaUid)
-    : m_client(client), m_personaUid(personaUid), m_channel(channel)
+    : m_client(client),
+      m_personaUid(personaUid),
+      m_channel(channel),
+      m_timer(RefObj::Ptr<SuggestionsTimer>::adopt(new SuggestionsTimer(client, channel, this)))
 {
-    if (client) m_timer = RefObj::Ptr<SuggestionsTimer>::adopt(new SuggestionsTimer(client, channel, this));
     LOG_MA1("ZAZ::UI::AContactsFilter[%p]::AContactsFilter()", static_cast<void*>(this));
 }
 
@@ -63,10 +82,8 @@ AContactsFilter::~AContactsFilter()
     LOG_MA1("ZAZ::UI::AContactsFilter[%p]::~AContactsFilter()", static_cast<void*>(this));
     // A filter dropped without close must not stay linked from its source.
     if (m_source && m_source->filter() == this) m_source->detach();
-    if (m_timer) {
-        m_timer->unlink();
-        m_timer->stop();
-    }
+    m_timer->unlink();
+    if (m_client) m_timer->stop();
 }
 
 AContactsList* AContactsFilter::contactsList() const
@@ -91,17 +108,17 @@ bool AContactsFilter::isClientReady() const
 
 void AContactsFilter::startTimer(uint32_t ms)
 {
-    if (m_timer) m_timer->start(ms);
+    if (m_client) m_timer->start(ms);
 }
 
 void AContactsFilter::stopTimer()
 {
-    if (m_timer) m_timer->stop();
+    if (m_client) m_timer->stop();
 }
 
 bool AContactsFilter::isTimerActive() const
 {
-    return m_timer && m_timer->isActive();
+    return m_timer->isActive();
 }
 
 AContact* AContactsFilter::at(size_t index) const noexcept
@@ -215,7 +232,7 @@ void AContactsFilter::setFilter(uint32_t mode, const std::string& text, bool for
     LOG_DBG("ZAZ::UI::AContactsFilter[%p] set filter mode %u, expr: [%s], number: [%s], begin: %s",
             static_cast<void*>(this), m_mode, Log::textSize(m_text).c_str(), Log::maskedNumber(m_number).c_str(),
             hasFlag(NumberBeginsWithPlus) ? "YES" : "NO");
-    updateSuggestionsTimer();
+    m_timer->update();
     if (m_source && m_source->isReady()) reloadFromSource();
     if (suggestionsWanted()) {
         if (force) {
@@ -335,21 +352,6 @@ void AContactsFilter::clearSuggestions()
     m_suggestionsText.clear();
 }
 
-void AContactsFilter::updateSuggestionsTimer()
-{
-    const bool ready = isClientReady();
-    if (needSuggestions() && ready) {
-        LOG_DBG("ZAZ::UI::AContactsFilter[%p] start suggestion timer ...", static_cast<void*>(this));
-        startTimer(kSuggestionsMs);
-    } else if (isTimerActive()) {
-        LOG_DBG("ZAZ::UI::AContactsFilter[%p] stop suggestion timer ...", static_cast<void*>(this));
-        stopTimer();
-    } else {
-        LOG_DBG("ZAZ::UI::AContactsFilter[%p] suggestion timer not need (%i, %i) ...", static_cast<void*>(this),
-                ready ? 1 : 0, hasFlag(SuggestionsPending) ? 1 : 0);
-    }
-}
-
 void AContactsFilter::onSuggestionsTimer()
 {
     if (needSuggestions() && isClientReady()) sendSuggestionsRequest();
@@ -406,7 +408,7 @@ void AContactsFilter::onSuggestionsResponse(const std::string& text, const Recor
     if (text != m_text) {
         LOG_EVT("ZAZ::UI:AContactsFilter[%p] ignore suggestions for [%s] current filter is [%s]",
                 static_cast<void*>(this), Log::textSize(text).c_str(), Log::textSize(m_text).c_str());
-        updateSuggestionsTimer();
+        m_timer->update();
         return;
     }
     m_suggestions.clear();
@@ -434,7 +436,7 @@ void AContactsFilter::onSuggestionsResponse(const std::string& text, const Recor
         m_suggestions.insert(contact.get(), 0);
     }
     onSuggestionsUpdated();
-    updateSuggestionsTimer();
+    m_timer->update();
 }
 
 void AContactsFilter::onSuggestionsFailed(uint32_t code, const std::string& text)
@@ -443,7 +445,7 @@ void AContactsFilter::onSuggestionsFailed(uint32_t code, const std::string& text
             text.c_str());
     // The text is still without suggestions: the timer asks again after the usual pause.
     setFlag(SuggestionsPending, false);
-    updateSuggestionsTimer();
+    m_timer->update();
     onSuggestionsUpdated();
 }
 

@@ -51,11 +51,15 @@ public:
     static constexpr uint32_t kSuggestionsMs = 500;
 
     // The suggestions timer: one shot on the filter's client and channel, linked back (no reference).
+    // It runs through the filter's timer operations, which a filter without a client leaves idle.
     class SuggestionsTimer : public UITimer {
     public:
         SuggestionsTimer(NetClient* client, uint32_t channel, AContactsFilter* filter)
             : UITimer(client, channel), m_filter(filter)
         {}
+        // Starts the 500 ms pause while suggestions are needed and the client is ready (again on
+        // each call), else stops an active timer, else leaves it.
+        void update();
         bool onTimer() override;
         void unlink() noexcept { m_filter = nullptr; }
 
@@ -99,7 +103,6 @@ public:
 
     // Suggestions.
     bool needSuggestions() const;
-    void updateSuggestionsTimer();
     void sendSuggestionsRequest();
     void onSuggestionsTimer();
     void onSuggestionsResponse(const std::string& text, const Records& records);
@@ -131,6 +134,7 @@ public:
     const ContactsArray& contacts() const noexcept { return m_contacts; }
     const ContactsArray& suggestions() const noexcept { return m_suggestions; }
     const std::string& suggestionsText() const noexcept { return m_suggestionsText; }
+    SuggestionsTimer& suggestionsTimer() const noexcept { return *m_timer; }
 
 protected:
     virtual bool isClientReady() const;
@@ -162,8 +166,7 @@ private:
     uint32_t m_flags = kInitialFlags;
     std::string m_text;
     std::string m_number;
-    RefObj::Ptr<SuggestionsTimer> m_timer;
-    // The text whose request last failed and the wait before asking for it again.
+    RefObj::Ptr<SuggestionsTimer> m_timer; // never null
 };
 
 } // namespace ZAZ::UI

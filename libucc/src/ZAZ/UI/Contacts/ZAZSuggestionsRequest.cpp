@@ -3,10 +3,9 @@
 #include "Log/Log.h"
 #include "UCP/PKT/Error.h"
 #include "ZAZ/UI/Session/NetClient.h"
-#include "ZAZ/UI/Contacts/ZAZLoadContactsRequest.h"
+#include "ZAZ/UI/Contacts/ZazSuggestionsResponseInfo.h"
 
 #include <exception>
-#include <memory>
 #include <utility>
 
 namespace ZAZ::UI {
@@ -26,20 +25,15 @@ ZAZSuggestionsRequest::~ZAZSuggestionsRequest()
 void ZAZSuggestionsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 {
     if (!packet || !m_netClient->hasClient(m_filter->channel())) return;
-    auto records = std::make_shared<AContactsFilter::Records>();
+    auto info = ZazSuggestionsResponseInfo::Ptr::adopt(new ZazSuggestionsResponseInfo(m_filter.get(), m_text));
     try {
-        ZAZLoadContactsRequest::readRecords(*packet, *records, "ZAZ::UI skip entry 0x%08X in suggestions response");
+        info->read(*packet);
     } catch (const std::exception& e) {
         LOG_FLT("ZAZ::UI bad suggestions reply: %s", e.what());
         postFailure(0, "bad reply");
         return;
     }
-    AContactsFilter::Ptr filter = m_filter;
-    NetClient::Ptr client = m_netClient;
-    m_netClient->postToUI(filter->channel(), [filter, client, text = m_text, records] {
-        if (client->hasClient(0) && filter->hasFlag(AContactsFilter::Alive))
-            filter->onSuggestionsResponse(text, *records);
-    });
+    m_netClient->postToUI(m_filter->channel(), [info] { info->apply(); });
 }
 
 void ZAZSuggestionsRequest::onErrorPacket(UCP::PKT::KVPacket* packet)

@@ -5,7 +5,7 @@
 #include "Utils/Clock.h"
 #include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
-#include "ZAZ/UI/Numbers/PNMRequest.h"
+#include "ZAZ/UI/Numbers/PNMRequests.h"
 
 #include <utility>
 
@@ -39,37 +39,37 @@ void APhoneNumberManager::tryUpdate(bool force)
         return;
     }
     m_flags &= ~(FlagLoaded | FlagUpdate);
-    startRequest(Load, PNMRequest::makeLoad());
+    startRequest(Load, PNMLoadRequest::makePacket());
 }
 
 void APhoneNumberManager::onChangedViaRest()
 {
-    startRequest(ForceUpdate, PNMRequest::makeForceUpdate());
+    startRequest(ForceUpdate, PNMForceUpdateRequest::makePacket());
 }
 
 void APhoneNumberManager::addNumber(const std::string& number, bool assignToSelf)
 {
     if (busy("add number")) return;
     const uint64_t owner = assignToSelf && m_client ? m_client->ownUid() : 0;
-    startRequest(AddNumber, PNMRequest::makeAdd(number, owner));
+    startRequest(AddNumber, PNMAddNumberRequest::makePacket(number, owner));
 }
 
 void APhoneNumberManager::releaseNumber(uint64_t id)
 {
     if (busy("number release")) return;
-    startRequest(NumberRelease, PNMRequest::makeRelease(id));
+    startRequest(NumberRelease, PNMNumberReleaseRequest::makePacket(id));
 }
 
 void APhoneNumberManager::restoreNumber(uint64_t id)
 {
     if (busy("number restore")) return;
-    startRequest(NumberRestore, PNMRequest::makeRestore(id));
+    startRequest(NumberRestore, PNMNumberRestoreRequest::makePacket(id));
 }
 
 void APhoneNumberManager::saveNumberInfo(uint64_t id, uint64_t ownerId, const std::string& name)
 {
     if (busy("number update")) return;
-    startRequest(NumberUpdate, PNMRequest::makeUpdate(id, ownerId, name));
+    startRequest(NumberUpdate, PNMNumberUpdateRequest::makePacket(id, ownerId, name));
 }
 
 bool APhoneNumberManager::isAbleBuyMoreNumbers() const
@@ -103,7 +103,7 @@ void APhoneNumberManager::sendPacket(uint32_t code, UCP::PKT::PNMPacket* packet)
         packet->release();
         return;
     }
-    (new PNMRequest(m_client, m_channel, code, packet))->send();
+    if (PNMRequest* request = PNMRequest::create(m_client, m_channel, code, packet)) request->send();
 }
 
 void APhoneNumberManager::onLoaded(uint32_t code, uint64_t version, int32_t slots, std::vector<NumberInfo> numbers)

@@ -86,7 +86,7 @@ protected:
     virtual void onRequestCompleted(uint32_t /*code*/) {}
     virtual void onRequestFailed(uint32_t /*code*/, ZAZ::Error2* /*error*/) {}
     virtual void onChanged() {}
-    // Sends the packet of request code over the session (takes the packet).
+    // Sends the packet of request code over the session as that code's request (takes the packet).
     virtual void sendPacket(uint32_t code, UCP::PKT::PNMPacket* packet);
     // Milliseconds of the client's clock.
     virtual uint64_t nowMs() const;

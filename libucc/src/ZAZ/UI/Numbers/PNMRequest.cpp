@@ -5,6 +5,7 @@
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/KVGroupReader.h"
+#include "ZAZ/UI/Numbers/PNMRequests.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
 #include <exception>
@@ -14,43 +15,20 @@ namespace ZAZ::UI {
 
 namespace {
 
-enum Command : uint16_t { CmdLoad = 1, CmdUpdate = 2, CmdRelease = 3, CmdForce = 4, CmdAdd = 6, CmdRestore = 7 };
-enum Key : uint32_t {
-    KeyName = 3,
-    KeyVersion = 13,
-    KeyId = 26,
-    KeyValue29 = 29,
-    KeyState = 49,
-    KeyOwner = 65,
-    KeyNumber = 71,
-    KeyCountry = 97,
-    KeyInternational = 98,
-    KeyLocal = 99,
-    KeyType = 102,
-    KeySlots = 158,
-};
-
-UCP::PKT::PNMPacket* withId(uint16_t command, uint64_t id)
-{
-    auto* p = new UCP::PKT::PNMPacket(command, 12);
-    p->addU64(KeyId, id);
-    return p;
-}
-
 APhoneNumberManager::NumberInfo readNumber(UCP::PKT::KVCursor cursor)
 {
     APhoneNumberManager::NumberInfo n;
     KVGroupReader::read(cursor, true, false, [&n](const UCP::PKT::KVCursor& c) {
         switch (c.id()) {
-        case KeyId: n.id = c.getU64(); break;
-        case KeyName: c.copyString(n.name); break;
-        case KeyCountry: c.copyString(n.country); break;
-        case KeyInternational: c.copyString(n.international); break;
-        case KeyLocal: c.copyString(n.local); break;
-        case KeyOwner: n.ownerId = c.getU64(); break;
-        case KeyType: n.type = c.getU32(); break;
-        case KeyState: n.state = c.getU32(); break;
-        case KeyValue29: n.value29 = c.getU32(); break;
+        case PNMRequest::KeyId: n.id = c.getU64(); break;
+        case PNMRequest::KeyName: c.copyString(n.name); break;
+        case PNMRequest::KeyCountry: c.copyString(n.country); break;
+        case PNMRequest::KeyInternational: c.copyString(n.international); break;
+        case PNMRequest::KeyLocal: c.copyString(n.local); break;
+        case PNMRequest::KeyOwner: n.ownerId = c.getU64(); break;
+        case PNMRequest::KeyType: n.type = c.getU32(); break;
+        case PNMRequest::KeyState: n.state = c.getU32(); break;
+        case PNMRequest::KeyValue29: n.value29 = c.getU32(); break;
         default: LOG_PNC("ZAZ::UI skip entry 0x%08x in PNM phone number", c.key()); break;
         }
     });
@@ -59,9 +37,33 @@ APhoneNumberManager::NumberInfo readNumber(UCP::PKT::KVCursor cursor)
 
 } // namespace
 
-PNMRequest::PNMRequest(NetClient* netClient, uint32_t channel, uint32_t code, UCP::PKT::PNMPacket* packet)
-    : ZAZClientRequest(nameOf(code), netClient, packet, channel), m_code(code)
+PNMRequest::PNMRequest(const char* name, NetClient* netClient, uint32_t channel, uint32_t code,
+                       UCP::PKT::PNMPacket* packet)
+    : ZAZClientRequest(name, netClient, packet, channel), m_code(code)
 {}
+
+PNMRequest* PNMRequest::create(NetClient* netClient, uint32_t channel, uint32_t code, UCP::PKT::PNMPacket* packet)
+{
+    switch (code) {
+    case PNMLoadRequest::kCode: return new PNMLoadRequest(netClient, channel, packet);
+    case PNMNumberUpdateRequest::kCode: return new PNMNumberUpdateRequest(netClient, channel, packet);
+    case PNMNumberReleaseRequest::kCode: return new PNMNumberReleaseRequest(netClient, channel, packet);
+    case PNMForceUpdateRequest::kCode: return new PNMForceUpdateRequest(netClient, channel, packet);
+    case PNMAddNumberRequest::kCode: return new PNMAddNumberRequest(netClient, channel, packet);
+    case PNMNumberRestoreRequest::kCode: return new PNMNumberRestoreRequest(netClient, channel, packet);
+    default:
+        LOG_PNC("ZAZ::UI no phone number manager request %u", code);
+        packet->release();
+        return nullptr;
+    }
+}
+
+UCP::PKT::PNMPacket* PNMRequest::withId(uint16_t command, uint64_t id)
+{
+    auto* p = new UCP::PKT::PNMPacket(command, 12);
+    p->addU64(KeyId, id);
+    return p;
+}
 
 const char* PNMRequest::nameOf(uint32_t code) noexcept
 {
@@ -74,42 +76,6 @@ const char* PNMRequest::nameOf(uint32_t code) noexcept
     case APhoneNumberManager::NumberRestore: return "PNMNumberRestore";
     default: return "PNMRequest";
     }
-}
-
-UCP::PKT::PNMPacket* PNMRequest::makeLoad()
-{
-    return new UCP::PKT::PNMPacket(CmdLoad, 0);
-}
-
-UCP::PKT::PNMPacket* PNMRequest::makeForceUpdate()
-{
-    return new UCP::PKT::PNMPacket(CmdForce, 0);
-}
-
-UCP::PKT::PNMPacket* PNMRequest::makeUpdate(uint64_t id, uint64_t ownerId, const std::string& name)
-{
-    auto* p = withId(CmdUpdate, id);
-    p->addU64(KeyOwner, ownerId);
-    p->addString(KeyName, Utils::StrSlice(name));
-    return p;
-}
-
-UCP::PKT::PNMPacket* PNMRequest::makeRelease(uint64_t id)
-{
-    return withId(CmdRelease, id);
-}
-
-UCP::PKT::PNMPacket* PNMRequest::makeRestore(uint64_t id)
-{
-    return withId(CmdRestore, id);
-}
-
-UCP::PKT::PNMPacket* PNMRequest::makeAdd(const std::string& number, uint64_t ownerId)
-{
-    auto* p = new UCP::PKT::PNMPacket(CmdAdd, static_cast<uint32_t>(number.size()) + 20);
-    p->addString(KeyNumber, Utils::StrSlice(number));
-    p->addU64(KeyOwner, ownerId);
-    return p;
 }
 
 void PNMRequest::readReply(const UCP::PKT::KVPacket& packet, Reply& reply)
