@@ -129,6 +129,42 @@ TEST_F(Splitter, DraggingIsBoundedAndEveryReleaseStoresTheSize)
     EXPECT_EQ(ui().getSplitterTabSize(Pages::group), 335u);
 }
 
+TEST_F(Splitter, AnyButtonDragsAndThePointerIsUpWithItsLastButton)
+{
+    SplitterState s(ctx(), Pages::group, 340);
+    HorizontalSplitter sp(new QWidget, new QWidget, s);
+    sp.resize(1600, 600);
+    sp.show();
+    QWidget* h = sp.handle();
+    // The drag follows the pointer's global position only: the points are global x positions.
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF global(x, 300);
+        const QPointF local(h->width() / 2, h->height() / 2);
+        QMouseEvent e(type, local, local, global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(h, &e);
+    };
+
+    // The right button drags like the left one and its release stores the size.
+    send(QEvent::MouseButtonPress, 340, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, 380, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(s.firstSize, 380);
+    send(QEvent::MouseButtonRelease, 380, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(ui().getSplitterTabSize(Pages::group), 380u);
+
+    // A second button neither restarts the drag nor, released first, ends it.
+    send(QEvent::MouseButtonPress, 380, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, 400, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonPress, 400, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    send(QEvent::MouseMove, 410, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(s.firstSize, 410);
+    send(QEvent::MouseButtonRelease, 410, Qt::RightButton, Qt::LeftButton);
+    EXPECT_EQ(ui().getSplitterTabSize(Pages::group), 380u) << "a button is still down";
+    send(QEvent::MouseMove, 430, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(s.firstSize, 430);
+    send(QEvent::MouseButtonRelease, 430, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(ui().getSplitterTabSize(Pages::group), 430u);
+}
+
 TEST_F(Splitter, ReversedSplitterHasItsSidePaneAtTheRight)
 {
     SplitterState s(ctx(), Pages::confAttendee, 400, 300, 500);

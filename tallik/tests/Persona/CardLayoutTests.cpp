@@ -100,6 +100,69 @@ TEST_F(CardLayoutTest, MinimumContentHeightSizesTheColumn)
     EXPECT_EQ(find(tall.get(), "content")->height(), 890 - 200 - 30 - 40);
 }
 
+TEST_F(CardLayoutTest, AnInitialOffsetBeyondTheContentStopsAtItsEndUntilTheContentGrows)
+{
+    const struct {
+        bool userScrolls;
+        int afterGrowth;
+    } cases[] = {{false, 400}, {true, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userScrolls);
+        QWidget* content = nullptr;
+        std::vector<double> reported;
+        CardLayoutWidget::Config config;
+        config.avatarBuilder = [](double w, double h) {
+            auto* a = new QWidget;
+            a->setFixedSize(int(w), int(h));
+            return a;
+        };
+        config.infoBuilder = [&content](double) {
+            content = new QWidget;
+            content->setFixedHeight(600);
+            return content;
+        };
+        config.initialScrollOffset = 400;
+        config.onScroll = [&reported](double offset) { reported.push_back(offset); };
+        CardLayoutWidget w(std::move(config));
+        w.resize(800, 600);
+        w.show();
+        QCoreApplication::processEvents();
+        QScrollBar* bar = w.scrollArea()->verticalScrollBar();
+        // 200 + 30 + 600 in a view of 590.
+        ASSERT_EQ(bar->maximum(), 240);
+        EXPECT_EQ(bar->value(), 240) << "the content's end";
+        ASSERT_FALSE(reported.empty());
+        EXPECT_EQ(reported.back(), 240);
+        if (c.userScrolls) bar->setValue(100);
+        // The column's layout request, then the scroll area's.
+        const auto relayout = [] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        content->setFixedHeight(900);
+        relayout();
+        EXPECT_EQ(bar->maximum(), 540);
+        EXPECT_EQ(bar->value(), c.afterGrowth);
+        // Once reached (or scrolled away from), the offset no longer follows the content.
+        content->setFixedHeight(1200);
+        relayout();
+        EXPECT_EQ(bar->value(), c.afterGrowth);
+    }
+}
+
+TEST_F(CardLayoutTest, TitleAndVerifiedInfoLinesTakeTheirLineHeights)
+{
+    std::unique_ptr<QWidget> title(CardLayoutWidget::titleText("Ann Smith", 50));
+    EXPECT_EQ(title->sizeHint().height(), 32) << "20 px at line height 1.6";
+    std::unique_ptr<QWidget> info(VerifiedInfo::_createInfo());
+    info->adjustSize();
+    const QList<QLabel*> labels = info->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->height(), 24) << "16 px at line height 1.5";
+    EXPECT_EQ(labels[1]->geometry().top(), 24 + 4);
+    grab(*info, "verified_info");
+}
+
 TEST_F(CardLayoutTest, TitleWeightsFollowThePosition)
 {
     EXPECT_EQ(CardLayoutWidget::titleWeights(0.5), std::make_pair(50, 150));

@@ -2,12 +2,15 @@
 #include "TKD/TkdSubscription.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Widgets/Layout/FitScrollArea.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Widgets/Persona/PersonaHooks.h"
 #include "Tallik/Widgets/Persona/PersonaNumberPopup.h"
 #include "Tallik/Widgets/Persona/PersonaSelector.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+
+#include <QBoxLayout>
 
 #include <memory>
 
@@ -186,6 +189,43 @@ TEST_F(PersonaSelectorTest, PopupAlertsAndPlaceUnderTheHeader)
     turn();
     EXPECT_EQ(popup->geometry().topLeft(), QPoint(0, 70)) << "directly under the header";
     EXPECT_EQ(popup->width(), 360) << "the header's width";
+}
+
+TEST_F(PersonaSelectorTest, NumberLinesPadTheNumberAndLinesTakeTheStylesLineHeights)
+{
+    start();
+    QWidget* popup = openPopup();
+    QWidget* line = find(find(popup, "persona_200"), "number_15550003");
+    ASSERT_NE(line, nullptr);
+    line->layout()->activate();
+    QWidget* flag = find(line, "flag_us");
+    FadeText* number = nullptr;
+    for (auto* t : line->findChildren<FadeText*>())
+        if (t->text() == "+1 555-0003") number = t;
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(flag->x(), 0) << "the line itself has no padding";
+    EXPECT_EQ(number->mapTo(line, QPoint(0, 0)), QPoint(16 + 8, 2)) << "the number is padded 8 across, 2 down";
+    EXPECT_EQ(number->height(), 20) << "14 px at line height 1.4285714";
+    auto* none =
+        find(find(popup, "persona_300"), "noNumber")->findChild<FadeText*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->height(), 20);
+    auto* name = find(popup, "personaName_200")->findChild<FadeText*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->height(), 32) << "20 px at line height 1.6";
+    std::unique_ptr<QWidget> selectorName(PersonaSelector::userName(*ctx, false, "Ann"));
+    EXPECT_EQ(selectorName->sizeHint().height(), 32);
+}
+
+TEST_F(PersonaSelectorTest, ThePopupKeepsInsideTheWindowUnderAnAnchorBelowIt)
+{
+    start();
+    header()->move(0, 650); // the window is 600 high
+    header()->_showSelector();
+    turn();
+    ASSERT_EQ(items(), 1u);
+    EXPECT_EQ(topItem()->geometry().top(), 600 - 10) << "the kind's bottom rule";
 }
 
 TEST_F(PersonaSelectorTest, ManyPersonasScrollAboveTheWindowsBottom)

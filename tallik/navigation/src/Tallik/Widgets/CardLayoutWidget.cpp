@@ -68,14 +68,21 @@ CardLayoutWidget::CardLayoutWidget(Config config, QWidget* parent) : QWidget(par
     if (!fill) m_columnLayout->addStretch(1);
     m_scroll->setWidget(m_column);
     QScrollBar* bar = m_scroll->verticalScrollBar();
-    const int initial = static_cast<int>(m_config.initialScrollOffset);
-    if (initial > 0) {
-        // The range is known once the column is laid out.
-        QObject::connect(bar, &QScrollBar::rangeChanged, this, [bar, initial](int, int max) {
-            if (max >= initial && bar->value() == 0) bar->setValue(initial);
+    m_pendingOffset = static_cast<int>(m_config.initialScrollOffset);
+    if (m_pendingOffset > 0) {
+        // The range is known once the column is laid out. An offset beyond the content stops at its
+        // end and follows the content while it grows, until the offset is reached or the user
+        // scrolls.
+        QObject::connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+            if (m_pendingOffset <= 0) return;
+            const int offset = m_pendingOffset;
+            m_pendingOffset = -offset; // the value set here is not the user's
+            bar->setValue(std::min(offset, max));
+            m_pendingOffset = max >= offset ? 0 : offset;
         });
     }
     QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_pendingOffset > 0) m_pendingOffset = 0;
         if (m_config.onScroll) m_config.onScroll(value);
     });
     relayout();
@@ -158,6 +165,7 @@ QWidget* CardLayoutWidget::titleText(const QString& text, double reservedWidth)
 {
     auto* title = new SelectableFadeText(text, TextLook{20, QFont::Bold, KitColors::darkText});
     title->setObjectName("cardTitle");
+    title->setLineHeight(kTitleLineHeight);
     title->setMaximumWidth(std::max(0, static_cast<int>(kColumnWidth - reservedWidth)));
     return title;
 }

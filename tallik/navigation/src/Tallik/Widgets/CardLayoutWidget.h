@@ -37,6 +37,7 @@ public:
     static constexpr int kAvatarGap = 30;
     static constexpr int kBottomGap = 10;
     static constexpr int kBioLines = 20;
+    static constexpr double kTitleLineHeight = 1.6;
 
     struct Config {
         // Content painted beyond its parent still takes the pointer: the column grows to hold it.
@@ -92,6 +93,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_columnLayout = nullptr;
+    // The initial offset still to reach (0: none; negative while the card itself sets it).
+    int m_pendingOffset = 0;
 };
 
 } // namespace Tallik::Widgets

@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
 #include <QVBoxLayout>
@@ -30,7 +31,13 @@ QWidget* VerifiedInfo::_createInfo()
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    v->addWidget(KitLabel::make("Verified account", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+    // The title's line is 1.5 times its size high.
+    const QFont title = KitFont::semibold(16);
+    QLabel* heading = KitLabel::make("Verified account", title, QColor::fromRgba(KitColors::darkText));
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    heading->setContentsMargins(0, TextLook::leadingAbove(title, 16, kTitleLineHeight), 0, 0);
+    heading->setFixedHeight(TextLook::lineBoxHeight(16, kTitleLineHeight));
+    v->addWidget(heading);
     v->addWidget(KitLabel::make("This account meets Tallik eligibility requirements", KitFont::regular(16),
                                 QColor::fromRgba(KitColors::grey)));
     v->setSizeConstraint(QLayout::SetFixedSize);

@@ -14,6 +14,7 @@ namespace Tallik::Widgets {
 class VerifiedInfo {
 public:
     static constexpr int kDefaultSize = 14;
+    static constexpr double kTitleLineHeight = 1.5;
     // The mark, size x size, named key (an empty key leaves the name unset).
     static QWidget* mark(TKD::UiContext& ctx, const QString& key = {}, int size = kDefaultSize);
     // The tooltip's content: the title over the explanation.

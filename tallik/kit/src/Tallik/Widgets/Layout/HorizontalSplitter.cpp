@@ -75,8 +75,9 @@ bool HorizontalSplitter::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_handle) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
+        // Any button puts the pointer down; a second button while dragging changes nothing.
         auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() != Qt::LeftButton || m_dragging) return false;
+        if (m_dragging) return true;
         m_dragging = true;
         m_startX = e->globalPosition().x();
         m_startSize = m_size;
@@ -94,7 +95,8 @@ bool HorizontalSplitter::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        // The pointer is up once its last button is released.
+        if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) return true;
         m_state.save();
         m_dragging = false;
         return true;

@@ -97,18 +97,27 @@ QWidget* check(TKD::UiContext& ctx)
     return w;
 }
 
+// One line of the secondary style at its line height.
+FadeText* secondaryLine(const QString& text)
+{
+    auto* t = new FadeText(text, PersonaStyle::secondary());
+    t->setLineHeight(PersonaStyle::kSecondaryLineHeight);
+    return t;
+}
+
 QWidget* numberLine(TKD::UiContext& ctx, const ZazPhoneNumberInfo* number, bool checked, std::function<void()> onTap)
 {
     auto* line = new QWidget;
     line->setObjectName(number ? "number_" + number->e164 : QStringLiteral("noNumber"));
     auto* h = new QHBoxLayout(line);
-    h->setContentsMargins(number ? 8 : 0, number ? 2 : 0, number ? 8 : 0, number ? 2 : 0);
-    h->setSpacing(number ? 8 : 0);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
     if (number) {
+        // The flag, then the number padded 8 across and 2 above and below.
         h->addWidget(PersonaStyle::flag(ctx, number->country, 16));
-        h->addWidget(new FadeText(number->display, PersonaStyle::secondary()));
+        h->addWidget(PersonaStyle::padded(secondaryLine(number->display), 8, 2, 8, 2));
     } else {
-        h->addWidget(new FadeText("No number", PersonaStyle::secondary()));
+        h->addWidget(secondaryLine("No number"));
     }
     if (checked) {
         if (!number) h->addSpacing(8);
@@ -197,7 +206,9 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
         nh->setContentsMargins(0, 0, alerts > 0 ? 16 : 0, 0);
         nh->setSpacing(0);
         // As wide as the name (shrinking and fading when the line is short), the mark right after it.
-        nh->addWidget(new FadeText(user->name(), PersonaStyle::title()));
+        auto* nameText = new FadeText(user->name(), PersonaStyle::title());
+        nameText->setLineHeight(PersonaStyle::kTitleLineHeight);
+        nh->addWidget(nameText);
         if (contact && (contact->flags() & ZazContact::kVerified))
             nh->addWidget(PersonaStyle::padded(VerifiedInfo::mark(ctx), 5, 0, 5, 0));
         nh->addStretch(1);

@@ -57,6 +57,7 @@ QWidget* PersonaSelector::userName(TKD::UiContext& ctx, bool verified, const QSt
 {
     auto* text = new FadeText(name, PersonaStyle::title());
     text->setObjectName("personaSelectorName");
+    text->setLineHeight(PersonaStyle::kTitleLineHeight);
     if (!verified) return text;
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);

@@ -6,20 +6,16 @@ namespace Tallik::Widgets {
 
 PersonaSelectorItem::PersonaSelectorItem(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose,
                                          QWidget* content)
-    : RelatedOverlayItem(id, std::move(anchor), content, Placement::custom, Flags{}, std::move(onDispose))
+    : RelatedOverlayItem(id, std::move(anchor), content, Placement::underSameWidthLTW, Flags{.needFixPos = false},
+                         std::move(onDispose), 0, 0)
 {}
-
-void PersonaSelectorItem::alignRelated(QRect a)
-{
-    place = {double(a.x()), double(a.y() + a.height()), std::nullopt, std::nullopt, double(a.width())};
-}
 
 QRect PersonaSelectorItem::geometry() const
 {
-    const double top = place.top.value_or(0);
-    const double room = std::max(0.0, windowSize.height() - top - kBottomRoom);
-    const double h = std::min(double(measured.isValid() ? measured.height() : 0), room);
-    return QRectF(place.left.value_or(0), top, place.width.value_or(0), h).toRect();
+    QRect r = OverlayItem::geometry();
+    const double room = std::max(0.0, windowSize.height() - place.top.value_or(0) - kBottomRoom);
+    r.setHeight(std::min(r.height(), int(room)));
+    return r;
 }
 
 } // namespace Tallik::Widgets

@@ -1,7 +1,7 @@
 #pragma once
-// Tallik::Widgets::PersonaSelectorItem: the overlay item of the persona and number popup: under
-// its anchor at the anchor's left edge and width, directly below it, at most as tall as the
-// window leaves less 32 px.
+// Tallik::Widgets::PersonaSelectorItem: the overlay item of the persona and number popup, of the
+// kind placed under its anchor at the anchor's left edge and width without being measured,
+// directly below it; its content is at most as tall as the window leaves less 32 px.
 #include "Tallik/Widgets/Overlay/RelatedOverlayItem.h"
 
 namespace Tallik::Widgets {
@@ -11,9 +11,6 @@ public:
     static constexpr int kBottomRoom = 32;
     PersonaSelectorItem(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose, QWidget* content);
     QRect geometry() const override;
-
-protected:
-    void alignRelated(QRect anchor) override;
 };
 
 } // namespace Tallik::Widgets

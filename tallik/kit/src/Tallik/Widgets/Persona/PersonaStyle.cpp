@@ -37,9 +37,8 @@ QWidget* padded(QWidget* child, int left, int top, int right, int bottom)
 QWidget* line(QWidget* text, const TextLook& look, double lineHeight)
 {
     const QFontMetricsF fm(look.font());
-    const int height = int(std::lround(look.pixelSize * lineHeight));
-    const double extra = std::max(0.0, height - fm.height());
-    const int top = int(std::lround(extra * fm.ascent() / fm.height()));
+    const int height = look.lineBoxHeight(lineHeight);
+    const int top = look.leadingAbove(lineHeight);
     text->setFixedHeight(std::min(height - top, int(std::ceil(fm.height()))));
     QWidget* box = padded(text, 0, top, 0, 0);
     box->setFixedHeight(height);

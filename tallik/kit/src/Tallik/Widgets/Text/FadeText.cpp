@@ -63,10 +63,18 @@ void FadeText::setHead(int length, QRgb color)
     update();
 }
 
+void FadeText::setLineHeight(double lineHeight)
+{
+    m_lineHeight = lineHeight;
+    updateGeometry();
+    update();
+}
+
 QSize FadeText::sizeHint() const
 {
     const QFontMetricsF fm(m_look.font());
-    return {int(std::ceil(fm.horizontalAdvance(m_text))), int(std::ceil(fm.height()))};
+    const int height = m_lineHeight > 0 ? m_look.lineBoxHeight(m_lineHeight) : int(std::ceil(fm.height()));
+    return {int(std::ceil(fm.horizontalAdvance(m_text))), height};
 }
 
 QSize FadeText::minimumSizeHint() const
@@ -77,7 +85,8 @@ QSize FadeText::minimumSizeHint() const
 void FadeText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), m_text, m_look, m_headLength, m_headColor);
+    const int top = m_lineHeight > 0 ? m_look.leadingAbove(m_lineHeight) : 0;
+    paint(p, rect().adjusted(0, top, 0, 0), m_text, m_look, m_headLength, m_headColor);
 }
 
 } // namespace Tallik::Widgets

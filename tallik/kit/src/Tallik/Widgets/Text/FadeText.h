@@ -28,6 +28,10 @@ public:
     void setHead(int length, QRgb color);
     int headLength() const { return m_headLength; }
     QRgb headColor() const { return m_headColor; }
+    // The line lineHeight times the pixel size high, the text placed in it as the look's font
+    // shares extra height; 0 (the default) is the font's own height.
+    void setLineHeight(double lineHeight);
+    double lineHeight() const { return m_lineHeight; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -39,6 +43,7 @@ private:
     TextLook m_look;
     int m_headLength = 0;
     QRgb m_headColor = 0;
+    double m_lineHeight = 0;
 };
 
 } // namespace Tallik::Widgets

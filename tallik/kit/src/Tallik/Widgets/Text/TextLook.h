@@ -6,8 +6,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tallik::Widgets {
 
@@ -27,6 +31,17 @@ struct TextLook {
         pal.setColor(QPalette::Text, c);
         pal.setColor(QPalette::ButtonText, c);
         w->setPalette(pal);
+    }
+    // A line lineHeight times the pixel size high, and the part of its extra height over the
+    // font's own that lies above the text (shared as the font's ascent and descent are).
+    int lineBoxHeight(double lineHeight) const { return lineBoxHeight(pixelSize, lineHeight); }
+    int leadingAbove(double lineHeight) const { return leadingAbove(font(), pixelSize, lineHeight); }
+    static int lineBoxHeight(int pixelSize, double lineHeight) { return int(std::lround(pixelSize * lineHeight)); }
+    static int leadingAbove(const QFont& font, int pixelSize, double lineHeight)
+    {
+        const QFontMetricsF fm(font);
+        const double extra = std::max(0.0, lineBoxHeight(pixelSize, lineHeight) - fm.height());
+        return int(std::lround(extra * fm.ascent() / fm.height()));
     }
     bool operator==(const TextLook&) const = default;
 };
