@@ -166,14 +166,18 @@ tkd_zaz_api* tkd_zaz_api_chn_create(tkd_zaz_net* netClient, tkd_queue* queue) no
 tkd_zaz_api* tkd_zaz_api_mai_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t meetingId) noexcept
 {
     return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
-        return create<ZAZ::UI::MMAcceptInvite>(netClient, queue, ZAZ::UI::MMAcceptInvite::makePacket(meetingId));
+        void* r = create<ZAZ::UI::MMAcceptInvite>(netClient, queue, ZAZ::UI::MMAcceptInvite::makePacket(0));
+        static_cast<APIRequest*>(r)->setPayload(meetingId);
+        return r;
     }));
 }
 
 tkd_zaz_api* tkd_zaz_api_mri_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t meetingId) noexcept
 {
     return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
-        return create<ZAZ::UI::MMRejectInvite>(netClient, queue, ZAZ::UI::MMRejectInvite::makePacket(meetingId));
+        void* r = create<ZAZ::UI::MMRejectInvite>(netClient, queue, ZAZ::UI::MMRejectInvite::makePacket(0));
+        static_cast<APIRequest*>(r)->setPayload(meetingId);
+        return r;
     }));
 }
 

@@ -334,3 +334,32 @@ TEST_F(ServiceRequestLife, AnAnswerOfAnotherKindIsLoggedAndAFinalOneFails)
     EXPECT_EQ(outcomes, (std::vector<std::string>{"failed WalletLoad 5 -1 bad reply"})) << "not a success";
     w.ui.run([&] { r->release(); });
 }
+
+TEST_F(ServiceRequestLife, AMeetingAnswerTakesItsMeetingAsPayloadBeforeItsStartOnly)
+{
+    using Accept = GenericAPIRequest<MMAcceptInvite>;
+    auto* accept = new Accept(nc, MMAcceptInvite::makePacket(0), new RecordingDelegate(w.ui, outcomes));
+    Wallet* wallet = make();
+    TestSupport::LogCapture log;
+    struct Case {
+        const char* what;
+        APIRequest* request;
+        bool taken;
+    };
+    const Case before[] = {{"meeting answer", accept, true}, {"wallet load", wallet, false}};
+    for (const Case& c : before) EXPECT_EQ(c.request->setPayload(0xABCD), c.taken) << c.what;
+    auto* packet = static_cast<UCP::PKT::MeetingPacket*>(accept->packet());
+    EXPECT_EQ(packet->meetingId(), 0xABCDu);
+    w.ui.run([&] { accept->start(0); });
+    w.settle();
+    EXPECT_FALSE(accept->setPayload(0x1111)) << "after the start";
+    EXPECT_EQ(packet->meetingId(), 0xABCDu);
+    EXPECT_TRUE(log.has(Utils::format("ZAZ::UI WalletLoad[%p] takes no meeting payload in status 1",
+                                      static_cast<void*>(wallet))));
+    w.ui.run([&] {
+        accept->close();
+        accept->release();
+        wallet->release();
+    });
+    w.settle();
+}

@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "UCP/PKT/Error.h"
+#include "UCP/PKT/MeetingPacket.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Session/Resolver.h"
@@ -63,6 +64,17 @@ void APIRequest::close()
         if (!nc->isAlive()) return;
         if (Resolver* resolver = r.findResolver(false)) resolver->cancelRequest(&r);
     }));
+}
+
+bool APIRequest::setPayload(uint64_t meetingId)
+{
+    auto* meeting = dynamic_cast<UCP::PKT::MeetingPacket*>(packet());
+    if (!meeting || m_status != Created) {
+        LOG_PNC("ZAZ::UI %s[%p] takes no meeting payload in status %u", name(), static_cast<void*>(this), m_status);
+        return false;
+    }
+    meeting->setMeetingId(meetingId);
+    return true;
 }
 
 Resolver* APIRequest::findResolver(bool log) const

@@ -44,6 +44,9 @@ public:
     void start(uint64_t ownerUid);
     // UI thread: gives the request up; a request still queued fails as cancelled.
     void close();
+    // UI thread, before the start, meeting types: the meeting the request is about, written into
+    // the meeting packet's 64-bit id field. False (logged) for another packet or after the start.
+    bool setPayload(uint64_t meetingId);
 
     // Completes a queued request as cancelled (code 2, empty text).
     virtual void cancel() { onCompleted(kCancelled, std::string()); }
