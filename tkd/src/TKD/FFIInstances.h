@@ -1,8 +1,11 @@
 #pragma once
 // TKD::FFIInstances<T>: the live models of one class whose native twins call back. A model's place
 // in the list is its index; its twin keeps that index as its reference id and passes it first in
-// every callback. T offers getRefId() and setRefId(int) over its twin (-1 / nothing without one).
-// Removal moves the last model into the freed place. Thread: its UI thread only.
+// every callback. Removal moves the last model into the freed place, so a registry that removes
+// holds FFIObjects; one whose models stay for the UI's life (contacts and users lists) needs only
+// getRefId. Thread: its UI thread only.
+#include "TKD/FFIObject.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +26,7 @@ public:
 
     void remove(T& model)
     {
+        static_assert(FFIObject<T>, "a registry that removes holds FFIObjects");
         const int32_t i = model.getRefId();
         if (i < 0 || i >= count()) return;
         std::shared_ptr<T> last = m_list.back();

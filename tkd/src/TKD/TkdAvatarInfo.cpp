@@ -79,8 +79,8 @@ QList<TkdAvatarInfo> TkdAvatarInfo::fromJsonArray(UiContext& ctx, const QString&
     QString error;
     QList<TkdAvatarInfo> out = fromJsonArray(text, &error);
     if (!error.isEmpty())
-        ctx.log.error("Fail parse avatar info array " + QString::fromStdString(Log::textSize(text.toStdString())) +
-                      ": " + error);
+        ctx.log.error("Fail parse avatar info array [" + QString::fromStdString(Log::textSize(text.toStdString())) +
+                      "]: " + error);
     return out;
 }
 

@@ -1,7 +1,17 @@
 #include "FakeFixture.h"
 #include "TKD/FFIInstances.h"
+#include "TKD/FFIObject.h"
 #include "TKD/ManualScheduler.h"
+#include "TKD/Nic/NICImage.h"
+#include "TKD/Rest/TkdRESTRequest.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdDownloader.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazAPIRequest.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazSearchRequest.h"
+#include "TKD/Zaz/ZazSearchResult.h"
 
 #include <memory>
 #include <string>
@@ -31,7 +41,48 @@ std::vector<std::shared_ptr<Model>> fill(TKD::FFIInstances<Model>& list, int n)
     return out;
 }
 
+// Reads its reference id but cannot be told a new one.
+struct ReadOnlyModel {
+    int getRefId() const { return -1; }
+};
+
+// Writes an id through the interface alone and reads it back.
+template <TKD::FFIObject T>
+int writeAndRead(T& model, int id)
+{
+    model.setRefId(id);
+    return model.getRefId();
+}
+
 } // namespace
+
+// Every class kept in a registry that removes is an FFIObject; a model without setRefId is not.
+static_assert(TKD::FFIObject<Model>);
+static_assert(TKD::FFIObject<TKD::Zaz::ZazChat>);
+static_assert(TKD::FFIObject<TKD::Zaz::ZazContactsFilter>);
+static_assert(TKD::FFIObject<TKD::Zaz::ZazSearchRequest>);
+static_assert(TKD::FFIObject<TKD::Zaz::ZazSearchResult>);
+static_assert(TKD::FFIObject<TKD::Zaz::Api::ZazAPIRequest>);
+static_assert(TKD::FFIObject<TKD::Rest::TkdRESTRequest>);
+static_assert(TKD::FFIObject<TKD::TkdCallSessionImpl>);
+static_assert(TKD::FFIObject<TKD::TkdDownloader>);
+static_assert(TKD::FFIObject<TKD::Nic::NICImage>);
+static_assert(!TKD::FFIObject<ReadOnlyModel>);
+static_assert(!TKD::FFIObject<int>);
+
+TEST_F(FakeFixture, FFIObjectOverTheNullHandleAnswersMinusOneAndWritesNothing)
+{
+    TKD::UiContext ctx(1);
+    ctx.start();
+    TKD::Zaz::ZazChat chat(ctx, nullptr);
+    TKD::Zaz::ZazSearchResult result(ctx, nullptr);
+    EXPECT_EQ(writeAndRead(chat, 3), -1);
+    EXPECT_EQ(writeAndRead(result, 3), -1);
+    EXPECT_EQ(fake().count("tkd_zaz_chat_setRefId") + fake().count("tkd_zaz_chat_getRefId"), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_sr_setRefId") + fake().count("tkd_zaz_sr_getRefId"), 0u);
+    Model twin(0);
+    EXPECT_EQ(writeAndRead(twin, 3), 3);
+}
 
 TEST(FFIInstances, SwapRemove)
 {

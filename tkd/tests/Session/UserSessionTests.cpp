@@ -256,5 +256,5 @@ TEST_F(UserSession, BadAvatarArrayIsLoggedWithItsText)
     EXPECT_TRUE(fake().logTexts("error").empty());
     TKD::TkdAvatarInfo::fromJsonArray(*ctx, "[1]");
     ASSERT_EQ(fake().logTexts("error").size(), 1u);
-    EXPECT_EQ(fake().logTexts("error")[0].rfind("Fail parse avatar info array <3 bytes>: ", 0), 0u);
+    EXPECT_EQ(fake().logTexts("error")[0].rfind("Fail parse avatar info array [<3 bytes>]: ", 0), 0u);
 }
