@@ -286,6 +286,26 @@ TEST_F(DPConnectorGatewayTest, TheGatewayCarriesTheConnectionWhenTheDirectTryFai
     EXPECT_EQ(stat->proxyScore(), 1);
 }
 
+// A session's gateway URL carries its credential in the path: the connector names the gateway by
+// scheme and host only, also in the line that tells which try won.
+TEST_F(DPConnectorGatewayTest, TheLogNamesTheWinningGatewayWithoutItsCredential)
+{
+    TestSupport::LogCapture log;
+    gateway.requireSessions(true);
+    DPConnector::Target t = behindGateway();
+    t.gatewayUrl = gateway.openSession(7, {serverEndpoint()});
+    const std::string token = t.gatewayUrl.substr(t.gatewayUrl.rfind('/', t.gatewayUrl.size() - 2) + 1);
+    ASSERT_GE(token.size(), 32u);
+    start(t, stat);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(heard->connected, 1) << heard->error;
+    const std::string host = "ws://127.0.0.1:" + std::to_string(gateway.port());
+    EXPECT_EQ(log.countContaining("] established via [" + host + "] (HTTP proxy: NO)"), 1u) << log.lines();
+    for (const auto& r : log.records())
+        if (r.file.find("DPConnector") != std::string::npos || r.file.find("Engine") != std::string::npos)
+            EXPECT_EQ(r.text.find(token.substr(0, 32)), std::string::npos) << r.text;
+}
+
 // A "wss" gateway URL puts TLS for the gateway's host under the tunnel; the data network's own
 // StartTLS stays out of it.
 TEST_F(DPConnectorGatewayTest, AWssGatewayIsReachedOverTls)

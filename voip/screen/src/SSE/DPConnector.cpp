@@ -310,7 +310,7 @@ bool DPConnector::onConnectionReady(ASIO::IOStream* stream)
     Channel* ch = channelOf(stream);
     if (!ch || state() == Closed) return false;
     LOG_INF("DP Connector[%p] established via [%s] (HTTP proxy: %s)", static_cast<void*>(this),
-            ch->gatewayUrl.empty() ? "DIRECT" : ch->gatewayUrl.c_str(), ch->viaProxy ? "YES" : "NO");
+            ch->gatewayUrl.empty() ? "DIRECT" : Log::urlHost(ch->gatewayUrl).c_str(), ch->viaProxy ? "YES" : "NO");
     if (ch->gatewayUrl.empty() && !m_target.intAddress.empty() && m_target.intPort) {
         boost::system::error_code ec;
         const auto address = boost::asio::ip::make_address_v4(m_target.intAddress, ec);
