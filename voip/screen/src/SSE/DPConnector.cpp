@@ -22,7 +22,7 @@
 #include <cstring>
 #include <optional>
 
-namespace qv::SSE {
+namespace qv {
 
 namespace {
 
@@ -39,7 +39,8 @@ bool envIs(const char* name, const char* value)
 class DPConnector::ReplaceProtocol : public Protocols::IProtocol {
 public:
     ReplaceProtocol(DPConnector& connector, bool tlsWanted, const Channel* channel)
-        : m_connector(std::static_pointer_cast<DPConnector>(connector.ptr())), m_tlsWanted(tlsWanted),
+        : m_connector(std::static_pointer_cast<DPConnector>(connector.ptr())),
+          m_tlsWanted(tlsWanted),
           m_channel(channel)
     {}
     ~ReplaceProtocol() override { LOG_MA1("DPConnector::ReplaceProtocol::~ReplaceProtocol()"); }
@@ -55,14 +56,14 @@ public:
                 stream->send(startTls.data(), startTls.size(), 0);
                 m_tlsStarted = true;
                 auto* tls = new WinSSLTransport(SSLEngine::instance(), c.m_loop, this, t.commonName.c_str());
-                if (!t.fingerprint.empty()) tls->setPinnedFingerprint(CertificatePin::normalise(t.fingerprint));
+                if (!t.fingerprint.empty()) tls->setPinnedFingerprint(SSE::CertificatePin::normalise(t.fingerprint));
                 SSLTransport::attachToConnectedStream(std::static_pointer_cast<SSLTransport>(tls->ptr()),
                                                       stream->ptr());
                 return;
             }
             if (!t.fingerprint.empty()) {
                 const std::string received = static_cast<SSLTransport*>(stream)->peerCertificateFingerprint();
-                if (!CertificatePin::matches(t.fingerprint, received))
+                if (!SSE::CertificatePin::matches(t.fingerprint, received))
                     throw Exception(Utils::format("Bad SSL certificate fingerprint [%s] != [%s]", t.fingerprint.c_str(),
                                                   received.c_str()));
                 LOG_DBG("SSL certificate fingerprint  [%s] accepted", received.c_str());
@@ -179,7 +180,7 @@ void DPConnector::addChannel(bool viaProxy, const std::string& gatewayUrl)
         };
         try {
             const Protocols::HTTP::URL url(gatewayUrl);
-            if (url.host.empty()) return refuse(toString(Error::GatewayHasNoHost));
+            if (url.host.empty()) return refuse(toString(SSE::Error::GatewayHasNoHost));
         } catch (const std::exception& e) {
             return refuse(e.what());
         }
@@ -196,7 +197,7 @@ std::list<std::string> DPConnector::tries() const
     return out;
 }
 
-Utils::Result<void, Error> DPConnector::connect(Channel& ch)
+Utils::Result<void, SSE::Error> DPConnector::connect(Channel& ch)
 {
     const Target& t = m_target;
     LOG_DBG("DPConnector::Channel::connect(%s:%u => %s:%u) [proxy: %s, gw: %s]", t.host.c_str(), t.port,
@@ -225,7 +226,7 @@ Utils::Result<void, Error> DPConnector::connect(Channel& ch)
         port = gwPort;
     } else {
         const bool secure = !t.fingerprint.empty() || !t.commonName.empty();
-        if (!secure && !t.allowPlain) return Utils::Failure(Error::PlainNotAllowed);
+        if (!secure && !t.allowPlain) return Utils::Failure(SSE::Error::PlainNotAllowed);
         if (!t.ipv6Prefix.empty()) {
             const std::string mapped = mapToIPv6(t.ipv6Prefix, host);
             if (!mapped.empty()) {
@@ -435,4 +436,4 @@ boost::asio::io_context& DPConnector::ioContext()
     return m_loop.ioContext();
 }
 
-} // namespace qv::SSE
+} // namespace qv
