@@ -300,9 +300,10 @@ TEST_F(DPConnectorGatewayTest, TheLogNamesTheWinningGatewayWithoutItsCredential)
     ASSERT_EQ(heard->connected, 1) << heard->error;
     const std::string host = "ws://127.0.0.1:" + std::to_string(gateway.port());
     EXPECT_EQ(log.countContaining("] established via [" + host + "] (HTTP proxy: NO)"), 1u) << log.lines();
-    for (const auto& r : log.records())
-        if (r.file.find("DPConnector") != std::string::npos || r.file.find("Engine") != std::string::npos)
-            EXPECT_EQ(r.text.find(token.substr(0, 32)), std::string::npos) << r.text;
+    for (const auto& r : log.records()) {
+        if (r.file.find("DPConnector") == std::string::npos && r.file.find("Engine") == std::string::npos) continue;
+        EXPECT_EQ(r.text.find(token.substr(0, 32)), std::string::npos) << r.text;
+    }
 }
 
 // A "wss" gateway URL puts TLS for the gateway's host under the tunnel; the data network's own

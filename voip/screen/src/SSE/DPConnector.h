@@ -86,19 +86,25 @@ public:
 
 private:
     class ReplaceProtocol;
+    // One try: direct or through the gateway, either one through the HTTP proxy or not.
     struct Channel {
+        Channel(DPConnector& connector, bool viaProxy, std::string gatewayUrl);
+        virtual ~Channel();
+        // Builds the try's protocol stack and starts its connection (marked started); counts its
+        // bytes in stat's TCP statistics when there are any.
+        Utils::Result<void, SSE::Error> connect(const RefObj::Ptr<DPTransportStat>& stat);
+
+        DPConnector& connector;
         bool viaProxy = false;
-        std::string gatewayUrl;
+        std::string gatewayUrl; // empty: a direct try
         std::string proxyHost;
         uint32_t proxyPort = 0;
         bool started = false;
         bool failed = false;
         std::shared_ptr<DPConnection> connection;
-        ~Channel();
     };
 
     void addChannel(bool viaProxy, const std::string& gatewayUrl);
-    Utils::Result<void, SSE::Error> connect(Channel& channel);
     void startNextChannel();
     void checkAllFailed();
     Channel* channelOf(ASIO::IOStream* stream);
