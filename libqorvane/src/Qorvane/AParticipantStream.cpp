@@ -81,7 +81,7 @@ void AParticipantStream::app_attachQVStream(DP::Net::QVStream* stream)
     ADPStream::app_attachQVStream(stream);
     m_remotePainterId = 0;
     m_ready = false;
-    m_committed = {};
+    m_committedState = {};
     if (m_painter) m_painter->setHostReady(false);
 }
 
@@ -114,8 +114,8 @@ void AParticipantStream::app_processData()
                 }
                 app_onScreenDecoded();
                 // The presenter's commit takes effect with the picture that shows it.
-                if (m_painter && m_painter->hostState() != m_committed) {
-                    m_painter->hostStateCommitted(m_committed);
+                if (m_painter && m_painter->hostState() != m_committedState) {
+                    m_painter->hostStateCommitted(m_committedState);
                     whiteBoardChanged = true;
                 }
             }
@@ -156,9 +156,9 @@ void AParticipantStream::app_processData()
                     LOG_DBG("Qorvane:: Ignore WB commits for %u (expected %u)", key & 0x0FFFFFFFu, m_myUserId);
                     break;
                 }
-                std::memcpy(&m_committed.id, p, 4);
-                std::memcpy(&m_committed.version, p + 4, 4);
-                LOG_DBG("Qorvane:: WB commit %u.%u received (uid: %u)", m_committed.id, m_committed.version,
+                std::memcpy(&m_committedState.id, p, 4);
+                std::memcpy(&m_committedState.version, p + 4, 4);
+                LOG_DBG("Qorvane:: WB commit %u.%u received (uid: %u)", m_committedState.id, m_committedState.version,
                         m_myUserId);
             } else {
                 app_onProperty(key, p, size - 4);

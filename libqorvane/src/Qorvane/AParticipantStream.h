@@ -53,7 +53,7 @@ protected:
     uint32_t m_requestedPainter = 0;
     RefObj::Ptr<WhiteBoard::RemotePainter> m_painter;
     WhiteBoard::ItemBuffer m_items{256};
-    WhiteBoard::State m_committed;
+    WhiteBoard::State m_committedState;
 };
 
 } // namespace Qorvane

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using qv::DPTransportStat;
 using qv::SSE::CertificatePin;
-using qv::SSE::DPTransportStat;
 
 TEST(CertificatePin, ComparesDigitsWithoutCaseOrSeparators)
 {

@@ -28,7 +28,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using qv::SSE::DPConnector;
+using qv::DPConnector;
 using TestSupport::pumpUntil;
 
 // What the network's protocol is told; the stream it ends on deletes the protocol.
@@ -58,7 +58,7 @@ private:
 
 // Probation timers that expire only when the test lets them.
 struct ManualClock {
-    explicit ManualClock(qv::SSE::DPTransportStat& stat)
+    explicit ManualClock(qv::DPTransportStat& stat)
     {
         stat.armApproval = [this](uint32_t ms, std::function<void()> expired) {
             armedMs = ms;
@@ -93,7 +93,7 @@ protected:
         TestSupport::drain(loop);
     }
 
-    std::shared_ptr<DPConnector> start(DPConnector::Target t, RefObj::Ptr<qv::SSE::DPTransportStat> stat = {})
+    std::shared_ptr<DPConnector> start(DPConnector::Target t, RefObj::Ptr<qv::DPTransportStat> stat = {})
     {
         auto c = std::make_shared<DPConnector>(loop, new NetworkProtocol(heard), std::move(stat), nullptr, 1);
         c->start(t);
@@ -142,7 +142,7 @@ TEST_F(DPConnectorTest, ThePinAsSignalledWinsOverTlsAndAnyOtherCertificateFails)
 
 TEST_F(DPConnectorTest, TheWinnerIsOnProbationUntilTheProgramClosesIt)
 {
-    auto stat = RefObj::Ptr<qv::SSE::DPTransportStat>::adopt(new qv::SSE::DPTransportStat());
+    auto stat = RefObj::Ptr<qv::DPTransportStat>::adopt(new qv::DPTransportStat());
     auto first = start(server(pin), stat);
     ASSERT_TRUE(settled());
     ASSERT_NE(first->winner(), nullptr);
@@ -217,7 +217,7 @@ TEST_F(DPConnectorTest, TriesFollowTheSettings)
         std::unique_ptr<TestSupport::ScopedEnv> gwEnv, proxyEnv;
         if (k.forceGateway) gwEnv = std::make_unique<TestSupport::ScopedEnv>("ZN_FORCE_USE_GW", "YES");
         if (k.forceProxy) proxyEnv = std::make_unique<TestSupport::ScopedEnv>("ZN_FORCE_USE_PROXY", "YES");
-        auto stat = RefObj::Ptr<qv::SSE::DPTransportStat>::adopt(new qv::SSE::DPTransportStat());
+        auto stat = RefObj::Ptr<qv::DPTransportStat>::adopt(new qv::DPTransportStat());
         if (k.statForbids) {
             int connection;
             stat->assign(&connection, 1);
@@ -256,8 +256,7 @@ protected:
 
     DevService::Media::ConferenceBridge bridge;
     DevService::Media::RtpGateway gateway{bridge};
-    RefObj::Ptr<qv::SSE::DPTransportStat> stat =
-        RefObj::Ptr<qv::SSE::DPTransportStat>::adopt(new qv::SSE::DPTransportStat());
+    RefObj::Ptr<qv::DPTransportStat> stat = RefObj::Ptr<qv::DPTransportStat>::adopt(new qv::DPTransportStat());
     ManualClock clock{*stat};
 };
 
@@ -284,6 +283,27 @@ TEST_F(DPConnectorGatewayTest, TheGatewayCarriesTheConnectionWhenTheDirectTryFai
     clock.pass();
     EXPECT_EQ(stat->serverScore(), 1);
     EXPECT_EQ(stat->proxyScore(), 1);
+}
+
+// A session's gateway URL carries its credential in the path: the connector names the gateway by
+// scheme and host only, also in the line that tells which try won.
+TEST_F(DPConnectorGatewayTest, TheLogNamesTheWinningGatewayWithoutItsCredential)
+{
+    TestSupport::LogCapture log;
+    gateway.requireSessions(true);
+    DPConnector::Target t = behindGateway();
+    t.gatewayUrl = gateway.openSession(7, {serverEndpoint()});
+    const std::string token = t.gatewayUrl.substr(t.gatewayUrl.rfind('/', t.gatewayUrl.size() - 2) + 1);
+    ASSERT_GE(token.size(), 32u);
+    start(t, stat);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(heard->connected, 1) << heard->error;
+    const std::string host = "ws://127.0.0.1:" + std::to_string(gateway.port());
+    EXPECT_EQ(log.countContaining("] established via [" + host + "] (HTTP proxy: NO)"), 1u) << log.lines();
+    for (const auto& r : log.records()) {
+        if (r.file.find("DPConnector") == std::string::npos && r.file.find("Engine") == std::string::npos) continue;
+        EXPECT_EQ(r.text.find(token.substr(0, 32)), std::string::npos) << r.text;
+    }
 }
 
 // A "wss" gateway URL puts TLS for the gateway's host under the tunnel; the data network's own
@@ -344,10 +364,10 @@ TEST_F(DPConnectorGatewayTest, ADirectWinnerSurvivingItsProbationRestoresDirectT
 {
     int lostA, lostB;
     for (int* lost : {&lostA, &lostB}) {
-        stat->assign(lost, qv::SSE::DPTransportStat::Server);
+        stat->assign(lost, qv::DPTransportStat::Server);
         stat->connectionLost(lost, false);
     }
-    ASSERT_FALSE(stat->isDirectAllowed(qv::SSE::DPTransportStat::Server));
+    ASSERT_FALSE(stat->isDirectAllowed(qv::DPTransportStat::Server));
     // The penalty leaves only the gateway try; it wins and approves without reward.
     auto viaGateway = start(behindGateway(), stat);
     EXPECT_EQ(viaGateway->tries(), (std::list<std::string>{behindGateway().gatewayUrl}));
@@ -397,7 +417,7 @@ TEST(DPConnectorText, MadeAndDestroyedAtTheSecondMemoryLevel)
 {
     TestSupport::LogCapture log;
     ASIO::EventLoop loop{false};
-    std::make_shared<DPConnector>(loop, nullptr, RefObj::Ptr<qv::SSE::DPTransportStat>(), nullptr, 1).reset();
+    std::make_shared<DPConnector>(loop, nullptr, RefObj::Ptr<qv::DPTransportStat>(), nullptr, 1).reset();
     int lines = 0;
     for (const auto& r : log.records())
         if (r.text.rfind("DPConnector::DPConnector(", 0) == 0 || r.text.rfind("DPConnector::~DPConnector(", 0) == 0) {

@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 
-namespace qv::SSE {
+namespace qv {
 
 DPConnection::DPConnection(MTE::TCPStats::Ptr stats, bool viaGateway, ASIO::EventLoop& loop,
                            Protocols::IProtocol* protocol)
@@ -74,4 +74,4 @@ void DPConnection::close()
     MediaClientConnection::close();
 }
 
-} // namespace qv::SSE
+} // namespace qv

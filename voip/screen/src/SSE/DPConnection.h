@@ -1,5 +1,5 @@
 #pragma once
-// qv::SSE::DPConnection: the TCP connection of one try of a DP connector, counting its bytes in
+// qv::DPConnection: the TCP connection of one try of a DP connector, counting its bytes in
 // the engine's TCP statistics and knowing whether it goes through the media gateway. The winning
 // one is put on probation with the engine's transport statistics: 60 s without an I/O error
 // approve it, an error before punishes (a gateway one rewards), a close by the program itself
@@ -10,7 +10,7 @@
 
 #include <boost/asio/steady_timer.hpp>
 
-namespace qv::SSE {
+namespace qv {
 
 class DPConnection : public MTE::MediaClientConnection {
 public:
@@ -38,4 +38,4 @@ private:
     uint64_t m_approvalGeneration = 0;
 };
 
-} // namespace qv::SSE
+} // namespace qv

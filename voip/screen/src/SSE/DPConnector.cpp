@@ -22,7 +22,7 @@
 #include <cstring>
 #include <optional>
 
-namespace qv::SSE {
+namespace qv {
 
 namespace {
 
@@ -39,7 +39,8 @@ bool envIs(const char* name, const char* value)
 class DPConnector::ReplaceProtocol : public Protocols::IProtocol {
 public:
     ReplaceProtocol(DPConnector& connector, bool tlsWanted, const Channel* channel)
-        : m_connector(std::static_pointer_cast<DPConnector>(connector.ptr())), m_tlsWanted(tlsWanted),
+        : m_connector(std::static_pointer_cast<DPConnector>(connector.ptr())),
+          m_tlsWanted(tlsWanted),
           m_channel(channel)
     {}
     ~ReplaceProtocol() override { LOG_MA1("DPConnector::ReplaceProtocol::~ReplaceProtocol()"); }
@@ -55,14 +56,14 @@ public:
                 stream->send(startTls.data(), startTls.size(), 0);
                 m_tlsStarted = true;
                 auto* tls = new WinSSLTransport(SSLEngine::instance(), c.m_loop, this, t.commonName.c_str());
-                if (!t.fingerprint.empty()) tls->setPinnedFingerprint(CertificatePin::normalise(t.fingerprint));
+                if (!t.fingerprint.empty()) tls->setPinnedFingerprint(SSE::CertificatePin::normalise(t.fingerprint));
                 SSLTransport::attachToConnectedStream(std::static_pointer_cast<SSLTransport>(tls->ptr()),
                                                       stream->ptr());
                 return;
             }
             if (!t.fingerprint.empty()) {
                 const std::string received = static_cast<SSLTransport*>(stream)->peerCertificateFingerprint();
-                if (!CertificatePin::matches(t.fingerprint, received))
+                if (!SSE::CertificatePin::matches(t.fingerprint, received))
                     throw Exception(Utils::format("Bad SSL certificate fingerprint [%s] != [%s]", t.fingerprint.c_str(),
                                                   received.c_str()));
                 LOG_DBG("SSL certificate fingerprint  [%s] accepted", received.c_str());
@@ -89,6 +90,10 @@ private:
     const Channel* m_channel; // identity only; looked up among the connector's channels
     bool m_tlsStarted = false;
 };
+
+DPConnector::Channel::Channel(DPConnector& connector, bool viaProxy, std::string gatewayUrl)
+    : connector(connector), viaProxy(viaProxy), gatewayUrl(std::move(gatewayUrl))
+{}
 
 DPConnector::Channel::~Channel()
 {
@@ -157,9 +162,7 @@ void DPConnector::start(const Target& target)
 
 void DPConnector::addChannel(bool viaProxy, const std::string& gatewayUrl)
 {
-    auto ch = std::make_unique<Channel>();
-    ch->viaProxy = viaProxy;
-    ch->gatewayUrl = gatewayUrl;
+    auto ch = std::make_unique<Channel>(*this, viaProxy, gatewayUrl);
     if (viaProxy) {
         const std::string proxy = MTE::NetworkSetting::process().proxy;
         if (proxy.empty()) return;
@@ -179,7 +182,7 @@ void DPConnector::addChannel(bool viaProxy, const std::string& gatewayUrl)
         };
         try {
             const Protocols::HTTP::URL url(gatewayUrl);
-            if (url.host.empty()) return refuse(toString(Error::GatewayHasNoHost));
+            if (url.host.empty()) return refuse(toString(SSE::Error::GatewayHasNoHost));
         } catch (const std::exception& e) {
             return refuse(e.what());
         }
@@ -196,36 +199,37 @@ std::list<std::string> DPConnector::tries() const
     return out;
 }
 
-Utils::Result<void, Error> DPConnector::connect(Channel& ch)
+Utils::Result<void, SSE::Error> DPConnector::Channel::connect(const RefObj::Ptr<DPTransportStat>& stat)
 {
-    const Target& t = m_target;
+    const Target& t = connector.m_target;
+    ASIO::EventLoop& loop = connector.m_loop;
     LOG_DBG("DPConnector::Channel::connect(%s:%u => %s:%u) [proxy: %s, gw: %s]", t.host.c_str(), t.port,
-            t.intAddress.c_str(), t.intPort, ch.viaProxy ? "YES" : "NO",
-            ch.gatewayUrl.empty() ? "" : Log::urlHost(ch.gatewayUrl).c_str());
-    ch.started = true;
-    const bool viaGateway = !ch.gatewayUrl.empty();
+            t.intAddress.c_str(), t.intPort, viaProxy ? "YES" : "NO",
+            gatewayUrl.empty() ? "" : Log::urlHost(gatewayUrl).c_str());
+    started = true;
+    const bool viaGateway = !gatewayUrl.empty();
     Protocols::IProtocol* upper = nullptr;
     std::string host = t.host;
     uint32_t port = t.port;
     if (viaGateway) {
-        const Protocols::HTTP::URL url(ch.gatewayUrl);
+        const Protocols::HTTP::URL url(gatewayUrl);
         const std::string gwHost = url.connectHost();
         const uint32_t gwPort = url.getPort();
         const std::string server = !t.intAddress.empty() && t.intPort
                                        ? Utils::format("%s:%u", t.intAddress.c_str(), t.intPort)
                                        : Utils::format("%s:%u", t.host.c_str(), t.port);
-        const int32_t mode = m_type == DPTransportStat::Server ? GWTransport::ForwardMyIP
-                             : !t.host.empty() && t.port       ? GWTransport::Tunnel
-                                                               : GWTransport::Bandwidth;
+        const int32_t mode = connector.m_type == DPTransportStat::Server ? GWTransport::ForwardMyIP
+                             : !t.host.empty() && t.port                 ? GWTransport::Tunnel
+                                                                         : GWTransport::Bandwidth;
         const std::string path = url.pathAndQuery.empty() ? std::string("/") : url.pathAndQuery.str();
-        upper = new GWTransport(m_loop, new ReplaceProtocol(*this, false, &ch), server, path,
+        upper = new GWTransport(loop, new ReplaceProtocol(connector, false, this), server, path,
                                 Utils::format("%s:%u", gwHost.c_str(), gwPort), mode);
-        if (url.isSecure()) upper = new WinSSLTransport(SSLEngine::instance(), m_loop, upper, gwHost.c_str());
+        if (url.isSecure()) upper = new WinSSLTransport(SSLEngine::instance(), loop, upper, gwHost.c_str());
         host = gwHost;
         port = gwPort;
     } else {
         const bool secure = !t.fingerprint.empty() || !t.commonName.empty();
-        if (!secure && !t.allowPlain) return Utils::Failure(Error::PlainNotAllowed);
+        if (!secure && !t.allowPlain) return Utils::Failure(SSE::Error::PlainNotAllowed);
         if (!t.ipv6Prefix.empty()) {
             const std::string mapped = mapToIPv6(t.ipv6Prefix, host);
             if (!mapped.empty()) {
@@ -234,22 +238,22 @@ Utils::Result<void, Error> DPConnector::connect(Channel& ch)
                 host = mapped;
             }
         }
-        upper = new ReplaceProtocol(*this, true, &ch);
+        upper = new ReplaceProtocol(connector, true, this);
     }
     std::string connectHost = host;
     uint32_t connectPort = port;
-    if (ch.viaProxy) {
-        auto* proxy = new ASIO::HTTPProxyTransport(m_loop, upper);
+    if (viaProxy) {
+        auto* proxy = new ASIO::HTTPProxyTransport(loop, upper);
         proxy->targetHost = host;
         proxy->targetPort = port;
         upper = proxy;
-        connectHost = ch.proxyHost;
-        connectPort = ch.proxyPort;
+        connectHost = proxyHost;
+        connectPort = proxyPort;
     }
-    ch.connection =
-        std::make_shared<DPConnection>(m_stat ? m_stat->tcpStats() : MTE::TCPStats::Ptr(), viaGateway, m_loop, upper);
-    ch.connection->setIOTimeOut(t.timeoutSec, 4);
-    ch.connection->connect(connectHost, static_cast<uint16_t>(connectPort), t.timeoutSec);
+    connection =
+        std::make_shared<DPConnection>(stat ? stat->tcpStats() : MTE::TCPStats::Ptr(), viaGateway, loop, upper);
+    connection->setIOTimeOut(t.timeoutSec, 4);
+    connection->connect(connectHost, static_cast<uint16_t>(connectPort), t.timeoutSec);
     return {};
 }
 
@@ -260,7 +264,7 @@ void DPConnector::startNextChannel()
         if (ch->started) continue;
         std::optional<std::string> why;
         try {
-            if (auto started = connect(*ch); !started) why = toString(started.error());
+            if (auto started = ch->connect(m_stat); !started) why = toString(started.error());
         } catch (const std::exception& e) {
             why = e.what();
         }
@@ -310,7 +314,7 @@ bool DPConnector::onConnectionReady(ASIO::IOStream* stream)
     Channel* ch = channelOf(stream);
     if (!ch || state() == Closed) return false;
     LOG_INF("DP Connector[%p] established via [%s] (HTTP proxy: %s)", static_cast<void*>(this),
-            ch->gatewayUrl.empty() ? "DIRECT" : ch->gatewayUrl.c_str(), ch->viaProxy ? "YES" : "NO");
+            ch->gatewayUrl.empty() ? "DIRECT" : Log::urlHost(ch->gatewayUrl).c_str(), ch->viaProxy ? "YES" : "NO");
     if (ch->gatewayUrl.empty() && !m_target.intAddress.empty() && m_target.intPort) {
         boost::system::error_code ec;
         const auto address = boost::asio::ip::make_address_v4(m_target.intAddress, ec);
@@ -435,4 +439,4 @@ boost::asio::io_context& DPConnector::ioContext()
     return m_loop.ioContext();
 }
 
-} // namespace qv::SSE
+} // namespace qv

@@ -1,5 +1,5 @@
 #pragma once
-// qv::SSE::DPConnector: the connection the screen-share engine hands to the DP network for its
+// qv::DPConnector: the connection the screen-share engine hands to the DP network for its
 // server and the conference's system proxy. To the network it is a stream carrying the network's
 // protocol; inside it races up to four tries, each started 1.2 s after the one before (at once
 // after a failure): direct, direct through the system's HTTP proxy, through the media gateway and
@@ -26,7 +26,7 @@ namespace DP::Net {
 class Session;
 } // namespace DP::Net
 
-namespace qv::SSE {
+namespace qv {
 
 class DPConnector : public ASIO::IOStream {
 public:
@@ -86,19 +86,25 @@ public:
 
 private:
     class ReplaceProtocol;
+    // One try: direct or through the gateway, either one through the HTTP proxy or not.
     struct Channel {
+        Channel(DPConnector& connector, bool viaProxy, std::string gatewayUrl);
+        virtual ~Channel();
+        // Builds the try's protocol stack and starts its connection (marked started); counts its
+        // bytes in stat's TCP statistics when there are any.
+        Utils::Result<void, SSE::Error> connect(const RefObj::Ptr<DPTransportStat>& stat);
+
+        DPConnector& connector;
         bool viaProxy = false;
-        std::string gatewayUrl;
+        std::string gatewayUrl; // empty: a direct try
         std::string proxyHost;
         uint32_t proxyPort = 0;
         bool started = false;
         bool failed = false;
         std::shared_ptr<DPConnection> connection;
-        ~Channel();
     };
 
     void addChannel(bool viaProxy, const std::string& gatewayUrl);
-    Utils::Result<void, Error> connect(Channel& channel);
     void startNextChannel();
     void checkAllFailed();
     Channel* channelOf(ASIO::IOStream* stream);
@@ -120,4 +126,4 @@ private:
     boost::asio::steady_timer m_timer;
 };
 
-} // namespace qv::SSE
+} // namespace qv

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace qv::SSE {
+namespace qv {
 
 DPTransportStat::DPTransportStat()
 {
@@ -86,4 +86,4 @@ void DPTransportStat::reset()
     LOG_INF("DPTransportStat[%p] reset to %i, %i", static_cast<void*>(this), m_serverScore, m_proxyScore);
 }
 
-} // namespace qv::SSE
+} // namespace qv

@@ -1,5 +1,5 @@
 #pragma once
-// qv::SSE::DPTransportStat: what the screen-share engine learned about direct TCP connections on
+// qv::DPTransportStat: what the screen-share engine learned about direct TCP connections on
 // this network: a score for server connections (type 1) and one for the conference's system
 // proxy (type 2). The connection that wins a connector is on probation here: surviving 60 s
 // rewards, breaking earlier punishes, a close by the program changes nothing. While a score is
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace qv::SSE {
+namespace qv {
 
 class DPTransportStat : public RefObj {
 public:
@@ -51,4 +51,4 @@ private:
     int32_t m_proxyScore = 1;
 };
 
-} // namespace qv::SSE
+} // namespace qv

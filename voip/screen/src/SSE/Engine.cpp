@@ -350,8 +350,8 @@ std::shared_ptr<ASIO::IOStream> Engine::createConnection(const std::string& host
     }
     DPConnector::Target t;
     if (m_sbc) {
+        t.gatewayUrl = m_sbc->getHost();
         Utils::MutexLock lock(m_sbc->lock);
-        t.gatewayUrl = m_sbc->gatewayUrl;
         t.ipv6Prefix = m_sbc->ipv6Prefix;
     }
     t.host = host;
