@@ -128,6 +128,8 @@ std::string maskSecrets(const char* text, size_t size)
     maskAfter(s, "key:", true);
     maskAfter(s, "?key=", false);
     maskAfter(s, "&key=", false);
+    // A request line on a session's gateway URL ("GET /gw/<sid>/<token>/tcp.gw"): its path is the credential.
+    maskAfter(s, "/gw/", false);
     return s;
 }
 

@@ -322,6 +322,9 @@ TEST(XFLLogMask, SecretsMasked)
          "a=crypto:2 AES_CM_128_HMAC_SHA1_32 inline:********\r\nm=audio</invite>"},
         {"<message>inline:notakey</message>", "<message>inline:notakey</message>"},
         {"a=crypto:1 X inline:KEY", "a=crypto:1 X inline:********"},
+        {"GET /gw/7/0123456789abcdef0123456789abcdef/tcp.gw HTTP/1.1\r\nHost: 127.0.0.1:9\r\n",
+         "GET /gw/******** HTTP/1.1\r\nHost: 127.0.0.1:9\r\n"},
+        {"GET /ws2sip HTTP/1.1\r\n", "GET /ws2sip HTTP/1.1\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(XFL::maskSecrets(c.in.data(), c.in.size()), c.out);
 }
