@@ -8,7 +8,7 @@
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuChargeElement.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
-#include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuGotoMenuElement.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
@@ -285,10 +285,10 @@ QWidget* FlowMenuOption::typeFields()
     const FlowMenuOptionType type = FlowMenuUtils::extType(m_option);
     switch (type) {
     case FlowMenuOptionType::GoToMenuType:
-        return FlowMenuChooseGoTo::gotoElement(m_ctx, m_option, m_flow, "Menu", m_navigator,
-                                               [self](const FlowMenuChooseGoToResult& r) {
-                                                   if (auto s = self()) s->setTarget(r);
-                                               });
+        return FlowMenuGotoMenuElement::build(m_ctx, m_option, m_flow, "Menu", m_navigator,
+                                              [self](const FlowMenuChooseGoToResult& r) {
+                                                  if (auto s = self()) s->setTarget(r);
+                                              });
     case FlowMenuOptionType::PlayMessageType:
         return FlowMenuMessageElement::build(
             m_ctx, m_flow, m_option.message, m_option.redirectAfterMessage, m_menu.first, m_navigator,
@@ -325,18 +325,18 @@ QWidget* FlowMenuOption::typeFields()
                                                                   if (auto s = self()) s->setOption(o, true);
                                                               }));
         if (m_option.onSuccess)
-            box->layout()->addWidget(FlowMenuChooseGoTo::gotoElement(m_ctx, *m_option.onSuccess, m_flow,
-                                                                     "Redirect after payment succeed", m_navigator,
-                                                                     [self](const FlowMenuChooseGoToResult& r) {
-                                                                         auto s = self();
-                                                                         if (!s || !s->m_option.onSuccess) return;
-                                                                         IvrExtension o = s->m_option;
-                                                                         o.onSuccess->redirectFlowId =
-                                                                             r.isFlow ? r.key : QString();
-                                                                         o.onSuccess->redirectMenuKey =
-                                                                             r.isFlow ? QString() : r.key;
-                                                                         s->setOption(std::move(o), true);
-                                                                     }));
+            box->layout()->addWidget(FlowMenuGotoMenuElement::build(m_ctx, *m_option.onSuccess, m_flow,
+                                                                    "Redirect after payment succeed", m_navigator,
+                                                                    [self](const FlowMenuChooseGoToResult& r) {
+                                                                        auto s = self();
+                                                                        if (!s || !s->m_option.onSuccess) return;
+                                                                        IvrExtension o = s->m_option;
+                                                                        o.onSuccess->redirectFlowId =
+                                                                            r.isFlow ? r.key : QString();
+                                                                        o.onSuccess->redirectMenuKey =
+                                                                            r.isFlow ? QString() : r.key;
+                                                                        s->setOption(std::move(o), true);
+                                                                    }));
         return box;
     }
     case FlowMenuOptionType::DialSomeoneType:
