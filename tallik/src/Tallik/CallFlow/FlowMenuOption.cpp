@@ -1,6 +1,7 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 
 #include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 
@@ -83,12 +84,19 @@ void FlowMenuOption::stopFollowingContacts()
 
 void FlowMenuOption::onContactsChanged()
 {
-    if (m_option.customName) return;
     const QString before = m_option.name;
     refreshName();
-    if (m_option.name == before) return;
-    hold();
-    update();
+    const bool renamed = m_option.name != before;
+    if (renamed) hold();
+    // Redrawn only when what it shows of the contacts changed, so the label field keeps the focus.
+    if (renamed || meetingHost() != m_shownHost) update();
+}
+
+QString FlowMenuOption::meetingHost() const
+{
+    if (FlowMenuUtils::extType(m_option) != FlowMenuOptionType::MeetingSomeoneType) return {};
+    auto host = FlowMenuMeetingElement::_getMeetingContact(m_ctx, m_option);
+    return host ? host->displayName() + '\n' + host->avatarUrl() : QString();
 }
 
 bool FlowMenuOption::changed() const
@@ -283,6 +291,7 @@ QWidget* FlowMenuOption::typeFields()
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto self = [weak] { return std::static_pointer_cast<FlowMenuOption>(weak.lock()); };
     const FlowMenuOptionType type = FlowMenuUtils::extType(m_option);
+    m_shownHost = meetingHost();
     switch (type) {
     case FlowMenuOptionType::GoToMenuType:
         return FlowMenuGotoMenuElement::build(m_ctx, m_option, m_flow, "Menu", m_navigator,
