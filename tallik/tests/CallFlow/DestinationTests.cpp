@@ -11,6 +11,7 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "Tallik/CallFlow/FlowMenuVoicemailElement.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
@@ -389,4 +390,32 @@ TEST_F(DestinationTests, TheMeetingCardFollowsItsHostsContactUnderATypedLabel)
     EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales meeting");
     EXPECT_EQ(find<QLineEdit>("flow.option.label")->text(), "Sales meeting");
     shot("meeting-host-renamed");
+}
+
+// A voicemail box given by a meeting link shows the link's owner once the service names it, and
+// keeps showing that owner when the contacts change.
+TEST_F(DestinationTests, AVoicemailBoxOfAMeetingLinkKeepsItsOwnerAcrossContactChanges)
+{
+    useTestApi();
+    const auto flow = store().flowForId(7);
+    ASSERT_TRUE(flow);
+    IvrExtension option("dial");
+    TKL::Ivr::IvrExtensionPhoneNumber box;
+    box.category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
+    box.meetingUrl = "https://meet.test/carol";
+    option.phoneNumbers.numbers.push_back(box);
+    FlowMenuVoicemailElement card(ctx(), *flow, option, {}, {});
+    auto* lookUp = sentTo("meeting_url/");
+    ASSERT_TRUE(lookUp);
+    lookUp->answer(200, R"({"subscription":{"id":"30"}})");
+    settle();
+    auto chipNames = [&card] {
+        std::vector<std::string> out;
+        for (auto* l : card.findChildren<QLabel*>("flow.chip.name")) out.push_back(l->text().toStdString());
+        return out;
+    };
+    EXPECT_EQ(chipNames(), (std::vector<std::string>{"Carol"}));
+    contacts()->onContactChanged(nullptr);
+    settle();
+    EXPECT_EQ(chipNames(), (std::vector<std::string>{"Carol"}));
 }
