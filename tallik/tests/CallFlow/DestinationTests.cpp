@@ -11,6 +11,7 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "Tallik/CallFlow/FlowMenuVoicemailElement.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
@@ -54,6 +55,25 @@ protected:
     {
         ASSERT_TRUE(picker && picker->filter());
         CallFlowSupport::tapPickerRow(*picker, name);
+    }
+    // The option editor after the new-option sequence of type, with the row name picked on its chooser.
+    template <class Chooser>
+    FlowMenuOption* pickedOption(const QString& key, const QString& type, const std::string& name)
+    {
+        startOption(key, type);
+        auto* chooser = top<Chooser>();
+        if (!chooser) {
+            ADD_FAILURE() << "no chooser for " << type.toStdString();
+            return nullptr;
+        }
+        pick(chooser->picker(), name);
+        chooser->onNext();
+        settle();
+        return top<FlowMenuOption>();
+    }
+    std::shared_ptr<TKD::Zaz::ZazContactsList> contacts()
+    {
+        return TKD::Zaz::ZazState::of(ctx()).client()->selectedPersona()->contactsList();
     }
     std::vector<std::string> labels(const QString& name)
     {
@@ -294,16 +314,10 @@ TEST_F(DestinationTests, TheVoicemailOwnerStartsAsTheFlowAndTheFixedRowOrThePick
 
 TEST_F(DestinationTests, AnAutomaticNameFollowsAContactRenamedWhileTheOptionIsOpenAndACustomOneStays)
 {
-    startOption("4", "DialSomeoneType");
-    auto* chooser = top<FlowMenuChooseDial>();
-    ASSERT_TRUE(chooser);
-    pick(chooser->picker(), "Bob");
-    chooser->onNext();
-    settle();
-    auto* editor = top<FlowMenuOption>();
+    auto* editor = pickedOption<FlowMenuChooseDial>("4", "DialSomeoneType", "Bob");
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->option().name, "Bob");
-    auto contacts = TKD::Zaz::ZazState::of(ctx()).client()->selectedPersona()->contactsList();
+    auto contacts = this->contacts();
     ASSERT_TRUE(contacts);
     userNames[20] = "Robert";
     contacts->onContactChanged(nullptr);
@@ -352,4 +366,56 @@ TEST_F(DestinationTests, TypingALabelLeavesTheDestinationElementAndTheFieldInPla
     ASSERT_TRUE(field);
     EXPECT_EQ(top<FlowMenuOption>()->option().name, "Bob");
     EXPECT_FALSE(top<FlowMenuOption>()->option().customName);
+}
+
+// The meeting card follows its host's contact while the option is open, under a typed label too;
+// a contact change that leaves the host and the name as they were leaves the page as it is.
+TEST_F(DestinationTests, TheMeetingCardFollowsItsHostsContactUnderATypedLabel)
+{
+    auto* editor = pickedOption<FlowMenuChooseTallikUser>("5", "MeetingSomeoneType", "Bob");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Bob"}));
+    editor->setLabel("Sales meeting");
+    auto contacts = this->contacts();
+    ASSERT_TRUE(contacts);
+    QPointer<QWidget> field = find("flow.option.label");
+    contacts->onContactChanged(nullptr);
+    settle();
+    EXPECT_TRUE(field) << "nothing shown changed: the label field stays";
+    people.people[1].name = "Robert";
+    contacts->onContactChanged(nullptr);
+    settle();
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Robert"}));
+    ASSERT_TRUE(top<FlowMenuOption>());
+    EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales meeting");
+    EXPECT_EQ(find<QLineEdit>("flow.option.label")->text(), "Sales meeting");
+    shot("meeting-host-renamed");
+}
+
+// A voicemail box given by a meeting link shows the link's owner once the service names it, and
+// keeps showing that owner when the contacts change.
+TEST_F(DestinationTests, AVoicemailBoxOfAMeetingLinkKeepsItsOwnerAcrossContactChanges)
+{
+    useTestApi();
+    const auto flow = store().flowForId(7);
+    ASSERT_TRUE(flow);
+    IvrExtension option("dial");
+    TKL::Ivr::IvrExtensionPhoneNumber box;
+    box.category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
+    box.meetingUrl = "https://meet.test/carol";
+    option.phoneNumbers.numbers.push_back(box);
+    FlowMenuVoicemailElement card(ctx(), *flow, option, {}, {});
+    auto* lookUp = sentTo("meeting_url/");
+    ASSERT_TRUE(lookUp);
+    lookUp->answer(200, R"({"subscription":{"id":"30"}})");
+    settle();
+    auto chipNames = [&card] {
+        std::vector<std::string> out;
+        for (auto* l : card.findChildren<QLabel*>("flow.chip.name")) out.push_back(l->text().toStdString());
+        return out;
+    };
+    EXPECT_EQ(chipNames(), (std::vector<std::string>{"Carol"}));
+    contacts()->onContactChanged(nullptr);
+    settle();
+    EXPECT_EQ(chipNames(), (std::vector<std::string>{"Carol"}));
 }

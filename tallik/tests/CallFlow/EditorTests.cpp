@@ -4,6 +4,7 @@
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuGotoMenuElement.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
@@ -539,4 +540,64 @@ TEST_F(EditorTests, AFlowOnTheGoToChooserShowsTheInitialsOfItsName)
     EXPECT_EQ(FlowMenuChooseGoTo::flowAvatar(flow).url, "https://pictures.test/7.png");
     flow.avatar.initials = "X";
     EXPECT_EQ(FlowMenuChooseGoTo::flowAvatar(flow).initials, "FD");
+}
+
+// The go-to card names its target ("Menu: " or "Flow: " and the name in a chip) only when the flow
+// or the account has it; otherwise it shows its caption alone.
+TEST_F(EditorTests, TheGoToCardNamesItsTargetOnlyWhenItIsFound)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    flowNames = {{9, "Support line"}};
+    const auto flow = store().flowForId(7);
+    ASSERT_TRUE(flow);
+    const struct Case {
+        const char* menuKey;
+        const char* flowId;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"u-1", "", {"Menu", "Menu: ", "Sales"}},
+        {"gone", "", {"Menu"}},
+        {"", "9", {"Menu", "Flow: ", "Support line"}},
+        {"", "8", {"Menu"}},
+        {"", "x9", {"Menu"}},
+        {"", "", {"Menu"}},
+    };
+    for (const Case& c : cases) {
+        IvrExtension option("redirect");
+        option.redirectMenuKey = c.menuKey;
+        option.redirectFlowId = c.flowId;
+        std::unique_ptr<QWidget> card(FlowMenuGotoMenuElement::build(ctx(), option, *flow, "Menu", {}, {}));
+        std::vector<std::string> texts;
+        for (auto* l : card->findChildren<QLabel*>()) texts.push_back(l->text().toStdString());
+        EXPECT_EQ(texts, c.texts) << c.menuKey << "/" << c.flowId;
+    }
+}
+
+// A tap on the go-to card of an open option opens the chooser with the flows listed; the choice
+// pops the chooser alone and becomes the option's target.
+TEST_F(EditorTests, TheGoToCardOpensTheChooserWithFlowsAndItsChoicePopsTheChooserAlone)
+{
+    addFlow(7, {{"u-1", "Sales"}, {"u-2", "Support"}});
+    open();
+    click("flow.menu.add", menuPanel("main"));
+    click("flow.key.2");
+    click("flow.type.GoToMenuType");
+    click("flow.goto.menu.u-1");
+    ASSERT_TRUE(top<FlowMenuOption>());
+    EXPECT_EQ(find<QLabel>("flow.goto.target")->text(), "Sales");
+    click("flow.goto.element");
+    auto* chooser = top<FlowMenuChooseGoTo>();
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->showFlows());
+    EXPECT_EQ(area->pages().size(), 3u) << "the panel, the option and the chooser";
+    click("flow.goto.menu.u-2");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(area->pages().size(), 2u);
+    EXPECT_EQ(editor->option().redirectMenuKey, "u-2");
+    EXPECT_TRUE(editor->option().redirectFlowId.isEmpty());
+    EXPECT_EQ(editor->option().name, "Support");
+    EXPECT_EQ(find<QLabel>("flow.goto.target")->text(), "Support");
+    shot("goto-element");
+    EXPECT_TRUE(sent.empty());
 }

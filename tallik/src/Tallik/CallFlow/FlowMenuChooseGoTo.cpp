@@ -12,7 +12,6 @@
 #include "TallikUtils/TextUtils.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Tallik::CallFlow {
@@ -110,53 +109,6 @@ TKD::TkdAvatarInfo FlowMenuChooseGoTo::flowAvatar(const TKD::TkdSubscription& s)
     TKD::TkdAvatarInfo info = Utils::SubscriptionDisplay::avatarInfo(s);
     info.initials = TallikUtils::TextUtils::extractInitials(s.fullName);
     return info;
-}
-
-std::pair<QString, QString> FlowMenuChooseGoTo::targetOf(const IvrExtension& option, const IvrWidget& flow,
-                                                         const FlowNames& names)
-{
-    if (!option.redirectMenuKey.isEmpty()) {
-        const auto* menu = FlowMenuUtils::getMenuForKey(flow, option.redirectMenuKey);
-        return {"Menu: ", menu ? menu->displayName : QString()};
-    }
-    if (!option.redirectFlowId.isEmpty()) {
-        bool ok = false;
-        const uint64_t id = option.redirectFlowId.toULongLong(&ok);
-        return {"Flow: ", ok && names.subscriptionName ? names.subscriptionName(id) : QString()};
-    }
-    return {};
-}
-
-QWidget* FlowMenuChooseGoTo::gotoElement(TKD::UiContext& ctx, const IvrExtension& option, const IvrWidget& flow,
-                                         const QString& title, const FlowPanelNavigator& navigator, Result onChange)
-{
-    const auto [label, name] = targetOf(option, flow, FlowNames::forWindow(ctx));
-    auto* box = FlowUi::vbox(10);
-    box->layout()->addWidget(FlowUi::chevronRow(ctx, FlowUi::text(title, KitColors::darkText, 16, true)));
-    if (!name.isEmpty()) {
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(FlowUi::text(label, KitColors::grey, 14));
-        auto* chip = static_cast<QLabel*>(FlowUi::text(name, KitColors::darkText, 14));
-        chip->setObjectName("flow.goto.target");
-        chip->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) +
-                            "; border-radius: 6px; padding: 2px 8px;");
-        h->addWidget(chip);
-        h->addStretch(1);
-        box->layout()->addWidget(row);
-    }
-    QWidget* card = FlowUi::card(box, [&ctx, flow, navigator, onChange] {
-        navigator.pushView(std::make_shared<FlowMenuChooseGoTo>(
-            ctx, flow,
-            [navigator, onChange](const FlowMenuChooseGoToResult& r) {
-                navigator.popView();
-                onChange(r);
-            },
-            true));
-    });
-    card->setObjectName("flow.goto.element");
-    return card;
 }
 
 } // namespace Tallik::CallFlow

@@ -2,12 +2,11 @@
 // Tallik::CallFlow::FlowMenuChooseGoTo: the "Choose destination" page: the flow's menus, "+ Create
 // menu", and with showFlows the account's flows under "Others"; a tap hands the target to the
 // callback and the caller pops the page. A menu made here is added through the store and shown
-// at once. gotoElement is the option editor's card that shows a target and opens the chooser.
+// at once.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdSubscription.h"
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoToResult.h"
-#include "Tallik/CallFlow/FlowNames.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
 #include "Tallik/Utils/ViewPage.h"
 
@@ -31,19 +30,13 @@ public:
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
 
     const TKL::Ivr::IvrWidget& flow() const { return m_flow; }
+    bool showFlows() const { return m_showFlows; }
     void choose(const FlowMenuChooseGoToResult& r) { m_result(r); }
     void _fetchSubs();
     void _addNewMenu();
 
-    // The target an option leads to: "Menu: " or "Flow: " and its name; empty name for none.
     // The avatar of a flow on the "Others" list: its picture, else the initials of its name.
     static TKD::TkdAvatarInfo flowAvatar(const TKD::TkdSubscription& s);
-    static std::pair<QString, QString> targetOf(const TKL::Ivr::IvrExtension& option, const TKL::Ivr::IvrWidget& flow,
-                                                const FlowNames& names);
-    // The option editor's card for option's target, opening a chooser with flows shown.
-    static QWidget* gotoElement(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
-                                const TKL::Ivr::IvrWidget& flow, const QString& title,
-                                const FlowPanelNavigator& navigator, Result onChange);
 
 private:
     TKD::UiContext& m_ctx;

@@ -1,6 +1,7 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 
 #include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 
@@ -8,7 +9,7 @@
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuChargeElement.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
-#include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuGotoMenuElement.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
@@ -83,12 +84,19 @@ void FlowMenuOption::stopFollowingContacts()
 
 void FlowMenuOption::onContactsChanged()
 {
-    if (m_option.customName) return;
     const QString before = m_option.name;
     refreshName();
-    if (m_option.name == before) return;
-    hold();
-    update();
+    const bool renamed = m_option.name != before;
+    if (renamed) hold();
+    // Redrawn only when what it shows of the contacts changed, so the label field keeps the focus.
+    if (renamed || meetingHost() != m_shownHost) update();
+}
+
+QString FlowMenuOption::meetingHost() const
+{
+    if (FlowMenuUtils::extType(m_option) != FlowMenuOptionType::MeetingSomeoneType) return {};
+    auto host = FlowMenuMeetingElement::_getMeetingContact(m_ctx, m_option);
+    return host ? host->displayName() + '\n' + host->avatarUrl() : QString();
 }
 
 bool FlowMenuOption::changed() const
@@ -283,12 +291,13 @@ QWidget* FlowMenuOption::typeFields()
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto self = [weak] { return std::static_pointer_cast<FlowMenuOption>(weak.lock()); };
     const FlowMenuOptionType type = FlowMenuUtils::extType(m_option);
+    m_shownHost = meetingHost();
     switch (type) {
     case FlowMenuOptionType::GoToMenuType:
-        return FlowMenuChooseGoTo::gotoElement(m_ctx, m_option, m_flow, "Menu", m_navigator,
-                                               [self](const FlowMenuChooseGoToResult& r) {
-                                                   if (auto s = self()) s->setTarget(r);
-                                               });
+        return FlowMenuGotoMenuElement::build(m_ctx, m_option, m_flow, "Menu", m_navigator,
+                                              [self](const FlowMenuChooseGoToResult& r) {
+                                                  if (auto s = self()) s->setTarget(r);
+                                              });
     case FlowMenuOptionType::PlayMessageType:
         return FlowMenuMessageElement::build(
             m_ctx, m_flow, m_option.message, m_option.redirectAfterMessage, m_menu.first, m_navigator,
@@ -325,18 +334,18 @@ QWidget* FlowMenuOption::typeFields()
                                                                   if (auto s = self()) s->setOption(o, true);
                                                               }));
         if (m_option.onSuccess)
-            box->layout()->addWidget(FlowMenuChooseGoTo::gotoElement(m_ctx, *m_option.onSuccess, m_flow,
-                                                                     "Redirect after payment succeed", m_navigator,
-                                                                     [self](const FlowMenuChooseGoToResult& r) {
-                                                                         auto s = self();
-                                                                         if (!s || !s->m_option.onSuccess) return;
-                                                                         IvrExtension o = s->m_option;
-                                                                         o.onSuccess->redirectFlowId =
-                                                                             r.isFlow ? r.key : QString();
-                                                                         o.onSuccess->redirectMenuKey =
-                                                                             r.isFlow ? QString() : r.key;
-                                                                         s->setOption(std::move(o), true);
-                                                                     }));
+            box->layout()->addWidget(FlowMenuGotoMenuElement::build(m_ctx, *m_option.onSuccess, m_flow,
+                                                                    "Redirect after payment succeed", m_navigator,
+                                                                    [self](const FlowMenuChooseGoToResult& r) {
+                                                                        auto s = self();
+                                                                        if (!s || !s->m_option.onSuccess) return;
+                                                                        IvrExtension o = s->m_option;
+                                                                        o.onSuccess->redirectFlowId =
+                                                                            r.isFlow ? r.key : QString();
+                                                                        o.onSuccess->redirectMenuKey =
+                                                                            r.isFlow ? QString() : r.key;
+                                                                        s->setOption(std::move(o), true);
+                                                                    }));
         return box;
     }
     case FlowMenuOptionType::DialSomeoneType:

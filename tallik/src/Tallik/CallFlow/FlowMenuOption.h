@@ -3,8 +3,8 @@
 // its type, the type's own fields and its label. Edits act at once on the option in the store's
 // in-memory flow (in add mode from the option's first key change); only Apply, a confirmed key swap
 // or a confirmed delete send the flow, and Back neither sends nor undoes anything. Apply is inert
-// unless the option is complete and (when editing) changed. An automatic name follows the persona's
-// contacts.
+// unless the option is complete and (when editing) changed. An automatic name and a meeting host
+// follow the persona's contacts.
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoToResult.h"
 #include "Tallik/CallFlow/FlowMenuOptionType.h"
@@ -67,8 +67,11 @@ private:
     void refreshName();
     // Puts the option under its key in the store's in-memory menu (once it is in the menu), unsent.
     void hold();
-    // A contact changed: an automatic name is made again.
+    // A contact changed: an automatic name is made again, and the page redrawn when it or the
+    // meeting host it shows changed.
     void onContactsChanged();
+    // The meeting host's name and picture as the meeting card shows them; "" for other options.
+    QString meetingHost() const;
     void stopFollowingContacts();
     QWidget* keyField();
     QWidget* typeFields();
@@ -87,6 +90,8 @@ private:
     FlowMenuOptionMode m_mode;
     FlowPanelNavigator m_navigator;
     QString m_labelText;
+    // meetingHost() as last drawn.
+    QString m_shownHost;
     // The option is in the menu: from the start in edit mode, from the first key change in add mode.
     bool m_inMenu;
     QPointer<Widgets::KitLineEdit> m_labelField;

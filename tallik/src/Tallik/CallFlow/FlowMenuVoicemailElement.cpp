@@ -34,14 +34,17 @@ FlowMenuVoicemailElement::FlowMenuVoicemailElement(TKD::UiContext& ctx, const TK
     const int64_t id = numbers.empty() ? 0 : numbers.front().subscriptionId;
     const QString url = numbers.empty() ? QString("0") : numbers.front().meetingUrl;
     if (id > 0) {
-        m_voicemailContact = FlowMeetingOwner::contactFor(ctx, uint64_t(id));
+        m_ownerId = uint64_t(id);
+        m_voicemailContact = FlowMeetingOwner::contactFor(ctx, m_ownerId);
     } else if (!url.isEmpty()) {
         QPointer<FlowMenuVoicemailElement> self(this);
         m_voicemailContact = FlowMeetingOwner::lookUp(ctx, url, self.get(), [self](uint64_t owner) {
             if (!self) return;
+            self->m_ownerId = owner;
             self->m_voicemailContact = FlowMeetingOwner::contactFor(self->m_ctx, owner);
             self->redraw();
         });
+        if (m_voicemailContact) m_ownerId = m_voicemailContact->userId();
     }
     redraw();
 }
@@ -50,12 +53,6 @@ QString FlowMenuVoicemailElement::subscriptionName(uint64_t id) const
 {
     const FlowNames names = FlowNames::forWindow(m_ctx);
     return names.subscriptionName ? names.subscriptionName(id) : QString();
-}
-
-uint64_t FlowMenuVoicemailElement::ownerId() const
-{
-    const auto& numbers = m_option.phoneNumbers.numbers;
-    return numbers.empty() || numbers.front().subscriptionId < 1 ? 0 : uint64_t(numbers.front().subscriptionId);
 }
 
 IvrExtension FlowMenuVoicemailElement::withOwner(IvrExtension option, uint64_t userId)
@@ -71,9 +68,9 @@ void FlowMenuVoicemailElement::redraw()
     const auto& owner = m_voicemailContact;
     TKD::TkdAvatarInfo avatar = owner ? Widgets::ContactAvatar::avatarInfo(*owner) : TKD::TkdAvatarInfo{};
     QString name = owner ? owner->displayName() : QString();
-    if (name.isEmpty() && ownerId()) {
+    if (name.isEmpty() && m_ownerId) {
         // A box of one of the account's own subscriptions (the flow itself) before its contact loads.
-        name = subscriptionName(ownerId());
+        name = subscriptionName(m_ownerId);
         avatar.initials = TallikUtils::TextUtils::extractInitials(name);
     }
     QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar, name, [self] {
@@ -94,7 +91,8 @@ void FlowMenuVoicemailElement::_chooseVoicemailDestination()
 
 void FlowMenuVoicemailElement::onContactChanged(tkd_zaz_cnt*)
 {
-    m_voicemailContact = FlowMeetingOwner::contactFor(m_ctx, ownerId());
+    // The owner shown stays, however it was found (the number's user, or its meeting link's owner).
+    m_voicemailContact = m_ownerId ? FlowMeetingOwner::contactFor(m_ctx, m_ownerId) : nullptr;
     redraw();
 }
 

@@ -2,7 +2,8 @@
 // Tallik::CallFlow::FlowMenuVoicemailElement: the option editor's card of a voicemail option:
 // "Voicemail to" and the box owner's picture and name; a tap opens "Select someone" with the
 // flow's own user on top, and the chosen user's voicemail becomes the option's only number. It
-// follows contact changes while it is shown; a late answer after it is gone is ignored.
+// follows the shown owner's contact changes while it is shown; a late answer after it is gone is
+// ignored.
 #include "Tallik/CallFlow/FlowContactsCard.h"
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
@@ -37,7 +38,6 @@ public:
     void onContactChanged(tkd_zaz_cnt* contact) override;
 
 private:
-    uint64_t ownerId() const;
     QString subscriptionName(uint64_t id) const;
     void redraw() override;
 
@@ -46,6 +46,8 @@ private:
     OnChange m_onChange;
     FixedUser m_flowUser;
     std::shared_ptr<TKD::Zaz::ZazContact> m_voicemailContact;
+    // The user id of the owner shown: the first number's, else its meeting link's owner; 0 for none.
+    uint64_t m_ownerId = 0;
 };
 
 } // namespace Tallik::CallFlow
