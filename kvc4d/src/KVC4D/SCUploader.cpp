@@ -191,11 +191,16 @@ void SCUploader::takeReply()
                           {"container_sid", "publish_uri"});
     LOG_DBG("JSON allocation response: %.*s", static_cast<int>(logged.size()), logged.c_str());
     try {
-        parser.parse(Utils::StrSlice(data, static_cast<int32_t>(size)));
+        parseReply(Utils::StrSlice(data, static_cast<int32_t>(size)));
     } catch (const std::exception& e) {
         return failWith(HTTPError, 0, e.what());
     }
     setTransferState(TransferState::Done);
+}
+
+void SCUploader::parseReply(Utils::StrSlice body)
+{
+    parser.parse(body);
 }
 
 void SCUploader::onStateChanged()

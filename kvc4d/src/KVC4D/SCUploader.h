@@ -60,6 +60,10 @@ public:
     uint64_t bytesSent = 0;
     JSONParser parser;
 
+    // Reads fileSID and publishURI from a reply body; throws on malformed JSON and
+    // "File SID not found in server response".
+    void parseReply(Utils::StrSlice body);
+
     // Results, once Done.
     const std::string& fileSID() const { return parser.fileSID; }
     const std::string& publishURI() const { return parser.publishURI; }
