@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace KVC4D {
 
@@ -40,6 +41,10 @@ public:
     // Throws "SCUploader[%p] already started" unless Idle. An empty fileName takes the path's base
     // name.
     void start(const std::string& filePath, const std::string& fileName);
+
+    // A reply as log lines show it: the string values of "container_sid" and "publish_uri" (a
+    // link that opens the file without authorisation) masked.
+    static std::string maskedReply(std::string_view reply);
 
     // The "file_object" part: name, container, lifecycle (a TTL of 0 is sent as "2592000").
     static std::string fileObjectJSON(const std::string& fileName, const StorageSettings& settings);
