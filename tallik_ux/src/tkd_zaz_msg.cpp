@@ -47,7 +47,7 @@ tkd_zaz_AtmItem itemRecord(const AttachmentMessage& v, const AttachmentItem& ite
 
 tkd_EString uadPath(tkd_zaz_uad* appData, int32_t index, bool preview)
 {
-    const auto* data = static_cast<const UploaderAppData*>(TKD::objectOrNull<AMessage::UploaderData>(appData));
+    const auto* data = static_cast<const UploaderAppData*>(TKD::objectOrNull<ZAZ::UI::MsgAppData>(appData));
     if (!data || index < 0 || static_cast<size_t>(index) >= data->paths.size()) return tkd_EString{};
     const auto& paths = data->paths[static_cast<size_t>(index)];
     return view(preview ? paths.second : paths.first);
@@ -166,7 +166,7 @@ tkd_zaz_uad* tkd_zaz_msg_uad(tkd_zaz_msg* message) noexcept
 {
     return TKD::handleOf<tkd_zaz_uad>(guarded<void*>(__func__, [&]() -> void* {
         const UploaderAppData* data = message ? UploaderAppData::of(*messageOf(message)) : nullptr;
-        return data ? const_cast<AMessage::UploaderData*>(static_cast<const AMessage::UploaderData*>(data)) : nullptr;
+        return data ? const_cast<ZAZ::UI::MsgAppData*>(static_cast<const ZAZ::UI::MsgAppData*>(data)) : nullptr;
     }));
 }
 

@@ -94,6 +94,11 @@ SCUploader::~SCUploader()
     LOG_MA1("KVC4D::SCUploader[%p]::~SCUploader()", static_cast<void*>(this));
 }
 
+std::string SCUploader::maskedReply(std::string_view reply)
+{
+    return withMaskedMembers(reply, {"container_sid", "publish_uri"});
+}
+
 std::string SCUploader::fileObjectJSON(const std::string& fileName, const StorageSettings& s)
 {
     std::string out = "{\"name\":";
@@ -187,15 +192,19 @@ void SCUploader::takeReply()
     uint32_t size = readBuffer.size();
     const char* data = reinterpret_cast<const char*>(readBuffer.data());
     const std::string logged =
-        withMaskedMembers(data ? std::string_view(data, std::min(size, kLoggedReplyBytes)) : std::string_view(),
-                          {"container_sid", "publish_uri"});
+        maskedReply(data ? std::string_view(data, std::min(size, kLoggedReplyBytes)) : std::string_view());
     LOG_DBG("JSON allocation response: %.*s", static_cast<int>(logged.size()), logged.c_str());
     try {
-        parser.parse(Utils::StrSlice(data, static_cast<int32_t>(size)));
+        parseReply(Utils::StrSlice(data, static_cast<int32_t>(size)));
     } catch (const std::exception& e) {
         return failWith(HTTPError, 0, e.what());
     }
     setTransferState(TransferState::Done);
+}
+
+void SCUploader::parseReply(Utils::StrSlice body)
+{
+    parser.parse(body);
 }
 
 void SCUploader::onStateChanged()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace KVC4D {
 
@@ -41,6 +42,10 @@ public:
     // name.
     void start(const std::string& filePath, const std::string& fileName);
 
+    // A reply as log lines show it: the string values of "container_sid" and "publish_uri" (a
+    // link that opens the file without authorisation) masked.
+    static std::string maskedReply(std::string_view reply);
+
     // The "file_object" part: name, container, lifecycle (a TTL of 0 is sent as "2592000").
     static std::string fileObjectJSON(const std::string& fileName, const StorageSettings& settings);
 
@@ -59,6 +64,10 @@ public:
     int64_t bodyLength = 0;
     uint64_t bytesSent = 0;
     JSONParser parser;
+
+    // Reads fileSID and publishURI from a reply body; throws on malformed JSON and
+    // "File SID not found in server response".
+    void parseReply(Utils::StrSlice body);
 
     // Results, once Done.
     const std::string& fileSID() const { return parser.fileSID; }

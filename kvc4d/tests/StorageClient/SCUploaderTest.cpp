@@ -93,6 +93,22 @@ TEST(UploadReply, ParserCanBeReused)
     EXPECT_EQ(p.publishURI, "");
 }
 
+TEST(UploadReply, UploaderParsesItsReplyIntoItsResults)
+{
+    ASIO::EventLoop loop(false);
+    auto up = makeRef<SCUploader>(loop, StorageSettings());
+    up->parseReply(R"({"file_sid":"s1","publish_uri":"https://x/p/1"})");
+    EXPECT_EQ(up->fileSID(), "s1");
+    EXPECT_EQ(up->publishURI(), "https://x/p/1");
+    try {
+        up->parseReply(R"({"file":{"file_sid":"s2"}})");
+        ADD_FAILURE() << "a nested file_sid is no file SID";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "File SID not found in server response");
+    }
+    EXPECT_EQ(up->fileSID(), "") << "a new reply clears the earlier SID";
+}
+
 TEST(SCUploaderStart, MissingFileFailsWithKindOneAndNoRequest)
 {
     ASIO::EventLoop loop(false);

@@ -1,6 +1,7 @@
 // The app meta of a message: reading previews and voicemail, writing previews, and the edits that
 // replace or drop "urls" while keeping the other members; texts from other users never throw.
 #include "ZAZ/UI/Chats/AppMetaMgr.h"
+#include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,33 @@ TEST(AppMetaMgr, LogsUnsupportedTypeAndParseFailure)
     b.parse("nope");
     EXPECT_EQ(log.lines().find("ZAZ::UI::AppMetaMgr fail parse APP META [nope]: ") != std::string::npos, true)
         << log.lines();
+}
+
+TEST(AppMetaMgr, AnotherUsersTextReachesTheLogCutAndEscaped)
+{
+    // App meta and message meta come from other users: a line break in them forges no log line.
+    struct Case {
+        const char* text;
+        bool appMeta; // else a message meta
+        const char* line;
+    } cases[] = {
+        {"nope\n[2027-01-01] fake", true, "ZAZ::UI::AppMetaMgr fail parse APP META [nope\\n[2027-01-01] fake]: "},
+        {"{\"type\":\"po\\nll\"}", true, "ZAZ:: app meta type [po\\nll] not supported"},
+        {"{\"type\":\"x\\r\\ny\"}", false, "ZAZ::UI unknown meta type [x\\r\\ny]"},
+        {"bad\x01\nmeta", false, "ZAZ::UI fail parse meta [bad\\x01\\nmeta]: "},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        if (c.appMeta) {
+            AppMetaMgr m;
+            m.parse(c.text);
+            EXPECT_EQ(m.kind, AppMetaMgr::Nothing) << c.text;
+        } else {
+            EXPECT_EQ(ZAZ::UI::AMetaMessage::typeOf(c.text), 0) << c.text;
+        }
+        EXPECT_NE(log.lines().find(c.line), std::string::npos) << log.lines();
+        for (const std::string& line : log.texts()) EXPECT_EQ(line.find_first_of("\r\n\x01"), std::string::npos) << line;
+    }
 }
 
 TEST(AppMetaMgr, WritesPreviewsInOrderEscaped)

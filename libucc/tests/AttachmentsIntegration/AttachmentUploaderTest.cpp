@@ -162,6 +162,28 @@ TEST_F(AttachmentUpload, FailedFileTellsOnceAndCommitsTheRestAsFailed)
     EXPECT_EQ(client->count("io off"), 1u);
 }
 
+TEST_F(AttachmentUpload, AnUnusableReplyIsLoggedWithItsDataAndTheLinkMasked)
+{
+    TestSupport::LogCapture log;
+    std::vector<Attachment> list(1);
+    list[0].path = file("a.bin", pattern(3000, 4));
+    list[0].name = "a";
+    s_storage->setNextUploadReply(DevService::Storage::Module::UploadReply::WithoutFileSid);
+    ASSERT_TRUE(upload(list));
+    EXPECT_EQ(uploader->part().items[0].status, AttachmentItem::Failed);
+    size_t lines = 0;
+    for (const auto& r : log.records()) {
+        if (r.text.find("ZAZ::UI::QBAttachmentUploader[") != 0 || r.text.find("] fail ") == std::string::npos) continue;
+        ++lines;
+        EXPECT_EQ(r.level, Log::FLT);
+        EXPECT_NE(r.text.find("] fail 3, 0: File SID not found in server response. Data: [{\"publish_uri\":\"********\"}]"),
+                  std::string::npos)
+            << r.text;
+    }
+    EXPECT_EQ(lines, 1u) << log.lines();
+    EXPECT_EQ(log.countContaining("\"publish_uri\":\"http"), 0u) << "the public link opens the file: never logged";
+}
+
 TEST_F(AttachmentUpload, StoredURLsAreTakenOverWithoutARequest)
 {
     std::vector<Attachment> list(2);

@@ -215,6 +215,10 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
     EXPECT_TRUE(log.has("Page [" + page + "] charset is: [utf-8] interpret as UTF-8"));
     EXPECT_TRUE(log.has("OGMetaLoader not UTF8 og:title in [" + page + "]"));
     EXPECT_TRUE(log.has("OGMetaLoader for [" + page + "] failed"));
+    // Completion: title, image and description, the texts by their length and the image by host.
+    EXPECT_TRUE(log.has("OGMetaLoader for [" + page + "] completed: <14 bytes>\nhttps://img.test\n<33 bytes>"))
+        << log.lines();
+    EXPECT_TRUE(log.has("OGMetaLoader for [" + page + "] completed: <9 bytes>\n<0 bytes>\n<0 bytes>")) << "Head only";
     // Neither the pages' paths nor their texts reach the loaders' log lines.
     for (const std::string& line : log.texts()) {
         if (line.find("Loader") == std::string::npos && line.find("Page [") == std::string::npos) continue;

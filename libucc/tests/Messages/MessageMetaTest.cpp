@@ -4,6 +4,7 @@
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Attachments/UploaderAppData.h"
 #include "ZAZ/UI/Chats/ForwardedMessage.h"
 #include "ZAZ/UI/Calls/MRXCallMessage.h"
 #include "ZAZ/UI/Chats/MessageInfo.h"
@@ -147,6 +148,32 @@ TEST(AttachmentMeta, FilesOnAQuoteReplaceItsFilesList)
     std::string meta;
     a.toMeta(meta, *m);
     EXPECT_EQ(meta, R"({"files":[{"status":"ready","name":"n.txt","size":4,"sid":"new"}],"sentTS":5,"type":"quote"})");
+}
+
+TEST(AttachmentMeta, LocalPathsComeOnlyFromTheUploadersAppData)
+{
+    struct OtherAppData : ZAZ::UI::MsgAppData {
+        std::string note = "not an upload";
+    };
+    const std::string meta = R"({"type":"attachment","atype":"file","status":"ready","name":"a","sid":"A",)"
+                             R"("items":[{"status":"ready","name":"b","sid":"B"}]})";
+    RefObj::Ptr<AMessage> m = received("", meta);
+    auto upload = std::make_unique<ZAZ::UI::UploaderAppData>();
+    upload->paths = {{"/home/u/a.bin", "/home/u/a.png"}, {"/home/u/b.bin", ""}};
+    m->appData = std::move(upload);
+    AttachmentMessage own(*m);
+    ASSERT_EQ(own.items.size(), 2u);
+    EXPECT_EQ(own.items[0].localPath, "/home/u/a.bin");
+    EXPECT_EQ(own.items[0].previewLocalPath, "/home/u/a.png");
+    EXPECT_EQ(own.items[1].localPath, "/home/u/b.bin");
+    EXPECT_NE(ZAZ::UI::UploaderAppData::of(*m), nullptr);
+
+    m->appData = std::make_unique<OtherAppData>();
+    EXPECT_EQ(ZAZ::UI::UploaderAppData::of(*m), nullptr) << "another kind of application data";
+    AttachmentMessage other(*m);
+    ASSERT_EQ(other.items.size(), 2u);
+    EXPECT_EQ(other.items[0].localPath, "");
+    EXPECT_EQ(other.items[1].localPath, "");
 }
 
 TEST(AttachmentMeta, UnreadableMetaGivesNoItems)

@@ -8,6 +8,7 @@
 #include "Log/Redact.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Chats/MetaJson.h"
+#include "ZAZ/UI/Attachments/UploaderAppData.h"
 
 #include <string_view>
 
@@ -149,7 +150,7 @@ AttachmentMessage::AttachmentMessage(const AMessage& message) : AMetaMessage(Att
     device = root.getString("device", "").str();
     readItems(root, items);
     if (!items.empty() && isItem(root) && items.front().name.empty()) items.front().name = message.text;
-    if (const AMessage::UploaderData* upload = message.uploaderData.get()) {
+    if (const UploaderAppData* upload = UploaderAppData::of(message)) {
         for (size_t i = 0; i < items.size(); ++i) {
             items[i].localPath = upload->localPath(i);
             items[i].previewLocalPath = upload->previewLocalPath(i);

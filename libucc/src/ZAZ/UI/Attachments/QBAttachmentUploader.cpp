@@ -7,6 +7,7 @@
 #include "ZAZ/UI/Session/NetClient.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace ZAZ::UI {
 
@@ -45,11 +46,14 @@ void QBAttachmentUploader::QBUploader::onStateChanged(uint32_t previous)
 
 void QBAttachmentUploader::QBUploader::onUploadError(uint32_t kind, int32_t code, const std::string& text)
 {
-    // The reply may name stored files: its bytes go to the debug log only, truncated.
-    LOG_FLT("ZAZ::UI::QBAttachmentUploader[%p] fail %u, %i: %s", static_cast<void*>(owner), kind, code, text.c_str());
-    const size_t shown = std::min<size_t>(readBuffer.size(), kLoggedReplyBytes);
-    LOG_DBG("ZAZ::UI::QBAttachmentUploader[%p] reply data: [%.*s]", static_cast<void*>(owner), static_cast<int>(shown),
-            reinterpret_cast<const char*>(readBuffer.data()));
+    // The reply received so far, reduced: a stored file's public link and the container masked,
+    // cut and escaped.
+    const char* reply = reinterpret_cast<const char*>(readBuffer.data());
+    const size_t shown = reply ? std::min<size_t>(readBuffer.size(), kFailureDataBytes) : 0;
+    const std::string data =
+        Log::outsideText(maskedReply(std::string_view(reply ? reply : "", shown)), kFailureDataBytes);
+    LOG_FLT("ZAZ::UI::QBAttachmentUploader[%p] fail %u, %i: %s. Data: [%.*s]", static_cast<void*>(owner), kind, code,
+            text.c_str(), static_cast<int>(data.size()), data.c_str());
     if (!m_netClient->isAlive()) return;
     Ptr self(this);
     m_netClient->postToUI(0, [self, kind, code, text] {

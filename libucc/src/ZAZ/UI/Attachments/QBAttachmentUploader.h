@@ -24,6 +24,9 @@ public:
                    uint64_t expectedBytes, uint32_t timeoutSeconds);
         ~QBUploader() override;
 
+        // Reply bytes that the failure line shows.
+        static constexpr size_t kFailureDataBytes = 2048;
+
         // Body bytes sent as content bytes: the framing sent before the content counts nothing,
         // the result never exceeds expected; 0 means nothing to report.
         static uint64_t contentBytes(uint64_t bodyBytesSent, uint64_t expected, int64_t bodyLength) noexcept;

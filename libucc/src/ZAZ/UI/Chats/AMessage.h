@@ -6,6 +6,7 @@
 #include "Utils/StrSlice.h"
 #include "ZAZ/ChatID.h"
 #include "ZAZ/UI/Chats/MessageMentions.h"
+#include "ZAZ/UI/Chats/MsgAppData.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,14 +28,6 @@ class APersona;
 class AMessage : public RefObj {
 public:
     using Ptr = RefObj::Ptr<AMessage>;
-    // The attachment uploader's bookkeeping of an outgoing attachment message.
-    struct UploaderData {
-        virtual ~UploaderData() = default;
-        // The local paths of the n-th upload entry; empty beyond the entries.
-        virtual std::string localPath(size_t) const { return {}; }
-        virtual std::string previewLocalPath(size_t) const { return {}; }
-    };
-
     enum Type : uint32_t { Join = 1, Leave = 2, Message = 3, EndOfCall = 4, HistoryShared = 5 };
     // Message flags.
     static constexpr uint32_t Own = 0x1;
@@ -65,7 +58,7 @@ public:
     explicit AMessage(uint64_t id) noexcept;
     ~AMessage() override;
 
-    // A detached copy (no links, action, linked message or uploader data).
+    // A detached copy (no links, action, linked message or application data).
     virtual AMessage* clone() const;
 
     // Takes a newer version from the server; true on a change.
@@ -121,7 +114,8 @@ public:
     std::vector<std::pair<uint64_t, uint32_t>> emojis;
     ChatAction* action = nullptr;
     AMessage* linkedMessage = nullptr;
-    std::unique_ptr<UploaderData> uploaderData;
+    // Application data of the client model (the uploader's local paths of an outgoing message).
+    std::unique_ptr<MsgAppData> appData;
     MessageMentions mentions;
 
     static std::atomic<uint64_t> s_serial;

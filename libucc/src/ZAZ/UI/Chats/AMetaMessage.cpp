@@ -3,6 +3,7 @@
 #include "JSON/PathMap.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <exception>
 #include <string>
@@ -46,15 +47,16 @@ int32_t AMetaMessage::typeOf(Utils::StrSlice meta) noexcept
     try {
         JSON::PathMap::parse(map, &record, meta, true);
     } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI fail parse meta [%.*s]: %s", meta.size(), meta.data(), e.what());
+        LOG_PNC("ZAZ::UI fail parse meta [%s]: %s", Log::outsideText(meta.view()).c_str(),
+                Log::outsideText(e.what()).c_str());
         return None;
     } catch (...) {
-        LOG_PNC("ZAZ::UI fail parse meta [%.*s]: UNKNOWN", meta.size(), meta.data());
+        LOG_PNC("ZAZ::UI fail parse meta [%s]: UNKNOWN", Log::outsideText(meta.view()).c_str());
         return None;
     }
     for (int32_t code = MRX; code <= ConfRecording; ++code)
         if (record.seen && std::string_view(kTypeNames[code]) == record.type) return code;
-    LOG_PNC("ZAZ::UI unknown meta type [%s]", record.type.c_str());
+    LOG_PNC("ZAZ::UI unknown meta type [%s]", Log::outsideText(record.type).c_str());
     return None;
 }
 

@@ -5,6 +5,7 @@
 #include "JSON/Parser.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <exception>
 #include <string_view>
@@ -13,17 +14,19 @@ namespace ZAZ::UI {
 
 namespace {
 
-// Parses text into root; false (logged with the text) when it is not one JSON object.
+// Parses text into root; false (logged with the text) when it is not one JSON object. The text is
+// another user's, and the reader's error quotes it: both are logged cut and escaped.
 bool parseAppMeta(Utils::StrSlice text, JSON::Object& root) noexcept
 {
-    const char* shown = text.data() ? text.data() : "";
+    const std::string_view shown = text.view();
     try {
         JSON::parseInto(&root, text);
         return true;
     } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI::AppMetaMgr fail parse APP META [%.*s]: %s", text.size(), shown, e.what());
+        LOG_PNC("ZAZ::UI::AppMetaMgr fail parse APP META [%s]: %s", Log::outsideText(shown).c_str(),
+                Log::outsideText(e.what()).c_str());
     } catch (...) {
-        LOG_PNC("ZAZ::UI::AppMetaMgr fail parse APP META [%.*s]: UNKNOWN", text.size(), shown);
+        LOG_PNC("ZAZ::UI::AppMetaMgr fail parse APP META [%s]: %s", Log::outsideText(shown).c_str(), "UNKNOWN");
     }
     return false;
 }
@@ -73,7 +76,8 @@ void AppMetaMgr::parse(Utils::StrSlice text)
         voicemail = std::move(vm);
         kind = Voicemail;
     } else if (!type.empty()) {
-        LOG_PNC("ZAZ:: app meta type [%.*s] not supported", static_cast<int>(type.size()), type.data());
+        const std::string shown = Log::outsideText(type.view());
+        LOG_PNC("ZAZ:: app meta type [%.*s] not supported", static_cast<int>(shown.size()), shown.data());
     }
     if (kind == Nothing && !previews.empty()) kind = LinkPreviews;
 }

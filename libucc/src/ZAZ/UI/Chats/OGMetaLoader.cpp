@@ -316,9 +316,9 @@ void OGMetaLoader::finishLoad()
 
 void OGMetaLoader::onCompleted()
 {
-    LOG_INF("OGMetaLoader for [%s] completed: title %u, image %u, description %u bytes", logName().c_str(),
-            static_cast<uint32_t>(ogTitle.size()), static_cast<uint32_t>(ogImage.size()),
-            static_cast<uint32_t>(ogDescription.size()));
+    // A page's texts by their length, its image by scheme and host.
+    LOG_INF("OGMetaLoader for [%s] completed: %s\n%s\n%s", logName().c_str(), Log::textSize(ogTitle).c_str(),
+            Log::urlHost(ogImage).c_str(), Log::textSize(ogDescription).c_str());
 }
 
 void OGMetaLoader::onFailure()
@@ -403,8 +403,7 @@ void OGMetaLoader::parseMetaTag(const char*& p, const char* end)
 void OGMetaLoader::appendDecoded(Utils::StrSlice text, std::string& target, Utils::StrSlice tagName)
 {
     if (!isStrictUtf8(text)) {
-        LOG_WRN("OGMetaLoader not UTF8 %.*s in [%s]", tagName.size(), tagName.data() ? tagName.data() : "",
-                logName().c_str());
+        LOG_WRN("OGMetaLoader not UTF8 %s in [%s]", tagName.str().c_str(), logName().c_str());
         return;
     }
     text.trimLeft().trimRight();
