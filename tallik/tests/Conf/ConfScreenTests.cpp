@@ -222,6 +222,20 @@ TEST_F(ConfScreenTest, SpaceWhileNotMutedDoesNothing)
     grab(*window, "conf-screen-gallery");
 }
 
+// The notice stands centred over the panel with its top 60 above the panel's top edge.
+TEST_F(ConfScreenTest, TheNoticeStandsSixtyAboveThePanel)
+{
+    join();
+    ConfControlPanel* panel = screen()->controlPanel();
+    state().showNotification();
+    QWidget* notice = panel->noticeWidget();
+    ASSERT_NE(notice, nullptr);
+    const QPoint top = panel->mapTo(notice->parentWidget(), QPoint(panel->width() / 2, 0));
+    EXPECT_EQ(notice->y(), top.y() - 60);
+    EXPECT_NEAR(notice->x() + notice->width() / 2.0, top.x(), 1);
+    grab(*window, "conf-screen-notice-place");
+}
+
 TEST_F(ConfScreenTest, TheNoticeStaysThreeSecondsAfterTheLastOne)
 {
     join();
