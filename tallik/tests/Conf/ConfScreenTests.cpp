@@ -190,6 +190,21 @@ TEST_F(ConfScreenTest, HoldingSpaceUnmutesUntilTheSessionConfirmsAndMutesOnceOnR
     EXPECT_FALSE(panel->spaceHeld());
 }
 
+// The panel takes the focus as it comes on screen, so the space bar reaches it at once.
+TEST_F(ConfScreenTest, ThePanelHasTheFocusAsTheScreenShows)
+{
+    startWindow({1600, 990});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    call = &conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    world->fireNewCall(*call);
+    tick();
+    ConfControlPanel* panel = screen()->controlPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->hasFocus());
+    grab(*window, "conf-screen-panel-focused");
+}
+
 TEST_F(ConfScreenTest, ThePanelTakesTheFocusOnlyWhileTheSidePanelIsClosed)
 {
     join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);

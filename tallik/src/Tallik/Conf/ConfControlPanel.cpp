@@ -310,6 +310,12 @@ void ConfControlPanel::focusOutEvent(QFocusEvent* e)
     QWidget::focusOutEvent(e);
 }
 
+void ConfControlPanel::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_state.isAttendeeShown()) setFocus(Qt::OtherFocusReason);
+}
+
 void ConfControlPanel::releaseSpace()
 {
     if (!m_spaceHeld) return;
