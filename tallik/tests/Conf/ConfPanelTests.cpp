@@ -279,6 +279,17 @@ TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingR
     EXPECT_EQ(recordColour(), 0xFFFFFFFFu);
 }
 
+// A badge on a panel button taps like the button: the participants' count opens the attendees.
+TEST_F(ConfPanelTest, ABadgeTapsLikeItsButton)
+{
+    QWidget* left = named(*screen()->controlPanel(), "confAttendeesLeftCount");
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(state().isAttendeeShown());
+    click(left);
+    EXPECT_TRUE(state().isAttendeeShown());
+    grab(*screen()->controlPanel(), "conf-panel-attendees-open");
+}
+
 // The Chat button is grey while the meeting has no chat, and a tap still asks for it; with a chat
 // it counts the chat's unread messages. A tap asks the call's session to open the chat and brings
 // the main window, which shows it, to the front.

@@ -190,6 +190,21 @@ TEST_F(ConfScreenTest, HoldingSpaceUnmutesUntilTheSessionConfirmsAndMutesOnceOnR
     EXPECT_FALSE(panel->spaceHeld());
 }
 
+// The panel takes the focus as it comes on screen, so the space bar reaches it at once.
+TEST_F(ConfScreenTest, ThePanelHasTheFocusAsTheScreenShows)
+{
+    startWindow({1600, 990});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    call = &conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    world->fireNewCall(*call);
+    tick();
+    ConfControlPanel* panel = screen()->controlPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->hasFocus());
+    grab(*window, "conf-screen-panel-focused");
+}
+
 TEST_F(ConfScreenTest, ThePanelTakesTheFocusOnlyWhileTheSidePanelIsClosed)
 {
     join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
@@ -220,6 +235,20 @@ TEST_F(ConfScreenTest, SpaceWhileNotMutedDoesNothing)
     key(panel, QEvent::KeyRelease, false);
     EXPECT_TRUE(selfMutes().empty());
     grab(*window, "conf-screen-gallery");
+}
+
+// The notice stands centred over the panel with its top 60 above the panel's top edge.
+TEST_F(ConfScreenTest, TheNoticeStandsSixtyAboveThePanel)
+{
+    join();
+    ConfControlPanel* panel = screen()->controlPanel();
+    state().showNotification();
+    QWidget* notice = panel->noticeWidget();
+    ASSERT_NE(notice, nullptr);
+    const QPoint top = panel->mapTo(notice->parentWidget(), QPoint(panel->width() / 2, 0));
+    EXPECT_EQ(notice->y(), top.y() - 60);
+    EXPECT_NEAR(notice->x() + notice->width() / 2.0, top.x(), 1);
+    grab(*window, "conf-screen-notice-place");
 }
 
 TEST_F(ConfScreenTest, TheNoticeStaysThreeSecondsAfterTheLastOne)

@@ -3,7 +3,10 @@
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfViewsInstall.h"
+#include "Tallik/Conf/Sis/SISAppsPage.h"
+#include "Tallik/Conf/Sis/SISAppsView.h"
 #include "Tallik/Conf/Sis/SISPanel.h"
+#include "Tallik/Conf/Sis/SISPanelsPage.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
 #include "Tallik/Calls/SISSelector.h"
 #include "Tallik/Conf/Sis/SISWidget.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace Tallik::Conf;
 using Sis::SISWidget;
@@ -27,14 +31,22 @@ protected:
         ConfFixture::SetUp();
         startWindow();
         ConfViewsInstall::install(*two);
-        TKD_FAKE_ON(tkd_dcb_create, [](tkd_queue*, uint32_t, const tkd_dcb_UxLink*, int32_t) {
-            return static_cast<tkd_dcb*>(TKDFake::Core::instance().make<TKDFake::Other>().handle());
+        TKD_FAKE_ON(tkd_dcb_create, [this](tkd_queue*, uint32_t, const tkd_dcb_UxLink* link, int32_t) {
+            auto* h = static_cast<tkd_dcb*>(TKDFake::Core::instance().make<TKDFake::Other>().handle());
+            refIds[h] = int32_t(link->index);
+            return h;
         });
         TKD_FAKE_ON(tkd_dcb_monitorsCount, [](tkd_dcb*) { return uint32_t(1); });
         TKD_FAKE_ON(tkd_dcb_monitorInfo,
                     [](tkd_dcb*, uint32_t) { return tkd_dcb_MonitorInfo{0, 0, 1920, 1080, 5, {}}; });
-        TKD_FAKE_ON(tkd_dcb_refId, [](tkd_dcb*) { return int32_t(0); });
+        // Each capture keeps the reference id it was given, as the native side does.
+        TKD_FAKE_ON(tkd_dcb_refId, [this](tkd_dcb* h) {
+            const auto it = refIds.find(h);
+            return it == refIds.end() ? int32_t(0) : it->second;
+        });
+        TKD_FAKE_ON(tkd_dcb_setRefId, [this](tkd_dcb* h, int32_t id) { refIds[h] = id; });
     }
+    std::map<tkd_dcb*, int32_t> refIds;
     // The Share button's stand-in near the bottom-left of the window.
     QWidget* anchor()
     {
@@ -227,3 +239,70 @@ TEST_F(ShareFrame, TheMenuRunsItsRowAndCloses)
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(shown<Tallik::Calls::SISSelector>().empty());
 }
+
+namespace {
+
+// A page that is neither of the share selection's own.
+class OtherPage : public Tallik::Utils::ViewPage {
+public:
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+};
+
+// The frame shows the top page of its stack and tells its owner of each change: "Choose apps"
+// pushes the applications page onto the same frame when no owner reopens it, and that page's close
+// button takes it off the stack, then closes the frame.
+TEST_F(ShareFrame, TheFrameShowsTheTopPageOfItsStackAndTellsItsOwnerOfEachChange)
+{
+    std::vector<SISWidget::Page> told;
+    SISWidget* frame = SISWidget::showAboveLeft(*two, anchor(), state().call(), [&told](const auto& top) {
+        told.push_back(SISWidget::kindOf(top.get()));
+    });
+    ASSERT_EQ(frame->page(), SISWidget::Page::panels);
+    EXPECT_EQ(frame->controller().pages().size(), 1u);
+    auto* panels = dynamic_cast<Sis::SISPanelsView*>(frame->view());
+    ASSERT_NE(panels, nullptr);
+    panels->clickPanel(int(panels->labels().size()) - 1); // "Choose apps"
+    ASSERT_EQ(shown<SISWidget>(), std::vector<SISWidget*>{frame}) << "the same frame";
+    EXPECT_EQ(told, std::vector<SISWidget::Page>{SISWidget::Page::apps});
+    EXPECT_EQ(frame->page(), SISWidget::Page::apps);
+    EXPECT_EQ(frame->controller().pages().size(), 2u);
+    EXPECT_NE(dynamic_cast<Sis::SISAppsView*>(frame->view()), nullptr);
+    EXPECT_EQ(frame->size(), QSize(720, 480));
+    grab(*window, "share-selection-frame-apps-pushed");
+
+    QWidget* close = nullptr;
+    for (QWidget* w : frame->findChildren<QWidget*>("sis.apps.close"))
+        if (!w->isHidden()) close = w;
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_EQ(told, (std::vector<SISWidget::Page>{SISWidget::Page::apps, SISWidget::Page::panels}))
+        << "popped before the frame closed";
+    EXPECT_TRUE(shown<SISWidget>().empty());
+    EXPECT_EQ(TKD::TkdDisplayCapture::instanceCount(*two), 0);
+}
+
+// showCenter sizes its placement by the start page: the monitors page when the builder gives none,
+// and 0 x 0 for a page of another kind, whose frame so stands with its top-left at the centre.
+TEST_F(ShareFrame, TheCentredFrameIsPlacedByTheSizeOfItsStartPage)
+{
+    QWidget* root = Tallik::Widgets::OverlayRoot::root(*two);
+    ASSERT_NE(root, nullptr);
+    OtherPage other;
+    EXPECT_EQ(SISWidget::getWidgetSize(&other), QSize(0, 0));
+    EXPECT_EQ(SISWidget::getWidgetSize(std::make_shared<Sis::SISPanelsPage>().get()), QSize(600, 170));
+    EXPECT_EQ(SISWidget::getWidgetSize(std::make_shared<Sis::SISAppsPage>().get()), QSize(720, 480));
+
+    SISWidget* frame = nullptr;
+    SISWidget::showCenter(*two, state().call(), {}, [] { return nullptr; }, &frame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->page(), SISWidget::Page::panels) << "no start page: the monitors page";
+
+    SISWidget::showCenter(*two, state().call(), {}, [] { return std::make_shared<OtherPage>(); }, &frame);
+    ASSERT_EQ(shown<SISWidget>(), std::vector<SISWidget*>{frame}) << "the frame before made way";
+    EXPECT_EQ(frame->page(), SISWidget::Page::other);
+    EXPECT_EQ(frame->mapTo(root, QPoint()), QPoint(root->width() / 2, root->height() / 2));
+    Tallik::Widgets::OverlayLayer::removeTopItem(*two);
+    EXPECT_TRUE(shown<SISWidget>().empty());
+}
+
+} // namespace

@@ -36,11 +36,10 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
     // The in-call "Share screen" opens the share selection centred in the window.
     Calls::CallButtons::shareSelection(ctx) = [](TKD::UiContext& c, const Conf::Sis::SISWidget::CallPtr& call,
                                                  std::function<void(int64_t)> onReopened) {
-        Conf::Sis::SISWidget* frame = nullptr;
-        const int64_t id = Conf::Sis::SISWidget::showCenter(c, call, Conf::Sis::SISWidget::Page::panels, &frame);
-        if (frame && onReopened)
-            frame->onReopened = [onReopened](Conf::Sis::SISWidget* fresh) { onReopened(fresh->overlayId()); };
-        return id;
+        using Conf::Sis::SISWidget;
+        return SISWidget::showCenter(c, call, SISWidget::centreOnApps(c, call, [onReopened](SISWidget* fresh) {
+            if (onReopened) onReopened(fresh->overlayId());
+        }));
     };
     Chat::ChatAvatar::installCallTile(ctx);
     setRequestHooks(ctx);

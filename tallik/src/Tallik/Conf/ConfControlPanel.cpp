@@ -96,6 +96,67 @@ bool isVBEffect(const QString& name)
     return !name.isEmpty() && name != QLatin1String("none");
 }
 
+// The panel button's column with its optional chevron, level indicator and top badges.
+QWidget* buildPanelButton(TKD::UiContext& ctx, const QString& name, const QString& label_, std::function<void()> onTap,
+                          const QString& icon, QRgb bgColor, QRgb svgColor, std::function<void(QWidget*)> onMenu = {},
+                          QWidget* level = nullptr, int leftCounter = 0, int rightCounter = 0)
+{
+    using P = ConfControlPanel;
+    auto* column = new QWidget;
+    column->setObjectName(name);
+    column->setMinimumWidth(70);
+    auto* cl = new QVBoxLayout(column);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(4);
+    auto* holder = new QWidget;
+    holder->setFixedSize(70, 48);
+    auto* circle = new TapArea(onTap, holder);
+    circle->setObjectName(name + "Button");
+    circle->setGeometry(11, 0, 48, 48);
+    circle->setAttribute(Qt::WA_StyledBackground);
+    circle->setStyleSheet(QString("#%1Button { background: %2; border-radius: 24px; }").arg(name, hex(bgColor)));
+    auto* glyph = new Widgets::AssetIcon(ctx, "assets/img/" + icon, {24, 24}, QColor::fromRgba(svgColor), onTap,
+                                         circle);
+    glyph->setObjectName(name + "Icon");
+    glyph->setGeometry(12, 12, 24, 24);
+    if (level) {
+        level->setParent(circle);
+        level->setGeometry(12, 12, 24, 24);
+        level->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (onMenu) {
+        auto* chevron = new TapArea({}, holder);
+        chevron->setObjectName(name + "Menu");
+        chevron->setGeometry(48, 28, 20, 20);
+        chevron->setAttribute(Qt::WA_StyledBackground);
+        chevron->setStyleSheet(QString("#%1Menu { background: %2; border-radius: 10px; }").arg(name, hex(P::kButton)));
+        auto* icon2 = new Widgets::AssetIcon(
+            ctx, "assets/img/chevron-down.svg", {14, 14}, QColor::fromRgba(svgColor == P::kDark ? 0xFFFFFFFF : svgColor),
+            [onMenu, column] { onMenu(column); }, chevron);
+        icon2->setGeometry(3, 3, 14, 14);
+    }
+    // A badge taps like the button it stands on.
+    auto badge = [&](QWidget* pill, const QString& suffix, bool left) {
+        if (!pill) return;
+        auto* area = new TapArea(onTap, holder);
+        area->setObjectName(name + suffix + "Tap");
+        pill->setParent(area);
+        pill->setObjectName(name + suffix);
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pill->adjustSize();
+        area->resize(pill->size());
+        area->move(left ? 6 : 70 - pill->width() - 6, 0);
+    };
+    badge(P::panelButtonBadge(leftCounter, 0xFFFFFFFF, P::kDark), "LeftCount", true);
+    badge(P::panelButtonBadge(rightCounter, P::kRed, 0xFFFFFFFF), "RightCount", false);
+    cl->addWidget(holder, 0, Qt::AlignHCenter);
+    auto* text = label(label_, 0xFFFFFFFF, 12);
+    text->setObjectName(name + "Label");
+    text->setAlignment(Qt::AlignHCenter);
+    cl->addWidget(text, 0, Qt::AlignHCenter);
+    return column;
+}
+
 } // namespace
 
 ConfControlPanel::ConfControlPanel(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent)
@@ -249,6 +310,12 @@ void ConfControlPanel::focusOutEvent(QFocusEvent* e)
     QWidget::focusOutEvent(e);
 }
 
+void ConfControlPanel::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_state.isAttendeeShown()) setFocus(Qt::OtherFocusReason);
+}
+
 void ConfControlPanel::releaseSpace()
 {
     if (!m_spaceHeld) return;
@@ -329,7 +396,7 @@ void ConfControlPanel::placeFloating()
     if (m_notice) {
         m_notice->adjustSize();
         const QPoint top = mapTo(parentWidget(), QPoint(width() / 2, 0));
-        m_notice->move(top.x() - m_notice->width() / 2, top.y() - 60 - m_notice->height() / 2);
+        m_notice->move(top.x() - m_notice->width() / 2, top.y() - 60);
         m_notice->raise();
         m_notice->show();
     }
@@ -368,14 +435,15 @@ QWidget* ConfControlPanel::buildPanel()
 
     CallPtr call = m_call;
     if (flags & TkdCallSessionImpl::kSharingScreen) {
-        l->addWidget(panelButton(
-            m_ctx, "confShare", "Stop sharing", [c = &m_ctx, call] { stopScreenSharing(*c, call); }, "share.svg", 0xFFFFFFFF, kDark,
+        l->addWidget(panelButton2(
+            m_ctx, 0xFFFFFFFF, "Stop sharing",
             [this, call](QWidget* anchor) {
                 if (auto& menu = ConfViews::of(m_ctx).showShareMenu)
                     menu(
                         anchor, [this, anchor] { showSIS(anchor); },
                         [c = &m_ctx, call] { stopScreenSharing(*c, call); });
-            }));
+            },
+            [c = &m_ctx, call] { stopScreenSharing(*c, call); }, "share.svg", "confShare", nullptr, kDark));
     } else {
         auto anchor = std::make_shared<QPointer<QWidget>>();
         QWidget* share = panelButton(
@@ -396,22 +464,20 @@ QWidget* ConfControlPanel::buildPanel()
         const bool open = m_state.isAttendeeShown();
         const int waiting = m_state.csList() ? int(m_state.csList()->hostLobby().size()) : 0;
         ConfState* state = &m_state;
-        l->addWidget(panelButton(
-            m_ctx, "confAttendees", "Attendees", [state, open] { state->showAttendee(!open); }, "group.svg",
-            open ? 0xFFFFFFFF : kButton, open ? kDark : 0xFFFFFFFF, {}, nullptr, m_call->participantsCount(),
-            waiting));
+        l->addWidget(panelButtonWithTopCounters(
+            m_ctx, open ? 0xFFFFFFFF : kButton, "Attendees", [state, open] { state->showAttendee(!open); }, waiting,
+            open ? kDark : 0xFFFFFFFF, "group.svg", "confAttendees", m_call->participantsCount()));
     }
     {
         const bool haveChat = m_state.isHaveChat();
         TKD::UiContext* c = &m_ctx;
-        l->addWidget(panelButton(
-            m_ctx, "confChat", "Chat",
+        l->addWidget(panelButtonWithTopCounters(
+            m_ctx, haveChat ? kButton : kGrey, "Chat",
             [c, state = &m_state] {
                 state->call()->openChat();
                 c->main.wnd_show(1, 1);
             },
-            "chat.svg", haveChat ? kButton : kGrey, haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, {}, nullptr, 0,
-            int(m_call->state().unreadCount)));
+            int(m_call->state().unreadCount), haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg", "confChat"));
     }
     l->addWidget(separator());
     {
@@ -444,62 +510,25 @@ QWidget* ConfControlPanel::buildPanel()
     return row;
 }
 
-QWidget* ConfControlPanel::panelButton(TKD::UiContext& ctx, const QString& name, const QString& label_,
-                                       std::function<void()> onTap, const QString& icon, QRgb bgColor, QRgb svgColor,
-                                       std::function<void(QWidget*)> onMenu, QWidget* level, int leftCounter,
-                                       int rightCounter)
+QWidget* ConfControlPanel::panelButton(TKD::UiContext& ctx, const QString& name, const QString& label,
+                                       std::function<void()> onTap, const QString& icon, QRgb bgColor, QRgb svgColor)
 {
-    auto* column = new QWidget;
-    column->setObjectName(name);
-    column->setMinimumWidth(70);
-    auto* cl = new QVBoxLayout(column);
-    cl->setContentsMargins(0, 0, 0, 0);
-    cl->setSpacing(4);
-    auto* holder = new QWidget;
-    holder->setFixedSize(70, 48);
-    auto* circle = new TapArea(onTap, holder);
-    circle->setObjectName(name + "Button");
-    circle->setGeometry(11, 0, 48, 48);
-    circle->setAttribute(Qt::WA_StyledBackground);
-    circle->setStyleSheet(QString("#%1Button { background: %2; border-radius: 24px; }").arg(name, hex(bgColor)));
-    auto* glyph = new Widgets::AssetIcon(ctx, "assets/img/" + icon, {24, 24}, QColor::fromRgba(svgColor), onTap,
-                                         circle);
-    glyph->setObjectName(name + "Icon");
-    glyph->setGeometry(12, 12, 24, 24);
-    if (level) {
-        level->setParent(circle);
-        level->setGeometry(12, 12, 24, 24);
-        level->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    if (onMenu) {
-        auto* chevron = new TapArea({}, holder);
-        chevron->setObjectName(name + "Menu");
-        chevron->setGeometry(48, 28, 20, 20);
-        chevron->setAttribute(Qt::WA_StyledBackground);
-        chevron->setStyleSheet(QString("#%1Menu { background: %2; border-radius: 10px; }").arg(name, hex(kButton)));
-        auto* icon2 = new Widgets::AssetIcon(
-            ctx, "assets/img/chevron-down.svg", {14, 14}, QColor::fromRgba(svgColor == kDark ? 0xFFFFFFFF : svgColor),
-            [onMenu, column] { onMenu(column); }, chevron);
-        icon2->setGeometry(3, 3, 14, 14);
-    }
-    if (QWidget* left = panelButtonBadge(leftCounter, 0xFFFFFFFF, kDark)) {
-        left->setParent(holder);
-        left->setObjectName(name + "LeftCount");
-        left->adjustSize();
-        left->move(6, 0);
-    }
-    if (QWidget* right = panelButtonBadge(rightCounter, kRed, 0xFFFFFFFF)) {
-        right->setParent(holder);
-        right->setObjectName(name + "RightCount");
-        right->adjustSize();
-        right->move(70 - right->width() - 6, 0);
-    }
-    cl->addWidget(holder, 0, Qt::AlignHCenter);
-    auto* text = label(label_, 0xFFFFFFFF, 12);
-    text->setObjectName(name + "Label");
-    text->setAlignment(Qt::AlignHCenter);
-    cl->addWidget(text, 0, Qt::AlignHCenter);
-    return column;
+    return buildPanelButton(ctx, name, label, std::move(onTap), icon, bgColor, svgColor);
+}
+
+QWidget* ConfControlPanel::panelButton2(TKD::UiContext& ctx, QRgb bgColor, const QString& label,
+                                        std::function<void(QWidget*)> onMenu, std::function<void()> onTap,
+                                        const QString& icon, const QString& name, QWidget* level, QRgb svgColor)
+{
+    return buildPanelButton(ctx, name, label, std::move(onTap), icon, bgColor, svgColor, std::move(onMenu), level);
+}
+
+QWidget* ConfControlPanel::panelButtonWithTopCounters(TKD::UiContext& ctx, QRgb bgColor, const QString& label,
+                                                      std::function<void()> onTap, int rightCount, QRgb svgColor,
+                                                      const QString& icon, const QString& name, int leftCounter)
+{
+    return buildPanelButton(ctx, name, label, std::move(onTap), icon, bgColor, svgColor, {}, nullptr, leftCounter,
+                            rightCount);
 }
 
 QWidget* ConfControlPanel::panelButtonBadge(int count, QRgb color, QRgb textColor)
@@ -535,15 +564,15 @@ QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, boo
     if (pending) bg = kGrey;
     QWidget* level = audioOn && !actual && !pending ? new ConfMicLevel(ctx, call, {24, 24}) : nullptr;
     CallPtr c = call;
-    return panelButton(
-        ctx, "confMute", text,
+    return panelButton2(
+        ctx, bg, text, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput, c, ms),
         [c, audioOn, actual] {
             if (audioOn)
                 c->selfMute(!actual);
             else
                 c->turnAudio(true);
         },
-        icon, bg, 0xFFFFFFFF, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput, c, ms), level);
+        icon, "confMute", level);
 }
 
 QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms)
@@ -551,8 +580,9 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
     const bool on = call->sessionFlags() & TkdCallSessionImpl::kCameraOn;
     CallPtr c = call;
     TKD::UiContext* cx = &ctx;
-    return panelButton(
-        ctx, "confVideo", on ? "Stop Video" : "Start Video",
+    return panelButton2(
+        ctx, on ? kButton : kRed, on ? "Stop Video" : "Start Video",
+        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, c, ms),
         [cx, c, ms, on] {
             if (cx->main.vbl_isLoadingTillSuccess() == 1 && ms && isVBEffect(ms->currentVirtualBackgroundEffect())) {
                 Widgets::TallikWarningDialog::show(*cx,
@@ -569,8 +599,7 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
             }
             c->turnWebCam(!on);
         },
-        on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF,
-        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, c, ms));
+        on ? "video-on.svg" : "video-off.svg", "confVideo");
 }
 
 QWidget* ConfControlPanel::leaveBtn(TKD::UiContext& ctx, const CallPtr& call)

@@ -50,11 +50,21 @@ public:
     QWidget* noticeWidget() const { return m_notice; }
     QWidget* mutedHintWidget() const { return m_hint; }
 
-    // Builders. panelButton: a column at least 70 wide with a 48 round button over its label.
+    // Builders. panelButton: a column at least 70 wide with a 48 round button over its label; name
+    // keys the column, so that menus stand relative to it.
     static QWidget* panelButton(TKD::UiContext& ctx, const QString& name, const QString& label,
                                 std::function<void()> onTap, const QString& icon, QRgb bgColor = kButton,
-                                QRgb svgColor = 0xFFFFFFFF, std::function<void(QWidget*)> onMenu = {},
-                                QWidget* level = nullptr, int leftCounter = 0, int rightCounter = 0);
+                                QRgb svgColor = 0xFFFFFFFF);
+    // A panelButton with a chevron at its right edge (onMenu gets the column) and a level indicator
+    // over the button that taps like it.
+    static QWidget* panelButton2(TKD::UiContext& ctx, QRgb bgColor, const QString& label,
+                                 std::function<void(QWidget*)> onMenu, std::function<void()> onTap,
+                                 const QString& icon, const QString& name, QWidget* level = nullptr,
+                                 QRgb svgColor = 0xFFFFFFFF);
+    // A panelButton with badges at its top: leftCounter white, rightCount red; both tap like it.
+    static QWidget* panelButtonWithTopCounters(TKD::UiContext& ctx, QRgb bgColor, const QString& label,
+                                               std::function<void()> onTap, int rightCount, QRgb svgColor,
+                                               const QString& icon, const QString& name, int leftCounter = 0);
     static QWidget* panelButtonBadge(int count, QRgb color, QRgb textColor);
     static QWidget* muteBtn(TKD::UiContext& ctx, const CallPtr& call, bool selfMuted, TKD::TkdMediaSettings* ms,
                             std::optional<bool> isActualMuted = std::nullopt);
@@ -82,6 +92,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Takes the focus as it comes on screen while the side panel is closed.
+    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void paintEvent(QPaintEvent*) override;

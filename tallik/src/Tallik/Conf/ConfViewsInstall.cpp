@@ -27,9 +27,10 @@ void ConfViewsInstall::install(TKD::UiContext& ctx)
     TKD::UiContext* c = &ctx;
     views.showShareWindow = [c](QWidget* anchor, const ConfViews::CallPtr& call,
                                 std::function<void(QWidget*)> onReopened) -> QWidget* {
-        Sis::SISWidget* frame = Sis::SISWidget::showAboveLeft(*c, anchor, call);
-        if (onReopened) frame->onReopened = [onReopened](Sis::SISWidget* fresh) { onReopened(fresh); };
-        return frame;
+        return Sis::SISWidget::showAboveLeft(
+            *c, anchor, call, Sis::SISWidget::centreOnApps(*c, call, [onReopened](Sis::SISWidget* fresh) {
+                if (onReopened) onReopened(fresh);
+            }));
     };
     views.showShareMenu = [c](QWidget* anchor, std::function<void()> chooseAgain, std::function<void()> stop) {
         Calls::SISSelector::show(*c, anchor, std::move(chooseAgain), std::move(stop));
