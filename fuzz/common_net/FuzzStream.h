@@ -26,7 +26,7 @@ public:
     }
     void sendBuffer(Utils::IBuffer* b) override
     {
-        if (b && (b->sendFlags & Utils::IBuffer::CloseAfterSend)) {
+        if (b && (b->sendFlags & Utils::IBuffer::BUF_CLOSE_AFTER_SEND)) {
             b->release();
             close();
             return;

@@ -2,6 +2,7 @@
 // the result after onCompleted, destroy.
 #include "tkd_api.h"
 
+#include "REST/UxAPIRequest.h"
 #include "REST/UxDelegate.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
@@ -131,7 +132,9 @@ void tkd_rest_destroy(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_gac_create(tkd_queue* queue) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::GetAuthChannelsRequest>(queue); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<REST::UxAPIRequest<R::GetAuthChannelsRequest>>(queue);
+    }));
 }
 
 void tkd_rest_gac_start(tkd_rest* request, tkd_string* countryCode) noexcept
@@ -195,7 +198,9 @@ int32_t tkd_rest_rvc_phoneNumberError(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_vcr_create(tkd_queue* queue) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::VerifyCodeRequest>(queue); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<REST::UxAPIRequest<R::VerifyCodeRequest>>(queue);
+    }));
 }
 
 void tkd_rest_vcr_start(tkd_rest* request, tkd_string* sessionId, tkd_string* phoneNumber, tkd_string* code) noexcept
@@ -224,7 +229,8 @@ tkd_rest_SignupToken tkd_rest_vcr_signupToken(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_signup_create(tkd_queue* queue) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::SignupRequest>(queue); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__,
+                                                  [&] { return create<REST::UxAPIRequest<R::SignupRequest>>(queue); }));
 }
 
 void tkd_rest_signup_start(tkd_rest* request, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp,
@@ -244,7 +250,9 @@ tkd_rest_LoginInfo tkd_rest_signup_loginInfo(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_cqr_create(tkd_queue* queue) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::CreateQRSessionRequest>(queue); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<REST::UxAPIRequest<R::CreateQRSessionRequest>>(queue);
+    }));
 }
 
 void tkd_rest_cqr_start(tkd_rest* request) noexcept
@@ -266,7 +274,9 @@ tkd_rest_QRSession tkd_rest_cqr_info(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_pqr_create(tkd_queue* queue) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::PullQRSessionRequest>(queue); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<REST::UxAPIRequest<R::PullQRSessionRequest>>(queue);
+    }));
 }
 
 void tkd_rest_pqr_start(tkd_rest* request, tkd_string* sessionId) noexcept
@@ -289,7 +299,9 @@ tkd_EString tkd_rest_pqr_sessionId(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_cn_create(tkd_queue* queue) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::ConvertNumberRequest>(queue); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<REST::UxAPIRequest<R::ConvertNumberRequest>>(queue);
+    }));
 }
 
 void tkd_rest_cn_start(tkd_rest* request, tkd_string* sessionId, tkd_string* phoneNumber, tkd_string* code) noexcept

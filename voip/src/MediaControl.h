@@ -20,7 +20,7 @@ public:
     virtual void sendDTMF(const std::string& digits) = 0;
     virtual void setServerMute(bool mute) = 0;
     virtual void onCallState(int32_t state) = 0;
-    virtual void onSessionsChanged(const SessionController::SessionInfo& info, bool association) = 0;
+    virtual void onSessionsChanged(const SessionController::SessionInfo& info, bool associationChange) = 0;
     virtual void stop() = 0;
 
     using Factory = std::function<std::shared_ptr<MediaControl>(const std::shared_ptr<VoIPSession>&)>;

@@ -104,8 +104,8 @@ void MediaDispatcher::addEngine(int32_t type, MediaEngine::Ptr engine)
             VideoEngine::Settings settings;
             {
                 Utils::MutexLock guard(d.m_lock);
-                if (d.m_videoSettings.dispatcherOwned) return;
-                d.m_videoSettings.dispatcherOwned = true;
+                if (d.m_videoSettings.videoNegotiated) return;
+                d.m_videoSettings.videoNegotiated = true;
                 settings = d.m_videoSettings;
             }
             d.setVideoSettings(settings);
@@ -131,8 +131,8 @@ void MediaDispatcher::removeEngine(int32_t type)
             VideoEngine::Settings settings;
             {
                 Utils::MutexLock guard(d.m_lock);
-                if (!d.m_videoSettings.dispatcherOwned) return;
-                d.m_videoSettings.dispatcherOwned = false;
+                if (!d.m_videoSettings.videoNegotiated) return;
+                d.m_videoSettings.videoNegotiated = false;
                 settings = d.m_videoSettings;
             }
             d.setVideoSettings(settings);
@@ -274,7 +274,7 @@ void MediaDispatcher::setupVideo(const MediaEndpoint& remote)
                     return;
                 }
                 channel->setup(ViE::ChannelSettings::from(settings, toEndpoint(remote), sessionId.value(),
-                                                          settings.dispatcherOwned));
+                                                          settings.videoNegotiated));
             } else {
                 engine->setDestination(toEndpoint(remote));
             }
@@ -356,9 +356,9 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
     MediaEngine::Ptr removed;
     {
         Utils::MutexLock guard(m_lock);
-        const bool negotiated = m_videoSettings.dispatcherOwned;
+        const bool negotiated = m_videoSettings.videoNegotiated;
         m_videoSettings = settings;
-        m_videoSettings.dispatcherOwned = negotiated;
+        m_videoSettings.videoNegotiated = negotiated;
         const bool camera = settings.captureDevice != ViE::Device();
         auto it = m_engines.find(MediaParams::Video);
         auto channel = it == m_engines.end() ? nullptr : std::dynamic_pointer_cast<ViE::Channel>(it->second);
@@ -438,11 +438,11 @@ void MediaDispatcher::changeCallState(int32_t state)
     }
 }
 
-void MediaDispatcher::onSessionsChanged(const SessionController::SessionInfo& info, bool association)
+void MediaDispatcher::onSessionsChanged(const SessionController::SessionInfo& info, bool associationChange)
 {
     // In media-type order: the voice channel (not for an association), then the video channel's
     // presenters, which follow every change of a session.
-    if (!association)
+    if (!associationChange)
         if (auto voice = std::dynamic_pointer_cast<VoiceControl>(getEngine(1))) voice->onSessionsChanged();
     if (auto video = std::dynamic_pointer_cast<ViE::PresentersRelay>(getEngine(8))) video->onSessionsUpdate(info.id);
 }

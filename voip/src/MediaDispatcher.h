@@ -67,7 +67,7 @@ public:
     void sendDTMF(const std::string& digits) override;
     void setServerMute(bool mute) override;
     void onCallState(int32_t state) override;
-    void onSessionsChanged(const SessionController::SessionInfo& info, bool association) override;
+    void onSessionsChanged(const SessionController::SessionInfo& info, bool associationChange) override;
     void stop() override;
 
     // Video events of the call's video channel (any thread; posted).
@@ -79,7 +79,7 @@ public:
     void onVideoOveruseDetected(uint32_t sources) override;
     void onStartCaptureDeviceFailure(const ViE::Device& device, const ViE::DevCapability& capability, bool flag) override;
 
-    // From the video facade (the call code's thread): every field but dispatcherOwned, which says
+    // From the video facade (the call code's thread): every field but videoNegotiated, which says
     // that the signalling added the video channel and only addEngine and removeEngine change.
     // Settings for a channel return once the video engine's loop applied them (at most 10 s, then
     // logged); called on that loop, they apply right after the current task.

@@ -373,7 +373,7 @@ void VoIPChannel::sendDTMF(const std::string& digits)
 {
     if (!m_session) return;
     // The digits stay out of the log: they carry PINs and card numbers.
-    LOG_EVT("Sending DTMF %s to channel [%p] ...", Log::textSize(digits).c_str(), static_cast<void*>(this));
+    LOG_EVT("Sending DTMF '%s' to channel [%p] ...", Log::textSize(digits).c_str(), static_cast<void*>(this));
     if (!(m_local->mediaMask() & 1u)) return m_session->onDTMFResult(9);
     if (m_callState != CallState::Connected) return m_session->onDTMFResult(4);
     for (char c : digits) {

@@ -43,8 +43,11 @@ public:
 
     virtual void onStartCallResult(int32_t code) = 0;
     virtual void onTerminateResult(int32_t code) = 0;
+    // Hold and chat notices have no results in this signalling: nothing calls these two.
+    virtual void onHoldResult(int32_t /*code*/, bool /*hold*/) {}
     virtual void onDTMFResult(int32_t /*code*/) {}
     virtual void onMessageResult(int32_t /*code*/) {}
+    virtual void onChatResult(int32_t /*code*/) {}
     virtual void onCallStateChanged(int32_t state) = 0;
     virtual void onMediaStateChanged(int32_t type, int32_t state) = 0;
     virtual void onRTMessage(const std::string& /*text*/) {}

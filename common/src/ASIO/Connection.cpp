@@ -180,7 +180,7 @@ bool Connection::startWrite()
 {
     if (m_queue.empty()) return false;
     uint32_t flags = m_queue.pumpQueue();
-    if (flags & Utils::IBuffer::NoDelay) setNoDelay(true);
+    if (flags & Utils::IBuffer::BUF_NODELAY) setNoDelay(true);
     std::shared_ptr<IOStream> self = shared_from_this();
     boost::asio::async_write(m_socket, m_queue.inFlight(),
                              [self, this](const boost::system::error_code& ec, std::size_t n) {
@@ -200,8 +200,8 @@ void Connection::iosWriteComplete(const boost::system::error_code& ec, std::size
     }
     try {
         uint32_t flags = m_queue.iosWriteComplete();
-        if (flags & Utils::IBuffer::NoDelay) setNoDelay(false);
-        if (flags & Utils::IBuffer::CloseAfterSend)
+        if (flags & Utils::IBuffer::BUF_NODELAY) setNoDelay(false);
+        if (flags & Utils::IBuffer::BUF_CLOSE_AFTER_SEND)
             close();
         else if (!m_queue.empty())
             startWrite();

@@ -68,7 +68,7 @@ void HTTPDownloader::cancel()
 
 void HTTPDownloader::startStep()
 {
-    LOG_DBG("HTTPDownloader[%p] start downloading [%s] to %s", static_cast<void*>(this),
+    LOG_DBG("HTTPDownloader[%p] start downloading [%s] to [%s]", static_cast<void*>(this),
             Log::urlHost(sourceUrl).c_str(), Log::textSize(targetPath).c_str());
     if (state != Idle) BaseHTTPLoader::reset();
     if (file) dropFile();

@@ -88,7 +88,7 @@ void CmdlProtocol::handleCommand(const Utils::StrSlice& command, const Args&)
         printHelp();
     } else if (command == Utils::StrSlice("quit")) {
         m_quit = true;
-        if (m_stream) m_stream->send("BYE!\r\n", 6, Utils::IBuffer::CloseAfterSend);
+        if (m_stream) m_stream->send("BYE!\r\n", 6, Utils::IBuffer::BUF_CLOSE_AFTER_SEND);
     } else {
         sendTextf("ERROR: Unknown command '%.*s'. Try 'help'\r\n", command.size(), command.data());
     }

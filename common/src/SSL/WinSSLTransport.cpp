@@ -321,7 +321,7 @@ void WinSSLTransport::sendBuffer(Utils::IBuffer* buffer)
             encodeAndSend(out);
         }
     }
-    if (flags & Utils::IBuffer::CloseAfterSend) {
+    if (flags & Utils::IBuffer::BUF_CLOSE_AFTER_SEND) {
         onClosing();
         if (m_lower) m_lower->flushAndClose();
     }

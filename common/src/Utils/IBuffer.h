@@ -8,7 +8,7 @@ namespace Utils {
 
 class IBuffer {
 public:
-    enum SendFlags : uint32_t { CloseAfterSend = 1, NoDelay = 2 };
+    enum SendFlags : uint32_t { BUF_CLOSE_AFTER_SEND = 1, BUF_NODELAY = 2 };
 
     explicit IBuffer(uint32_t sendFlags = 0) noexcept : sendFlags(sendFlags) { liveCount.fetch_add(1); }
     IBuffer(const IBuffer&) = delete;

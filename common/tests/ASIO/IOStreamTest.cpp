@@ -258,19 +258,19 @@ TEST(OutputQueueTest, InFlightBuffersLeaveInOrderWithTheirFlags)
 {
     ASIO::OutputQueue q;
     EXPECT_TRUE(q.push(new Utils::StrBuffer("ab", 0)));
-    EXPECT_FALSE(q.push(new Utils::StrBuffer("cde", Utils::IBuffer::NoDelay)));
+    EXPECT_FALSE(q.push(new Utils::StrBuffer("cde", Utils::IBuffer::BUF_NODELAY)));
     EXPECT_EQ(q.count, 2u);
     EXPECT_EQ(q.bytes, 5u);
-    EXPECT_EQ(q.pumpQueue(), uint32_t(Utils::IBuffer::NoDelay));
+    EXPECT_EQ(q.pumpQueue(), uint32_t(Utils::IBuffer::BUF_NODELAY));
     // Queued during the write: not part of it.
-    q.push(new Utils::StrBuffer("f", Utils::IBuffer::CloseAfterSend));
+    q.push(new Utils::StrBuffer("f", Utils::IBuffer::BUF_CLOSE_AFTER_SEND));
     EXPECT_EQ(q.inFlight().size(), 2u);
-    EXPECT_EQ(q.iosWriteComplete(), uint32_t(Utils::IBuffer::NoDelay));
+    EXPECT_EQ(q.iosWriteComplete(), uint32_t(Utils::IBuffer::BUF_NODELAY));
     EXPECT_EQ(q.count, 1u);
     EXPECT_EQ(q.bytes, 1u);
     EXPECT_EQ(q.iosWriteComplete(), 0u); // nothing in flight
-    EXPECT_EQ(q.pumpQueue(), uint32_t(Utils::IBuffer::CloseAfterSend));
-    EXPECT_EQ(q.iosWriteComplete(), uint32_t(Utils::IBuffer::CloseAfterSend));
+    EXPECT_EQ(q.pumpQueue(), uint32_t(Utils::IBuffer::BUF_CLOSE_AFTER_SEND));
+    EXPECT_EQ(q.iosWriteComplete(), uint32_t(Utils::IBuffer::BUF_CLOSE_AFTER_SEND));
     EXPECT_TRUE(q.empty());
 }
 

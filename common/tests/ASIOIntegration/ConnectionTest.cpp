@@ -336,7 +336,7 @@ TEST(ConnectionTest, CloseAfterSendClosesRightAfterItsWrite)
     auto client = f.client(new RecordingProtocol(c));
     CONNECT_CLIENT(f, client, c);
     int32_t live = Utils::IBuffer::liveCount.load();
-    client->send("last", 4, Utils::IBuffer::CloseAfterSend);
+    client->send("last", 4, Utils::IBuffer::BUF_CLOSE_AFTER_SEND);
     client->send("never", 5, 0); // queued behind it: released unsent
     ASSERT_TRUE(pumpUntil(f.ctx, [&] { return f.factory.counters[0]->disconnected == 1; }));
     EXPECT_EQ(f.factory.counters[0]->received, "last");
@@ -353,7 +353,7 @@ TEST(ConnectionTest, NoDelayBufferSwitchesTheOptionOnlyForItsWrite)
     auto c = std::make_shared<Counters>();
     auto client = f.client(new RecordingProtocol(c));
     CONNECT_CLIENT(f, client, c);
-    client->send("urgent", 6, Utils::IBuffer::NoDelay);
+    client->send("urgent", 6, Utils::IBuffer::BUF_NODELAY);
     tcp::no_delay during;
     client->socket().get_option(during);
     EXPECT_TRUE(during.value());

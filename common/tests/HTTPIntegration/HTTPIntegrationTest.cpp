@@ -4,6 +4,7 @@
 #include "Loaders.h"
 #include "SSL/SSLEngine.h"
 #include "Servers.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,11 @@ TEST_F(HTTPIntegration, DownloadsToFiles)
 
 TEST_F(HTTPIntegration, DownloadIntoMissingDirectoryFailsAtOnce)
 {
-    auto d = download(nginx->url("/files/small.txt"), dir->file("no/such/dir/x"));
+    TestSupport::LogCapture log;
+    const std::string target = dir->file("no/such/dir/x");
+    auto d = download(nginx->url("/files/small.txt"), target);
+    // The path is logged by its length, in brackets as the URL's host is.
+    EXPECT_EQ(log.count(Log::DBG, "] to [<" + std::to_string(target.size()) + " bytes>]"), 1u) << log.lines();
     EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
     ASSERT_EQ(d->errors, std::vector<uint32_t>{ASIO::HTTPDownloader::FileOpenError});
     EXPECT_EQ(d->lastCode, ENOENT);

@@ -373,7 +373,7 @@ TEST_F(WinSSLTransportTest, LargePlainBufferGoesOutAsRecordsInOrderLastCarryingT
     size_t before = mem->buffers.size();
     std::string payload(100000, '\0');
     for (size_t i = 0; i < payload.size(); ++i) payload[i] = char(i * 7 + i / 251);
-    t->sendBuffer(new Utils::Buffer(uint32_t(payload.size()), payload.data(), Utils::IBuffer::NoDelay));
+    t->sendBuffer(new Utils::Buffer(uint32_t(payload.size()), payload.data(), Utils::IBuffer::BUF_NODELAY));
     uint32_t piece = t->maxPlaintextPiece();
     size_t pieces = (payload.size() + piece - 1) / piece;
     ASSERT_EQ(mem->buffers.size() - before, pieces);
@@ -381,7 +381,7 @@ TEST_F(WinSSLTransportTest, LargePlainBufferGoesOutAsRecordsInOrderLastCarryingT
         auto lens = records(mem->buffers[i]);
         ASSERT_EQ(lens.size(), 1u) << "buffer " << i << " is one record";
         EXPECT_LE(lens[0], piece + t->streamSizes().header + t->streamSizes().trailer);
-        EXPECT_EQ(mem->flags[i], i + 1 == mem->buffers.size() ? uint32_t(Utils::IBuffer::NoDelay) : 0u);
+        EXPECT_EQ(mem->flags[i], i + 1 == mem->buffers.size() ? uint32_t(Utils::IBuffer::BUF_NODELAY) : 0u);
     }
     EXPECT_EQ(server->received, payload);
 }

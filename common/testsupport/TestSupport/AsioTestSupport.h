@@ -255,7 +255,7 @@ private:
         written += chunk;
         writes.push_back(chunk);
         uint32_t flags = m_queue.iosWriteComplete();
-        if (flags & Utils::IBuffer::CloseAfterSend)
+        if (flags & Utils::IBuffer::BUF_CLOSE_AFTER_SEND)
             close();
         else if (!m_queue.empty())
             startWrite();

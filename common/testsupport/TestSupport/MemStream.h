@@ -95,7 +95,7 @@ public:
         sent += bytes;
         buffers.push_back(bytes);
         flags.push_back(buffer->sendFlags);
-        bool closeAfter = buffer->sendFlags & Utils::IBuffer::CloseAfterSend;
+        bool closeAfter = buffer->sendFlags & Utils::IBuffer::BUF_CLOSE_AFTER_SEND;
         buffer->release();
         if (onSent) onSent(bytes);
         if (closeAfter) close();

@@ -338,7 +338,7 @@ void QorvaneSDM::onStrmData(P2PStrmData* p)
     case LATEST:
     case PROPERTY:
     case 7:
-    case BLOCKS_EOF: p->sendFlags |= Utils::IBuffer::NoDelay; break;
+    case BLOCKS_EOF: p->sendFlags |= Utils::IBuffer::BUF_NODELAY; break;
     default: break;
     }
     // Nothing malformed travels further down the tree.
@@ -370,7 +370,7 @@ P2PStrmData* QorvaneSDM::buildMerged(Slot* s, Slot*& last)
     p->setIndex(index);
     if (eof) {
         p->receiveTime = m_lastEofTime;
-        p->sendFlags |= Utils::IBuffer::NoDelay;
+        p->sendFlags |= Utils::IBuffer::BUF_NODELAY;
     }
     S::add(S::counters.txMerged);
     m_merged = p;
@@ -431,7 +431,7 @@ bool QorvaneSDM::sendToSubscriber(Subscriber* subscriber, P2PStrmData* p)
             if (r.size()) std::memcpy(one->data() + P2PStrmData::kPayload, r.bytes(), r.size());
             const uint32_t number = r.blockNumber();
             std::memcpy(one->data() + P2PStrmData::kPayload + r.size(), &number, 4);
-            if (splitKind == BLOCK_EOF) one->sendFlags |= Utils::IBuffer::NoDelay;
+            if (splitKind == BLOCK_EOF) one->sendFlags |= Utils::IBuffer::BUF_NODELAY;
             sendOne(sub, one);
             one->release();
             S::add(S::counters.txOldBlock);

@@ -37,9 +37,9 @@ BasePacket* withEntries(KVPacket* p, const std::function<void(KVPacket*)>& add)
 const Golden kGolden[] = {
     {"KeepAlive", BaseF, [] { return StaticPacket::keepAlive(); }, "08000000 01000000", 0},
     {"Ready", BaseF, [] { return StaticPacket::ready(); }, "08000000 09000000", 0},
-    {"Bye", BaseF, [] { return StaticPacket::bye(); }, "08000000 0A000000", Utils::IBuffer::CloseAfterSend},
-    {"Ping", BaseF, [] { return new Ping(0x11223344); }, "0C000000 0B000000 44332211", Utils::IBuffer::NoDelay},
-    {"Pong", BaseF, [] { return new Pong(0x55); }, "0C000000 0C000000 55000000", Utils::IBuffer::NoDelay},
+    {"Bye", BaseF, [] { return StaticPacket::bye(); }, "08000000 0A000000", Utils::IBuffer::BUF_CLOSE_AFTER_SEND},
+    {"Ping", BaseF, [] { return new Ping(0x11223344); }, "0C000000 0B000000 44332211", Utils::IBuffer::BUF_NODELAY},
+    {"Pong", BaseF, [] { return new Pong(0x55); }, "0C000000 0C000000 55000000", Utils::IBuffer::BUF_NODELAY},
     {"StartTLS", BaseF, [] { return new StartTLS(); }, "08000000 030A0000", 0},
     {"Hello", ControlF,
      [] {
@@ -69,7 +69,7 @@ const Golden kGolden[] = {
     {"CnfLeave", ControlF, [] { return new CnfLeave(3, 9); }, "10000000 07000000 03000000 09000000", 0},
     {"CnfKicked", ControlF, [] { return new CnfKicked(3); }, "0C000000 08000000 03000000", 0},
     {"HelloDeclined", ControlF, [] { return new HelloDeclined("no"); }, "0F000000 0D000000 0D000001 6E6F00",
-     Utils::IBuffer::CloseAfterSend},
+     Utils::IBuffer::BUF_CLOSE_AFTER_SEND},
     {"CnfDeclined", ControlF, [] { return new CnfDeclined("c", "r"); }, "14000000 0E000000 01000001 6300 0D000001 7200",
      0},
     {"StrmStart", ControlF, [] { return new StrmStart(3, 2, "s"); }, "12000000 01010000 03000000 02000000 7300", 0},
@@ -100,31 +100,31 @@ const Golden kGolden[] = {
     {"P2PStrmData", P2PF, [] { return new P2PStrmData(3, 5, 4, 12, "AB", 2); },
      "1A000000 03100000 03000000 05000000 0400 0000 0C000000 4142", 0},
     {"P2PStrmSubscribe", P2PF, [] { return new P2PStrmSubscribe(3, 5, 7); },
-     "14000000 04100000 03000000 05000000 07000000", Utils::IBuffer::NoDelay},
+     "14000000 04100000 03000000 05000000 07000000", Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmUnSubscribe", P2PF, [] { return new P2PStrmUnSubscribe(3, 5); }, "10000000 05100000 03000000 05000000",
-     Utils::IBuffer::NoDelay},
+     Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmSubscribed", P2PF, [] { return new P2PStrmSubscribed(3, 5, 0xFFFFFFFF, 2, 60); },
-     "1C000000 06100000 03000000 05000000 FFFFFFFF 02000000 3C000000", Utils::IBuffer::NoDelay},
+     "1C000000 06100000 03000000 05000000 FFFFFFFF 02000000 3C000000", Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmDataAck", P2PF, [] { return new P2PStrmDataAck(3, 5, 12); },
-     "14000000 07100000 03000000 05000000 0C000000", Utils::IBuffer::NoDelay},
+     "14000000 07100000 03000000 05000000 0C000000", Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmDecline", P2PF, [] { return new P2PStrmDecline(3, 5, 2); }, "14000000 08100000 03000000 05000000 02000000",
      0},
     {"P2PStrmPing", P2PF, [] { return new P2PStrmPing(3, 5, 1000); }, "14000000 09100000 03000000 05000000 E8030000",
-     Utils::IBuffer::NoDelay},
+     Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmPong", P2PF, [] { return new P2PStrmPong(3, 5, 1000); }, "14000000 0A100000 03000000 05000000 E8030000",
-     Utils::IBuffer::NoDelay},
+     Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmStat", P2PF,
      [] {
          auto* p = new P2PStrmStat(3, 5, 25);
          p->addUInt32(P2PStrmStat::kSkippedFrames, 2);
          return p;
      },
-     "1C000000 0B100000 03000000 05000000 19000000 01000102 02000000", Utils::IBuffer::NoDelay},
+     "1C000000 0B100000 03000000 05000000 19000000 01000102 02000000", Utils::IBuffer::BUF_NODELAY},
     {"P2PLimitsInfo", P2PF, [] { return new P2PLimitsInfo(4); }, "0C000000 0C100000 04000000", 0},
     {"P2PNodeData", P2PF, [] { return new P2PNodeData(3, 7, 9, "xy", 2); },
-     "1A000000 0D100000 03000000 07000000 09000000 00000000 7879", Utils::IBuffer::NoDelay},
+     "1A000000 0D100000 03000000 07000000 09000000 00000000 7879", Utils::IBuffer::BUF_NODELAY},
     {"P2PDCNodeData", P2PF, [] { return new P2PDCNodeData(3, "a", "b", "xyz", 3); },
-     "23000000 0E100000 03000000 | 10000001 6100 | 11000001 6200 | 12000006 03000000 78797A", Utils::IBuffer::NoDelay},
+     "23000000 0E100000 03000000 | 10000001 6100 | 11000001 6200 | 12000006 03000000 78797A", Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmRData", P2PF,
      [] {
          auto* p = new P2PStrmRData(0x77, 0x1FFFFFFF, "p", 1);
@@ -133,7 +133,7 @@ const Golden kGolden[] = {
          p->setAckNow(true);
          return p;
      },
-     "21000000 0F100000 03000000 05000000 07000000 77000000 FFFFFF8F 01000000 70", Utils::IBuffer::NoDelay},
+     "21000000 0F100000 03000000 05000000 07000000 77000000 FFFFFF8F 01000000 70", Utils::IBuffer::BUF_NODELAY},
     {"P2PStrmRDataAck", P2PF, [] { return new P2PStrmRDataAck(3, 5, 7, 4); },
      "1C000000 10100000 03000000 05000000 07000000 00000000 04000000", 0},
 };

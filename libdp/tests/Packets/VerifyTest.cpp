@@ -141,7 +141,7 @@ TEST(Verify, TheStaticPacketsIgnoreRelease)
     bye->release();
     EXPECT_EQ(StaticPacket::bye(), bye);
     EXPECT_EQ(bye->type(), Type::Bye);
-    EXPECT_EQ(bye->sendFlags, uint32_t(Utils::IBuffer::CloseAfterSend));
+    EXPECT_EQ(bye->sendFlags, uint32_t(Utils::IBuffer::BUF_CLOSE_AFTER_SEND));
 }
 
 TEST(Verify, TypedGettersRefuseAnotherKind)

@@ -131,7 +131,7 @@ TEST(RDataBuffer, OnlyTheNextIndexIsQueuedAndOnlyTheNewestAsksForAnAck)
     EXPECT_FALSE(b.push(four, 0));
     EXPECT_EQ(b.count(), 2u);
     EXPECT_FALSE(one->ackNow());
-    EXPECT_EQ(one->sendFlags & Utils::IBuffer::NoDelay, 0u);
+    EXPECT_EQ(one->sendFlags & Utils::IBuffer::BUF_NODELAY, 0u);
     EXPECT_TRUE(two->ackNow());
     for (auto* p : {one, two, four}) p->release();
 }

@@ -105,8 +105,7 @@ void LocalPainter::apply(UserHistory& user, const RecordHeader& h, const uint8_t
         path->readPayload(data, size);
         user.points += path->version;
         user.items.push_back(path);
-        if (m_firstVisible == m_global.size()) LOG_DBG("Set Item %p as first visible item", path.get());
-        m_global.push_back(path);
+        m_global.append(path);
         eraseArrows();
         path->draw(m_graphics, {0, 0});
         break;
@@ -165,7 +164,7 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
         }
     } else {
         if (last->type == Item::PathType) user.points -= std::min(user.points, static_cast<size_t>(last->version));
-        removeFromGlobal(last.get());
+        m_global.remove(last.get());
     }
     fullRedraw();
 }
@@ -274,16 +273,7 @@ bool LocalPainter::undo()
     if (last->type == Item::ClearType) {
         auto& clear = static_cast<Clear&>(*last);
         if (clear.isGlobal) {
-            removeFromGlobal(&clear);
-            // Everything after the last clear left is visible again.
-            m_firstVisible = 0;
-            for (size_t i = m_global.size(); i-- > 0;) {
-                if (m_global[i]->type != Item::ClearType) continue;
-                m_firstVisible = i + 1;
-                break;
-            }
-            LOG_DBG("Change first visible item to %p",
-                    m_firstVisible < m_global.size() ? static_cast<void*>(m_global[m_firstVisible].get()) : nullptr);
+            m_global.remove(&clear);
         } else {
             showEarlier(m_own);
         }
@@ -297,7 +287,7 @@ bool LocalPainter::undo()
             restoreArrow(m_own);
         }
     } else {
-        removeFromGlobal(last.get());
+        m_global.remove(last.get());
     }
     fullRedraw();
     drawArrows();
@@ -392,20 +382,6 @@ void LocalPainter::showEarlier(UserHistory& user)
     }
 }
 
-void LocalPainter::removeFromGlobal(const Item* item)
-{
-    for (size_t i = 0; i < m_global.size(); ++i) {
-        if (m_global[i].get() != item) continue;
-        m_global.erase(m_global.begin() + static_cast<std::ptrdiff_t>(i));
-        if (m_firstVisible > i) --m_firstVisible;
-        m_firstVisible = std::min(m_firstVisible, m_global.size());
-        if (m_firstVisible == i)
-            LOG_DBG("Move first visible item to %p",
-                    i < m_global.size() ? static_cast<void*>(m_global[i].get()) : nullptr);
-        return;
-    }
-}
-
 void LocalPainter::eraseArrows()
 {
     for (auto it = m_arrows.rbegin(); it != m_arrows.rend(); ++it) (*it)->erase(m_picture);
@@ -422,15 +398,14 @@ void LocalPainter::fullRedraw()
 {
     eraseArrows();
     m_picture.clear();
-    for (size_t i = m_firstVisible; i < m_global.size(); ++i) {
-        if (m_global[i]->visible) m_global[i]->draw(m_graphics, {0, 0});
-    }
+    for (const auto& item : m_global.visible())
+        if (item->visible) item->draw(m_graphics, {0, 0});
 }
 
 bool LocalPainter::clearAll()
 {
     Lock lock(m_picture.lock);
-    if (m_firstVisible < m_global.size() || !m_arrows.empty()) {
+    if (m_global.hasVisible() || !m_arrows.empty()) {
         auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
         clear->isGlobal = true;
         eraseArrows();
@@ -448,9 +423,7 @@ bool LocalPainter::clearAll()
             if (user.arrow) clear->arrows.push_back(std::move(user.arrow));
         if (m_own.arrow) clear->arrows.push_back(std::move(m_own.arrow));
         m_own.items.push_back(clear);
-        m_global.push_back(clear);
-        m_firstVisible = m_global.size();
-        LOG_DBG("Set first visible item to NULL (%p)", static_cast<void*>(clear.get()));
+        m_global.append(clear);
     }
     m_picture.clear();
     ++*m_changeCount;
@@ -475,8 +448,8 @@ void LocalPainter::resize(int32_t width, int32_t height)
 void LocalPainter::findNearest(Nearest& record)
 {
     Lock lock(m_picture.lock);
-    for (size_t i = m_firstVisible; i < m_global.size(); ++i) {
-        const Item& item = *m_global[i];
+    for (const auto& visible : m_global.visible()) {
+        const Item& item = *visible;
         if (!item.visible) continue;
         const uint32_t d = item.distance(record.x, record.y);
         if (d < record.distance) {

@@ -4,6 +4,7 @@
 // a history per user, and reports each user's progress as a draw state. Owned by the presenter's
 // stream; every operation takes the picture's lock.
 #include "WhiteBoard/Arrow.h"
+#include "WhiteBoard/GlobalHistory.h"
 #include "WhiteBoard/Item.h"
 #include "WhiteBoard/Painter.h"
 #include "WhiteBoard/SimpleItems.h"
@@ -92,7 +93,6 @@ private:
     void giveArrowsBack(Clear& clear);
     void hideEarlier(UserHistory& user);
     void showEarlier(UserHistory& user);
-    void removeFromGlobal(const Item* item);
     void fullRedraw();
     void eraseArrows();
     void drawArrows();
@@ -100,8 +100,7 @@ private:
 
     // The item being completed (none: this painter makes no items of its own but clears and arrows).
     RefObj::Ptr<Item> m_current;
-    std::vector<RefObj::Ptr<Item>> m_global; // creation order
-    size_t m_firstVisible = 0;               // index into m_global; size() when none
+    GlobalHistory m_global;
     std::map<uint32_t, UserHistory> m_users;
     UserHistory m_own; // the presenter's own items and arrow
     std::list<Arrow*> m_arrows; // oldest first

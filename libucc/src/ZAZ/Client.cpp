@@ -124,7 +124,7 @@ void Client::requestSubscription(uint64_t id, uint64_t data)
     m_impl->sendRequest(objectInfo(7, 2, id, data), id);
 }
 
-void Client::answerPersonalInvite(const PersonalInviteRecord&)
+void Client::answerPersonalInvite(const PersonalInviteInfo&)
 {
     LOG_PNC("ZAZ:: personal invites not supported");
 }

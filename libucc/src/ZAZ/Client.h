@@ -20,7 +20,7 @@ namespace ZAZ {
 class BaseChat;
 class ClientImpl;
 class RosterContactInfo;
-struct PersonalInviteRecord;
+struct PersonalInviteInfo;
 struct RoomStartParams;
 
 class Client : public RefObj {
@@ -49,7 +49,7 @@ public:
     void requestObjectInfo(uint64_t id, uint64_t data, uint64_t user);
     void dropObjectInfo(uint64_t id, uint64_t user);
     void requestSubscription(uint64_t id, uint64_t data);
-    void answerPersonalInvite(const PersonalInviteRecord& invite);
+    void answerPersonalInvite(const PersonalInviteInfo& invite);
 
     // Chat operations (ClientChatOps.cpp); each returns the cookie of the request where one is made.
     std::unique_ptr<BaseChat> getChat(const UserChatID& key);

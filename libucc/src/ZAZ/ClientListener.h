@@ -29,7 +29,7 @@ class RosterContactInfo;
 struct DeliveryStatusRecord;
 struct GuestRecord;
 struct MembershipRecord;
-struct PersonalInviteRecord;
+struct PersonalInviteInfo;
 struct PhoneNumberLookupRecord;
 struct ProgressStatus;
 struct ReadStatusRecord;
@@ -53,7 +53,7 @@ public:
     virtual void zazFlushTime(const uint64_t* flushTime, UCP::PKT::KVPacket* request);
     virtual void zazUserData(uint32_t key, uint64_t stamp, const uint8_t* bytes, uint32_t count) = 0;
     virtual void zazUserDataProgress(uint32_t cookie, ProgressStatus* result) = 0;
-    virtual void zazOnPersonalInvite(const PersonalInviteRecord* invite) = 0;
+    virtual void zazOnPersonalInvite(const PersonalInviteInfo* invite) = 0;
     virtual void zazOnSelfInfo(uint64_t vip, bool ott);
     virtual void zazOnSubChannelReady(uint32_t channel, uint64_t user, const std::string& token);
     virtual void zazOnSessionReady(uint32_t channel, uint64_t channelUser);

@@ -52,7 +52,7 @@ struct DeliveryStatusRecord {
     std::string textSix;  // 70
 };
 
-struct PersonalInviteRecord {
+struct PersonalInviteInfo {
     uint64_t valueOne = 0;  // offset 16
     uint64_t valueTwo = 0;  // offset 32
     std::string textOne;    // 40

@@ -215,7 +215,7 @@ void onPersonalNotification(ClientImpl& client, PersonalNotification& p)
         LOG_PNC("ZAZ::Protocol unsuported personal notification type %u", p.notificationType());
         return;
     }
-    PersonalInviteRecord invite;
+    PersonalInviteInfo invite;
     invite.valueOne = p.valueOne();
     invite.valueTwo = p.valueTwo();
     for (KVCursor c(p); c.hasEntry(); c.next()) {

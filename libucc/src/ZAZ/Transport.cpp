@@ -99,7 +99,7 @@ void Transport::close()
     const uint32_t s = top->state();
     if (s == ASIO::IOStream::Connected || s == ASIO::IOStream::Flushing) {
         auto* bye = new UCP::PKT::Bye();
-        bye->sendFlags |= Utils::IBuffer::CloseAfterSend;
+        bye->sendFlags |= Utils::IBuffer::BUF_CLOSE_AFTER_SEND;
         top->sendBuffer(bye);
         return;
     }

@@ -89,6 +89,33 @@ std::vector<uint64_t> groupPeers(const ACallHistory& h)
 
 } // namespace
 
+TEST(CallHistoryGroupList, KeepsGroupsNewestFirstWithDistinctTimes)
+{
+    using List = ACallHistory::GroupList;
+    List list;
+    auto make = [](uint64_t peer, uint64_t ts) {
+        return ACallHistoryGroup::Ptr::adopt(new ACallHistoryGroup(call(peer, ts)));
+    };
+    auto a = make(1, 100), b = make(2, 300), c = make(3, 200), same = make(4, 300);
+    EXPECT_TRUE(list.insert(a.get()));
+    EXPECT_TRUE(list.insert(b.get()));
+    EXPECT_TRUE(list.insert(c.get()));
+    EXPECT_FALSE(list.insert(same.get())); // a taken ts: not kept
+    auto peers = [&list] {
+        std::vector<uint64_t> out;
+        for (const auto& g : list) out.push_back(g->key().peerId);
+        return out;
+    };
+    EXPECT_EQ(peers(), (std::vector<uint64_t>{2, 3, 1}));
+    EXPECT_EQ(same->refCount(), 1);
+    // A newer call of the oldest group moves it to the front and gives it that ts.
+    auto item = ACallHistoryItem::Ptr::adopt(new ACallHistoryItem(call(1, 400)));
+    list.reposition(a.get(), item.get());
+    EXPECT_EQ(peers(), (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_EQ(a->ts(), 400u);
+    EXPECT_EQ(list.at(3), nullptr);
+}
+
 TEST(CallHistory, RequestPackets)
 {
     const std::string zero24 = " 000000000000000000000000000000000000000000000000";

@@ -340,7 +340,7 @@ TEST_F(ClientFixture, UnresolvedUserIsAskedThreeTimesThenTheSessionIsDropped)
 TEST_F(ClientFixture, PersonalInviteLifetime)
 {
     auto invite = [](const char* uuid, uint32_t lifetime, uint32_t status) {
-        ZAZ::PersonalInviteRecord r;
+        ZAZ::PersonalInviteInfo r;
         r.valueOne = 1;
         r.valueTwo = 2;
         r.textOne = uuid;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace ContactListTest;
 using TestSupport::hex;
 using TestSupport::LogCapture;
@@ -231,6 +233,25 @@ TEST(ContactActionsTable, RowsKeepTheirCommands)
                                     "CntApplyConnectRequest"};
     ASSERT_EQ(std::size(requests), std::size(kContactActions));
     for (size_t i = 0; i < std::size(requests); ++i) EXPECT_STREQ(kContactActions[i].request, requests[i]) << i;
+}
+
+TEST(ContactActionsTable, EachActionSendsItsOwnRequestClass)
+{
+    using namespace ZAZ::UI;
+    static_assert(std::is_same_v<CntFavoriteAction::Request, CntFavoriteRequest>);
+    static_assert(std::is_same_v<CntAddAction::Request, CntAddRequest>);
+    static_assert(std::is_same_v<CntDelAction::Request, CntDelRequest>);
+    static_assert(std::is_same_v<CntSaveAction::Request, CntSaveRequest>);
+    static_assert(std::is_same_v<CntRequestToConnectAction::Request, CntRequestToConnectRequest>);
+    static_assert(std::is_same_v<CntApplyConnectRequestAction::Request, CntApplyConnectRequestRequest>);
+    static_assert(std::is_base_of_v<CntActionRequest, CntAddRequest> && std::is_base_of_v<ZAZRequest, CntAddRequest>);
+    // The six classes are distinct, each under the request name of its row.
+    const char* const names[] = {CntFavoriteRequest::kName,         CntAddRequest::kName,
+                                 CntDelRequest::kName,              CntSaveRequest::kName,
+                                 CntRequestToConnectRequest::kName, CntApplyConnectRequestRequest::kName};
+    const char* const expected[] = {"CntFavoriteRequest", "CntAddRequest",       "CntDelRequest",
+                                    "CntSaveRequest",     "CntRequestToConnect", "CntApplyConnectRequest"};
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_STREQ(names[i], expected[i]) << i;
 }
 
 TEST(ContactActionsTable, EachRowSendsItsCommandUnderItsName)

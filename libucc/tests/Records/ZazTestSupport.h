@@ -142,7 +142,7 @@ public:
     {
         add("userdataprogress " + str(cookie) + " " + result(r));
     }
-    void zazOnPersonalInvite(const ZAZ::PersonalInviteRecord* i) override
+    void zazOnPersonalInvite(const ZAZ::PersonalInviteInfo* i) override
     {
         add("invite " + str(i->valueOne) + " " + str(i->valueTwo) + " " + i->textOne + " " + i->textTwo + " " +
             str(i->numberOne) + " " + str(i->numberTwo));

@@ -13,7 +13,7 @@ public:
     void zazError(RefObj::Ptr<ZAZ::Error>&) override {}
     void zazUserData(uint32_t, uint64_t, const uint8_t*, uint32_t) override {}
     void zazUserDataProgress(uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazOnPersonalInvite(const ZAZ::PersonalInviteRecord*) override {}
+    void zazOnPersonalInvite(const ZAZ::PersonalInviteInfo*) override {}
     void loadChatProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
     void zazStartRoomProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
     void zazRoomJoinProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}

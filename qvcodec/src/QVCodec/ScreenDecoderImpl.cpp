@@ -43,8 +43,8 @@ ScreenDecoderImpl::~ScreenDecoderImpl()
 
 void ScreenDecoderImpl::setBackgroundColors(uint32_t first, uint32_t second)
 {
-    m_background[0] = first;
-    m_background[1] = second;
+    m_backgroundColors[0] = first;
+    m_backgroundColors[1] = second;
 }
 
 bool ScreenDecoderImpl::setParams(const std::vector<uint8_t>& bytes)

@@ -84,7 +84,7 @@ private:
     // Per tile: 0 no opaque pixel, 1 all opaque, 2 to be scanned, 3 opaque within m_tileBoxes.
     std::vector<uint8_t> m_blockStates;
     std::vector<Rect> m_tileBoxes;
-    uint32_t m_background[2] = {0x00CCD1CC, 0x00666B66};
+    uint32_t m_backgroundColors[2] = {0x00CCD1CC, 0x00666B66};
     int32_t m_quality = 2;
     int32_t m_colorBits = 8;
     TileDecoder m_tiles;

@@ -4,9 +4,11 @@
 #include "UxServiceSupport/UxServiceFixture.h"
 #include "TKD/Handle.h"
 
+#include "REST/UxAPIRequest.h"
 #include "TKD/CheckSubscriptionRequest.h"
 #include "TKD/UxDeviceSessionList.h"
 #include "TKD/UxSubscriptionList.h"
+#include "TKE/REST/AuthAPI.h"
 #include "TKETest/WakingQueue.h"
 
 #include <fstream>
@@ -87,6 +89,34 @@ protected:
         return list;
     }
 };
+
+template <class Kind>
+bool madeAs(TKE::REST::ClientRequest* request)
+{
+    return dynamic_cast<REST::UxAPIRequest<Kind>*>(request) != nullptr;
+}
+
+TEST_F(WebRequests, SignInKindsAreMadeAsTheInterfaceRequestOfTheirKind)
+{
+    namespace R = TKE::REST;
+    const struct {
+        tkd_rest* (*create)(tkd_queue*);
+        bool (*isKind)(R::ClientRequest*);
+    } kinds[] = {
+        {tkd_rest_gac_create, madeAs<R::GetAuthChannelsRequest>},
+        {tkd_rest_cqr_create, madeAs<R::CreateQRSessionRequest>},
+        {tkd_rest_pqr_create, madeAs<R::PullQRSessionRequest>},
+        {tkd_rest_signup_create, madeAs<R::SignupRequest>},
+        {tkd_rest_vcr_create, madeAs<R::VerifyCodeRequest>},
+        {tkd_rest_cn_create, madeAs<R::ConvertNumberRequest>},
+    };
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        tkd_rest* request = onUiValue<tkd_rest*>([&] { return kinds[i].create(queue()); });
+        ASSERT_NE(request, nullptr) << i;
+        EXPECT_TRUE(kinds[i].isKind(TKD::objectOrNull<R::ClientRequest>(request))) << i;
+        destroy(request);
+    }
+}
 
 TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
 {

@@ -88,7 +88,7 @@ TEST(ViEChannelSettings, DefaultsAndTheFacadesSettingsBothWays)
     EXPECT_TRUE(back.captureOveruse);
     EXPECT_FALSE(back.renderOveruseHandling);
     EXPECT_FALSE(back.selfMirroring);
-    EXPECT_TRUE(back.dispatcherOwned); // media attached
+    EXPECT_TRUE(back.videoNegotiated); // media attached
 }
 
 TEST_F(ViEChannelSetup, SetupAppliesBeforeItReturnsAndMakesTheTransportOnceWithTheEncryptionSetEarlier)

@@ -1,4 +1,6 @@
+#include "ViE/CaptureOveruseDetector.h"
 #include "ViE/OveruseObserver.h"
+#include "ViE/RenderOveruseDetector.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -49,6 +51,37 @@ TEST(ViEOveruseWindow, ChangesOnlyPastItsThresholdsAndAfterAFullLength)
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(up.add(0));
     EXPECT_TRUE(up.add(0)); // five low samples after the change
     EXPECT_EQ(up.state, 0);
+}
+
+TEST(ViECaptureOveruseDetector, DecidesOnTheDropWindowsAndCountsTheLevel)
+{
+    CaptureOveruseDetector d;
+    // 60 % dropped before encoding: the tenth second decides, one step down.
+    for (int tick = 0; tick < 9; ++tick) EXPECT_FALSE(d.update(30, 12, -1));
+    EXPECT_TRUE(d.update(30, 12, -1));
+    EXPECT_EQ(d.overused, 1);
+    EXPECT_EQ(d.level, 1);
+    EXPECT_EQ(d.pre.state, OveruseState::Rearmed);
+    EXPECT_EQ(d.pre.lowLength, 10u); // the first overuse doubles the low length
+    // A source rate without a pre-encoding rate decides nothing.
+    EXPECT_FALSE(d.update(30, -1, -1));
+    EXPECT_EQ(d.level, 1);
+}
+
+TEST(ViERenderOveruseDetector, OverusedWhileAnyQualityDropsFrames)
+{
+    RenderOveruseDetector d;
+    QualityStats stats;
+    stats.entries[1] = {30, 3, 1, 0.1f}; // 90 % of the 360p frames not rendered
+    for (int tick = 0; tick < 9; ++tick) EXPECT_FALSE(d.update(stats));
+    EXPECT_TRUE(d.update(stats));
+    EXPECT_EQ(d.state, OveruseState::Overused);
+    for (const OveruseWindow& w : d.windows) EXPECT_EQ(w.state, OveruseState::Rearmed);
+    stats.entries[1] = {30, 30, 1, 1.0f};
+    int ticks = 0;
+    while (!d.update(stats) && ++ticks < 100) {
+    }
+    EXPECT_EQ(d.state, OveruseState::Normal);
 }
 
 TEST(ViEOveruseObserver, DroppedFramesScaleTheCameraDownInSteps)

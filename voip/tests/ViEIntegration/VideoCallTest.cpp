@@ -397,7 +397,7 @@ TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndTheSignallingsChannelT
     auto channel = addVideo(); // the signalling's replaces it and gets the dispatcher's settings
     ASSERT_TRUE(channel);
     EXPECT_TRUE(own->isStopped());
-    EXPECT_TRUE(dispatcher()->videoSettings().dispatcherOwned);
+    EXPECT_TRUE(dispatcher()->videoSettings().videoNegotiated);
     EXPECT_EQ(channel->videoSettings().captureDevice, qv::ViE::Device("/dev/video-gone", "Gone Camera"));
     dispatcher()->setupVideo({"127.0.0.1", 9});
     ASSERT_TRUE(waitFor([&] { return !agent.list().empty(); }));
@@ -1337,7 +1337,7 @@ TEST_F(SlotStreams, WithoutTheVideoMediaThePresentersTilesHoldBlackPlaceholders)
     facade.applySettings();
     channel = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
     ASSERT_TRUE(channel);
-    EXPECT_FALSE(dispatcher()->videoSettings().dispatcherOwned);
+    EXPECT_FALSE(dispatcher()->videoSettings().videoNegotiated);
     // Each other presenter's tile: a black 640x480 placeholder in its routed slot, owned by it.
     for (uint32_t owner : {kFar, kOther}) {
         SCOPED_TRACE(owner);

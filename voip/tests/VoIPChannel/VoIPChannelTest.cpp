@@ -180,6 +180,7 @@ TEST_F(VoIPChannelQueue, PingQueuesPongAndIsNotReported)
 
 TEST_F(VoIPChannelQueue, DtmfResultCodes)
 {
+    TestSupport::LogCapture log;
     channel->sendDTMF("12"); // no audio committed before the answer
     connect();
     channel->sendDTMF("12a");
@@ -189,6 +190,9 @@ TEST_F(VoIPChannelQueue, DtmfResultCodes)
     ASSERT_TRUE(pumpUntil([&] { return client->dtmfResults.size() == 4; }));
     EXPECT_EQ(client->dtmfResults, (std::vector<int32_t>{9, 8, 1, 4}));
     EXPECT_EQ(voiptest::lastDispatcher()->dtmf, "0123456789*#");
+    // The digits are logged by their length only, quoted as the digits were.
+    EXPECT_EQ(log.count(Log::EVT, "Sending DTMF '<12 bytes>' to channel ["), 1u);
+    EXPECT_EQ(log.count(Log::EVT, "0123456789"), 0u);
 }
 
 TEST_F(VoIPChannelQueue, RefusedAfterHangUp)

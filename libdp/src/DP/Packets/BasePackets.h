@@ -14,7 +14,7 @@ public:
     explicit Ping(uint32_t clock) : Ping()
     {
         setU32At(8, clock);
-        sendFlags = NoDelay;
+        sendFlags = BUF_NODELAY;
     }
     uint32_t clock() const { return u32At(8); }
 };
@@ -27,7 +27,7 @@ public:
     explicit Pong(uint32_t clock) : Pong()
     {
         setU32At(8, clock);
-        sendFlags = NoDelay;
+        sendFlags = BUF_NODELAY;
     }
     uint32_t clock() const { return u32At(8); }
 };

@@ -40,7 +40,7 @@ NodeInfo::NodeInfo(uint32_t nodeId, uint32_t conferenceId) : KVPacket(Type::Node
 HelloDeclined::HelloDeclined(const std::string& reason) : KVPacket(Type::HelloDeclined, 0, 0)
 {
     addCStr(13, reason);
-    sendFlags = CloseAfterSend;
+    sendFlags = BUF_CLOSE_AFTER_SEND;
 }
 
 CnfDeclined::CnfDeclined(const std::string& name, const std::string& reason) : KVPacket(Type::CnfDeclined, 0, 0)

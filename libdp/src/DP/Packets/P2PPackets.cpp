@@ -50,7 +50,7 @@ P2PStrmStat::P2PStrmStat(uint32_t conferenceId, uint32_t streamId, uint32_t dela
     setU32At(8, conferenceId);
     setU32At(12, streamId);
     setU32At(16, delay);
-    sendFlags = NoDelay;
+    sendFlags = BUF_NODELAY;
 }
 
 P2PNodeData::P2PNodeData(Incoming, uint32_t bodySize)
@@ -64,7 +64,7 @@ P2PNodeData::P2PNodeData(uint32_t conferenceId, uint32_t sender, uint32_t addres
     setU32At(12, sender);
     setU32At(16, addressed);
     if (payload && size) std::memcpy(data() + kPayload, payload, size);
-    sendFlags = NoDelay;
+    sendFlags = BUF_NODELAY;
 }
 
 P2PDCNodeData::P2PDCNodeData(Incoming, uint32_t bodySize)
@@ -79,7 +79,7 @@ P2PDCNodeData::P2PDCNodeData(uint32_t conferenceId, const std::string& sender, c
     addCStr(16, sender);
     addCStr(17, addressed);
     addBinary(18, size, payload);
-    sendFlags = NoDelay;
+    sendFlags = BUF_NODELAY;
 }
 
 P2PStrmRData::P2PStrmRData(Incoming, uint32_t bodySize)
@@ -99,9 +99,9 @@ void P2PStrmRData::setAckNow(bool on)
     const uint32_t w = u32At(24);
     setU32At(24, on ? (w | kAckNow) : (w & ~kAckNow));
     if (on)
-        sendFlags |= NoDelay;
+        sendFlags |= BUF_NODELAY;
     else
-        sendFlags &= ~uint32_t(NoDelay);
+        sendFlags &= ~uint32_t(BUF_NODELAY);
 }
 
 } // namespace DP::Packets

@@ -90,7 +90,7 @@ public:
     static constexpr uint32_t kBody = 12;
     P2PStrmSubscribe() : StreamPacket(Type::P2PStrmSubscribe, kBody) {}
     P2PStrmSubscribe(uint32_t conferenceId, uint32_t streamId, uint32_t fromIndex)
-        : StreamPacket(Type::P2PStrmSubscribe, kBody, conferenceId, streamId, NoDelay)
+        : StreamPacket(Type::P2PStrmSubscribe, kBody, conferenceId, streamId, BUF_NODELAY)
     {
         setU32At(16, fromIndex);
     }
@@ -102,7 +102,7 @@ public:
     static constexpr uint32_t kBody = 8;
     P2PStrmUnSubscribe() : StreamPacket(Type::P2PStrmUnSubscribe, kBody) {}
     P2PStrmUnSubscribe(uint32_t conferenceId, uint32_t streamId)
-        : StreamPacket(Type::P2PStrmUnSubscribe, kBody, conferenceId, streamId, NoDelay)
+        : StreamPacket(Type::P2PStrmUnSubscribe, kBody, conferenceId, streamId, BUF_NODELAY)
     {}
 };
 
@@ -112,7 +112,7 @@ public:
     static constexpr uint32_t kBody = 20;
     P2PStrmSubscribed() : StreamPacket(Type::P2PStrmSubscribed, kBody) {}
     P2PStrmSubscribed(uint32_t conferenceId, uint32_t streamId, uint32_t firstIndex, int32_t level, uint32_t delay)
-        : StreamPacket(Type::P2PStrmSubscribed, kBody, conferenceId, streamId, NoDelay)
+        : StreamPacket(Type::P2PStrmSubscribed, kBody, conferenceId, streamId, BUF_NODELAY)
     {
         setU32At(16, firstIndex);
         setI32At(20, level);
@@ -130,7 +130,7 @@ public:
     static constexpr uint32_t kBody = 12;
     P2PStrmDataAck() : StreamPacket(Type::P2PStrmDataAck, kBody) {}
     P2PStrmDataAck(uint32_t conferenceId, uint32_t streamId, uint32_t index)
-        : StreamPacket(Type::P2PStrmDataAck, kBody, conferenceId, streamId, NoDelay)
+        : StreamPacket(Type::P2PStrmDataAck, kBody, conferenceId, streamId, BUF_NODELAY)
     {
         setU32At(16, index);
     }
@@ -156,7 +156,7 @@ public:
     static constexpr uint32_t kBody = 12;
     P2PStrmPing() : StreamPacket(Type::P2PStrmPing, kBody) {}
     P2PStrmPing(uint32_t conferenceId, uint32_t streamId, uint32_t time)
-        : StreamPacket(Type::P2PStrmPing, kBody, conferenceId, streamId, NoDelay)
+        : StreamPacket(Type::P2PStrmPing, kBody, conferenceId, streamId, BUF_NODELAY)
     {
         setU32At(16, time);
     }
@@ -168,7 +168,7 @@ public:
     static constexpr uint32_t kBody = 12;
     P2PStrmPong() : StreamPacket(Type::P2PStrmPong, kBody) {}
     P2PStrmPong(uint32_t conferenceId, uint32_t streamId, uint32_t time)
-        : StreamPacket(Type::P2PStrmPong, kBody, conferenceId, streamId, NoDelay)
+        : StreamPacket(Type::P2PStrmPong, kBody, conferenceId, streamId, BUF_NODELAY)
     {
         setU32At(16, time);
     }

@@ -23,7 +23,7 @@ StaticPacket* StaticPacket::ready()
 
 StaticPacket* StaticPacket::bye()
 {
-    static StaticPacket p(Type::Bye, Utils::IBuffer::CloseAfterSend);
+    static StaticPacket p(Type::Bye, Utils::IBuffer::BUF_CLOSE_AFTER_SEND);
     return &p;
 }
 

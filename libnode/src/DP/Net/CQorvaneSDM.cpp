@@ -88,14 +88,14 @@ void CQorvaneSDM::sendProperty(const void* data, uint32_t size, uint32_t id)
     if (!p) return;
     if (size) std::memcpy(const_cast<uint8_t*>(p->payload()), data, size);
     std::memcpy(const_cast<uint8_t*>(p->payload()) + size, &id, 4);
-    p->sendFlags |= Utils::IBuffer::NoDelay;
+    p->sendFlags |= Utils::IBuffer::BUF_NODELAY;
     publish(p);
 }
 
 void CQorvaneSDM::sendLatestData(const void* data, uint32_t size)
 {
     Packets::P2PStrmData* p = newDataPacket(size, LATEST, data);
-    if (p) p->sendFlags |= Utils::IBuffer::NoDelay;
+    if (p) p->sendFlags |= Utils::IBuffer::BUF_NODELAY;
     publish(p);
 }
 

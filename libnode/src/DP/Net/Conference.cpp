@@ -85,7 +85,7 @@ RefObj::Ptr<Stream> Conference::onStrmStarted(uint32_t streamId, uint32_t type, 
 bool Conference::sendData2Node(Node& node, const uint8_t* data, uint32_t size)
 {
     auto* p = new Packets::P2PNodeData(m_id, m_session.client().getMyNodeId(), node.nodeId(), data, size);
-    p->sendFlags |= Utils::IBuffer::NoDelay;
+    p->sendFlags |= Utils::IBuffer::BUF_NODELAY;
     if (ASIO::IOStream* c = node.connection()) {
         LOG_DG2("DP::Conference::sendData2Node() - Send directly to node");
         c->sendBuffer(p);
@@ -113,7 +113,7 @@ bool Conference::sendDCNodeData(const char* target, const uint8_t* data, uint32_
     std::string sender = m_session.client().nodeName();
     sender = sender.substr(0, sender.find(':'));
     auto* p = new Packets::P2PDCNodeData(m_id, sender, target, data, size);
-    p->sendFlags |= Utils::IBuffer::NoDelay;
+    p->sendFlags |= Utils::IBuffer::BUF_NODELAY;
     proxy->connection()->sendBuffer(p);
     return true;
 }

@@ -57,7 +57,7 @@ void RDataSender::sendNewData(Packets::P2PStrmRData* packet, bool requestAck)
     packet->setRoute(m_stream.conferenceId(), m_stream.streamId(), m_myId);
     packet->setSeqIndex(m_nextIndex++);
     packet->setAckNow(requestAck);
-    if (requestAck) packet->sendFlags |= Utils::IBuffer::NoDelay;
+    if (requestAck) packet->sendFlags |= Utils::IBuffer::BUF_NODELAY;
     if (!m_buffer.push(packet, now())) {
         // The buffer is full: the packet cannot be kept for a resend.
         LOG_WRN("DP::%s[%p] resend buffer full, RData packet %u dropped", m_name, static_cast<void*>(this),

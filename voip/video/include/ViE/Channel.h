@@ -77,7 +77,7 @@ public:
     VideoEngine::Settings videoSettings() const;
     // The dispatcher's setup, on the service loop: a session id other than 0 becomes the own id
     // (kept through later destinations; 0 leaves the SBC record's), a new destination (not
-    // 0.0.0.0:0) goes to the transport, then the settings (mediaAttached as dispatcherOwned) are
+    // 0.0.0.0:0) goes to the transport, then the settings (mediaAttached as videoNegotiated) are
     // applied and the call returns once the engine's loop did so.
     void setup(const ChannelSettings& settings);
     // true: the media base's current encryption goes to the transport, if there is one (a later
@@ -248,7 +248,7 @@ private:
     int64_t m_reportedStackSize = -1;
     VideoEngine::Settings m_applied; // what configure applied of the view
     int32_t m_minTileQuality = 0, m_maxTileQuality = 0;
-    // The applied media-attached flag (the dispatcher's dispatcherOwned: the signalling added the
+    // The applied media-attached flag (the dispatcher's videoNegotiated: the signalling added the
     // call's video). While clear, the presenters' slots hold placeholder streams (black, no
     // media-layer stream) and the channel picks the primary presenter itself.
     std::atomic<bool> m_mediaAttached{false};

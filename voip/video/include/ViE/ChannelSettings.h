@@ -44,7 +44,7 @@ struct ChannelSettings {
 
     static ChannelSettings from(const VideoEngine::Settings& settings, const Endpoint& destination, uint32_t sessionId,
                                 bool mediaAttached);
-    // The video settings part (dispatcherOwned: mediaAttached).
+    // The video settings part (videoNegotiated: mediaAttached).
     VideoEngine::Settings videoSettings() const;
 };
 

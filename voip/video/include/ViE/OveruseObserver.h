@@ -6,10 +6,11 @@
 // frames are not rendered; watches ping and loss of the active transport. The channel derives from
 // it and implements the four notifications. One thread (the engine worker), no lock.
 
+#include "ViE/CaptureOveruseDetector.h"
 #include "ViE/OveruseWindow.h"
+#include "ViE/RenderOveruseDetector.h"
 #include "ViE/Stats.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -60,22 +61,6 @@ protected:
     virtual void onRenderStreamLimitChanged() = 0;
 
 private:
-    struct CaptureDetector {
-        int32_t overused = 0;
-        int32_t level = 0;
-        int32_t limit = -1;
-        OveruseWindow pre{20, 50, 5, 10};
-        OveruseWindow post{20, 50, 5, 10};
-        bool update(int32_t src, int32_t pre, int32_t post);
-    };
-    struct RenderDetector {
-        OveruseState state = OveruseState::Rearmed;
-        bool reported = false;
-        std::array<OveruseWindow, 3> windows{OveruseWindow{20, 50, 10, 10}, OveruseWindow{20, 50, 10, 10},
-                                             OveruseWindow{20, 50, 10, 10}};
-        bool update(const QualityStats& stats);
-    };
-
     bool reduceRenderSettings();
 
     uint32_t m_channelId;
@@ -86,8 +71,8 @@ private:
     OveruseWindow m_ping{500, 5000, 10, 10};
     OveruseWindow m_rxLoss{5, 30, 10, 10};
     OveruseWindow m_txLoss{5, 30, 10, 10};
-    CaptureDetector m_capture;
-    RenderDetector m_render;
+    CaptureOveruseDetector m_capture;
+    RenderOveruseDetector m_render;
     bool m_forceCapture = false;
     bool m_forceRender = false;
     bool m_captureHandling = true;

@@ -63,7 +63,7 @@ public:
         bool renderOveruse = false;  // forced
         bool captureOveruseHandling = true;
         bool renderOveruseHandling = true;
-        bool dispatcherOwned = false; // the dispatcher's own flag: an apply does not change it
+        bool videoNegotiated = false; // the dispatcher's own flag (the signalling added video): an apply does not change it
         bool spectatorMode = false;
         bool selfViewStream = true;
         bool selfMirroring = true;

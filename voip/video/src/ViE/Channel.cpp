@@ -150,9 +150,9 @@ void Channel::setDestination(const Endpoint& endpoint)
         m_owner = m_session;
         // A channel that joins after the call code applied its settings starts from them.
         if (!m_haveSettings && m_session) {
-            const bool attached = m_videoSettings.dispatcherOwned;
+            const bool attached = m_videoSettings.videoNegotiated;
             m_haveSettings = VideoEngine::appliedSettings(m_session.get(), m_videoSettings);
-            m_videoSettings.dispatcherOwned = attached;
+            m_videoSettings.videoNegotiated = attached;
         }
     }
     postConfigure();
@@ -906,9 +906,9 @@ void Channel::applySettings()
         m_renderer->start();
         m_flows = {-1, -1, -1};
     }
-    if (settings.dispatcherOwned != m_mediaAttached.load()) {
-        m_mediaAttached = settings.dispatcherOwned;
-        LOG_EVT("Channel(id=%u): video media is %s", m_id, settings.dispatcherOwned ? "attached" : "not attached");
+    if (settings.videoNegotiated != m_mediaAttached.load()) {
+        m_mediaAttached = settings.videoNegotiated;
+        LOG_EVT("Channel(id=%u): video media is %s", m_id, settings.videoNegotiated ? "attached" : "not attached");
         resetReceiving();
         Utils::MutexLock lock(m_lock);
         transport = m_sendTransport;

@@ -58,7 +58,7 @@ VideoEngine::Settings ChannelSettings::videoSettings() const
     s.renderOveruse = forceRenderOveruse;
     s.captureOveruseHandling = captureOveruseHandling;
     s.renderOveruseHandling = renderOveruseHandling;
-    s.dispatcherOwned = mediaAttached;
+    s.videoNegotiated = mediaAttached;
     s.spectatorMode = spectatorMode;
     s.selfViewStream = selfViewStream;
     s.selfMirroring = selfMirroring;

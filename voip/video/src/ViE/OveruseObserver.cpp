@@ -35,50 +35,6 @@ void OveruseObserver::setOveruse(uint32_t sources, bool overused)
     if (changed) onOveruseChanged(m_mask);
 }
 
-bool OveruseObserver::CaptureDetector::update(int32_t src, int32_t preRate, int32_t postRate)
-{
-    if (src >= 0 && preRate < 0) return false;
-    const int32_t prePct = src < 0    ? -1
-                           : src == 0 ? 0
-                                      : int32_t(std::trunc(double(float(preRate) / float(src)) * 100.0));
-    const int32_t postPct = postRate < 0   ? -1
-                            : preRate <= 0 ? 0
-                                           : int32_t(std::trunc(double(float(postRate) / float(preRate)) * 100.0));
-    bool preChanged = false, postChanged = false;
-    if (prePct >= 0 && (preChanged = pre.add(100 - prePct))) {
-        if (pre.state == OveruseState::Overused)
-            LOG_EVT("Capture pre-encoding overuse detected: %d%%", pre.value);
-        else
-            LOG_EVT("Capture pre-encoding returned to normal state: %d%%", pre.value);
-    }
-    if (postPct >= 0 && (postChanged = post.add(100 - postPct))) {
-        if (post.state == OveruseState::Overused)
-            LOG_EVT("Capture post-encoding overuse detected: %d%%", post.value);
-        else
-            LOG_EVT("Capture post-encoding returned to normal state: %d%%", post.value);
-    }
-    if (!preChanged && !postChanged) return false;
-    const int32_t now = (pre.state == OveruseState::Overused || post.state == OveruseState::Overused) ? 1 : 0;
-    if (now == overused) {
-        if (level <= 0) return false;
-        if (limit >= 0 && level >= limit) return false;
-        level += now == 1 ? 1 : -1;
-    } else if (now == 1 && pre.lowLength < 300 && post.lowLength < 300) {
-        pre.lowLength *= 2;
-        post.lowLength *= 2;
-        LOG_EVT("Increased capturing low length to %u", pre.lowLength);
-        ++level;
-    } else {
-        level += now == 1 ? 1 : -1;
-    }
-    overused = now;
-    if (preChanged) pre.state = OveruseState::Rearmed;
-    if (postChanged) post.state = OveruseState::Rearmed;
-    pre.mark();
-    post.mark();
-    return true;
-}
-
 void OveruseObserver::onCaptureStats(const CaptureStats& stats)
 {
     if (!m_captureHandling) return;
@@ -113,32 +69,6 @@ void OveruseObserver::onCaptureStats(const CaptureStats& stats)
     }
     onCaptureScaleChanged(next);
     if (m_capture.level <= 0) setOveruse(OS_CAPTURER, false);
-}
-
-bool OveruseObserver::RenderDetector::update(const QualityStats& stats)
-{
-    bool changed = false;
-    for (int32_t q = 0; q < 3; ++q) {
-        const QualityStats::Entry& e = stats.entries[size_t(q)];
-        const int32_t sample = e.samples == 0 ? 0 : 100 - int32_t(std::trunc(double(e.ratio) * 100.0));
-        OveruseWindow& w = windows[size_t(q)];
-        if (!w.add(sample)) continue;
-        changed = true;
-        if (w.state == OveruseState::Overused)
-            LOG_EVT("Rendering %s overuse detected: %d%%", qualityTypeName(q), w.value);
-        else
-            LOG_EVT("Rendering %s returned to normal state: %d%%", qualityTypeName(q), w.value);
-    }
-    if (!changed) return false;
-    state = std::any_of(windows.begin(), windows.end(),
-                        [](const OveruseWindow& w) { return w.state == OveruseState::Overused; })
-                ? OveruseState::Overused
-                : OveruseState::Normal;
-    for (OveruseWindow& w : windows) {
-        w.state = OveruseState::Rearmed;
-        w.mark();
-    }
-    return true;
 }
 
 bool OveruseObserver::reduceRenderSettings()
@@ -250,7 +180,7 @@ void OveruseObserver::setCaptureOveruseHandling(bool on)
     LOG_EVT("Capturing overuse handling is %s", on ? "enabled" : "disabled");
     m_captureHandling = on;
     m_captureStats = CaptureStats{};
-    m_capture = CaptureDetector{};
+    m_capture = CaptureOveruseDetector{};
     setOveruse(OS_CAPTURER, true);
 }
 
@@ -260,7 +190,7 @@ void OveruseObserver::setRenderOveruseHandling(bool on)
     LOG_EVT("Rendering overuse handling is %s", on ? "enabled" : "disabled");
     m_renderHandling = on;
     m_renderStats = QualityStats{};
-    m_render = RenderDetector{};
+    m_render = RenderOveruseDetector{};
     setOveruse(OS_RENDERER, true);
 }
 
@@ -283,7 +213,7 @@ void OveruseObserver::resetRenderStats()
 {
     m_renderStats = QualityStats{};
     const bool reported = m_render.reported;
-    m_render = RenderDetector{};
+    m_render = RenderOveruseDetector{};
     m_render.reported = reported;
 }
 

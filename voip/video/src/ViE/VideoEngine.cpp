@@ -293,9 +293,9 @@ void VideoEngine::applySettings()
     m_state->dirty = false;
     {
         Utils::MutexLock lock(g_facadesLock);
-        const bool own = m_state->applied.dispatcherOwned;
+        const bool own = m_state->applied.videoNegotiated;
         m_state->applied = m_state->pending;
-        m_state->applied.dispatcherOwned = own;
+        m_state->applied.videoNegotiated = own;
         m_state->appliedOnce = true;
     }
     if (m_state->captureOnly) {

@@ -131,6 +131,9 @@ private:
     void evaluateSendMute();
     void deliver(const uint8_t* data, uint32_t size);
     void evaluateSessions();
+    // The looping waiting tone while nobody joined, the busy tone once everybody left.
+    void playRingingTone();
+    void playBusyTone();
     void playTone(const char* file);
     void removeFileSource();
     void fileSourceEnded();

@@ -144,7 +144,7 @@ void ACallHistory::addItemTo(ACallHistoryGroup* group, ACallHistoryItem* item)
     if (!group->addItem(item)) return;
     if (item->info.direction == 2) reportOutgoingCall(item->info.peerId, item->info.time);
     const bool moved = group->updateInfo(item->info);
-    if (moved) reposition(group, item);
+    if (moved) m_groups.reposition(group, item);
     onGroupChanged(group, item, moved);
 }
 
@@ -162,7 +162,7 @@ void ACallHistory::applyRecord(const CallPeerInfo& record, bool sync)
         return;
     }
     auto group = ACallHistoryGroup::Ptr::adopt(createGroup(record));
-    if (!insertGroup(group.get())) {
+    if (!m_groups.insert(group.get())) {
         LOG_PNC("ZAZ::UI:: fail add call history group %llu : %i with ts %llu", ull(record.peerId),
                 record.peerKind2 ? 1 : 0, ull(record.ts));
         return;
@@ -186,7 +186,7 @@ void ACallHistory::applyGroupRecord(ACallHistoryGroup* group, const CallPeerInfo
     addItemTo(group, item.get());
 }
 
-bool ACallHistory::insertGroup(ACallHistoryGroup* group)
+bool ACallHistory::GroupList::insert(ACallHistoryGroup* group)
 {
     auto at = placeOf(m_groups.begin(), m_groups.end(), group->ts());
     if (at != m_groups.begin() && (*std::prev(at))->ts() == group->ts()) return false;
@@ -194,7 +194,7 @@ bool ACallHistory::insertGroup(ACallHistoryGroup* group)
     return true;
 }
 
-void ACallHistory::reposition(ACallHistoryGroup* group, ACallHistoryItem* item)
+void ACallHistory::GroupList::reposition(ACallHistoryGroup* group, ACallHistoryItem* item)
 {
     auto from = placeOf(m_groups.begin(), m_groups.end(), group->ts());
     // The groups with the same ts end just before from.

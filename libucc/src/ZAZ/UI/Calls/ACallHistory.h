@@ -21,6 +21,25 @@ class NetClient;
 
 class ACallHistory : public RefObj {
 public:
+    // The groups sorted by ts, newest first; each holds one reference of the list; no two share a ts.
+    class GroupList {
+    public:
+        // Inserts in ts order; false (nothing kept) when another group has the group's ts.
+        bool insert(ACallHistoryGroup* group);
+        // The group moves to the place of the item's ts, which becomes its own; logged when the group
+        // is not in the list.
+        void reposition(ACallHistoryGroup* group, ACallHistoryItem* item);
+
+        size_t size() const noexcept { return m_groups.size(); }
+        // Null past the end.
+        ACallHistoryGroup* at(size_t index) const { return index < m_groups.size() ? m_groups[index].get() : nullptr; }
+        auto begin() const noexcept { return m_groups.begin(); }
+        auto end() const noexcept { return m_groups.end(); }
+
+    private:
+        std::vector<ACallHistoryGroup::Ptr> m_groups;
+    };
+
     using Ptr = RefObj::Ptr<ACallHistory>;
     static constexpr uint32_t kNoChannel = 0xFFFFFFFF;
     // What a history request asks for.
@@ -60,7 +79,7 @@ public:
 
     // --- Reading (UI thread)
     size_t size() const noexcept { return m_groups.size(); }
-    ACallHistoryGroup* group(size_t index) const { return index < m_groups.size() ? m_groups[index].get() : nullptr; }
+    ACallHistoryGroup* group(size_t index) const { return m_groups.at(index); }
     bool isReady() const noexcept { return (m_flags & FlagOnline) != 0; }
     bool allLoaded() const noexcept { return (m_flags & FlagAllLoaded) != 0; }
     bool syncDue() const noexcept { return (m_flags & FlagSync) != 0; }
@@ -97,15 +116,12 @@ private:
     void sendPendingLoads();
     void sendLoad(Load kind, const CallGroupKey& key, uint64_t ts, uint32_t count);
     void addItemTo(ACallHistoryGroup* group, ACallHistoryItem* item);
-    // Inserts in ts order; false for a taken ts.
-    bool insertGroup(ACallHistoryGroup* group);
-    void reposition(ACallHistoryGroup* group, ACallHistoryItem* item);
     void startGroupLoad(ACallHistoryGroup* group);
 
     uint32_t m_clientIndex;
     uint32_t m_pendingLoad = 0;
     std::map<CallGroupKey, ACallHistoryGroup*> m_groupsByKey;
-    std::vector<ACallHistoryGroup::Ptr> m_groups;
+    GroupList m_groups;
     uint64_t m_lastLoadedTs = 0;
     uint32_t m_flags = 0;
     uint32_t m_pendingSync = 0;

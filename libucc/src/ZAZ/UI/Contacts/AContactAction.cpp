@@ -52,7 +52,12 @@ void AContactAction::start()
     if (!m_client || !m_contact) return;
     UCP::PKT::KVPacket* packet = makePacket(personaChannel());
     if (!packet) return;
-    (new CntActionRequest(requestName(), m_client, packet, this))->send();
+    makeRequest(packet)->send();
+}
+
+CntActionRequest* AContactAction::makeRequest(UCP::PKT::KVPacket* packet)
+{
+    return new CntActionRequest(requestName(), m_client, packet, this);
 }
 
 void AContactAction::cancel()

@@ -16,6 +16,7 @@ namespace ZAZ::UI {
 
 class AContact;
 class AContactsList;
+class CntActionRequest;
 class ContactInfo;
 class NetClient;
 
@@ -42,6 +43,8 @@ public:
     // The command packet with the persona's protocol channel in the flags' top byte; null for none.
     virtual UCP::PKT::KVPacket* makePacket(uint32_t personaChannel) const;
     virtual const char* requestName() const { return name; }
+    // The request that carries packet (taken over) for this action.
+    virtual CntActionRequest* makeRequest(UCP::PKT::KVPacket* packet);
     // On the network loop: reads what the reply carries for the action.
     virtual void readReply(const UCP::PKT::KVPacket& /*packet*/) {}
     // On the UI thread: the service answered, or refused.

@@ -19,7 +19,7 @@ bool APersonalInvite::Timer::onTimer()
     return false;
 }
 
-APersonalInvite::APersonalInvite(NetClient* netClient, const ZAZ::PersonalInviteRecord& record, bool extraTime)
+APersonalInvite::APersonalInvite(NetClient* netClient, const ZAZ::PersonalInviteInfo& record, bool extraTime)
     : m_netClient(netClient),
       m_extraTime(extraTime),
       m_outgoing(record.valueTwo == netClient->ownUid()),
@@ -53,7 +53,7 @@ void APersonalInvite::onExpired()
 {
     Ptr keep(this);
     if (AClient* client = m_netClient->client()) client->onPersonalInviteTimer(this);
-    ZAZ::PersonalInviteRecord expired;
+    ZAZ::PersonalInviteInfo expired;
     expired.valueOne = m_peer;
     expired.textOne = m_uuid;
     expired.numberTwo = 5;

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace ZAZ {
-struct PersonalInviteRecord;
+struct PersonalInviteInfo;
 }
 
 namespace ZAZ::UI {
@@ -29,7 +29,7 @@ public:
     };
 
     // With extraTime the timer waits two seconds more than the lifetime.
-    APersonalInvite(NetClient* netClient, const ZAZ::PersonalInviteRecord& record, bool extraTime);
+    APersonalInvite(NetClient* netClient, const ZAZ::PersonalInviteInfo& record, bool extraTime);
     ~APersonalInvite() override;
 
     void stopTimer();

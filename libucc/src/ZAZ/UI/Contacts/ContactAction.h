@@ -5,6 +5,7 @@
 // (what it shows on incoming records, how it completes or takes a refusal) is the row's hook; a
 // hook left to its default does what AContactAction does. The rows are the aliases in ContactActions.h.
 #include "ZAZ/UI/Contacts/AContactAction.h"
+#include "ZAZ/UI/Contacts/ContactActionRequest.h"
 #include "ZAZ/UI/Contacts/ContactActionRows.h"
 
 #include <utility>
@@ -16,6 +17,7 @@ class ContactAction final : public AContactAction, public Row {
 public:
     static constexpr const char* kName = Row::kName;
     static constexpr const char* kRequestName = Row::kRequestName;
+    using Request = ContactActionRequest<Row>;
 
     // args go to the row: what the action is made with besides its contact.
     template <class... Args>
@@ -50,6 +52,7 @@ public:
         return packet;
     }
     const char* requestName() const override { return kRequestName; }
+    CntActionRequest* makeRequest(UCP::PKT::KVPacket* packet) override { return new Request(m_client, packet, this); }
     void readReply(const UCP::PKT::KVPacket& packet) override { Row::read(packet); }
     void onReply() override { Row::replied(*this); }
     void onRefused() override { Row::refused(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 // ZAZ::UI contact actions: the family as one table. Each row is a ContactAction of its row policy
-// (ContactActionRows.h), named as the client names it, with the command it sends.
+// (ContactActionRows.h), named as the client names it, with the command it sends and the request
+// class that carries it.
 #include "ZAZ/UI/Contacts/ContactAction.h"
 #include "ZAZ/UI/Contacts/ContactActionRows.h"
 #include "ZAZ/UI/Contacts/ContactCommand.h"
@@ -13,6 +14,13 @@ using CntDelAction = ContactAction<DeleteRow>;
 using CntSaveAction = ContactAction<SaveRow>;
 using CntRequestToConnectAction = ContactAction<RequestToConnectRow>;
 using CntApplyConnectRequestAction = ContactAction<ApplyConnectRequestRow>;
+
+using CntFavoriteRequest = CntFavoriteAction::Request;
+using CntAddRequest = CntAddAction::Request;
+using CntDelRequest = CntDelAction::Request;
+using CntSaveRequest = CntSaveAction::Request;
+using CntRequestToConnectRequest = CntRequestToConnectAction::Request;
+using CntApplyConnectRequestRequest = CntApplyConnectRequestAction::Request;
 
 struct ContactActionRow {
     const char* row;

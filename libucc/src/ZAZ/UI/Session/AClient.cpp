@@ -134,7 +134,7 @@ AttachmentDownloader* AClient::createDownloader(AMessage* message, int32_t kind)
     return new AttachmentDownloader(m_netClient, message, kind);
 }
 
-APersonalInvite* AClient::createPersonalInvite(const ZAZ::PersonalInviteRecord& record, bool extraTime)
+APersonalInvite* AClient::createPersonalInvite(const ZAZ::PersonalInviteInfo& record, bool extraTime)
 {
     return new APersonalInvite(m_netClient, record, extraTime);
 }
@@ -621,7 +621,7 @@ APersonalInvite* AClient::findPersonalInvite(const std::string& uuid) const
     return it == m_invites.end() ? nullptr : it->second.get();
 }
 
-void AClient::onPersonalInvite(const ZAZ::PersonalInviteRecord& record)
+void AClient::onPersonalInvite(const ZAZ::PersonalInviteInfo& record)
 {
     const std::string& uuid = record.textOne;
     const uint32_t status = record.numberTwo;

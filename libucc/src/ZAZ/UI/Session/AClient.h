@@ -112,7 +112,7 @@ public:
     virtual void onAuthTokenRevoked();
     virtual void onAuthTokenUpdated();
     virtual AttachmentDownloader* createDownloader(AMessage* message, int32_t kind);
-    virtual APersonalInvite* createPersonalInvite(const ZAZ::PersonalInviteRecord& record, bool extraTime);
+    virtual APersonalInvite* createPersonalInvite(const ZAZ::PersonalInviteInfo& record, bool extraTime);
     virtual void onIOChanged(bool active);
     virtual void onPersonaAdded(APersona* persona);
     virtual void onPersonaRemoved(APersona* persona);
@@ -166,7 +166,7 @@ public:
     uint32_t serverTimeNow() const;
     void setServerTime(uint64_t stamp, uint64_t steadyMs);
     void onMyViPChanged(uint64_t vip, bool ott);
-    void onPersonalInvite(const ZAZ::PersonalInviteRecord& record);
+    void onPersonalInvite(const ZAZ::PersonalInviteInfo& record);
     bool removePersonalInvite(APersonalInvite* invite);
     void onPersonalInviteTimer(APersonalInvite* invite);
     void onNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord& record);

@@ -169,13 +169,13 @@ void ZAZListener::zazUserDataProgress(uint32_t cookie, ZAZ::ProgressStatus* resu
     if (FavoritesMgr* favorites = m_netClient->favorites()) favorites->onUserDataProgress(cookie, *result);
 }
 
-void ZAZListener::zazOnPersonalInvite(const ZAZ::PersonalInviteRecord* invite)
+void ZAZListener::zazOnPersonalInvite(const ZAZ::PersonalInviteInfo* invite)
 {
     if (!invite) return;
     LOG_EVT("ZAZ::Listener::zazOnPersonalInvite(%s)", invite->textOne.c_str());
     if (!alive()) return;
     NetClient::Ptr nc = m_netClient;
-    ZAZ::PersonalInviteRecord copy = *invite;
+    ZAZ::PersonalInviteInfo copy = *invite;
     nc->postToUI(0, [nc, copy] {
         if (AClient* client = nc->client()) client->onPersonalInvite(copy);
     });

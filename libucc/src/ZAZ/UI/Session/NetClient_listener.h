@@ -26,7 +26,7 @@ public:
     void zazFlushTime(const uint64_t* flushTime, UCP::PKT::KVPacket* request) override;
     void zazUserData(uint32_t key, uint64_t stamp, const uint8_t* bytes, uint32_t count) override;
     void zazUserDataProgress(uint32_t cookie, ProgressStatus* result) override;
-    void zazOnPersonalInvite(const PersonalInviteRecord* invite) override;
+    void zazOnPersonalInvite(const PersonalInviteInfo* invite) override;
     void zazOnSelfInfo(uint64_t vip, bool ott) override;
     void zazOnSubChannelReady(uint32_t channel, uint64_t user, const std::string& token) override;
     void zazOnSessionReady(uint32_t channel, uint64_t channelUser) override;

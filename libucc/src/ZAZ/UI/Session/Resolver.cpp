@@ -685,17 +685,29 @@ void Resolver::syncClient2()
     if (!m_netClient) return;
     AClient2* c2 = m_netClient->client2();
     if (!c2) return;
-    NetClient::Ptr nc(m_netClient);
     const uint32_t number = c2->id();
     const uint64_t owner = m_owner;
     const int32_t channel = static_cast<int32_t>(m_channel);
-    auto post = [&](std::function<void(AClient2&)> step) {
-        nc->postToUI(number, [nc, number, step = std::move(step)] {
-            auto [client2, serves] = nc->findClient2(number);
-            if (serves) step(*client2);
-        });
-    };
-    if (m_channel != 0) post([owner](AClient2& c) { c.needPersona(owner); });
+    if (m_channel != 0) postToClient2(number, [owner](AClient2& c) { c.needPersona(owner); });
+    replayRoster(number);
+    Resolver* main = mainResolver();
+    if (main && main->hasRoster() && (m_flags & SubChannelReady || isMain()))
+        postToClient2(number, [owner, channel](AClient2& c) { c.onSessionReady(owner, channel); });
+    if (!isLocked()) postToClient2(number, [owner, channel](AClient2& c) { c.onPersonaReady(owner, channel); });
+}
+
+void Resolver::postToClient2(uint32_t number, std::function<void(AClient2&)> step)
+{
+    NetClient::Ptr nc(m_netClient);
+    nc->postToUI(number, [nc, number, step = std::move(step)] {
+        auto [client2, serves] = nc->findClient2(number);
+        if (serves) step(*client2);
+    });
+}
+
+void Resolver::replayRoster(uint32_t number)
+{
+    const uint64_t owner = m_owner;
     for (const auto& [groupId, group] : m_groups) {
         RefObj::Ptr<ContactInfo> copy;
         if (group.info) {
@@ -703,17 +715,13 @@ void Resolver::syncClient2()
             copy->assign(*group.info, true);
         }
         uint64_t gid = groupId, gowner = group.owner;
-        post([owner, gid, gowner, copy](AClient2& c) {
+        postToClient2(number, [owner, gid, gowner, copy](AClient2& c) {
             BasePersona* p = c.findPersona(owner);
             if (p && p->usersList() && copy) p->usersList()->applyGroupInfo(gid, &gowner, *copy);
         });
     }
     for (auto& [uid, info] : m_users)
         if (info->isResolved()) info->update(*this);
-    Resolver* main = mainResolver();
-    if (main && main->hasRoster() && (m_flags & SubChannelReady || isMain()))
-        post([owner, channel](AClient2& c) { c.onSessionReady(owner, channel); });
-    if (!isLocked()) post([owner, channel](AClient2& c) { c.onPersonaReady(owner, channel); });
 }
 
 // --- Debug output

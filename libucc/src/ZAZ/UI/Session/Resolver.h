@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ class BaseRequest;
 namespace ZAZ::UI {
 
 class AChatInfo;
+class AClient2;
 class AGuestInfo;
 class ANetUserInfo;
 class APIRequest;
@@ -150,6 +152,12 @@ protected:
     void clearRosterGroups();
     void sendQueuedRequest(APIRequest* request);
     Resolver* mainResolver() const;
+    // Posts step to the second client number's UI queue; it runs only while the NetClient still
+    // serves that client.
+    void postToClient2(uint32_t number, std::function<void(AClient2&)> step);
+    // The roster groups go to the users list of the second client's persona for this owner, then
+    // every resolved user info gets its update step.
+    void replayRoster(uint32_t number);
 
     NetClient* m_netClient;
     std::deque<RefObj::Ptr<ResolvTask>> m_active;
