@@ -45,11 +45,11 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     TooltipOverlayItem* tip() { return static_cast<TooltipOverlayItem*>(OverlayLayer::tooltip(ctx())); }
-    // The tooltip box (without the shadow margin) in root coordinates.
+    // The tooltip box (without the shadow margins) in root coordinates.
     QRect boxRect()
     {
-        const int m = ArrowBox::kShadowMargin;
-        return tip()->widget()->geometry().adjusted(m, m, -m, -m);
+        auto* b = tip()->box();
+        return b->boxRect().translated(b->geometry().topLeft()).toRect();
     }
     // Where the arrow points, in root coordinates.
     QPointF tipPoint()
@@ -216,6 +216,39 @@ TEST(ArrowBoxShadow, IsANormalBlurOfTheBlurRadiusSigma)
         SCOPED_TRACE(blur);
         const double sigma = blur * 0.57735 + 0.5;
         EXPECT_NEAR(shadowSigma(blur), sigma, 0.25);
+    }
+}
+
+TEST_F(TooltipTest, TheOwnerStaysClickableToItsEdgeWhileItsTooltipShows)
+{
+    struct Case {
+        const char* what;
+        QRect owner;
+        TooltipOwner::Direction direction;
+        QPoint nearEdge; // inside the owner, 1 from the side the tooltip is on
+    } cases[] = {
+        {"below", {100, 100, 40, 20}, TooltipOwner::Direction::vertical, {120, 118}},
+        {"above", {100, 400, 40, 20}, TooltipOwner::Direction::vertical, {120, 401}},
+        {"right", {100, 100, 40, 20}, TooltipOwner::Direction::horizontal, {138, 110}},
+        {"left", {600, 100, 40, 20}, TooltipOwner::Direction::horizontal, {601, 110}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* owner = ownerAt(c.owner);
+        int taps = 0;
+        TooltipOwner::Options o;
+        o.content = [] { return Kit::box(100, 30, "tip"); };
+        o.direction = c.direction;
+        o.onTap = [&taps] { ++taps; };
+        TooltipOwner::attach(ctx(), owner, std::move(o));
+        enter(owner);
+        turn();
+        ASSERT_NE(tip(), nullptr);
+        EXPECT_EQ(hit(c.nearEdge), owner);
+        click(c.nearEdge);
+        EXPECT_EQ(taps, 1);
+        delete owner;
+        turn();
     }
 }
 

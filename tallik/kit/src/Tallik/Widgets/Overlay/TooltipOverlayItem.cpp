@@ -10,7 +10,6 @@
 namespace Tallik::Widgets {
 
 namespace {
-constexpr int M = ArrowBox::kShadowMargin;
 using Pos = ArrowBoxDecoration::ArrowPosition;
 
 ArrowBoxDecoration decorationFor(Pos pos, qreal offset, QColor color)
@@ -109,9 +108,17 @@ void TooltipOverlayItem::stopCloseTimer()
     m_timer.reset();
 }
 
+QMargins TooltipOverlayItem::shadowMargins() const
+{
+    return ArrowBox::shadowMargins(decorationFor(m_arrow, m_arrowOffset, m_color));
+}
+
 QSize TooltipOverlayItem::boxSize() const
 {
-    return (measured.isValid() ? measured : QSize(0, 0)) - QSize(2 * M, 2 * M);
+    // The margins' sum along each axis is the same for every arrow of the item's direction.
+    const QMargins m = shadowMargins();
+    const QSize margins(m.left() + m.right(), m.top() + m.bottom());
+    return (measured.isValid() ? measured : margins) - margins;
 }
 
 void TooltipOverlayItem::setArrow(Pos position, double offset)
@@ -123,12 +130,13 @@ void TooltipOverlayItem::setArrow(Pos position, double offset)
 
 QRect TooltipOverlayItem::geometry() const
 {
-    const QSize full = measured.isValid() ? measured : QSize(2 * M, 2 * M);
-    const double w = full.width() - 2 * M, h = full.height() - 2 * M;
+    const QSize size = boxSize();
+    const double w = size.width(), h = size.height();
     const int W = windowSize.width(), H = windowSize.height();
     const double left = place.left ? *place.left : W - place.right.value_or(0) - w;
     const double top = place.top ? *place.top : H - place.bottom.value_or(0) - h;
-    return QRectF(left, top, w, h).toRect().adjusted(-M, -M, M, M);
+    const QMargins m = shadowMargins();
+    return QRectF(left, top, w, h).toRect().adjusted(-m.left(), -m.top(), m.right(), m.bottom());
 }
 
 } // namespace Tallik::Widgets

@@ -54,8 +54,10 @@ protected:
     TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* content, QColor color, bool forceEnd,
                        ArrowBoxDecoration::ArrowPosition initialArrow, std::function<void()> onDispose);
 
-    // The measured box, without the shadow margin round it.
+    // The measured box, without its shadow margins.
     QSize boxSize() const;
+    // The shadow margins of the box as now pointed (none on the arrow's side).
+    QMargins shadowMargins() const;
     // Points the box's arrow: its side and end, and the tip's distance from that end.
     void setArrow(ArrowBoxDecoration::ArrowPosition position, double offset);
 
