@@ -38,7 +38,10 @@ void RoundLink::setBorder(QColor color, qreal width)
 
 void RoundLink::setBoxShadows(std::vector<CircleShadow> shadows)
 {
-    setGraphicsEffect(shadows.empty() ? nullptr : new CircleShadowEffect(std::move(shadows), this));
+    if (!shadows.empty())
+        setGraphicsEffect(new CircleShadowEffect(std::move(shadows), this));
+    else if (dynamic_cast<CircleShadowEffect*>(graphicsEffect()))
+        setGraphicsEffect(nullptr); // another effect of the caller's stays
 }
 
 std::vector<CircleShadow> RoundLink::boxShadows() const

@@ -28,7 +28,8 @@ public:
               std::function<void(QPointF)> onContextMenu = nullptr);
 
     void setBorder(QColor color, qreal width);
-    // Shadows drawn under the circle, beyond its bounds; none by default.
+    // Shadows drawn under the circle, beyond its bounds (the widget's graphics effect); none by
+    // default, and an empty list takes them off.
     void setBoxShadows(std::vector<CircleShadow> shadows);
     std::vector<CircleShadow> boxShadows() const;
 
