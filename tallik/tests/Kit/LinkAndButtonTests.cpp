@@ -85,7 +85,8 @@ TEST_F(LinkTest, ARoundLinkSharesItsPointerStateAcrossARebuild)
     auto state = std::make_shared<PointerState>();
     int taps = 0;
     auto make = [&] {
-        auto* link = new RoundLink(ctx(), state, 36, Qt::white, nullptr, [&] { ++taps; }, false, root());
+        auto* link = new RoundLink(
+            ctx(), state, 36, Qt::white, nullptr, [&] { ++taps; }, false, root());
         link->move(0, 0);
         link->show();
         return link;
@@ -180,12 +181,46 @@ TEST_F(LinkTest, RoundButtonsWithoutATapFadeOnlyWhereTheyAreMeantTo)
     EXPECT_EQ(action->background(), rgba(KitColors::lightAccent, 0.2));
 }
 
+TEST_F(LinkTest, ARoundLinksShadowsFallBeyondItsCircle)
+{
+    struct Case {
+        const char* what;
+        CircleShadow shadow;
+        QPoint shaded;   // beside the circle, in the white box
+        QPoint unshaded; // where the shadow does not reach
+    } cases[] = {
+        // The circle: 40 across at (30, 30) in a 100 x 100 white box.
+        {"blurred and spread all round", {Qt::black, 6, 2, {0, 0}}, {50, 27}, {5, 5}},
+        {"moved by its offset", {Qt::black, 0, 0, {0, 12}}, {50, 78}, {50, 27}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* box = area({0, 0, 100, 100});
+        box->setAutoFillBackground(true);
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        box->setPalette(pal);
+        auto* link = new RoundLink(
+            40, QColor::fromRgba(KitColors::accent), nullptr, [] {}, false, box);
+        link->move(30, 30);
+        link->show();
+        link->setBoxShadows({c.shadow});
+        ASSERT_EQ(link->boxShadows().size(), 1u);
+        const QImage img = box->grab().toImage();
+        EXPECT_LT(qRed(img.pixel(c.shaded)), 250) << "the shadow darkens beside the circle";
+        EXPECT_EQ(img.pixel(c.unshaded), qRgb(255, 255, 255));
+        EXPECT_EQ(img.pixel(50, 50), QColor::fromRgba(KitColors::accent).rgb()) << "the circle over its shadow";
+        delete box;
+    }
+}
+
 TEST_F(LinkTest, TheAddButtonKeepsItsStackCorner)
 {
     QWidget* stack = area({0, 0, 300, 200});
     auto* content = new QWidget(stack);
     content->setGeometry(stack->rect());
-    RoundLink* add = Button::positionedAdd(ctx(), [] {}, stack);
+    RoundLink* add = Button::positionedAdd(
+        ctx(), [] {}, stack);
     auto* later = new QWidget(stack); // a child made after the button
     later->setGeometry(stack->rect());
     later->show();

@@ -1,9 +1,15 @@
 #include "KitFixture.h"
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Widgets/Overlay/ArrowBoxDecoration.h"
+#include "Tallik/Widgets/Overlay/HorizontalTooltipOverlayItem.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
+#include "Tallik/Widgets/Overlay/VerticalTooltipOverlayItem.h"
 
 #include <QEnterEvent>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
 
 using namespace Tallik::Widgets;
 using Pos = ArrowBoxDecoration::ArrowPosition;
@@ -39,11 +45,11 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     TooltipOverlayItem* tip() { return static_cast<TooltipOverlayItem*>(OverlayLayer::tooltip(ctx())); }
-    // The tooltip box (without the shadow margin) in root coordinates.
+    // The tooltip box (without the shadow margins) in root coordinates.
     QRect boxRect()
     {
-        const int m = ArrowBox::kShadowMargin;
-        return tip()->widget()->geometry().adjusted(m, m, -m, -m);
+        auto* b = tip()->box();
+        return b->boxRect().translated(b->geometry().topLeft()).toRect();
     }
     // Where the arrow points, in root coordinates.
     QPointF tipPoint()
@@ -140,6 +146,107 @@ TEST_F(TooltipTest, PlacementFollowsTheOwnersPlaceInTheWindow)
             EXPECT_DOUBLE_EQ(pointsAt.y(), c.owner.y() + c.owner.height() / 2.0);
         delete o;
         EXPECT_EQ(tip(), nullptr) << "the owner's end hides its tooltip";
+        delete owner;
+        turn();
+    }
+}
+
+TEST_F(TooltipTest, TheOwnersDirectionGivesItsItemKindWithBaseAndEdges)
+{
+    using Edge = std::optional<double>;
+    struct Case {
+        const char* what;
+        TooltipOwner::Direction direction;
+        bool forceEnd;
+        double base;
+        Edge nearEdge, farEdge;
+    } cases[] = {
+        // Owner (100, 100, 40 x 20) in the 800 x 600 window.
+        {"vertical below", TooltipOwner::Direction::vertical, false, 90, 123, std::nullopt},
+        {"vertical forced above", TooltipOwner::Direction::vertical, true, 90, std::nullopt, 600 - 97},
+        {"horizontal right", TooltipOwner::Direction::horizontal, false, 90, 143, std::nullopt},
+        {"horizontal forced left", TooltipOwner::Direction::horizontal, true, 90, std::nullopt, 800 - 97},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* owner = ownerAt({100, 100, 40, 20});
+        TooltipOwner::Options o;
+        o.content = [] { return Kit::box(100, 30, "tip"); };
+        o.direction = c.direction;
+        o.forceEnd = c.forceEnd;
+        TooltipOwner::attach(ctx(), owner, std::move(o));
+        enter(owner);
+        turn();
+        const bool vertical = c.direction == TooltipOwner::Direction::vertical;
+        EXPECT_EQ(dynamic_cast<VerticalTooltipOverlayItem*>(tip()) != nullptr, vertical);
+        EXPECT_EQ(dynamic_cast<HorizontalTooltipOverlayItem*>(tip()) != nullptr, !vertical);
+        EXPECT_EQ(tip()->forceEnd(), c.forceEnd);
+        EXPECT_EQ(tip()->base(), c.base);
+        EXPECT_EQ(tip()->nearEdge(), c.nearEdge);
+        EXPECT_EQ(tip()->farEdge(), c.farEdge);
+        delete owner;
+        turn();
+    }
+}
+
+// The shadow's spread across a straight edge of the box: the standard deviation of the alpha
+// profile's slope along the middle row.
+double shadowSigma(double blur)
+{
+    QImage img(400, 200, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        const ArrowBoxDecoration d(10, Pos::right, 8, Qt::transparent, {{Qt::black, blur}});
+        d.paint(p, QRectF(150, 20, 200, 160));
+    }
+    const int y = 100;
+    std::vector<double> alpha;
+    for (int x = 0; x < 250; ++x) alpha.push_back(qAlpha(img.pixel(x, y)));
+    double sum = 0, mean = 0, var = 0;
+    for (size_t x = 0; x + 1 < alpha.size(); ++x) sum += alpha[x + 1] - alpha[x];
+    for (size_t x = 0; x + 1 < alpha.size(); ++x) mean += (alpha[x + 1] - alpha[x]) * double(x) / sum;
+    for (size_t x = 0; x + 1 < alpha.size(); ++x) var += (alpha[x + 1] - alpha[x]) * (x - mean) * (x - mean) / sum;
+    return std::sqrt(var);
+}
+
+TEST(ArrowBoxShadow, IsANormalBlurOfTheBlurRadiusSigma)
+{
+    for (double blur : {1.0, 6.0, 26.0}) {
+        SCOPED_TRACE(blur);
+        const double sigma = blur * 0.57735 + 0.5;
+        EXPECT_NEAR(shadowSigma(blur), sigma, 0.25);
+    }
+}
+
+TEST_F(TooltipTest, TheOwnerStaysClickableToItsEdgeWhileItsTooltipShows)
+{
+    struct Case {
+        const char* what;
+        QRect owner;
+        TooltipOwner::Direction direction;
+        QPoint nearEdge; // inside the owner, 1 from the side the tooltip is on
+    } cases[] = {
+        {"below", {100, 100, 40, 20}, TooltipOwner::Direction::vertical, {120, 118}},
+        {"above", {100, 400, 40, 20}, TooltipOwner::Direction::vertical, {120, 401}},
+        {"right", {100, 100, 40, 20}, TooltipOwner::Direction::horizontal, {138, 110}},
+        {"left", {600, 100, 40, 20}, TooltipOwner::Direction::horizontal, {601, 110}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* owner = ownerAt(c.owner);
+        int taps = 0;
+        TooltipOwner::Options o;
+        o.content = [] { return Kit::box(100, 30, "tip"); };
+        o.direction = c.direction;
+        o.onTap = [&taps] { ++taps; };
+        TooltipOwner::attach(ctx(), owner, std::move(o));
+        enter(owner);
+        turn();
+        ASSERT_NE(tip(), nullptr);
+        EXPECT_EQ(hit(c.nearEdge), owner);
+        click(c.nearEdge);
+        EXPECT_EQ(taps, 1);
         delete owner;
         turn();
     }

@@ -5,6 +5,8 @@
 #include "Tallik/Widgets/Media/AudioPlayerRow.h"
 #include "Tallik/Widgets/Media/AudioTimeline.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/PromptTextField.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
@@ -82,6 +84,19 @@ TEST_F(TallikPromptTest, OptionsTwoOffersOnlyTheCustomTextAndTheAudioFile)
     EXPECT_TRUE(editor->radio("text")->checked());
     EXPECT_FALSE(editor->radio("url")->checked());
     ASSERT_TRUE(editor->chooseFileButton());
+}
+
+TEST_F(TallikPromptTest, ChooseFileIsALightAccentPillWithDarkSemiboldText)
+{
+    auto editor = make(prompt("text", "", "Hi"));
+    QWidget* pill = editor->chooseFileButton();
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->size(), QSize(450, 36));
+    auto* label = pill->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Choose file");
+    EXPECT_EQ(label->font(), KitFont::semibold(16));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(KitColors::darkText));
 }
 
 TEST_F(TallikPromptTest, EmptyAutomaticTextShowsItsChoiceWithoutAField)

@@ -184,18 +184,17 @@ void ChatsListWidget::hoverAt(std::optional<QPoint> pos)
         if (shown) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
         m_tipRect = *mark;
         QPointer<ChatsListWidget> self(this);
-        auto item =
-            std::make_unique<Widgets::TooltipOverlayItem>(m_ctx,
-                                                          Widgets::OverlayAnchor(m_view->viewport(),
-                                                                                 [self]() -> std::optional<QRect> {
-                                                                                     if (!self) return std::nullopt;
-                                                                                     return self->m_tipRect;
-                                                                                 }),
-                                                          Widgets::VerifiedInfo::_createInfo(),
-                                                          Widgets::TooltipOverlayItem::Direction::vertical, Qt::white,
-                                                          false, [self] {
-                                                              if (self) self->m_tipId = -1;
-                                                          });
+        auto item = Widgets::TooltipOverlayItem::create(m_ctx,
+                                                        Widgets::OverlayAnchor(m_view->viewport(),
+                                                                               [self]() -> std::optional<QRect> {
+                                                                                   if (!self) return std::nullopt;
+                                                                                   return self->m_tipRect;
+                                                                               }),
+                                                        Widgets::VerifiedInfo::_createInfo(),
+                                                        Widgets::TooltipOverlayItem::Direction::vertical, Qt::white,
+                                                        false, [self] {
+                                                            if (self) self->m_tipId = -1;
+                                                        });
         m_tipId = item->id();
         shown = item.get();
         Widgets::OverlayLayer::showTooltip(m_ctx, std::move(item));

@@ -94,7 +94,7 @@ std::function<void(bool)> ElementPopup::tooltip(TKD::UiContext& ctx, const Eleme
             const auto rect = rectInWindow(ctx, *self);
             if (!root || !rect) return;
             std::weak_ptr<int64_t> id = shownId;
-            auto item = std::make_unique<TooltipOverlayItem>(
+            auto item = TooltipOverlayItem::create(
                 ctx, Widgets::OverlayAnchor(root, [r = *rect]() -> std::optional<QRect> { return r; }),
                 content ? content() : nullptr,
                 horizontal ? TooltipOverlayItem::Direction::horizontal : TooltipOverlayItem::Direction::vertical,

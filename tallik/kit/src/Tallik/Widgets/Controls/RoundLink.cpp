@@ -25,8 +25,8 @@ RoundLink::RoundLink(TKD::UiContext& ctx, std::shared_ptr<PointerState> state, i
     : RoundLink(Unlinked{}, size, background, std::move(icon), parent)
 {
     Link::Options options{std::move(onTap), std::move(onContextMenu), disabled, nullptr, nullptr};
-    m_link = state ? Link::attach(ctx, this, std::move(options), std::move(state))
-                   : Link::attach(this, std::move(options));
+    m_link =
+        state ? Link::attach(ctx, this, std::move(options), std::move(state)) : Link::attach(this, std::move(options));
 }
 
 void RoundLink::setBorder(QColor color, qreal width)
@@ -34,6 +34,20 @@ void RoundLink::setBorder(QColor color, qreal width)
     m_border = color;
     m_borderWidth = width;
     update();
+}
+
+void RoundLink::setBoxShadows(std::vector<CircleShadow> shadows)
+{
+    if (!shadows.empty())
+        setGraphicsEffect(new CircleShadowEffect(std::move(shadows), this));
+    else if (dynamic_cast<CircleShadowEffect*>(graphicsEffect()))
+        setGraphicsEffect(nullptr); // another effect of the caller's stays
+}
+
+std::vector<CircleShadow> RoundLink::boxShadows() const
+{
+    const auto* effect = dynamic_cast<const CircleShadowEffect*>(graphicsEffect());
+    return effect ? effect->shadows() : std::vector<CircleShadow>{};
 }
 
 void RoundLink::paintEvent(QPaintEvent*)

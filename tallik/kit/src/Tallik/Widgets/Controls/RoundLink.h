@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Widgets::RoundLink: a clickable circle of a fixed diameter filled with a colour, with an
-// icon painted centred in it. Disabled: the basic cursor and no tap. Given a pointer state, its
-// presses go through the kit's mouse listener and share that state.
+// icon painted centred in it, optionally outlined and with shadows under it. Disabled: the basic
+// cursor and no tap. Given a pointer state, its presses go through the kit's mouse listener and
+// share that state.
+#include "Tallik/Widgets/Controls/CircleShadowEffect.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Controls/PointerState.h"
 
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Tallik::Widgets {
 
@@ -25,6 +28,10 @@ public:
               std::function<void(QPointF)> onContextMenu = nullptr);
 
     void setBorder(QColor color, qreal width);
+    // Shadows drawn under the circle, beyond its bounds (the widget's graphics effect); none by
+    // default, and an empty list takes them off.
+    void setBoxShadows(std::vector<CircleShadow> shadows);
+    std::vector<CircleShadow> boxShadows() const;
 
     QColor background() const { return m_background; }
     bool disabled() const { return m_link->disabled(); }

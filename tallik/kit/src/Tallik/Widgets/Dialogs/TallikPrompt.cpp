@@ -297,7 +297,7 @@ void TallikPrompt::rebuildAudioContent()
         h->addWidget(m_deleteFile);
         content = frame;
     } else {
-        auto* label = KitLabel::make("Choose file", KitFont::semibold(16), QColor::fromRgba(KitColors::accent));
+        auto* label = KitLabel::make("Choose file", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
         label->setAlignment(Qt::AlignCenter);
         auto* pill = new RoundBox(label, QMargins(), 18, QColor::fromRgba(KitColors::lightAccent), std::nullopt);
         pill->setFixedSize(kColumnWidth, 36);

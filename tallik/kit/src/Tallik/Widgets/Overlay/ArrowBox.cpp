@@ -18,9 +18,20 @@ ArrowBox::ArrowBox(QWidget* content, ArrowBoxDecoration decoration, int innerPad
 
 void ArrowBox::applyMargins()
 {
-    const QMargins m = m_decoration.padding() + QMargins(m_inner, m_inner, m_inner, m_inner) +
-                       QMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+    const QMargins m = m_decoration.padding() + QMargins(m_inner, m_inner, m_inner, m_inner) + shadowMargins();
     layout()->setContentsMargins(m);
+}
+
+QMargins ArrowBox::shadowMargins(const ArrowBoxDecoration& decoration)
+{
+    const QMargins arrow = decoration.padding();
+    auto side = [](int arrowSide) { return arrowSide > 0 ? 0 : kShadowMargin; };
+    return {side(arrow.left()), side(arrow.top()), side(arrow.right()), side(arrow.bottom())};
+}
+
+QMargins ArrowBox::shadowMargins() const
+{
+    return shadowMargins(m_decoration);
 }
 
 void ArrowBox::setDecoration(ArrowBoxDecoration decoration)
@@ -32,7 +43,8 @@ void ArrowBox::setDecoration(ArrowBoxDecoration decoration)
 
 QRectF ArrowBox::boxRect() const
 {
-    return QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+    const QMargins m = shadowMargins();
+    return QRectF(rect()).adjusted(m.left(), m.top(), -m.right(), -m.bottom());
 }
 
 void ArrowBox::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Widgets::ArrowBox: one content widget in a box drawn by an ArrowBoxDecoration, with the
-// decoration's padding plus an inner padding, and a margin all round for the shadow. Reports the
+// decoration's padding plus an inner padding, and a margin for the shadow on every side but the
+// arrow's (there the tip ends the widget, so it covers nothing of what it points at). Reports the
 // pointer entering and leaving it.
 #include "Tallik/Widgets/Overlay/ArrowBoxDecoration.h"
 
@@ -18,7 +19,10 @@ public:
 
     void setDecoration(ArrowBoxDecoration decoration);
     const ArrowBoxDecoration& decoration() const { return m_decoration; }
-    // The decorated box, inside the shadow margin.
+    // The shadow margins: kShadowMargin, 0 on the arrow's side.
+    QMargins shadowMargins() const;
+    static QMargins shadowMargins(const ArrowBoxDecoration& decoration);
+    // The decorated box, inside the shadow margins.
     QRectF boxRect() const;
 
     std::function<void()> onEnter;

@@ -1,11 +1,11 @@
 #include "Tallik/Widgets/Overlay/ArrowBoxDecoration.h"
 
-#include <QImage>
+#include "Tallik/Widgets/Theme/BlurredShadow.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Tallik::Widgets {
 
@@ -35,42 +35,6 @@ qreal along(qreal lo, qreal hi, qreal at)
 {
     if (hi - lo < 10) return (lo + hi) / 2;
     return std::clamp(at, lo + 5, hi - 5);
-}
-
-// One box blur pass over the alpha of a premultiplied image, horizontally or vertically.
-void boxBlur(QImage& img, int r, bool horizontal)
-{
-    if (r < 1) return;
-    const int w = img.width(), h = img.height();
-    const int n = horizontal ? w : h, lines = horizontal ? h : w;
-    std::vector<QRgb> line(n), out(n);
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < n; ++i)
-            line[i] =
-                horizontal ? reinterpret_cast<QRgb*>(img.scanLine(l))[i] : reinterpret_cast<QRgb*>(img.scanLine(i))[l];
-        int sa = 0, sr = 0, sg = 0, sb = 0;
-        auto add = [&](int i, int sign) {
-            if (i < 0 || i >= n) return;
-            const QRgb c = line[i];
-            sa += sign * qAlpha(c);
-            sr += sign * qRed(c);
-            sg += sign * qGreen(c);
-            sb += sign * qBlue(c);
-        };
-        for (int i = -r; i <= r; ++i) add(i, 1);
-        const int d = 2 * r + 1;
-        for (int i = 0; i < n; ++i) {
-            out[i] = qRgba(sr / d, sg / d, sb / d, sa / d);
-            add(i - r, -1);
-            add(i + r + 1, 1);
-        }
-        for (int i = 0; i < n; ++i) {
-            if (horizontal)
-                reinterpret_cast<QRgb*>(img.scanLine(l))[i] = out[i];
-            else
-                reinterpret_cast<QRgb*>(img.scanLine(i))[l] = out[i];
-        }
-    }
 }
 } // namespace
 
@@ -160,30 +124,7 @@ void ArrowBoxDecoration::paint(QPainter& p, const QRectF& rect) const
     const QPainterPath outline = path(rect);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const Shadow& s : m_shadows) {
-        const qreal sigma = s.blur > 0 ? s.blur * 0.57735 + 0.5 : 0;
-        if (sigma <= 0) {
-            p.fillPath(outline, s.color);
-            continue;
-        }
-        // Three box passes of about sigma make a near-normal blur.
-        const int r = std::max(1, int(std::lround(sigma - 0.5)));
-        const int m = 3 * r;
-        const QRect area = rect.toAlignedRect().adjusted(-m, -m, m, m);
-        QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        {
-            QPainter ip(&img);
-            ip.setRenderHint(QPainter::Antialiasing);
-            ip.translate(-area.topLeft());
-            ip.fillPath(outline, s.color);
-        }
-        for (int pass = 0; pass < 3; ++pass) {
-            boxBlur(img, r, true);
-            boxBlur(img, r, false);
-        }
-        p.drawImage(area.topLeft(), img);
-    }
+    for (const Shadow& s : m_shadows) BlurredShadow::fill(p, outline, s.color, BlurredShadow::sigmaOf(s.blur));
     p.fillPath(outline, m_color);
     p.restore();
 }

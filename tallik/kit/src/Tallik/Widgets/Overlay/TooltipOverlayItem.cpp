@@ -1,14 +1,15 @@
-#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Overlay/TooltipOverlayItem.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
+#include "Tallik/Widgets/Overlay/HorizontalTooltipOverlayItem.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Overlay/VerticalTooltipOverlayItem.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 namespace Tallik::Widgets {
 
 namespace {
-constexpr int M = ArrowBox::kShadowMargin;
 using Pos = ArrowBoxDecoration::ArrowPosition;
 
 ArrowBoxDecoration decorationFor(Pos pos, qreal offset, QColor color)
@@ -17,16 +18,27 @@ ArrowBoxDecoration decorationFor(Pos pos, qreal offset, QColor color)
 }
 } // namespace
 
-TooltipOverlayItem::TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* content, Direction direction,
-                                       QColor color, bool forceEnd, std::function<void()> onDispose)
+TooltipOverlayItem::TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* content, QColor color,
+                                       bool forceEnd, Pos initialArrow, std::function<void()> onDispose)
     : RelatedOverlayItem(OverlayLayer::nextId(ctx), std::move(anchor), nullptr, Placement::custom,
                          Flags{false, false, true, true}, std::move(onDispose)),
       m_ctx(ctx),
-      m_direction(direction),
       m_color(color),
-      m_forceEnd(forceEnd)
+      m_forceEnd(forceEnd),
+      m_arrow(initialArrow)
 {
     setWidget(wrap(content));
+}
+
+std::unique_ptr<TooltipOverlayItem> TooltipOverlayItem::create(TKD::UiContext& ctx, OverlayAnchor anchor,
+                                                               QWidget* content, Direction direction, QColor color,
+                                                               bool forceEnd, std::function<void()> onDispose)
+{
+    if (direction == Direction::horizontal)
+        return std::make_unique<HorizontalTooltipOverlayItem>(ctx, std::move(anchor), content, color, forceEnd,
+                                                              std::move(onDispose));
+    return std::make_unique<VerticalTooltipOverlayItem>(ctx, std::move(anchor), content, color, forceEnd,
+                                                        std::move(onDispose));
 }
 
 TooltipOverlayItem::~TooltipOverlayItem()
@@ -40,8 +52,7 @@ TooltipOverlayItem::~TooltipOverlayItem()
 
 QWidget* TooltipOverlayItem::wrap(QWidget* content)
 {
-    const Pos pos = m_direction == Direction::vertical ? Pos::topLeft : Pos::leftTop;
-    auto* box = new ArrowBox(content, decorationFor(pos, 10, m_color), 8);
+    auto* box = new ArrowBox(content, decorationFor(m_arrow, m_arrowOffset, m_color), 8);
     box->setObjectName("tooltip");
     box->onEnter = [this] { onTooltipEnter(); };
     box->onLeave = [this] { onTooltipExit(); };
@@ -97,47 +108,35 @@ void TooltipOverlayItem::stopCloseTimer()
     m_timer.reset();
 }
 
-void TooltipOverlayItem::alignRelated(QRect a)
+QMargins TooltipOverlayItem::shadowMargins() const
 {
-    const QSize box = (measured.isValid() ? measured : QSize(0, 0)) - QSize(2 * M, 2 * M);
-    const int w = box.width(), h = box.height();
-    const int W = windowSize.width(), H = windowSize.height();
-    if (m_direction == Direction::vertical) {
-        m_before = m_forceEnd || a.y() > 0.6 * H;
-        const double base = a.x() - 10;
-        if (w + base > W) m_shift = W - (w + 10) - base;
-        place = {base + m_shift, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-        if (m_before)
-            place.bottom = H - (a.y() - 3);
-        else
-            place.top = a.y() + a.height() + 3;
-        box_(m_before ? Pos::bottomLeft : Pos::topLeft, 10 + a.width() / 2.0 - m_shift);
-    } else {
-        m_before = m_forceEnd || a.x() > 0.6 * W;
-        const double base = a.y() - 10;
-        if (h + base > H - 10) m_shift = H - (h + 10) - base;
-        place = {std::nullopt, base + m_shift, std::nullopt, std::nullopt, std::nullopt};
-        if (m_before)
-            place.right = W - (a.x() - 3);
-        else
-            place.left = a.x() + a.width() + 3;
-        box_(m_before ? Pos::rightTop : Pos::leftTop, 10 + a.height() / 2.0 - m_shift);
-    }
+    return ArrowBox::shadowMargins(decorationFor(m_arrow, m_arrowOffset, m_color));
 }
 
-void TooltipOverlayItem::box_(ArrowBoxDecoration::ArrowPosition pos, double offset)
+QSize TooltipOverlayItem::boxSize() const
 {
-    if (ArrowBox* b = box()) b->setDecoration(decorationFor(pos, offset, m_color));
+    // The margins' sum along each axis is the same for every arrow of the item's direction.
+    const QMargins m = shadowMargins();
+    const QSize margins(m.left() + m.right(), m.top() + m.bottom());
+    return (measured.isValid() ? measured : margins) - margins;
+}
+
+void TooltipOverlayItem::setArrow(Pos position, double offset)
+{
+    m_arrow = position;
+    m_arrowOffset = offset;
+    if (ArrowBox* b = box()) b->setDecoration(decorationFor(position, offset, m_color));
 }
 
 QRect TooltipOverlayItem::geometry() const
 {
-    const QSize full = measured.isValid() ? measured : QSize(2 * M, 2 * M);
-    const double w = full.width() - 2 * M, h = full.height() - 2 * M;
+    const QSize size = boxSize();
+    const double w = size.width(), h = size.height();
     const int W = windowSize.width(), H = windowSize.height();
     const double left = place.left ? *place.left : W - place.right.value_or(0) - w;
     const double top = place.top ? *place.top : H - place.bottom.value_or(0) - h;
-    return QRectF(left, top, w, h).toRect().adjusted(-M, -M, M, M);
+    const QMargins m = shadowMargins();
+    return QRectF(left, top, w, h).toRect().adjusted(-m.left(), -m.top(), m.right(), m.bottom());
 }
 
 } // namespace Tallik::Widgets

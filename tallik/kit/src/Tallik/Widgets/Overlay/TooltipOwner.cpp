@@ -50,11 +50,10 @@ void TooltipOwner::tryShow()
     if (m_shownId < 1) {
         QPointer<TooltipOwner> self(this);
         auto item =
-            std::make_unique<TooltipOverlayItem>(m_ctx, OverlayAnchor(m_child),
-                                                 m_options.content ? m_options.content() : nullptr, m_options.direction,
-                                                 m_options.color, m_options.forceEnd, [self] {
-                                                     if (self) self->m_shownId = -1;
-                                                 });
+            TooltipOverlayItem::create(m_ctx, OverlayAnchor(m_child), m_options.content ? m_options.content() : nullptr,
+                                       m_options.direction, m_options.color, m_options.forceEnd, [self] {
+                                           if (self) self->m_shownId = -1;
+                                       });
         m_shownId = item->id();
         OverlayLayer::showTooltip(m_ctx, std::move(item));
     }
