@@ -31,7 +31,7 @@ TEST_F(MeetingsOnAClient, CreateAndUpdateWriteTheEditedFieldsWithTheLocalZone)
     RecordingManager& mm = p.mm();
     mm.useLocalZone = true;
     AMeeting* m = mm.createNewMeeting("T", "", 0x01020304, 4, 0x22);
-    EXPECT_TRUE(m->hasFlag(AMeeting::Creating));
+    EXPECT_TRUE(m->hasFlag(AMeeting::creating));
     m->updateInfo("U", "d", 0x05060708, 0, 0);
     ASSERT_EQ(mm.sent.size(), 2u);
     EXPECT_EQ(mm.sent[0].first, AMeetingsManager::Create);

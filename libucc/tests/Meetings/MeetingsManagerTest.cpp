@@ -54,10 +54,10 @@ TEST_F(MeetingsOnAClient, FirstSyncLoadsOnceAndAChangeDuringTheLoadReloadsAtOnce
     EXPECT_EQ(mm.takeKinds(), (std::vector<uint32_t>{kList}));
     mm.sync();
     EXPECT_TRUE(mm.sent.empty());
-    EXPECT_EQ(mm.flags(), uint32_t(AMeetingsManager::Loading));
+    EXPECT_EQ(mm.flags(), uint32_t(AMeetingsManager::loading));
     mm.onMeetingChanged(9, 1);
     EXPECT_TRUE(mm.sent.empty());
-    EXPECT_EQ(mm.flags(), AMeetingsManager::Loading | AMeetingsManager::ReloadWanted);
+    EXPECT_EQ(mm.flags(), AMeetingsManager::loading | AMeetingsManager::reloadWanted);
     mm.onMeetingsLoaded({record(1, 1)});
     EXPECT_EQ(mm.takeKinds(), (std::vector<uint32_t>{kList}));
     EXPECT_TRUE(log.has("ZAZ::UI need reload meetings for persona 100 again"));
@@ -79,12 +79,12 @@ TEST_F(MeetingsOnAClient, ListAddsUpdatesAndRemovesButKeepsDynamicAndCreatingMee
     mm.onMeetingsLoaded({record(2, 3)});
     EXPECT_EQ(mm.events, (std::vector<std::string>{"updated 2", "removed 1"}));
     ASSERT_EQ(mm.meetings().size(), 3u);
-    EXPECT_TRUE(mm.findMeeting(0x64)->hasFlag(AMeeting::Dynamic));
+    EXPECT_TRUE(mm.findMeeting(0x64)->hasFlag(AMeeting::dynamic));
     // The meeting being created stays and its reply still applies.
     EXPECT_EQ(mm.findMeeting(0), creating.get());
     mm.onMeetingCreated(creating.get(), record(7, 1));
     EXPECT_EQ(creating->id(), 7u);
-    EXPECT_FALSE(creating->hasFlag(AMeeting::Creating));
+    EXPECT_FALSE(creating->hasFlag(AMeeting::creating));
     // The title's size stands in brackets where the title would.
     EXPECT_TRUE(log.has("ZAZ::UI meeting 0000000000000007 [<2 bytes>] created"));
     creating->updateInfo("renamed", "", 20, 0, 0);
@@ -146,7 +146,7 @@ TEST_F(MeetingsOnAClient, InviteReplyWithoutAttendeeReloadsInsteadOfAddingUserZe
     mm.onInviteCompleted(m, 3, 4, AMeeting::Attendee{});
     EXPECT_EQ(m->attendeesCount(), 1u);
     EXPECT_EQ(m->attendee(0).userId, 5u);
-    EXPECT_FALSE(m->hasFlag(AMeeting::AttendeesChanging));
+    EXPECT_FALSE(m->hasFlag(AMeeting::attendeesChanging));
     EXPECT_EQ(mm.takeKinds(), (std::vector<uint32_t>{kAttendees}));
 
     // A whole record is applied and the versions follow.
@@ -177,12 +177,12 @@ TEST_F(MeetingsOnAClient, FailedChangesSetTheirBitAndKeepTheError)
     AMeeting::Ptr m(mm.findMeeting(1));
     m->updateInfo("x", "", 1, 0, 0);
     mm.onUpdateFailed(m.get(), serverError(1).get());
-    EXPECT_EQ(m->flags(), uint32_t(AMeeting::UpdateFailed));
+    EXPECT_EQ(m->flags(), uint32_t(AMeeting::updateFailed));
     ASSERT_TRUE(m->error());
     EXPECT_EQ(m->error()->kind, uint32_t(ZAZ::Error2::ServerCodeOne));
     m->cancel();
     mm.onCancelFailed(m.get(), serverError(3).get());
-    EXPECT_EQ(m->flags(), uint32_t(AMeeting::UpdateFailed | AMeeting::CancelFailed));
+    EXPECT_EQ(m->flags(), uint32_t(AMeeting::updateFailed | AMeeting::cancelFailed));
     m->resetError();
     EXPECT_EQ(m->flags(), 0u);
     EXPECT_FALSE(m->error());
@@ -194,7 +194,7 @@ TEST_F(MeetingsOnAClient, FailedChangesSetTheirBitAndKeepTheError)
     AMeeting::Ptr created(mm.createNewMeeting("c", "", 1, 0, 0));
     mm.events.clear();
     mm.onCreateFailed(created.get(), serverError(5).get());
-    EXPECT_TRUE(created->hasFlag(AMeeting::CreateFailed));
+    EXPECT_TRUE(created->hasFlag(AMeeting::createFailed));
     EXPECT_EQ(mm.events, (std::vector<std::string>{"updated 0", "removed 0"}));
     EXPECT_EQ(mm.meetings().size(), 1u);
 }
@@ -265,7 +265,7 @@ TEST_F(MeetingsOnAClient, FailedLoadsClearLoadingAndRetryWithAGrowingDelay)
     mm.sent.clear();
     for (int i = 0; i < 3; ++i) {
         mm.onMeetingsLoadFailed();
-        EXPECT_EQ(mm.flags() & AMeetingsManager::Loading, 0u);
+        EXPECT_EQ(mm.flags() & AMeetingsManager::loading, 0u);
         mm.onMeetingsLoadFailed(); // a second failure while a retry is armed arms nothing
         mm.runRetries();
         EXPECT_EQ(mm.takeKinds(), (std::vector<uint32_t>{kList}));
@@ -288,12 +288,12 @@ TEST_F(MeetingsOnAClient, TemporaryMeetings)
     Persona& p = *persona;
     RecordingManager& mm = p.mm();
     AMeeting* t = mm.needMeeting(5);
-    EXPECT_TRUE(t->hasFlag(AMeeting::Temporary));
+    EXPECT_TRUE(t->hasFlag(AMeeting::temporary));
     EXPECT_EQ(mm.needMeeting(5), t);
     mm.onMeetingInfoLoaded(t, record(5, 2));
     EXPECT_EQ(t->version(), 2u);
     mm.onMeetingInfoFailed(t, serverError(3).get());
-    EXPECT_TRUE(t->hasFlag(AMeeting::InfoFailed));
+    EXPECT_TRUE(t->hasFlag(AMeeting::infoFailed));
     mm.destroyTmpMeeting(5);
     EXPECT_TRUE(mm.temporaryMeetings().empty());
     mm.destroyTmpMeeting(5);
@@ -336,8 +336,8 @@ TEST_F(MeetingsOnAClient, AMalformedReplyEndsThroughTheMeetingsFailure)
     });
     w.settle();
     w.ui.run([&] {
-        EXPECT_FALSE(m->hasFlag(AMeeting::AttendeesChanging));
-        EXPECT_TRUE(m->hasFlag(AMeeting::AttendeesFailed));
+        EXPECT_FALSE(m->hasFlag(AMeeting::attendeesChanging));
+        EXPECT_TRUE(m->hasFlag(AMeeting::attendeesFailed));
         ASSERT_TRUE(m->error());
         EXPECT_EQ(m->error()->kind, ZAZ::UI::MMRequest::kBadReplyKind);
     });
@@ -379,7 +379,7 @@ TEST_F(MeetingsOnAClient, ActivationEventReachesTheManagerAsADynamicMeeting)
     step->ui_exec4Persona(p);
     AMeeting* m = mm.findMeeting(Persona::kUid);
     ASSERT_TRUE(m);
-    EXPECT_TRUE(m->hasFlag(AMeeting::Dynamic));
+    EXPECT_TRUE(m->hasFlag(AMeeting::dynamic));
     EXPECT_EQ(m->bridgeKey(), 0x55u);
     EXPECT_EQ(m->status(), 2u);
     EXPECT_EQ(mm.events, std::vector<std::string>{"added 64"});
@@ -401,11 +401,11 @@ TEST_F(MeetingsOnAClient, RequestsRefusedByTheSessionEndThroughTheirFailure)
     });
     w.settle();
     w.ui.run([&] {
-        EXPECT_EQ(m->flags(), uint32_t(AMeeting::AttendeesFailed | AMeeting::UpdateFailed));
+        EXPECT_EQ(m->flags(), uint32_t(AMeeting::attendeesFailed | AMeeting::updateFailed));
         ASSERT_TRUE(m->error());
         EXPECT_EQ(m->error()->code, ZAZ::ProgressStatus::kAborted);
         // Create and update keep the session's code with type 1.
-        EXPECT_TRUE(created->hasFlag(AMeeting::CreateFailed));
+        EXPECT_TRUE(created->hasFlag(AMeeting::createFailed));
         ASSERT_TRUE(created->error());
         EXPECT_EQ(created->error()->kind, uint32_t(ZAZ::Error2::Aborted));
         EXPECT_EQ(persona->mm().meetings().size(), 1u);

@@ -59,7 +59,7 @@ struct Session : DevChatSession<MeetingsClient> {
     bool listed() const
     {
         RecordingMeetings* m = mm();
-        return m && !(m->flags() & (ZAZ::UI::AMeetingsManager::Loading | ZAZ::UI::AMeetingsManager::ReloadWanted));
+        return m && !(m->flags() & (ZAZ::UI::AMeetingsManager::loading | ZAZ::UI::AMeetingsManager::reloadWanted));
     }
 };
 
@@ -180,7 +180,7 @@ TEST_F(MeetingsDevService, AnInviteAnsweredWithoutItsAttendeeReloadsInsteadOfAdd
     s.w.ui.run([&] { s.mm()->inviteAttendee(s.mm()->findMeeting(id), bob.id); });
     ASSERT_TRUE(s.until([&] {
         const ZAZ::UI::AMeeting* m = s.mm()->findMeeting(id);
-        return !m->hasFlag(ZAZ::UI::AMeeting::AttendeesChanging) && hasAttendee(m, bob.id);
+        return !m->hasFlag(ZAZ::UI::AMeeting::attendeesChanging) && hasAttendee(m, bob.id);
     }));
     EXPECT_EQ(requests(Meetings::Attendees), loads + 1) << "the attendees were loaded again";
     s.w.ui.run([&] {
@@ -211,7 +211,7 @@ TEST_F(MeetingsDevService, ADynamicMeetingIsActivatedAndEndsWhenTheSessionReturn
         EXPECT_EQ(a.status, 2u);
         const ZAZ::UI::AMeeting* live = mm->findMeeting(dynamicId);
         ASSERT_NE(live, nullptr);
-        EXPECT_TRUE(live->hasFlag(ZAZ::UI::AMeeting::Dynamic));
+        EXPECT_TRUE(live->hasFlag(ZAZ::UI::AMeeting::dynamic));
         EXPECT_EQ(live->bridgeKey(), 0xABCDEFu);
         EXPECT_EQ(mm->findMeeting(listedId)->bridgeId(), 0x77u);
         EXPECT_EQ(mm->findMeeting(listedId)->status(), 3u);
@@ -240,7 +240,7 @@ TEST_F(MeetingsDevService, AFailedListLoadRetriesWithAGrowingDelay)
     EXPECT_TRUE(s.w.clock->waitArmed(ZAZ::UI::AMeetingsManager::kRetryFirstMs, 1));
     EXPECT_TRUE(s.w.clock->waitArmed(2 * ZAZ::UI::AMeetingsManager::kRetryFirstMs, 1)) << "the second wait is longer";
     EXPECT_EQ(requests(Meetings::List), 3u);
-    s.w.ui.run([&] { EXPECT_EQ(s.mm()->flags() & ZAZ::UI::AMeetingsManager::Loading, 0u); });
+    s.w.ui.run([&] { EXPECT_EQ(s.mm()->flags() & ZAZ::UI::AMeetingsManager::loading, 0u); });
 }
 
 TEST_F(MeetingsDevService, AMalformedBridgeAnnouncementIsLoggedAndChangesNothing)

@@ -99,7 +99,7 @@ TEST_F(UxMeetings, ACreatedMeetingTakesTheTextsAndIsReportedFromTheQueue)
         EXPECT_EQ(text(info.title), "Plan");
         EXPECT_EQ(info.value2, 1u);
         EXPECT_EQ(info.value3, 0x22u);
-        EXPECT_NE(info.flags & ZAZ::UI::AMeeting::Creating, 0u);
+        EXPECT_NE(info.flags & ZAZ::UI::AMeeting::creating, 0u);
         EXPECT_EQ(tkd_zaz_mo_isMeHost(m), 1);
     });
     ASSERT_TRUE(s.until([&] { return tkd_zaz_mo_info(m).id != 0; }));
@@ -110,7 +110,7 @@ TEST_F(UxMeetings, ACreatedMeetingTakesTheTextsAndIsReportedFromTheQueue)
         EXPECT_EQ(info.hostId, alice.id);
         EXPECT_EQ(info.startTime, 1800000000u);
         EXPECT_EQ(text(info.description), "Weekly review");
-        EXPECT_EQ(info.flags & ZAZ::UI::AMeeting::Creating, 0u);
+        EXPECT_EQ(info.flags & ZAZ::UI::AMeeting::creating, 0u);
         NativeText did;
         EXPECT_EQ(text(tkd_zaz_mo_callDID(m, did.handle())), "ac:" + text(info.accessCode));
         EXPECT_EQ(did.value(), "ac:" + text(info.accessCode)) << "written into the caller's string";
@@ -133,7 +133,7 @@ TEST_F(UxMeetings, AnUnknownMeetingAskedForTwiceIsOneTemporaryMeetingWithOneInfo
     UxSession s;
     startAlice(s);
     ASSERT_TRUE(s.until([&] {
-        const uint32_t busy = ZAZ::UI::AMeetingsManager::Loading | ZAZ::UI::AMeetingsManager::ReloadWanted;
+        const uint32_t busy = ZAZ::UI::AMeetingsManager::loading | ZAZ::UI::AMeetingsManager::reloadWanted;
         return (s.client->meetings()->flags() & busy) == 0;
     })) << "the list is loaded";
     // Bob's meeting with alice invited, stored after her list was loaded: unknown to her manager.
@@ -149,7 +149,7 @@ TEST_F(UxMeetings, AnUnknownMeetingAskedForTwiceIsOneTemporaryMeetingWithOneInfo
         first = tkd_zaz_mm_needMeeting(mm(s), id);
         EXPECT_EQ(tkd_zaz_mm_needMeeting(mm(s), id), first);
         EXPECT_GE(tkd_zaz_mo_addRef(first), 1) << "the caller's reference, beside the manager's";
-        EXPECT_NE(tkd_zaz_mo_info(first).flags & ZAZ::UI::AMeeting::Temporary, 0u);
+        EXPECT_NE(tkd_zaz_mo_info(first).flags & ZAZ::UI::AMeeting::temporary, 0u);
         NativeText did;
         EXPECT_EQ(text(tkd_zaz_mo_callDID(first, did.handle())), "ac:") << "no access code yet";
     });

@@ -22,19 +22,19 @@ public:
     using Ptr = RefObj::Ptr<AMeeting>;
 
     enum Flag : uint32_t {
-        Creating = 0x1,
-        CreateFailed = 0x2,
-        Updating = 0x4,
-        UpdateFailed = 0x8,
-        AttendeesChanging = 0x10,
-        AttendeesFailed = 0x20,
-        Temporary = 0x80,
-        InfoFailed = 0x100,
-        Canceling = 0x200,
-        CancelFailed = 0x400,
-        Dynamic = 0x800,
+        creating = 0x1,
+        createFailed = 0x2,
+        updating = 0x4,
+        updateFailed = 0x8,
+        attendeesChanging = 0x10,
+        attendeesFailed = 0x20,
+        temporary = 0x80,
+        infoFailed = 0x100,
+        canceling = 0x200,
+        cancelFailed = 0x400,
+        dynamic = 0x800,
     };
-    static constexpr uint32_t kFailedBits = CreateFailed | UpdateFailed | AttendeesFailed | InfoFailed | CancelFailed;
+    static constexpr uint32_t kFailedBits = createFailed | updateFailed | attendeesFailed | infoFailed | cancelFailed;
     // How long after its start a meeting still counts as starting now.
     static constexpr uint32_t kStartWindowSeconds = 900;
 

@@ -96,24 +96,24 @@ uint32_t AMeetingsManager::grow(uint32_t& delay)
 
 void AMeetingsManager::requestList()
 {
-    if (isReadyForSync() && !(m_flags & Loading)) {
-        m_flags = (m_flags | Loading) & ~ReloadWanted;
+    if (isReadyForSync() && !(m_flags & loading)) {
+        m_flags = (m_flags | loading) & ~reloadWanted;
         sendRequest(LoadList, nullptr, new UCP::PKT::MeetingPacket(0, LoadList, 0), 0);
         return;
     }
-    m_flags |= ReloadWanted;
+    m_flags |= reloadWanted;
 }
 
 bool AMeetingsManager::attendeesGuard() const
 {
-    if (isReadyForSync() && !(m_flags & (Loading | ReloadWanted))) return true;
+    if (isReadyForSync() && !(m_flags & (loading | reloadWanted))) return true;
     LOG_DBG("ZAZ::UI::AMeetingsManager[%p] not ready for attendees sync", static_cast<const void*>(this));
     return false;
 }
 
 void AMeetingsManager::sync()
 {
-    if (m_flags & ReloadWanted) {
+    if (m_flags & reloadWanted) {
         requestList();
         return;
     }
@@ -138,7 +138,7 @@ void AMeetingsManager::onMeetingChanged(uint64_t meetingId, uint64_t version)
 
 void AMeetingsManager::onDisconnected()
 {
-    if (m_flags & Loading) m_flags = (m_flags & ~Loading) | ReloadWanted;
+    if (m_flags & loading) m_flags = (m_flags & ~loading) | reloadWanted;
     for (auto& [id, info] : m_activeInfo) info.active = false;
 }
 
@@ -166,12 +166,12 @@ void AMeetingsManager::onMeetingsLoaded(const std::vector<MeetingInfoFull>& reco
     }
     for (auto& [meeting, seen] : snapshot) {
         // A meeting being created has no id the service could list yet.
-        if (seen || meeting->hasFlag(AMeeting::Dynamic | AMeeting::Creating)) continue;
+        if (seen || meeting->hasFlag(AMeeting::dynamic | AMeeting::creating)) continue;
         auto it = std::find(m_meetings.begin(), m_meetings.end(), meeting);
         if (it != m_meetings.end()) removeAt(static_cast<size_t>(it - m_meetings.begin()));
     }
-    m_flags &= ~Loading;
-    if (m_flags & ReloadWanted) {
+    m_flags &= ~loading;
+    if (m_flags & reloadWanted) {
         LOG_WRN("ZAZ::UI need reload meetings for persona %llu again", ull(m_persona ? m_persona->uid() : 0));
         requestList();
         return;
@@ -181,8 +181,8 @@ void AMeetingsManager::onMeetingsLoaded(const std::vector<MeetingInfoFull>& reco
 
 void AMeetingsManager::onMeetingsLoadFailed()
 {
-    if (!(m_flags & Loading)) return;
-    m_flags &= ~Loading;
+    if (!(m_flags & loading)) return;
+    m_flags &= ~loading;
     if (m_listRetryArmed) return;
     m_listRetryArmed = true;
     const uint32_t delay = grow(m_listRetryMs);
@@ -204,7 +204,7 @@ void AMeetingsManager::removeAt(size_t index)
 
 void AMeetingsManager::reloadAttendeesIfNeeded(AMeeting* m)
 {
-    if (!m->hasFlag(AMeeting::Creating | AMeeting::AttendeesChanging) &&
+    if (!m->hasFlag(AMeeting::creating | AMeeting::attendeesChanging) &&
         m->info().attendeesVersion != m->loadedAttendeesVersion()) {
         LOG_EVT("ZAZ::UI reload attendees for meeting %016llX ...", ull(m->id()));
         sendLoadAttendees(m);
@@ -317,7 +317,7 @@ AMeeting* AMeetingsManager::createNewMeeting(const std::string& title, const std
     record.weekDays = weekDays;
     record.owner = m_persona ? m_persona->uid() : 0;
     AMeeting::Ptr m = AMeeting::Ptr::adopt(createMeeting(0, record));
-    m->setFlag(AMeeting::Creating, true);
+    m->setFlag(AMeeting::creating, true);
     m_meetings.push_back(m);
     sendRequest(Create, m.get(), MMCreateMeetingRequest::makePacket(Create, 0, record, localTimeZone()), 0);
     return m.get();
@@ -326,9 +326,9 @@ AMeeting* AMeetingsManager::createNewMeeting(const std::string& title, const std
 void AMeetingsManager::onMeetingCreated(AMeeting* meeting, const MeetingInfoFull& record)
 {
     AMeeting* m = listed(meeting);
-    if (!m || !inState(m, AMeeting::Creating, "creating")) return;
+    if (!m || !inState(m, AMeeting::creating, "creating")) return;
     LOG_DBG("ZAZ::UI meeting %016llX [%s] created", ull(record.id), Log::textSize(record.title).c_str());
-    m->setFlag(AMeeting::Creating, false);
+    m->setFlag(AMeeting::creating, false);
     m->m_id = record.id;
     m->applyInfo(record);
     onMeetingUpdated(m);
@@ -338,11 +338,11 @@ void AMeetingsManager::onMeetingCreated(AMeeting* meeting, const MeetingInfoFull
 void AMeetingsManager::onCreateFailed(AMeeting* meeting, ZAZ::Error2* error)
 {
     AMeeting* m = listed(meeting);
-    if (!m || !inState(m, AMeeting::Creating, "creating")) return;
+    if (!m || !inState(m, AMeeting::creating, "creating")) return;
     LOG_FLT("ZAZ::UI AMeeting[%p] create failed, type: %u, code: %i, message: %s", ptr(m), error->kind,
             static_cast<int>(error->code), error->text.c_str());
     AMeeting::Ptr hold(m);
-    storeFailure(m, 0, AMeeting::CreateFailed, error);
+    storeFailure(m, 0, AMeeting::createFailed, error);
     auto it = std::find(m_meetings.begin(), m_meetings.end(), hold);
     if (it != m_meetings.end()) removeAt(static_cast<size_t>(it - m_meetings.begin()));
 }
@@ -350,16 +350,16 @@ void AMeetingsManager::onCreateFailed(AMeeting* meeting, ZAZ::Error2* error)
 void AMeetingsManager::updateMeeting(AMeeting* m, const MeetingInfoFull& record)
 {
     if (!m) return;
-    m->setFlag(AMeeting::Updating, true);
+    m->setFlag(AMeeting::updating, true);
     sendRequest(Update, m, MMCreateMeetingRequest::makePacket(Update, m->id(), record, localTimeZone()), 0);
 }
 
 void AMeetingsManager::onUpdateCompleted(AMeeting* meeting, const MeetingInfoFull& record)
 {
     AMeeting* m = listed(meeting);
-    if (!m || !inState(m, AMeeting::Updating, "updating")) return;
+    if (!m || !inState(m, AMeeting::updating, "updating")) return;
     LOG_DBG("ZAZ::UI meeting %016llX [%s] updated", ull(m->id()), Log::textSize(record.title).c_str());
-    m->setFlag(AMeeting::Updating, false);
+    m->setFlag(AMeeting::updating, false);
     m->applyInfo(record);
     onMeetingUpdated(m);
 }
@@ -367,53 +367,53 @@ void AMeetingsManager::onUpdateCompleted(AMeeting* meeting, const MeetingInfoFul
 void AMeetingsManager::onUpdateFailed(AMeeting* meeting, ZAZ::Error2* error)
 {
     AMeeting* m = listed(meeting);
-    if (!m || !inState(m, AMeeting::Updating, "updating")) return;
+    if (!m || !inState(m, AMeeting::updating, "updating")) return;
     LOG_FLT("ZAZ::UI AMeeting[%p] %016llX update failed, type: %u, code: %i, message: %s", ptr(m), ull(m->id()),
             error->kind, static_cast<int>(error->code), error->text.c_str());
-    storeFailure(m, AMeeting::Updating, AMeeting::UpdateFailed, error);
+    storeFailure(m, AMeeting::updating, AMeeting::updateFailed, error);
 }
 
 void AMeetingsManager::cancelMeeting(AMeeting* m)
 {
     if (!m) return;
-    m->setFlag(AMeeting::Canceling, true);
+    m->setFlag(AMeeting::canceling, true);
     sendRequest(Cancel, m, new UCP::PKT::MeetingPacket(m->id(), Cancel, 0), 0);
 }
 
 void AMeetingsManager::onCancelFailed(AMeeting* meeting, ZAZ::Error2* error)
 {
     AMeeting* m = listed(meeting, " for canel fail");
-    if (!m || !inState(m, AMeeting::Canceling, "canceling")) return;
+    if (!m || !inState(m, AMeeting::canceling, "canceling")) return;
     LOG_FLT("ZAZ::UI AMeeting[%p] %016llX cancel failed, type: %u, code: %i, message: %s", ptr(m), ull(m->id()),
             error->kind, static_cast<int>(error->code), error->text.c_str());
-    storeFailure(m, AMeeting::Canceling, AMeeting::CancelFailed, error);
+    storeFailure(m, AMeeting::canceling, AMeeting::cancelFailed, error);
 }
 
 void AMeetingsManager::inviteAttendee(AMeeting* m, uint64_t userId)
 {
     if (!m) return;
-    m->setFlag(AMeeting::AttendeesChanging, true);
+    m->setFlag(AMeeting::attendeesChanging, true);
     sendRequest(InviteOne, m, MMInviteAttendeeRequest::makePacket(InviteOne, m->id(), userId), userId);
 }
 
 void AMeetingsManager::removeAttendee(AMeeting* m, uint64_t userId)
 {
     if (!m) return;
-    m->setFlag(AMeeting::AttendeesChanging, true);
+    m->setFlag(AMeeting::attendeesChanging, true);
     sendRequest(RemoveOne, m, MMInviteAttendeeRequest::makePacket(RemoveOne, m->id(), userId), userId);
 }
 
 void AMeetingsManager::inviteAttendees(AMeeting* m, const std::set<uint64_t>& userIds)
 {
     if (!m) return;
-    m->setFlag(AMeeting::AttendeesChanging, true);
+    m->setFlag(AMeeting::attendeesChanging, true);
     sendRequest(InviteMany, m, MMInviteAttendeesRequest::makePacket(InviteOne, m->id(), userIds), 0);
 }
 
 void AMeetingsManager::removeAttendees(AMeeting* m, const std::set<uint64_t>& userIds)
 {
     if (!m) return;
-    m->setFlag(AMeeting::AttendeesChanging, true);
+    m->setFlag(AMeeting::attendeesChanging, true);
     sendRequest(RemoveMany, m, MMInviteAttendeesRequest::makePacket(RemoveOne, m->id(), userIds), 0);
 }
 
@@ -421,10 +421,10 @@ void AMeetingsManager::onInviteCompleted(AMeeting* meeting, uint64_t previousVer
                                          const AMeeting::Attendee& attendee)
 {
     AMeeting* m = listed(meeting);
-    if (!m || !inState(m, AMeeting::AttendeesChanging, "invite")) return;
+    if (!m || !inState(m, AMeeting::attendeesChanging, "invite")) return;
     LOG_EVT("ZAZ::UI AMeeting[%p] %016llX invite member %llu completed, version %016llX", ptr(m), ull(m->id()),
             ull(attendee.userId), ull(newVersion));
-    m->setFlag(AMeeting::AttendeesChanging | AMeeting::AttendeesFailed, false);
+    m->setFlag(AMeeting::attendeesChanging | AMeeting::attendeesFailed, false);
     m->applyAttendeesVersion(previousVersion, newVersion, attendee.userId);
     if (attendee.userId == 0) {
         // No attendee record in the reply: the held list no longer matches; load it again.
@@ -447,10 +447,10 @@ void AMeetingsManager::onRemoveCompleted(AMeeting* meeting, uint64_t previousVer
                                          uint64_t userId)
 {
     AMeeting* m = listed(meeting);
-    if (!m || !inState(m, AMeeting::AttendeesChanging, "invite")) return;
+    if (!m || !inState(m, AMeeting::attendeesChanging, "invite")) return;
     LOG_EVT("ZAZ::UI AMeeting[%p] %016llX remove attendee %llu completed, version %016llX", ptr(m), ull(m->id()),
             ull(userId), ull(newVersion));
-    m->setFlag(AMeeting::AttendeesChanging | AMeeting::AttendeesFailed, false);
+    m->setFlag(AMeeting::attendeesChanging | AMeeting::attendeesFailed, false);
     std::erase_if(m->m_attendees, [&](const AMeeting::Attendee& a) { return a.userId == userId; });
     m->applyAttendeesVersion(previousVersion, newVersion, userId);
     if (attendeesGuard()) reloadAttendeesIfNeeded(m);
@@ -464,12 +464,12 @@ void AMeetingsManager::onMembersCompleted(uint64_t meetingId, uint64_t newVersio
         LOG_PNC("ZAZ::UI meeting %016llX not found", ull(meetingId));
         return;
     }
-    if (m->hasFlag(AMeeting::AttendeesChanging))
+    if (m->hasFlag(AMeeting::attendeesChanging))
         LOG_EVT("ZAZ::UI AMeeting[%p] %016llX invite/remove members completed, version %016llX", ptr(m), ull(meetingId),
                 ull(newVersion));
     else
         LOG_PNC("ZAZ::UI AMeeting[%p] %016llX is not in invite state", ptr(m), ull(meetingId));
-    m->setFlag(AMeeting::AttendeesChanging, false);
+    m->setFlag(AMeeting::attendeesChanging, false);
     if (m->info().attendeesVersion < newVersion) {
         LOG_EVT("ZAZ::UI meeting %016llX attendees changed to version %016llX", ull(meetingId), ull(newVersion));
         m->m_info.attendeesVersion = newVersion;
@@ -481,13 +481,13 @@ void AMeetingsManager::onMembersCompleted(uint64_t meetingId, uint64_t newVersio
 void AMeetingsManager::onInviteFailed(AMeeting* meeting, ZAZ::Error2* error)
 {
     AMeeting* m = listed(meeting);
-    if (!m || !inState(m, AMeeting::AttendeesChanging, "invite")) return;
+    if (!m || !inState(m, AMeeting::attendeesChanging, "invite")) return;
     LOG_FLT("ZAZ::UI AMeeting[%p] %016llX invite failed, type: %u, code: %i, message: %s", ptr(m), ull(m->id()),
             error->kind, static_cast<int>(error->code), error->text.c_str());
-    storeFailure(m, AMeeting::AttendeesChanging, AMeeting::AttendeesFailed, error);
+    storeFailure(m, AMeeting::attendeesChanging, AMeeting::attendeesFailed, error);
 }
 
-// Temporary meetings.
+// temporary meetings.
 
 AMeeting* AMeetingsManager::needMeeting(uint64_t id)
 {
@@ -495,7 +495,7 @@ AMeeting* AMeetingsManager::needMeeting(uint64_t id)
     auto it = m_temporary.find(id);
     if (it != m_temporary.end()) return it->second.get();
     AMeeting::Ptr m = AMeeting::Ptr::adopt(createMeeting(id, MeetingInfoFull{}));
-    m->setFlag(AMeeting::Temporary, true);
+    m->setFlag(AMeeting::temporary, true);
     m_temporary.emplace(id, m);
     sendRequest(LoadInfo, m.get(), new UCP::PKT::MeetingPacket(id, LoadInfo, 0), 0);
     return m.get();
@@ -527,7 +527,7 @@ void AMeetingsManager::onMeetingInfoFailed(AMeeting* meeting, ZAZ::Error2* error
     }
     LOG_FLT("ZAZ::UI fail load meeting %016llX info: %u, %i, %s", ull(meeting->id()), error->kind,
             static_cast<int>(error->code), error->text.c_str());
-    storeFailure(meeting, 0, AMeeting::InfoFailed, error);
+    storeFailure(meeting, 0, AMeeting::infoFailed, error);
 }
 
 // Activation.
@@ -563,7 +563,7 @@ void AMeetingsManager::onMeetingActivation(const MeetingActiveInfo& a)
     MeetingInfoFull record;
     record.owner = a.owner;
     AMeeting::Ptr m = AMeeting::Ptr::adopt(createMeeting(a.meetingId, record));
-    m->setFlag(AMeeting::Dynamic, true);
+    m->setFlag(AMeeting::dynamic, true);
     m->applyActivation(a);
     m_meetings.push_back(m);
     onMeetingAdded(m.get());
@@ -572,7 +572,7 @@ void AMeetingsManager::onMeetingActivation(const MeetingActiveInfo& a)
 void AMeetingsManager::applyActivationTo(AMeeting* m, const MeetingActiveInfo& a)
 {
     if (!m->applyActivation(a)) return;
-    if (m->hasFlag(AMeeting::Dynamic) && m->bridgeId() == 0) {
+    if (m->hasFlag(AMeeting::dynamic) && m->bridgeId() == 0) {
         LOG_EVT("ZAZ::UI close dynamic meeting %016llX", ull(m->id()));
         auto it =
             std::find_if(m_meetings.begin(), m_meetings.end(), [m](const AMeeting::Ptr& p) { return p.get() == m; });

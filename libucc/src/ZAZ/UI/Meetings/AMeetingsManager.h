@@ -28,7 +28,7 @@ class BasePersona;
 
 class AMeetingsManager {
 public:
-    enum Flag : uint32_t { ReloadWanted = 0x1, Loading = 0x2 };
+    enum Flag : uint32_t { reloadWanted = 0x1, loading = 0x2 };
     // The requests the manager sends: the command of each, and 0x100 above it for the lists.
     enum Request : uint32_t {
         Create = wire(MeetingCommand::Create),
@@ -132,7 +132,7 @@ private:
 
     std::vector<AMeeting::Ptr> m_meetings;
     std::map<uint64_t, AMeeting::Ptr> m_temporary;
-    uint32_t m_flags = ReloadWanted;
+    uint32_t m_flags = reloadWanted;
     std::map<uint64_t, MeetingActiveInfo> m_activeInfo;
     uint32_t m_listRetryMs = kRetryFirstMs;
     uint32_t m_attendeesRetryMs = kRetryFirstMs;
