@@ -162,7 +162,10 @@ TEST_F(HTTPIntegration, DownloadsToFiles)
 
 TEST_F(HTTPIntegration, DownloadIntoMissingDirectoryFailsAtOnce)
 {
-    TestSupport::LogCapture log;
+    // The process logger's capture: a capture of its own would take the process logger's place
+    // for the tests after it that read LogCapture::get().
+    auto& log = TestSupport::LogCapture::get();
+    log.clear();
     const std::string target = dir->file("no/such/dir/x");
     auto d = download(nginx->url("/files/small.txt"), target);
     // The path is logged by its length, in brackets as the URL's host is.
