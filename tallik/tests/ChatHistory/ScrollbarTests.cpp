@@ -1,3 +1,4 @@
+#include "Tallik/Chat/History/ChatScrollBehavior.h"
 #include "Tallik/Chat/History/ChatScrollbar.h"
 
 #include "HistoryFixture.h"
@@ -67,6 +68,23 @@ TEST_F(ScrollbarTest, TheThumbIsEightPixelsWideAtLeast48LongAndStartsAtTheBottom
     // Half way up the range, half way up the track.
     view->position()->jumpTo(g.maxScrollExtent / 2);
     EXPECT_NEAR(bar().geometryNow().thumbRect().center().y(), 300, 1e-9);
+}
+
+// The scrollbar that the behaviour builds is the history's: the view's own is one, and another
+// viewport gets one along its right edge that follows the same position.
+TEST_F(ScrollbarTest, TheBehaviourPutsTheScrollbarAlongTheViewportsRightEdge)
+{
+    open(1000);
+    EXPECT_EQ(bar().parentWidget(), view->viewport());
+    QWidget other;
+    other.resize(300, 400);
+    ChatScrollbar* built = ChatScrollBehavior::buildScrollbar(ctx(), *view->position(), &other);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->parentWidget(), &other);
+    EXPECT_FALSE(built->isHidden());
+    EXPECT_EQ(built->geometry(), QRect(300 - ChatScrollbar::kWidth, 0, ChatScrollbar::kWidth, 400));
+    view->position()->jumpTo(view->position()->maxScrollExtent().value_or(0) / 2);
+    EXPECT_EQ(built->geometryNow().pixels, view->position()->pixels());
 }
 
 TEST_F(ScrollbarTest, TheThumbsColourFollowsHoverAndHold)

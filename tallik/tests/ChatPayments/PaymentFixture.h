@@ -1,11 +1,12 @@
 #pragma once
-// Payment items over fake messages: payments and invoices with their metadata, an overlay root
-// for the popups and the progress dialog.
+// Payment items over fake messages: payments and invoices with their metadata, a client whose
+// main persona is user kMainUid, an overlay root for the popups and the progress dialog.
 #include "ChatItems/ItemsFixture.h"
 
 #include "Tallik/Chat/Messages/ChatStripePaymentMessage.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
+#include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazStripeInvoiceInfo.h"
 #include "TKD/Zaz/ZazStripePaymentInfo.h"
 
@@ -16,9 +17,14 @@ using Tallik::Chat::Messages::ChatStripePaymentMessage;
 
 class PaymentFixture : public ItemsFixture {
 protected:
+    static constexpr uint64_t kMainUid = 1;
+
     void SetUp() override
     {
         ItemsFixture::SetUp();
+        TKD_FAKE_ON(tkd_zaz_cli_persona, [this](void*, uint64_t) -> void* { return &m_mainPersona; });
+        TKD_FAKE_ON(tkd_zaz_per_uid, [this](void* p) -> uint64_t { return p == &m_mainPersona ? kMainUid : 0; });
+        m_client = std::make_unique<TKD::Zaz::ZazClient>(ctx(), TKDFake::Handle{&m_clientHandle});
         static const std::string api = "https://api.test/v4";
         TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
         m_root = new QWidget;
@@ -30,6 +36,7 @@ protected:
     void TearDown() override
     {
         delete m_root;
+        m_client.reset();
         ItemsFixture::TearDown();
     }
     QWidget* find(const QString& name) { return m_root->findChild<QWidget*>(name); }
@@ -64,6 +71,9 @@ protected:
 
 private:
     QWidget* m_root = nullptr;
+    int m_clientHandle = 0;
+    int m_mainPersona = 0;
+    std::unique_ptr<TKD::Zaz::ZazClient> m_client;
 };
 
 } // namespace ChatPayments

@@ -1,6 +1,7 @@
 #include "PaymentFixture.h"
 
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
+#include "Tallik/Chat/Messages/SearchMessageContext.h"
 
 using namespace ChatPayments;
 using namespace Tallik::Chat::Messages;
@@ -36,4 +37,24 @@ TEST_F(PaymentGallery, TilesInvoicesAndAForgedPayment)
     EXPECT_GT(host.height(), 600);
     grab(host, "chat_payments_items");
     grab2x(host, "chat_payments_items", Qt::white);
+}
+
+TEST_F(PaymentGallery, APersonasChatAndASearchResult)
+{
+    auto chat = makeChat({.me = 7});
+    auto context = chatContext(chat);
+    std::vector<std::unique_ptr<UIMessage>> items;
+    items.push_back(item(payment(kMainUid, kMainUid, 1200), context));
+    items.push_back(item(invoice(kMainUid, false, 4200, "Design work"), context));
+    auto found = item(payment(2, 2, 250), std::make_shared<SearchMessageContext>(chat));
+    found->initAsSearchResponse();
+    items.push_back(std::move(found));
+
+    std::vector<UIMessage*> raw;
+    for (auto& i : items) raw.push_back(i.get());
+    RowHost host(760);
+    UiSupport::UiFixture::onWhite(host);
+    host.setItems(raw);
+    host.relayout();
+    grab(host, "chat_payments_persona_and_search");
 }

@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include "TKD/Zaz/ZazMetaJson.h"
+#include "TallikUtils/DateTimeUtils.h"
 
 using namespace ChatPayments;
 using namespace Tallik::Chat::Messages;
@@ -100,6 +101,43 @@ TEST_F(PaymentItems, TheTileSaysSentOrReceivedOnlyWhenThePayerOrTheAssistantPost
             EXPECT_TRUE(has(grounds(row), c.tile)) << c.sender << " " << c.from;
         }
     }
+}
+
+// In a chat of another persona the user's side is still the main persona's: the payer of a
+// payment, the sender of an invoice.
+TEST_F(PaymentItems, TheSideIsTheMainPersonasAlsoInAnotherPersonasChat)
+{
+    const uint64_t persona = 7, peer = 2;
+    auto chat = makeChat({.me = persona});
+    struct Case {
+        std::shared_ptr<ZazMessage> message;
+        const char* own;
+        const char* received;
+    } cases[] = {
+        {payment(kMainUid, kMainUid, 1250), "You sent", "You received"},
+        {payment(peer, peer, 1250), "You received", "You sent"},
+        {payment(persona, persona, 1250), "You received", "You sent"},
+        {invoice(kMainUid, false, 900), "Payment request", "Invoice"},
+        {invoice(peer, false, 900), "Invoice", "Payment request"},
+        {invoice(persona, false, 900), "Invoice", "Payment request"},
+    };
+    for (const Case& c : cases) {
+        auto it = item(c.message, chatContext(chat));
+        Element& row = it->getWidget4Render();
+        EXPECT_TRUE(hasText(row, c.own)) << c.message->fromUid << " " << c.own;
+        EXPECT_FALSE(hasText(row, c.received)) << c.message->fromUid << " " << c.own;
+    }
+}
+
+TEST_F(PaymentItems, TheTileShowsTheTimeOfDayAlsoAsASearchResult)
+{
+    auto chat = makeChat({.me = 1});
+    auto found = item(payment(2, 2, 100), std::make_shared<SearchMessageContext>(chat));
+    found->initAsSearchResponse();
+    ASSERT_NE(found->timeString(), TallikUtils::DateTimeUtils::formatTime(found->date)) << "a found item's header has the date";
+    Element& row = found->getWidget4Render();
+    EXPECT_TRUE(hasText(row, TallikUtils::DateTimeUtils::formatTime(found->date)));
+    EXPECT_FALSE(hasText(row, found->timeString()));
 }
 
 TEST_F(PaymentItems, ADescriptionBubbleFollowsUnlessEmptyOrTheDefault)

@@ -103,7 +103,7 @@ TEST_F(ScreenSearch, ThePopupStandsOverTheHistoryAndAnOpenedResultTakesItsPlace)
     // while the field keeps the focus.
     QTest::mouseClick(popup->rows()[1], Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
     turn();
-    auto* result = dynamic_cast<ChatSearchResultWidget*>(frame()->history());
+    auto* result = dynamic_cast<SearchResultWidget*>(frame()->history());
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(history.isNull()) << "the history went";
     EXPECT_EQ(openedTs, natives[1]->info.ts);
@@ -127,7 +127,7 @@ TEST_F(ScreenSearch, ThePopupStandsOverTheHistoryAndAnOpenedResultTakesItsPlace)
     EXPECT_EQ(search().result(), nullptr);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_msr_destroy"), 1u);
     ASSERT_NE(frame()->history(), nullptr);
-    EXPECT_EQ(dynamic_cast<ChatSearchResultWidget*>(frame()->history()), nullptr);
+    EXPECT_EQ(dynamic_cast<SearchResultWidget*>(frame()->history()), nullptr);
     EXPECT_EQ(frame()->requestWidget(), nullptr);
     EXPECT_EQ(screen->header()->closeButton(), nullptr);
 }

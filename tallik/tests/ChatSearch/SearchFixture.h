@@ -6,7 +6,7 @@
 #include "../ChatItems/ItemsFixture.h"
 
 #include "Tallik/Chat/ChatSearchRequestWidget.h"
-#include "Tallik/Chat/ChatSearchResultWidget.h"
+#include "Tallik/Chat/SearchResultWidget.h"
 #include "Tallik/Chat/ChatSearchState.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "Tallik/Chat/HistoryCore/SRMsgHistoryModel.h"
@@ -22,7 +22,7 @@ namespace ChatSearchTest {
 
 using ChatItems::ZazChat;
 using Tallik::Chat::ChatSearchRequestWidget;
-using Tallik::Chat::ChatSearchResultWidget;
+using Tallik::Chat::SearchResultWidget;
 using Tallik::Chat::ChatSearchState;
 
 class SearchFixture : public ChatItems::ItemsFixture {
@@ -157,14 +157,14 @@ protected:
         w->show();
         return w;
     }
-    ChatSearchResultWidget* result()
+    SearchResultWidget* result()
     {
         QWidget* w = state->resultWidget(body);
         w->setGeometry(0, 0, W, body->height());
         w->show();
-        return dynamic_cast<ChatSearchResultWidget*>(w);
+        return dynamic_cast<SearchResultWidget*>(w);
     }
-    void settle(ChatSearchResultWidget* r)
+    void settle(SearchResultWidget* r)
     {
         for (int i = 0; i < 2000; ++i) {
             clock().advance(0);
@@ -177,7 +177,7 @@ protected:
         }
         ADD_FAILURE() << "the result view did not settle";
     }
-    const Tallik::Chat::History::HistoryView::Row* foundRow(ChatSearchResultWidget* r) const
+    const Tallik::Chat::History::HistoryView::Row* foundRow(SearchResultWidget* r) const
     {
         for (const auto& row : r->view()->rows())
             if (row.item->hasFlag(Tallik::Chat::History::foundMessage)) return &row;

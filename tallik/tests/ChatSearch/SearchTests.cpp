@@ -53,7 +53,7 @@ TEST_F(Search, AQueryGoesOutFiveTicksAfterTheLastChangeOfThreeCharacters)
     ASSERT_EQ(searches(), 2u);
     EXPECT_EQ(lastSearch(), "\"poll 2\"");
     // The search words stay out of the log: their length only.
-    EXPECT_TRUE(std::ranges::count(logs("debug"), std::string("Start search request for <6 bytes>")) == 1);
+    EXPECT_TRUE(std::ranges::count(logs("debug"), std::string("Start search request for [<6 bytes>]")) == 1);
     for (const std::string& t : logs("debug")) EXPECT_EQ(t.find("poll 2"), std::string::npos) << t;
 }
 
@@ -62,7 +62,7 @@ TEST_F(Search, FallingBelowThreeCharactersEndsTheSearchAtOnce)
     listed(3);
     state->_openResult(natives[0]->info.ts);
     ASSERT_NE(state->result(), nullptr);
-    QPointer<ChatSearchResultWidget> view = result();
+    QPointer<SearchResultWidget> view = result();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(state->result()->useCount(), 2);
     erase(1);
@@ -130,7 +130,7 @@ TEST_F(Search, ClickingAFoundMessageOpensTheHistoryAroundItCentred)
     EXPECT_EQ(state->openCount(), 1);
     EXPECT_GE(redraws, 1);
 
-    ChatSearchResultWidget* r = result();
+    SearchResultWidget* r = result();
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(r->isWaiting());
     ASSERT_NE(r->waitMessage(), nullptr);
@@ -156,7 +156,7 @@ TEST_F(Search, AReadyResultOpensWithTheFoundMessageInTheMiddle)
 {
     listed(20);
     state->_openResult(natives[15]->info.ts);
-    ChatSearchResultWidget* r = result();
+    SearchResultWidget* r = result();
     ASSERT_NE(r, nullptr);
     settle(r);
     const auto* fr = foundRow(r);
@@ -170,7 +170,7 @@ TEST_F(Search, TheMoveToFoundButtonShowsPast300PixelsAndBringsTheMessageBack)
 {
     listed(30);
     state->_openResult(natives[20]->info.ts);
-    ChatSearchResultWidget* r = result();
+    SearchResultWidget* r = result();
     settle(r);
     ASSERT_FALSE(r->model()->messageMode());
     const double at = r->view()->position()->pixels();
@@ -181,9 +181,9 @@ TEST_F(Search, TheMoveToFoundButtonShowsPast300PixelsAndBringsTheMessageBack)
     EXPECT_EQ(r->buttonSize(), 0) << "at " << at;
     r->view()->position()->jumpTo(found + 301);
     settle(r);
-    EXPECT_EQ(r->buttonSize(), ChatSearchResultWidget::kButtonSize);
-    driver->advanceBy(ChatSearchResultWidget::kButtonMs + 20);
-    EXPECT_EQ(r->shownButtonSize(), ChatSearchResultWidget::kButtonSize);
+    EXPECT_EQ(r->buttonSize(), SearchResultWidget::kButtonSize);
+    driver->advanceBy(SearchResultWidget::kButtonMs + 20);
+    EXPECT_EQ(r->shownButtonSize(), SearchResultWidget::kButtonSize);
     grab(*r, "chat_search_result_away");
     QTest::mouseClick(r->button(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     EXPECT_EQ(r->buttonSize(), 0);
@@ -229,12 +229,12 @@ TEST_F(Search, OpeningTheSameResultAgainKeepsTheViewAndJumpsBack)
 {
     listed(30);
     state->_openResult(natives[20]->info.ts);
-    ChatSearchResultWidget* r = result();
+    SearchResultWidget* r = result();
     settle(r);
     auto* model = r->model();
     r->view()->position()->jumpTo(*model->foundOffset() + 800);
     settle(r);
-    EXPECT_EQ(r->buttonSize(), ChatSearchResultWidget::kButtonSize);
+    EXPECT_EQ(r->buttonSize(), SearchResultWidget::kButtonSize);
     state->_openResult(natives[20]->info.ts);
     EXPECT_EQ(result(), r);
     EXPECT_EQ(r->model(), model);
@@ -269,7 +269,7 @@ TEST_F(Search, ResultWidgetWithoutAResultLogsAndShowsAnEmptyBox)
 {
     QWidget* w = state->resultWidget(body);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(dynamic_cast<ChatSearchResultWidget*>(w), nullptr);
+    EXPECT_EQ(dynamic_cast<SearchResultWidget*>(w), nullptr);
     EXPECT_EQ(logs("panic"), std::vector<std::string>{"Search result is not exists for result widget"});
 }
 

@@ -3,7 +3,7 @@
 #include "Log/Redact.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Chat/ChatSearchRequestWidget.h"
-#include "Tallik/Chat/ChatSearchResultWidget.h"
+#include "Tallik/Chat/SearchResultWidget.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -160,7 +160,7 @@ QWidget* ChatSearchState::resultWidget(QWidget* parent)
         return new QWidget(parent);
     }
     if (!m_resultWidget)
-        m_resultWidget = new ChatSearchResultWidget(m_ctx, m_result, m_context, m_openCount, parent);
+        m_resultWidget = new SearchResultWidget(m_ctx, m_result, m_context, m_openCount, parent);
     else
         m_resultWidget->didUpdateWidget(m_result, m_openCount);
     return m_resultWidget;
@@ -232,7 +232,8 @@ void ChatSearchState::_onTick()
     if (m_countdown <= 0 || !m_active) return;
     if (--m_countdown > 0) return;
     const QString text = searchText();
-    m_ctx.log.debug("Start search request for " + QString::fromStdString(Log::textSize(text.toStdString())));
+    // The words stay out of the log: their size stands in the brackets.
+    m_ctx.log.debug("Start search request for [" + QString::fromStdString(Log::textSize(text.toStdString())) + "]");
     if (!m_request && m_context) m_request = TKD::Zaz::ZazSearchRequest::create(m_ctx, *m_context->chat);
     if (m_request) m_request->search(text);
     _notify();

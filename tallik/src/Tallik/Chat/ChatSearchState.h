@@ -32,7 +32,7 @@ class SearchMessageContext;
 namespace Tallik::Chat {
 
 class ChatSearchRequestWidget;
-class ChatSearchResultWidget;
+class SearchResultWidget;
 
 class ChatSearchState {
 public:
@@ -103,7 +103,7 @@ private:
     QPointer<Widgets::SearchInput> m_input;
     QPointer<QWidget> m_upDown;
     QPointer<ChatSearchRequestWidget> m_requestWidget;
-    QPointer<ChatSearchResultWidget> m_resultWidget;
+    QPointer<SearchResultWidget> m_resultWidget;
     bool m_focusRegistered = false;
     bool m_active = false;
     uint64_t m_timer = 0;

@@ -11,7 +11,7 @@
 #include "Tallik/Chat/ChatFrame.h"
 #include "Tallik/Chat/ChatHeader.h"
 #include "Tallik/Chat/ChatScreenHooks.h"
-#include "Tallik/Chat/ChatSearchResultWidget.h"
+#include "Tallik/Chat/SearchResultWidget.h"
 #include "Tallik/Chat/ChatSearchState.h"
 #include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/ChatViewController.h"
@@ -202,7 +202,7 @@ void ChatWidget::buildScreen()
         m_frame->setHistory(searchResultView());
     } else {
         QWidget* existing = m_frame->history();
-        if (dynamic_cast<ChatSearchResultWidget*>(existing)) existing = nullptr;
+        if (dynamic_cast<SearchResultWidget*>(existing)) existing = nullptr;
         m_frame->setHistory(hooks.history(chat, m_frame, existing));
     }
     m_frame->setRequestWidget(m_searchPanelOn && m_search->needShowRequestWidget() ? m_search->requestWidget(m_frame)
@@ -446,7 +446,7 @@ void ChatWidget::startCall()
 QWidget* ChatWidget::searchResultView()
 {
     QWidget* view = m_search->resultWidget(m_frame);
-    auto* result = dynamic_cast<ChatSearchResultWidget*>(view);
+    auto* result = dynamic_cast<SearchResultWidget*>(view);
     if (result && !result->contentHeight) {
         // The found message is placed in the height of the app's content, as the history places
         // its jumps; the view's own height while there is no window.

@@ -1,5 +1,6 @@
 #include "Tallik/Chat/History/HistoryView.h"
 
+#include "Tallik/Chat/History/ChatScrollBehavior.h"
 #include "Tallik/Chat/History/ChatScrollbar.h"
 #include "Tallik/Chat/History/HistoryFrameTicker.h"
 #include "Tallik/Chat/HistoryCore/MsgHistoryModel.h"
@@ -61,9 +62,7 @@ void HistoryView::setModel(MsgHistoryModel* model, ChatHistoryScrollController* 
         m_position = std::make_unique<ChatScrollPosition>(
             controller, [this] { onPositionChanged(); }, devicePixelRatioF());
         m_position->onActivityStarted = [this] { m_ticker->ensureRunning(); };
-        m_scrollbar = new ChatScrollbar(m_ctx, *m_position, viewport());
-        m_scrollbar->place(viewport()->rect());
-        m_scrollbar->show();
+        m_scrollbar = ChatScrollBehavior::buildScrollbar(m_ctx, *m_position, viewport());
     }
     requestLayout();
     viewport()->update();

@@ -9,6 +9,7 @@
 #include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
+#include "Tallik/Chat/Messages/KindContent.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgEmoji.h"
@@ -21,6 +22,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "TallikRest/AccessToken.h"
+#include "TallikUtils/DateTimeUtils.h"
 #include "TallikRest/Stripe/StripeApi.h"
 
 #include "TKD/UiContext.h"
@@ -75,7 +77,8 @@ bool ChatStripePaymentMessage::isTrustedPayment(const ZazStripePaymentInfo& info
 
 bool ChatStripePaymentMessage::isOwnPayment() const
 {
-    const uint64_t me = context ? context->myUID() : 0;
+    // Money is the account's: the main persona's id, whichever persona the chat belongs to.
+    const uint64_t me = KindContent::mainUid(ui());
     if (const auto* payment = message->metaAs<ZazStripePaymentInfo>();
         payment && message->type == ZazMsgType::stripePayment)
         return me != 0 && payment->from == me;
@@ -127,7 +130,9 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildTile(bool own, int64_t 
                [](const QSizeF& base, const QSizeF& size) {
                    return QPointF((base.width() - size.width()) / 2, (base.height() - size.height()) / 2);
                });
-    tile->over(std::make_unique<Elements::Label>(timeString(), KitFont::regular(12), Qt::white),
+    // The time of day, also in search results (no date in the tile).
+    tile->over(std::make_unique<Elements::Label>(TallikUtils::DateTimeUtils::formatTime(date), KitFont::regular(12),
+                                                 Qt::white),
                [](const QSizeF& base, const QSizeF& size) {
                    return QPointF(base.width() - kTilePadding - size.width(),
                                   base.height() - kTilePadding - size.height());

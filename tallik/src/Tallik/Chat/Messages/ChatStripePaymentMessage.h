@@ -39,7 +39,8 @@ public:
     // Whether the tile of a payment may say "You sent"/"You received": its sender is the payer or
     // the assistant (user 0).
     bool isTrustedPayment(const TKD::Zaz::ZazStripePaymentInfo& info) const;
-    // The user's own payment or invoice (drawn on the right).
+    // The user's own payment (its payer) or invoice (its sender) by the main persona's user id;
+    // drawn on the right.
     bool isOwnPayment() const;
     // The invoice link's text for the state.
     static QString invoiceLinkText(bool own, bool paid);

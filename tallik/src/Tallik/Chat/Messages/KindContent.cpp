@@ -26,4 +26,10 @@ std::shared_ptr<TKD::Zaz::ZazPersona> KindContent::mainPersona(TKD::UiContext& c
     return client ? client->mainPersona() : nullptr;
 }
 
+uint64_t KindContent::mainUid(TKD::UiContext& ctx)
+{
+    const auto persona = mainPersona(ctx);
+    return persona ? persona->uid() : 0;
+}
+
 } // namespace Tallik::Chat::Messages

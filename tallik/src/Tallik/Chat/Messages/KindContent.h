@@ -24,6 +24,8 @@ public:
                                                        std::unique_ptr<Elements::Element> content, bool showEditedMark);
     // None before the client is there.
     static std::shared_ptr<TKD::Zaz::ZazPersona> mainPersona(TKD::UiContext& ctx);
+    // The main persona's user id (0 without one).
+    static uint64_t mainUid(TKD::UiContext& ctx);
 };
 
 } // namespace Tallik::Chat::Messages

@@ -13,7 +13,6 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMessage.h"
-#include "TKD/Zaz/ZazPersona.h"
 
 #include <QPainter>
 
@@ -102,17 +101,11 @@ std::unique_ptr<Element> NdaItem::getChatItem(const UIMessage& item, const ZazNd
     return row;
 }
 
-uint64_t NdaMessage::myUid(TKD::UiContext& ctx)
-{
-    auto persona = KindContent::mainPersona(ctx);
-    return persona ? persona->uid() : 0;
-}
-
 std::unique_ptr<Element> NdaMessage::createContent()
 {
     const auto* info = message->metaAs<ZazNdaInfo>();
     if (!info) return displayTextContent();
-    auto row = NdaItem::getChatItem(*this, *info, myUid(ui()));
+    auto row = NdaItem::getChatItem(*this, *info, KindContent::mainUid(ui()));
     if (!info->textProvided) return row;
     return KindContent::withText(*this, std::move(row), false);
 }

@@ -33,8 +33,6 @@ class NdaMessage : public GroupMessage {
 public:
     using GroupMessage::GroupMessage;
     std::unique_ptr<Elements::Element> createContent() override;
-    // The user id of the client's main persona (0 without one).
-    static uint64_t myUid(TKD::UiContext& ctx);
 };
 
 } // namespace Tallik::Chat::Messages

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::ChatSearchResultWidget: the result view of the in-chat search in place of the
+// Tallik::Chat::SearchResultWidget: the result view of the in-chat search in place of the
 // chat's history: the history around the opened found message (a search-result history model in
 // a history view with its own selection region; focus node "SRHistoryFocusNode") and, 20 px from
 // the right and 10 px from the bottom, the move-to-found button, which grows to 40 px over 250 ms
@@ -40,7 +40,7 @@ class ZazFoundResult;
 
 namespace Tallik::Chat {
 
-class ChatSearchResultWidget : public QWidget {
+class SearchResultWidget : public QWidget {
 public:
     static constexpr int kButtonSize = 40;
     static constexpr int kButtonRight = 20;
@@ -48,10 +48,10 @@ public:
     static constexpr int kButtonMs = 250;
     static constexpr int kChevronSize = 24;
 
-    ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazSearchResult> result,
+    SearchResultWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazSearchResult> result,
                            std::shared_ptr<Messages::SearchMessageContext> context, int openCount,
                            QWidget* parent = nullptr);
-    ~ChatSearchResultWidget() override;
+    ~SearchResultWidget() override;
 
     // The view's new result and open count (the state's rebuild).
     void didUpdateWidget(std::shared_ptr<TKD::Zaz::ZazSearchResult> result, int openCount);

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/ChatSearchResultWidget.h"
+#include "Tallik/Chat/SearchResultWidget.h"
 
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Chat/ChatSearchItemRow.h"
@@ -27,7 +27,7 @@ namespace Tallik::Chat {
 
 using namespace Tallik::Chat::History;
 
-ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazSearchResult> result,
+SearchResultWidget::SearchResultWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazSearchResult> result,
                                                std::shared_ptr<Messages::SearchMessageContext> context, int openCount,
                                                QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_context(std::move(context))
@@ -93,7 +93,7 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
     _setResult(std::move(result), openCount);
 }
 
-ChatSearchResultWidget::~ChatSearchResultWidget()
+SearchResultWidget::~SearchResultWidget()
 {
     _setResult(nullptr, m_openCount);
     m_lifetime.end();
@@ -103,17 +103,17 @@ ChatSearchResultWidget::~ChatSearchResultWidget()
     m_region.reset();
 }
 
-void ChatSearchResultWidget::didUpdateWidget(std::shared_ptr<TKD::Zaz::ZazSearchResult> result, int openCount)
+void SearchResultWidget::didUpdateWidget(std::shared_ptr<TKD::Zaz::ZazSearchResult> result, int openCount)
 {
     _setResult(std::move(result), openCount);
 }
 
-double ChatSearchResultWidget::height4Content() const
+double SearchResultWidget::height4Content() const
 {
     return contentHeight ? contentHeight() : double(m_view->viewport()->height());
 }
 
-std::shared_ptr<HistoryItem> ChatSearchResultWidget::makeItem(MsgHandle message)
+std::shared_ptr<HistoryItem> SearchResultWidget::makeItem(MsgHandle message)
 {
     if (!m_itemContext) return nullptr;
     auto m = std::make_shared<TKD::Zaz::ZazMessage>(m_ctx, message);
@@ -121,7 +121,7 @@ std::shared_ptr<HistoryItem> ChatSearchResultWidget::makeItem(MsgHandle message)
     return std::shared_ptr<HistoryItem>(Messages::UIMessage::create(m, m_itemContext));
 }
 
-void ChatSearchResultWidget::_setResult(std::shared_ptr<TKD::Zaz::ZazSearchResult> result, int openCount)
+void SearchResultWidget::_setResult(std::shared_ptr<TKD::Zaz::ZazSearchResult> result, int openCount)
 {
     const auto current = m_found ? m_found->result() : nullptr;
     if (result != current) {
@@ -168,7 +168,7 @@ void ChatSearchResultWidget::_setResult(std::shared_ptr<TKD::Zaz::ZazSearchResul
     m_openCount = openCount;
 }
 
-void ChatSearchResultWidget::build()
+void SearchResultWidget::build()
 {
     if (!m_result) return;
     if (!m_result->isReady()) {
@@ -199,7 +199,7 @@ void ChatSearchResultWidget::build()
     m_view->requestLayout();
 }
 
-void ChatSearchResultWidget::_buildWaitWidget()
+void SearchResultWidget::_buildWaitWidget()
 {
     m_waitStack = new QWidget(this);
     m_waitStack->setObjectName("searchWaitView");
@@ -221,28 +221,28 @@ void ChatSearchResultWidget::_buildWaitWidget()
     m_buttonBox->raise();
 }
 
-void ChatSearchResultWidget::_dropWaitWidget()
+void SearchResultWidget::_dropWaitWidget()
 {
     delete m_waitStack.data();
     m_waitStack = nullptr;
     m_waitMessage = nullptr;
 }
 
-void ChatSearchResultWidget::_onScrolled()
+void SearchResultWidget::_onScrolled()
 {
     if (!m_model || m_model->messageMode()) return;
     const double size = m_model->isFoundMessageVisible() ? 0 : kButtonSize;
     if (size != m_buttonSize) setButtonSize(size);
 }
 
-void ChatSearchResultWidget::_moveToFoundMessage()
+void SearchResultWidget::_moveToFoundMessage()
 {
     setButtonSize(0);
     if (m_model) m_model->jumpToFoundMessage(height4Content());
     m_view->requestLayout();
 }
 
-void ChatSearchResultWidget::setButtonSize(double size)
+void SearchResultWidget::setButtonSize(double size)
 {
     m_buttonSize = size;
     m_animation.stop();
@@ -251,7 +251,7 @@ void ChatSearchResultWidget::setButtonSize(double size)
     m_animation.start();
 }
 
-void ChatSearchResultWidget::placeButton()
+void SearchResultWidget::placeButton()
 {
     const int s = int(std::lround(m_shownButtonSize));
     m_buttonBox->setGeometry(width() - kButtonRight - s, height() - kButtonBottom - s, s, s);
@@ -260,13 +260,13 @@ void ChatSearchResultWidget::placeButton()
     m_buttonBox->raise();
 }
 
-void ChatSearchResultWidget::showEvent(QShowEvent* event)
+void SearchResultWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_model && m_model->isEmpty()) build();
 }
 
-void ChatSearchResultWidget::resizeEvent(QResizeEvent* event)
+void SearchResultWidget::resizeEvent(QResizeEvent* event)
 {
     if (event) QWidget::resizeEvent(event);
     m_view->setGeometry(rect());
