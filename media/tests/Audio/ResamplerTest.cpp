@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -135,6 +136,46 @@ TEST(ResamplerTest, ByThreeToStereoCopiesTheChannelAndFromStereoMixes)
         energy += double(back.samples()[i % 160]) * back.samples()[i % 160];
     }
     EXPECT_GT(energy, 1e9); // the tone came back through both directions
+}
+
+// Blocks at the output's rate are copied (or only remixed) straight into the caller's samples, and
+// a conversion by three after them starts its filter afresh, as a new resampler would.
+TEST(ResamplerTest, SameRateBlocksPassStraightAndRestartTheFilter)
+{
+    struct Case {
+        int rate, inChannels, outChannels;
+    };
+    for (const Case c : {Case{48000, 1, 1}, Case{48000, 2, 1}, Case{16000, 1, 2}, Case{32000, 2, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.inChannels << " -> " << c.outChannels);
+        std::vector<int16_t> in(Frame::samplesPerChannelAt(c.rate) * size_t(c.inChannels));
+        for (size_t i = 0; i < in.size(); ++i) in[i] = int16_t(i * 37 % 20011 - 10000);
+        std::vector<int16_t> out(Frame::samplesPerChannelAt(c.rate) * size_t(c.outChannels), 1);
+        Resampler resampler;
+        ASSERT_TRUE(resampler.convert(in, c.rate, c.inChannels, out, c.rate, c.outChannels));
+        std::vector<int16_t> expected(out.size());
+        Resampler::remix(in, c.inChannels, expected, c.outChannels);
+        EXPECT_EQ(out, expected);
+    }
+
+    Frame tone, other, viaSameRate, fresh;
+    ASSERT_TRUE(tone.reset(48000, 1));
+    for (size_t i = 0; i < tone.samplesPerChannel(); ++i)
+        tone.samples()[i] = int16_t(9000 * std::sin(2 * M_PI * 700 * double(i) / 48000));
+    ASSERT_TRUE(viaSameRate.reset(16000, 1));
+    ASSERT_TRUE(fresh.reset(16000, 1));
+    Resampler used, unused;
+    ASSERT_TRUE(used.convert(tone, viaSameRate));
+    ASSERT_TRUE(other.reset(48000, 1));
+    ASSERT_TRUE(used.convert(tone.samples(), 48000, 1, other.samples(), 48000, 1));
+    ASSERT_TRUE(used.convert(tone, viaSameRate));
+    ASSERT_TRUE(unused.convert(tone, fresh));
+    EXPECT_TRUE(std::equal(viaSameRate.samples().begin(), viaSameRate.samples().end(), fresh.samples().begin()));
+
+    // Anything but 10 ms of a valid format on either side is refused.
+    std::vector<int16_t> shortBlock(100), block(480);
+    EXPECT_FALSE(used.convert(shortBlock, 48000, 1, block, 48000, 1));
+    EXPECT_FALSE(used.convert(block, 48000, 1, shortBlock, 48000, 1));
+    EXPECT_FALSE(used.convert(block, 48000, 3, block, 48000, 1));
 }
 
 } // namespace

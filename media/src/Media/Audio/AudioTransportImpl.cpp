@@ -80,17 +80,9 @@ bool AudioTransportImpl::mixTo(size_t frames, size_t channels, int sampleRate, i
     m_mixer->mixAtSourceRate(mixed);
     if (analyse && m_processing) static_cast<void>(m_processing->processReverseStream(mixed));
     Utils::MutexLock lock(m_renderLock);
-    if (mixed.sampleRate() == sampleRate && mixed.channels() == int(channels)) {
-        // Already the device's format: copied out as it is.
-        m_renderResampler.passThrough();
-        std::copy_n(mixed.samples().data(), mixed.sampleCount(), out);
-        return true;
-    }
-    Frame target;
-    static_cast<void>(target.reset(sampleRate, int(channels)));
-    if (!m_renderResampler.convert(mixed, target)) return false;
-    std::copy_n(target.samples().data(), target.sampleCount(), out);
-    return true;
+    // Straight into the device's block (at its format the one copy).
+    return m_renderResampler.convert(mixed.samples(), mixed.sampleRate(), mixed.channels(), {out, frames * channels},
+                                     sampleRate, int(channels));
 }
 
 int32_t AudioTransportImpl::needMorePlayData(size_t samplesPerChannel, size_t bytesPerSample, size_t channels,

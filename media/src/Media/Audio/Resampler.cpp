@@ -29,68 +29,77 @@ bool Resampler::convert(const Frame& in, Frame& out)
 {
     out.setSsrc(in.ssrc());
     out.setTimestamp(in.timestamp());
-    const bool byThree = (in.sampleRate() == 48000 && out.sampleRate() == 16000) ||
-                         (in.sampleRate() == 16000 && out.sampleRate() == 48000);
-    if (byThree && std::min(in.channels(), out.channels()) == 1 &&
-        std::max(in.samplesPerChannel(), out.samplesPerChannel()) % 24 == 0) {
-        if (in.channels() == 1) return convertByThree(in, out);
+    return convert(in.samples(), in.sampleRate(), in.channels(), out.samples(), out.sampleRate(), out.channels());
+}
+
+bool Resampler::convert(std::span<const int16_t> in, int inRate, int inChannels, std::span<int16_t> out, int outRate,
+                        int outChannels)
+{
+    if (!Frame::validFormat(inRate, inChannels) || !Frame::validFormat(outRate, outChannels) ||
+        in.size() != Frame::samplesPerChannelAt(inRate) * size_t(inChannels) ||
+        out.size() != Frame::samplesPerChannelAt(outRate) * size_t(outChannels))
+        return false;
+    const bool byThree = (inRate == 48000 && outRate == 16000) || (inRate == 16000 && outRate == 48000);
+    if (byThree && std::min(inChannels, outChannels) == 1 &&
+        std::max(Frame::samplesPerChannelAt(inRate), Frame::samplesPerChannelAt(outRate)) % 24 == 0) {
+        if (inChannels == 1) return convertByThree(in, inRate, out, outRate, outChannels);
         Frame mono;
-        if (!mono.reset(in.sampleRate(), 1)) return false;
-        remix(in.samples(), in.channels(), mono.samples(), 1);
-        return convertByThree(mono, out);
+        if (!mono.reset(inRate, 1)) return false;
+        remix(in, inChannels, mono.samples(), 1);
+        return convertByThree(mono.samples(), inRate, out, outRate, outChannels);
     }
     m_polyphase.reset();
-    const int channels = out.channels();
-    Frame mixed;
-    const Frame* src = &in;
-    if (in.channels() != channels) {
-        if (!mixed.reset(in.sampleRate(), channels)) return false;
-        remix(in.samples(), in.channels(), mixed.samples(), channels);
-        src = &mixed;
-    }
-    if (in.sampleRate() == out.sampleRate()) {
-        std::copy_n(src->samples().data(), out.sampleCount(), out.samples().data());
+    if (inRate == outRate) {
+        remix(in, inChannels, out, outChannels);
         return true;
     }
-    if (!m_state || m_inRate != in.sampleRate() || m_outRate != out.sampleRate() || m_channels != channels) {
+    const int channels = outChannels;
+    Frame mixed;
+    std::span<const int16_t> src = in;
+    if (inChannels != channels) {
+        if (!mixed.reset(inRate, channels)) return false;
+        remix(in, inChannels, mixed.samples(), channels);
+        src = mixed.samples();
+    }
+    if (!m_state || m_inRate != inRate || m_outRate != outRate || m_channels != channels) {
         if (m_state) speex_resampler_destroy(m_state);
         int err = 0;
-        m_state = speex_resampler_init(spx_uint32_t(channels), spx_uint32_t(in.sampleRate()),
-                                       spx_uint32_t(out.sampleRate()), SPEEX_RESAMPLER_QUALITY_VOIP, &err);
+        m_state = speex_resampler_init(spx_uint32_t(channels), spx_uint32_t(inRate), spx_uint32_t(outRate),
+                                       SPEEX_RESAMPLER_QUALITY_VOIP, &err);
         if (!m_state) {
             m_inRate = m_outRate = m_channels = 0;
             return false;
         }
-        m_inRate = in.sampleRate();
-        m_outRate = out.sampleRate();
+        m_inRate = inRate;
+        m_outRate = outRate;
         m_channels = channels;
     }
-    spx_uint32_t inLen = spx_uint32_t(src->samplesPerChannel());
-    spx_uint32_t outLen = spx_uint32_t(out.samplesPerChannel());
-    speex_resampler_process_interleaved_int(m_state, src->samples().data(), &inLen, out.samples().data(), &outLen);
+    spx_uint32_t inLen = spx_uint32_t(src.size() / size_t(channels));
+    spx_uint32_t outLen = spx_uint32_t(out.size() / size_t(channels));
+    speex_resampler_process_interleaved_int(m_state, src.data(), &inLen, out.data(), &outLen);
     // Whole 10 ms blocks give whole output blocks; zero whatever the filter held back.
-    std::fill(out.samples().begin() + std::ptrdiff_t(outLen) * channels, out.samples().end(), int16_t(0));
+    std::fill(out.begin() + std::ptrdiff_t(outLen) * channels, out.end(), int16_t(0));
     return true;
 }
 
-bool Resampler::convertByThree(const Frame& mono, Frame& out)
+bool Resampler::convertByThree(std::span<const int16_t> mono, int inRate, std::span<int16_t> out, int outRate,
+                               int outChannels)
 {
-    const auto direction =
-        mono.sampleRate() > out.sampleRate() ? PolyphaseResampler::Direction::Down : PolyphaseResampler::Direction::Up;
+    const auto direction = inRate > outRate ? PolyphaseResampler::Direction::Down : PolyphaseResampler::Direction::Up;
     if (!m_polyphase || m_polyphase->direction() != direction) {
         if (m_state) speex_resampler_destroy(m_state);
         m_state = nullptr;
         m_inRate = m_outRate = m_channels = 0;
         m_polyphase.emplace(direction);
     }
-    if (out.channels() == 1) {
-        m_polyphase->process(mono.samples(), out.samples());
+    if (outChannels == 1) {
+        m_polyphase->process(mono, out);
         return true;
     }
     Frame converted;
-    if (!converted.reset(out.sampleRate(), 1)) return false;
-    m_polyphase->process(mono.samples(), converted.samples());
-    remix(converted.samples(), 1, out.samples(), out.channels());
+    if (!converted.reset(outRate, 1)) return false;
+    m_polyphase->process(mono, converted.samples());
+    remix(converted.samples(), 1, out, outChannels);
     return true;
 }
 

@@ -23,15 +23,18 @@ public:
     // Fills out (its format already set) with in converted to out's rate and channel count;
     // SSRC and timestamp are copied. False when the filter cannot be made.
     [[nodiscard]] bool convert(const Frame& in, Frame& out);
-    // For a frame its user passes on as it is, already at the output's format: what convert does to
-    // the filter state for such a frame, without the copy.
-    void passThrough() { m_polyphase.reset(); }
+    // The same for 10 ms of interleaved samples at each side's format, written straight into out
+    // (at the same rate and channel count the one copy). False for a format or size that is not
+    // 10 ms of a valid format, or when the filter cannot be made.
+    [[nodiscard]] bool convert(std::span<const int16_t> in, int inRate, int inChannels, std::span<int16_t> out,
+                               int outRate, int outChannels);
 
     // Up- or down-mixes interleaved samples between one and two channels.
     static void remix(std::span<const int16_t> in, int inChannels, std::span<int16_t> out, int outChannels);
 
 private:
-    bool convertByThree(const Frame& mono, Frame& out);
+    bool convertByThree(std::span<const int16_t> mono, int inRate, std::span<int16_t> out, int outRate,
+                        int outChannels);
 
     SpeexResamplerState_* m_state = nullptr;
     std::optional<PolyphaseResampler> m_polyphase;

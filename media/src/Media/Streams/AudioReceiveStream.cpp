@@ -232,18 +232,10 @@ AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, 
         playing = fillOneMore(nowMs + int64_t(m_decoded.size()) * 1000 / m_sampleRateHz);
     FrameKind kind = FrameKind::Normal;
     if (m_decoded.size() >= need) {
-        if (sampleRate == m_sampleRateHz) {
-            // Decoded at the rate asked for: straight into the frame.
-            std::copy_n(m_decoded.begin(), need, frame.samples().begin());
-            frame.setTimestamp(0);
-            m_resampler.passThrough();
-        } else {
-            Audio::Frame decoded;
-            static_cast<void>(decoded.reset(m_sampleRateHz, 1));
-            std::copy_n(m_decoded.begin(), need, decoded.samples().begin());
-            // A filter that cannot be made leaves the frame silent.
-            static_cast<void>(m_resampler.convert(decoded, frame));
-        }
+        // Straight into the frame; a filter that cannot be made leaves it silent.
+        static_cast<void>(
+            m_resampler.convert({m_decoded.data(), need}, m_sampleRateHz, 1, frame.samples(), sampleRate, 1));
+        frame.setTimestamp(0);
         m_decoded.erase(m_decoded.begin(), m_decoded.begin() + long(need));
         m_stats.total_samples_received += need;
     } else {

@@ -194,17 +194,13 @@ void AudioSendStream::sendAudioData(const Audio::Frame& frame)
         return;
     }
     const int rate = m_encoder->SampleRateHz();
-    if (rate == mono.sampleRate()) {
-        // Captured at the encoder's rate: no conversion.
-        m_resampler.passThrough();
-        m_pending.insert(m_pending.end(), mono.samples().begin(), mono.samples().end());
-    } else {
-        Audio::Frame encoded;
-        if (!encoded.reset(rate, 1)) return;
-        // A filter that cannot be made leaves the block silent, so the packet flow goes on.
-        static_cast<void>(m_resampler.convert(mono, encoded));
-        m_pending.insert(m_pending.end(), encoded.samples().begin(), encoded.samples().end());
-    }
+    if (!Audio::Frame::validFormat(rate, 1)) return;
+    // Converted straight onto the queue; a filter that cannot be made leaves the block silent, so
+    // the packet flow goes on.
+    const size_t queued = m_pending.size();
+    m_pending.resize(queued + Audio::Frame::samplesPerChannelAt(rate));
+    static_cast<void>(m_resampler.convert(mono.samples(), mono.sampleRate(), 1, std::span(m_pending).subspan(queued),
+                                          rate, 1));
     const size_t packetSamples = size_t(rate / 1000 * m_config.packet_time_ms);
     const uint32_t step = uint32_t(m_encoder->RtpTimestampRateHz() / 1000 * m_config.packet_time_ms);
     while (m_pending.size() >= packetSamples) {
