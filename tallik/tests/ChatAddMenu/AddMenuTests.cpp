@@ -18,6 +18,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Tallik::Chat;
@@ -204,6 +206,22 @@ TEST_F(AddMenuTest, TheLimitCountsEveryKindAndAPollStaysAlone)
     EXPECT_EQ(editor->draft()->attachments.size(), 10u);
     while (list().count()) list().removeAt(0);
     list().addPoll(std::make_shared<Poll>());
+    EXPECT_EQ(list().count(), 1u);
+}
+
+TEST_F(AddMenuTest, AnAttachmentWithoutATileIsAnEmptyTileWithoutRemoveButton)
+{
+    make(a);
+    struct Bare : TKD::Zaz::ZazMsgEditorAttachment {
+        void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask&, TKD::Zaz::ZazChat&, std::function<void(bool)>) override {}
+    };
+    list().tryAddAttachment(std::make_shared<Bare>());
+    turn();
+    auto* tile = shownChild<QWidget>(editor, "AttachmentTile");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->findChildren<QWidget*>().isEmpty()) << "nothing on it, no remove button either";
+    const auto panics = TKDFake::Core::instance().logTexts("panic");
+    EXPECT_NE(std::find(panics.begin(), panics.end(), "Can't build element - no required data"), panics.end());
     EXPECT_EQ(list().count(), 1u);
 }
 

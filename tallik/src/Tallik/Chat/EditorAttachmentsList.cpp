@@ -322,9 +322,10 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
         auto* kind = i < count() ? dynamic_cast<EditorAttachment*>(m_state->attachments[i].get()) : nullptr;
         if (!kind) {
             m_ctx.log.panic("Can't build element - no required data");
-        } else if (QWidget* content = kind->buildListItemWidget(m_ctx, tile)) {
-            content->setGeometry(0, 0, kTileWidth, kTileHeight);
+            return tile;
         }
+        if (QWidget* content = kind->buildListItemWidget(m_ctx, tile))
+            content->setGeometry(0, 0, kTileWidth, kTileHeight);
         auto* remove = new RemoveButton(
             m_ctx, [this, i] { removeAt(i); }, tile);
         remove->move(kTileWidth - 11 - remove->width(), 6);
