@@ -16,6 +16,7 @@
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QVBoxLayout>
 
@@ -207,6 +208,26 @@ TEST_F(IdentityScreensTests, OnePopupAtATimeAndOnProceedOnlyAfterContinue)
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(StartIdentityVerificationPopup::isShown(ctx()));
+}
+
+// The popup is the window's dialog: a dialog that is up when it opens goes first.
+TEST_F(IdentityScreensTests, ThePopupClosesTheDialogThatIsUp)
+{
+    openAbove(std::make_shared<PanelPage>(ctx()));
+    int gone = 0;
+    Tallik::Widgets::OverlayDialogOptions options;
+    options.onDispose = [&gone] { ++gone; };
+    auto* other = new QWidget;
+    other->setObjectName("other.dialog");
+    Tallik::Widgets::OverlayLayer::showDialog(ctx(), other, std::move(options));
+    settle();
+    StartIdentityVerificationPopup::show(ctx());
+    settle();
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(find("other.dialog"));
+    EXPECT_EQ(dialog(), find("identity.popup"));
+    EXPECT_EQ(overlayItems(), 1u);
+    grab(window.get(), "identity-popup-over-dialog");
 }
 
 TEST_F(IdentityScreensTests, ApplyToMarksTheSameNameAndOpensItsEditorWithTheName)

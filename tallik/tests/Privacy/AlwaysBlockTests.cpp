@@ -16,6 +16,8 @@
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Tallik::Privacy::AccessControlAlwaysBlock;
 using Tallik::Privacy::AddBlockContactPage;
@@ -161,4 +163,38 @@ TEST_F(AlwaysBlockTests, TheAddPageDoesNotOfferTheUsersOwnContact)
     EXPECT_EQ(people.filterMode, 1u);
     EXPECT_TRUE(std::find(selfShown.begin(), selfShown.end(), 1) == selfShown.end()) << "own contact turned on";
     grab(window.get(), "privacy-add-block-contact");
+}
+
+// The list area takes the height the header and footer leave and scrolls on its own: "Add contact"
+// stands at the bottom of the page whether the list is empty, short or longer than the page.
+TEST_F(AlwaysBlockTests, AddContactStaysAtTheBottomWhateverTheListsLength)
+{
+    for (int count : {0, 2, 30}) {
+        auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
+        openAbove(page);
+        if (count > 0) {
+            QStringList rows;
+            for (int i = 0; i < count; ++i)
+                rows << QString(R"({"id":"c%1","avatar":{},"display_name":"Place %1"})").arg(i);
+            Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
+            http().sent.back()->answer(200, (R"({"retcode":0,"contacts":[)" + rows.join(QChar(44)) + "]}").toStdString());
+        }
+        settle();
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        QWidget* add = find("privacy.blocked.add");
+        ASSERT_TRUE(add) << count;
+        ASSERT_TRUE(add->isVisible()) << count;
+        const int bottom = add->mapTo(window.get(), QPoint(0, add->height())).y();
+        // Below the button: the footer's margin and the page's 16 pixels.
+        EXPECT_LE(bottom, window->height()) << count;
+        EXPECT_GE(bottom, window->height() - 48) << count;
+        if (count == 30) {
+            auto* list = find<QScrollArea>("privacy.blocked.list");
+            ASSERT_TRUE(list);
+            EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the list scrolls, not the page";
+            EXPECT_LE(find("privacy.alwaysBlock")->width(), 450);
+        }
+        if (count == 2) grab(window.get(), "privacy-always-block-bottom");
+        if (count == 30) grab(window.get(), "privacy-always-block-long");
+    }
 }

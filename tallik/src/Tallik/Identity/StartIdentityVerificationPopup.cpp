@@ -124,7 +124,8 @@ void StartIdentityVerificationPopup::show(TKD::UiContext& ctx, std::function<voi
         st.proceed = false;
         if (onProceed) onProceed();
     };
-    Widgets::OverlayLayer::pushDialog(ctx, popup, std::move(options));
+    // The window's dialog: one that is up goes first.
+    Widgets::OverlayLayer::showDialog(ctx, popup, std::move(options));
 }
 
 void StartIdentityVerificationPopup::close(TKD::UiContext& ctx, bool proceed)

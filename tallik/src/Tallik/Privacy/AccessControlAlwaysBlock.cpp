@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TallikUtils/TextUtils.h"
+#include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Privacy/AddBlockContactPage.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
@@ -23,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::Privacy {
@@ -125,7 +127,9 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const auto& contacts = Utils::BlockList::of(m_ctx).contacts();
-    auto* body = new QWidget(parent);
+    // The column takes the page's height: the list area gets what the header and the footer leave,
+    // and scrolls on its own, so "Add contact" stays at the bottom.
+    auto* body = new QWidget;
     body->setObjectName("privacy.alwaysBlock");
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 16, 0, 16);
@@ -146,13 +150,23 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
         all->setObjectName("privacy.blocked.removeAll");
         h->addWidget(all);
         column->addWidget(header);
-        for (const Contact& c : contacts) column->addWidget(contactRow(m_ctx, c));
-        column->addStretch(1);
+        auto* list = new QScrollArea;
+        list->setObjectName("privacy.blocked.list");
+        list->setFrameShape(QFrame::NoFrame);
+        list->setWidgetResizable(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* rows = new QWidget;
+        auto* r = new QVBoxLayout(rows);
+        r->setContentsMargins(0, 0, 0, 0);
+        r->setSpacing(0);
+        for (const Contact& c : contacts) r->addWidget(contactRow(m_ctx, c));
+        r->addStretch(1);
+        list->setWidget(rows);
+        column->addWidget(list, 1);
     } else {
         QWidget* empty = Utils::NotSelectedWidget::build(
             "No one seems to be here", "You can choose contacts from your address book or add them manually.");
         empty->setObjectName("privacy.blocked.empty");
-        empty->setMinimumHeight(240);
         column->addWidget(empty, 1);
     }
     auto* footer = new QWidget;
@@ -167,7 +181,11 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
     add->setObjectName("privacy.blocked.add");
     f->addWidget(add, 0, Qt::AlignHCenter);
     column->addWidget(footer);
-    return scrollContent(body, parent);
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CallFlow::FlowUi::centred(body, kContentWidth));
+    return page;
 }
 
 } // namespace Tallik::Privacy

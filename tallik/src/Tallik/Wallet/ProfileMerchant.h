@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Wallet::ProfileMerchant: the merchant account page ("Wallet"): the bank tile with its
 // status badge, leading to the payment account's dashboard when connected, else to "Connect your
-// bank"; its context menu deletes the bank after asking. It follows WalletManager and stops the
+// bank"; its context menu's Delete removes the bank at once. It follows WalletManager and stops the
 // status poll when it goes. StripeConnection is the "Connect your bank" page: Continue opens the
 // setup, starts the poll and returns here.
 #include "Tallik/Utils/ViewPage.h"
