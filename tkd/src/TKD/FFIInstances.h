@@ -1,8 +1,10 @@
 #pragma once
-// TKD::FFIInstances<T>: the live models of one class whose native twins call back. A model's place
-// in the list is its index; its twin keeps that index as its reference id and passes it first in
-// every callback. T offers getRefId() and setRefId(int) over its twin (-1 / nothing without one).
-// Removal moves the last model into the freed place. Thread: its UI thread only.
+// TKD::FFIInstances<T>: the live models of one FFIObject class whose native twins call back. A
+// model's place in the list is its index; its twin keeps that index as its reference id and passes
+// it first in every callback. Removal moves the last model into the freed place. Thread: its UI
+// thread only.
+#include "TKD/FFIObject.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,7 +23,9 @@ public:
         return static_cast<int32_t>(m_list.size() - 1);
     }
 
+    // Constrained here, not on the class: a model names its own list while still incomplete.
     void remove(T& model)
+        requires FFIObject<T>
     {
         const int32_t i = model.getRefId();
         if (i < 0 || i >= count()) return;

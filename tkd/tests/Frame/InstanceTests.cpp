@@ -1,7 +1,10 @@
 #include "FakeFixture.h"
 #include "TKD/FFIInstances.h"
 #include "TKD/ManualScheduler.h"
+#include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
 
 #include <memory>
 #include <string>
@@ -60,6 +63,42 @@ TEST(FFIInstances, NotFoundText)
     TKD::FFIInstances<Model> list;
     fill(list, 2);
     EXPECT_EQ(list.notFound("Chat", 2), QString("Chat 2 not found, have 2 instances"));
+}
+
+namespace {
+
+struct NoSetter {
+    int getRefId() const { return 0; }
+};
+struct TextId {
+    QString getRefId() const { return {}; }
+    void setRefId(int) {}
+};
+
+template <class M>
+void expectNilTwinIsMinusOneAndUnwritten(TKD::UiContext& ctx, const char* setter)
+{
+    M model(ctx, nullptr);
+    EXPECT_EQ(model.getRefId(), -1) << setter;
+    model.setRefId(3);
+    EXPECT_EQ(TKDFake::Core::instance().count(setter), 0u);
+}
+
+} // namespace
+
+TEST_F(FakeFixture, InstanceListsHoldFFIObjects)
+{
+    static_assert(TKD::FFIObject<Model>);
+    static_assert(TKD::FFIObject<TKD::Zaz::ZazChat>);
+    static_assert(TKD::FFIObject<TKD::Zaz::ZazContactsFilter>);
+    static_assert(TKD::FFIObject<TKD::TkdCallSessionImpl>);
+    static_assert(!TKD::FFIObject<NoSetter>);
+    static_assert(!TKD::FFIObject<TextId>);
+    TKD::UiContext ctx(1);
+    ctx.start();
+    expectNilTwinIsMinusOneAndUnwritten<TKD::Zaz::ZazChat>(ctx, "tkd_zaz_chat_setRefId");
+    expectNilTwinIsMinusOneAndUnwritten<TKD::Zaz::ZazContactsFilter>(ctx, "tkd_zaz_cnf_setRefId");
+    expectNilTwinIsMinusOneAndUnwritten<TKD::TkdCallSessionImpl>(ctx, "tkd_csb_setRefId");
 }
 
 TEST_F(FakeFixture, CollectorReleasesGoneModelsInOnePass)
