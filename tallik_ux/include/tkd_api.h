@@ -927,7 +927,7 @@ TKD_API void tkd_zaz_ul_unWatchContact(tkd_zaz_ul* list, tkd_zaz_cnt* contact) T
 /* Users. */
 TKD_API uint64_t tkd_zaz_user_uid(tkd_zaz_user* user) TKD_NOEXCEPT;
 TKD_API tkd_zaz_UserInfo tkd_zaz_user_info(tkd_zaz_user* user) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_user_onlineStatus(tkd_zaz_user* user) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_user_onlineStatus(tkd_zaz_user* user) TKD_NOEXCEPT;
 TKD_API uint32_t tkd_zaz_user_groupsCount(tkd_zaz_user* user) TKD_NOEXCEPT;
 TKD_API uint64_t tkd_zaz_user_groupId(tkd_zaz_user* user, uint32_t index) TKD_NOEXCEPT;
 TKD_API int32_t tkd_zaz_user_isInGroup(tkd_zaz_user* user, uint64_t groupId) TKD_NOEXCEPT;

@@ -30,9 +30,9 @@ tkd_zaz_UserInfo tkd_zaz_user_info(tkd_zaz_user* user) noexcept
     return guarded<tkd_zaz_UserInfo>(__func__, [&] { return ZAZ::UxContactRecords::user(*userOf(user)); });
 }
 
-uint32_t tkd_zaz_user_onlineStatus(tkd_zaz_user* user) noexcept
+int32_t tkd_zaz_user_onlineStatus(tkd_zaz_user* user) noexcept
 {
-    return guarded<uint32_t>(__func__, [&] { return userOf(user)->info().status().type; });
+    return guarded<int32_t>(__func__, [&] { return static_cast<int32_t>(userOf(user)->info().status().type); });
 }
 
 uint32_t tkd_zaz_user_groupsCount(tkd_zaz_user* user) noexcept

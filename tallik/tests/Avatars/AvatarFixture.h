@@ -25,7 +25,7 @@ struct FakeUser {
     uint32_t flags = TKD::Zaz::ZazUser::kPresenceKnown;
     std::string name;
     std::string avatar;
-    uint32_t status = 1;
+    int32_t status = 1;
 };
 
 class AvatarFixture : public ::testing::Test {
@@ -77,7 +77,7 @@ protected:
         });
         TKD_FAKE_ON(tkd_zaz_user_onlineStatus, [this](void* u) {
             const FakeUser* f = byHandle(u);
-            return f ? f->status : 0u;
+            return f ? f->status : 0;
         });
         TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         setState(state);

@@ -115,9 +115,9 @@ TEST_F(StatusAndBadges, StatusChangeOfItsUserReloadsAndRedraws)
     EXPECT_TRUE(near(shot(&status).pixel(6, 6), KitColors::green, 8));
     users[7].status = 5;
     status.onUserChanged(TKDFake::Handle{&users[8]}); // another user: nothing read
-    EXPECT_EQ(user->onlineStatus(), 1u);
+    EXPECT_EQ(user->onlineStatus(), 1);
     status.onUserChanged(TKDFake::Handle{&users[7]});
-    EXPECT_EQ(user->onlineStatus(), 5u);
+    EXPECT_EQ(user->onlineStatus(), 5);
     EXPECT_EQ(status.toolTip(), "Do not disturb");
     EXPECT_TRUE(near(shot(&status).pixel(6, 6), KitColors::red, 8));
 }

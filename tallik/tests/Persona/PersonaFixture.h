@@ -105,7 +105,7 @@ protected:
                 }
             return i;
         });
-        TKD_FAKE_ON(tkd_zaz_user_onlineStatus, [](void*) { return 1u; });
+        TKD_FAKE_ON(tkd_zaz_user_onlineStatus, [](void*) { return 1; });
         TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [this](void*, void* number) {
             tkd_zaz_NLCEntry e{};
             const std::string key = textOf(number);

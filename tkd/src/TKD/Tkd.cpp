@@ -2,6 +2,7 @@
 
 #include "Log/Redact.h"
 #include "TKD/UiContext.h"
+#include "TKD/Utf8Text.h"
 
 #include <QUrl>
 
@@ -32,7 +33,7 @@ QString Tkd::tmpStr1Val()
 
 void Tkd::strcpy(tkd_string* handle, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = Utf8Text::encode(text);
     char* bytes = m_ctx.main.stdStringSetSize(handle, static_cast<int32_t>(utf8.size()));
     if (bytes && !utf8.isEmpty()) std::memcpy(bytes, utf8.constData(), static_cast<size_t>(utf8.size()));
 }

@@ -149,10 +149,13 @@ TkdCallSessionImplPtr TkdCSListImpl::findActiveCallForMeeting(uint64_t meetingId
 TkdCallSessionPtr TkdCSListImpl::startOutCall(tkd_us* userSession, const TkdStartCallInfo& info)
 {
     if (!m_handle) return nullptr;
-    tkd_cpi* from = TkdCallSessionImpl::newPeer(m_ctx, info.fromUID, info.fromNumberDisplay, info.fromNumberValue,
-                                                info.fromName, info.fromAvatar);
-    tkd_cpi* to = TkdCallSessionImpl::newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName,
-                                              info.toAvatar);
+    // Both records first, then the calling party's fields, then the called party's.
+    tkd_cpi* from = m_ctx.csb.cpi_create();
+    tkd_cpi* to = m_ctx.csb.cpi_create();
+    TkdCallSessionImpl::fillPeer(m_ctx, from, info.fromUID, info.fromNumberDisplay, info.fromNumberValue,
+                                 info.fromName, info.fromAvatar);
+    TkdCallSessionImpl::fillPeer(m_ctx, to, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName,
+                                 info.toAvatar);
     tkd_csb* bridge = m_ctx.csb.csl_start(m_handle, from, to, info.isMeet ? 1 : 0, info.withVideo ? 1 : 0,
                                           static_cast<uint32_t>(info.transferCallId));
     if (!bridge) {

@@ -109,15 +109,21 @@ TkdAvatarInfo TkdCallPeerInfo::avatarInfo() const
     return {avatar, TallikUtils::TextUtils::extractInitials(name), uid != 0, static_cast<int64_t>(colour), -1};
 }
 
-tkd_cpi* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
-                                     const QString& name, const QString& avatar)
+void TkdCallSessionImpl::fillPeer(UiContext& ctx, tkd_cpi* peer, uint64_t uid, const QString& display,
+                                  const QString& value, const QString& name, const QString& avatar)
 {
-    tkd_cpi* peer = ctx.csb.cpi_create();
     ctx.csb.cpi_setUID(peer, uid);
     ctx.csb.cpi_swapNumberDisplay(peer, ctx.tkd.tmpStr1(display));
     ctx.csb.cpi_swapNumberValue(peer, ctx.tkd.tmpStr1(value));
     ctx.csb.cpi_swapName(peer, ctx.tkd.tmpStr1(name));
     ctx.csb.cpi_swapAvatar(peer, ctx.tkd.tmpStr1(avatar));
+}
+
+tkd_cpi* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
+                                     const QString& name, const QString& avatar)
+{
+    tkd_cpi* peer = ctx.csb.cpi_create();
+    fillPeer(ctx, peer, uid, display, value, name, avatar);
     return peer;
 }
 

@@ -128,8 +128,10 @@ public:
     // bridge has no reference id).
     static std::shared_ptr<TkdCallSessionImpl> onPtrDestroed(UiContext& ctx, tkd_csb* handle);
 
-    // A new call-peer record: the uid, then the four texts swapped in through scratch string 1.
-    // The caller destroys it after handing it over.
+    // Fills a call-peer record: the uid, then the four texts swapped in through scratch string 1.
+    static void fillPeer(UiContext& ctx, tkd_cpi* peer, uint64_t uid, const QString& display, const QString& value,
+                         const QString& name, const QString& avatar);
+    // A new call-peer record, filled. The caller destroys it after handing it over.
     static tkd_cpi* newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
                             const QString& name, const QString& avatar);
     // Links the bridge and registers the session; userSession (main window only) is bound to it.

@@ -7,7 +7,7 @@ namespace TKD {
 template <class Fn>
 void TkdLog::write(Fn& fn, const QString& text)
 {
-    m_buf.load(text.toUtf8());
+    m_buf.load(text);
     fn(m_buf.data(), static_cast<uint32_t>(m_buf.length()));
 }
 

@@ -1,13 +1,16 @@
 #include "TKD/TkdStringBuf.h"
 
+#include "TKD/Utf8Text.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace TKD {
 
-void TkdStringBuf::load(const QByteArray& utf8)
+void TkdStringBuf::load(const QString& text)
 {
+    const QByteArray utf8 = Utf8Text::encode(text);
     m_length = utf8.size();
     if (m_capacity < m_length) create(m_length);
     if (m_length > 0) std::memcpy(m_data, utf8.constData(), static_cast<size_t>(m_length));

@@ -1,7 +1,7 @@
 #pragma once
 // TKD::TkdStringBuf: a byte buffer in the C heap that grows to the longest text loaded and never
 // shrinks; the log's one buffer. No terminator is written.
-#include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -14,8 +14,9 @@ public:
     TkdStringBuf& operator=(const TkdStringBuf&) = delete;
     ~TkdStringBuf() { destroy(); }
 
-    // Copies utf8 to the start of the buffer, growing it to exactly its size when it is larger.
-    void load(const QByteArray& utf8);
+    // Copies text as UTF-8 to the start of the buffer, growing it to exactly the byte count when
+    // that is larger.
+    void load(const QString& text);
     // Takes a new buffer of exactly size bytes (nothing when size equals the capacity).
     void create(int64_t size);
     void destroy();

@@ -155,7 +155,7 @@ TEST_F(CallList, FindCallForBridgeWalksTheNativeList)
     EXPECT_EQ(fake().count("tkd_csl_call"), walked);
 }
 
-TEST_F(CallList, StartOutCallFillsBothPartiesAndAlwaysPassesTheActiveFlag)
+TEST_F(CallList, StartOutCallMakesBothPartiesThenFillsThemAndAlwaysPassesTheActiveFlag)
 {
     FakeCall& out = world->make(9, 31, 0x80);
     world->starting = &out;
@@ -183,13 +183,14 @@ TEST_F(CallList, StartOutCallFillsBothPartiesAndAlwaysPassesTheActiveFlag)
         else if (c.name != "tkd_stdStringSetSize" && c.name.rfind("tkd_log_", 0) != 0)
             seen.push_back(c.name);
     }
+    // Both records are made before either is filled.
     EXPECT_EQ(seen, (std::vector<std::string>{"tkd_cpi_create",
+                                              "tkd_cpi_create",
                                               "tkd_cpi_setUID 100",
                                               "tkd_cpi_swapNumberDisplay \"+1 555 0001\"",
                                               "tkd_cpi_swapNumberValue \"15550001\"",
                                               "tkd_cpi_swapName \"Me\"",
                                               "tkd_cpi_swapAvatar \"me.png\"",
-                                              "tkd_cpi_create",
                                               "tkd_cpi_setUID 0",
                                               "tkd_cpi_swapNumberDisplay \"+1 555 0099\"",
                                               "tkd_cpi_swapNumberValue \"15550099\"",

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace TKD::Zaz;
@@ -98,10 +99,22 @@ TEST_F(UsersList, UsersAreLoadedFromTheNativeUser)
     EXPECT_EQ(u->flags(), 3u);
     EXPECT_EQ(u->name(), "Ann");
     EXPECT_EQ(u->avatarUrl(), "https://a");
-    EXPECT_EQ(u->onlineStatus(), 4u);
+    EXPECT_EQ(u->onlineStatus(), 4);
     auto missing = list->findUser(9); // the fake finds none
     EXPECT_FALSE(missing->isValid());
     EXPECT_EQ(missing->name(), "#9");
+}
+
+TEST_F(UsersList, OnlineStatusIsASigned32BitCode)
+{
+    static_assert(std::is_same_v<decltype(&::tkd_zaz_user_onlineStatus), int32_t (*)(tkd_zaz_user*) noexcept>);
+    int user = 0;
+    fake().on<decltype(&::tkd_zaz_user_onlineStatus)>("tkd_zaz_user_onlineStatus", [](void*) { return int32_t(-2); });
+    ZazUser u(*ctx, TKDFake::Handle{&user}, 5);
+    u.loadStatus();
+    EXPECT_LT(u.onlineStatus(), 0);
+    EXPECT_EQ(u.onlineStatus(), -2);
+    EXPECT_EQ(ZazUser(*ctx, nullptr, 5).onlineStatus(), 0);
 }
 
 TEST_F(UsersList, IsInGroupOnlyForAnAnswerOfOneWithTheWholeGroupId)

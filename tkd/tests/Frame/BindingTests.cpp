@@ -85,6 +85,30 @@ TEST_F(FakeFixture, ScratchStringsCarryTexts)
     EXPECT_THROW(ctx.tkd.tmpStr(6, "x"), std::out_of_range);
 }
 
+TEST_F(FakeFixture, UnpairedSurrogatesGoInAsReplacementCharacters)
+{
+    UiContext ctx(1);
+    ctx.start();
+    const QChar high(0xD83D), low(0xDE00);
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        QString text;
+        std::string utf8;
+    } cases[] = {
+        {QString("a") + high, "a" + fffd},
+        {QString(low) + "b", fffd + "b"},
+        {QString(low) + high, fffd + fffd},
+        {QString("x") + high + low + high, "x\xF0\x9F\x98\x80" + fffd},
+        {QString(high) + low, "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(*fake().text(ctx.tkd.tmpStr2(c.text)), c.utf8);
+        ctx.log.error(c.text);
+        EXPECT_EQ(fake().logTexts("error").back(), c.utf8);
+        EXPECT_EQ(ctx.log.buffer().length(), int64_t(c.utf8.size()));
+    }
+}
+
 TEST_F(FakeFixture, EmptyViewIsNotRead)
 {
     const char* bogus = reinterpret_cast<const char*>(0x1);

@@ -52,7 +52,7 @@ public:
     uint32_t flags() const { return m_flags; }
     const QString& name() const { return m_name; }
     const QString& avatarUrl() const { return m_avatarUrl; }
-    uint32_t onlineStatus() const { return m_onlineStatus; }
+    int32_t onlineStatus() const { return m_onlineStatus; }
 
 private:
     UiContext* m_ctx;
@@ -61,7 +61,7 @@ private:
     uint32_t m_flags = 0;
     QString m_name;
     QString m_avatarUrl;
-    uint32_t m_onlineStatus = 0;
+    int32_t m_onlineStatus = 0;
 };
 
 } // namespace TKD::Zaz
