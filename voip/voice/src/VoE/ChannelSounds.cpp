@@ -78,7 +78,7 @@ void Channel::evaluateSessions()
     if (m_othersSeen && !present) {
         m_leftAlone = true;
         m_leftAloneTicks = 0;
-        if (m_settings.leftAloneCheck) playTone("busy_tone.wav");
+        if (m_settings.leftAloneCheck) playBusyTone();
         return;
     }
     if (present) m_othersSeen = true;
@@ -86,9 +86,21 @@ void Channel::evaluateSessions()
     m_othersPresent = present;
     if (m_lineSoundPlayed) return;
     if (m_settings.aloneCheck && !present)
-        playTone("ringing_tone.wav");
+        playRingingTone();
     else
         removeFileSource();
+}
+
+void Channel::playRingingTone()
+{
+    TK_DCHECK_RUN_ON(&m_engine->worker());
+    playTone("ringing_tone.wav");
+}
+
+void Channel::playBusyTone()
+{
+    TK_DCHECK_RUN_ON(&m_engine->worker());
+    playTone("busy_tone.wav");
 }
 
 void Channel::playTone(const char* file)
