@@ -2,7 +2,8 @@
 // its own fake device: each side plays out the other's tone and not its own, digits reach the
 // bridge as events, the bridge's CSRC levels become speaker levels, a line sound mutes the send
 // stream while it plays, three parties hear the other two, a Private-ASD session counts as present only
-// with its video on, waiting alone gives one report, and hang-up leaves no thread behind.
+// with its video on, waiting alone gives one report, the two tones play on request only while the
+// channel has its mixer, and hang-up leaves no thread behind.
 #include "../VoESupport/VoEFixture.h"
 
 #include "DevService/Media/ConferenceBridge.h"
@@ -290,6 +291,33 @@ TEST_F(VoiceCallThroughBridgeTest, WaitingToneUntilSomebodyJoinsThenTheBusyToneA
         return log.has("Channel(id=" + std::to_string(a->channel->getId()) + "): mic level was changed to 127");
     }));
     a->channel->stop();
+}
+
+TEST_F(VoiceCallThroughBridgeTest, TheRingingAndBusyTonesPlayOnRequestOnlyWhileTheChannelHasItsMixer)
+{
+    TestSupport::TempDir sounds;
+    VoETest::writeToneWav(sounds, "ringing_tone.wav", 16000, 3000, 440.0);
+    VoETest::writeToneWav(sounds, "busy_tone.wav", 16000, 3000, 620.0);
+    qv::VoIPService::instance().getResourcesManager().setRoot(sounds.path);
+    auto play = [this](Channel& c, void (Channel::*tone)()) {
+        return onWorker<bool>([&] {
+            (c.*tone)();
+            return c.lineSoundPlaying();
+        });
+    };
+
+    auto idle = engine->createChannel();
+    EXPECT_FALSE(play(*idle, &Channel::playRingingTone)) << "no streams started yet";
+    idle.reset();
+
+    auto a = join("tones", 0x95, 1000.0); // no presence checks: only the requests play
+    EXPECT_TRUE(play(*a->channel, &Channel::playRingingTone));
+    EXPECT_TRUE(waitFor([&] { return a->hears(440.0); }));
+    EXPECT_TRUE(play(*a->channel, &Channel::playBusyTone));
+    EXPECT_TRUE(waitFor([&] { return a->hears(620.0) && a->silentAt(440.0); })) << "the busy tone replaces it";
+    a->channel->stop();
+    EXPECT_FALSE(play(*a->channel, &Channel::playRingingTone)) << "no mixer after the stop";
+    EXPECT_FALSE(play(*a->channel, &Channel::playBusyTone));
 }
 
 TEST_F(VoiceCallThroughBridgeTest, APrivateAsdParticipantCountsOnlyWithVideoAndWaitingAloneReportsKindZeroOnce)

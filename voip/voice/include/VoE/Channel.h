@@ -99,6 +99,9 @@ public:
     std::shared_ptr<const std::atomic<bool>> echoControlSwitch() const { return m_echoControlOn; }
     void refreshDevices();
     void stopFileSource();
+    // The repeating waiting and everybody-left tones (only once the streams started).
+    void playRingingTone();
+    void playBusyTone();
     void setPlayoutDevice(const std::string& guid, bool force);
     void setRecordingDevice(const std::string& guid, bool force);
     RefObj::Ptr<Media::Audio::Processing::AudioProcessing> audioProcessing() const { return m_processing; }
@@ -131,9 +134,6 @@ private:
     void evaluateSendMute();
     void deliver(const uint8_t* data, uint32_t size);
     void evaluateSessions();
-    // The looping waiting tone while nobody joined, the busy tone once everybody left.
-    void playRingingTone();
-    void playBusyTone();
     void playTone(const char* file);
     void removeFileSource();
     void fileSourceEnded();

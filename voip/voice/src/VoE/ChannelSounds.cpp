@@ -93,11 +93,13 @@ void Channel::evaluateSessions()
 
 void Channel::playRingingTone()
 {
+    TK_DCHECK_RUN_ON(&m_engine->worker());
     playTone("ringing_tone.wav");
 }
 
 void Channel::playBusyTone()
 {
+    TK_DCHECK_RUN_ON(&m_engine->worker());
     playTone("busy_tone.wav");
 }
 
