@@ -148,6 +148,15 @@ TEST_F(FaviconTest, PageIconsBeforeIcoAndTheSiteIconFirstAmongIco)
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_fav_release"), 1u);
 }
 
+TEST(LinkFaviconText, KeepsTheAddressAsFoundEscapesIncluded)
+{
+    for (const char* url : {"https://x.test/i.png?u=https%3A%2F%2Fy.test%2Fa", "https://x.test/%1%2/i%3.png"}) {
+        const LinkFavicon f{url, 0, 0, "png"};
+        EXPECT_EQ(f.toString().toStdString(),
+                  "LinkFavicon{url: " + std::string(url) + ", width: 0, height: 0, format: png}");
+    }
+}
+
 TEST_F(FaviconTest, NoHostStillWaitsForTheFinderAndBadAddressGivesNone)
 {
     state = 4;

@@ -13,11 +13,9 @@ struct LinkFavicon {
 
     QString toString() const
     {
-        return QString("LinkFavicon{url: %1, width: %2, height: %3, format: %4}")
-            .arg(url)
-            .arg(width)
-            .arg(height)
-            .arg(format);
+        // Concatenated: a URL's percent escapes ("%2F") would read as arg() place markers.
+        return "LinkFavicon{url: " + url + ", width: " + QString::number(width) +
+               ", height: " + QString::number(height) + ", format: " + format + "}";
     }
 };
 
