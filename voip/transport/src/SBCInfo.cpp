@@ -2,6 +2,12 @@
 
 namespace qv {
 
+std::string SBCInfo::getGatewayURL()
+{
+    Utils::MutexLock guard(lock);
+    return gatewayUrl;
+}
+
 void SBCInfo::clear()
 {
     volatile uint32_t* secret = &key;

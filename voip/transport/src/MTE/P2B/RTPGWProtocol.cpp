@@ -67,6 +67,16 @@ void RTPGWProtocol::sendText(const std::string& text)
     if (m_stream) sendFrame(true, Text, text.data(), static_cast<uint32_t>(text.size()));
 }
 
+void RTPGWProtocol::sendActivate()
+{
+    sendText("ACTIVATE");
+}
+
+void RTPGWProtocol::sendDeactivate()
+{
+    sendText("DEACTIVATE");
+}
+
 void RTPGWProtocol::sendPacket(bool rtcp, const uint8_t* data, uint32_t size)
 {
     if (m_stream && connState == Open) sendFrame(true, rtcp ? kRtcpOpcode : kRtpOpcode, data, size);
