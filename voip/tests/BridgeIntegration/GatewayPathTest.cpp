@@ -129,6 +129,22 @@ TEST_F(GatewayPathTest, TheGatewayHearsWhenItsChannelTakesAndLeavesTheMedia)
     ASSERT_TRUE(waitFor([&] { return gateway.view().activates == 2; }));
 }
 
+TEST_F(GatewayPathTest, AFrameOfAnUnknownOpcodeIsDroppedAndTheConnectionStays)
+{
+    setenv("ZN_FORCE_USE_GW", "YES", 1);
+    gateway.setFrameBeforeAnswer(5);
+    uint16_t port = bridge.addParticipant("gw", 35, 9, {});
+    open(35);
+    connect(port);
+    ASSERT_TRUE(waitFor([&] { return activeType() == 40000; })) << gateway.view().upgrades << " upgrades";
+    uint16_t seq = 1;
+    ASSERT_TRUE(waitFor([&] {
+        sendRtp(seq++);
+        return bridge.view(35).rtpRecv >= 2;
+    }));
+    EXPECT_EQ(gateway.view().upgrades, 1u);
+}
+
 TEST_F(GatewayPathTest, UnknownSessionIsRefusedByTheGateway)
 {
     uint16_t port = bridge.addParticipant("gw", 32, 9, {});
