@@ -90,6 +90,8 @@ public:
     std::string handshakeKey;
     // Reserved data opcodes (3..7, one bit each) a protocol of its own takes as data frames.
     uint32_t extraDataOpcodes = 0;
+    // All of them, for extraDataOpcodes.
+    static constexpr uint32_t kReservedDataOpcodes = 0xF8;
 
 protected:
     const char* streamName() const;

@@ -112,6 +112,39 @@ TEST_F(GatewayPathTest, BlockedUdpFallsBackToTheGatewayRecoversAndReturnsToUdp)
     ASSERT_TRUE(waitFor([&] { return gateway.view().open == 0; }));
 }
 
+TEST_F(GatewayPathTest, TheGatewayHearsWhenItsChannelTakesAndLeavesTheMedia)
+{
+    setenv("ZN_FORCE_USE_GW", "YES", 1);
+    uint16_t port = bridge.addParticipant("gw", 34, 9, {});
+    open(34);
+    EXPECT_EQ(sbc->getGatewayURL().rfind("ws://127.0.0.1:", 0), 0u) << sbc->getGatewayURL();
+    connect(port);
+    ASSERT_TRUE(waitFor([&] { return activeType() == 40000; })) << activeType();
+    ASSERT_TRUE(waitFor([&] { return gateway.view().activates == 1; }));
+    EXPECT_EQ(gateway.view().deactivates, 0u);
+
+    loop.run([&] { transport->bridge().activeChannel()->deactivate(); });
+    ASSERT_TRUE(waitFor([&] { return gateway.view().deactivates == 1; }));
+    loop.run([&] { transport->bridge().activeChannel()->activate(); });
+    ASSERT_TRUE(waitFor([&] { return gateway.view().activates == 2; }));
+}
+
+TEST_F(GatewayPathTest, AFrameOfAnUnknownOpcodeIsDroppedAndTheConnectionStays)
+{
+    setenv("ZN_FORCE_USE_GW", "YES", 1);
+    gateway.setFrameBeforeAnswer(5);
+    uint16_t port = bridge.addParticipant("gw", 35, 9, {});
+    open(35);
+    connect(port);
+    ASSERT_TRUE(waitFor([&] { return activeType() == 40000; })) << gateway.view().upgrades << " upgrades";
+    uint16_t seq = 1;
+    ASSERT_TRUE(waitFor([&] {
+        sendRtp(seq++);
+        return bridge.view(35).rtpRecv >= 2;
+    }));
+    EXPECT_EQ(gateway.view().upgrades, 1u);
+}
+
 TEST_F(GatewayPathTest, UnknownSessionIsRefusedByTheGateway)
 {
     uint16_t port = bridge.addParticipant("gw", 32, 9, {});

@@ -182,6 +182,18 @@ TEST_F(TcpGatewayTest, AnAnswerOtherThanConnectedClosesTheTunnel)
     EXPECT_EQ(gateway.view().tunnelsConnected, 1u);
 }
 
+TEST_F(TcpGatewayTest, AFrameOfAnUnknownOpcodeIsDroppedAndTheTunnelStands)
+{
+    gateway.setFrameBeforeAnswer(5);
+    open(qv::GWTransport::Tunnel, target());
+    ASSERT_TRUE(waitFor([&] { return snapshot().received == "hello\n" || snapshot().disconnected > 0; }));
+    const auto s = snapshot();
+    EXPECT_EQ(s.received, "hello\n");
+    EXPECT_EQ(s.connected, 1);
+    EXPECT_EQ(s.disconnected, 0);
+    EXPECT_TRUE(s.errors.empty());
+}
+
 TEST_F(TcpGatewayTest, TheGatewayRefusesTargetsOffLoopback)
 {
     open(qv::GWTransport::Tunnel, "192.0.2.1:80");

@@ -53,7 +53,11 @@ public:
 private:
     class Socket : public Protocols::WEBSocket {
     public:
-        explicit Socket(GWTransport& owner) : WEBSocket(16384, 1048576), m_owner(owner) {}
+        // Frames of the reserved data opcodes (3..7) reach onFrame too, which drops them.
+        explicit Socket(GWTransport& owner) : WEBSocket(16384, 1048576), m_owner(owner)
+        {
+            extraDataOpcodes = kReservedDataOpcodes;
+        }
         void onOpen() override { m_owner.onOpen(); }
         void onFrameData(uint32_t op, const uint8_t* data, uint32_t size) override { m_owner.onFrame(op, data, size); }
         // The chain releases the transport, which holds this socket.

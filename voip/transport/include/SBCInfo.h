@@ -22,10 +22,10 @@ struct SBCInfo {
     std::string ipv6Prefix TK_GUARDED_BY(lock); // first 96 bits of the SBC's IPv6 address, ending in ':'
     std::string localIPv4 TK_GUARDED_BY(lock);  // local IPv4 address in host order as "%08X"
 
-    // A copy of the border controller's host text (the gateway URL of the welcome), taken under
-    // the lock.
-    std::string getHost() TK_EXCLUDES(lock);
-
+    // A copy of the gateway URL, taken under the lock.
+    std::string getGatewayURL() TK_EXCLUDES(lock);
+    // The same copy under the name the screen-share engine knows it by.
+    std::string getHost() TK_EXCLUDES(lock) { return getGatewayURL(); }
     // Zeroes the numbers (the key first) and empties the texts.
     void clear() TK_REQUIRES(lock);
     // What a new signalling channel starts from: the welcome's numbers zeroed (the key first), the

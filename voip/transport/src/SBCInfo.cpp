@@ -2,7 +2,7 @@
 
 namespace qv {
 
-std::string SBCInfo::getHost()
+std::string SBCInfo::getGatewayURL()
 {
     Utils::MutexLock guard(lock);
     return gatewayUrl;

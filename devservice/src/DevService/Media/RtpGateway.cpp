@@ -79,6 +79,13 @@ std::string frame(uint32_t opcode, const uint8_t* data, size_t size)
     return out;
 }
 
+// The knob's frame: four bytes of the given opcode.
+std::string extraFrame(uint32_t opcode)
+{
+    const uint8_t payload[4] = {1, 2, 3, 4};
+    return frame(opcode, payload, sizeof payload);
+}
+
 } // namespace
 
 class RtpGateway::Impl {
@@ -234,6 +241,7 @@ public:
                 if (setdst) {
                     owner.stats.setdst.push_back(text.substr(7));
                     ++owner.stats.ready;
+                    if (owner.frameBeforeAnswer != 0) post(extraFrame(owner.frameBeforeAnswer));
                     post(frame(WS::Text, reinterpret_cast<const uint8_t*>("READY"), 5));
                 } else if (text == "ACTIVATE") {
                     ++owner.stats.activates;
@@ -344,11 +352,14 @@ public:
                                       if (self->ended) return;
                                       if (error) return self->refuseTunnel();
                                       std::string reply;
+                                      uint32_t before = 0;
                                       {
                                           std::lock_guard<std::mutex> guard(self->owner.lock);
                                           ++self->owner.stats.tunnelsConnected;
                                           reply = self->owner.tunnelReply;
+                                          before = self->owner.frameBeforeAnswer;
                                       }
+                                      if (before != 0) self->write(extraFrame(before));
                                       self->write(frame(WS::Text, reinterpret_cast<const uint8_t*>(reply.data()),
                                                         reply.size()));
                                       self->readTarget();
@@ -540,6 +551,7 @@ public:
     }
     int bandwidthFrames = 64;
     std::string tunnelReply = "CONNECTED";
+    uint32_t frameBeforeAnswer = 0;
     std::thread thread;
 };
 
@@ -567,6 +579,12 @@ void RtpGateway::setTunnelReply(const std::string& text)
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     m_impl->tunnelReply = text;
+}
+
+void RtpGateway::setFrameBeforeAnswer(uint32_t opcode)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->frameBeforeAnswer = opcode;
 }
 
 std::string RtpGateway::openSession(uint32_t sid, std::vector<std::string> tunnelTargets)

@@ -47,6 +47,9 @@ public:
     void dropAll();
     // Knob: what tcp.gw answers a CONNECT with once connected ("CONNECTED" unless set).
     void setTunnelReply(const std::string& text);
+    // Knob: one frame of this opcode (with a 4-byte payload) goes out just before each answer of
+    // rtp.gw ("READY") and tcp.gw (the CONNECT reply); 0, the default, sends none.
+    void setFrameBeforeAnswer(uint32_t opcode);
 
     // A session's gateway URL, "ws://127.0.0.1:<port>/gw/<sid>/<token>/": every path the client
     // builds on it (rtp.gw, tcp.gw, bwm.gw) carries the session's credential. tunnelTargets: the

@@ -79,13 +79,13 @@ void GWRTPChannel::close()
 void GWRTPChannel::activate()
 {
     active = true;
-    if (m_protocol) m_protocol->sendText("ACTIVATE");
+    if (m_protocol) m_protocol->sendActivate();
 }
 
 void GWRTPChannel::deactivate()
 {
     active = false;
-    if (m_protocol) m_protocol->sendText("DEACTIVATE");
+    if (m_protocol) m_protocol->sendDeactivate();
 }
 
 void GWRTPChannel::connect()
@@ -112,8 +112,8 @@ void GWRTPChannel::connect()
         std::string base;
         uint32_t ses = 0, key = 0;
         if (auto sbc = m_transport->sbc()) {
+            base = sbc->getGatewayURL();
             Utils::MutexLock guard(sbc->lock);
-            base = sbc->gatewayUrl;
             ses = sbc->sid;
             key = sbc->mediaKey;
         }

@@ -9,7 +9,9 @@ namespace qv::MTE::P2B {
 RTPGWProtocol::RTPGWProtocol(GWRTPChannel* channel, std::string path, std::string host)
     : WEBSocket(1400, 32768), m_path(std::move(path)), m_host(std::move(host)), m_channel(channel)
 {
-    extraDataOpcodes = (1u << kRtpOpcode) | (1u << kRtcpOpcode);
+    // Every reserved data opcode (3..7) is a frame of the gateway's: 3 and 4 carry the media, the
+    // others are logged and dropped without failing the connection.
+    extraDataOpcodes = kReservedDataOpcodes;
     LOG_MA1("MTE::RTPGWProtocol[%p]::RTPGWProtocol(%p)", static_cast<void*>(this), static_cast<void*>(channel));
 }
 
@@ -65,6 +67,16 @@ void RTPGWProtocol::onDisconnected(ASIO::IOStream* stream)
 void RTPGWProtocol::sendText(const std::string& text)
 {
     if (m_stream) sendFrame(true, Text, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void RTPGWProtocol::sendActivate()
+{
+    sendText("ACTIVATE");
+}
+
+void RTPGWProtocol::sendDeactivate()
+{
+    sendText("DEACTIVATE");
 }
 
 void RTPGWProtocol::sendPacket(bool rtcp, const uint8_t* data, uint32_t size)

@@ -25,6 +25,9 @@ public:
     void onDisconnected(ASIO::IOStream* stream) override;
 
     void sendText(const std::string& text);
+    // "ACTIVATE" / "DEACTIVATE": the channel became the active one, or stopped being it.
+    void sendActivate();
+    void sendDeactivate();
     void sendPacket(bool rtcp, const uint8_t* data, uint32_t size);
     // Forgets the channel and closes the WebSocket (a close frame when open, else the stream).
     void detachChannel();
