@@ -87,8 +87,8 @@ public:
     void setRemoteVideo(bool on);
     void setRemotePresenter(bool on) override;
     void onScreenSharingLost() override;
-    bool isVoipJoined() const noexcept { return m_leg && m_leg->isJoined(); }
-    size_t attendeesCount() const noexcept { return m_leg ? m_leg->attendeesCount() : 0; }
+    bool isVoipJoined() const noexcept { return m_voipLeg && m_voipLeg->isJoined(); }
+    size_t attendeesCount() const noexcept { return m_voipLeg ? m_voipLeg->attendeesCount() : 0; }
     void onMediaSettingsChanged(const MediaChoice& media);
 
     // --- State
@@ -101,7 +101,7 @@ public:
     ParticipantsList& participants() noexcept { return m_participants; }
     const ASState::Ptr& asState() const noexcept { return m_asState; }
     ZAZ::UI::PhoneCall* phoneCall() const noexcept { return m_phoneCall.get(); }
-    VoipCall* leg() const noexcept { return m_leg.get(); }
+    VoipCall* voipLeg() const noexcept { return m_voipLeg.get(); }
     const std::vector<CSBridge::Ptr>& bridges() const noexcept { return m_bridges; }
     const std::string& did() const noexcept { return m_did; }
     const std::string& sbc() const noexcept { return m_sbc; }
@@ -150,7 +150,7 @@ private:
     ASState::Ptr m_asState;
     ParticipantsList m_participants;
     ZAZ::UI::PhoneCall::Ptr m_phoneCall;
-    std::unique_ptr<VoipCall> m_leg;
+    std::unique_ptr<VoipCall> m_voipLeg;
     TKE::UI::VideoViewer::Ptr m_viewer;
     VideoSlotsConfig m_slotsConfig;
     std::string m_sbc;
