@@ -473,8 +473,14 @@ TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
     s->asState()->update({uint64_t(5) << 32 | 301});
     EXPECT_TRUE(b->asnRefresh());
     EXPECT_FALSE(b->asnRefresh());
-    EXPECT_EQ(b->asn().count, 1u);
-    EXPECT_EQ(b->asn().entries[0] & 0xFFFFFFFFu, 301u);
+    EXPECT_EQ(b->asnCount(), 1u);
+    EXPECT_EQ(b->asnEntries()[0] & 0xFFFFFFFFu, 301u);
+    EXPECT_EQ(b->asnSerial(), s->asState()->version());
+    // A shorter list: the count follows, the serial moves once more.
+    s->asState()->update({});
+    EXPECT_TRUE(b->asnRefresh());
+    EXPECT_EQ(b->asnCount(), 0u);
+    EXPECT_EQ(b->asnSerial(), s->asState()->version());
 
     s->asState()->noiseCount.fetch_add(1);
     EXPECT_TRUE(b->haveNoise()); // the counter moved, the flag is off

@@ -349,7 +349,13 @@ uint64_t CSBridge::meetingId() const noexcept
 bool CSBridge::asnRefresh()
 {
     if (!m_session) return false;
-    return m_session->asState()->copyIfChanged(m_asn);
+    ASState::Snapshot copy;
+    copy.version = m_asnSerial;
+    if (!m_session->asState()->copyIfChanged(copy)) return false;
+    m_asnSerial = copy.version;
+    m_asnCount = copy.count;
+    m_asnEntries = copy.entries;
+    return true;
 }
 
 bool CSBridge::haveNoise()

@@ -12,6 +12,7 @@
 #include "TKE/UI/VideoViewer.h"
 #include "TKE/UIQueue.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -121,7 +122,9 @@ public:
     CallSession* session() const noexcept { return m_session.get(); }
     // Active-speaker copy: true when it moved since the last refresh.
     bool asnRefresh();
-    const ASState::Snapshot& asn() const noexcept { return m_asn; }
+    uint32_t asnSerial() const noexcept { return m_asnSerial; }
+    uint32_t asnCount() const noexcept { return m_asnCount; }
+    const std::array<uint64_t, ASState::kMaxEntries>& asnEntries() const noexcept { return m_asnEntries; }
     bool haveNoise();
     bool haveMutedVoice() const;
     uint32_t micLevel() const;
@@ -151,7 +154,9 @@ private:
     uint32_t m_objectId;
     CallInfo m_info;
     uint64_t m_pendingMeetingId = 0;
-    ASState::Snapshot m_asn;
+    uint32_t m_asnSerial = 0;
+    uint32_t m_asnCount = 0;
+    std::array<uint64_t, ASState::kMaxEntries> m_asnEntries{};
     uint32_t m_noiseSerial = 0;
     uint32_t m_storedUnread = 0;
     VideoSlotsConfig m_slots;
