@@ -461,10 +461,10 @@ TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
     EXPECT_EQ(b->meetingId(), 0xABCu);
     CallInfo info = b->info();
     info.meetingId = 0x111;
-    b->applyInfo(info);
+    b->updateCallInfo(info);
     EXPECT_EQ(b->meetingId(), 0xABCu);
     info.meetingId = 0xABC;
-    b->applyInfo(info);
+    b->updateCallInfo(info);
     EXPECT_EQ(b->meetingId(), 0xABCu);
     EXPECT_FALSE(b->bridgeFlags() & CSBridge::PendingMeeting);
     run();

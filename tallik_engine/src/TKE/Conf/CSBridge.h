@@ -28,10 +28,12 @@ class CallSession;
 class ParticipantCopies {
 public:
     void clear();
+    void reserve(size_t n) { m_order.reserve(n); }
+    // A new empty copy for id (an id already held: that copy), appended to the arrival order.
     ParticipantCopy* insert(uint32_t id);
     ParticipantCopy* find(uint32_t id) const;
     std::unique_ptr<ParticipantCopy> remove(uint32_t id);
-    void assign(std::vector<ParticipantCopy> copies);
+    void swap(ParticipantCopies& other) noexcept;
     size_t size() const noexcept { return m_order.size(); }
     ParticipantCopy* at(size_t index) const { return index < m_order.size() ? m_order[index] : nullptr; }
     ParticipantCopy* findByCallId(uint32_t callId) const;
@@ -130,12 +132,13 @@ public:
     uint32_t micLevel() const;
 
     // --- The session's UI tasks (UI thread)
+    // Takes the session and swaps participants in.
     void applyInit(CallSession* session, const CallInfo& info, const SessionState& state,
-                   std::vector<ParticipantCopy> participants);
+                   ParticipantCopies& participants);
     void applyState(const SessionState& state);
-    void applyInfo(CallInfo info);
-    void applyAdded(const ParticipantCopy& copy);
-    void applyUpdated(const ParticipantCopy& copy);
+    void updateCallInfo(CallInfo info);
+    void applyAdded(ParticipantCopy copy);
+    void applyUpdated(ParticipantCopy copy);
     void applyRemoved(uint32_t participantId);
     void applyParticipantState(uint32_t id, uint32_t state, uint32_t reaction, uint32_t memberState);
     void applyEnded(int32_t reason);

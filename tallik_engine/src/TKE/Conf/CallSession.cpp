@@ -6,6 +6,13 @@
 #include "TKE/Conf/SessionViewers.h"
 #include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "TKE/Application.h"
+#include "TKE/UITask/AddParticipant.h"
+#include "TKE/UITask/DelParticipant.h"
+#include "TKE/UITask/InitBridge.h"
+#include "TKE/UITask/SyncParticipantState.h"
+#include "TKE/UITask/SyncState.h"
+#include "TKE/UITask/UpdateCallInfo.h"
+#include "TKE/UITask/UpdateParticipant.h"
 #include "Utils/Clock.h"
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/UI/Calls/PhoneCallParams.h"
@@ -71,19 +78,19 @@ std::string CallSession::didOf(const ZAZ::UI::PhoneCallInfo& info)
 template <class F>
 void CallSession::toBridges(F f)
 {
-    for (const CSBridge::Ptr& b : m_bridges) f(b);
+    for (const CSBridge::Ptr& b : m_bridges) f(b.get());
+}
+
+void CallSession::post(UITask::BridgeTask* task)
+{
+    UITask::BridgeTask::post(UITask::BridgeTask::Ptr::adopt(task));
 }
 
 void CallSession::syncState()
 {
     LOG_DBG("TKE::CallSession[%p] sync new state css: %u, voipsid: %u, pcf: %08X, csf: %08X", static_cast<void*>(this),
             m_state.status, m_state.voipSessionId, m_state.phoneCallFlags, m_state.sessionFlags);
-    const SessionState s = m_state;
-    toBridges([&s](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, s] {
-            if (b->isAlive()) b->applyState(s);
-        });
-    });
+    toBridges([this](CSBridge* b) { post(new UITask::SyncState(b, m_state)); });
     updateSounds();
 }
 
@@ -95,48 +102,27 @@ void CallSession::updateSounds()
 
 void CallSession::postInfo()
 {
-    const CallInfo info = m_info;
-    toBridges([&info](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, info] {
-            if (b->isAlive()) b->applyInfo(info);
-        });
-    });
+    toBridges([this](CSBridge* b) { post(new UITask::UpdateCallInfo(b, m_info)); });
 }
 
 void CallSession::participantAdded(const ParticipantCopy& copy)
 {
-    toBridges([&copy](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, copy] {
-            if (b->isAlive()) b->applyAdded(copy);
-        });
-    });
+    toBridges([&copy](CSBridge* b) { post(new UITask::AddParticipant(b, copy)); });
 }
 
 void CallSession::participantChanged(const ParticipantCopy& copy)
 {
-    toBridges([&copy](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, copy] {
-            if (b->isAlive()) b->applyUpdated(copy);
-        });
-    });
+    toBridges([&copy](CSBridge* b) { post(new UITask::UpdateParticipant(b, copy)); });
 }
 
 void CallSession::participantStateChanged(uint32_t id, uint32_t state, uint32_t reaction, uint32_t memberState)
 {
-    toBridges([=](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, id, state, reaction, memberState] {
-            if (b->isAlive()) b->applyParticipantState(id, state, reaction, memberState);
-        });
-    });
+    toBridges([=](CSBridge* b) { post(new UITask::SyncParticipantState(b, id, state, reaction, memberState)); });
 }
 
 void CallSession::participantRemoved(uint32_t id)
 {
-    toBridges([id](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, id] {
-            if (b->isAlive()) b->applyRemoved(id);
-        });
-    });
+    toBridges([id](CSBridge* b) { post(new UITask::DelParticipant(b, id)); });
 }
 
 uint32_t CallSession::deriveStatus() const
@@ -179,7 +165,7 @@ bool CallSession::syncVoipLeg(bool sync)
         if (!m_voipLeg && env.makeLegPort) {
             LOG_INF("CallSession[%p] %u start VOIP leg", static_cast<void*>(this), m_number);
             m_voipLeg = std::make_unique<VoipCall>(static_cast<LegOwner*>(this), env.makeLegPort(),
-                                               env.mediaChoice ? env.mediaChoice() : MediaChoice());
+                                                   env.mediaChoice ? env.mediaChoice() : MediaChoice());
             LegLine line;
             line.sbcUrl = m_sbc;
             line.toNumber = m_did;
@@ -402,19 +388,7 @@ void CallSession::addBridge(CSBridge* bridge)
     m_bridges.emplace_back(bridge);
     LOG_EVT("TKE::CallSession[%p] bridge %p added, ref count %u", static_cast<void*>(this), static_cast<void*>(bridge),
             static_cast<unsigned>(bridge->refCount()));
-    CSBridge::Ptr b(bridge);
-    Ptr self(this);
-    const CallInfo info = m_info;
-    const SessionState s = m_state;
-    auto copies = std::make_shared<std::vector<ParticipantCopy>>(m_participants.snapshot());
-    bridge->queue()->post([b, self, info, s, copies] {
-        if (b->isAlive()) {
-            b->applyInit(self.get(), info, s, std::move(*copies));
-            return;
-        }
-        CallEnv& env = CallEnv::get();
-        if (env.postToEngine) env.postToEngine([b, self] { self->removeBridge(b.get()); });
-    });
+    post(new UITask::InitBridge(bridge, this, m_info, m_state, m_participants.snapshot()));
 }
 
 void CallSession::removeBridge(CSBridge* bridge)
@@ -434,7 +408,8 @@ void CallSession::removeBridge(CSBridge* bridge)
 
 void CallSession::endBridges(int32_t reason)
 {
-    toBridges([reason](const CSBridge::Ptr& b) {
+    toBridges([reason](CSBridge* bridge) {
+        CSBridge::Ptr b(bridge);
         b->queue()->postSync([b, reason] {
             if (b->isAlive()) b->applyEnded(reason);
         });
@@ -446,7 +421,8 @@ void CallSession::finish()
     m_alive.store(false, std::memory_order_release);
     updateSounds();
     stopVoipLeg();
-    toBridges([](const CSBridge::Ptr& b) {
+    toBridges([](CSBridge* bridge) {
+        CSBridge::Ptr b(bridge);
         b->queue()->postSync([b] {
             if (b->isAlive()) b->applyStopped();
         });

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace TKE::UITask {
+class BridgeTask;
+}
+
 namespace TKE::Conf {
 
 class CallSession : public RefObj, private LegOwner, private ParticipantsListener {
@@ -132,6 +136,8 @@ private:
     void setupVideo();
     template <class F>
     void toBridges(F f);
+    // Posts a new task (adopted) to its bridge's UI queue.
+    static void post(UITask::BridgeTask* task);
     uint32_t deriveStatus() const;
     // Stores a changed status, logging the caller's sync flag; true when it changed.
     bool takeStatus(bool sync);
