@@ -475,12 +475,12 @@ int32_t tkd_csb_asnRefresh(tkd_csb* h) noexcept
 
 uint32_t tkd_csb_asnSize(tkd_csb* h) noexcept
 {
-    return guarded<uint32_t>(__func__, [&] { return bridge(h).asn().count; });
+    return guarded<uint32_t>(__func__, [&] { return bridge(h).asnCount(); });
 }
 
 const uint64_t* tkd_csb_asnData(tkd_csb* h) noexcept
 {
-    return guarded<const uint64_t*>(__func__, [&] { return bridge(h).asn().entries.data(); });
+    return guarded<const uint64_t*>(__func__, [&] { return bridge(h).asnEntries().data(); });
 }
 
 void tkd_csb_destroy(tkd_csb* h) noexcept

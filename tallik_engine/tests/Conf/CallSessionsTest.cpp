@@ -225,10 +225,10 @@ TEST_F(CallSessionsTest, TheLegsAudioAgentReportsIntoTheSessionsSpeakerStateAndF
 {
     CSBridge* b = connectOutgoing();
     CallSession* s = onlySession();
-    ASSERT_TRUE(s && s->leg());
+    ASSERT_TRUE(s && s->voipLeg());
     ASSERT_EQ(port.count("audio agent"), 1u);
-    ASSERT_EQ(port.audioAgent, &s->leg()->audioAgent());
-    EXPECT_EQ(s->leg()->audioAgent().target(), s->asState().get());
+    ASSERT_EQ(port.audioAgent, &s->voipLeg()->audioAgent());
+    EXPECT_EQ(s->voipLeg()->audioAgent().target(), s->asState().get());
 
     // The audio engine's reports reach the session's state, which the bridges read.
     port.audioAgent->onActiveSpeakers({{301, 4}, {302, 8}});
@@ -240,10 +240,10 @@ TEST_F(CallSessionsTest, TheLegsAudioAgentReportsIntoTheSessionsSpeakerStateAndF
     EXPECT_EQ(s->asState()->micLevel.load(), 5u);
 
     // Self-muted with audio, then speaking after 10 s of mute: the warning; unmuting clears it.
-    s->leg()->muteSelf(true);
+    s->voipLeg()->muteSelf(true);
     port.audioAgent->onNoiseSuppressionFeedback(false, true);
     EXPECT_FALSE(s->asState()->haveNoise.load()) << "no noise while muted";
-    s->leg()->muteSelf(false);
+    s->voipLeg()->muteSelf(false);
     EXPECT_FALSE(s->asState()->haveMutedVoice.load());
 
     // The stopped leg takes its agent off the audio engine before it ends the call, once.
@@ -355,19 +355,19 @@ TEST_F(CallSessionsTest, FailingClientCallsLeaveTheLegBitsAndNoCameraClearsTheCa
     CSBridge* b = connectOutgoing();
     CallSession* s = onlySession();
     ASSERT_NE(s, nullptr);
-    ASSERT_NE(s->leg(), nullptr);
-    EXPECT_TRUE(s->leg()->flags() & VoipCall::AudioAdded);
+    ASSERT_NE(s->voipLeg(), nullptr);
+    EXPECT_TRUE(s->voipLeg()->flags() & VoipCall::AudioAdded);
 
     port.throwOnMedia = true;
     b->turnHold(true);
     run();
-    EXPECT_TRUE(s->leg()->flags() & VoipCall::AudioAdded); // removal failed: still added
+    EXPECT_TRUE(s->voipLeg()->flags() & VoipCall::AudioAdded); // removal failed: still added
     EXPECT_GE(log.countContaining("removeMedia failed: retained call"), 1u);
     port.throwOnMedia = false;
     b->turnHold(false);
     b->turnHold(true);
     run();
-    EXPECT_FALSE(s->leg()->flags() & VoipCall::AudioAdded);
+    EXPECT_FALSE(s->voipLeg()->flags() & VoipCall::AudioAdded);
     b->turnHold(false);
     run();
 
@@ -375,7 +375,7 @@ TEST_F(CallSessionsTest, FailingClientCallsLeaveTheLegBitsAndNoCameraClearsTheCa
     b->turnWebCam(true);
     run();
     EXPECT_FALSE(b->state().sessionFlags & SessionFlags::cameraOn);
-    EXPECT_FALSE(s->leg()->flags() & VoipCall::CameraSent);
+    EXPECT_FALSE(s->voipLeg()->flags() & VoipCall::CameraSent);
     EXPECT_EQ(port.count("broadcast 4 1 1"), 0u);
     port.cameras = 1;
     b->turnWebCam(true);
@@ -461,10 +461,10 @@ TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
     EXPECT_EQ(b->meetingId(), 0xABCu);
     CallInfo info = b->info();
     info.meetingId = 0x111;
-    b->applyInfo(info);
+    b->updateCallInfo(info);
     EXPECT_EQ(b->meetingId(), 0xABCu);
     info.meetingId = 0xABC;
-    b->applyInfo(info);
+    b->updateCallInfo(info);
     EXPECT_EQ(b->meetingId(), 0xABCu);
     EXPECT_FALSE(b->bridgeFlags() & CSBridge::PendingMeeting);
     run();
@@ -473,8 +473,14 @@ TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
     s->asState()->update({uint64_t(5) << 32 | 301});
     EXPECT_TRUE(b->asnRefresh());
     EXPECT_FALSE(b->asnRefresh());
-    EXPECT_EQ(b->asn().count, 1u);
-    EXPECT_EQ(b->asn().entries[0] & 0xFFFFFFFFu, 301u);
+    EXPECT_EQ(b->asnCount(), 1u);
+    EXPECT_EQ(b->asnEntries()[0] & 0xFFFFFFFFu, 301u);
+    EXPECT_EQ(b->asnSerial(), s->asState()->version());
+    // A shorter list: the count follows, the serial moves once more.
+    s->asState()->update({});
+    EXPECT_TRUE(b->asnRefresh());
+    EXPECT_EQ(b->asnCount(), 0u);
+    EXPECT_EQ(b->asnSerial(), s->asState()->version());
 
     s->asState()->noiseCount.fetch_add(1);
     EXPECT_TRUE(b->haveNoise()); // the counter moved, the flag is off
@@ -530,9 +536,9 @@ TEST_F(CallSessionsTest, TheLegsVideoAgentFeedsTheSessionsViewerAndTheCameraFoll
     port.cameras = 2;
     CSBridge* b = connectOutgoing();
     CallSession* s = onlySession();
-    ASSERT_TRUE(s && s->leg());
+    ASSERT_TRUE(s && s->voipLeg());
     qv::VideoEngine& video = *port.video;
-    EXPECT_EQ(video.agent(), &s->leg()->videoAgent());
+    EXPECT_EQ(video.agent(), &s->voipLeg()->videoAgent());
     // No viewer yet: one small gallery tile, I420 pictures, no render-overuse handling.
     EXPECT_EQ(video.pendingSettings().viewLayout, qv::VideoEngine::Gallery);
     EXPECT_EQ(video.pendingSettings().receiveStreams, 1u);
@@ -548,7 +554,7 @@ TEST_F(CallSessionsTest, TheLegsVideoAgentFeedsTheSessionsViewerAndTheCameraFoll
     EXPECT_EQ(s->viewer(), viewer.get());
     EXPECT_TRUE(b->state().sessionFlags & SessionFlags::hasViewer);
     EXPECT_EQ(SessionViewers::find(b->sessionNumber()).get(), viewer.get()) << "camera previews find it";
-    EXPECT_EQ(s->leg()->videoAgent().viewer(), viewer.get());
+    EXPECT_EQ(s->voipLeg()->videoAgent().viewer(), viewer.get());
     EXPECT_EQ(video.pendingSettings().viewLayout, qv::VideoEngine::Sidebar) << "the session's own slots";
     EXPECT_EQ(video.pendingSettings().receiveStreams, 25u);
     EXPECT_EQ(video.pendingSettings().minTileSize, (qv::ViE::VideoSize{640, 360}));
@@ -572,7 +578,7 @@ TEST_F(CallSessionsTest, TheLegsVideoAgentFeedsTheSessionsViewerAndTheCameraFoll
     run();
     EXPECT_EQ(video.pendingSettings().captureDevice, qv::ViE::Device());
     EXPECT_EQ(video.pendingSettings().captureCapability.format, uint32_t(qv::ViE::PF_NONE));
-    EXPECT_FALSE(s->leg()->flags() & VoipCall::CameraSent);
+    EXPECT_FALSE(s->voipLeg()->flags() & VoipCall::CameraSent);
 
     b->hungup();
     run();
@@ -592,12 +598,12 @@ TEST_F(CallSessionsTest, AnEffectOnTheCallsCameraRunsThePluginAndOneThatCannotSt
     port.video = std::make_unique<qv::VideoEngine>(nullptr);
     CSBridge* b = connectOutgoing();
     CallSession* s = onlySession();
-    ASSERT_TRUE(s && s->leg());
+    ASSERT_TRUE(s && s->voipLeg());
     qv::VideoEngine& video = *port.video;
 
     b->turnWebCam(true);
     run();
-    TKE::Conf::VirtualBackground* vb = s->leg()->virtualBackground();
+    TKE::Conf::VirtualBackground* vb = s->voipLeg()->virtualBackground();
     ASSERT_NE(vb, nullptr);
     EXPECT_EQ(video.pendingSettings().captureCallback.get(), vb) << "the effect is the camera's capture callback";
     EXPECT_EQ(video.pendingSettings().captureDevice.uniqueId(), "cam0");
@@ -605,10 +611,10 @@ TEST_F(CallSessionsTest, AnEffectOnTheCallsCameraRunsThePluginAndOneThatCannotSt
 
     choice.effect = "/img/office.jpg";
     s->onMediaSettingsChanged(choice);
-    EXPECT_EQ(s->leg()->virtualBackground(), vb) << "only the effect changed";
+    EXPECT_EQ(s->voipLeg()->virtualBackground(), vb) << "only the effect changed";
     choice.effect = "none";
     s->onMediaSettingsChanged(choice);
-    EXPECT_EQ(s->leg()->virtualBackground(), nullptr);
+    EXPECT_EQ(s->voipLeg()->virtualBackground(), nullptr);
     EXPECT_EQ(video.pendingSettings().captureCallback, nullptr);
 
     // A plug-in that cannot start: the camera goes off and the session's camera bit with it.
@@ -616,7 +622,7 @@ TEST_F(CallSessionsTest, AnEffectOnTheCallsCameraRunsThePluginAndOneThatCannotSt
     choice.effect = "blur";
     s->onMediaSettingsChanged(choice);
     run();
-    EXPECT_FALSE(s->leg()->flags() & VoipCall::CameraSent);
+    EXPECT_FALSE(s->voipLeg()->flags() & VoipCall::CameraSent);
     EXPECT_FALSE(b->state().sessionFlags & SessionFlags::cameraOn);
     EXPECT_EQ(video.pendingSettings().captureDevice, qv::ViE::Device());
     EXPECT_EQ(log.count(Log::PNC, "TKE:: fail init virtual background, need notify user and don't turn ON webcam "
@@ -659,11 +665,11 @@ TEST_F(CallSessionsTest, TheWindowsViewerGetsTheRemoteScreenShareUntilTheRemoteP
 {
     CSBridge* b = connectOutgoing();
     CallSession* s = onlySession();
-    ASSERT_TRUE(s && s->leg());
+    ASSERT_TRUE(s && s->voipLeg());
     auto viewer = makeRef<TestViewer>();
     b->setVideoView(viewer);
     run();
-    EXPECT_EQ(s->leg()->ssAgent().viewer().get(), viewer.get()) << "the shared screen and cursors go there";
+    EXPECT_EQ(s->voipLeg()->ssAgent().viewer().get(), viewer.get()) << "the shared screen and cursors go there";
 
     // A remote participant presents: the session marks it and the viewer names the presenter.
     rt("NOTIFY-BROADCAST-START 55");
@@ -689,7 +695,7 @@ TEST_F(CallSessionsTest, TheWindowsViewerGetsTheRemoteScreenShareUntilTheRemoteP
     // A viewer the window detaches takes no more of the share.
     b->setVideoView(nullptr);
     run();
-    EXPECT_EQ(s->leg()->ssAgent().viewer().get(), nullptr);
+    EXPECT_EQ(s->voipLeg()->ssAgent().viewer().get(), nullptr);
     SessionViewers::clear();
 }
 

@@ -67,11 +67,10 @@ std::unique_ptr<ParticipantCopy> ParticipantCopies::remove(uint32_t id)
     return out;
 }
 
-void ParticipantCopies::assign(std::vector<ParticipantCopy> copies)
+void ParticipantCopies::swap(ParticipantCopies& other) noexcept
 {
-    clear();
-    m_order.reserve(copies.size());
-    for (ParticipantCopy& c : copies) *insert(c.participantId) = std::move(c);
+    m_byId.swap(other.m_byId);
+    m_order.swap(other.m_order);
 }
 
 // --- CSBridge
@@ -349,7 +348,13 @@ uint64_t CSBridge::meetingId() const noexcept
 bool CSBridge::asnRefresh()
 {
     if (!m_session) return false;
-    return m_session->asState()->copyIfChanged(m_asn);
+    ASState::Snapshot copy;
+    copy.version = m_asnSerial;
+    if (!m_session->asState()->copyIfChanged(copy)) return false;
+    m_asnSerial = copy.version;
+    m_asnCount = copy.count;
+    m_asnEntries = copy.entries;
+    return true;
 }
 
 bool CSBridge::haveNoise()
@@ -377,12 +382,12 @@ uint32_t CSBridge::micLevel() const
 // --- UI tasks
 
 void CSBridge::applyInit(CallSession* session, const CallInfo& info, const SessionState& state,
-                         std::vector<ParticipantCopy> participants)
+                         ParticipantCopies& participants)
 {
     m_session = RefObj::Ptr<CallSession>(session);
     m_info = info;
     m_state = state;
-    m_participants.assign(std::move(participants));
+    m_participants.swap(participants);
     onBridgeReady();
 }
 
@@ -392,7 +397,7 @@ void CSBridge::applyState(const SessionState& state)
     onSessionStateChanged();
 }
 
-void CSBridge::applyInfo(CallInfo info)
+void CSBridge::updateCallInfo(CallInfo info)
 {
     m_info = std::move(info);
     if ((m_bridgeFlags & PendingMeeting) && m_pendingMeetingId == m_info.meetingId) {
@@ -403,21 +408,21 @@ void CSBridge::applyInfo(CallInfo info)
     onSessionInfoChanged();
 }
 
-void CSBridge::applyAdded(const ParticipantCopy& copy)
+void CSBridge::applyAdded(ParticipantCopy copy)
 {
     ParticipantCopy* p = m_participants.insert(copy.participantId);
-    *p = copy;
+    *p = std::move(copy);
     onParticipantAdded(*p);
 }
 
-void CSBridge::applyUpdated(const ParticipantCopy& copy)
+void CSBridge::applyUpdated(ParticipantCopy copy)
 {
     ParticipantCopy* p = m_participants.find(copy.participantId);
     if (!p) {
         LOG_PNC("TKE:: particiopant %u not found for update", copy.participantId);
         return;
     }
-    *p = copy;
+    *p = std::move(copy);
     onParticipantInfoChanged(*p);
 }
 

@@ -12,6 +12,7 @@
 #include "TKE/UI/VideoViewer.h"
 #include "TKE/UIQueue.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,10 +28,12 @@ class CallSession;
 class ParticipantCopies {
 public:
     void clear();
+    void reserve(size_t n) { m_order.reserve(n); }
+    // A new empty copy for id (an id already held: that copy), appended to the arrival order.
     ParticipantCopy* insert(uint32_t id);
     ParticipantCopy* find(uint32_t id) const;
     std::unique_ptr<ParticipantCopy> remove(uint32_t id);
-    void assign(std::vector<ParticipantCopy> copies);
+    void swap(ParticipantCopies& other) noexcept;
     size_t size() const noexcept { return m_order.size(); }
     ParticipantCopy* at(size_t index) const { return index < m_order.size() ? m_order[index] : nullptr; }
     ParticipantCopy* findByCallId(uint32_t callId) const;
@@ -121,18 +124,21 @@ public:
     CallSession* session() const noexcept { return m_session.get(); }
     // Active-speaker copy: true when it moved since the last refresh.
     bool asnRefresh();
-    const ASState::Snapshot& asn() const noexcept { return m_asn; }
+    uint32_t asnSerial() const noexcept { return m_asnSerial; }
+    uint32_t asnCount() const noexcept { return m_asnCount; }
+    const std::array<uint64_t, ASState::kMaxEntries>& asnEntries() const noexcept { return m_asnEntries; }
     bool haveNoise();
     bool haveMutedVoice() const;
     uint32_t micLevel() const;
 
     // --- The session's UI tasks (UI thread)
+    // Takes the session and swaps participants in.
     void applyInit(CallSession* session, const CallInfo& info, const SessionState& state,
-                   std::vector<ParticipantCopy> participants);
+                   ParticipantCopies& participants);
     void applyState(const SessionState& state);
-    void applyInfo(CallInfo info);
-    void applyAdded(const ParticipantCopy& copy);
-    void applyUpdated(const ParticipantCopy& copy);
+    void updateCallInfo(CallInfo info);
+    void applyAdded(ParticipantCopy copy);
+    void applyUpdated(ParticipantCopy copy);
     void applyRemoved(uint32_t participantId);
     void applyParticipantState(uint32_t id, uint32_t state, uint32_t reaction, uint32_t memberState);
     void applyEnded(int32_t reason);
@@ -151,7 +157,9 @@ private:
     uint32_t m_objectId;
     CallInfo m_info;
     uint64_t m_pendingMeetingId = 0;
-    ASState::Snapshot m_asn;
+    uint32_t m_asnSerial = 0;
+    uint32_t m_asnCount = 0;
+    std::array<uint64_t, ASState::kMaxEntries> m_asnEntries{};
     uint32_t m_noiseSerial = 0;
     uint32_t m_storedUnread = 0;
     VideoSlotsConfig m_slots;

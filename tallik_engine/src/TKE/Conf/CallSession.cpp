@@ -6,6 +6,13 @@
 #include "TKE/Conf/SessionViewers.h"
 #include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "TKE/Application.h"
+#include "TKE/UITask/AddParticipant.h"
+#include "TKE/UITask/DelParticipant.h"
+#include "TKE/UITask/InitBridge.h"
+#include "TKE/UITask/SyncParticipantState.h"
+#include "TKE/UITask/SyncState.h"
+#include "TKE/UITask/UpdateCallInfo.h"
+#include "TKE/UITask/UpdateParticipant.h"
 #include "Utils/Clock.h"
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/UI/Calls/PhoneCallParams.h"
@@ -54,9 +61,9 @@ CallSession::CallSession(uint32_t number, const CallInfo* info)
 CallSession::~CallSession()
 {
     m_sounds.stop();
-    if (m_leg) {
-        m_leg->stop();
-        retireLeg(std::move(m_leg));
+    if (m_voipLeg) {
+        m_voipLeg->stop();
+        retireLeg(std::move(m_voipLeg));
     }
     LOG_MA1("TKE::CallSession[%p]::~CallSession(%u)", static_cast<void*>(this), m_number);
 }
@@ -71,19 +78,19 @@ std::string CallSession::didOf(const ZAZ::UI::PhoneCallInfo& info)
 template <class F>
 void CallSession::toBridges(F f)
 {
-    for (const CSBridge::Ptr& b : m_bridges) f(b);
+    for (const CSBridge::Ptr& b : m_bridges) f(b.get());
+}
+
+void CallSession::post(UITask::BridgeTask* task)
+{
+    UITask::BridgeTask::post(UITask::BridgeTask::Ptr::adopt(task));
 }
 
 void CallSession::syncState()
 {
     LOG_DBG("TKE::CallSession[%p] sync new state css: %u, voipsid: %u, pcf: %08X, csf: %08X", static_cast<void*>(this),
             m_state.status, m_state.voipSessionId, m_state.phoneCallFlags, m_state.sessionFlags);
-    const SessionState s = m_state;
-    toBridges([&s](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, s] {
-            if (b->isAlive()) b->applyState(s);
-        });
-    });
+    toBridges([this](CSBridge* b) { post(new UITask::SyncState(b, m_state)); });
     updateSounds();
 }
 
@@ -95,48 +102,27 @@ void CallSession::updateSounds()
 
 void CallSession::postInfo()
 {
-    const CallInfo info = m_info;
-    toBridges([&info](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, info] {
-            if (b->isAlive()) b->applyInfo(info);
-        });
-    });
+    toBridges([this](CSBridge* b) { post(new UITask::UpdateCallInfo(b, m_info)); });
 }
 
 void CallSession::participantAdded(const ParticipantCopy& copy)
 {
-    toBridges([&copy](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, copy] {
-            if (b->isAlive()) b->applyAdded(copy);
-        });
-    });
+    toBridges([&copy](CSBridge* b) { post(new UITask::AddParticipant(b, copy)); });
 }
 
 void CallSession::participantChanged(const ParticipantCopy& copy)
 {
-    toBridges([&copy](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, copy] {
-            if (b->isAlive()) b->applyUpdated(copy);
-        });
-    });
+    toBridges([&copy](CSBridge* b) { post(new UITask::UpdateParticipant(b, copy)); });
 }
 
 void CallSession::participantStateChanged(uint32_t id, uint32_t state, uint32_t reaction, uint32_t memberState)
 {
-    toBridges([=](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, id, state, reaction, memberState] {
-            if (b->isAlive()) b->applyParticipantState(id, state, reaction, memberState);
-        });
-    });
+    toBridges([=](CSBridge* b) { post(new UITask::SyncParticipantState(b, id, state, reaction, memberState)); });
 }
 
 void CallSession::participantRemoved(uint32_t id)
 {
-    toBridges([id](const CSBridge::Ptr& b) {
-        b->queue()->postSync([b, id] {
-            if (b->isAlive()) b->applyRemoved(id);
-        });
-    });
+    toBridges([id](CSBridge* b) { post(new UITask::DelParticipant(b, id)); });
 }
 
 uint32_t CallSession::deriveStatus() const
@@ -145,8 +131,8 @@ uint32_t CallSession::deriveStatus() const
     const uint32_t st = m_phoneCall->state();
     if (st == 2) return SessionStatus::settingUp;
     if (st == 3) {
-        if (!m_leg) return SessionStatus::otherOrEnded;
-        return m_leg->isJoined() ? SessionStatus::legJoined : SessionStatus::legJoining;
+        if (!m_voipLeg) return SessionStatus::otherOrEnded;
+        return m_voipLeg->isJoined() ? SessionStatus::legJoined : SessionStatus::legJoining;
     }
     return SessionStatus::otherOrEnded;
 }
@@ -176,10 +162,10 @@ bool CallSession::syncVoipLeg(bool sync)
     bool changed = false;
     uint32_t sessionId = 0;
     if ((m_state.phoneCallFlags & PhoneFlags::media) && !has(SF::hungUp)) {
-        if (!m_leg && env.makeLegPort) {
+        if (!m_voipLeg && env.makeLegPort) {
             LOG_INF("CallSession[%p] %u start VOIP leg", static_cast<void*>(this), m_number);
-            m_leg = std::make_unique<VoipCall>(static_cast<LegOwner*>(this), env.makeLegPort(),
-                                               env.mediaChoice ? env.mediaChoice() : MediaChoice());
+            m_voipLeg = std::make_unique<VoipCall>(static_cast<LegOwner*>(this), env.makeLegPort(),
+                                                   env.mediaChoice ? env.mediaChoice() : MediaChoice());
             LegLine line;
             line.sbcUrl = m_sbc;
             line.toNumber = m_did;
@@ -187,15 +173,15 @@ bool CallSession::syncVoipLeg(bool sync)
             line.userEmail = m_info.local.numberValue;
             line.userToken = m_key;
             line.chatMode = 1;
-            m_leg->syncAudio();
-            m_leg->muteSelf(has(SF::selfMuted));
+            m_voipLeg->syncAudio();
+            m_voipLeg->muteSelf(has(SF::selfMuted));
             setupVideo();
-            m_leg->attachAgents(m_asState.get());
-            m_leg->start(line);
+            m_voipLeg->attachAgents(m_asState.get());
+            m_voipLeg->start(line);
         }
-        if (m_leg) sessionId = m_leg->sessionId();
+        if (m_voipLeg) sessionId = m_voipLeg->sessionId();
     } else {
-        if (m_leg) {
+        if (m_voipLeg) {
             LOG_INF("CallSession[%p] %u stop VOIP leg", static_cast<void*>(this), m_number);
             if (has(SF::sharingScreen)) {
                 setFlag(SF::sharingScreen, false);
@@ -223,11 +209,11 @@ bool CallSession::syncVoipLeg(bool sync)
 bool CallSession::stopVoipLeg()
 {
     bool changed = false;
-    if (m_leg) {
+    if (m_voipLeg) {
         m_state.voipSessionId = 0;
         m_state.unreadCount = 0;
-        m_leg->stop();
-        retireLeg(std::move(m_leg));
+        m_voipLeg->stop();
+        retireLeg(std::move(m_voipLeg));
         m_participants.onConferenceEnded();
         changed = true;
     }
@@ -402,19 +388,7 @@ void CallSession::addBridge(CSBridge* bridge)
     m_bridges.emplace_back(bridge);
     LOG_EVT("TKE::CallSession[%p] bridge %p added, ref count %u", static_cast<void*>(this), static_cast<void*>(bridge),
             static_cast<unsigned>(bridge->refCount()));
-    CSBridge::Ptr b(bridge);
-    Ptr self(this);
-    const CallInfo info = m_info;
-    const SessionState s = m_state;
-    auto copies = std::make_shared<std::vector<ParticipantCopy>>(m_participants.snapshot());
-    bridge->queue()->post([b, self, info, s, copies] {
-        if (b->isAlive()) {
-            b->applyInit(self.get(), info, s, std::move(*copies));
-            return;
-        }
-        CallEnv& env = CallEnv::get();
-        if (env.postToEngine) env.postToEngine([b, self] { self->removeBridge(b.get()); });
-    });
+    post(new UITask::InitBridge(bridge, this, m_info, m_state, m_participants.snapshot()));
 }
 
 void CallSession::removeBridge(CSBridge* bridge)
@@ -434,7 +408,8 @@ void CallSession::removeBridge(CSBridge* bridge)
 
 void CallSession::endBridges(int32_t reason)
 {
-    toBridges([reason](const CSBridge::Ptr& b) {
+    toBridges([reason](CSBridge* bridge) {
+        CSBridge::Ptr b(bridge);
         b->queue()->postSync([b, reason] {
             if (b->isAlive()) b->applyEnded(reason);
         });
@@ -446,7 +421,8 @@ void CallSession::finish()
     m_alive.store(false, std::memory_order_release);
     updateSounds();
     stopVoipLeg();
-    toBridges([](const CSBridge::Ptr& b) {
+    toBridges([](CSBridge* bridge) {
+        CSBridge::Ptr b(bridge);
         b->queue()->postSync([b] {
             if (b->isAlive()) b->applyStopped();
         });
@@ -524,10 +500,10 @@ void CallSession::turnHold(bool on)
     if (on == has(SF::onHold)) return;
     LOG_EVT("TKE::CallSession[%p] %u turn hold to %i", static_cast<void*>(this), m_number, on ? 1 : 0);
     setFlag(SF::onHold, on);
-    if (m_leg) {
-        m_leg->syncAudio();
-        m_leg->syncVideo();
-        m_leg->syncScreenSharing();
+    if (m_voipLeg) {
+        m_voipLeg->syncAudio();
+        m_voipLeg->syncVideo();
+        m_voipLeg->syncScreenSharing();
     }
     syncState();
 }
@@ -536,14 +512,14 @@ void CallSession::turnAudio(bool on)
 {
     if (on == has(SF::audioOn)) return;
     setFlag(SF::audioOn, on);
-    if (m_leg) m_leg->syncAudio();
+    if (m_voipLeg) m_voipLeg->syncAudio();
     syncState();
 }
 
 void CallSession::turnWebCam(bool on)
 {
     setFlag(SF::cameraOn, on);
-    if (m_leg) m_leg->syncVideo();
+    if (m_voipLeg) m_voipLeg->syncVideo();
     syncState();
 }
 
@@ -556,15 +532,15 @@ void CallSession::selfMute(bool on)
 {
     if (on && has(SF::selfMuted)) return;
     setFlag(SF::selfMuted, on);
-    if (m_leg) m_leg->muteSelf(on);
+    if (m_voipLeg) m_voipLeg->muteSelf(on);
     syncState();
 }
 
 void CallSession::turnRecording(bool on)
 {
     setFlag(SF::recording, on);
-    if (m_leg)
-        m_leg->syncRecording();
+    if (m_voipLeg)
+        m_voipLeg->syncRecording();
     else
         LOG_DBG("TKE::CallSession[%p] not have VOIP leg for turn recording", static_cast<void*>(this));
     syncState();
@@ -607,7 +583,7 @@ void CallSession::setSlotsConfig(const VideoSlotsConfig& slots)
 {
     if (slots == m_slotsConfig) return;
     m_slotsConfig = slots;
-    if (m_leg) m_leg->applySlotsConfig(m_slotsConfig, true);
+    if (m_voipLeg) m_voipLeg->applySlotsConfig(m_slotsConfig, true);
 }
 
 void CallSession::setVideoView(TKE::UI::VideoViewer::Ptr viewer)
@@ -618,7 +594,7 @@ void CallSession::setVideoView(TKE::UI::VideoViewer::Ptr viewer)
         m_viewer = std::move(viewer);
         setFlag(SF::hasViewer, m_viewer != nullptr);
         SessionViewers::attach(m_number, m_viewer);
-        if (m_leg) setupVideo();
+        if (m_voipLeg) setupVideo();
     } else {
         LOG_DBG("TKE::CallSession[%p] ignore set same viewer %p, just notify state", static_cast<void*>(this),
                 static_cast<void*>(viewer.get()));
@@ -630,11 +606,11 @@ void CallSession::setupVideo()
 {
     // Without a viewer one small gallery tile is asked for, not applied until the render settings.
     static const VideoSlotsConfig kNoViewer{false, false, 1, 180, 720};
-    m_leg->setViewer(m_viewer);
-    m_leg->syncVideo();
-    m_leg->applySlotsConfig(m_viewer ? m_slotsConfig : kNoViewer, false);
-    m_leg->applyRenderSettings();
-    m_leg->syncVideo();
+    m_voipLeg->setViewer(m_viewer);
+    m_voipLeg->syncVideo();
+    m_voipLeg->applySlotsConfig(m_viewer ? m_slotsConfig : kNoViewer, false);
+    m_voipLeg->applyRenderSettings();
+    m_voipLeg->syncVideo();
 }
 
 void CallSession::setUnreadMessages(uint32_t count)
@@ -645,28 +621,28 @@ void CallSession::setUnreadMessages(uint32_t count)
 
 void CallSession::sendDTMF(const std::string& digits)
 {
-    if (!m_leg) return;
-    m_leg->sendDTMF(digits);
+    if (!m_voipLeg) return;
+    m_voipLeg->sendDTMF(digits);
     m_sounds.playKeySound(digits);
 }
 
 void CallSession::setReaction(uint32_t code)
 {
-    if (!m_leg) {
+    if (!m_voipLeg) {
         LOG_PNC("Unable to set reaction - voip is null");
         return;
     }
-    m_leg->sendReaction(code);
+    m_voipLeg->sendReaction(code);
 }
 
 void CallSession::participantMute(uint32_t callId, bool mute)
 {
-    if (!m_leg) {
+    if (!m_voipLeg) {
         LOG_FLT("TKE::CallSession[%p] %u fail mute participant %u, voip is NULL", static_cast<void*>(this), m_number,
                 callId);
         return;
     }
-    m_leg->muteParticipant(callId, mute);
+    m_voipLeg->muteParticipant(callId, mute);
 }
 
 void CallSession::dropParticipant(uint32_t participantId)
@@ -681,10 +657,10 @@ void CallSession::dropParticipant(uint32_t participantId)
             m_number, participantId, p->callId, ull(p->memberId));
     bool dropped = false;
     if (p->callId != 0) {
-        if (m_leg) {
+        if (m_voipLeg) {
             LOG_EVT("TKE::CallSession[%p] %u drop participant %u by VOIP call %u", static_cast<void*>(this), m_number,
                     participantId, p->callId);
-            m_leg->dropParticipant(p->callId);
+            m_voipLeg->dropParticipant(p->callId);
             dropped = true;
         } else {
             LOG_EVT("TKE::CallSession[%p] %u unable drop participant %u by VOIP call %u, voip is NULL",
@@ -785,14 +761,14 @@ void CallSession::upgradeToGroup()
 void CallSession::startScreenSharing()
 {
     setFlag(SF::sharingScreen, true);
-    if (m_leg) m_leg->syncScreenSharing();
+    if (m_voipLeg) m_voipLeg->syncScreenSharing();
     syncState();
 }
 
 void CallSession::stopScreenSharing()
 {
     setFlag(SF::sharingScreen, false);
-    if (m_leg) m_leg->syncScreenSharing();
+    if (m_voipLeg) m_voipLeg->syncScreenSharing();
     syncState();
     stopPresenter();
 }
@@ -851,7 +827,7 @@ void CallSession::setRemoteVideo(bool on)
     setFlag(SF::remoteVideo, on);
     if (on && !has(SF::viewerRequested)) wantViewer();
     syncState();
-    if (m_leg) m_leg->syncVideo();
+    if (m_voipLeg) m_voipLeg->syncVideo();
 }
 
 void CallSession::setRemotePresenter(bool on)
@@ -872,9 +848,9 @@ void CallSession::onScreenSharingLost()
 
 void CallSession::onMediaSettingsChanged(const MediaChoice& media)
 {
-    if (!m_leg) return;
+    if (!m_voipLeg) return;
     const bool cameraOn = has(SF::cameraOn);
-    m_leg->onMediaSettingsChanged(media);
+    m_voipLeg->onMediaSettingsChanged(media);
     // An effect that cannot start turned the camera off.
     if (cameraOn != has(SF::cameraOn)) syncState();
 }

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace TKE::UITask {
+class BridgeTask;
+}
+
 namespace TKE::Conf {
 
 class CallSession : public RefObj, private LegOwner, private ParticipantsListener {
@@ -87,8 +91,8 @@ public:
     void setRemoteVideo(bool on);
     void setRemotePresenter(bool on) override;
     void onScreenSharingLost() override;
-    bool isVoipJoined() const noexcept { return m_leg && m_leg->isJoined(); }
-    size_t attendeesCount() const noexcept { return m_leg ? m_leg->attendeesCount() : 0; }
+    bool isVoipJoined() const noexcept { return m_voipLeg && m_voipLeg->isJoined(); }
+    size_t attendeesCount() const noexcept { return m_voipLeg ? m_voipLeg->attendeesCount() : 0; }
     void onMediaSettingsChanged(const MediaChoice& media);
 
     // --- State
@@ -101,7 +105,7 @@ public:
     ParticipantsList& participants() noexcept { return m_participants; }
     const ASState::Ptr& asState() const noexcept { return m_asState; }
     ZAZ::UI::PhoneCall* phoneCall() const noexcept { return m_phoneCall.get(); }
-    VoipCall* leg() const noexcept { return m_leg.get(); }
+    VoipCall* voipLeg() const noexcept { return m_voipLeg.get(); }
     const std::vector<CSBridge::Ptr>& bridges() const noexcept { return m_bridges; }
     const std::string& did() const noexcept { return m_did; }
     const std::string& sbc() const noexcept { return m_sbc; }
@@ -132,6 +136,8 @@ private:
     void setupVideo();
     template <class F>
     void toBridges(F f);
+    // Posts a new task (adopted) to its bridge's UI queue.
+    static void post(UITask::BridgeTask* task);
     uint32_t deriveStatus() const;
     // Stores a changed status, logging the caller's sync flag; true when it changed.
     bool takeStatus(bool sync);
@@ -150,7 +156,7 @@ private:
     ASState::Ptr m_asState;
     ParticipantsList m_participants;
     ZAZ::UI::PhoneCall::Ptr m_phoneCall;
-    std::unique_ptr<VoipCall> m_leg;
+    std::unique_ptr<VoipCall> m_voipLeg;
     TKE::UI::VideoViewer::Ptr m_viewer;
     VideoSlotsConfig m_slotsConfig;
     std::string m_sbc;
