@@ -31,7 +31,24 @@ using TKL::Ivr::IvrExtension;
 
 using CallFlowSupport::HostPage;
 
-class EditorTests : public CallFlowSupport::EditorFixture {};
+class EditorTests : public CallFlowSupport::EditorFixture {
+protected:
+    // Flow 7 with a message option on key 1 of its main menu saying text, opened in the option editor.
+    void openMessageOption(const QString& text)
+    {
+        addFlow(7);
+        auto flow = *store().flowForId(7);
+        TKL::Ivr::IvrPrompt said;
+        said.prefer = "text";
+        said.text = text;
+        IvrExtension say = FlowMenuUtils::playMessage(said, "main");
+        say.name = "Message";
+        flow.config.mainIvrConfig()->extensions.put(0, say);
+        store().updateFlow(flow);
+        open();
+        click("flow.menu.option.1", menuPanel("main"));
+    }
+};
 
 // A menu made on the go-to chooser ("+ Create menu") is in the store but not in the message card's
 // copy of the flow: the action still takes that menu's display name, not its key.
@@ -471,17 +488,7 @@ TEST_F(EditorTests, TheMenuDotsShowTheContextMenuCursor)
 // does not.
 TEST_F(EditorTests, OnlyTheMessageCardsFirstRowOpensTheEditor)
 {
-    addFlow(7);
-    auto flow = *store().flowForId(7);
-    TKL::Ivr::IvrPrompt said;
-    said.prefer = "text";
-    said.text = "We are closed today";
-    IvrExtension say = FlowMenuUtils::playMessage(said, "main");
-    say.name = "Message";
-    flow.config.mainIvrConfig()->extensions.put(0, say);
-    store().updateFlow(flow);
-    open();
-    click("flow.menu.option.1", menuPanel("main"));
+    openMessageOption("We are closed today");
     ASSERT_TRUE(top<FlowMenuOption>());
     QWidget* card = find("flow.message.card");
     ASSERT_TRUE(card);
@@ -496,6 +503,23 @@ TEST_F(EditorTests, OnlyTheMessageCardsFirstRowOpensTheEditor)
     EXPECT_TRUE(top<FlowMenuOption>());
     click("flow.message.first");
     EXPECT_TRUE(top<FlowMenuEnterMessage>());
+}
+
+// The message card shows a typed message whole, however many lines it takes.
+TEST_F(EditorTests, TheMessageCardShowsALongMessageWhole)
+{
+    openMessageOption("Thank you for calling the front desk of our company. We are closed today for the holiday, "
+                      "and we will open again tomorrow at nine in the morning. For urgent matters please leave a "
+                      "message after the tone and we will call you back as soon as we can. Goodbye.");
+    ASSERT_TRUE(top<FlowMenuOption>());
+    QWidget* card = find("flow.message.card");
+    ASSERT_TRUE(card);
+    QWidget* text = card->findChild<QWidget*>("flow.prompt.text");
+    ASSERT_TRUE(text);
+    shot("message-option-long");
+    const int line = QFontMetrics(text->font()).height();
+    EXPECT_GE(text->height(), 3 * line) << "a " << text->height() << " px text of " << line << " px lines";
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 }
 
 // A menu folded on a flow's management page stays folded when the page redraws (after a save, or

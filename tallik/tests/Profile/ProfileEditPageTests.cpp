@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QAbstractButton>
@@ -252,6 +253,41 @@ TEST_F(ProfileEditPageTest, TheBadgeOffersTheVerifiedNamesAndAChoiceFillsTheFiel
     EXPECT_EQ(nameField()->text(), "Cy Ode");
     EXPECT_EQ(badge(), "verified");
     EXPECT_FALSE(page->nameCheckPending());
+}
+
+// The verified-name menu marks the name the field holds as the current choice, and only that one;
+// every name is an ordinary enabled item.
+TEST_F(ProfileEditPageTest, TheVerifiedNameMenuMarksTheNameInTheField)
+{
+    open();
+    auto markedRows = [this] {
+        QTest::mouseClick(find<QWidget>("profile.edit.badge"), Qt::LeftButton);
+        settle();
+        auto* menu = find<Tallik::Widgets::ContextMenu>("profile.edit.names");
+        std::vector<int> rows;
+        if (!menu) return rows;
+        for (QWidget* mark : menu->findChildren<QWidget*>("menuCheck")) {
+            const int y = mark->mapTo(menu, mark->rect().center()).y();
+            for (int row = 0; menu->textCell(row); ++row) {
+                QWidget* cell = menu->textCell(row);
+                const int top = cell->mapTo(menu, QPoint(0, 0)).y();
+                if (y >= top && y < top + cell->height()) rows.push_back(row);
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(markedRows(), std::vector<int>{0}); // "Ann Lee"
+    auto* menu = find<Tallik::Widgets::ContextMenu>("profile.edit.names");
+    ASSERT_NE(menu, nullptr);
+    grab(window.get(), "profile-edit-names-marked");
+    auto* first = dynamic_cast<Tallik::Widgets::RoundLink*>(menu->iconCell(0));
+    auto* second = dynamic_cast<Tallik::Widgets::RoundLink*>(menu->iconCell(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->background(), second->background()) << "the current name is not drawn as an active item";
+    QTest::mouseClick(menu->textCell(1), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(nameField()->text(), "Cy Ode");
+    EXPECT_EQ(markedRows(), std::vector<int>{1});
 }
 
 // A refused save shows "Profile update failed" and closes the page once that dialog is closed; a

@@ -21,10 +21,11 @@ namespace Tallik::CallFlow {
 
 namespace {
 
-// A prompt's text: wrapped to at most maxLines lines, the last one ended with an ellipsis when cut.
+// A prompt's text: wrapped to at most maxLines lines (none: all), the last one ended with an ellipsis
+// when cut.
 class PromptText : public QLabel {
 public:
-    PromptText(const QString& text, QRgb color, int maxLines) : QLabel(text), m_maxLines(maxLines)
+    PromptText(const QString& text, QRgb color, std::optional<int> maxLines) : QLabel(text), m_maxLines(maxLines)
     {
         m_look.pixelSize = 14;
         m_look.color = color;
@@ -42,12 +43,18 @@ protected:
         QPainter p(this);
         painter().paint(p, QRectF(rect()));
     }
+    // A box layout sizes the label from its size hint; at its width it takes all its lines.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (const int h = heightForWidth(width()); minimumHeight() != h) setMinimumHeight(h);
+    }
 
 private:
     Widgets::PlainTextPainter painter() const { return {text(), m_look, m_maxLines, true}; }
 
     Widgets::TextLook m_look;
-    int m_maxLines;
+    std::optional<int> m_maxLines;
 };
 
 } // namespace
@@ -133,7 +140,7 @@ QString FlowAudioPromptPreview::audioUrl(const TKL::Ivr::IvrPrompt& prompt)
 }
 
 QWidget* FlowAudioPromptPreview::forPrompt(TKD::UiContext& ctx, const TKL::Ivr::IvrPrompt& prompt, QRgb textColor,
-                                           int maxLines)
+                                           std::optional<int> maxLines)
 {
     if (prompt.prefer == "url_record") return new FlowAudioPromptPreview(ctx, prompt.urlRecord);
     if (prompt.prefer == "url") return new FlowAudioPromptPreview(ctx, prompt.url);

@@ -3,7 +3,7 @@
 // demand through its own file player, refreshed every 250 ms on the window's scheduler by a timer
 // the widget owns and cancels when it goes, so that neither outlives it. The waveform takes the
 // widget's width less kWaveformInset. forPrompt shows a prompt: the player for the audio kinds,
-// else its text.
+// else its text, on at most maxLines lines (none: the whole text).
 #include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
 #include "TKL/Ivr/IvrPrompt.h"
@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace TKD {
 class TkdAudioPlayer;
@@ -37,7 +38,8 @@ public:
     // The file a prompt of an audio kind plays: its recording or its upload; empty for a text
     // kind or an audio kind without its file.
     static QString audioUrl(const TKL::Ivr::IvrPrompt& prompt);
-    static QWidget* forPrompt(TKD::UiContext& ctx, const TKL::Ivr::IvrPrompt& prompt, QRgb textColor, int maxLines = 2);
+    static QWidget* forPrompt(TKD::UiContext& ctx, const TKL::Ivr::IvrPrompt& prompt, QRgb textColor,
+                              std::optional<int> maxLines = 2);
 
     const QString& url() const { return m_url; }
     void play();

@@ -3,7 +3,7 @@
 // automatic text with options 1, a typed text, or an audio file it uploads) on its own copy. Apply
 // uploads what is pending and hands the prompt to done; the caller pops the page. A failed or
 // cancelled upload stops the apply: the page stays with its pending file for another try. Back
-// drops the edits, asking first when something changed.
+// drops the edits without asking.
 #include "TKL/Ivr/IvrPrompt.h"
 #include "Tallik/Utils/ViewPage.h"
 

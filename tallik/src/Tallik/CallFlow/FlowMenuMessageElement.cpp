@@ -88,7 +88,7 @@ QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrW
                           }});
     messageBox->layout()->addWidget(first);
     if (!shown.isEmpty())
-        messageBox->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, message, KitColors::grey));
+        messageBox->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, message, KitColors::grey, std::nullopt));
     QWidget* messageCard = FlowUi::card(messageBox);
     messageCard->setObjectName("flow.message.card");
     box->layout()->addWidget(messageCard);

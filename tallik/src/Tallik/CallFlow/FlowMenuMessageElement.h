@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::CallFlow::FlowMenuMessageElement: the option editor's cards of a message option: the
-// message (opening the message editor) and what follows it: hang up, return to this menu, or go
-// to another menu of the flow.
+// message (its audio preview, or its text whole; the first row opens the message editor) and what
+// follows it: hang up, return to this menu, or go to another menu of the flow.
 #include "TKL/Ivr/IvrOnCompleteAction.h"
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"

@@ -300,8 +300,8 @@ void ProfileEdit::showVerifiedNames(QWidget* anchor)
                 if (const auto& field = editor.nameController()) field->setText(name);
                 update();
             },
-            "assets/img/verify.svg", name == current ? Widgets::MIState::active : Widgets::MIState::enabled,
-            Widgets::MIStyle::normal, std::vector<Widgets::MIDecoration>{Widgets::MIDecoration::iconForegroundBlue});
+            "assets/img/verify.svg", Widgets::MIState::enabled, Widgets::MIStyle::normal,
+            std::vector<Widgets::MIDecoration>{Widgets::MIDecoration::iconForegroundBlue}, name == current);
     }
     auto* menu = new Widgets::ContextMenu(m_ctx, std::move(items), QString("Select your display name"));
     menu->setObjectName("profile.edit.names");

@@ -4,7 +4,7 @@
 // the progress dialog. The badge follows the window's IdentityController; a typed name that is not
 // a verified one is checked with the service 2 s after the last key, on a window-scheduler timer
 // the page cancels when it goes. The page closes, with any page above it, when its subscription
-// leaves the account. A refused save shows the error and keeps the page with its edits.
+// leaves the account. A refused save shows the error and closes the page once it is closed.
 #include "TKD/Scheduler.h"
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
