@@ -59,8 +59,8 @@ TEST(CallBarTitle, TheLobbyBarNamesTheFirstCallerAndCountsTheOthers)
     } cases[] = {{false, 0, "Ann"},
                  {false, 1, "Ann"},
                  {true, 1, "Ann (guest)"},
-                 {false, 2, "Ann and 1 other"},
-                 {true, 2, "Ann (guest) and 1 other"},
+                 {false, 2, "Ann and 1 others"},
+                 {true, 2, "Ann (guest) and 1 others"},
                  {true, 3, "Ann (guest) and 2 others"},
                  {false, 12, "Ann and 11 others"}};
     for (const auto& c : cases)

@@ -265,8 +265,7 @@ QString CallBarWidget::lobbyTitle(const QString& name, bool guest, size_t count)
 {
     QString title = name;
     if (guest) title += " (guest)";
-    if (count == 2) title += " and 1 other";
-    if (count > 2) title += QString(" and %1 others").arg(count - 1);
+    if (count > 1) title += QString(" and %1 others").arg(count - 1);
     return title;
 }
 
