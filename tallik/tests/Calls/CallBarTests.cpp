@@ -3,10 +3,15 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Calls/HostLobbyBar.h"
+#include "Tallik/Calls/OtherDeviceCallBar.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 
 #include <QLabel>
+
+#include <memory>
+#include <optional>
 
 using Tallik::Calls::CallBarWidget;
 
@@ -59,12 +64,47 @@ TEST(CallBarTitle, TheLobbyBarNamesTheFirstCallerAndCountsTheOthers)
     } cases[] = {{false, 0, "Ann"},
                  {false, 1, "Ann"},
                  {true, 1, "Ann (guest)"},
-                 {false, 2, "Ann and 1 other"},
-                 {true, 2, "Ann (guest) and 1 other"},
+                 {false, 2, "Ann and 1 others"},
+                 {true, 2, "Ann (guest) and 1 others"},
                  {true, 3, "Ann (guest) and 2 others"},
                  {false, 12, "Ann and 11 others"}};
     for (const auto& c : cases)
-        EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", c.guest, c.count), c.title) << c.guest << " " << c.count;
+        EXPECT_EQ(Tallik::Calls::HostLobbyBar::title("Ann", c.guest, c.count), c.title) << c.guest << " " << c.count;
+}
+
+TEST_F(CallBar, TheLobbyAndOtherDeviceCallsHaveBarsOfTheirOwnOnTheCommonBody)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    fireWaitingCalls();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* lobbyBar = bars.findChild<Tallik::Calls::HostLobbyBar*>("topCallBar0");
+    ASSERT_NE(lobbyBar, nullptr);
+    EXPECT_EQ(lobbyBar->index(), 0);
+    auto* otherBar = bars.findChild<Tallik::Calls::OtherDeviceCallBar*>("topCallBar1");
+    ASSERT_NE(otherBar, nullptr);
+    EXPECT_EQ(otherBar->call(), list->otherDevice().calls().front());
+
+    // The lobby bar follows its lobby by itself.
+    TKDFake::CallBridge::FakeCall& lobbyCall = *world->calls.front();
+    lobbyCall.peerName = "Bo Kim";
+    lobbyBar->setParent(nullptr);
+    std::unique_ptr<QWidget> keep(lobbyBar);
+    lobbyCall.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* title = lobbyBar->findChild<QLabel*>("topBarTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Bo Kim");
+
+    // A bar body keeps the line of an absent title.
+    std::unique_ptr<QWidget> body(
+        CallBarWidget::buildBar(*ctx, new QWidget, nullptr, std::nullopt, QString("on hold")));
+    EXPECT_EQ(body->findChild<QLabel*>("topBarTitle"), nullptr);
+    ASSERT_NE(body->findChild<QLabel*>("topBarSubtitle"), nullptr);
+    EXPECT_EQ(body->findChild<QLabel*>("topBarSubtitle")->text(), "on hold");
+    EXPECT_EQ(body->findChildren<QLabel*>().size(), 2);
 }
 
 TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)

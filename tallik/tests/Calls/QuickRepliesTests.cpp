@@ -76,6 +76,30 @@ TEST_F(QuickReply, ARepliedCallIsDeclinedAndTheTextGoesToTheMainWindowWhole)
     }
 }
 
+TEST_F(QuickReply, TheMenuOfACallCarriesTheCallAndAnswersThroughItsHandler)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(7, 70);
+    call.peerUid = 0;
+    call.peerNumber = "+15550077";
+    auto session = TKD::TkdCallSessionImpl::fromPtr(*three, call.handle());
+    const std::vector<Tallik::Calls::CallMenuElement> menu = QuickReplies::produceMenu(*three, session);
+    ASSERT_EQ(menu.size(), QuickReplies::entries().size());
+    for (size_t i = 0; i < menu.size(); ++i) {
+        EXPECT_EQ(menu[i].call, session) << i;
+        EXPECT_EQ(menu[i].text, QuickReplies::entries()[i].text) << i;
+        EXPECT_EQ(menu[i].separator, QuickReplies::entries()[i].separator) << i;
+        EXPECT_TRUE(menu[i].handler) << i;
+    }
+    const Tallik::Calls::CallMenuElement& write = menu.back();
+    ASSERT_TRUE(write.custom);
+    const size_t hungups = count("tkd_csb_hungup");
+    write.handler(write);
+    EXPECT_EQ(fake().last("tkd_wnd_sendRequest")->args.at(1), "14") << "the chat by number opens";
+    EXPECT_EQ(count("tkd_csb_hungup"), hungups + 1);
+    fake().deliverWakes();
+    session->destroy(false);
+}
+
 TEST_F(QuickReply, TheIncomingScreenFollowsTheRingingCallsInformationAndState)
 {
     TKDFake::CallBridge::FakeCall& call = ring(8, 80);

@@ -3,6 +3,7 @@
 #include "Log/Redact.h"
 #include "TKD/FFIInstances.h"
 #include "TKD/TkdCSListImpl.h"
+#include "TKD/TkdDisplayCapture.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazActiveMeetings.h"
@@ -596,11 +597,11 @@ void TkdCallSessionImpl::sendDTMF(const QString& digits)
     if (ready(Nil::panic, "Can't send DTMF for nil call")) m_ctx.csb.sendDTMF(m_handle, m_ctx.tkd.tmpStr1(digits));
 }
 
-void TkdCallSessionImpl::startScreenSharing(tkd_dcb* capture, const QString& selected)
+void TkdCallSessionImpl::startScreenSharing(TkdDisplayCapture& capture)
 {
     if (!ready(Nil::panic, "Can't start screensharing for nil call")) return;
-    m_ctx.log.event("Start screensharing (" + selected + ")" + describe());
-    m_ctx.csb.startScreenSharing(m_handle, capture);
+    m_ctx.log.event(QString("Start screensharing (%1)").arg(capture.selectedMonitor()) + describe());
+    m_ctx.csb.startScreenSharing(m_handle, capture.handle());
 }
 
 void TkdCallSessionImpl::stopScreenSharing()

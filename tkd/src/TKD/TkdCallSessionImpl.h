@@ -22,6 +22,7 @@
 namespace TKD {
 
 class UiContext;
+class TkdDisplayCapture;
 namespace Zaz {
 class ZazChat;
 }
@@ -229,7 +230,8 @@ public:
     void transferToNumber(const QString& number);
     void sendDTMF(const QString& digits);
     // Shares what the display-capture bridge has selected (named in the log line).
-    void startScreenSharing(tkd_dcb* capture, const QString& selected);
+    // Shares what the user chose in capture; the log names its selected monitor.
+    void startScreenSharing(TkdDisplayCapture& capture);
     void stopScreenSharing();
     // The chat of the call as the window's chat client knows it; none without one.
     std::shared_ptr<Zaz::ZazChat> chat() const;

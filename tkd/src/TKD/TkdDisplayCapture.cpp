@@ -100,7 +100,7 @@ void TkdDisplayCapture::selectMonitor(int32_t index)
 std::vector<TkdSharedItemInfo> TkdDisplayCapture::sharedItemsList(int32_t monitor) const
 {
     auto it = m_items.find(monitor);
-    return it == m_items.end() ? std::vector<TkdSharedItemInfo>{} : it->second;
+    return it == m_items.end() ? std::vector<TkdSharedItemInfo>{} : it->second.items;
 }
 
 void TkdDisplayCapture::toggleItem(uint32_t itemId)
@@ -182,7 +182,7 @@ void TkdDisplayCapture::__onSharedItemsChanged(UiContext& ctx, int32_t index, in
 {
     auto m = byIndex(ctx, index);
     if (!m) return;
-    m->m_items[monitor] = monitor >= 0 ? m->sharedItems(uint32_t(monitor)) : std::vector<TkdSharedItemInfo>{};
+    m->m_items[monitor] = DisplayInfo{monitor >= 0 ? m->sharedItems(uint32_t(monitor)) : std::vector<TkdSharedItemInfo>{}};
     m->m_listeners.forEach([](TkdDisplayCaptureListenerMixin* l) { l->onDCSharedItemsChanged(); });
 }
 

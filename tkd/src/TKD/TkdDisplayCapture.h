@@ -36,6 +36,11 @@ struct TkdSharedItemInfo {
     bool operator==(const TkdSharedItemInfo&) const = default;
 };
 
+// The shareable items of one monitor, as last reported.
+struct DisplayInfo {
+    std::vector<TkdSharedItemInfo> items;
+};
+
 class TkdDisplayCaptureListenerMixin {
 public:
     virtual ~TkdDisplayCaptureListenerMixin() = default;
@@ -90,7 +95,7 @@ private:
     tkd_dcb* m_handle;
     int32_t m_refId = -1;
     TkdOrderedSet<TkdDisplayCaptureListenerMixin*> m_listeners;
-    std::map<int32_t, std::vector<TkdSharedItemInfo>> m_items;
+    std::map<int32_t, DisplayInfo> m_items;
 };
 
 } // namespace TKD

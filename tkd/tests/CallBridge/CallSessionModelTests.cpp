@@ -1,5 +1,6 @@
 #include "CallBridgeFixture.h"
 #include "CallScript.h"
+#include "TKD/TkdDisplayCapture.h"
 #include "TKD/Zaz/ZazUser.h"
 
 using TKD::TkdCallSessionImpl;
@@ -139,7 +140,11 @@ TEST_F(CallSessionModel, OperationsOnANilCallLogAndNeverReachTheCore)
         {[&] { dummy->transferToNumber("1"); }, "panic", "Can't transfer nil call"},
         {[&] { dummy->completeTransfer(2); }, "panic", "Can't complete transfer for nil call"},
         {[&] { dummy->setReaction(2); }, "warning", "Can't set reaction for nil call"},
-        {[&] { dummy->startScreenSharing(nullptr, "Screen 1"); }, "panic", "Can't start screensharing for nil call"},
+        {[&] {
+             TKD::TkdDisplayCapture none(*ctx, nullptr);
+             dummy->startScreenSharing(none);
+         },
+         "panic", "Can't start screensharing for nil call"},
         {[&] { dummy->stopScreenSharing(); }, "panic", "Can't stop screensharing for nil call"},
     };
     for (const auto& c : cases) {

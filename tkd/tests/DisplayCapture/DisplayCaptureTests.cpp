@@ -149,3 +149,14 @@ TEST_F(DisplayCapture, DestroyingTheFirstOfThreeMovesTheThirdIntoItsPlace)
     third->destroy();
     EXPECT_EQ(TkdDisplayCapture::instanceCount(*ctx), 0);
 }
+
+TEST_F(DisplayCapture, EachMonitorKeepsTheDisplayInfoLastReportedForIt)
+{
+    auto dc = TkdDisplayCapture::create(*ctx);
+    bridges[0].link.onSharedItemsChanged(0, 1);
+    const TKD::DisplayInfo info{dc->sharedItemsList(1)};
+    EXPECT_EQ(info.items.size(), 3u);
+    EXPECT_TRUE(dc->sharedItemsList(0).empty()) << "another monitor has none";
+    dc->destroy();
+    EXPECT_TRUE(dc->sharedItemsList(1).empty()) << "a destroyed model answers empty";
+}

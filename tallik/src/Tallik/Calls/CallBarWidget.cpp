@@ -4,7 +4,9 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Calls/HostLobbyBar.h"
 #include "Tallik/Calls/HostLobbyOverlay.h"
+#include "Tallik/Calls/OtherDeviceCallBar.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -32,102 +34,16 @@ namespace Tallik::Calls {
 
 namespace {
 
-// The lobby bar's button: a white disc with an accent chevron, pointing up while the panel is open.
-class LobbyChevron : public Widgets::TappableWidget {
-public:
-    LobbyChevron(TKD::UiContext& ctx, bool up, std::function<void()> onTap)
-        : TappableWidget(std::move(onTap)), m_ctx(ctx), m_up(up)
-    {
-        setFixedSize(36, 36);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(rect());
-        if (m_up) {
-            p.translate(width() / 2.0, height() / 2.0);
-            p.rotate(180);
-            p.translate(-width() / 2.0, -height() / 2.0);
-        }
-        Widgets::TintedIcon::paint(m_ctx, p, QRectF(8, 8, 20, 20), "assets/img/chevron-down.svg",
-                                   QColor::fromRgba(Widgets::KitColors::accent));
-    }
-
-private:
-    TKD::UiContext& m_ctx;
-    bool m_up;
-};
-
-// The selected other-device bar's button: a white pill 140 × 40 reading "Connect" in the accent
-// colour, with a chevron-down after it.
-QWidget* connectButton(TKD::UiContext& ctx, std::function<void()> onTap)
-{
-    const QColor accent = QColor::fromRgba(Widgets::KitColors::accent);
-    auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(Widgets::KitLabel::make("Connect", Widgets::KitFont::semibold(15), accent));
-    auto* chevron = new Widgets::AssetIcon(ctx, "assets/img/chevron-down.svg", {20, 20}, accent);
-    chevron->setObjectName("topBarConnectChevron");
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(chevron);
-    return new Widgets::OvalLink(140, 40, Qt::white, content, std::move(onTap));
-}
-
 std::shared_ptr<TKD::TkdCallSessionImpl> activeOf(TKD::UiContext& ctx)
 {
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
     return session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
 }
 
-// One waiting call's bar: the gradient, the avatar, the texts while expanded and the selected
-// bar's control; it reports taps and the mouse to the row.
-class TopBar : public QWidget {
+// A call bar's body: a left-to-right gradient, rounded by radius.
+class GradientBox : public QWidget {
 public:
-    TopBar(TKD::UiContext& ctx, const Widgets::CallAvatar::Session& avatar, const QString& title, const QString& subtitle,
-           bool expanded, QWidget* control, std::function<void()> onTap, std::function<void()> onEnter,
-           std::function<void()> onLeave, QWidget* parent, std::optional<TKD::TkdAvatarInfo> avatarTo = std::nullopt)
-        : QWidget(parent), m_onTap(std::move(onTap)), m_onEnter(std::move(onEnter)), m_onLeave(std::move(onLeave))
-    {
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 15, 16, 15);
-        row->setSpacing(12);
-        if (avatarTo) {
-            // Whom the caller waits for, then who waits.
-            Widgets::CallAvatar::Session to;
-            to.peer = *avatarTo;
-            QWidget* mine = Widgets::CallAvatar::build(ctx, to, 50, 50);
-            mine->setObjectName("topBarAvatarTo");
-            row->addWidget(mine);
-            row->addWidget(new Widgets::AssetIcon(ctx, "assets/img/arrow-left.svg", {20, 20}, QColor(Qt::white)));
-        }
-        row->addWidget(Widgets::CallAvatar::build(ctx, avatar, 50, 50));
-        if (expanded) {
-            auto* texts = new QVBoxLayout;
-            auto* t = new QLabel(title, this);
-            t->setObjectName("topBarTitle");
-            t->setFont(Widgets::KitFont::semibold(15));
-            t->setStyleSheet("color: white;");
-            auto* sub = new QLabel(subtitle, this);
-            sub->setObjectName("topBarSubtitle");
-            sub->setFont(Widgets::KitFont::regular(13));
-            sub->setStyleSheet("color: #E6E8EC;");
-            texts->addWidget(t);
-            texts->addWidget(sub);
-            row->addLayout(texts, 1);
-        } else {
-            row->addStretch(1);
-        }
-        if (control) row->addWidget(control);
-    }
+    GradientBox(QRgb begin, QRgb end, qreal radius) : m_begin(begin), m_end(end), m_radius(radius) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -135,27 +51,16 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient g(0, 0, width(), 0);
-        g.setColorAt(0, QColor::fromRgba(CallBarWidget::kGradientBegin));
-        g.setColorAt(1, QColor::fromRgba(CallBarWidget::kGradientEnd));
+        g.setColorAt(0, QColor::fromRgba(m_begin));
+        g.setColorAt(1, QColor::fromRgba(m_end));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
-        p.drawRoundedRect(rect(), 8, 8);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
-    }
-    void enterEvent(QEnterEvent*) override
-    {
-        if (m_onEnter) m_onEnter();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        if (m_onLeave) m_onLeave();
+        p.drawRoundedRect(rect(), m_radius, m_radius);
     }
 
 private:
-    std::function<void()> m_onTap, m_onEnter, m_onLeave;
+    QRgb m_begin, m_end;
+    qreal m_radius;
 };
 
 class ActiveCallBar : public QWidget {
@@ -167,14 +72,10 @@ public:
     {
         setObjectName("activeCallBar");
         setFixedHeight(CallBarWidget::kActiveHeight);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 0, 8, 0);
         const bool muted = call->isSelfMuted();
-        auto* mic = new Widgets::AssetIcon(
-            ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24}, QColor(Qt::white),
-            [call, muted] { call->selfMute(!muted); }, this);
+        auto* mic = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24},
+                                           QColor(Qt::white), [call, muted] { call->selfMute(!muted); });
         mic->setObjectName("activeCallMic");
-        row->addWidget(mic);
         // Centred while it fits, fading at its end when it does not.
         auto* name = new Widgets::FadeText(call->displayName(), Widgets::TextLook{15, QFont::DemiBold, 0xFFFFFFFF});
         name->setObjectName("activeCallName");
@@ -183,29 +84,20 @@ public:
                 if (call->sessionFlags() & TKD::TkdCallSessionImpl::kInViewerWindow) call->requestViewer(true);
                 App::MWState::setPage(ctx, App::MWPage::phone);
             },
-            name, this);
-        row->addWidget(tapName, 1);
-        auto* hangup = new Widgets::AssetIcon(
-            ctx, "assets/img/phone.svg", {kHangupSize, kHangupSize}, QColor(Qt::white), [call] { call->hungup(); },
-            this);
+            name);
+        auto* hangup = new Widgets::AssetIcon(ctx, "assets/img/phone.svg", {kHangupSize, kHangupSize},
+                                              QColor(Qt::white), [call] { call->hungup(); });
         hangup->setObjectName("activeCallHangup");
-        row->addWidget(hangup);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QLinearGradient g(0, 0, width(), 0);
-        g.setColorAt(0, QColor::fromRgba(CallBarWidget::kActiveBegin));
-        g.setColorAt(1, QColor::fromRgba(CallBarWidget::kActiveEnd));
-        p.fillRect(rect(), g);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(CallBarWidget::buildActiveCallBar(mic, hangup, CallBarWidget::kActiveBegin,
+                                                            CallBarWidget::kActiveEnd, tapName));
     }
 
 private:
     class NameTap : public Widgets::TappableWidget {
     public:
-        NameTap(std::function<void()> onTap, QWidget* label, QWidget* parent) : TappableWidget(std::move(onTap), parent)
+        NameTap(std::function<void()> onTap, QWidget* label) : TappableWidget(std::move(onTap))
         {
             setObjectName("activeCallNameTap");
             auto* l = new QHBoxLayout(this);
@@ -261,13 +153,47 @@ void CallBarWidget::closeConnectMenu()
     m_connectMenu = nullptr;
 }
 
-QString CallBarWidget::lobbyTitle(const QString& name, bool guest, size_t count)
+QWidget* CallBarWidget::buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* trailing,
+                                 const std::optional<QString>& title, const std::optional<QString>& subtitle,
+                                 QWidget* avatarTo, QMargins padding, QRgb gradientBegin, QRgb gradientEnd)
 {
-    QString title = name;
-    if (guest) title += " (guest)";
-    if (count == 2) title += " and 1 other";
-    if (count > 2) title += QString(" and %1 others").arg(count - 1);
-    return title;
+    auto* box = new GradientBox(gradientBegin, gradientEnd, 8);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(padding);
+    row->setSpacing(12);
+    if (avatarTo) {
+        // Whom the caller waits for, then who waits.
+        avatarTo->setObjectName("topBarAvatarTo");
+        row->addWidget(avatarTo);
+        row->addWidget(new Widgets::AssetIcon(ctx, "assets/img/arrow-left.svg", {20, 20}, QColor(Qt::white)));
+    }
+    row->addWidget(avatar);
+    auto* texts = new QVBoxLayout;
+    auto* t = new QLabel(title.value_or(QString()));
+    if (title) t->setObjectName("topBarTitle");
+    t->setFont(Widgets::KitFont::semibold(15));
+    t->setStyleSheet("color: white;");
+    auto* sub = new QLabel(subtitle.value_or(QString()));
+    if (subtitle) sub->setObjectName("topBarSubtitle");
+    sub->setFont(Widgets::KitFont::regular(13));
+    sub->setStyleSheet("color: #E6E8EC;");
+    texts->addWidget(t);
+    texts->addWidget(sub);
+    row->addLayout(texts, 1);
+    if (trailing) row->addWidget(trailing);
+    return box;
+}
+
+QWidget* CallBarWidget::buildActiveCallBar(QWidget* mic, QWidget* hangup, QRgb gradientBegin, QRgb gradientEnd,
+                                           QWidget* name)
+{
+    auto* box = new GradientBox(gradientBegin, gradientEnd, 0);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 0, 8, 0);
+    row->addWidget(mic);
+    row->addWidget(name, 1);
+    row->addWidget(hangup);
+    return box;
 }
 
 void CallBarWidget::tapTop(int index)
@@ -394,57 +320,24 @@ void CallBarWidget::rebuildTop()
     auto* row = new QHBoxLayout(m_top);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    TKD::UiContext* c = &m_ctx;
+    const TopCallBar::Callbacks callbacks{[this](int i) { tapTop(i); }, [this](int i) { enterTop(i); },
+                                          [this](int i) { leaveTop(i); }};
+    QPointer<CallBarWidget> self = this;
     for (size_t i = 0; i < slots.size(); ++i) {
         const int index = int(i);
         const Bar& b = bars[i];
-        const bool expanded = m_flex.isExpanded(index);
-        const bool selected = index == m_flex.selected();
-        QWidget* control = nullptr;
-        QString title, subtitle;
-        std::optional<TKD::TkdAvatarInfo> avatarTo;
-        if (b.lobby) {
-            if (expanded && m_ctx.us.isHavePersonas() != 0) avatarTo = b.call->localInfo().avatarInfo();
-            title = lobbyTitle(b.call->peerInfo().name, b.call->isFromGuest(), lobby.size());
-            subtitle = "waiting for you in the Meeting Lobby";
-            if (selected) {
-                control = new LobbyChevron(m_ctx, !m_lobbyClosed, [this] { openLobby(); });
-                control->setObjectName("topBarLobby");
-            }
-        } else {
-            title = b.call->displayName();
-            subtitle = "You're in a call on other device";
-            if (selected) {
-                const std::shared_ptr<TKD::TkdCallSessionImpl> call = b.call;
-                auto anchor = std::make_shared<QPointer<QWidget>>();
-                QPointer<CallBarWidget> self = this;
-                control = connectButton(m_ctx, [c, call, anchor, self] {
-                    std::vector<Widgets::CMItem> items;
-                    items.emplace_back("Add this device", [c, call] {
-                        call->turnAudio(false);
-                        call->accept(false);
-                        if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c)) s->setActiveCall(call, false);
-                    });
-                    items.emplace_back("Transfer call to this device", [c, call] {
-                        call->accept(true);
-                        if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c)) s->setActiveCall(call, false);
-                    });
-                    auto* menu = new Widgets::ContextMenu(*c, std::move(items));
-                    Widgets::OverlayLayer::showUnderRight(*c, Widgets::OverlayAnchor(anchor->data()), menu,
-                                                          kConnectMenuShift);
-                    if (self) {
-                        self->m_connectMenu = menu;
-                        self->m_connectCall = call;
-                    }
-                });
-                *anchor = control;
-                control->setObjectName("topBarConnect");
-            }
-        }
-        auto* bar = new TopBar(
-            m_ctx, Widgets::CallAvatar::sessionOf(b.call), title, subtitle, expanded, control,
-            [this, index] { tapTop(index); }, [this, index] { enterTop(index); }, [this, index] { leaveTop(index); },
-            m_top, avatarTo);
+        TopCallBar* bar = nullptr;
+        if (b.lobby)
+            bar = new HostLobbyBar(m_ctx, [this] { openLobby(); }, m_lobbyClosed, m_flex, callbacks, m_top);
+        else
+            bar = new OtherDeviceCallBar(
+                m_ctx, b.call, index, m_flex, callbacks,
+                [self](QWidget* menu, const std::shared_ptr<TKD::TkdCallSessionImpl>& call) {
+                    if (!self) return;
+                    self->m_connectMenu = menu;
+                    self->m_connectCall = call;
+                },
+                m_top);
         bar->setObjectName(QString("topCallBar%1").arg(index));
         if (slots[i].stretch)
             row->addWidget(bar, slots[i].flex);

@@ -16,10 +16,12 @@
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Calls/CallBarFlex.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace TKD {
 class TkdCallSessionImpl;
@@ -41,15 +43,21 @@ public:
     static constexpr QRgb kGradientBegin = 0xFFB06AB3;
     static constexpr QRgb kGradientEnd = 0xFF4668DC;
     static constexpr int kTickMs = 16;
-    // The Connect menu opens under the button, right edges aligned, moved by this much.
-    static constexpr int kConnectMenuShift = 3;
 
     QWidget* child() const { return m_child; }
     QWidget* activeBar() const { return m_bar; }
     QWidget* topRow() const { return m_top; }
     CallBarFlex& flex() { return m_flex; }
-    // The host-lobby bar's title for a lobby of count calls whose first caller is name.
-    static QString lobbyTitle(const QString& name, bool guest, size_t count);
+    // A call bar's body on a left-to-right gradient: [avatarTo, an arrow-left] when avatarTo is
+    // given, the avatar, the title (white semibold) over the subtitle (light grey), each keeping its
+    // line when absent, then the trailing control.
+    static QWidget* buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* trailing,
+                             const std::optional<QString>& title, const std::optional<QString>& subtitle,
+                             QWidget* avatarTo = nullptr, QMargins padding = QMargins(16, 15, 16, 15),
+                             QRgb gradientBegin = kGradientBegin, QRgb gradientEnd = kGradientEnd);
+    // The active call's row: the microphone, the name filling the middle, the hang-up control.
+    static QWidget* buildActiveCallBar(QWidget* mic, QWidget* hangup, QRgb gradientBegin, QRgb gradientEnd,
+                                       QWidget* name);
     void checkCalls();
     void rebuildTop();
     // Rebuilds the row once the event loop is back (several asks, one rebuild).

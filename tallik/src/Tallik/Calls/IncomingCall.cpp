@@ -203,11 +203,7 @@ void IncomingCall::build()
         v->addSpacing(20);
         // A text link on the gradient, not a button.
         m_sendMessage = Link::span(
-            [this, impl] {
-                auto* menu = new QuickReplyMenu(m_ctx, impl);
-                const QPointF link = OverlayLayer::toWindow(m_ctx, m_sendMessage, QPointF(0, 0));
-                OverlayLayer::showAt(m_ctx, QuickReplyMenu::placeFor(link, m_sendMessage->width()), menu);
-            },
+            [this, impl] { QuickReplyMenu::showContextMenu(m_ctx, impl, m_sendMessage); },
             KitFont::semibold(16), Qt::white, "Send message");
         m_sendMessage->setObjectName("incomingCallSendMessage");
         v->addWidget(m_sendMessage, 0, Qt::AlignHCenter);

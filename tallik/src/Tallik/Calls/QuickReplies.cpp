@@ -15,6 +15,18 @@ const std::vector<QuickReplies::Entry>& QuickReplies::entries()
     return list;
 }
 
+std::vector<CallMenuElement> QuickReplies::produceMenu(TKD::UiContext& ctx,
+                                                      const std::shared_ptr<TKD::TkdCallSessionImpl>& call)
+{
+    std::vector<CallMenuElement> menu;
+    TKD::UiContext* c = &ctx;
+    for (const Entry& e : entries())
+        menu.push_back({call, e.text, e.custom, e.separator, [c](const CallMenuElement& chosen) {
+                            sendMessageAndHangUp(*c, chosen.call, chosen.text, chosen.custom);
+                        }});
+    return menu;
+}
+
 void QuickReplies::sendMessageAndHangUp(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
                                         const QString& text, bool custom)
 {

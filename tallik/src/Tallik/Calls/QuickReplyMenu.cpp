@@ -3,6 +3,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/QuickReplies.h"
 #include "Tallik/Widgets/Controls/MouseListener.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
@@ -21,12 +22,16 @@ QuickReplyMenu::QuickReplyMenu(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCall
 {
     setObjectName("quickReplyMenu");
     setFixedSize(kWidth, kHeight);
+    produceMenuElements(ctx, QuickReplies::produceMenu(ctx, call));
+}
+
+void QuickReplyMenu::produceMenuElements(TKD::UiContext& ctx, const std::vector<CallMenuElement>& elements)
+{
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(0);
-    const std::vector<QuickReplies::Entry>& entries = QuickReplies::entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const QuickReplies::Entry& e = entries[i];
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const CallMenuElement& e = elements[i];
         auto* reply = new QLabel(e.text, this);
         reply->setObjectName("quickReply" + QString::number(i));
         reply->setTextFormat(Qt::PlainText);
@@ -38,8 +43,9 @@ QuickReplyMenu::QuickReplyMenu(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCall
         reply->setAlignment(e.custom ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         reply->setStyleSheet(QString("color: %1; background: transparent;").arg(QColor::fromRgba(color).name()));
         Widgets::MouseListener::Callbacks cb;
-        TKD::UiContext* c = &ctx;
-        cb.onClick = [c, call, e] { QuickReplies::sendMessageAndHangUp(*c, call, e.text, e.custom); };
+        cb.onClick = [e] {
+            if (e.handler) e.handler(e);
+        };
         Widgets::MouseListener::attach(ctx, reply, std::move(cb));
         // The new message stands apart, at the bottom.
         if (e.custom) column->addStretch(1);
@@ -52,6 +58,15 @@ QuickReplyMenu::QuickReplyMenu(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCall
             column->addWidget(rule);
         }
     }
+}
+
+QuickReplyMenu* QuickReplyMenu::showContextMenu(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call,
+                                                QWidget* anchor)
+{
+    auto* menu = new QuickReplyMenu(ctx, std::move(call));
+    const QPointF link = Widgets::OverlayLayer::toWindow(ctx, anchor, QPointF(0, 0));
+    Widgets::OverlayLayer::showAt(ctx, placeFor(link, anchor->width()), menu);
+    return menu;
 }
 
 QPointF QuickReplyMenu::placeFor(QPointF link, int linkWidth)

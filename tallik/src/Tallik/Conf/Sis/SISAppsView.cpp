@@ -163,7 +163,7 @@ void SISAppsView::share()
     const int selected = m_dc->selectedMonitor();
     if (selected < 0 || selected >= int(m_dc->monitorsCount())) return;
     if (m_call && m_call->handle())
-        m_call->startScreenSharing(m_dc->handle(), QString::number(m_dc->selectedMonitor()));
+        m_call->startScreenSharing(*m_dc);
     if (m_close) m_close();
 }
 

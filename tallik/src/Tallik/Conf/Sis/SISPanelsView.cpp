@@ -150,7 +150,7 @@ void SISPanelsView::proceed(bool apps)
     if (m_selected >= 0 && m_selected < int(m_dc->monitorsCount())) {
         m_dc->selectMonitor(m_selected);
         if (m_call && m_call->handle())
-            m_call->startScreenSharing(m_dc->handle(), QString::number(m_dc->selectedMonitor()));
+            m_call->startScreenSharing(*m_dc);
         if (m_actions.close) m_actions.close();
     }
 }
