@@ -199,4 +199,19 @@ TEST_F(ClientTest, WithoutANetworkManagerTheServerIsDialledWithTheCallersTimeOut
     EXPECT_TRUE(timed);
 }
 
+TEST_F(ClientTest, StreamRequestsGoThroughTheClientsLoop)
+{
+    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+    log.clear();
+    connectReady();
+    session->client().stopStream(11, 3);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::StrmStoped); }));
+    EXPECT_EQ(server->find(T::StrmStoped)->u32(8), 11u);
+    EXPECT_EQ(server->find(T::StrmStoped)->u32(12), 3u);
+    session->client().startStream(99, 2, "screen");
+    ASSERT_TRUE(pumpUntil(loop,
+                          [&] { return log.count("RUrevi::doStartStream(99, screen) - conference not found") == 1; }));
+    EXPECT_FALSE(server->received(T::StrmStart));
+}
+
 } // namespace

@@ -67,12 +67,7 @@ uint8_t Client::connectToServer(std::string host, uint32_t port, const char* nod
     }
     LOG_DBG("RUrevi::connectToServer ...");
     m_session.events().onSrvConnectionChanged(IEventListener::Connecting);
-    SessionImpl& s = m_session;
-    s.addRef();
-    s.loop().post([&s, host = std::move(host), port, options] {
-        s.client().doConnectToServer(host, port, options);
-        s.releaseRef();
-    });
+    m_session.postHeld([this, host = std::move(host), port, options] { doConnectToServer(host, port, options); });
     return 0;
 }
 
@@ -101,12 +96,7 @@ uint8_t Client::join2Conference(const std::string& name)
 {
     if (!hasSrvConnection()) return 2;
     LOG_DBG("RUrevi::join2Conference(%s) ...", Log::textSize(name).c_str());
-    SessionImpl& s = m_session;
-    s.addRef();
-    s.loop().post([&s, name] {
-        s.client().doJoin2Conference(name);
-        s.releaseRef();
-    });
+    m_session.postHeld([this, name] { doJoin2Conference(name); });
     return 0;
 }
 
@@ -124,51 +114,52 @@ void Client::doJoin2Conference(const std::string& name)
 
 void Client::cnfLeave(uint32_t cnfId)
 {
-    SessionImpl& s = m_session;
-    s.addRef();
-    s.loop().post([&s, cnfId] {
-        Client& self = s.client();
-        if (self.srvConnected(self.srvConnection()))
-            self.send2Server(new Packets::CnfLeave(cnfId, self.getMyNodeId()));
-        else
-            LOG_FLT("RUrevi::doCnfLeave() - not connected to server.");
-        s.releaseRef();
-    });
+    m_session.postHeld([this, cnfId] { doCnfLeave(cnfId); });
+}
+
+void Client::doCnfLeave(uint32_t cnfId)
+{
+    if (srvConnected(srvConnection()))
+        send2Server(new Packets::CnfLeave(cnfId, getMyNodeId()));
+    else
+        LOG_FLT("RUrevi::doCnfLeave() - not connected to server.");
 }
 
 void Client::startStream(uint32_t cnfId, uint32_t type, const std::string& name)
 {
-    SessionImpl& s = m_session;
-    s.addRef();
-    s.loop().post([&s, cnfId, type, name] {
-        if (RefObj::Ptr<Conference> c = s.cnfManager().findById(cnfId))
-            c->startStream(type, name);
-        else
-            LOG_PNC("RUrevi::doStartStream(%u, %s) - conference not found", cnfId, name.c_str());
-        s.releaseRef();
-    });
+    m_session.postHeld([this, cnfId, type, name] { doStartStream(cnfId, type, name); });
+}
+
+void Client::doStartStream(uint32_t cnfId, uint32_t type, const std::string& name)
+{
+    if (RefObj::Ptr<Conference> c = m_session.cnfManager().findById(cnfId))
+        c->startStream(type, name);
+    else
+        LOG_PNC("RUrevi::doStartStream(%u, %s) - conference not found", cnfId, name.c_str());
+}
+
+void Client::stopStream(uint32_t cnfId, uint32_t strmId)
+{
+    m_session.postHeld([this, cnfId, strmId] { send2Server(new Packets::StrmStoped(cnfId, strmId)); });
 }
 
 void Client::replaceServerConnection(ASIO::IOStream* oldConnection, std::weak_ptr<ASIO::IOStream> newConnection)
 {
     std::shared_ptr<ASIO::IOStream> fresh(newConnection); // throws bad_weak_ptr when gone
-    SessionImpl& s = m_session;
-    s.addRef();
-    s.loop().post([&s, oldConnection, fresh] {
-        Client& self = s.client();
-        bool replaced = false;
-        {
-            std::lock_guard<std::mutex> lock(self.m_mutex);
-            if (self.m_srvConnection.get() == oldConnection) {
-                self.m_srvConnection = fresh;
-                replaced = true;
-            }
+    m_session.postHeld([this, oldConnection, fresh] { iosReplaceServerConnection(oldConnection, fresh); });
+}
+
+void Client::iosReplaceServerConnection(ASIO::IOStream* oldConnection, std::shared_ptr<ASIO::IOStream> newConnection)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_srvConnection.get() == oldConnection) {
+            m_srvConnection = std::move(newConnection);
+            return;
         }
-        if (!replaced)
-            LOG_PNC("RUrevi::iosReplaceServerConnection failed. Current connection is %p but try replace %p",
-                    static_cast<void*>(self.srvConnection().get()), static_cast<void*>(oldConnection));
-        s.releaseRef();
-    });
+    }
+    LOG_PNC("RUrevi::iosReplaceServerConnection failed. Current connection is %p but try replace %p",
+            static_cast<void*>(srvConnection().get()), static_cast<void*>(oldConnection));
 }
 
 void Client::setIdentity(uint32_t nodeId, uint32_t nodeKey, uint32_t netId)

@@ -48,6 +48,9 @@ public:
     uint8_t join2Conference(const std::string& name);
     void cnfLeave(uint32_t cnfId);
     void startStream(uint32_t cnfId, uint32_t type, const std::string& name);
+    // Queues StrmStoped for the stream to the server.
+    void stopStream(uint32_t cnfId, uint32_t strmId);
+    // Both handles must be alive (bad_weak_ptr otherwise); the swap happens on the loop.
     void replaceServerConnection(ASIO::IOStream* oldConnection, std::weak_ptr<ASIO::IOStream> newConnection);
 
     // Loop: the server's welcome gave the local node its identity.
@@ -72,6 +75,10 @@ public:
 private:
     void doConnectToServer(const std::string& host, uint32_t port, uint32_t options);
     void doJoin2Conference(const std::string& name);
+    void doCnfLeave(uint32_t cnfId);
+    void doStartStream(uint32_t cnfId, uint32_t type, const std::string& name);
+    // Keeps the current connection unless it is oldConnection; no state event.
+    void iosReplaceServerConnection(ASIO::IOStream* oldConnection, std::shared_ptr<ASIO::IOStream> newConnection);
     bool srvConnected(const std::shared_ptr<ASIO::IOStream>& c) const;
 
     SessionImpl& m_session;

@@ -327,7 +327,7 @@ uint8_t SessionImpl::stopStream(uint32_t cnfId, uint32_t strmId)
     RefObj::Ptr<Stream> s = m_cnfManager->findStream(cnfId, strmId);
     if (!s) return NotFound;
     if (s->n0Id() != m_client->getMyNodeId()) return NotOwner;
-    postHeld([this, cnfId, strmId] { m_client->send2Server(new Packets::StrmStoped(cnfId, strmId)); });
+    m_client->stopStream(cnfId, strmId);
     return Done;
 }
 

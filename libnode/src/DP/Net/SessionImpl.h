@@ -117,6 +117,8 @@ public:
     // Runs fn on the loop and waits up to limit for it (at once when called on the loop). False
     // when the loop did not run it in time; fn may still run later, so it must own what it touches.
     bool callOnLoop(std::function<void()> fn, std::chrono::milliseconds limit);
+    // Runs task on the loop holding a reference.
+    void postHeld(std::function<void()> task);
 
     bool isStarted() const;
     // Peer links of this session register themselves; a stop closes those still open, handshaken
@@ -146,8 +148,6 @@ private:
     ~SessionImpl() override;
     // Loop: the second half of stop.
     void iosStop();
-    // Runs task on the loop holding a reference.
-    void postHeld(std::function<void()> task);
 
     static inline std::atomic<int32_t> s_live{0};
 
