@@ -18,6 +18,7 @@ class ViewPage;
 }
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
+struct UserGeneratedContentLayoutKey;
 }
 
 namespace Tallik::Contacts {
@@ -29,8 +30,13 @@ struct ContactCards {
                       std::function<void()> arrived);
     static void dispose(const Cards& cards);
     static bool hasContents(const Cards& cards);
+    using LayoutKey = std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey>;
     // The cards' layout for the card's column; their screens open on page's controller.
     static QWidget* layout(TKD::UiContext& ctx, const Cards& cards, std::weak_ptr<Utils::ViewPage> page);
+    // The same, going on from the cards' states that key holds, made at its first use, and
+    // keeping them there for the next build of the page.
+    static QWidget* layout(TKD::UiContext& ctx, const Cards& cards, std::weak_ptr<Utils::ViewPage> page,
+                           LayoutKey& key);
 };
 
 } // namespace Tallik::Contacts

@@ -430,7 +430,7 @@ QWidget* ContactInfoPage::content(double factor)
     if (!m_contact->info().socialIds.empty())
         layout->addWidget(ContactSocialIds::build(m_ctx, m_contact->info().socialIds));
     if (m_cards && ContactCards::hasContents(m_cards))
-        layout->addWidget(ContactCards::layout(m_ctx, m_cards, weak_from_this()));
+        layout->addWidget(ContactCards::layout(m_ctx, m_cards, weak_from_this(), m_cardsLayoutKey));
     layout->addStretch(1);
     return column;
 }

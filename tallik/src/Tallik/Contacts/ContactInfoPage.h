@@ -27,6 +27,7 @@ class ZazContactsList;
 
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
+struct UserGeneratedContentLayoutKey;
 }
 
 namespace Tallik::Contacts {
@@ -101,6 +102,8 @@ private:
     TKD::Zaz::ZazAContactsList::Listener m_listener;
     std::optional<Utils::BlockList::Contact> m_blocked;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
+    // The cards' layout state, kept across the page's rebuilds.
+    std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
     bool m_watching = false;
     int m_relationBoxHeight = -1; // the relationship button's box at the last build; -1 before it
     bool m_removed = false;

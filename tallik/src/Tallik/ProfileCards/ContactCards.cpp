@@ -3,6 +3,7 @@
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayoutKey.h"
 #include "Tallik/Utils/ViewPage.h"
 
 namespace Tallik::Contacts {
@@ -31,9 +32,16 @@ bool ContactCards::hasContents(const Cards& cards)
 
 QWidget* ContactCards::layout(TKD::UiContext& ctx, const Cards& cards, std::weak_ptr<Utils::ViewPage> page)
 {
-    auto* layout =
-        new ProfileCards::UserGeneratedContentLayout(ctx, cards,
-                                                     std::make_shared<ProfileCards::UGCPageViewContext>(ctx, page));
+    LayoutKey own;
+    return layout(ctx, cards, std::move(page), own);
+}
+
+QWidget* ContactCards::layout(TKD::UiContext& ctx, const Cards& cards, std::weak_ptr<Utils::ViewPage> page,
+                              LayoutKey& key)
+{
+    if (!key) key = std::make_shared<ProfileCards::UserGeneratedContentLayoutKey>();
+    auto* layout = new ProfileCards::UserGeneratedContentLayout(
+        ctx, cards, std::make_shared<ProfileCards::UGCPageViewContext>(ctx, page), nullptr, key);
     // A chat or a call started from a card closes the card's page.
     layout->setOnAction([page] {
         if (auto p = page.lock()) p->popPage();

@@ -72,8 +72,13 @@ std::vector<QString> UserGeneratedContentLayout::menuTexts(const UserGeneratedCo
 
 UserGeneratedContentLayout::UserGeneratedContentLayout(TKD::UiContext& ctx,
                                                        std::shared_ptr<UserGeneratedContentController> controller,
-                                                       std::shared_ptr<UGCPageViewContext> context, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_controller(std::move(controller)), m_context(std::move(context))
+                                                       std::shared_ptr<UGCPageViewContext> context, QWidget* parent,
+                                                       std::shared_ptr<UserGeneratedContentLayoutKey> key)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_controller(std::move(controller)),
+      m_context(std::move(context)),
+      m_key(key ? std::move(key) : std::make_shared<UserGeneratedContentLayoutKey>())
 {
     setObjectName("ugcLayout");
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -135,10 +140,10 @@ void UserGeneratedContentLayout::rebuild()
     std::map<const UserGeneratedContent*, std::shared_ptr<UserGeneratedContentViews::CardState>> states;
     for (const auto& card : m_shown) {
         auto& state = states[card.get()];
-        auto it = m_states.find(card.get());
-        state = it != m_states.end() ? it->second : std::make_shared<UserGeneratedContentViews::CardState>();
+        auto it = m_key->states.find(card.get());
+        state = it != m_key->states.end() ? it->second : std::make_shared<UserGeneratedContentViews::CardState>();
     }
-    m_states = std::move(states);
+    m_key->states = std::move(states);
     const int w = std::max(width(), 200);
     m_builtWidth = w;
     const bool editable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite;
@@ -151,7 +156,7 @@ void UserGeneratedContentLayout::rebuild()
         params.dragging = m_dragged != nullptr;
         params.context = m_context;
         params.onAction = m_onAction;
-        params.state = m_states[m_shown[i].get()];
+        params.state = m_key->states[m_shown[i].get()];
         QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
         // Cards that are not interactive take no pointer input at all.
         if (!params.interactive) view->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -468,7 +473,7 @@ QWidget* UserGeneratedContentLayout::buildDragImage(const UserGeneratedContent& 
     params.dragging = true;
     params.context = m_context;
     params.onAction = m_onAction;
-    if (auto it = m_states.find(&card); it != m_states.end()) params.state = it->second;
+    if (auto it = m_key->states.find(&card); it != m_key->states.end()) params.state = it->second;
     QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
     auto* image = new QWidget(this);
     image->setObjectName("ugcDragImage");

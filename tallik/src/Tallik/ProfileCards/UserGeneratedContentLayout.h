@@ -5,6 +5,7 @@
 // read-write mode a right click opens its menu ("Change width to 50%"/"100%", "Delete").
 // Rebuilds on every new shown list of the controller.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayoutKey.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 
 #include <QLabel>
@@ -62,9 +63,11 @@ public:
     // The menu's item texts for a card in the read-write mode.
     static std::vector<QString> menuTexts(const UserGeneratedContent& card);
 
-    // context: where card screens open (none: cards are shown only).
+    // context: where card screens open (none: cards are shown only). key: the hosting page's, whose
+    // card states the layout goes on from and keeps (none: its own, which go with it).
     UserGeneratedContentLayout(TKD::UiContext& ctx, std::shared_ptr<UserGeneratedContentController> controller,
-                               std::shared_ptr<UGCPageViewContext> context = nullptr, QWidget* parent = nullptr);
+                               std::shared_ptr<UGCPageViewContext> context = nullptr, QWidget* parent = nullptr,
+                               std::shared_ptr<UserGeneratedContentLayoutKey> key = nullptr);
     ~UserGeneratedContentLayout() override;
 
     QSize sizeHint() const override;
@@ -124,7 +127,7 @@ private:
     QPoint m_pressAt;
     std::map<const UserGeneratedContent*, QPoint> m_reflowFrom;
     // What each shown card's view keeps across rebuilds (expanded, page), by card identity.
-    std::map<const UserGeneratedContent*, std::shared_ptr<UserGeneratedContentViews::CardState>> m_states;
+    std::shared_ptr<UserGeneratedContentLayoutKey> m_key;
     uint64_t m_reflow = 0;
     int m_elapsed = 0;
     double m_progress = 1;
