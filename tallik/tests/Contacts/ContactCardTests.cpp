@@ -389,31 +389,8 @@ TEST_F(ContactCard, AnExpandedProfileCardStaysExpandedWhenTheContactCardRebuilds
     useTestApi();
     rows = {{.name = "Ann", .uid = 42, .abId = 3}};
     auto page = open(0);
-    std::string card = twelveLinksCard("ann.test");
-    card.replace(card.find("half_width"), 10, "full_width");
-    http().sent.back()->answer(200, card);
-    settle();
-    auto expand = [this]() -> QWidget* {
-        for (auto* w : area().page()->findChildren<QWidget*>("ugcExpand"))
-            if (w->isVisibleTo(area().page())) return w;
-        return nullptr;
-    };
-    auto text = [&expand] {
-        QWidget* w = expand();
-        auto* l = w ? qobject_cast<QLabel*>(w) : nullptr;
-        if (w && !l) l = w->findChild<QLabel*>();
-        return l ? l->text() : QString();
-    };
-    ASSERT_EQ(text(), "Show more");
-    QTest::mouseClick(expand(), Qt::LeftButton, {}, expand()->rect().center());
-    settle();
-    ASSERT_EQ(text(), "Hide");
-    QPointer<QWidget> before = area().page()->findChild<QWidget*>("ugcLayout");
-    page->onBlockedContactsChanged();
-    settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(before.isNull()) << "the card was built again";
-    EXPECT_EQ(text(), "Hide");
+    expectAnExpandedCardOutlives("ann.test", [&page] { page->onBlockedContactsChanged(); });
+    if (HasFatalFailure()) return;
     for (auto* scroll : area().page()->findChildren<QScrollArea*>())
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     grab(area(), "contact-card-profile-card-expanded");

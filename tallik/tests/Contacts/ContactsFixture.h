@@ -6,7 +6,12 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Utils/BlockList.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +154,40 @@ protected:
         return R"({"external_configuration":{"configuration":{"contents":[)"
                R"({"type":"links","alignment":"half_width","caption":"Web","links":[)" +
                links + R"(]}]}}})";
+    }
+
+    // Answers the pending profile-cards request with a full-width links card of host, expands the
+    // card, runs rebuild and expects the page area's cards built again with the card still expanded.
+    void expectAnExpandedCardOutlives(const std::string& host, const std::function<void()>& rebuild)
+    {
+        std::string card = twelveLinksCard(host);
+        card.replace(card.find("half_width"), 10, "full_width");
+        http().sent.back()->answer(200, card);
+        settle();
+        ASSERT_EQ(shownCardExpandText(), "Show more");
+        QTest::mouseClick(shownCardExpand(), Qt::LeftButton, {}, shownCardExpand()->rect().center());
+        settle();
+        ASSERT_EQ(shownCardExpandText(), "Hide");
+        QPointer<QWidget> before = area().page()->findChild<QWidget*>("ugcLayout");
+        rebuild();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(before.isNull()) << "the cards were built again";
+        EXPECT_EQ(shownCardExpandText(), "Hide");
+    }
+    // The shown "Show more"/"Hide" control of the profile cards in the page area, or nullptr.
+    QWidget* shownCardExpand()
+    {
+        for (auto* w : area().page()->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(area().page())) return w;
+        return nullptr;
+    }
+    QString shownCardExpandText()
+    {
+        QWidget* w = shownCardExpand();
+        auto* l = w ? qobject_cast<QLabel*>(w) : nullptr;
+        if (w && !l) l = w->findChild<QLabel*>();
+        return l ? l->text() : QString();
     }
 
     std::vector<FakeRow> rows; // reserve before handles are taken: handles index into it

@@ -11,6 +11,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -47,6 +48,16 @@ protected:
         std::vector<uint64_t> out;
         for (const auto& g : groups) out.push_back(g.groupId);
         return out;
+    }
+    // The page of Team (71), which the user is in.
+    std::shared_ptr<Tallik::Groups::GroupViewPage> teamPageOfAMember()
+    {
+        TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
+        TKD::Zaz::ZazGroupInfo group;
+        group.groupId = 71;
+        group.info.userId = 1071;
+        group.info.firstName = "Team";
+        return std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group);
     }
     int m_user = 0, m_users = 0;
     tkd_zaz_UsersListLink usersLink{};
@@ -113,12 +124,7 @@ TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsN
 TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensInANavigatorOnItsOwnStack)
 {
     useTestApi();
-    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
-    TKD::Zaz::ZazGroupInfo group;
-    group.groupId = 71;
-    group.info.userId = 1071;
-    group.info.firstName = "Team";
-    auto page = std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group);
+    auto page = teamPageOfAMember();
     ASSERT_NE(page->cards(), nullptr) << "a member's page pulls the group's cards";
     stack().pushPage(page);
     http().sent.back()->answer(200, twelveLinksCard("team.test"));
@@ -135,6 +141,18 @@ TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensInANavigatorOnItsO
     ASSERT_TRUE(nested);
     EXPECT_TRUE(dynamic_cast<Tallik::ProfileCards::UserGeneratedContentViewScreen*>(nested->currentPage().get()))
         << "the card's screen opens in it";
+}
+
+// A card's expanded list stays expanded when the group page is built again (here for the user's
+// requests arriving): the page keeps its cards' layout state across its rebuilds.
+TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebuilds)
+{
+    useTestApi();
+    auto page = teamPageOfAMember();
+    stack().pushPage(page);
+    expectAnExpandedCardOutlives("team.test", [&page] { page->onMyPendingRequestsLoaded(); });
+    if (HasFatalFailure()) return;
+    grab(area(), "group-page-profile-card-expanded");
 }
 
 // The management and members views show the users list's record of their group once it has the

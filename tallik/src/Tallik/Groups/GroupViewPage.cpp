@@ -62,13 +62,13 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
     std::shared_ptr<ProfileCards::UserGeneratedContentController> cards = m_cards;
     TKD::UiContext& ctx = m_ctx;
     // The cards' screens open on this page's stack; a chat or call started from one pops the page.
-    std::weak_ptr<Utils::ViewPage> self = weak_from_this();
-    auto build = [&ctx, cards, self]() -> QWidget* {
-        if (!cards || cards->contents().empty()) return nullptr;
-        return Contacts::ContactCards::layout(ctx, cards, self);
+    std::weak_ptr<GroupViewPage> weak = std::static_pointer_cast<GroupViewPage>(shared_from_this());
+    auto build = [&ctx, cards, weak]() -> QWidget* {
+        auto page = weak.lock();
+        if (!page || !cards || cards->contents().empty()) return nullptr;
+        return Contacts::ContactCards::layout(ctx, cards, std::weak_ptr<Utils::ViewPage>(page), page->m_cardsLayoutKey);
     };
     // The profile card: the group's avatar above its info, scrolling together.
-    std::weak_ptr<GroupViewPage> weak = std::static_pointer_cast<GroupViewPage>(shared_from_this());
     Widgets::CardLayoutWidget::Config config;
     config.page = shared_from_this();
     config.avatarBuilder = [&ctx, weak](double width, double height) -> QWidget* {
@@ -90,6 +90,7 @@ void GroupViewPage::onPageDispose()
     m_alive.reset();
     if (m_cards) m_cards->dispose();
     m_cards.reset();
+    m_cardsLayoutKey.reset();
     GroupPage::onPageDispose();
 }
 

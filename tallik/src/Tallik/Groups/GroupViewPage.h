@@ -12,6 +12,7 @@
 
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
+struct UserGeneratedContentLayoutKey;
 }
 
 namespace Tallik::Groups {
@@ -45,6 +46,8 @@ private:
     bool m_isOwner = false;
     std::optional<Privacy::AclPreviewLimits> m_aclPreview;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
+    // The cards' layout state (expanded lists, pager pages), kept across the page's rebuilds.
+    std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
