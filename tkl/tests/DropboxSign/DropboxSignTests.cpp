@@ -238,3 +238,19 @@ TEST(MADropBoxSignRequest, TemplateRequestKeepsGivenText)
         meta.toStdString(),
         R"({"type":"ex:dropboxsign","drop_box_file_name":"Lease","template_id":"tpl1","signature_request_source":"tallik","text_provided":true})");
 }
+
+TEST_F(DropboxSignTest, LinkAndUnlinkRequestsUseTheSignPathsAndNames)
+{
+    auto link = std::make_shared<TSRDropBoxSignAuthLink>(ctx(), token, base);
+    EXPECT_EQ(link->className(), "TSRDropBoxSignAuthLink");
+    EXPECT_FALSE(run(link, R"({"retcode":0,"uri":"https://auth.test/start"})").has_value());
+    EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox_sign/oauth2/authorize");
+    EXPECT_EQ(last().request.method, "GET");
+    EXPECT_EQ(std::any_cast<QString>(link->result()), "https://auth.test/start");
+
+    auto unlink = std::make_shared<TSRDropBoxSignUnlink>(ctx(), token, base);
+    EXPECT_EQ(unlink->className(), "TSRDropBoxSignUnlink");
+    EXPECT_FALSE(run(unlink, R"({"retcode":0})").has_value());
+    EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox_sign/account");
+    EXPECT_EQ(last().request.method, "DELETE");
+}
