@@ -254,3 +254,17 @@ TEST_F(DropboxSignTest, LinkAndUnlinkRequestsUseTheSignPathsAndNames)
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox_sign/account");
     EXPECT_EQ(last().request.method, "DELETE");
 }
+
+TEST_F(DropboxSignTest, ASignerWithoutATextNameFailsThePage)
+{
+    for (const char* signer : {R"({"status_code":"signed"})", R"({"signer_name":null,"status_code":"signed"})",
+                               R"({"signer_name":7,"status_code":"signed"})"}) {
+        std::string page = requestsPage(1, 1, "r1");
+        const std::string first = R"({"signer_name":"Bo","status_code":"signed"})";
+        page.replace(page.find(first), first.size(), signer);
+        auto failure = run(std::make_shared<TSRDropBoxSignListRequests>(ctx(), "st"), page);
+        ASSERT_TRUE(failure.has_value()) << signer;
+        EXPECT_EQ(failure->type, 4) << signer;
+        EXPECT_EQ(failure->code, 100) << signer;
+    }
+}
