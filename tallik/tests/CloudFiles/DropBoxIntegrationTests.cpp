@@ -7,8 +7,8 @@
 #include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/MessageEditor.h"
-#include "Tallik/CloudFiles/DropBoxFileAttachment.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
+#include "Tallik/CloudFiles/MEADropBoxFile.h"
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
@@ -187,7 +187,7 @@ TEST_F(DropBoxIntegrationTest, TheCloudFileTileShowsTheThumbnailAtHandOrTheKinds
         auto f = TKL::Dropbox::DBFile::fromJson(
             nlohmann::json{{"id", std::string("id:") + c.name}, {"name", c.name}, {"path_display", "/x"}});
         if (c.cached) ctx().single<TKL::Dropbox::DBThumbnailsCache>().bytes[f.id] = png;
-        Tallik::CloudFiles::DropBoxFileAttachment attachment(ctx(), f);
+        Tallik::CloudFiles::MEADropBoxFile attachment(ctx(), f);
         std::unique_ptr<QWidget> box(attachment.buildListItemWidget(ctx(), nullptr));
         auto* tile = box->findChild<QWidget*>("dropBoxFileTile");
         ASSERT_NE(tile, nullptr) << c.name;

@@ -238,3 +238,33 @@ TEST(MADropBoxSignRequest, TemplateRequestKeepsGivenText)
         meta.toStdString(),
         R"({"type":"ex:dropboxsign","drop_box_file_name":"Lease","template_id":"tpl1","signature_request_source":"tallik","text_provided":true})");
 }
+
+TEST_F(DropboxSignTest, LinkAndUnlinkRequestsUseTheSignPathsAndNames)
+{
+    auto link = std::make_shared<TSRDropBoxSignAuthLink>(ctx(), token, base);
+    EXPECT_EQ(link->className(), "TSRDropBoxSignAuthLink");
+    EXPECT_FALSE(run(link, R"({"retcode":0,"uri":"https://auth.test/start"})").has_value());
+    EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox_sign/oauth2/authorize");
+    EXPECT_EQ(last().request.method, "GET");
+    EXPECT_EQ(std::any_cast<QString>(link->result()), "https://auth.test/start");
+
+    auto unlink = std::make_shared<TSRDropBoxSignUnlink>(ctx(), token, base);
+    EXPECT_EQ(unlink->className(), "TSRDropBoxSignUnlink");
+    EXPECT_FALSE(run(unlink, R"({"retcode":0})").has_value());
+    EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox_sign/account");
+    EXPECT_EQ(last().request.method, "DELETE");
+}
+
+TEST_F(DropboxSignTest, ASignerWithoutATextNameFailsThePage)
+{
+    for (const char* signer : {R"({"status_code":"signed"})", R"({"signer_name":null,"status_code":"signed"})",
+                               R"({"signer_name":7,"status_code":"signed"})"}) {
+        std::string page = requestsPage(1, 1, "r1");
+        const std::string first = R"({"signer_name":"Bo","status_code":"signed"})";
+        page.replace(page.find(first), first.size(), signer);
+        auto failure = run(std::make_shared<TSRDropBoxSignListRequests>(ctx(), "st"), page);
+        ASSERT_TRUE(failure.has_value()) << signer;
+        EXPECT_EQ(failure->type, 4) << signer;
+        EXPECT_EQ(failure->code, 100) << signer;
+    }
+}

@@ -6,8 +6,8 @@
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/CloudFiles/DropBoxAuthenticator.h"
-#include "Tallik/CloudFiles/DropBoxFileAttachment.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
+#include "Tallik/CloudFiles/MEADropBoxFile.h"
 #include "Tallik/CloudFiles/SaveToDropBox.h"
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DBSSelectTemplateSignersScreen.h"
@@ -228,7 +228,7 @@ void DropBoxIntegration::showWrongSignDocumentFormatDialog(TKD::UiContext& ctx)
 void DropBoxIntegration::addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
                                   const std::vector<TKL::Dropbox::DBFile>& files)
 {
-    for (const auto& f : files) list.tryAddAttachment(std::make_shared<DropBoxFileAttachment>(ctx, f));
+    for (const auto& f : files) list.tryAddAttachment(std::make_shared<MEADropBoxFile>(ctx, f));
 }
 
 void DropBoxIntegration::setDocumentPicker(TKD::UiContext& ctx, Picker picker)

@@ -124,8 +124,7 @@ void DropBoxUtil::unlinkDropBoxAccount(TokenSource token, const QString& baseUrl
 
 void DropBoxUtil::unlinkDropBoxSignAccount(TokenSource token, const QString& baseUrl, OnDone onDone)
 {
-    unlink(m_dbs, std::make_shared<TSRDropBoxUnlink>(m_ctx, std::move(token), baseUrl, "tallik/dropbox_sign/account"),
-           std::move(onDone));
+    unlink(m_dbs, std::make_shared<DropboxSign::TSRDropBoxSignUnlink>(m_ctx, std::move(token), baseUrl), std::move(onDone));
 }
 
 void DropBoxUtil::unlink(Link& link, std::shared_ptr<TallikServerRequest> request, OnDone onDone)

@@ -19,9 +19,8 @@ DBSSignRequest DBSSignRequest::fromJson(const Json& json, const QString& signatu
     r.hasError = TallikRest::JsonRead::boolean(json, "has_error").value_or(false);
     r.detailsUrl = TallikRest::JsonRead::text(json, "details_url").value_or(signaturesPage);
     for (const Json& s : JsonRequire::list(json, "signatures")) {
-        const Json* name = TallikRest::JsonRead::member(s, "signer_name");
         DBSignReqSigner signer;
-        if (name && name->is_string()) signer.signerName = QString::fromStdString(name->get<std::string>());
+        signer.signerName = JsonRequire::text(s, "signer_name");
         signer.status = JsonRequire::text(s, "status_code") == "signed" ? "Signed" : "Unsigned";
         r.signers.push_back(std::move(signer));
     }

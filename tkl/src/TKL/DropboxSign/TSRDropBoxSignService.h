@@ -2,6 +2,7 @@
 // The service's e-signature link requests: the linked account and a short-lived access token.
 // A malformed answer gives no record and the request still succeeds; a failure clears the record.
 // The authorize address and the unlink are the cloud-file ones over the e-signature paths.
+#include "TKL/Dropbox/TSRDropBoxService.h"
 #include "TKL/TallikWsServerRequest.h"
 
 namespace TKL::DropboxSign {
@@ -25,6 +26,24 @@ public:
     QString className() const override { return "TSRDropBoxSignAccessToken"; }
     std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes) override;
     void handleFailed(const TSRError& error) override;
+};
+
+// result: the "uri" text (required), the address that starts the e-signature link.
+class TSRDropBoxSignAuthLink : public Dropbox::TSRDropBoxAuthLink {
+public:
+    TSRDropBoxSignAuthLink(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
+        : TSRDropBoxAuthLink(ctx, std::move(token), baseUrl, kAuthorizePath)
+    {}
+    QString className() const override { return "TSRDropBoxSignAuthLink"; }
+};
+
+// No result.
+class TSRDropBoxSignUnlink : public Dropbox::TSRDropBoxUnlink {
+public:
+    TSRDropBoxSignUnlink(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
+        : TSRDropBoxUnlink(ctx, std::move(token), baseUrl, kAccountPath)
+    {}
+    QString className() const override { return "TSRDropBoxSignUnlink"; }
 };
 
 } // namespace TKL::DropboxSign

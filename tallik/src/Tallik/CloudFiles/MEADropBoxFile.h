@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::CloudFiles::DropBoxFileAttachment: a cloud-storage file in the message editor's strip:
+// Tallik::CloudFiles::MEADropBoxFile: a cloud-storage file in the message editor's strip:
 // its tile (the thumbnail at hand or the kind's icon, then the name), "add more" picking more
 // files, and sent by its download link as a file stored elsewhere (a file without a link is left
 // out with an error line).
@@ -8,9 +8,9 @@
 
 namespace Tallik::CloudFiles {
 
-class DropBoxFileAttachment : public Chat::EditorAttachment {
+class MEADropBoxFile : public Chat::EditorAttachment {
 public:
-    DropBoxFileAttachment(TKD::UiContext& ctx, TKL::Dropbox::DBFile file) : file(std::move(file)), m_ctx(ctx) {}
+    MEADropBoxFile(TKD::UiContext& ctx, TKL::Dropbox::DBFile file) : file(std::move(file)), m_ctx(ctx) {}
 
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
     void addMore(Chat::EditorAttachmentsList& list) override;

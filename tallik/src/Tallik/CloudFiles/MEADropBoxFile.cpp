@@ -1,4 +1,4 @@
-#include "Tallik/CloudFiles/DropBoxFileAttachment.h"
+#include "Tallik/CloudFiles/MEADropBoxFile.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazExternalFileAttachment.h"
@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-QWidget* DropBoxFileAttachment::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
+QWidget* MEADropBoxFile::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* tile = new DropBoxFileTile(ctx, file, box);
@@ -87,13 +87,12 @@ QWidget* DropBoxFileAttachment::buildListItemWidget(TKD::UiContext& ctx, QWidget
     return box;
 }
 
-void DropBoxFileAttachment::addMore(Chat::EditorAttachmentsList& list)
+void MEADropBoxFile::addMore(Chat::EditorAttachmentsList& list)
 {
     DropBoxIntegration::addNewDropBoxFile(m_ctx, list);
 }
 
-void DropBoxFileAttachment::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&,
-                                                 std::function<void(bool)>)
+void MEADropBoxFile::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&, std::function<void(bool)>)
 {
     if (!file.downloadUrl()) {
         m_ctx.log.error("Dropbox file " + file.name + " has no link and is not sent");
