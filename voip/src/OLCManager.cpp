@@ -96,9 +96,9 @@ void OLCManager::addDetachedWorker(std::shared_ptr<MediaEngineDetachedWorker> wo
 {
     if (!worker) return;
     Utils::MutexLock guard(m_workersLock);
-    for (const auto& w : m_workers)
+    for (const auto& w : m_detachedWorkers)
         if (w == worker) return;
-    m_workers.push_back(std::move(worker));
+    m_detachedWorkers.push_back(std::move(worker));
 }
 
 void OLCManager::removeDetachedWorker(MediaEngineDetachedWorker* worker)
@@ -106,7 +106,7 @@ void OLCManager::removeDetachedWorker(MediaEngineDetachedWorker* worker)
     std::shared_ptr<MediaEngineDetachedWorker> found;
     {
         Utils::MutexLock guard(m_workersLock);
-        for (const auto& w : m_workers)
+        for (const auto& w : m_detachedWorkers)
             if (w.get() == worker) found = w;
     }
     if (!found) return;
@@ -114,7 +114,8 @@ void OLCManager::removeDetachedWorker(MediaEngineDetachedWorker* worker)
     // throws and keeps the entry.
     found->join();
     Utils::MutexLock guard(m_workersLock);
-    m_workers.erase(std::remove(m_workers.begin(), m_workers.end(), found), m_workers.end());
+    m_detachedWorkers.erase(std::remove(m_detachedWorkers.begin(), m_detachedWorkers.end(), found),
+                            m_detachedWorkers.end());
 }
 
 void OLCManager::joinDetachedWorkers()
@@ -123,7 +124,7 @@ void OLCManager::joinDetachedWorkers()
         std::vector<std::shared_ptr<MediaEngineDetachedWorker>> all;
         {
             Utils::MutexLock guard(m_workersLock);
-            all.swap(m_workers);
+            all.swap(m_detachedWorkers);
         }
         if (all.empty()) return;
         for (const auto& w : all) w->join();
@@ -133,7 +134,7 @@ void OLCManager::joinDetachedWorkers()
 size_t OLCManager::detachedWorkerCount()
 {
     Utils::MutexLock guard(m_workersLock);
-    return m_workers.size();
+    return m_detachedWorkers.size();
 }
 
 } // namespace qv

@@ -52,7 +52,7 @@ private:
         m_dispatchers TK_GUARDED_BY(m_registryLock);
     MediaControl::Factory m_factory TK_GUARDED_BY(m_registryLock);
     Utils::Mutex m_registryLock;
-    std::vector<std::shared_ptr<MediaEngineDetachedWorker>> m_workers TK_GUARDED_BY(m_workersLock);
+    std::vector<std::shared_ptr<MediaEngineDetachedWorker>> m_detachedWorkers TK_GUARDED_BY(m_workersLock);
     Utils::Mutex m_workersLock;
 };
 

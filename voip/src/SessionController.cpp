@@ -265,7 +265,7 @@ Utils::Result<void, Error> SessionControllerImpl::onMessage(const Fields& f)
                 any = true;
             }
         }
-        if (any && !m_fromSignalling) push(first);
+        if (any && !m_fromSignalling) pushSessionInfo(first);
     }
     return {};
 }
@@ -380,11 +380,11 @@ Utils::Result<void, Error> SessionControllerImpl::applyNotify(const Fields& f)
         }
         if (!m_endOfJoining || m_fromSignalling) pushes.clear();
     }
-    for (const auto& [info, association] : pushes) push(info, association);
+    for (const auto& [info, association] : pushes) pushSessionInfo(info, association);
     return {};
 }
 
-void SessionControllerImpl::push(const SessionController::SessionInfo& info, bool association)
+void SessionControllerImpl::pushSessionInfo(const SessionController::SessionInfo& info, bool association)
 {
     if (!m_dispatcher) m_dispatcher = OLCManager::instance().getMediaDispatcher(m_owner.shared_from_this());
     if (m_dispatcher) m_dispatcher->onSessionsChanged(info, association);

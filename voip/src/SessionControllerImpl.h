@@ -77,7 +77,7 @@ public:
 
 private:
     Utils::Result<void, Error> applyNotify(const Fields& f);
-    void push(const SessionController::SessionInfo& info, bool association = false);
+    void pushSessionInfo(const SessionController::SessionInfo& info, bool association = false);
     void rebuildGroups() TK_REQUIRES(m_lock);
 };
 

@@ -417,10 +417,35 @@ void VoIPClientImpl::onMediaSet(uint32_t p, const std::string& list)
     if (screen != media.end() && screen->second) broadcasterIfHere(p);
 }
 
+VoIPClientImpl::NoticeTimer::NoticeTimer(VoIPClientImpl* owner, boost::asio::io_context& context)
+    : owner(owner), m_wait(new ASIO::Timer(context))
+{
+}
+
+VoIPClientImpl::NoticeTimer::~NoticeTimer()
+{
+    m_wait->stop();
+}
+
+void VoIPClientImpl::NoticeTimer::start(uint32_t ms)
+{
+    std::weak_ptr<NoticeTimer> weak = weak_from_this();
+    m_wait->start(ms, [weak] {
+        auto self = weak.lock();
+        if (self && self->owner) self->owner->onNoticeTimer(self.get());
+    });
+}
+
+void VoIPClientImpl::dropNoticeTimer()
+{
+    if (!m_timer) return;
+    m_timer->owner = nullptr;
+    m_timer.reset();
+}
+
 void VoIPClientImpl::reset()
 {
-    if (m_timer) m_timer->stop();
-    m_timer.reset();
+    dropNoticeTimer();
     m_pending.clear();
     m_requests.clear();
     m_held = false;
@@ -447,10 +472,9 @@ void VoIPClientImpl::sendNotice(Notice notice)
             return;
         }
         if (ASIO::EventLoop* loop = VoIPService::instance().getIOService()) {
-            if (m_timer) m_timer->stop();
-            m_timer = ASIO::Timer::Ptr(new ASIO::Timer(loop->ioContext()));
-            ASIO::Timer* t = m_timer.get();
-            m_timer->start(100, [this, t] { onNoticeTimer(t); });
+            dropNoticeTimer();
+            m_timer = std::make_shared<NoticeTimer>(this, loop->ioContext());
+            m_timer->start(100);
         }
     }
     if ((m_callState != CallState::Inactive && m_callState != CallState::Connected) || m_timer) {
@@ -460,10 +484,10 @@ void VoIPClientImpl::sendNotice(Notice notice)
     SIPEngine::instance()->notify(notice);
 }
 
-void VoIPClientImpl::onNoticeTimer(ASIO::Timer* timer)
+void VoIPClientImpl::onNoticeTimer(NoticeTimer* timer)
 {
     if (timer != m_timer.get()) return;
-    m_timer.reset();
+    dropNoticeTimer();
     if (m_callState == CallState::Inactive || m_callState == CallState::Connected) flushPending();
 }
 

@@ -31,12 +31,27 @@ public:
         int32_t id = 0;
         std::string text; // the line for "MUTE-SELF", else empty
     };
+    // The one-shot batching timer. Its expiry reaches the owner until the owner drops it (owner
+    // cleared); destroying it cancels a pending wait.
+    class NoticeTimer : public std::enable_shared_from_this<NoticeTimer> {
+    public:
+        NoticeTimer(VoIPClientImpl* owner, boost::asio::io_context& context);
+        virtual ~NoticeTimer();
+        void start(uint32_t ms);
+
+        VoIPClientImpl* owner;
+
+    private:
+        ASIO::Timer::Ptr m_wait;
+    };
 
     VoIPClientImpl(VoIPClient& owner, std::shared_ptr<VoIPSession> session);
     ~VoIPClientImpl() override;
 
     void sendNotice(Notice notice);
-    void onNoticeTimer(ASIO::Timer* timer);
+    void onNoticeTimer(NoticeTimer* timer);
+    // Clears the timer's owner and releases it (its wait is cancelled).
+    void dropNoticeTimer();
     void reset();
     void flushPending();
     Utils::Result<void, Error> onMessage(const Fields& f) override;
@@ -72,7 +87,7 @@ public:
     std::deque<Notice> m_pending;
     std::map<int32_t, MediaEntry> m_media;
     std::vector<OutRequest> m_requests;
-    ASIO::Timer::Ptr m_timer;
+    std::shared_ptr<NoticeTimer> m_timer;
     int32_t m_forcedAudioCodec = -1;
     bool m_held = false;
     std::vector<uint32_t> m_joined;

@@ -198,8 +198,8 @@ void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
     if (!loop) return;
     {
         Utils::MutexLock lock(m_levelsLock);
-        if (levels == m_postedLevels) return;
-        m_postedLevels = levels;
+        if (levels == m_lastLevels) return;
+        m_lastLevels = levels;
     }
     auto self = shared_from_this();
     loop->post([self, levels] {

@@ -92,7 +92,7 @@ private:
     std::atomic<bool> m_levelsEnabled{false};
     // The last map posted: one equal to it is not posted again (a packet's levels mostly repeat);
     // the service loop takes the maps in the order posted.
-    std::map<uint32_t, int32_t> m_postedLevels TK_GUARDED_BY(m_levelsLock);
+    std::map<uint32_t, int32_t> m_lastLevels TK_GUARDED_BY(m_levelsLock);
     Utils::Mutex m_levelsLock;
 };
 
