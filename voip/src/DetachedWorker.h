@@ -1,7 +1,7 @@
 #pragma once
 // qv::DetachedWorker<T>: runs one callback on a thread of its own with a value moved into it, so
 // the thread that starts it never waits for the work. start holds a strong reference for the
-// thread's run (a worker no longer owned by a shared_ptr cannot start); finished runs on that
+// thread's run (a worker no longer owned by a shared_ptr cannot start); onFinished runs on that
 // thread once the callback returned. The destructor joins a thread still joinable (on the worker's
 // own thread it detaches); join from the worker's own thread throws std::system_error.
 #include "Utils/Mutex.h"
@@ -61,7 +61,7 @@ public:
 
 protected:
     // On the worker's thread, after the callback returned.
-    virtual void finished() {}
+    virtual void onFinished() {}
 
 private:
     void run()
@@ -78,7 +78,7 @@ private:
             Utils::MutexLock guard(m_lock);
             m_running = false;
         }
-        finished();
+        onFinished();
     }
 
     mutable Utils::Mutex m_lock;

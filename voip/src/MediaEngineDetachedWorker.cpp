@@ -32,7 +32,7 @@ void MediaEngineDetachedWorker::stopEngines(const std::vector<MediaEngine::Ptr>&
         std::move(set));
 }
 
-void MediaEngineDetachedWorker::finished()
+void MediaEngineDetachedWorker::onFinished()
 {
     ASIO::EventLoop* loop = VoIPService::instance().getIOService();
     if (!loop) return; // the service's stop joins it

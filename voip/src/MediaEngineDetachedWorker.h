@@ -20,7 +20,7 @@ public:
     static void stopEngines(const std::vector<MediaEngine::Ptr>& engines);
 
 protected:
-    void finished() override;
+    void onFinished() override;
 };
 
 } // namespace qv

@@ -42,7 +42,7 @@ public:
     std::thread::id callbackThread;
 
 protected:
-    void finished() override { events.push_back("finished"); }
+    void onFinished() override { events.push_back("finished"); }
 };
 
 TEST(DetachedWorkers, TheCallbackGetsTheValueOnTheWorkersThreadThenTheFinishedHookRuns)

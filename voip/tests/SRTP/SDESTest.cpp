@@ -101,4 +101,23 @@ TEST(SDESTest, Base64Table)
     EXPECT_EQ(bad.error(), qv::MTE::Error::BadBase64);
 }
 
+TEST(SDESTest, FromBase64KeyReadsBothAlphabets)
+{
+    // "+/8=" and "-_8" both decode to FB FF.
+    const struct {
+        const char* text;
+        std::string key;
+    } cases[] = {{"+/8=", "\xFB\xFF"}, {"-_8", "\xFB\xFF"}, {"Zm9v", "foo"}, {"", ""}};
+    for (const auto& c : cases) {
+        const auto list = qv::SDES::fromBase64Key(c.text, qv::CS_AES_CM_128_HMAC_SHA1_80);
+        ASSERT_TRUE(list.ok()) << c.text;
+        ASSERT_EQ(list.value().size(), 1u);
+        EXPECT_EQ(list.value()[0].tag, 2u);
+        EXPECT_EQ(list.value()[0].key, c.key) << c.text;
+    }
+    const auto cut = qv::SDES::fromBase64Key("Zm9vY", qv::CS_AES_CM_128_HMAC_SHA1_32);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error(), qv::MTE::Error::BadBase64);
+}
+
 } // namespace

@@ -20,7 +20,8 @@ public:
     // Empty when not enabled; else tag 2 suite 1 and tag 3 suite 2, 30 random bytes each;
     // NoRandomSource when the system has none.
     static Result generate(bool enabled);
-    // One entry: tag suite + 1, the key decoded from base64; BadBase64 otherwise.
+    // One entry: tag suite + 1, the key decoded by Utils::decodeBase64 ('-' and '_' read as '+'
+    // and '/'); BadBase64 for a text that ends in a single character.
     static Result fromBase64Key(std::string_view keyText, CryptoSuite suite);
     // The crypto lines of one media section's attribute texts (after "a=", trimmed).
     // MalformedCrypto, MalformedCryptoKey or UnsupportedSuite with the line's text as detail

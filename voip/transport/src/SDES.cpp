@@ -1,6 +1,8 @@
 #include "SDES.h"
 
+#include "Exception.h"
 #include "SDPParser.h"
+#include "Utils/Base64.h"
 #include "Utils/functions.h"
 
 #include <sys/random.h>
@@ -56,10 +58,14 @@ SDES::Result SDES::generate(bool enabled)
 
 SDES::Result SDES::fromBase64Key(std::string_view keyText, CryptoSuite suite)
 {
-    auto key = base64Decode(keyText);
-    if (!key) return Utils::Failure(key.error());
+    std::string key(Utils::decodedBase64Size(keyText.data(), keyText.size()), '\0');
+    try {
+        key.resize(Utils::decodeBase64(keyText.data(), keyText.size(), reinterpret_cast<uint8_t*>(key.data())));
+    } catch (const Exception& e) {
+        return Utils::Failure(MTE::Error::BadBase64, e.message);
+    }
     CryptoList list;
-    list.emplace_back(static_cast<uint32_t>(suite) + 1, suite, std::move(key).value());
+    list.emplace_back(static_cast<uint32_t>(suite) + 1, suite, std::move(key));
     return list;
 }
 
