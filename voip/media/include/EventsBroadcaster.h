@@ -11,6 +11,8 @@
 class EventsBroadcaster {
 public:
     static void broadcast(uint32_t eventId, const void* payload, uint16_t length);
+    // Event 1: the camera capture of a send stream started (payload 1) or stopped (payload 0).
+    static void broadcastCaptureState(bool started);
     // The socket path, empty when XDG_RUNTIME_DIR is not set.
     static std::string socketPath();
 };

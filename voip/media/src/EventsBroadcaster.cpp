@@ -60,3 +60,9 @@ void EventsBroadcaster::broadcast(uint32_t eventId, const void* payload, uint16_
     }
     ::close(fd);
 }
+
+void EventsBroadcaster::broadcastCaptureState(bool started)
+{
+    const uint8_t state = started ? 1 : 0;
+    broadcast(1, &state, 1);
+}

@@ -76,6 +76,15 @@ TEST_F(EventsBroadcasterTest, CaptureStartAndStopRecords)
     EXPECT_EQ(l.next(), std::string("\x01\x07\x00\x00", 4));
 }
 
+TEST_F(EventsBroadcasterTest, CaptureStateIsEventOneWithOneByte)
+{
+    Listener l(EventsBroadcaster::socketPath(), 0600);
+    EventsBroadcaster::broadcastCaptureState(true);
+    EXPECT_EQ(l.next(), std::string("\x01\x01\x01\x00\x01", 5));
+    EventsBroadcaster::broadcastCaptureState(false);
+    EXPECT_EQ(l.next(), std::string("\x01\x01\x01\x00\x00", 5));
+}
+
 TEST_F(EventsBroadcasterTest, NoListenerOrASocketOthersMayUseGetsNothing)
 {
     EventsBroadcaster::broadcast(1, "x", 1); // no socket: dropped quietly

@@ -32,13 +32,6 @@ bool rotated(uint32_t rotation)
     return rotation == 90 || rotation == 270;
 }
 
-// Event 1 of the outside listener: 1 capture started, 0 stopped.
-void broadcastCaptureState(bool started)
-{
-    const uint8_t state = started ? 1 : 0;
-    EventsBroadcaster::broadcast(1, &state, 1);
-}
-
 bool sameCapture(const DevCapability& a, const DevCapability& b)
 {
     return a.width == b.width && a.height == b.height && a.rate == b.rate && a.format == b.format;
@@ -463,7 +456,7 @@ Utils::Result<void, Error> SendStream::startCapture()
     if (const auto quality = updateSendQuality(uint32_t(raw->width), uint32_t(raw->height), uint32_t(raw->maxFPS));
         !quality)
         return quality;
-    broadcastCaptureState(true);
+    EventsBroadcaster::broadcastCaptureState(true);
     return {};
 }
 
@@ -532,7 +525,7 @@ void SendStream::stopCapture(bool announce)
     m_module = nullptr;
     LOG_INF(" Capture module for channel(id=%u) has been stopped", m_channelId);
     m_capturer.stop();
-    if (announce) broadcastCaptureState(false);
+    if (announce) EventsBroadcaster::broadcastCaptureState(false);
     resetStats();
 }
 
