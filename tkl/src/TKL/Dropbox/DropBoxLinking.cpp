@@ -37,9 +37,10 @@ DropBoxLinking::~DropBoxLinking()
 void DropBoxLinking::start()
 {
     const bool sign = m_service == Service::sign;
-    m_authLink =
-        std::make_shared<TSRDropBoxAuthLink>(m_ctx, m_token, m_baseUrl,
-                                             sign ? DropboxSign::kAuthorizePath : "tallik/dropbox/oauth2/authorize");
+    if (sign)
+        m_authLink = std::make_shared<DropboxSign::TSRDropBoxSignAuthLink>(m_ctx, m_token, m_baseUrl);
+    else
+        m_authLink = std::make_shared<TSRDropBoxAuthLink>(m_ctx, m_token, m_baseUrl);
     m_authLink->start(
         [this](TallikServerRequest& r) {
             const QString uri = std::any_cast<QString>(r.result());
