@@ -589,7 +589,7 @@ TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
     vb.updateVbImages();
     ASSERT_EQ(vb.tiles().size(), 7u); // none, blur, four pictures, add
     bool labelled = false;
-    for (auto* l : vb.findChildren<QLabel*>()) labelled = labelled || l->text() == "Virtual background:";
+    for (auto* l : vb.findChildren<QLabel*>()) labelled = labelled || l->text() == "VirtualBackground:";
     EXPECT_TRUE(labelled);
     vb.show();
     for (int width : {450, 330, 220}) {

@@ -456,6 +456,7 @@ TEST_F(DropboxTest, LinkingOpensWebAddressPollsEveryFiveSecondsAndCreatesAppFold
     DropBoxLinking linking(ctx(), DropBoxLinking::Service::dropBox, token, base, [&](bool l) { ended = l; });
     linking.start();
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/oauth2/authorize");
+    EXPECT_NE(allLogs().find("[TSR] TSRDropBoxAuthLink: START"), std::string::npos);
     last().answer(200, R"({"retcode":0,"uri":"https://www.db.test/oauth2/authorize?state=s1"})");
     const auto& calls = TKDFake::Core::instance().calls();
     ASSERT_FALSE(calls.empty());
@@ -490,6 +491,7 @@ TEST_F(DropboxTest, LinkingRefusesAnAddressThatIsNoWebPage)
     DropBoxLinking linking(ctx(), DropBoxLinking::Service::sign, token, base, [&](bool l) { ended = l; });
     linking.start();
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox_sign/oauth2/authorize");
+    EXPECT_NE(allLogs().find("[TSR] TSRDropBoxSignAuthLink: START"), std::string::npos);
     last().answer(200, R"({"retcode":0,"uri":"file:///etc/passwd"})");
     EXPECT_EQ(ended, std::optional<bool>(false));
     for (const auto& c : TKDFake::Core::instance().calls()) EXPECT_NE(c.name, std::string("tkd_openUrl"));

@@ -317,7 +317,7 @@ void VirtualBackgroundSelector::rebuild()
     status->setSpacing(8);
     const QRgb dark = m_onDark ? KitColors::white : KitColors::darkText;
     const QRgb grey = m_onDark ? KitColors::lineGrey : KitColors::grey;
-    status->addWidget(KitLabel::make("Virtual background:", KitFont::semibold(14), QColor::fromRgba(dark)));
+    status->addWidget(KitLabel::make("VirtualBackground:", KitFont::semibold(14), QColor::fromRgba(dark)));
     auto link = [&](const QString& label, std::function<void()> tap, const char* name) {
         auto* l = new Widgets::TapBox(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
                                       std::move(tap));
