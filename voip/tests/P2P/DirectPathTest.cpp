@@ -19,7 +19,9 @@
 #include <boost/asio/ip/udp.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -381,6 +383,38 @@ TEST(DirectPathTest, PingRecordBytes)
 
 // A probe naming this end with a wrong key is declined: the log says so with the stream and
 // candidate, and neither side's id or key (the own ones are the session's id and media key).
+// Each peer info text updates only the items it carries; the log shows it without the sec value.
+TEST(DirectPathTest, PeerInfoTextsTable)
+{
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    auto t = loop.run(
+        [&] { return DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbcOf(56), &agent, 1)); });
+    const struct {
+        const char* text;
+        const char* logged;
+        uint32_t id, key, strm;
+    } cases[] = {
+        {"id:9,strm:3,sec:", "Uncompleted peer info [id:9,strm:3,sec:]", 0, 0, 0},
+        {"id:9,key:4,strm:3,sec:SECRETSECRET", "accept new peer info [id:9,key:********,strm:3,sec:]", 9, 4, 3},
+        {"key:5", "accept new peer info [key:********]", 9, 5, 3},
+        {"key:5", "Ignore same peer info [key:********]", 9, 5, 3},
+        {"sec:,strm:8", "Uncompleted peer info [sec:,strm:8]", 9, 5, 3},
+    };
+    for (const auto& c : cases) {
+        TestSupport::LogCapture log;
+        loop.run([&] { t->setPeerInfo(c.text); });
+        char prefix[64];
+        std::snprintf(prefix, sizeof(prefix), "MTE::P2P::DirectRTPTransport[%p] ", static_cast<void*>(t.get()));
+        EXPECT_EQ(log.count(prefix + std::string(c.logged)), 1u) << c.text << "\n" << log.lines();
+        EXPECT_EQ(log.countContaining("SECRET"), 0u);
+        auto peer = loop.run([&] { return std::make_tuple(t->peer().id, t->peer().key, t->peer().strm); });
+        EXPECT_EQ(peer, std::make_tuple(c.id, c.key, c.strm)) << c.text;
+    }
+    EXPECT_EQ(loop.run([&] { return t->peer().sec; }), "SECRETSECRET");
+    loop.run([&] { t->close(); });
+}
+
 TEST(DirectPathTest, ADeclinedProbeLogsNoIdOrKey)
 {
     using boost::asio::ip::udp;

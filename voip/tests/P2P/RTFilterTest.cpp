@@ -125,6 +125,31 @@ TEST(RTFilterTest, PeerCandidatesAreKeptPerIdAndOnlyFromTheAnnouncedPeer)
     EXPECT_EQ(log.countContaining("sec:s"), 0u);
 }
 
+TEST(RTFilterTest, AStoredPeerCandidateIsKeyedByTheNumberAfterItsFirstId)
+{
+    MediaTest::LoopThread loop;
+    Outbox out;
+    qv::RTFilter filter(loop.loop, out.sink());
+    TestSupport::LogCapture log;
+    auto& plugin = filter.videoPlugin();
+    const struct {
+        const char* text;
+        uint32_t id;
+    } cases[] = {
+        {"type:2,id:12,priority:60000,ip4:7F000001,port:9", 12},
+        {"port:5,id:4x,type:2", 4},
+        {"type:2,ip4:7F000001,port:6", 0},
+        {"type:2,id:12,port:10", 12},
+    };
+    for (const auto& c : cases) {
+        plugin.storePeerICE(c.text);
+        EXPECT_EQ(plugin.peerCandidates().at(c.id), c.text);
+        EXPECT_EQ(log.countContaining(std::string("MTE:: P2P ICE [") + c.text + "] for media 8"), 1u);
+    }
+    EXPECT_EQ(plugin.peerCandidates().size(), 3u);
+    EXPECT_TRUE(filter.audioPlugin().peerCandidates().empty());
+}
+
 TEST(RTFilterTest, ALineThatLacksAWordIsLoggedAsRefusedAndPassesOn)
 {
     MediaTest::LoopThread loop;

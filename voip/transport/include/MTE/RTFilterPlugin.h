@@ -34,6 +34,9 @@ public:
     void sendICE(const std::string& text) override;
     void sendStatus(int32_t state) override;
 
+    // Keeps a peer candidate text under the id after its first "id:" (0 without one), replacing
+    // an older text of that id, and hands it to the attached transport. Service loop.
+    void storePeerICE(const std::string& text);
     // Posted to the service loop.
     void attachTransport(RefObj::Ptr<DualRTPTransport> transport);
     void detachTransport(DualRTPTransport* transport);

@@ -156,13 +156,17 @@ bool RTFilterPlugin::processLine(Utils::StrSlice line, const std::vector<Utils::
         }
         const auto text = word(line, words, 3);
         if (!text) return false;
-        std::string candidate(*text);
-        size_t at = candidate.find("id:");
-        m_candidates[at == std::string::npos ? 0 : sdpUInt(std::string_view(candidate).substr(at + 3))] = candidate;
-        applyPeerICE(candidate);
+        storePeerICE(std::string(*text));
         return true;
     }
     return false;
+}
+
+void RTFilterPlugin::storePeerICE(const std::string& text)
+{
+    size_t at = text.find("id:");
+    m_candidates[at == std::string::npos ? 0 : sdpUInt(std::string_view(text).substr(at + 3))] = text;
+    applyPeerICE(text);
 }
 
 template <class F>

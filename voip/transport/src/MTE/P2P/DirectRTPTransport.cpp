@@ -42,7 +42,7 @@ std::string newSec()
     return text;
 }
 
-// The text with its sec item left out and its key masked (both are the peer's secrets).
+// The text with the value of its sec item left out and its key masked (both are the peer's secrets).
 std::string withoutSec(std::string_view text)
 {
     std::string out;
@@ -50,9 +50,10 @@ std::string withoutSec(std::string_view text)
         size_t comma = text.find(',');
         std::string_view item = text.substr(0, comma);
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        if (item.substr(0, 4) == "sec:") continue;
         if (!out.empty()) out += ',';
-        if (item.substr(0, 4) == "key:")
+        if (item.substr(0, 4) == "sec:")
+            out += "sec:";
+        else if (item.substr(0, 4) == "key:")
             out += "key:********";
         else
             out.append(item);
