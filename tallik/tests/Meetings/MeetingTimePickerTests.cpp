@@ -3,7 +3,8 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 #include "Tallik/Meetings/MeetingTimePickerWidget.h"
 #include "Tallik/Meetings/NumbersWheelController.h"
-#include "Tallik/Meetings/WheelWidget.h"
+#include "Tallik/Meetings/AMPMWheelWidget.h"
+#include "Tallik/Meetings/NumbersWheelWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -112,7 +113,7 @@ TEST_F(MeetingTimePickerTest, TheMouseWheelWrapsAndAnimationEasesTheOffsetToRest
     clockOf(true);
     auto p = picker(23, 59);
     NumbersWheelController& minute = p->minuteWheel();
-    WheelWidget wheel(&minute, false, nullptr);
+    NumbersWheelWidget wheel(&minute, nullptr, false);
     // Scrolling down (the wheel turned towards the user) steps up the values, as the rows move up.
     QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
@@ -314,13 +315,39 @@ TEST_F(MeetingTimePickerTest, ANumbersLineStartsOnePixelBelowItsRowAndAmPmAtItsR
         return img;
     };
     NumbersWheelController minutes(ctx(), 5, 0, 59);
-    WheelWidget numbers(&minutes, false, nullptr);
+    NumbersWheelWidget numbers(&minutes, nullptr, false);
     numbers.resize(WheelWidget::kWidth, MeetingTimePickerWidget::kHeight);
     AMPMWheelController ampm(ctx(), AMPMWheelController::kAM);
-    WheelWidget amPm(&ampm, nullptr);
+    AMPMWheelWidget amPm(&ampm, nullptr);
     amPm.resize(WheelWidget::kWidth, MeetingTimePickerWidget::kHeight);
     const double bandTop = (MeetingTimePickerWidget::kHeight - 24) / 2.0;
     EXPECT_EQ(inkTop(drawn(numbers), bandTop), inkTop(alone(numbers.size(), "05", bandTop + 1), bandTop));
     EXPECT_EQ(inkTop(drawn(amPm), bandTop), inkTop(alone(amPm.size(), "AM", bandTop), bandTop));
     grab(numbers, "meeting-time-wheel-row");
+}
+
+TEST_F(MeetingTimePickerTest, WheelsOfAFacePutAwayStopListeningToTheirControllers)
+{
+    clockOf(false);
+    auto p = picker(9, 15); // opens on the wheels
+    ASSERT_TRUE(p->advanced());
+    // The picker itself and the one wheel shown listen to each controller.
+    EXPECT_EQ(p->hourWheel().listenerCount(), 2u);
+    EXPECT_EQ(p->ampmWheel().listenerCount(), 2u);
+    for (int i = 0; i < 3; ++i) {
+        p->setAdvanced(false);
+        p->setAdvanced(true);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(p->hourWheel().listenerCount(), 2u);
+    EXPECT_EQ(p->minuteWheel().listenerCount(), 2u);
+    EXPECT_EQ(p->ampmWheel().listenerCount(), 2u);
+    // Turning and hovering a wheel after the switches reaches only the wheels on screen.
+    p->hourWheel().incVal(1);
+    p->minuteWheel().setHovered(true);
+    for (int i = 0; i < 20 && p->hourWheel().animating(); ++i) clock().advance(WheelController::kTickMs);
+    EXPECT_EQ(reports.back(), std::make_pair(10, 15));
+    // A picker going with a face put away but not yet deleted lets go of its wheels first.
+    p->setAdvanced(false);
+    p.reset();
 }

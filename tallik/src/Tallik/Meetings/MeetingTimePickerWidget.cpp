@@ -5,7 +5,8 @@
 #include "Tallik/Meetings/AMPMWheelController.h"
 #include "Tallik/Meetings/NumbersWheelController.h"
 #include "Tallik/Meetings/WheelMath.h"
-#include "Tallik/Meetings/WheelWidget.h"
+#include "Tallik/Meetings/AMPMWheelWidget.h"
+#include "Tallik/Meetings/NumbersWheelWidget.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -20,6 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace Tallik::Meetings {
 
@@ -54,7 +57,15 @@ MeetingTimePickerWidget::MeetingTimePickerWidget(TKD::UiContext& ctx, int hour, 
     rebuild();
 }
 
-MeetingTimePickerWidget::~MeetingTimePickerWidget() = default;
+MeetingTimePickerWidget::~MeetingTimePickerWidget()
+{
+    // The wheels (also those of a face put away and not deleted yet) leave their controllers
+    // before the controllers go.
+    std::vector<WheelWidget*> wheels;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* wheel = dynamic_cast<WheelWidget*>(w)) wheels.push_back(wheel);
+    for (WheelWidget* wheel : wheels) delete wheel;
+}
 
 void MeetingTimePickerWidget::showUnder(TKD::UiContext& ctx, int hour, const OverlayAnchor& anchor, int minute,
                                         OnChange onChange, std::function<void()> onGone)
@@ -180,9 +191,9 @@ QWidget* MeetingTimePickerWidget::advancedFace()
         minute->setHovered(which == minute);
         ampm->setHovered(which == ampm);
     };
-    h->addWidget(new WheelWidget(hour, true, [hoverOnly, hour] { hoverOnly(hour); }));
-    h->addWidget(new WheelWidget(minute, false, [hoverOnly, minute] { hoverOnly(minute); }));
-    if (!m_is24h) h->addWidget(new WheelWidget(ampm, [hoverOnly, ampm] { hoverOnly(ampm); }));
+    h->addWidget(new NumbersWheelWidget(hour, [hoverOnly, hour] { hoverOnly(hour); }, true));
+    h->addWidget(new NumbersWheelWidget(minute, [hoverOnly, minute] { hoverOnly(minute); }, false));
+    if (!m_is24h) h->addWidget(new AMPMWheelWidget(ampm, [hoverOnly, ampm] { hoverOnly(ampm); }));
     h->addStretch();
     return box;
 }

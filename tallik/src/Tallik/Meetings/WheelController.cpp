@@ -3,6 +3,8 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Meetings/WheelMath.h"
 
+#include <algorithm>
+
 namespace Tallik::Meetings {
 
 WheelController::WheelController(TKD::UiContext& ctx, int value) : m_ctx(ctx), m_value(value) {}
@@ -10,6 +12,18 @@ WheelController::WheelController(TKD::UiContext& ctx, int value) : m_ctx(ctx), m
 WheelController::~WheelController()
 {
     stopAnimation();
+}
+
+WheelController::ListenerId WheelController::addListener(std::function<void()> listener)
+{
+    const ListenerId id = m_nextListener++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void WheelController::removeListener(ListenerId id)
+{
+    std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
 }
 
 void WheelController::setHovered(bool hovered)
@@ -78,8 +92,15 @@ void WheelController::tick()
 
 void WheelController::notify()
 {
-    const auto listeners = m_listeners;
-    for (const auto& l : listeners) l();
+    // A listener may remove itself or another one: each runs only while it is still listed.
+    std::vector<ListenerId> ids;
+    for (const auto& l : m_listeners) ids.push_back(l.first);
+    for (ListenerId id : ids) {
+        auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+        if (it == m_listeners.end()) continue;
+        const auto listener = it->second;
+        listener();
+    }
 }
 
 } // namespace Tallik::Meetings

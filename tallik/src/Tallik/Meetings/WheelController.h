@@ -5,7 +5,9 @@
 // within 16 px and before 2500 ms is a click on a row, anything else the end of a drag. The
 // painter writes the middle band's top and bottom. Listeners hear every change. Thread: UI thread.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace TKD {
@@ -31,7 +33,10 @@ public:
     double bandTop = 0;
     double bandBottom = 0;
 
-    void addListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
+    using ListenerId = uint64_t;
+    ListenerId addListener(std::function<void()> listener);
+    void removeListener(ListenerId id);
+    size_t listenerCount() const { return m_listeners.size(); }
     void setHovered(bool hovered);
     // Press at y (ms: the event's time).
     void onDragStart(double y, int64_t ms);
@@ -64,7 +69,8 @@ private:
     double m_dragOrigin = 0;
     int64_t m_dragStartMs = 0;
     uint64_t m_timer = 0;
-    std::vector<std::function<void()>> m_listeners;
+    ListenerId m_nextListener = 1;
+    std::vector<std::pair<ListenerId, std::function<void()>>> m_listeners;
 };
 
 } // namespace Tallik::Meetings
