@@ -104,7 +104,6 @@ TEST_F(ChatParagraphTest, AFadingEndFadesIntoTheColourBeneath)
     auto t = ChatText::text(QString(60, QChar('W')), style());
     t.softWrap = false;
     t.overflow = ChatTextOverflow::fade;
-    t.fadeColor = QColor::fromRgba(bubble);
     auto p = place(t, 150, nullptr);
     const QImage img = render(*p, QColor::fromRgba(bubble));
     const int lastColumn = img.width() - 1;
@@ -114,6 +113,78 @@ TEST_F(ChatParagraphTest, AFadingEndFadesIntoTheColourBeneath)
     int inked = 0;
     for (int y = 0; y < img.height(); ++y) inked += img.pixel(5, y) != bubble;
     EXPECT_GT(inked, 0) << "the start is not faded";
+}
+
+TEST_F(ChatParagraphTest, AFadingEndTurnsTheTextTransparentOverAnyGround)
+{
+    // A ground of two colours under one faded line: the end shows each colour as it is.
+    auto t = ChatText::text(QString(60, QChar('W')), style());
+    t.softWrap = false;
+    t.overflow = ChatTextOverflow::fade;
+    auto p = place(t, 150, nullptr);
+    for (QRgb ground : {KitColors::lightAccent, KitColors::green, KitColors::white}) {
+        const QImage img = render(*p, QColor::fromRgba(ground));
+        const int lastColumn = img.width() - 1;
+        EXPECT_EQ(countColour(img.copy(lastColumn, 0, 1, img.height()), ground, 12), img.height())
+            << "the right edge shows the ground " << std::hex << ground;
+        int inked = 0;
+        for (int y = 0; y < img.height(); ++y) inked += img.pixel(5, y) != ground;
+        EXPECT_GT(inked, 0) << "the start is not faded";
+    }
+}
+
+struct HeightBehaviorCase {
+    const char* name;
+    std::optional<TextHeightBehavior> behavior;
+    bool firstAscent; // the first line keeps the style's extra height above it
+    bool lastDescent; // the last line keeps it below
+};
+
+class ParagraphHeightBehavior : public ChatParagraphTest, public ::testing::WithParamInterface<HeightBehaviorCase> {};
+
+TEST_P(ParagraphHeightBehavior, TheLineHeightAppliesToTheFirstAscentAndLastDescentAsAsked)
+{
+    const HeightBehaviorCase& c = GetParam();
+    ChatTextStyle tall = style(16);
+    tall.height = 3; // 48 px lines
+    const double font = QFontMetricsF(tall.font).height();
+    const double extra = (48 - font) / 2;
+    auto p = place(ChatText::text("one\ntwo", tall, false, c.behavior), 300, nullptr);
+    ASSERT_EQ(p->shownLines(), 2);
+    const auto lines = p->lineMetrics();
+    EXPECT_NEAR(lines[0].top, 0, 0.5) << c.name;
+    EXPECT_NEAR(lines[0].height, 48 - (c.firstAscent ? 0 : extra), 0.5) << c.name;
+    EXPECT_NEAR(lines[1].height, 48 - (c.lastDescent ? 0 : extra), 0.5) << c.name;
+    const double height = 96 - (c.firstAscent ? 0 : extra) - (c.lastDescent ? 0 : extra);
+    EXPECT_NEAR(p->size().height(), height, 1.0) << c.name;
+    // (QTextLine rounds the font's line height: within half a pixel.)
+    // The first line's ink starts at the top exactly when the first ascent keeps the font's own.
+    const double inkTop = lines[0].baseline - QFontMetricsF(tall.font).ascent();
+    EXPECT_NEAR(inkTop, c.firstAscent ? extra : 0, 0.5) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParagraphHeightBehavior,
+    ::testing::Values(HeightBehaviorCase{"none", std::nullopt, true, true},
+                      HeightBehaviorCase{"both", TextHeightBehavior{true, true}, true, true},
+                      HeightBehaviorCase{"no first ascent", TextHeightBehavior{false, true}, false, true},
+                      HeightBehaviorCase{"no last descent", TextHeightBehavior{true, false}, true, false},
+                      HeightBehaviorCase{"neither", TextHeightBehavior{false, false}, false, false}));
+
+TEST_F(ChatParagraphTest, TheHeightBehaviourStaysTheOneTheParagraphWasMadeWith)
+{
+    ChatTextStyle tall = style(16);
+    tall.height = 3;
+    auto made = ChatText::text("one", tall, false, TextHeightBehavior{false, false});
+    auto p = place(made, 300, nullptr);
+    const double before = p->size().height();
+    EXPECT_LT(before, 48);
+    auto changed = ChatText::text("one", tall);
+    changed.update(*p, nullptr);
+    p->layout(300);
+    EXPECT_EQ(p->size().height(), before);
+    ASSERT_TRUE(p->textHeightBehavior());
+    EXPECT_FALSE(p->textHeightBehavior()->applyHeightToFirstAscent);
 }
 
 TEST_F(ChatParagraphTest, AnEllipsizedLineEndsWithTheEllipsisInsideTheWidth)

@@ -31,10 +31,7 @@ protected:
         auto col = std::make_unique<Column>(style);
         col->setSpacing(4);
         std::vector<ChatParagraph*> paragraphs;
-        for (ChatText& t : texts) {
-            t.fadeColor = QColor::fromRgba(colour);
-            paragraphs.push_back(static_cast<ChatParagraph*>(&col->add(t.build(ctx(), &registrar))));
-        }
+        for (ChatText& t : texts) paragraphs.push_back(static_cast<ChatParagraph*>(&col->add(t.build(ctx(), &registrar))));
         auto w = std::make_unique<ElementWidget>();
         onWhite(*w);
         w->resize(320, 10);

@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -67,7 +68,7 @@ ChatParagraph::ChatParagraph(TKD::UiContext& ctx, const ChatText& text, ChatText
       m_overflow(text.overflow),
       m_softWrap(text.softWrap),
       m_maxLines(text.maxLines),
-      m_fadeColor(text.fadeColor),
+      m_heightBehavior(text.textHeightBehavior),
       m_selectionColor(selectionColor),
       m_selectionCursor(text.selectionCursor)
 {
@@ -130,11 +131,6 @@ void ChatParagraph::setOverflow(ChatTextOverflow overflow)
 void ChatParagraph::setMaxLines(int maxLines)
 {
     if (assign(m_maxLines, maxLines)) markNeedsLayout();
-}
-
-void ChatParagraph::setFadeColor(QColor color)
-{
-    if (assign(m_fadeColor, color)) repaint();
 }
 
 void ChatParagraph::setRegistrar(ChatTextSelectionRegistrar* registrar)
@@ -233,6 +229,7 @@ void ChatParagraph::layoutText(double width)
     m_elideLine = -1;
     bool exceeded = false;
     double y = 0;
+    double lastBelow = 0;
     m_layout.beginLayout();
     for (;;) {
         QTextLine line = m_layout.createLine();
@@ -244,9 +241,17 @@ void ChatParagraph::layoutText(double width)
             line.setPosition({0, y});
             break;
         }
-        const double h = advance > 0 ? advance : line.height();
-        line.setPosition({0, y + (h - line.height()) / 2});
+        // The style's line height spreads evenly above and below the font's line; the first and
+        // the last line may keep the font's own ascent or descent.
+        double above = 0, below = 0;
+        if (advance > 0) {
+            above = below = (advance - line.height()) / 2;
+            if (m_heightBehavior && !m_heightBehavior->applyHeightToFirstAscent && m_lines.empty()) above = 0;
+        }
+        const double h = line.height() + above + below;
+        line.setPosition({0, y + above});
         m_lines.push_back({y, h, 0, line.naturalTextWidth()});
+        lastBelow = below;
         y += h;
         if (ellipsis && !m_softWrap && line.naturalTextWidth() > width) {
             // The first line wider than the width ends the text with "…".
@@ -256,6 +261,11 @@ void ChatParagraph::layoutText(double width)
         }
     }
     m_layout.endLayout();
+    if (m_heightBehavior && !m_heightBehavior->applyHeightToLastDescent && !m_lines.empty()) {
+        // The last line shown ends at the font's own descent.
+        m_lines.back().height -= lastBelow;
+        y -= lastBelow;
+    }
 
     const QFontMetricsF ellipsisMetrics(top.font);
     const double ellipsisWidth = ellipsisMetrics.horizontalAdvance(kEllipsis);
@@ -334,8 +344,41 @@ void ChatParagraph::paint(QPainter& painter) const
 {
     ensureLayout();
     const QRectF bounds(QPointF(0, 0), size());
+    if (m_fade.isNull()) {
+        painter.save();
+        if (m_clip) painter.setClipRect(bounds, Qt::IntersectClip);
+        paintContent(painter);
+        painter.restore();
+        return;
+    }
+    // A fading end: the highlight and the text go into a layer of the paragraph's size, whose
+    // alpha the gradient (opaque to clear) multiplies, so the text fades into whatever lies beneath.
+    const qreal scale = std::max<qreal>(1.0, painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
+                        std::max(std::abs(painter.worldTransform().m11()), std::abs(painter.worldTransform().m22()));
+    QImage layer(QSize(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(painter.renderHints());
+        lp.setClipRect(bounds);
+        paintContent(lp);
+        QLinearGradient g(m_fade.p1(), m_fade.p2());
+        g.setColorAt(0, QColor(255, 255, 255, 255));
+        g.setColorAt(1, QColor(255, 255, 255, 0));
+        lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        lp.fillRect(bounds, g);
+    }
     painter.save();
-    if (m_clip) painter.setClipRect(bounds, Qt::IntersectClip);
+    painter.setClipRect(bounds, Qt::IntersectClip);
+    painter.drawImage(bounds, layer);
+    painter.restore();
+}
+
+void ChatParagraph::paintContent(QPainter& painter) const
+{
     if (m_selectable) m_selectable->paint(painter, {0, 0});
     for (int i = 0; i < int(m_lines.size()); ++i) {
         const QTextLine line = m_layout.lineAt(i);
@@ -364,15 +407,6 @@ void ChatParagraph::paint(QPainter& painter) const
         painter.setPen(style.color);
         painter.drawText(QPointF(slot.x + m_elideX, line.y() + line.ascent()), kEllipsis);
     }
-    if (!m_fade.isNull()) {
-        QLinearGradient g(m_fade.p1(), m_fade.p2());
-        QColor clear = m_fadeColor;
-        clear.setAlpha(0);
-        g.setColorAt(0, clear);
-        g.setColorAt(1, m_fadeColor);
-        painter.fillRect(bounds, g);
-    }
-    painter.restore();
 }
 
 // --- queries ---------------------------------------------------------------------------------

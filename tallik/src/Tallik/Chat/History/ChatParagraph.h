@@ -43,6 +43,7 @@ public:
 
     QSizeF layout(double width) override;
     void paint(QPainter& painter) const override;
+    const std::optional<TextHeightBehavior>& textHeightBehavior() const { return m_heightBehavior; }
 
     // Setters: each acts only on a change.
     void setText(ChatTextSpans spans);
@@ -50,7 +51,6 @@ public:
     void setSoftWrap(bool softWrap);
     void setOverflow(ChatTextOverflow overflow);
     void setMaxLines(int maxLines);
-    void setFadeColor(QColor color);
     void setRegistrar(ChatTextSelectionRegistrar* registrar);
     void setSelectionColor(QColor color);
     void setSelectionCursor(bool shown);
@@ -119,6 +119,7 @@ private:
     void applySpans();
     void syncLinks();
     void syncInteraction();
+    void paintContent(QPainter& painter) const;
     int lineIndexOf(SelectionPosition position) const;
 
     // The selectable's life.
@@ -136,7 +137,7 @@ private:
     ChatTextOverflow m_overflow;
     bool m_softWrap;
     int m_maxLines;
-    QColor m_fadeColor;
+    const std::optional<TextHeightBehavior> m_heightBehavior;
     QColor m_selectionColor;
     bool m_selectionCursor;
     ChatTextSelectionRegistrar* m_registrar = nullptr;

@@ -4,10 +4,12 @@
 
 namespace Tallik::Chat::History {
 
-ChatText ChatText::text(QString text, ChatTextStyle style, bool fixTextHeight)
+ChatText ChatText::text(QString text, ChatTextStyle style, bool fixTextHeight,
+                        std::optional<TextHeightBehavior> textHeightBehavior)
 {
     if (fixTextHeight) style.height = 1.0;
     ChatText t;
+    t.textHeightBehavior = textHeightBehavior;
     t.spans.push_back(ChatTextSpan::plain(std::move(text), std::move(style)));
     return t;
 }
@@ -44,7 +46,6 @@ void ChatText::update(ChatParagraph& paragraph, ChatTextSelectionRegistrar* regi
     paragraph.setSoftWrap(softWrap);
     paragraph.setOverflow(overflow);
     paragraph.setMaxLines(maxLines);
-    paragraph.setFadeColor(fadeColor);
     paragraph.setRegistrar(registrarFor(registrar));
     paragraph.setSelectionColor(selectionColor.value_or(QColor::fromRgba(kDefaultSelectionColor)));
     paragraph.setSelectionCursor(selectionCursor);

@@ -5,6 +5,7 @@
 // the ChatParagraph element that lays it out and paints it, update() brings a built one up to
 // date. Other screens use it with the zero key. A plain value.
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
+#include "Tallik/Chat/History/ChatTextHeightBehavior.h"
 #include "Tallik/Chat/History/ChatTextKey.h"
 #include "Tallik/Chat/History/ChatTextSpan.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -32,18 +33,20 @@ struct ChatText {
     // Qt::AlignLeft (start), Qt::AlignHCenter or Qt::AlignRight; lines always run left to right.
     Qt::Alignment textAlign = Qt::AlignLeft;
     ChatTextOverflow overflow = ChatTextOverflow::clip;
+    // None: the line height applies everywhere. Taken when the paragraph is made; later changes
+    // leave it as it was.
+    std::optional<TextHeightBehavior> textHeightBehavior;
     bool softWrap = true;
     bool selectable = true;
     bool selectionCursor = true;
     // At most this many lines are shown (0: no limit); the rest overflows in height.
     int maxLines = 0;
-    // What a fading end fades into: the colour under the text (the bubble's).
-    QColor fadeColor = Qt::white;
     // None: addNewLineToEndProvider.
     ChatTextContentProvider selectedContentProvider;
 
     // One span of text in style; with fixTextHeight the line height is the font size.
-    static ChatText text(QString text, ChatTextStyle style, bool fixTextHeight = false);
+    static ChatText text(QString text, ChatTextStyle style, bool fixTextHeight = false,
+                         std::optional<TextHeightBehavior> textHeightBehavior = std::nullopt);
 
     // The piece, with "\n" after it when it reaches the end of the text and is not empty.
     static std::optional<QString> addNewLineToEndProvider(const QString& text, int start, int end);
@@ -54,7 +57,8 @@ struct ChatText {
     // selectionColor the region's highlight (none: kDefaultSelectionColor).
     std::unique_ptr<ChatParagraph> build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
                                          std::optional<QColor> selectionColor = std::nullopt) const;
-    // Sets the text, alignment, wrapping, overflow, registrar and colour, then the key and provider.
+    // Sets the text, alignment, wrapping, overflow, registrar and colour, then the key and provider
+    // (the height behaviour stays the one the paragraph was made with).
     void update(ChatParagraph& paragraph, ChatTextSelectionRegistrar* registrar,
                 std::optional<QColor> selectionColor = std::nullopt) const;
 

@@ -183,7 +183,6 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildPayment(const ZazStripe
     if (!info.description.isEmpty() && info.description != QLatin1String("Tallik Payment")) {
         auto text =
             History::ChatText::text(info.description, MsgText::style(KitFont::regular(16), QColor(MsgColors::text)));
-        text.fadeColor = QColor(own ? MsgColors::ownBubble : MsgColors::peerBubble);
         auto bubble =
             std::make_unique<BoxElement>(MsgText::build(*this, History::SelectionKey::kMainText, std::move(text)));
         bubble->ground(QColor(own ? MsgColors::ownBubble : MsgColors::peerBubble), Corners::all(12))
@@ -249,7 +248,6 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildInvoice(const ZazStripe
         auto text =
             History::ChatText::text(message->text, MsgText::style(KitFont::regular(16), QColor(MsgColors::text)));
         text.selectedContentProvider = History::MsgMainTextProvider(message);
-        text.fadeColor = groundColor;
         auto limited = std::make_unique<BoxElement>(std::make_unique<PollConstrainedBox>(
             MsgText::build(*this, History::SelectionKey::kMainText, std::move(text)), 0, 250));
         limited->padding({0, 0, 0, 10});

@@ -114,7 +114,6 @@ std::unique_ptr<Element> GroupMessage::_createContent()
     }
     line.softWrap = false;
     line.overflow = History::ChatTextOverflow::fade;
-    line.fadeColor = bubbleColor();
     line.selectable = false;
     auto lineBox = std::make_unique<BoxElement>(MsgText::build(*this, 0, std::move(line)));
     lineBox->padding({0, 0, 0, 4});

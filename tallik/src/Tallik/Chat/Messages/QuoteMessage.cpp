@@ -48,7 +48,6 @@ std::unique_ptr<Element> QuoteMessage::createContent()
                                        : History::ChatTextSpan::plain(q->fromName, nameStyle));
     nameText.softWrap = false;
     nameText.overflow = History::ChatTextOverflow::fade;
-    nameText.fadeColor = bubbleColor();
     nameText.selectionCursor = !canScroll;
     nameText.selectedContentProvider = [](const QString& text, int start, int end) -> std::optional<QString> {
         const QString piece = text.mid(start, end - start);

@@ -252,7 +252,6 @@ std::unique_ptr<Element> UIPollState::_buildOption(PollMessage& item, int i, con
                                                                    QColor(MsgColors::text)));
     text.softWrap = false;
     text.overflow = History::ChatTextOverflow::fade;
-    text.fadeColor = Qt::white;
     text.selectionCursor = false;
     text.selectedContentProvider = prefixed(QStringLiteral("  * "), !voted);
     auto label = FlexElement::row();
