@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTest>
 
 namespace ChatSelectionTest {
 
@@ -141,6 +143,16 @@ protected:
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent e(type, local, vp->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
                       Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+    // A contact of a touch screen as Qt hands it on: a mouse event from the touch device.
+    void touch(QEvent::Type type, QPointF local)
+    {
+        static QPointingDevice* device = QTest::createTouchDevice();
+        QWidget* vp = view->viewport();
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, local, vp->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier, device);
         QApplication::sendEvent(vp, &e);
     }
     void drag(QPointF from, QPointF to, int steps = 4)

@@ -101,6 +101,51 @@ TEST_F(Selection, ADoubleClickSelectsTheWordAndAClickClears)
     EXPECT_EQ(content(), "<none>");
 }
 
+TEST_F(Selection, ADragEndingPastALineAPixelHigherKeepsTheTextsOrder)
+{
+    // The pointer leaves the line's end on the right, a pixel above where the drag began.
+    drag(at(kFirst, 6), at(kFirst, 22) + QPointF(3, -1));
+    EXPECT_EQ(content(), "passed overnight\n");
+    drag(at(kFirst, 12), at(kFirst, 0) + QPointF(-3, 1));
+    EXPECT_EQ(content(), "Build passed\n");
+}
+
+TEST_F(Selection, ATouchHeldStillSelectsTheWordAndMovingOnExtendsTheSelection)
+{
+    touch(QEvent::MouseButtonPress, at(kFirst, 8));
+    clock().advance(ChatSelectableRegion::kLongPressMs - 1);
+    EXPECT_EQ(content(), "<none>");
+    clock().advance(1);
+    EXPECT_EQ(content(), "passed\n");
+    // Moved on, the end edge follows the contact at once.
+    touch(QEvent::MouseMove, at(kFirst, 22));
+    EXPECT_EQ(content(), "passed overnight\n");
+    touch(QEvent::MouseButtonRelease, at(kFirst, 22));
+    settle();
+    EXPECT_EQ(content(), "passed overnight\n");
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), "passed overnight");
+}
+
+TEST_F(Selection, ATouchIsNoMouseDragATapClearsAndATravellingContactKeepsTheSelection)
+{
+    drag(at(kFirst, 0), at(kFirst, 5));
+    ASSERT_EQ(content(), "Build\n");
+    // Down and dragged over other text: neither clears nor selects.
+    touch(QEvent::MouseButtonPress, at(kThird, 0));
+    EXPECT_EQ(content(), "Build\n");
+    touch(QEvent::MouseMove, at(kThird, 0) + QPointF(0, 10));
+    touch(QEvent::MouseMove, at(kThird, 6));
+    clock().advance(ChatSelectableRegion::kLongPressMs * 2);
+    touch(QEvent::MouseButtonRelease, at(kThird, 6));
+    settle();
+    EXPECT_EQ(content(), "Build\n");
+    // A tap clears.
+    touch(QEvent::MouseButtonPress, at(kThird, 2));
+    touch(QEvent::MouseButtonRelease, at(kThird, 2));
+    EXPECT_EQ(content(), "<none>");
+}
+
 TEST_F(Selection, SelectAllTakesEveryBuiltTextAndForgetsTheOthers)
 {
     auto& memory = ChatTextRegistry::of(ctx()).memory();

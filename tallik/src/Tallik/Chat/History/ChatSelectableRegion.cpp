@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputDevice>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -31,6 +33,16 @@ QString withoutTrailingSpace(QString text)
     while (n > 0 && text.at(n - 1).isSpace()) --n;
     text.truncate(n);
     return text;
+}
+
+// Touch screens and pens: Qt hands their contacts on as mouse events from their device.
+bool isTouchLike(const QMouseEvent& e)
+{
+    const QInputDevice* device = e.device();
+    if (!device) return false;
+    const auto type = device->type();
+    return type == QInputDevice::DeviceType::TouchScreen || type == QInputDevice::DeviceType::Stylus ||
+           type == QInputDevice::DeviceType::Airbrush;
 }
 
 const Elements::Element& rootOf(const Elements::Element& e)
@@ -73,6 +85,7 @@ void ChatSelectableRegion::init(QWidget* target, QWidget* focusNode)
 ChatSelectableRegion::~ChatSelectableRegion()
 {
     m_lifetime.end();
+    cancelLongPress();
     std::erase(m_ctx.single<Instance>().regions, this);
     if (m_target) m_target->removeEventFilter(this);
     if (m_focusNode) m_focusNode->removeEventFilter(this);
@@ -256,6 +269,18 @@ bool ChatSelectableRegion::eventFilter(QObject* watched, QEvent* event)
 bool ChatSelectableRegion::handleMouse(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (const auto* e = static_cast<QMouseEvent*>(event); isTouchLike(*e)) {
+            handleTouch(event->type(), *e);
+            return false;
+        }
+        break;
+    default: return false;
+    }
+    switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
@@ -267,13 +292,13 @@ bool ChatSelectableRegion::handleMouse(QEvent* event)
         return false;
     }
     case QEvent::MouseButtonDblClick: {
+        // The second press: the word there is selected on the double click, its release.
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
         m_pressed = true;
         m_dragging = false;
         m_doubleClicked = true;
         m_pressAt = e->globalPosition();
-        _selectWordAt(m_pressAt);
         return false;
     }
     case QEvent::MouseMove: {
@@ -294,17 +319,94 @@ bool ChatSelectableRegion::handleMouse(QEvent* event)
         m_pressed = false;
         if (m_dragging)
             _handleMouseDragEnd();
-        else if (!m_doubleClicked) {
-            // A tap selects nothing: the keys go back where the window's registry puts them (the
-            // message field), so that typing after a click on the history is not lost.
-            _clearSelection();
-            if (m_focusNode && m_focusNode->hasFocus()) m_focusNode->clearFocus();
-        }
+        else if (m_doubleClicked)
+            _selectWordAt(m_pressAt);
+        else
+            _handleTap();
         m_dragging = false;
         return false;
     }
     default: return false;
     }
+}
+
+void ChatSelectableRegion::_handleTap()
+{
+    // A tap selects nothing: the keys go back where the window's registry puts them (the message
+    // field), so that typing after a click on the history is not lost.
+    _clearSelection();
+    if (m_focusNode && m_focusNode->hasFocus()) m_focusNode->clearFocus();
+}
+
+void ChatSelectableRegion::handleTouch(QEvent::Type type, const QMouseEvent& e)
+{
+    const QPointF global = e.globalPosition();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (e.button() != Qt::LeftButton) return;
+        cancelLongPress();
+        m_touchDown = true;
+        m_touchMoved = false;
+        m_touchLongPressed = false;
+        m_touchAt = global;
+        TKD::Lifetime::Token alive = m_lifetime.token();
+        m_longPressTimer = m_ctx.scheduler().after(kLongPressMs, [this, alive] {
+            if (alive.expired()) return;
+            m_longPressTimer = 0;
+            if (m_touchDown && !m_touchMoved) _handleTouchLongPressStart(m_touchAt);
+        });
+        return;
+    }
+    case QEvent::MouseMove: {
+        if (!m_touchDown) return;
+        if (m_touchLongPressed) return _handleTouchLongPressMoveUpdate(global);
+        if (QLineF(m_touchAt, global).length() > kTouchSlop) {
+            // A contact that travels is no long press and no tap.
+            m_touchMoved = true;
+            cancelLongPress();
+        }
+        return;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (e.button() != Qt::LeftButton || !m_touchDown) return;
+        m_touchDown = false;
+        cancelLongPress();
+        if (m_touchLongPressed)
+            _handleTouchLongPressEnd();
+        else if (!m_touchMoved)
+            _handleTap();
+        m_touchLongPressed = false;
+        return;
+    }
+    default: return;
+    }
+}
+
+void ChatSelectableRegion::cancelLongPress()
+{
+    if (!m_longPressTimer) return;
+    m_ctx.scheduler().cancel(m_longPressTimer);
+    m_longPressTimer = 0;
+}
+
+void ChatSelectableRegion::_handleTouchLongPressStart(QPointF global)
+{
+    // No haptic feedback on this desktop; no handles are drawn.
+    m_touchLongPressed = true;
+    if (m_focusNode) m_focusNode->setFocus(Qt::OtherFocusReason);
+    _selectWordAt(global);
+}
+
+void ChatSelectableRegion::_handleTouchLongPressMoveUpdate(QPointF global)
+{
+    _selectEndTo(global, false);
+}
+
+void ChatSelectableRegion::_handleTouchLongPressEnd()
+{
+    _finalizeSelection();
+    _updateSelectedContentIfNeeded();
 }
 
 void ChatSelectableRegion::_startNewMouseSelectionGesture()

@@ -5,7 +5,9 @@
 // gestures on the list and the text-editing keys of its focus node into selection events of its
 // container and copies the selected content. A press with the primary button clears the
 // selection, a drag selects from the press to the pointer (scrolling the list while the pointer
-// is beyond its edges), a double click selects a word; focus leaving the node clears the
+// is beyond its edges), a double click selects a word; a touch or pen held still for a while
+// selects the word under it and, moved on, extends the selection to it; a tap clears. Focus
+// leaving the node clears the
 // selection unless it moves into an overlay popup or another window. No handles, toolbar or
 // magnifier are shown. One region of a window is live at a time (the newest; instance()), which
 // the static operations and the message menu's "Copy" reach. Thread: the UI thread.
@@ -13,6 +15,7 @@
 #include "Tallik/Chat/History/ChatSelectableRegionContainer.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -26,6 +29,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace TKD {
 class UiContext;
@@ -42,6 +46,9 @@ public:
     // One step of the list toward a dragged edge beyond it, at most, per frame.
     static constexpr double kEdgeScrollStep = 40;
     static constexpr int kFrameMs = 16;
+    // A touch or pen held this long without moving past kTouchSlop is a long press.
+    static constexpr int kLongPressMs = 500;
+    static constexpr double kTouchSlop = 18;
 
     // The window's live regions, newest last: the static key through which the static
     // operations reach the live region.
@@ -111,6 +118,14 @@ private:
     void _handleMouseDragStart(QPointF global);
     void _handleMouseDragUpdate(QPointF global);
     void _handleMouseDragEnd();
+    // Touch and pen (their mouse events as Qt synthesizes them).
+    void handleTouch(QEvent::Type type, const QMouseEvent& event);
+    void _handleTouchLongPressStart(QPointF global);
+    void _handleTouchLongPressMoveUpdate(QPointF global);
+    void _handleTouchLongPressEnd();
+    void cancelLongPress();
+    // A press and release of the primary button or a touch without a drag or long press.
+    void _handleTap();
     void _selectWordAt(QPointF global);
     void _selectStartTo(QPointF global);
     void _selectEndTo(QPointF global, bool continuous);
@@ -147,6 +162,12 @@ private:
     bool m_dragging = false;
     bool m_doubleClicked = false;
     QPointF m_pressAt;
+    // The touch or pen down, whether it moved past the slop, whether its long press began.
+    bool m_touchDown = false;
+    bool m_touchMoved = false;
+    bool m_touchLongPressed = false;
+    QPointF m_touchAt;
+    uint64_t m_longPressTimer = 0;
     TKD::Lifetime m_lifetime;
 };
 

@@ -142,6 +142,26 @@ ChatTextSelectionResult ChatSelectableRegionContainer::updateEdge(bool isEnd, QP
     return result;
 }
 
+bool ChatSelectableRegionContainer::isReversed(const std::vector<ChatTextSelection*>& all, QPointF start,
+                                               QPointF end) const
+{
+    // Two points on the lines of one text are in that text's order: a pointer a pixel higher on
+    // the same line does not turn the selection round.
+    for (ChatTextSelection* s : all) {
+        const auto r = placeOf(*s);
+        if (!r) continue;
+        const auto band = [&r](QPointF p) { return p.y() >= r->top() && p.y() <= r->bottom(); };
+        const auto inside = [&r](QPointF p) { return p.x() >= r->left() && p.x() <= r->right(); };
+        if (!band(start) || !band(end) || !(inside(start) || inside(end))) continue;
+        const QPointF origin = r->topLeft() - s->boundingRect().topLeft();
+        const auto a = s->paragraph().getPositionForOffset(start - origin);
+        const auto b = s->paragraph().getPositionForOffset(end - origin);
+        if (a.offset != b.offset) return b.offset < a.offset;
+        break;
+    }
+    return precedes(end, start);
+}
+
 ChatTextSelectionResult ChatSelectableRegionContainer::applyRange()
 {
     const auto all = ordered();
@@ -149,7 +169,7 @@ ChatTextSelectionResult ChatSelectableRegionContainer::applyRange()
     // Until both edges are known, the known one stands for both.
     const QPointF start = current(m_start ? *m_start : *m_end);
     const QPointF end = current(m_end ? *m_end : *m_start);
-    const bool reversed = precedes(end, start);
+    const bool reversed = isReversed(all, start, end);
     const QPointF lo = reversed ? end : start;
     const QPointF hi = reversed ? start : end;
     const auto clear = ChatTextSelectionEvent::of(Type::clear);
@@ -197,6 +217,11 @@ ChatTextSelectionResult ChatSelectableRegionContainer::selectWord(QPointF global
             s->dispatchSelectionEvent(clear);
         }
     }
+    // The word's ends become the edges (inside their lines), so that an edge moved afterwards (a
+    // long press dragged on) extends the selection from the word.
+    const double scroll = m_deps.scrollOffset ? m_deps.scrollOffset() : 0;
+    if (const auto p = pointOf(m_startIndex, false)) m_start = Edge{*p - QPointF(0, lineHeight(false) / 2), scroll};
+    if (const auto p = pointOf(m_endIndex, true)) m_end = Edge{*p - QPointF(0, lineHeight(true) / 2), scroll};
     return result;
 }
 

@@ -68,6 +68,8 @@ private:
     QPointF current(const Edge& edge) const;
     // Where a text lies now: its rectangle, else the last one known moved by the scroll since.
     std::optional<QRectF> placeOf(const ChatTextSelection& selectable) const;
+    // Whether end comes before start in reading order.
+    bool isReversed(const std::vector<ChatTextSelection*>& all, QPointF start, QPointF end) const;
     ChatTextSelectionResult updateEdge(bool isEnd, QPointF global);
     ChatTextSelectionResult applyRange();
     void clearAll();
