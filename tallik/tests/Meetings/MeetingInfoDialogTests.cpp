@@ -1,6 +1,7 @@
 #include "Meetings/MeetingsFixture.h"
 #include "TKD/Zaz/Api/ZazAPIRequest.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
+#include "Tallik/Meetings/AnimatedShow.h"
 #include "Tallik/Meetings/DialChevron.h"
 #include "Tallik/Meetings/InviteToMeetingDialog.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
@@ -11,7 +12,9 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -321,4 +324,84 @@ TEST_F(MeetingInfoDialogTest, TheBusyVeilCoversTheWholeAttendeeListWhileItChange
     EXPECT_GT(list->height(), 3 * 30) << "three rows";
     EXPECT_EQ(list->parentWidget(), veil);
     grab(dialog, "meeting-info-attendees-busy");
+}
+
+TEST_F(MeetingInfoDialogTest, TheDetailsPartsJoinUrlAndOccursTextStandOnTheDialog)
+{
+    std::unique_ptr<QWidget> join(MeetingInfoDialog::joinURL(ctx(), "https://meet.example/r/77"));
+    join->show();
+    auto texts = join->findChildren<QLabel*>();
+    bool heading = false;
+    for (auto* l : texts) heading |= l->text() == "Join Tallik meeting:";
+    EXPECT_TRUE(heading);
+    ASSERT_TRUE(join->findChild<QWidget*>("meetingInfoJoinUrl"));
+    auto* copy = join->findChild<QWidget*>("meetingInfoCopyUrl");
+    ASSERT_TRUE(copy);
+    QGuiApplication::clipboard()->setText("before");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(copy, &press);
+    QCoreApplication::sendEvent(copy, &release);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://meet.example/r/77");
+
+    TKDFake::Meeting& m = native(42, "Standup", start(), 1, (1 << 1) | (1 << 3));
+    EXPECT_EQ(MeetingInfoDialog::occursText(*model(m)), "Occurs every Mon, Wed");
+    TKDFake::Meeting& monthly = native(43, "Review", start(), 4, 62);
+    EXPECT_EQ(MeetingInfoDialog::occursText(*model(monthly)), "Occurs every month on second Thu");
+}
+
+TEST_F(MeetingInfoDialogTest, AnAnimatedShowIsNothingWhileHiddenAndTravelsToTheChildsHeight)
+{
+    auto makeChild = [] {
+        auto* child = new QLabel("Dial any number below");
+        child->setFixedHeight(40);
+        return child;
+    };
+    std::unique_ptr<QWidget> hidden(AnimatedShow::build(makeChild(), false));
+    hidden->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hidden->height(), 0);
+    std::unique_ptr<QWidget> shown(AnimatedShow::build(makeChild(), true));
+    shown->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->height(), 40);
+    // Built right after a toggle: in the old state, travelling to the new one.
+    std::unique_ptr<QWidget> opening(AnimatedShow::build(makeChild(), true, false));
+    auto* box = dynamic_cast<Tallik::Widgets::AnimatedHeightBox*>(opening.get());
+    ASSERT_TRUE(box);
+    opening->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->targetHeight(), 40);
+    EXPECT_TRUE(box->isAnimating());
+    EXPECT_LT(opening->height(), 40);
+}
+
+TEST_F(MeetingInfoDialogTest, AnAttendeeRowLaysOutAvatarNameAndTagAndOpensItsMenuOnARightClick)
+{
+    auto* avatar = new QWidget;
+    avatar->setFixedSize(40, 40);
+    auto* tag = new QLabel("HOST");
+    auto* name = new QLabel("Ann Lee");
+    std::optional<QPointF> menuAt;
+    std::unique_ptr<QWidget> row(
+        MeetingAttendeeWidget::buildRow(avatar, tag, name, [&menuAt](QPointF at) { menuAt = at; }));
+    row->resize(380, 56);
+    row->show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(avatar->x(), name->x());
+    EXPECT_LT(name->x(), tag->x());
+    EXPECT_EQ(tag->geometry().right(), row->width() - 1);
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(200, 20), QPointF(200, 20), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(row.get(), &left);
+    EXPECT_FALSE(menuAt);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(200, 20), QPointF(200, 20), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(row.get(), &right);
+    EXPECT_TRUE(menuAt);
+    // Without a callback a right click does nothing.
+    std::unique_ptr<QWidget> plain(MeetingAttendeeWidget::buildRow(new QWidget, new QLabel("x"), new QLabel("y"), {}));
+    QCoreApplication::sendEvent(plain.get(), &right);
 }

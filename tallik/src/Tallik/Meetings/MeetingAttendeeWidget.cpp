@@ -33,9 +33,8 @@ MeetingAttendeeWidget::MeetingAttendeeWidget(TKD::UiContext& ctx, TKD::Zaz::ZazM
         if (auto persona = client->selectedPersona(); persona && persona->usersList())
             m_user = persona->usersList()->needUser(attendee.userId);
     TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 8, 0, 8);
-    m_row->setSpacing(12);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
@@ -51,12 +50,47 @@ void MeetingAttendeeWidget::onUserChanged(tkd_zaz_user* user)
     rebuild();
 }
 
+namespace {
+
+// A row that opens its context menu on a right click.
+class AttendeeRow : public QWidget {
+public:
+    explicit AttendeeRow(MeetingAttendeeWidget::OnContextMenu onContextMenu) : m_onContextMenu(std::move(onContextMenu))
+    {
+        setObjectName("meetingAttendeeRow");
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton && m_onContextMenu) return m_onContextMenu(e->scenePosition());
+        QWidget::mousePressEvent(e);
+    }
+
+private:
+    MeetingAttendeeWidget::OnContextMenu m_onContextMenu;
+};
+
+} // namespace
+
+QWidget* MeetingAttendeeWidget::buildRow(QWidget* avatar, QWidget* tag, QWidget* name, OnContextMenu onContextMenu)
+{
+    auto* row = new AttendeeRow(std::move(onContextMenu));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setSpacing(12);
+    layout->addWidget(avatar);
+    layout->addWidget(name, 1);
+    layout->addWidget(tag);
+    return row;
+}
+
 void MeetingAttendeeWidget::rebuild()
 {
-    clearLayout(m_row);
+    clearLayout(m_layout);
     m_trash = nullptr;
     UserAvatar::Options options;
-    m_row->addWidget(UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, options));
+    QWidget* avatar = UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, options);
     const QString name = m_user ? m_user->name() : "#" + QString::number(m_attendee.userId);
     TextLook look;
     look.pixelSize = 14;
@@ -64,9 +98,13 @@ void MeetingAttendeeWidget::rebuild()
     look.color = KitColors::darkText;
     auto* label = new FadeText(name, look);
     label->setObjectName("meetingAttendeeName");
-    m_row->addWidget(label, 1);
+    // The tag part: the status tag and, on a declined row that can be removed, the trash button.
+    auto* tagPart = new QWidget;
+    auto* tags = new QHBoxLayout(tagPart);
+    tags->setContentsMargins(0, 0, 0, 0);
+    tags->setSpacing(12);
     const auto tag = MeetingInfoText::attendeeTag(m_attendee.state);
-    m_row->addWidget(Widgets::Tag::build(QColor::fromRgba(tag.background), QColor::fromRgba(tag.ink), tag.text));
+    tags->addWidget(Widgets::Tag::build(QColor::fromRgba(tag.background), QColor::fromRgba(tag.ink), tag.text));
     if (m_attendee.state == MeetingInfoText::kDeclined && m_onRemove) {
         const uint64_t uid = m_attendee.userId;
         OnRemove remove = m_onRemove;
@@ -78,14 +116,9 @@ void MeetingAttendeeWidget::rebuild()
         o.tint = QColor::fromRgba(tag.ink);
         m_trash = new IconTileButton(m_ctx, o, [remove, uid] { remove(uid); });
         m_trash->setObjectName("meetingAttendeeRemove");
-        m_row->addWidget(m_trash);
+        tags->addWidget(m_trash);
     }
-}
-
-void MeetingAttendeeWidget::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::RightButton && m_onContextMenu) return m_onContextMenu(e->scenePosition());
-    QWidget::mousePressEvent(e);
+    m_layout->addWidget(buildRow(avatar, tagPart, label, m_onContextMenu));
 }
 
 } // namespace Tallik::Meetings

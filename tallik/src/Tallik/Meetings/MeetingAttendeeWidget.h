@@ -34,13 +34,14 @@ public:
                           OnContextMenu onContextMenu, QWidget* parent = nullptr);
     ~MeetingAttendeeWidget() override;
 
+    // The row's layout: avatar, the name taking the rest of the width, the tag part; with a
+    // context-menu callback a right click on the row opens it at the pointer.
+    static QWidget* buildRow(QWidget* avatar, QWidget* tag, QWidget* name, OnContextMenu onContextMenu);
+
     void onUserChanged(tkd_zaz_user* user) override;
     const TKD::Zaz::ZazMeetingAttendee& attendee() const { return m_attendee; }
     // The trash button of a declined row, or none.
     QWidget* trashButton() const { return m_trash; }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void rebuild();
@@ -50,7 +51,7 @@ private:
     OnRemove m_onRemove;
     OnContextMenu m_onContextMenu;
     std::shared_ptr<TKD::Zaz::ZazUser> m_user;
-    QHBoxLayout* m_row = nullptr;
+    QHBoxLayout* m_layout = nullptr;
     QWidget* m_trash = nullptr;
 };
 

@@ -9,13 +9,13 @@
 #include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
+#include "Tallik/Meetings/AnimatedShow.h"
 #include "Tallik/Meetings/CreateMeetingDialog.h"
 #include "Tallik/Meetings/DialChevron.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/MeetingRepeat.h"
 #include "Tallik/Style/AssetStore.h"
-#include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -104,6 +104,38 @@ QWidget* MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
     return line;
 }
 
+QWidget* MeetingInfoDialog::joinURL(TKD::UiContext& ctx, const QString& url)
+{
+    const QRgb dark = KitColors::darkText;
+    auto* join = new QWidget;
+    auto* joinRow = new QHBoxLayout(join);
+    joinRow->setContentsMargins(0, 0, 0, 0);
+    auto* joinTexts = new QVBoxLayout;
+    joinTexts->setSpacing(2);
+    joinTexts->addWidget(text("Join Tallik meeting:", KitFont::semibold(14), dark));
+    QWidget* link = Link::span([&ctx, url] { Utils::UrlCheck::open(ctx, url); }, KitFont::regular(14),
+                               QColor::fromRgba(KitColors::accent), url);
+    link->setObjectName("meetingInfoJoinUrl");
+    joinTexts->addWidget(link);
+    joinRow->addLayout(joinTexts, 1);
+    ConfirmedActionOptions copyLink;
+    copyLink.size = 16;
+    copyLink.iconWidth = 16;
+    copyLink.iconHeight = 16;
+    copyLink.round = false;
+    copyLink.onClick = [url] { QGuiApplication::clipboard()->setText(url); };
+    auto* copyUrl = new ConfirmedActionButton(ctx, copyLink);
+    copyUrl->setObjectName("meetingInfoCopyUrl");
+    joinRow->addWidget(copyUrl, 0, Qt::AlignVCenter);
+    return join;
+}
+
+QString MeetingInfoDialog::occursText(const ZazMeeting& meeting)
+{
+    return MeetingInfoText::occursText(int(meeting.repeatKind()), meeting.startDateTime().date(), meeting.repeatDays(),
+                                       DTU::isWeekStartFromMonday());
+}
+
 QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting,
                                       std::function<void()> onAddNumbers, QWidget* attendees,
                                       std::function<void()> update, const InviteInfo& request)
@@ -125,10 +157,7 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
         column->addSpacing(16);
         column->addWidget(dateAndTime(*meeting));
         if (int(meeting->repeatKind()) != MeetingRepeat::NoRepeat) {
-            const QString occurs =
-                MeetingInfoText::occursText(int(meeting->repeatKind()), meeting->startDateTime().date(),
-                                            meeting->repeatDays(), DTU::isWeekStartFromMonday());
-            auto* line = text(occurs + " at " + DTU::formatTimeSec(meeting->startTime()), KitFont::semibold(14), grey);
+            auto* line = text(occursText(*meeting) + " at " + DTU::formatTimeSec(meeting->startTime()), KitFont::semibold(14), grey);
             line->setObjectName("meetingInfoOccurs");
             column->addWidget(line);
         }
@@ -139,27 +168,7 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
     const QString url = MeetingInfoText::orFallback(meeting->joinUrl(), request ? request->url() : QString());
     const QString code =
         MeetingInfoText::orFallback(meeting->accessCode(), request ? request->accessCode() : QString());
-    auto* join = new QWidget;
-    auto* joinRow = new QHBoxLayout(join);
-    joinRow->setContentsMargins(0, 0, 0, 0);
-    auto* joinTexts = new QVBoxLayout;
-    joinTexts->setSpacing(2);
-    joinTexts->addWidget(text("Join Tallik meeting:", KitFont::semibold(14), dark));
-    QWidget* link = Link::span([&ctx, url] { Utils::UrlCheck::open(ctx, url); }, KitFont::regular(14),
-                               QColor::fromRgba(KitColors::accent), url);
-    link->setObjectName("meetingInfoJoinUrl");
-    joinTexts->addWidget(link);
-    joinRow->addLayout(joinTexts, 1);
-    ConfirmedActionOptions copyLink;
-    copyLink.size = 16;
-    copyLink.iconWidth = 16;
-    copyLink.iconHeight = 16;
-    copyLink.round = false;
-    copyLink.onClick = [url] { QGuiApplication::clipboard()->setText(url); };
-    auto* copyUrl = new ConfirmedActionButton(ctx, copyLink);
-    copyUrl->setObjectName("meetingInfoCopyUrl");
-    joinRow->addWidget(copyUrl, 0, Qt::AlignVCenter);
-    column->addWidget(join);
+    column->addWidget(joinURL(ctx, url));
 
     column->addSpacing(16);
     const bool expanded = dialSectionExpanded();
@@ -196,10 +205,8 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
     else
         dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
     if (attendees) dialColumn->addSpacing(14);
-    auto* section = new AnimatedHeightBox(dial);
-    dial->setVisible(was);
+    QWidget* section = AnimatedShow::build(dial, expanded, was);
     section->setObjectName("meetingInfoDialSection");
-    if (was != expanded) section->setContentVisibleWhenShown(expanded);
     column->addWidget(section);
 
     if (attendees) {

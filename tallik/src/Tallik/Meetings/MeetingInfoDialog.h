@@ -51,6 +51,10 @@ public:
     static QWidget* attendees(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> update);
     // "Date: " and the start date, 16 px on "Time: " and the start time, both semibold.
     static QWidget* dateAndTime(const TKD::Zaz::ZazMeeting& meeting);
+    // "Join Tallik meeting:" over the link (opened in the browser) and the icon that copies it.
+    static QWidget* joinURL(TKD::UiContext& ctx, const QString& url);
+    // The meeting's repeat rule in words ("Occurs every Mon, Wed", …), its start a local date.
+    static QString occursText(const TKD::Zaz::ZazMeeting& meeting);
     static bool& dialSectionExpanded();
     // The expanded state before the last toggle, until the next build of a details column.
     static std::optional<bool>& dialSectionToggledFrom();
