@@ -65,7 +65,7 @@ TEST_F(CreateMeetingDialogTest, TheInviteInfoLoadsAtOpeningAndASaveCoversTheDial
 {
     auto m = meeting();
     const size_t asked = fake().count("tkd_zaz_api_gii_create");
-    CreateMeetingDialog::edit(ctx(), m, nullptr);
+    CreateMeetingDialog::show(ctx(), nullptr, m, nullptr);
     turn();
     settle();
     EXPECT_GT(fake().count("tkd_zaz_api_gii_create"), asked) << "the user's invite info is asked for at opening";
@@ -108,4 +108,37 @@ TEST_F(CreateMeetingDialogTest, TheInviteInfoLoadsAtOpeningAndASaveCoversTheDial
     turn();
     settle();
     EXPECT_FALSE(shown("createMeetingForm")) << "saved: the dialog closes";
+}
+
+TEST_F(CreateMeetingDialogTest, OnClosedRunsOnceWhenTheDialogGoesAwayInBothModes)
+{
+    int closed = 0;
+    CreateMeetingDialog::show(ctx(), nullptr, nullptr, [&closed] { ++closed; });
+    turn();
+    settle();
+    auto* form = dynamic_cast<CreateMeetingForm*>(shown("createMeetingForm"));
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->isEditMode());
+    EXPECT_TRUE(shown("groupPrimary.Continue"));
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    turn();
+    settle();
+    EXPECT_FALSE(shown("createMeetingForm"));
+    EXPECT_EQ(closed, 1);
+
+    // Given a meeting: edit mode, and another dialog taking the slot closes it.
+    CreateMeetingDialog::show(ctx(), nullptr, meeting(), [&closed] { ++closed; });
+    turn();
+    settle();
+    form = dynamic_cast<CreateMeetingForm*>(shown("createMeetingForm"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isEditMode());
+    CreateMeetingDialog::show(ctx());
+    turn();
+    settle();
+    EXPECT_EQ(closed, 2);
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    turn();
+    settle();
+    EXPECT_EQ(closed, 2);
 }

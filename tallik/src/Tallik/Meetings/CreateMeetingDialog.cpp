@@ -86,7 +86,18 @@ void prefetchInviteInfo(TKD::UiContext& ctx)
 
 } // namespace
 
-void CreateMeetingDialog::show(TKD::UiContext& ctx, CreateMeetingForm::DoCreate doCreate)
+void CreateMeetingDialog::show(TKD::UiContext& ctx, CreateMeetingForm::DoCreate doCreate,
+                               std::shared_ptr<TKD::Zaz::ZazMeeting> meeting, std::function<void()> onClosed)
+{
+    if (meeting)
+        edit(ctx, std::move(meeting), std::move(onClosed));
+    else
+        create(ctx, std::move(doCreate), std::move(onClosed));
+}
+
+// onClosed may show a dialog: not while the overlay layer is still taking this one down.
+void CreateMeetingDialog::create(TKD::UiContext& ctx, CreateMeetingForm::DoCreate doCreate,
+                                 std::function<void()> onClosed)
 {
     prefetchInviteInfo(ctx);
     auto holder = std::make_shared<QPointer<QWidget>>();
@@ -122,7 +133,10 @@ void CreateMeetingDialog::show(TKD::UiContext& ctx, CreateMeetingForm::DoCreate 
     auto* dialog = frame(ctx, form, "Schedule meeting");
     *holder = dialog;
     OverlayLayer::DialogOptions d;
-    d.onDispose = [pending] { pending->reset(); };
+    d.onDispose = [&ctx, pending, onClosed] {
+        pending->reset();
+        if (onClosed) ctx.scheduler().after(0, onClosed);
+    };
     OverlayLayer::showDialog(ctx, dialog, d);
 }
 
@@ -155,7 +169,6 @@ void CreateMeetingDialog::edit(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::Za
     auto* dialog = frame(ctx, form, "Edit meeting");
     *holder = dialog;
     OverlayLayer::DialogOptions d;
-    // onClosed may show a dialog: not while the overlay layer is still taking this one down.
     d.onDispose = [&ctx, pending, onClosed] {
         pending->reset();
         if (onClosed) ctx.scheduler().after(0, onClosed);

@@ -178,11 +178,11 @@ QWidget* CreateMeetingForm::repeatBlock()
     const int code = m_repeat.code(m_start.date());
     if (code != MeetingRepeat::NoRepeat) {
         auto* modes = new ComboBox(
-            m_ctx, MeetingRepeat::modeTexts()[size_t(m_repeat.mode)],
+            m_ctx, MeetingRepeat::repeatModes()[size_t(m_repeat.mode)],
             [this] {
                 std::vector<ComboBoxItem> items;
-                for (size_t i = 0; i < MeetingRepeat::modeTexts().size(); ++i)
-                    items.push_back({MeetingRepeat::modeTexts()[i], QString::number(i), int(i) == m_repeat.mode});
+                for (size_t i = 0; i < MeetingRepeat::repeatModes().size(); ++i)
+                    items.push_back({MeetingRepeat::repeatModes()[i], QString::number(i), int(i) == m_repeat.mode});
                 return items;
             },
             [self](const QString& key) {

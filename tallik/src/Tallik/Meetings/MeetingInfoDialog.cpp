@@ -400,7 +400,7 @@ QWidget* MeetingInfoDialog::buildNormal()
         MeetingPtr edited = m;
         o.leftButton = Button::roundEdit(ctx, [&ctx, self, edited] {
             if (self) self->close();
-            CreateMeetingDialog::edit(ctx, edited, [&ctx, edited] { MeetingInfoDialog::show(ctx, edited); });
+            CreateMeetingDialog::show(ctx, nullptr, edited, [&ctx, edited] { MeetingInfoDialog::show(ctx, edited); });
         });
     }
     return new DialogWidget(ctx, content, "Meeting info", o);

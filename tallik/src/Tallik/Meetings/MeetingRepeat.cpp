@@ -6,7 +6,7 @@
 
 namespace Tallik::Meetings {
 
-const std::vector<QString>& MeetingRepeat::modeTexts()
+const std::vector<QString>& MeetingRepeat::repeatModes()
 {
     static const std::vector<QString> texts{"Every day", "Every week", "Bi-weekly", "Every month"};
     return texts;

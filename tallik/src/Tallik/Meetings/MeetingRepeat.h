@@ -32,7 +32,7 @@ struct MeetingRepeat {
     bool monthByWeekday = true;
     bool lastWeekday = false;
 
-    static const std::vector<QString>& modeTexts();
+    static const std::vector<QString>& repeatModes();
     // A new meeting's start: now rounded up to the next half hour (a boundary stays).
     static int64_t initialStartMs(int64_t nowMs);
     // 1..5: which occurrence of its weekday the date is in its month.
