@@ -9,7 +9,7 @@
 #include "FuzzLog.h"
 #include "ItemFuzzContext.h"
 #include "MessageMetaStubs.h"
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/History/ChatText.h"
 #include "TKD/ManualScheduler.h"
 #include "TKD/UiContext.h"
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text.textAlign = (look & 8) ? Qt::AlignHCenter : Qt::AlignLeft;
     text.maxLines = look >> 4;
 
-    std::unique_ptr<H::ChatParagraph> p = text.build(ctx, nullptr);
+    std::unique_ptr<H::ChatRenderParagraph> p = text.build(ctx, nullptr);
     if (p->plainText() != joined) std::abort();
     const int length = int(joined.size());
     for (double w : {width, 0.0, width + 300.0}) {

@@ -8,7 +8,7 @@
 #include "FuzzLog.h"
 #include "ItemFuzzContext.h"
 #include "MessageMetaStubs.h"
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!(s.height() >= 0) || !(s.width() >= 0)) std::abort();
     }
     Fuzz::walkElements(item->getWidget4Render(), [](Tallik::Chat::Elements::Element& e) {
-        auto* p = dynamic_cast<Tallik::Chat::History::ChatParagraph*>(&e);
+        auto* p = dynamic_cast<Tallik::Chat::History::ChatRenderParagraph*>(&e);
         if (!p) return;
         for (const auto& span : p->spans())
             if (span.onHover) {

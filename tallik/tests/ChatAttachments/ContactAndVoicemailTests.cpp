@@ -130,7 +130,7 @@ TEST_F(ContactCards, ContactFilesGiveOneCardEachWithTheTextBelowEvenWhenEmpty)
     Element& row = i->getWidget4Render();
     EXPECT_EQ(shared->cards().size(), 2u);
     EXPECT_TRUE(shared->cards()[0]->isLoading());
-    EXPECT_FALSE(all<ChatParagraph>(row).empty());
+    EXPECT_FALSE(all<ChatRenderParagraph>(row).empty());
 }
 
 TEST_F(ContactCards, AnImportedContactFileShowsItsPhotoOrInitialsNeverTheFileAddress)
@@ -257,8 +257,8 @@ TEST_F(Voicemails, ALongTranscriptScrollsByTheWheelInItsBoxThenLetsTheHistoryScr
     info.transcriptState = 2;
     auto i = item(voicemail("https://vm.example.org/a.mp3", 2));
     Element& row = laidOut(*i, 600);
-    ChatParagraph* text = nullptr;
-    for (auto* p : all<ChatParagraph>(row))
+    ChatRenderParagraph* text = nullptr;
+    for (auto* p : all<ChatRenderParagraph>(row))
         if (p->plainText().startsWith("Line 1 ")) text = p;
     ASSERT_NE(text, nullptr);
     Element* box = text->parent();
@@ -280,7 +280,7 @@ TEST_F(Voicemails, ALongTranscriptScrollsByTheWheelInItsBoxThenLetsTheHistoryScr
     // A rebuild for the player's next report keeps the place.
     view(*i)->rebuild();
     Element& again = laidOut(*i, 600);
-    for (auto* p : all<ChatParagraph>(again))
+    for (auto* p : all<ChatRenderParagraph>(again))
         if (p->plainText().startsWith("Line 1 ")) EXPECT_DOUBLE_EQ(p->rootPos().y(), top - range);
     // Outside the box the row does not take the wheel.
     pointer.setRoot(&again);
@@ -303,8 +303,8 @@ TEST_F(Voicemails, TheTranscriptPartFollowsThePlayerBar)
     const Element& bar = *column->children()[2];
     EXPECT_DOUBLE_EQ(gap.size().height(), 8);
     EXPECT_DOUBLE_EQ(bar.pos().y(), title->size().height() + 8);
-    ChatParagraph* status = nullptr;
-    for (auto* p : all<ChatParagraph>(row))
+    ChatRenderParagraph* status = nullptr;
+    for (auto* p : all<ChatRenderParagraph>(row))
         if (p->plainText() == "Transcribing...") status = p;
     ASSERT_NE(status, nullptr);
     EXPECT_DOUBLE_EQ(status->rootPos().y(), bar.rootPos().y() + bar.size().height());
@@ -315,7 +315,7 @@ TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)
     info.transcriptState = 3;
     auto i = item(voicemail("https://vm.example.org/a.mp3", 2));
     Element& row = laidOut(*i, 600);
-    ChatParagraph* p = nullptr;
+    ChatRenderParagraph* p = nullptr;
     const auto* link = spanNamed(row, "Try again.", &p);
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(hasText(row, "Failed to load the transcription. "));

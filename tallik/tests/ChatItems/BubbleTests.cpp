@@ -224,7 +224,7 @@ TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
     ASSERT_NE(quote.quoteIcon(), nullptr);
     ASSERT_NE(quote.quoteIcon()->interaction(), nullptr);
     quote.quoteIcon()->interaction()->onClick();
-    auto* name = static_cast<ChatParagraph*>(quote.quoteName());
+    auto* name = static_cast<ChatRenderParagraph*>(quote.quoteName());
     ASSERT_TRUE(name->spans().front().onTap);
     EXPECT_EQ(name->spans().front().style.color.rgba(), MsgColors::accent);
     name->spans().front().onTap();
@@ -237,7 +237,7 @@ TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
     search->getWidget4Render();
     auto& sq = static_cast<QuoteMessage&>(*search);
     EXPECT_EQ(sq.quoteIcon()->interaction(), nullptr);
-    auto* plainName = static_cast<ChatParagraph*>(sq.quoteName());
+    auto* plainName = static_cast<ChatRenderParagraph*>(sq.quoteName());
     EXPECT_EQ(plainName->spans().front().style.color.rgba(), MsgColors::text);
     EXPECT_FALSE(plainName->spans().front().onTap);
     // A piece of the name copies as a quote line.
@@ -351,10 +351,10 @@ TEST_F(ItemBubbles, APeerHeaderRunsFromTheBubblesIndentToTheRowsRightEdge)
     UiSupport::UiFixture::onWhite(host);
     host.setItems({item.get()});
     Element& row = item->getWidget4Render();
-    ChatParagraph* time = nullptr;
+    ChatRenderParagraph* time = nullptr;
     ASSERT_NE(spanNamed(row, item->timeString(), &time), nullptr);
     EXPECT_NEAR(time->rootPos().x() + time->size().width(), 600, 1) << "the cut name leaves no room on the right";
-    ChatParagraph* name = nullptr;
+    ChatRenderParagraph* name = nullptr;
     ASSERT_NE(spanNamed(row,
                         QString::fromStdString(std::string(
                             "A sender whose name is far too long for one header line of the history - (Guest)")),
@@ -514,7 +514,7 @@ TEST_F(ItemBubbles, ALongNameInAJoinNoticeIsCutAtItsOwnEndAndTheActionStaysWhole
     UiSupport::UiFixture::onWhite(host);
     host.setItems({item.get()});
     Element& row = item->getWidget4Render();
-    ChatParagraph *name = nullptr, *action = nullptr, *other = nullptr;
+    ChatRenderParagraph *name = nullptr, *action = nullptr, *other = nullptr;
     ASSERT_NE(spanNamed(row, QString::fromStdString(longName), &name), nullptr);
     ASSERT_NE(spanNamed(row, " has removed ", &action), nullptr);
     ASSERT_NE(spanNamed(row, "Bob", &other), nullptr);
@@ -527,7 +527,7 @@ TEST_F(ItemBubbles, ALongNameInAJoinNoticeIsCutAtItsOwnEndAndTheActionStaysWhole
     EXPECT_DOUBLE_EQ(row.size().height(), action->size().height()) << "no room above or below";
     // Copied, the parts read as one line.
     QString copied;
-    for (ChatParagraph* p : {name, action, other})
+    for (ChatRenderParagraph* p : {name, action, other})
         copied += p->provider(p->plainText(), 0, int(p->plainText().size())).value_or(QString());
     EXPECT_EQ(copied, QString::fromStdString(longName) + " has removed Bob\n");
     UiSupport::UiFixture::grab(host, "chat_item_leave_notice_long_name");
@@ -667,19 +667,19 @@ TEST_F(ItemBubbles, HeaderTextsCopyAsASenderLineOnlyFromTheirStart)
     const QString when = TallikUtils::DateTimeUtils::formatDateAndTime(QDateTime::fromSecsSinceEpoch(1'700'000'000));
     auto peer = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2), chatContext(chat));
     peer->setFlag(H::showHeader);
-    ChatParagraph* name = nullptr;
+    ChatRenderParagraph* name = nullptr;
     ASSERT_NE(spanNamed(peer->getWidget4Render(), "Peer Name", &name), nullptr);
     EXPECT_EQ(name->textKey.partCode, Tallik::Chat::History::SelectionKey::kSender);
     EXPECT_EQ(name->provider(name->plainText(), 0, 4), "\n[" + when + "] Peer Name:\n");
     EXPECT_EQ(name->provider(name->plainText(), 2, 5), std::nullopt);
     EXPECT_EQ(name->provider(name->plainText(), 0, 0), std::nullopt);
-    ChatParagraph* time = nullptr;
+    ChatRenderParagraph* time = nullptr;
     ASSERT_NE(spanNamed(peer->getWidget4Render(), peer->timeString(), &time), nullptr);
     EXPECT_EQ(time->provider(time->plainText(), 0, int(time->plainText().size())), std::nullopt);
 
     auto own = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
     own->setFlag(H::showHeader);
-    ChatParagraph* ownTime = nullptr;
+    ChatRenderParagraph* ownTime = nullptr;
     ASSERT_NE(spanNamed(own->getWidget4Render(), own->timeString(), &ownTime), nullptr);
     const int n = int(ownTime->plainText().size());
     EXPECT_EQ(ownTime->provider(ownTime->plainText(), 0, n), "\n[" + when + "] Mia Park:\n");

@@ -8,7 +8,7 @@
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Chat/Elements/Label.h"
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
@@ -125,13 +125,13 @@ std::vector<T*> all(Element& root)
     });
     return out;
 }
-using Tallik::Chat::History::ChatParagraph;
+using Tallik::Chat::History::ChatRenderParagraph;
 using Tallik::Chat::History::ChatTextSpan;
 // The texts of a tree: each paragraph's whole text and each of its spans, and the labels.
 inline std::vector<QString> texts(Element& root)
 {
     std::vector<QString> out;
-    for (auto* p : all<ChatParagraph>(root)) {
+    for (auto* p : all<ChatRenderParagraph>(root)) {
         out.push_back(p->plainText());
         for (const auto& s : p->spans()) out.push_back(s.text);
     }
@@ -139,9 +139,9 @@ inline std::vector<QString> texts(Element& root)
     return out;
 }
 // The span with this text, and its paragraph.
-inline const ChatTextSpan* spanNamed(Element& root, const QString& text, ChatParagraph** paragraph = nullptr)
+inline const ChatTextSpan* spanNamed(Element& root, const QString& text, ChatRenderParagraph** paragraph = nullptr)
 {
-    for (auto* p : all<ChatParagraph>(root))
+    for (auto* p : all<ChatRenderParagraph>(root))
         for (const auto& s : p->spans())
             if (s.text == text) {
                 if (paragraph) *paragraph = p;

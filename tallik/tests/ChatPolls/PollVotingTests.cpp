@@ -220,14 +220,14 @@ TEST_F(PollVoting, CopiedOptionsAreBulletsAndPercentagesIndentedDashes)
     namespace H = Tallik::Chat::History;
     auto chat = makeChat({.me = 1});
     auto m = poll({"Pizza", "Sushi"}, false);
-    const auto paragraph = [](Element& row, int64_t part) -> ChatParagraph* {
-        for (auto* p : all<ChatParagraph>(row))
+    const auto paragraph = [](Element& row, int64_t part) -> ChatRenderParagraph* {
+        for (auto* p : all<ChatRenderParagraph>(row))
             if (p->textKey.partCode == part) return p;
         return nullptr;
     };
     auto open = item(m, chatContext(chat));
     Element& choosing = open->getWidget4Render();
-    ChatParagraph* option = paragraph(choosing, H::SelectionKey::pollOption(1));
+    ChatRenderParagraph* option = paragraph(choosing, H::SelectionKey::pollOption(1));
     ASSERT_NE(option, nullptr);
     EXPECT_EQ(option->textKey.msgId, int64_t(m->ts));
     EXPECT_EQ(option->provider("Sushi", 0, 3), std::optional<QString>("  * Sus\n"));
@@ -239,7 +239,7 @@ TEST_F(PollVoting, CopiedOptionsAreBulletsAndPercentagesIndentedDashes)
     Element& results = voted->getWidget4Render();
     EXPECT_EQ(paragraph(results, H::SelectionKey::pollOption(0))->provider("Pizza", 0, 5),
               std::optional<QString>("  * Pizza"));
-    ChatParagraph* percent = paragraph(results, H::SelectionKey::pollResult(0));
+    ChatRenderParagraph* percent = paragraph(results, H::SelectionKey::pollResult(0));
     ASSERT_NE(percent, nullptr);
     EXPECT_EQ(percent->provider("50%", 0, 3), std::optional<QString>("    - 50%\n"));
 }

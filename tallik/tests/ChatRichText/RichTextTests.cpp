@@ -29,7 +29,7 @@ using ChatItems::all;
 using ChatItems::RowHost;
 using ChatItems::spanNamed;
 using Tallik::Chat::Elements::Element;
-using Tallik::Chat::History::ChatParagraph;
+using Tallik::Chat::History::ChatRenderParagraph;
 using Tallik::Chat::History::ChatTextSpan;
 using Tallik::Chat::Messages::UIMessage;
 using TKD::Zaz::ZazContactsInfo;
@@ -254,7 +254,7 @@ TEST_F(RichText, AUserLinkPreviewIsACardWhoseTapPerformsTheLink)
     host.setItems({it.get()});
     Element& root = it->getWidget4Render();
     ASSERT_NE(spanNamed(root, "Tallik user public card"), nullptr);
-    ChatParagraph* title = nullptr;
+    ChatRenderParagraph* title = nullptr;
     ASSERT_NE(spanNamed(root, "Bob Stone", &title), nullptr);
     Tallik::Chat::Elements::PointerDispatcher pointer;
     pointer.setRoot(&root);

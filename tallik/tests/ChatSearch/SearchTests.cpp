@@ -1,7 +1,7 @@
 #include "SearchFixture.h"
 
 #include "Tallik/Chat/ChatSearchItemRow.h"
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/HistoryCore/ChatScrollPosition.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
@@ -253,7 +253,7 @@ TEST_F(Search, FoundMessagesInThePopupActOnNothingButOpening)
     ChatSearchRequestWidget* p = popup();
     ASSERT_EQ(p->rows().size(), 1u);
     ChatSearchItemRow* row = p->rows()[0];
-    Tallik::Chat::History::ChatParagraph* name = nullptr;
+    Tallik::Chat::History::ChatRenderParagraph* name = nullptr;
     ASSERT_NE(ChatItems::spanNamed(row->item().getWidget4Render(), "Peer Name", &name), nullptr);
     // Hovering reaches no element; a click on the sender's name opens the result, not the contact.
     const QPoint onName = row->mapFromGlobal(name->localToGlobal({4, 4})->toPoint());

@@ -117,18 +117,18 @@ protected:
     }
 
     // The paragraph of a message (by index) whose plain text is text.
-    ChatParagraph* paragraph(const QString& text)
+    ChatRenderParagraph* paragraph(const QString& text)
     {
         for (const auto& r : view->rows())
             if (r.element)
-                for (auto* p : ChatItems::all<ChatParagraph>(*r.element))
+                for (auto* p : ChatItems::all<ChatRenderParagraph>(*r.element))
                     if (p->plainText() == text) return p;
         return nullptr;
     }
     // A point of the viewport at the text's offset (its caret's middle).
     QPointF at(const QString& text, int offset)
     {
-        ChatParagraph* p = paragraph(text);
+        ChatRenderParagraph* p = paragraph(text);
         EXPECT_NE(p, nullptr) << text.toStdString();
         if (!p) return {};
         const QPointF caret = p->getOffsetForCaret(SelectionPosition{offset});

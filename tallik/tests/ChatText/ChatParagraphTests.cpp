@@ -1,5 +1,6 @@
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/History/ChatParagraphLink.h"
+#include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
 
@@ -306,7 +307,24 @@ TEST_F(ChatParagraphTest, RemovingAParagraphMovesTheLastIntoItsPlace)
     EXPECT_EQ(c->registryIndex(), 2) << "removing the last leaves the others";
     a.reset();
     EXPECT_EQ(c->registryIndex(), 0) << "the last took the removed one's place";
-    EXPECT_EQ(registry.paragraphs(), (std::vector<ChatParagraph*>{c.get(), b.get()}));
+    EXPECT_EQ(registry.paragraphs(), (std::vector<ChatRenderParagraph*>{c.get(), b.get()}));
+}
+
+TEST_F(ChatParagraphTest, TheRegistryIsReachedThroughTheSelectionRegionsStaticOperations)
+{
+    auto& registry = ChatTextRegistry::of(ctx());
+    auto a = make("a");
+    auto b = make("b");
+    ChatSelectableRegion::addNewParagraph(ctx(), *a);
+    EXPECT_EQ(registry.paragraphs().size(), 2u) << "a listed paragraph is not listed twice";
+    ChatSelectableRegion::removeParagraph(ctx(), *a);
+    EXPECT_EQ(a->registryIndex(), -1);
+    EXPECT_EQ(b->registryIndex(), 0);
+    ChatSelectableRegion::removeParagraph(ctx(), *a);
+    EXPECT_EQ(registry.paragraphs(), (std::vector<ChatRenderParagraph*>{b.get()}));
+    ChatSelectableRegion::addNewParagraph(ctx(), *a);
+    EXPECT_EQ(a->registryIndex(), 1);
+    EXPECT_EQ(registry.paragraphs(), (std::vector<ChatRenderParagraph*>{b.get(), a.get()}));
 }
 
 TEST_F(ChatParagraphTest, WithoutARegionColourTheHighlightIsHalfGrey)

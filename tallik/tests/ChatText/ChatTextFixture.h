@@ -1,7 +1,7 @@
 #pragma once
 // Chat texts under test: a host that places the tree's root at a global origin, a registrar that
 // records its selectables, and paragraphs in the kit's regular 16 px font.
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/History/ChatTextSelection.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 #include "UiSupport/UiFixture.h"
@@ -47,15 +47,15 @@ protected:
     }
 
     // A paragraph of text under the test host, laid out at width.
-    std::unique_ptr<ChatParagraph> make(const QString& text, double width = 300, ChatTextKey key = {},
-                                        ChatTextSelectionRegistrar* reg = nullptr)
+    std::unique_ptr<ChatRenderParagraph> make(const QString& text, double width = 300, ChatTextKey key = {},
+                                              ChatTextSelectionRegistrar* reg = nullptr)
     {
         auto t = Tallik::Chat::History::ChatText::text(text, style());
         t.textKey = key;
         return place(t, width, reg ? reg : &registrar);
     }
-    std::unique_ptr<ChatParagraph> place(const Tallik::Chat::History::ChatText& t, double width,
-                                         ChatTextSelectionRegistrar* reg)
+    std::unique_ptr<ChatRenderParagraph> place(const Tallik::Chat::History::ChatText& t, double width,
+                                               ChatTextSelectionRegistrar* reg)
     {
         auto p = t.build(ctx(), reg);
         p->setHost(&host);
@@ -65,18 +65,18 @@ protected:
     // The global point of a paragraph-local point.
     QPointF global(QPointF local) const { return host.origin + local; }
     // The global point in the middle of the character at offset on its line.
-    QPointF globalAt(const ChatParagraph& p, int offset) const
+    QPointF globalAt(const ChatRenderParagraph& p, int offset) const
     {
         const QPointF caret = p.getOffsetForCaret({offset});
         const QPointF next = p.getOffsetForCaret({offset + 1});
         return global({(caret.x() + next.x()) / 2, caret.y() + p.getFullHeightForCaret({offset}) / 2});
     }
     // The global point just right of the caret before offset.
-    QPointF globalCaret(const ChatParagraph& p, int offset) const
+    QPointF globalCaret(const ChatRenderParagraph& p, int offset) const
     {
         return global(p.getOffsetForCaret({offset}) + QPointF(0.5, 4));
     }
-    static QImage render(const ChatParagraph& p, QColor ground = Qt::white)
+    static QImage render(const ChatRenderParagraph& p, QColor ground = Qt::white)
     {
         QImage img(p.size().toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
         img.fill(ground);

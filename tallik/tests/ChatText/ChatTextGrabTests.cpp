@@ -1,6 +1,6 @@
 #include "Tallik/Chat/Elements/Column.h"
 #include "Tallik/Chat/Elements/ElementWidget.h"
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 
 #include "ChatTextFixture.h"
 
@@ -22,7 +22,7 @@ protected:
 
     // A bubble of the given colour holding the texts, in a widget 320 wide, grabbed.
     QString bubble(QRgb colour, std::vector<ChatText> texts, const QString& name,
-                   const std::function<void(std::vector<ChatParagraph*>&)>& before = {})
+                   const std::function<void(std::vector<ChatRenderParagraph*>&)>& before = {})
     {
         BoxStyle style;
         style.padding = QMarginsF(12, 8, 12, 8);
@@ -30,8 +30,9 @@ protected:
         style.radius = 12;
         auto col = std::make_unique<Column>(style);
         col->setSpacing(4);
-        std::vector<ChatParagraph*> paragraphs;
-        for (ChatText& t : texts) paragraphs.push_back(static_cast<ChatParagraph*>(&col->add(t.build(ctx(), &registrar))));
+        std::vector<ChatRenderParagraph*> paragraphs;
+        for (ChatText& t : texts)
+            paragraphs.push_back(static_cast<ChatRenderParagraph*>(&col->add(t.build(ctx(), &registrar))));
         auto w = std::make_unique<ElementWidget>();
         onWhite(*w);
         w->resize(320, 10);
@@ -72,8 +73,8 @@ TEST_F(ChatTextGrab, PlainLinksMentionFadeAndSelectedTexts)
 
     const QString path =
         bubble(KitColors::lightGreyFill, {ChatText::text("Select a few words of this text, then copy them.", style())},
-               "chat_text_selected", [this](std::vector<ChatParagraph*>& ps) {
-                   ChatParagraph& p = *ps[0];
+               "chat_text_selected", [this](std::vector<ChatRenderParagraph*>& ps) {
+                   ChatRenderParagraph& p = *ps[0];
                    const QPointF origin = *p.localToGlobal({0, 0});
                    p.selectable()->dispatchSelectionEvent(
                        ChatTextSelectionEvent::edge(false, origin + p.getOffsetForCaret({7}) + QPointF(0.5, 4)));

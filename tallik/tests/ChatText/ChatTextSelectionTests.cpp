@@ -16,9 +16,9 @@ constexpr ChatTextKey kKey{7LL << 32, ChatTextKey::kMainText};
 class ChatTextSelectionTest : public ChatTextTests::ChatTextFixture {
 protected:
     SelectionMemory& memory() { return ChatTextRegistry::of(ctx()).memory(); }
-    static std::optional<QString> content(const ChatParagraph& p) { return p.selectable()->getSelectedContent(); }
+    static std::optional<QString> content(const ChatRenderParagraph& p) { return p.selectable()->getSelectedContent(); }
     // A drag from one character to another, as the region sends it.
-    static void drag(ChatParagraph& p, QPointF from, QPointF to)
+    static void drag(ChatRenderParagraph& p, QPointF from, QPointF to)
     {
         p.selectable()->dispatchSelectionEvent(ChatTextSelectionEvent::edge(false, from));
         p.selectable()->dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, to));

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
 #include "Tallik/Chat/History/ChatTextSelection.h"
 #include "Tallik/Chat/History/CopySelectionAction.h"
@@ -122,7 +122,7 @@ bool ChatSelectableRegion::isCanCopy(TKD::UiContext& ctx, uint64_t ts)
 {
     if (!instance(ctx)) return false;
     if (isHaveSelectedContent(ctx)) return true;
-    for (const ChatParagraph* p : ChatTextRegistry::of(ctx).paragraphs())
+    for (const ChatRenderParagraph* p : ChatTextRegistry::of(ctx).paragraphs())
         if (uint64_t(p->textKey.msgId) == ts) return true;
     return false;
 }
@@ -134,7 +134,7 @@ void ChatSelectableRegion::copy(TKD::UiContext& ctx, uint64_t ts)
     if (region && text.isEmpty()) {
         // The whole content of the message, without events: nothing repaints or is remembered.
         std::vector<ChatTextSelection*> quiet;
-        for (const ChatParagraph* p : ChatTextRegistry::of(ctx).paragraphs())
+        for (const ChatRenderParagraph* p : ChatTextRegistry::of(ctx).paragraphs())
             if (uint64_t(p->textKey.msgId) == ts && p->textKey.isContent() && p->selectable())
                 quiet.push_back(p->selectable());
         for (ChatTextSelection* s : quiet)
@@ -152,6 +152,16 @@ void ChatSelectableRegion::clearSrotedInfo(TKD::UiContext& ctx)
     ChatTextRegistry::of(ctx).memory().clearSrotedInfo();
 }
 
+void ChatSelectableRegion::addNewParagraph(TKD::UiContext& ctx, ChatRenderParagraph& paragraph)
+{
+    ChatTextRegistry::of(ctx).addNewParagraph(paragraph);
+}
+
+void ChatSelectableRegion::removeParagraph(TKD::UiContext& ctx, ChatRenderParagraph& paragraph)
+{
+    ChatTextRegistry::of(ctx).removeParagraph(paragraph);
+}
+
 // --- registrar, places ---------------------------------------------------------------------------
 
 void ChatSelectableRegion::add(ChatTextSelection* selectable)
@@ -166,7 +176,7 @@ void ChatSelectableRegion::remove(ChatTextSelection* selectable)
 
 std::optional<QRectF> ChatSelectableRegion::rectOf(const ChatTextSelection& selectable) const
 {
-    const ChatParagraph& paragraph = selectable.paragraph();
+    const ChatRenderParagraph& paragraph = selectable.paragraph();
     const QPointF at = selectable.boundingRect().topLeft();
     if (m_view) {
         // Every laid-out row has its place, on screen or in the cache area.

@@ -37,6 +37,7 @@ class UiContext;
 
 namespace Tallik::Chat::History {
 
+class ChatRenderParagraph;
 class HistoryView;
 
 class ChatSelectableRegion : public QObject, public ChatTextSelectionRegistrar {
@@ -79,6 +80,10 @@ public:
     static void copy(TKD::UiContext& ctx, uint64_t ts);
     // Empties the selection memory of the window's chat texts.
     static void clearSrotedInfo(TKD::UiContext& ctx);
+    // The window's paragraph registry (ChatTextRegistry): a paragraph lists itself from its
+    // construction to its disposal.
+    static void addNewParagraph(TKD::UiContext& ctx, ChatRenderParagraph& paragraph);
+    static void removeParagraph(TKD::UiContext& ctx, ChatRenderParagraph& paragraph);
 
     // ChatTextSelectionRegistrar.
     void add(ChatTextSelection* selectable) override;

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/History/ChatSelectableRegionContainer.h"
 
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/History/ChatTextSelection.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/History/ChatText.h"
 
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 
 namespace Tallik::Chat::History {
 
@@ -31,14 +31,14 @@ ChatTextContentProvider ChatText::provider() const
     return selectedContentProvider ? selectedContentProvider : ChatTextContentProvider(&addNewLineToEndProvider);
 }
 
-std::unique_ptr<ChatParagraph> ChatText::build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
-                                               std::optional<QColor> selectionColor) const
+std::unique_ptr<ChatRenderParagraph> ChatText::build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
+                                                     std::optional<QColor> selectionColor) const
 {
-    return std::make_unique<ChatParagraph>(ctx, *this, registrarFor(registrar),
-                                           selectionColor.value_or(QColor::fromRgba(kDefaultSelectionColor)));
+    return std::make_unique<ChatRenderParagraph>(ctx, *this, registrarFor(registrar),
+                                                 selectionColor.value_or(QColor::fromRgba(kDefaultSelectionColor)));
 }
 
-void ChatText::update(ChatParagraph& paragraph, ChatTextSelectionRegistrar* registrar,
+void ChatText::update(ChatRenderParagraph& paragraph, ChatTextSelectionRegistrar* registrar,
                       std::optional<QColor> selectionColor) const
 {
     paragraph.setText(spans);

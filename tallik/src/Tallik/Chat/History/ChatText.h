@@ -2,7 +2,7 @@
 // Tallik::Chat::History::ChatText: the description of one text of the history (message bodies,
 // headers, quote headers, poll texts, notes, dates, captions): its spans, key, content provider,
 // alignment, overflow and wrapping, and whether it joins the enclosing selection. build() makes
-// the ChatParagraph element that lays it out and paints it, update() brings a built one up to
+// the ChatRenderParagraph element that lays it out and paints it, update() brings a built one up to
 // date. Other screens use it with the zero key. A plain value.
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
 #include "Tallik/Chat/History/ChatTextHeightBehavior.h"
@@ -19,7 +19,7 @@ class UiContext;
 
 namespace Tallik::Chat::History {
 
-class ChatParagraph;
+class ChatRenderParagraph;
 class ChatTextSelectionRegistrar;
 
 enum class ChatTextOverflow { clip, fade, ellipsis, visible };
@@ -55,11 +55,11 @@ struct ChatText {
 
     // The paragraph; registrar is the enclosing selection region's (ignored when not selectable),
     // selectionColor the region's highlight (none: kDefaultSelectionColor).
-    std::unique_ptr<ChatParagraph> build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
-                                         std::optional<QColor> selectionColor = std::nullopt) const;
+    std::unique_ptr<ChatRenderParagraph> build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
+                                               std::optional<QColor> selectionColor = std::nullopt) const;
     // Sets the text, alignment, wrapping, overflow, registrar and colour, then the key and provider
     // (the height behaviour stays the one the paragraph was made with).
-    void update(ChatParagraph& paragraph, ChatTextSelectionRegistrar* registrar,
+    void update(ChatRenderParagraph& paragraph, ChatTextSelectionRegistrar* registrar,
                 std::optional<QColor> selectionColor = std::nullopt) const;
 
     ChatTextSelectionRegistrar* registrarFor(ChatTextSelectionRegistrar* enclosing) const

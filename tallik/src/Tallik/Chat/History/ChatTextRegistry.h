@@ -13,7 +13,7 @@ class UiContext;
 
 namespace Tallik::Chat::History {
 
-class ChatParagraph;
+class ChatRenderParagraph;
 
 class ChatTextRegistry {
 public:
@@ -21,15 +21,15 @@ public:
     static ChatTextRegistry& of(TKD::UiContext& ctx);
 
     // Appends a paragraph that is not listed yet.
-    void addNewParagraph(ChatParagraph& paragraph);
+    void addNewParagraph(ChatRenderParagraph& paragraph);
     // Takes a listed paragraph out; the last one moves into its place.
-    void removeParagraph(ChatParagraph& paragraph);
-    const std::vector<ChatParagraph*>& paragraphs() const { return m_paragraphs; }
+    void removeParagraph(ChatRenderParagraph& paragraph);
+    const std::vector<ChatRenderParagraph*>& paragraphs() const { return m_paragraphs; }
 
     SelectionMemory& memory() { return m_memory; }
 
 private:
-    std::vector<ChatParagraph*> m_paragraphs;
+    std::vector<ChatRenderParagraph*> m_paragraphs;
     SelectionMemory m_memory;
 };
 

@@ -1,6 +1,6 @@
 #include "Tallik/Chat/History/ChatTextSelection.h"
 
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
 
 #include <QPainter>
@@ -33,7 +33,7 @@ QPointF adjustDragOffset(const QRectF& rect, QPointF p)
 
 } // namespace
 
-ChatTextSelection::ChatTextSelection(ChatParagraph& paragraph, QString fullText)
+ChatTextSelection::ChatTextSelection(ChatRenderParagraph& paragraph, QString fullText)
     : m_paragraph(paragraph), m_fullText(std::move(fullText))
 {
     m_geometry = computeGeometry();

@@ -21,11 +21,11 @@ class QPainter;
 
 namespace Tallik::Chat::History {
 
-class ChatParagraph;
+class ChatRenderParagraph;
 
 class ChatTextSelection {
 public:
-    ChatTextSelection(ChatParagraph& paragraph, QString fullText);
+    ChatTextSelection(ChatRenderParagraph& paragraph, QString fullText);
 
     ChatTextSelectionResult dispatchSelectionEvent(const ChatTextSelectionEvent& event);
     // The provider's answer for the selected piece; none when nothing is selected.
@@ -47,7 +47,7 @@ public:
     void didChangeParagraphLayout() { m_rect.reset(); }
     void paint(QPainter& painter, QPointF offset) const;
 
-    ChatParagraph& paragraph() const { return m_paragraph; }
+    ChatRenderParagraph& paragraph() const { return m_paragraph; }
     const QString& fullText() const { return m_fullText; }
     int rangeStart() const { return 0; }
     int rangeEnd() const { return int(m_fullText.size()); }
@@ -73,7 +73,7 @@ private:
     ChatTextSelectionGeometry computeGeometry() const;
     void _didChangeSelection();
 
-    ChatParagraph& m_paragraph;
+    ChatRenderParagraph& m_paragraph;
     QString m_fullText;
     std::optional<SelectionPosition> m_start;
     std::optional<SelectionPosition> m_end;

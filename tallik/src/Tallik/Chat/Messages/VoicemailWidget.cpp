@@ -2,7 +2,7 @@
 
 #include "Tallik/Chat/Elements/FixedBox.h"
 #include "Tallik/Chat/Elements/Label.h"
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/HistoryCore/SelectionKey.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"

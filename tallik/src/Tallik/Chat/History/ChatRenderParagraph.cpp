@@ -1,6 +1,7 @@
-#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatRenderParagraph.h"
 
 #include "Tallik/Chat/History/ChatParagraphLink.h"
+#include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
 #include "Tallik/Chat/History/ChatTextSelection.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
@@ -56,8 +57,8 @@ double alignFactor(Qt::Alignment a)
 
 } // namespace
 
-ChatParagraph::ChatParagraph(TKD::UiContext& ctx, const ChatText& text, ChatTextSelectionRegistrar* registrar,
-                             QColor selectionColor)
+ChatRenderParagraph::ChatRenderParagraph(TKD::UiContext& ctx, const ChatText& text,
+                                         ChatTextSelectionRegistrar* registrar, QColor selectionColor)
     : textKey(text.textKey),
       provider(text.provider()),
       m_ctx(ctx),
@@ -76,12 +77,12 @@ ChatParagraph::ChatParagraph(TKD::UiContext& ctx, const ChatText& text, ChatText
     syncLinks();
     setRegistrar(registrar);
     syncInteraction();
-    m_registry.addNewParagraph(*this);
+    ChatSelectableRegion::addNewParagraph(m_ctx, *this);
 }
 
-ChatParagraph::~ChatParagraph()
+ChatRenderParagraph::~ChatRenderParagraph()
 {
-    m_registry.removeParagraph(*this);
+    ChatSelectableRegion::removeParagraph(m_ctx, *this);
     _removeSelectionRegistrarSubscription();
     _disposeSelectableFragments();
     provider = nullptr;
@@ -89,7 +90,7 @@ ChatParagraph::~ChatParagraph()
 
 // --- setters ---------------------------------------------------------------------------------
 
-void ChatParagraph::setText(ChatTextSpans spans)
+void ChatRenderParagraph::setText(ChatTextSpans spans)
 {
     const Change change = compare(m_spans, spans);
     if (change == Change::none) return;
@@ -110,7 +111,7 @@ void ChatParagraph::setText(ChatTextSpans spans)
     _updateSelectionRegistrarSubscription();
 }
 
-void ChatParagraph::setTextAlign(Qt::Alignment align)
+void ChatRenderParagraph::setTextAlign(Qt::Alignment align)
 {
     if (assign(m_align, align)) {
         markNeedsLayout();
@@ -118,22 +119,22 @@ void ChatParagraph::setTextAlign(Qt::Alignment align)
     }
 }
 
-void ChatParagraph::setSoftWrap(bool softWrap)
+void ChatRenderParagraph::setSoftWrap(bool softWrap)
 {
     if (assign(m_softWrap, softWrap)) markNeedsLayout();
 }
 
-void ChatParagraph::setOverflow(ChatTextOverflow overflow)
+void ChatRenderParagraph::setOverflow(ChatTextOverflow overflow)
 {
     if (assign(m_overflow, overflow)) markNeedsLayout();
 }
 
-void ChatParagraph::setMaxLines(int maxLines)
+void ChatRenderParagraph::setMaxLines(int maxLines)
 {
     if (assign(m_maxLines, maxLines)) markNeedsLayout();
 }
 
-void ChatParagraph::setRegistrar(ChatTextSelectionRegistrar* registrar)
+void ChatRenderParagraph::setRegistrar(ChatTextSelectionRegistrar* registrar)
 {
     if (registrar == m_registrar && (m_selectable || !registrar)) return;
     _removeSelectionRegistrarSubscription();
@@ -143,18 +144,18 @@ void ChatParagraph::setRegistrar(ChatTextSelectionRegistrar* registrar)
     syncInteraction();
 }
 
-void ChatParagraph::setSelectionColor(QColor color)
+void ChatRenderParagraph::setSelectionColor(QColor color)
 {
     if (!assign(m_selectionColor, color)) return;
     if (m_selectable && m_selectable->geometry().status != ChatTextSelectionStatus::none) repaint();
 }
 
-void ChatParagraph::setSelectionCursor(bool shown)
+void ChatRenderParagraph::setSelectionCursor(bool shown)
 {
     if (assign(m_selectionCursor, shown)) syncInteraction();
 }
 
-void ChatParagraph::syncInteraction()
+void ChatRenderParagraph::syncInteraction()
 {
     // The text cursor over a selectable text; clicks and menus pass on to the regions around it.
     if (!m_registrar || !m_selectionCursor) {
@@ -166,7 +167,7 @@ void ChatParagraph::syncInteraction()
     setInteraction(std::move(text));
 }
 
-void ChatParagraph::markNeedsLayout()
+void ChatRenderParagraph::markNeedsLayout()
 {
     m_dirty = true;
     if (m_selectable) m_selectable->didChangeParagraphLayout();
@@ -175,7 +176,7 @@ void ChatParagraph::markNeedsLayout()
 
 // --- layout ----------------------------------------------------------------------------------
 
-void ChatParagraph::applySpans()
+void ChatRenderParagraph::applySpans()
 {
     QList<QTextLayout::FormatRange> formats;
     int at = 0;
@@ -195,7 +196,7 @@ void ChatParagraph::applySpans()
     m_dirty = true;
 }
 
-QSizeF ChatParagraph::layout(double width)
+QSizeF ChatRenderParagraph::layout(double width)
 {
     width = std::max(0.0, width);
     if (m_dirty || width != m_laidWidth) {
@@ -205,12 +206,12 @@ QSizeF ChatParagraph::layout(double width)
     return size();
 }
 
-void ChatParagraph::ensureLayout() const
+void ChatRenderParagraph::ensureLayout() const
 {
-    if (m_dirty) const_cast<ChatParagraph*>(this)->layoutText(std::max(0.0, m_laidWidth));
+    if (m_dirty) const_cast<ChatRenderParagraph*>(this)->layoutText(std::max(0.0, m_laidWidth));
 }
 
-void ChatParagraph::layoutText(double width)
+void ChatRenderParagraph::layoutText(double width)
 {
     m_dirty = false;
     m_laidWidth = width;
@@ -310,7 +311,7 @@ void ChatParagraph::layoutText(double width)
     }
 }
 
-void ChatParagraph::syncLinks()
+void ChatRenderParagraph::syncLinks()
 {
     std::vector<int> linkSpans;
     for (size_t i = 0; i < m_spans.size(); ++i)
@@ -340,7 +341,7 @@ void ChatParagraph::syncLinks()
 
 // --- paint -----------------------------------------------------------------------------------
 
-void ChatParagraph::paint(QPainter& painter) const
+void ChatRenderParagraph::paint(QPainter& painter) const
 {
     ensureLayout();
     const QRectF bounds(QPointF(0, 0), size());
@@ -377,7 +378,7 @@ void ChatParagraph::paint(QPainter& painter) const
     painter.restore();
 }
 
-void ChatParagraph::paintContent(QPainter& painter) const
+void ChatRenderParagraph::paintContent(QPainter& painter) const
 {
     if (m_selectable) m_selectable->paint(painter, {0, 0});
     for (int i = 0; i < int(m_lines.size()); ++i) {
@@ -411,7 +412,7 @@ void ChatParagraph::paintContent(QPainter& painter) const
 
 // --- queries ---------------------------------------------------------------------------------
 
-int ChatParagraph::lineIndexOf(SelectionPosition position) const
+int ChatRenderParagraph::lineIndexOf(SelectionPosition position) const
 {
     const int n = int(m_lines.size());
     if (n == 0) return -1;
@@ -425,7 +426,7 @@ int ChatParagraph::lineIndexOf(SelectionPosition position) const
     return n - 1;
 }
 
-std::vector<QRectF> ChatParagraph::getBoxesForSelection(int start, int end) const
+std::vector<QRectF> ChatRenderParagraph::getBoxesForSelection(int start, int end) const
 {
     ensureLayout();
     std::vector<QRectF> boxes;
@@ -450,7 +451,7 @@ std::vector<QRectF> ChatParagraph::getBoxesForSelection(int start, int end) cons
     return boxes;
 }
 
-SelectionPosition ChatParagraph::getPositionForOffset(QPointF point) const
+SelectionPosition ChatRenderParagraph::getPositionForOffset(QPointF point) const
 {
     ensureLayout();
     const int n = int(m_lines.size());
@@ -469,7 +470,7 @@ SelectionPosition ChatParagraph::getPositionForOffset(QPointF point) const
     return {offset, lineEnd ? TextAffinity::upstream : TextAffinity::downstream};
 }
 
-QPointF ChatParagraph::getOffsetForCaret(SelectionPosition position) const
+QPointF ChatRenderParagraph::getOffsetForCaret(SelectionPosition position) const
 {
     ensureLayout();
     const int i = lineIndexOf(position);
@@ -479,14 +480,14 @@ QPointF ChatParagraph::getOffsetForCaret(SelectionPosition position) const
     return {m_lines[size_t(i)].x + line.cursorToX(offset), m_lines[size_t(i)].top};
 }
 
-double ChatParagraph::getFullHeightForCaret(SelectionPosition position) const
+double ChatRenderParagraph::getFullHeightForCaret(SelectionPosition position) const
 {
     ensureLayout();
     const int i = lineIndexOf(position);
     return i < 0 ? preferredLineHeight() : m_lines[size_t(i)].height;
 }
 
-std::pair<int, int> ChatParagraph::getWordBoundary(SelectionPosition position) const
+std::pair<int, int> ChatRenderParagraph::getWordBoundary(SelectionPosition position) const
 {
     const int len = int(m_plain.size());
     if (len == 0) return {0, 0};
@@ -502,7 +503,7 @@ std::pair<int, int> ChatParagraph::getWordBoundary(SelectionPosition position) c
     return {start, end};
 }
 
-std::vector<ChatParagraph::LineMetrics> ChatParagraph::lineMetrics() const
+std::vector<ChatRenderParagraph::LineMetrics> ChatRenderParagraph::lineMetrics() const
 {
     ensureLayout();
     std::vector<LineMetrics> out;
@@ -517,7 +518,7 @@ std::vector<ChatParagraph::LineMetrics> ChatParagraph::lineMetrics() const
     return out;
 }
 
-std::pair<int, int> ChatParagraph::getLineAtOffset(SelectionPosition position) const
+std::pair<int, int> ChatRenderParagraph::getLineAtOffset(SelectionPosition position) const
 {
     ensureLayout();
     const int i = lineIndexOf(position);
@@ -526,14 +527,14 @@ std::pair<int, int> ChatParagraph::getLineAtOffset(SelectionPosition position) c
     return {metrics[size_t(i)].start, metrics[size_t(i)].end};
 }
 
-double ChatParagraph::preferredLineHeight() const
+double ChatRenderParagraph::preferredLineHeight() const
 {
     const ChatTextStyle top = m_spans.empty() ? ChatTextStyle{} : m_spans.front().style;
     if (top.height > 0) return top.height * QFontInfo(top.font).pixelSize();
     return QFontMetricsF(top.font).height();
 }
 
-int ChatParagraph::nextGrapheme(int offset) const
+int ChatRenderParagraph::nextGrapheme(int offset) const
 {
     const int len = int(m_plain.size());
     if (offset >= len) return len;
@@ -543,7 +544,7 @@ int ChatParagraph::nextGrapheme(int offset) const
     return next < 0 ? len : int(next);
 }
 
-int ChatParagraph::previousGrapheme(int offset) const
+int ChatRenderParagraph::previousGrapheme(int offset) const
 {
     if (offset <= 0) return 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_plain);
@@ -552,7 +553,7 @@ int ChatParagraph::previousGrapheme(int offset) const
     return prev < 0 ? 0 : int(prev);
 }
 
-int ChatParagraph::nextWordEnd(int offset) const
+int ChatRenderParagraph::nextWordEnd(int offset) const
 {
     const int len = int(m_plain.size());
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_plain);
@@ -562,7 +563,7 @@ int ChatParagraph::nextWordEnd(int offset) const
     return len;
 }
 
-int ChatParagraph::previousWordStart(int offset) const
+int ChatRenderParagraph::previousWordStart(int offset) const
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_plain);
     finder.setPosition(std::clamp(offset, 0, int(m_plain.size())));
@@ -571,7 +572,7 @@ int ChatParagraph::previousWordStart(int offset) const
     return 0;
 }
 
-std::optional<QPointF> ChatParagraph::globalToLocal(QPointF global) const
+std::optional<QPointF> ChatRenderParagraph::globalToLocal(QPointF global) const
 {
     const Elements::ElementHost* h = host();
     if (!h) return std::nullopt;
@@ -580,7 +581,7 @@ std::optional<QPointF> ChatParagraph::globalToLocal(QPointF global) const
     return global - r.topLeft();
 }
 
-std::optional<QPointF> ChatParagraph::localToGlobal(QPointF local) const
+std::optional<QPointF> ChatRenderParagraph::localToGlobal(QPointF local) const
 {
     const Elements::ElementHost* h = host();
     if (!h) return std::nullopt;
@@ -591,7 +592,7 @@ std::optional<QPointF> ChatParagraph::localToGlobal(QPointF local) const
 
 // --- the selectable --------------------------------------------------------------------------
 
-std::unique_ptr<ChatTextSelection> ChatParagraph::_getSelectableFragment()
+std::unique_ptr<ChatTextSelection> ChatRenderParagraph::_getSelectableFragment()
 {
     if (m_plain.isEmpty()) return nullptr;
     auto fragment = std::make_unique<ChatTextSelection>(*this, m_plain);
@@ -602,19 +603,19 @@ std::unique_ptr<ChatTextSelection> ChatParagraph::_getSelectableFragment()
     return fragment;
 }
 
-void ChatParagraph::_updateSelectionRegistrarSubscription()
+void ChatRenderParagraph::_updateSelectionRegistrarSubscription()
 {
     if (!m_registrar) return;
     if (!m_selectable) m_selectable = _getSelectableFragment();
     if (m_selectable) m_registrar->add(m_selectable.get());
 }
 
-void ChatParagraph::_removeSelectionRegistrarSubscription()
+void ChatRenderParagraph::_removeSelectionRegistrarSubscription()
 {
     if (m_registrar && m_selectable) m_registrar->remove(m_selectable.get());
 }
 
-void ChatParagraph::_disposeSelectableFragments()
+void ChatRenderParagraph::_disposeSelectableFragments()
 {
     if (!m_selectable) return;
     const auto start = m_selectable->selectionStart();

@@ -1,10 +1,11 @@
 #pragma once
-// Tallik::Chat::History::ChatParagraph: the element that lays out and paints one ChatText: a
+// Tallik::Chat::History::ChatRenderParagraph: the element that lays out and paints one ChatText: a
 // QTextLayout, always left to right, kept while the text, alignment, wrapping, overflow and width
-// stay; clipping, "…" or a fade into the colour beneath where the text overflows; link spans as
-// hit regions. It lists itself in the window's ChatTextRegistry from construction to destruction
-// and, while it has a registrar and text, holds one ChatTextSelection over its whole text, whose
-// selection the registry's memory keeps across rebuilds. Thread: the UI thread of its window.
+// stay; clipping, "…" or a fade to transparent where the text overflows; link spans as hit
+// regions. It lists itself in the window's paragraph registry (ChatSelectableRegion::
+// addNewParagraph) from construction to destruction and, while it has a registrar and text, holds
+// one ChatTextSelection over its whole text, whose selection the registry's memory keeps across
+// rebuilds. Thread: the UI thread of its window.
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/History/ChatText.h"
 #include "Tallik/Chat/HistoryCore/SelectionPosition.h"
@@ -22,7 +23,7 @@ class ChatParagraphLink;
 class ChatTextRegistry;
 class ChatTextSelection;
 
-class ChatParagraph : public Elements::Element {
+class ChatRenderParagraph : public Elements::Element {
 public:
     struct LineMetrics {
         int start = 0;
@@ -35,11 +36,11 @@ public:
         double baseline = 0;
     };
 
-    ChatParagraph(TKD::UiContext& ctx, const ChatText& text, ChatTextSelectionRegistrar* registrar,
-                  QColor selectionColor);
-    ~ChatParagraph() override;
-    ChatParagraph(const ChatParagraph&) = delete;
-    ChatParagraph& operator=(const ChatParagraph&) = delete;
+    ChatRenderParagraph(TKD::UiContext& ctx, const ChatText& text, ChatTextSelectionRegistrar* registrar,
+                        QColor selectionColor);
+    ~ChatRenderParagraph() override;
+    ChatRenderParagraph(const ChatRenderParagraph&) = delete;
+    ChatRenderParagraph& operator=(const ChatRenderParagraph&) = delete;
 
     QSizeF layout(double width) override;
     void paint(QPainter& painter) const override;
