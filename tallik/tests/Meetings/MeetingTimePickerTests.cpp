@@ -171,6 +171,7 @@ TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTur
     CreateMeetingForm form(ctx(), nullptr, root);
     form.resize(600, 560);
     form.show();
+    form.repeat().enabled = true; // every week
     form.setStart(QDateTime(QDate(2026, 5, 29), QTime(9, 15)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* time = form.findChild<QWidget*>("meetingTime");
@@ -186,6 +187,13 @@ TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTur
     auto* text = form.findChild<QLabel*>("meetingTimeText");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), TallikUtils::DateTimeUtils::formatTime(form.start())) << "in the system's time format";
+    // The weekly rule's line follows each turn while the pop-up stays open.
+    QLabel* occurs = nullptr;
+    for (auto* l : form.findChildren<QLabel*>("meetingOccurs"))
+        if (l->isVisibleTo(&form)) occurs = l;
+    ASSERT_TRUE(occurs);
+    EXPECT_EQ(occurs->text(), "Occurs every Fri at " + TallikUtils::DateTimeUtils::formatTime(form.start()));
+    EXPECT_TRUE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
     Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
     clock().advance(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

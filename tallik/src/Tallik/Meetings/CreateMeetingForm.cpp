@@ -208,6 +208,7 @@ QWidget* CreateMeetingForm::repeatBlock()
         auto* occurs = KitLabel::make(MeetingRepeat::occursText(code, m_start, timeText(m_start)),
                                       KitFont::regular(14), QColor::fromRgba(KitColors::accent));
         occurs->setObjectName("meetingOccurs");
+        m_occurs = occurs;
         col->addWidget(occurs);
     } else if (code >= MeetingRepeat::MonthlyByDay) {
         auto* options = new QHBoxLayout;
@@ -332,9 +333,12 @@ void CreateMeetingForm::rebuild()
                 if (!self) return;
                 self->m_start = QDateTime(self->m_start.date(), QTime(hour, minute));
                 if (shownTime) shownTime->setText(timeText(self->m_start));
+                // The occurs line names the time too (the rest depends on the date only).
+                if (self->m_occurs)
+                    self->m_occurs->setText(MeetingRepeat::occursText(self->m_repeat.code(self->m_start.date()),
+                                                                      self->m_start, timeText(self->m_start)));
             },
             [self] {
-                // The occurs line names the time too.
                 if (self) self->setStart(self->m_start);
             });
     });

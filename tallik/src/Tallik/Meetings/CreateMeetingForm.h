@@ -82,6 +82,7 @@ private:
     QVBoxLayout* m_whenArea = nullptr;      // date, time and repeat rule: rebuilt
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_shownAttendees;
+    QPointer<QLabel> m_occurs;             // the weekly or bi-weekly occurs line, when shown
     QPointer<QWidget> m_footer;            // holds m_continueArea
     QVBoxLayout* m_continueArea = nullptr; // rebuilt
 };
