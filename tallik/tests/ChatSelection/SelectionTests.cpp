@@ -110,6 +110,24 @@ TEST_F(Selection, ADragEndingPastALineAPixelHigherKeepsTheTextsOrder)
     EXPECT_EQ(content(), "Build passed\n");
 }
 
+TEST_F(Selection, ADragWhoseReleaseWentElsewhereIsCancelledAndClears)
+{
+    mouse(QEvent::MouseButtonPress, at(kFirst, 0));
+    mouse(QEvent::MouseMove, at(kFirst, 3));
+    mouse(QEvent::MouseMove, at(kFirst, 5));
+    settle();
+    ASSERT_EQ(content(), "Build\n");
+    // The next move comes without the button: its release never reached the history.
+    QWidget* vp = view->viewport();
+    QMouseEvent moved(QEvent::MouseMove, at(kFirst, 8), vp->mapToGlobal(at(kFirst, 8)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(vp, &moved);
+    EXPECT_EQ(content(), "<none>");
+    // Nothing is dragged on afterwards.
+    QApplication::sendEvent(vp, &moved);
+    EXPECT_EQ(content(), "<none>");
+}
+
 TEST_F(Selection, ATouchHeldStillSelectsTheWordAndMovingOnExtendsTheSelection)
 {
     touch(QEvent::MouseButtonPress, at(kFirst, 8));

@@ -313,7 +313,14 @@ bool ChatSelectableRegion::handleMouse(QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (!m_pressed || !(e->buttons() & Qt::LeftButton) || m_doubleClicked) return false;
+        if (m_pressed && !(e->buttons() & Qt::LeftButton)) {
+            // The release went elsewhere (a grab taken away): the drag was cancelled.
+            m_pressed = false;
+            if (m_dragging) _clearSelection();
+            m_dragging = false;
+            return false;
+        }
+        if (!m_pressed || m_doubleClicked) return false;
         if (!m_dragging) {
             const QPointF d = e->globalPosition() - m_pressAt;
             if (std::abs(d.x()) + std::abs(d.y()) < kPanSlop) return false;
