@@ -70,6 +70,8 @@ TEST_F(ChatTextGrab, PlainLinksMentionFadeAndSelectedTexts)
     elided.softWrap = false;
     elided.overflow = ChatTextOverflow::ellipsis;
     bubble(KitColors::lightGreyFill, {faded, twoLines, elided}, "chat_text_fade");
+    // The faded ends are drawn at the device's scale.
+    grab2x(*widgets.back(), "chat_text_fade", Qt::white);
 
     const QString path =
         bubble(KitColors::lightGreyFill, {ChatText::text("Select a few words of this text, then copy them.", style())},

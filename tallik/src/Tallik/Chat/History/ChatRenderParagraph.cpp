@@ -374,7 +374,7 @@ void ChatRenderParagraph::paint(QPainter& painter) const
     }
     painter.save();
     painter.setClipRect(bounds, Qt::IntersectClip);
-    painter.drawImage(bounds, layer);
+    painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
 }
 
