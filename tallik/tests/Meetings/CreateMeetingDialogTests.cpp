@@ -120,6 +120,12 @@ TEST_F(CreateMeetingDialogTest, OnClosedRunsOnceWhenTheDialogGoesAwayInBothModes
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->isEditMode());
     EXPECT_TRUE(shown("groupPrimary.Continue"));
+    // "Schedule meeting" stands in the middle of the title bar.
+    QWidget* title = shown("dialogTitle");
+    QWidget* frame = shown("dialogFrame");
+    ASSERT_TRUE(title && frame);
+    EXPECT_EQ(title->mapTo(frame, title->rect().center()).x(), frame->rect().center().x());
+    grab(*frame, "meeting-schedule-dialog");
     Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
     turn();
     settle();

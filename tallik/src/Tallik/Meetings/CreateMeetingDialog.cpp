@@ -21,7 +21,7 @@ using namespace Widgets;
 
 namespace {
 
-// 600 wide, 500 to 720 high, scrolling; the form's button in the footer.
+// The title centred, 600 wide, 500 to 720 high, scrolling; the form's button in the footer.
 DialogWidget* frame(TKD::UiContext& ctx, CreateMeetingForm* form, const QString& title)
 {
     DialogWidgetOptions o;
@@ -32,6 +32,7 @@ DialogWidget* frame(TKD::UiContext& ctx, CreateMeetingForm* form, const QString&
     o.minSize = QSize(600, 500);
     o.maxSize = QSize(600, 720);
     o.scroll = true;
+    o.titleCentered = true;
     return new DialogWidget(ctx, form, title, o);
 }
 
