@@ -9,6 +9,7 @@
 // under a configuration, and ends with the root (the desktop), a shell window. Used under the
 // capture front's lock.
 #include "PixelRegion.h"
+#include "QVRegion.h"
 #include "SharedItemsList.h"
 
 #include <X11/Xlib.h>
@@ -26,11 +27,7 @@ class XDisplay;
 
 class SharedItemsListWin : public SharedItemsList {
 public:
-    struct Visible {
-        ::Window window = 0;
-        bool shared = false;
-        Rect rect; // on the virtual screen
-    };
+    using Visible = ZOrderWindow;
 
     explicit SharedItemsListWin(QVDesktopCapture* capture);
     ~SharedItemsListWin() override;
