@@ -67,6 +67,8 @@ private:
     // shownOnly: without the windows not viewable or empty, and without reading WM_STATE (iconic).
     std::vector<TopLevel> topLevels(bool shownOnly = false);
     void addWindow(const TopLevel& t);
+    // Shown, not cloaked (whether or not a compositor runs) and with a positive width and height.
+    bool isCapturableWindow(const TopLevel& t) const;
     std::string titleOf(::Window w);
 
     XDisplay* m_display;
@@ -76,6 +78,8 @@ private:
     std::vector<Visible> m_windowsInZOrder;
     std::vector<::Window> m_hiddenWindows;
     bool m_compositionEnabled = false;
+    // The configuration of the grab in progress; none outside a grab.
+    SILConfig* m_grabConfig = nullptr;
 };
 
 } // namespace QVCapture

@@ -1,6 +1,7 @@
 // gtest first: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 
+#include "AppInfoProvider.h"
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 #include "SharedItemsListWin.h"
@@ -315,6 +316,38 @@ TEST(ListsWithoutX, WaylandWithoutXIsCaptureUnavailable)
     }
     ::unsetenv("WAYLAND_DISPLAY");
     if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// A process that is gone cannot be opened; one whose image cannot be read (a process of another
+// user, or pid 1 in a container) is opened but keeps the name "Process #%u" and an empty path.
+TEST(ListsWithoutX, AProcessImageThatCannotBeReadIsToldApartFromAGoneProcess)
+{
+    std::string path = "kept", name = "Process #7";
+    {
+        TestSupport::LogCapture log;
+        AppInfoProvider::imageOfProcess(static_cast<uint32_t>(::getpid()), path, name);
+        EXPECT_EQ(path, selfExe());
+        EXPECT_EQ(name, path.substr(path.rfind('/') + 1));
+        EXPECT_EQ(log.countContaining("process"), 0u);
+    }
+    path.clear();
+    name = "Process #4194305";
+    {
+        TestSupport::LogCapture log;
+        AppInfoProvider::imageOfProcess(4194305u, path, name); // above the largest pid Linux gives
+        EXPECT_TRUE(log.has(Log::FLT, "Can't open process 4194305"));
+        EXPECT_TRUE(path.empty());
+        EXPECT_EQ(name, "Process #4194305");
+    }
+    char link[PATH_MAX];
+    if (::readlink("/proc/1/exe", link, sizeof link) > 0) GTEST_SKIP() << "pid 1's image is readable here";
+    name = "Process #1";
+    TestSupport::LogCapture log;
+    AppInfoProvider::imageOfProcess(1u, path, name);
+    EXPECT_TRUE(log.has(Log::FLT, "Can't get process image file name for process 1. ERROR: 13"));
+    EXPECT_FALSE(log.has("Can't open process 1"));
+    EXPECT_TRUE(path.empty());
+    EXPECT_EQ(name, "Process #1");
 }
 
 } // namespace
