@@ -48,6 +48,14 @@ public:
     // failure, otherwise the size of the malloc'ed buffer given in out.
     static int32_t getFileIconPng(const char* imagePath, uint8_t** out);
     static int32_t windowIconPng(XDisplay& x, ::Window window, uint8_t** out);
+    // A window's icon as BGRA: the largest _NET_WM_ICON, else the WM_HINTS icon pixmap with its mask.
+    static bool windowIconBgra(XDisplay& x, ::Window window, std::vector<uint8_t>& bgra, uint32_t& width,
+                               uint32_t& height);
+    // Completes an icon's pixels: an icon without alpha in any pixel becomes opaque where its mask
+    // (a byte a pixel, non-zero where X draws the icon) is set, and everywhere without a mask.
+    // False, with the log line, for an icon without pixels or without size.
+    static bool iconToBitmap(std::vector<uint8_t>& bgra, uint32_t width, uint32_t height,
+                             const std::vector<uint8_t>* mask);
 
     static constexpr size_t kMaxTitleChars = 254;
     // Top-level windows one walk visits at most.
