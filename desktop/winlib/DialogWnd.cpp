@@ -1,9 +1,9 @@
 #include "DialogWnd.h"
 
 #include "Log/Log.h"
+#include "TopWindow.h"
 
 #include <QEvent>
-#include <QScreen>
 
 #include <exception>
 #include <string>
@@ -71,5 +71,5 @@ void DialogWnd::enableAll(bool on)
 
 void DialogWnd::centre()
 {
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    TopWindow::centerOnMonitor(*this);
 }

@@ -35,7 +35,7 @@ public:
     }
     // Enables or disables every control with an id.
     void enableAll(bool on);
-    // Centres the dialog on the screen it is on.
+    // Centres the dialog on the monitor nearest to it (TopWindow::centerOnMonitor).
     void centre();
     // The dialogs' style sheet (the program's colours; a button with the property "primary" true
     // is filled).

@@ -162,6 +162,34 @@ TEST_F(Capture, TheCompositeBackEndShowsTheWindowBeneath)
     EXPECT_EQ(f->clipRight, 500);
 }
 
+// The composite back end takes a new list of windows to leave out only when the grab's unshared
+// windows changed; with nothing to leave out from the first grab on, it takes none at all.
+TEST_F(Capture, TheCompositeBackEndSetsItsExcludedListOnlyWhenItChanges)
+{
+    scene();
+    TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "MAG");
+    const char* kSet = "windows as excluded list for MAG API";
+    auto c = newCapture();
+    {
+        TestSupport::LogCapture log;
+        ASSERT_NE(c->grab(nullptr), nullptr);
+        ASSERT_NE(c->grab(nullptr), nullptr);
+        EXPECT_EQ(c->currentEngineId(), 2u);
+        EXPECT_EQ(log.countContaining(kSet), 0u) << "whole screen: nothing to leave out";
+    }
+    shareOnlyTheRedWindow(*c);
+    TestSupport::LogCapture log;
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    EXPECT_TRUE(log.has(Log::DBG, "Set 1 (limit 1000000) windows as excluded list for MAG API"));
+    EXPECT_EQ(log.countContaining(kSet), 1u) << "the second grab's list is the same";
+    c->mainConfig()->wholeScreen = true;
+    c->mainConfig()->setState(windowTitled(*c, "Checker")->id, true);
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    EXPECT_TRUE(log.has(Log::DBG, "Set 0 (limit 1000000) windows as excluded list for MAG API"));
+    EXPECT_TRUE(log.has(Log::DBG, "Try set Mag window filter list ..."));
+}
+
 TEST(CaptureWithoutComposite, TheCompositeBackEndIsNotReady)
 {
     TestSupport::LogCapture log;
