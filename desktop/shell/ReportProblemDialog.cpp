@@ -2,6 +2,7 @@
 
 #include "EncoderClsid.h"
 #include "Log/Log.h"
+#include "Utf8FromUtf16.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -103,8 +104,8 @@ void ReportProblemDialog::onCancel()
 void ReportProblemDialog::doSend()
 {
     const bool attach = bind<QCheckBox>(AttachLogs)->isChecked();
-    const std::string description = m_description->toPlainText().toStdString();
-    const std::string contact = bind<QLineEdit>(Contact)->text().toStdString();
+    const std::string description = utf8FromUtf16(m_description->toPlainText().toStdU16String());
+    const std::string contact = utf8FromUtf16(bind<QLineEdit>(Contact)->text().toStdU16String());
     LOG_DBG("Attach logs : %s", attach ? "YES" : "NO");
     LOG_DBG("Description : %s", description.c_str());
     LOG_DBG("Contact Info: %s", contact.c_str());
