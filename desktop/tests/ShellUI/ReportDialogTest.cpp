@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -296,4 +297,38 @@ TEST(ReportDialogs, OpeningTwiceShowsOneDialogAndTheResultReplacesIt)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = dynamic_cast<ReportProblemResultDialog*>(w)) r->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// While the image picker is open (a nested loop in the button's handler), a click on "Send report"
+// is ignored; afterwards it sends.
+TEST_F(ReportDialog, AClickWhileThePickerIsOpenIsIgnored)
+{
+    QString picked = QString::fromStdString(dir + "/second.jpg");
+    ReportProblemDialog::Hooks hooks;
+    hooks.send = [this](const std::string& c, const std::string& d, const std::string&, bool) { sent = c + "|" + d; };
+    hooks.closed = [this] { ++closed; };
+    ReportProblemDialog* d = nullptr;
+    hooks.pickImage = [&] {
+        d->bind<QPushButton>(ReportProblemDialog::Send)->click();
+        d->bind<QPushButton>(ReportProblemDialog::Cancel)->click();
+        return picked;
+    };
+    hooks.tmpDir = dir;
+    dialog = std::make_unique<ReportProblemDialog>(std::move(hooks));
+    d = dialog.get();
+    dialog->show();
+    dialog->bind<QPushButton>(ReportProblemDialog::SelectImage)->click();
+    EXPECT_EQ(dialog->imagePath(), dir + "/second.jpg");
+    EXPECT_EQ(sent, "");
+    EXPECT_EQ(closed, 0);
+    dialog->bind<QPushButton>(ReportProblemDialog::Send)->click();
+    EXPECT_EQ(sent, "|");
+}
+
+// Escape and the close box ask the owner to close the dialog with the result Cancel.
+TEST_F(ReportDialog, EscapeAsksToCloseWithTheResultCancel)
+{
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(dialog->resultCode(), DialogWnd::kIdCancel);
 }
