@@ -5,6 +5,7 @@
 #include "ViE/ExcludedDevices.h"
 #include "ViE/Factory.h"
 #include "ViE/MFDeviceInfo.h"
+#include "ViE/MFHelper.h"
 #include "ViE/MixDeviceInfo.h"
 
 #include "TestSupport/LogCapture.h"
@@ -240,6 +241,66 @@ TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)
         EXPECT_EQ(Factory::currentEngine(), 7);
         Factory::shutdown();
     }
+}
+
+TEST_F(ViEDevices, TheLoaderIsMadeOnceAndCountsItsLibraries)
+{
+    {
+        TestSupport::LogCapture log;
+        MFHelper::create();
+        MFHelper* helper = MFHelper::instance();
+        ASSERT_NE(helper, nullptr);
+        EXPECT_EQ(helper->loadedCount(), 3u);
+        EXPECT_TRUE(helper->isLoaded());
+        MFHelper::create();
+        EXPECT_EQ(MFHelper::instance(), helper);
+        EXPECT_EQ(log.count("[mf] Can't create MFHelper: already created"), 1u);
+        char address[32];
+        std::snprintf(address, sizeof address, "%p)", static_cast<void*>(helper));
+        EXPECT_TRUE(log.has("MFHelper::MFHelper(" + std::string(address)));
+        MFHelper::destroy();
+        EXPECT_TRUE(log.has("MFHelper::~MFHelper(" + std::string(address)));
+        EXPECT_EQ(MFHelper::instance(), nullptr);
+        MFHelper::destroy();
+        EXPECT_EQ(log.count("[mf] Can't destroy MFHelper: already destroyed"), 1u);
+    }
+    {
+        // The third library missing: one line naming it, two handles, not loaded, no start-up.
+        TestSupport::LogCapture log;
+        MFHelper helper({"libv4l2.so.0", "libv4lconvert.so.0", "libtk-absent.so.0"});
+        EXPECT_EQ(helper.loadedCount(), 2u);
+        EXPECT_FALSE(helper.isLoaded());
+        EXPECT_EQ(log.count("[mf] Failed to load library [libtk-absent.so.0]"), 1u);
+        MFHelper::setBackEndProbe([] { return true; });
+        EXPECT_EQ(helper.startup(MFHelper::kVersion, MFHelper::kStartupLite), MFHelper::kNotSupported);
+    }
+    MFHelper helper(MFHelper::defaultLibraries());
+    for (const bool present : {true, false}) {
+        MFHelper::setBackEndProbe([present] { return present; });
+        EXPECT_EQ(helper.startup(MFHelper::kVersion, MFHelper::kStartupLite),
+                  present ? MFHelper::kOk : MFHelper::kNotSupported);
+    }
+    MFHelper::setBackEndProbe([] { return true; });
+    EXPECT_EQ(helper.startup(0x10070, MFHelper::kStartupLite), MFHelper::kInvalidArgument);
+    MFHelper::setBackEndProbe({});
+}
+
+TEST_F(ViEDevices, ResultCodesHaveTheirTexts)
+{
+    const struct {
+        uint32_t code;
+        const char* text;
+    } rows[] = {
+        {0x80070032u, "The request is not supported."},
+        {0x80070057u, "The parameter is incorrect."},
+        {0x80040200u, "Unknown error 0x80040200"},
+        {0x80040201u, "IDispatch error #1"},
+        {0x80040200u + 65023u, "IDispatch error #65023"},
+        {0x80040200u + 65024u, "Unknown error 0x80050000"},
+        {0x1234u, "Unknown error 0x1234"},
+        {0xC00D36E3u, "Unknown error 0xC00D36E3"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(errorText(int32_t(r.code)), r.text) << std::hex << r.code;
 }
 
 TEST_F(ViEDevices, ARestartKeepsTheDirectShowEngineItWasLeftWith)
