@@ -210,24 +210,29 @@ TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)
 {
     const struct {
         const char* env;
+        bool loaded; // all three libraries of the loader
         bool mfWorks;
         int32_t engine;
         bool forced;
         std::optional<int32_t> fallback;
         const char* log;
     } rows[] = {
-        {nullptr, true, 2, false, 0, "Media Foundation is supported"},
-        {nullptr, false, 1, false, 0, "Media Foundation isn't supported, returning to DirectShow"},
-        {"dshow", true, 1, true, std::nullopt, "Forcing capture engine to DirectShow"},
-        {"mf", true, 0, true, std::nullopt, "Forcing capture engine to MediaFoundation"},
-        {"mf", false, 1, true, std::nullopt, "Media Foundation isn't supported, returning to DirectShow"},
-        {"MF", true, 2, false, 0, "Unknown engine in ZN_VIE_CAPTURE_ENGINE: [MF]"},
+        {nullptr, true, true, 2, false, 0, "Media Foundation is supported"},
+        {nullptr, true, false, 1, false, 0, "[mf] MFStartup failed: The request is not supported."},
+        {nullptr, false, true, 1, false, 0, "Media Foundation isn't supported, returning to DirectShow"},
+        {"dshow", true, true, 1, true, std::nullopt, "Forcing capture engine to DirectShow"},
+        {"mf", true, true, 0, true, std::nullopt, "Forcing capture engine to MediaFoundation"},
+        {"mf", true, false, 1, true, std::nullopt, "[mf] MFStartup failed: The request is not supported."},
+        {"mf", false, true, 1, true, std::nullopt, "Media Foundation isn't supported, returning to DirectShow"},
+        {"MF", true, true, 2, false, 0, "Unknown engine in ZN_VIE_CAPTURE_ENGINE: [MF]"},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.env ? r.env : "unset");
+        SCOPED_TRACE(std::string(r.env ? r.env : "unset") + (r.loaded ? "" : " unloaded") + (r.mfWorks ? "" : " failing"));
         Factory::resetForTests();
         Factory::setMediaFoundationProbe([&] { return r.mfWorks; });
         TestSupport::LogCapture log;
+        // A loader made before the factory's is the one it keeps.
+        if (!r.loaded) MFHelper::create({"libv4l2.so.0", "libv4lconvert.so.0", "libtk-absent.so.0"});
         if (r.env) ::setenv("ZN_VIE_CAPTURE_ENGINE", r.env, 1);
         Factory::initialize();
         ::unsetenv("ZN_VIE_CAPTURE_ENGINE");
@@ -239,7 +244,10 @@ TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)
         Factory::setCurrentEngine(7);
         Factory::initialize();
         EXPECT_EQ(Factory::currentEngine(), 7);
+        EXPECT_EQ(MFHelper::instance() != nullptr, !(r.env && std::string(r.env) == "dshow"));
         Factory::shutdown();
+        EXPECT_EQ(MFHelper::instance(), nullptr);
+        EXPECT_FALSE(Factory::mediaFoundationStarted());
     }
 }
 
