@@ -8,6 +8,7 @@
 #include "ViE/Factory.h"
 #include "ViE/OveruseObserver.h"
 #include "ViE/Profile.h"
+#include "ViE/ScaleBilinear.h"
 
 #include <boost/asio/post.hpp>
 
@@ -834,8 +835,8 @@ void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, c
     if (scale <= 0.25f &&
         uint64_t(frame.width()) * frame.height() == uint64_t(capturerScaled.width) * capturerScaled.height) {
         const VideoSize half = halved(uint32_t(frame.width()), uint32_t(frame.height()));
-        if (half.width && half.height) {
-            frame.buffer = frame.buffer->Scaled(int(half.width), int(half.height));
+        if (auto scaled = scaleBilinear(*frame.buffer, int(half.width), int(half.height))) {
+            frame.buffer = std::move(scaled);
             frame.rotation = Media::Video::VideoRotation::kRotation0;
             encoderScaled = half;
         }
