@@ -373,6 +373,8 @@ void SendStream::stopAndReset()
         Utils::MutexLock lock(m_callbackMutex);
         m_callback = nullptr;
         m_scale = 1.0f;
+        // The default settings' scale: a later configuration at 1.0 sees no change to hand over.
+        m_capturer.setScale(1.0f);
     }
     {
         Utils::MutexLock lock(m_sendMutex);
