@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
 namespace Views = UserGeneratedContentViews;
@@ -140,6 +142,24 @@ TEST_F(CardViews, ContactsListOnAFullUnstackedCardAndPageOtherwise)
         EXPECT_EQ(tile->size(), cell->size());
     }
     EXPECT_EQ(tiles, 3);
+    // Listed, each contact's slot is one tile (the card's width) high with a 12 gap at its end;
+    // the last slot has no gap, so the last contact is a whole tile.
+    QWidget* listed = view(contacts(3, A::fullWidth, false));
+    listed->resize(450, listed->sizeHint().height());
+    QApplication::processEvents();
+    std::vector<QRect> cells;
+    for (QWidget* cell : listed->findChildren<QWidget*>("ugcContact"))
+        cells.push_back(QRect(cell->mapTo(listed, QPoint(0, 0)), cell->size()));
+    std::sort(cells.begin(), cells.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].height(), 450 - 12);
+    EXPECT_EQ(cells[1].top() - cells[0].top(), 450);
+    EXPECT_EQ(cells[2].top() - cells[1].top(), 450);
+    EXPECT_EQ(cells[2].height(), 450) << "the last slot has no gap";
+    EXPECT_EQ(listed->height() - cells[2].bottom() - 1, 12) << "the card's bottom inset";
+    host->resize(460, listed->height());
+    QApplication::processEvents();
+    grab(*host, "ugc-view-contacts-listed");
     QWidget* half = view(contacts(1, A::halfWidth, false));
     half->setGeometry(0, 0, 220, 220);
     QApplication::processEvents();

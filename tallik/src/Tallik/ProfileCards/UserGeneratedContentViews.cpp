@@ -254,9 +254,11 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kInset);
+    // Each item sits in a slot one tile high whose last kInset are the gap to the next; the last
+    // slot has no gap, so its item is the whole tile.
     for (int i = 0; i < count; ++i) {
         QWidget* w = item(i);
-        w->setFixedHeight(tile - kInset);
+        w->setFixedHeight(i + 1 < count ? tile - kInset : tile);
         column->addWidget(w);
     }
     return box;
