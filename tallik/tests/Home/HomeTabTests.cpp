@@ -1,4 +1,5 @@
 #include "Contacts/ContactsFixture.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -120,6 +121,27 @@ TEST_F(HomeTab, TypingShowsTheResultsAndEmptyingTheFieldHidesThem)
     EXPECT_FALSE(home().popup()->isVisible()) << "nothing found";
     type("");
     EXPECT_FALSE(home().popup()->isVisible()) << "an empty text lists everyone but shows no popup";
+}
+
+// The results stand at 410, 88 of the tab's content, which the call bar wraps: a bar of an active
+// call above the content moves them down with the search field instead of over it.
+TEST_F(HomeTab, TheResultsStandOverTheContentThatTheCallBarWraps)
+{
+    type("an");
+    QWidget* popup = home().popup();
+    ASSERT_TRUE(popup->isVisible());
+    Tallik::Calls::CallBarWidget* bars = nullptr;
+    for (QWidget* w : home().findChildren<QWidget*>())
+        if ((bars = dynamic_cast<Tallik::Calls::CallBarWidget*>(w))) break;
+    ASSERT_NE(bars, nullptr);
+    QWidget* content = bars->child();
+    ASSERT_EQ(popup->parentWidget(), content);
+    EXPECT_EQ(popup->geometry().topLeft(), QPoint(HomeWidget::kPopupLeft, HomeWidget::kPopupTop));
+    // The content lower and narrower, as under a call's bar: the results follow it.
+    content->setGeometry(0, 50, 1000, 650);
+    EXPECT_EQ(popup->mapTo(&home(), QPoint(0, 0)), QPoint(HomeWidget::kPopupLeft, 50 + HomeWidget::kPopupTop));
+    EXPECT_EQ(popup->width(), 1000 - HomeWidget::kPopupLeft - HomeWidget::kPopupRight);
+    grab(home(), "home-tab-search-under-bar");
 }
 
 TEST_F(HomeTab, AResultOpensAGroupPageOrAContactCardAndAnotherPersonaStartsOver)
