@@ -137,11 +137,16 @@ void ReportProblemDialog::doSnapshot()
 void ReportProblemDialog::doInsertFromClipboard()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    QImage image = data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (!data || !data->hasImage()) {
+        LOG_DBG("ReportProblemDialog::doInsertFromClipboard %i, %i, %i - not have a image", 0,
+                data && data->hasFormat("image/bmp") ? 1 : 0, data && data->hasFormat("image/png") ? 1 : 0);
+        return;
+    }
+    // A picture is offered: one that does not read is a failure to get the data.
+    errno = 0;
+    QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull()) {
-        LOG_DBG("ReportProblemDialog::doInsertFromClipboard %i, %i, %i - not have a image",
-                data && data->hasImage() ? 1 : 0, data && data->hasFormat("image/bmp") ? 1 : 0,
-                data && data->hasFormat("image/png") ? 1 : 0);
+        LOG_FLT("ReportProblemDialog::doInsertFromClipboard Fail Get clipboard data for save image, error %i", errno);
         return;
     }
     const std::string path = m_hooks.tmpDir + "/tallik_report_clipboard.png";
@@ -214,7 +219,8 @@ void ReportProblemDialog::paintEvent(QPaintEvent* event)
     if (m_preview.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(m_selected->x(), m_selected->geometry().bottom() + 7, 120, kShift), m_preview);
+    // 7 px below the label's bottom edge (its last row is y + height - 1).
+    p.drawImage(QRect(m_selected->x(), m_selected->y() + m_selected->height() + 7, 120, kShift), m_preview);
 }
 
 QString ReportProblemDialog::firstImage(const QStringList& paths)

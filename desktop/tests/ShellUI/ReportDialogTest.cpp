@@ -214,6 +214,53 @@ TEST_F(ReportDialog, TextOnTheClipboardInsertsNothing)
     EXPECT_TRUE(std::filesystem::exists(dialog->imagePath()));
 }
 
+TEST_F(ReportDialog, AnOfferedPictureThatDoesNotReadFailsToGetTheClipboardData)
+{
+    TestSupport::LogCapture log;
+    QGuiApplication::clipboard()->setText("not a picture");
+    dialog->doInsertFromClipboard();
+    EXPECT_EQ(log.countContaining("ReportProblemDialog::doInsertFromClipboard 0, 0, 0 - not have a image"), 1u);
+
+    auto* broken = new QMimeData;
+    broken->setData("application/x-qt-image", "not png bytes");
+    QGuiApplication::clipboard()->setMimeData(broken);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+    dialog->doInsertFromClipboard();
+    EXPECT_EQ(log.countContaining("ReportProblemDialog::doInsertFromClipboard Fail Get clipboard data for save image, "
+                                  "error "),
+              1u);
+    EXPECT_EQ(log.countContaining(" - not have a image"), 1u) << "only the text wrote the availability line";
+    EXPECT_TRUE(dialog->imagePath().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/tallik_report_clipboard.png"));
+}
+
+TEST_F(ReportDialog, AFileListWithoutAFileFailsToGetTheData)
+{
+    TestSupport::LogCapture log;
+    QMimeData data;
+    data.setData("text/uri-list", QByteArray()); // the list is offered but holds nothing
+    ASSERT_TRUE(data.hasUrls());
+    EXPECT_FALSE(dialog->onDrop(data));
+    EXPECT_EQ(log.countContaining("Failed GetData: "), 1u);
+    EXPECT_EQ(log.countContaining("Failed QueryGetData: "), 0u);
+    EXPECT_TRUE(dialog->imagePath().empty());
+}
+
+TEST_F(ReportDialog, ThePreviewStartsSevenPixelsBelowTheSelectedFileLine)
+{
+    drop({"photo.PNG"});
+    dialog->resize(dialog->size());
+    const QRect line = dialog->bind<QLabel>(ReportProblemDialog::SelectedFile)->geometry();
+    const QImage shot = dialog->grab().toImage();
+    grab("report-preview.png");
+    const int x = line.x() + 60;
+    const int bottom = line.y() + line.height(); // the first row below the line
+    EXPECT_EQ(QColor(shot.pixel(x, bottom + 6)), QColor(Qt::white)) << "the gap is 7 rows";
+    EXPECT_EQ(QColor(shot.pixel(x, bottom + 7)), QColor(Qt::darkGreen));
+    EXPECT_EQ(QColor(shot.pixel(x, bottom + 7 + 75)), QColor(Qt::darkGreen));
+    EXPECT_NE(QColor(shot.pixel(x, bottom + 7 + 76)), QColor(Qt::darkGreen)) << "76 rows high";
+}
+
 TEST_F(ReportDialog, SendHandsOverTheFieldsAndDisablesTheDialogCancelAsksToClose)
 {
     dialog->bind<QPlainTextEdit>(ReportProblemDialog::Description)->setPlainText("It froze");
