@@ -3,6 +3,7 @@
 
 #include "CursorCaptureWin.h"
 #include "DupQVCapture.h"
+#include "ImageGrabber.h"
 #include "QVDesktopCaptureThread.h"
 #include "Qorvane/CaptureListener.h"
 #include "Qorvane/CaptureThread.h"
@@ -339,6 +340,22 @@ TEST_F(Capture, SwitchingBetweenTheWholeScreenAndAWindowKeepsEveryFrameWhole)
             EXPECT_TRUE(opaque);
         }
     }
+}
+
+TEST_F(Capture, ARefusedCopyKeepsTheServersErrorCode)
+{
+    auto display = XDisplay::open();
+    ASSERT_TRUE(display);
+    ImageGrabber grabber(display.get());
+    OutputGeometry g;
+    g.srcWidth = g.width = 100;
+    g.srcHeight = g.height = 100;
+    std::vector<uint8_t> out;
+    // The root is 3840 wide: an area beyond it is refused.
+    EXPECT_FALSE(grabber.grab(display->root(), 5000, 0, g, out));
+    EXPECT_EQ(grabber.lastError(), BadMatch);
+    EXPECT_TRUE(grabber.grab(display->root(), 0, 0, g, out));
+    EXPECT_EQ(grabber.lastError(), 0);
 }
 
 uint32_t pngSide(const std::vector<uint8_t>& png, int offset)
