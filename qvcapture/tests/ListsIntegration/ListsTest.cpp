@@ -6,6 +6,7 @@
 #include "SILConfig.h"
 #include "SharedItemsListWin.h"
 #include "DWM.h"
+#include "MonitorsListWin.h"
 #include "Items.h"
 #include "XvfbDisplay.h"
 #include "TestSupport/LogCapture.h"
@@ -16,6 +17,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +36,18 @@ std::string selfExe()
     char link[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
     return n > 0 ? std::string(link, static_cast<size_t>(n)) : std::string();
+}
+
+// An EDID block of the output whose monitor-name descriptor holds name (13 bytes).
+void setEdidName(XvfbDisplay& x, RROutput output, const char* name)
+{
+    std::vector<unsigned char> edid(128, 0);
+    const unsigned char header[] = {0, 0, 0, 0xFC, 0};
+    std::memcpy(edid.data() + 54, header, 5);
+    std::memcpy(edid.data() + 59, name, 13);
+    XRRChangeOutputProperty(x.dpy, output, XInternAtom(x.dpy, "EDID", False), XA_INTEGER, 8, PropModeReplace,
+                            edid.data(), static_cast<int>(edid.size()));
+    XSync(x.dpy, False);
 }
 
 class Lists : public ::testing::Test {
@@ -64,13 +79,7 @@ TEST_F(Lists, AMonitorIsNamedByItsOutputsEdid)
     ASSERT_TRUE(res && res->noutput > 0);
     const RROutput output = res->outputs[0];
     XRRFreeScreenResources(res);
-    std::vector<unsigned char> edid(128, 0);
-    const unsigned char header[] = {0, 0, 0, 0xFC, 0};
-    std::memcpy(edid.data() + 54, header, 5);
-    std::memcpy(edid.data() + 59, "Tallik Panel\n", 13);
-    XRRChangeOutputProperty(x.dpy, output, XInternAtom(x.dpy, "EDID", False), XA_INTEGER, 8, PropModeReplace,
-                            edid.data(), static_cast<int>(edid.size()));
-    XSync(x.dpy, False);
+    setEdidName(x, output, "Tallik Panel\n");
     RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
     capture->updateLists();
     const auto& m = capture->monitors()->monitors();
@@ -78,6 +87,55 @@ TEST_F(Lists, AMonitorIsNamedByItsOutputsEdid)
     EXPECT_EQ(m[0].title, "1. Tallik Panel [1920x1080]");
     EXPECT_EQ(m[0].device, "A");
     EXPECT_EQ(m[1].title, "2. B [1920x1080]") << "no output, no EDID";
+}
+
+TEST_F(Lists, FriendlyNamesComeFromTheDisplayConfigurationOncePerOutput)
+{
+    XRRScreenResources* res = XRRGetScreenResources(x.dpy, x.root());
+    ASSERT_TRUE(res && res->noutput > 0);
+    const RROutput output = res->outputs[0];
+    XRROutputInfo* info = XRRGetOutputInfo(x.dpy, res, output);
+    ASSERT_NE(info, nullptr);
+    const std::string path(info->name, static_cast<size_t>(info->nameLen));
+    XRRFreeOutputInfo(info);
+    XRRFreeScreenResources(res);
+    setEdidName(x, output, "Tallik Panel\n");
+    TestSupport::LogCapture log;
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    auto* list = static_cast<MonitorsListWin*>(capture->monitors());
+    EXPECT_EQ(list->friendlyNames(), (std::map<std::string, std::string>{{path, "Tallik Panel"}}));
+    const std::string line = "MonitorsListWin::EnumFriendlyMonitorNames - new monitor: path = " + path +
+                             " friendly name = Tallik Panel video output technology = " +
+                             std::to_string(MonitorsListWin::outputTechnology(path)) + " flags = 5";
+    EXPECT_EQ(log.count(Log::DBG, line), 1u) << log.lines();
+    EXPECT_EQ(log.count(Log::WRN, "can't get friendly monitor names"), 0u);
+}
+
+TEST(ListsWithoutRandr, MonitorsKeepTheirDeviceNamesAndEveryRefreshWarns)
+{
+    TestSupport::LogCapture log;
+    XvfbDisplay x("1920x1080x24", {"-extension", "RANDR"});
+    ASSERT_TRUE(x.ok());
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    EXPECT_EQ(log.count(Log::FLT, "MonitorsListWin::MonitorsListWin() - can't load user32.dll ..."), 1u);
+    const size_t before = log.count(Log::WRN, "MonitorsListWin::EnumFriendlyMonitorNames - can't get friendly monitor names");
+    capture->updateLists();
+    capture->updateLists();
+    EXPECT_EQ(log.count(Log::WRN, "MonitorsListWin::EnumFriendlyMonitorNames - can't get friendly monitor names"),
+              before + 2);
+    const auto& m = capture->monitors()->monitors();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].title, "1. Screen [1920x1080]");
+}
+
+TEST(MonitorOutputs, TechnologyByConnectorName)
+{
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"eDP-1", MonitorsListWin::kTechnologyInternal}, {"LVDS1", MonitorsListWin::kTechnologyInternal},
+        {"DSI-1", MonitorsListWin::kTechnologyInternal}, {"VGA-1", 0u}, {"DVI-D-0", 4u}, {"HDMI-A-0", 5u},
+        {"DP-2", 10u}, {"screen", MonitorsListWin::kTechnologyOther}};
+    for (const auto& [name, code] : cases) EXPECT_EQ(MonitorsListWin::outputTechnology(name), code) << name;
 }
 
 TEST_F(Lists, WindowsProcessesApplicationsAndTheirRules)

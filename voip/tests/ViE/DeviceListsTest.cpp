@@ -6,6 +6,7 @@
 #include "ViE/Factory.h"
 #include "ViE/MFDeviceInfo.h"
 #include "ViE/MFHelper.h"
+#include "ViE/MixDevice.h"
 #include "ViE/MixDeviceInfo.h"
 
 #include "TestSupport/LogCapture.h"
@@ -171,16 +172,16 @@ TEST_F(ViEDevices, MixedListMergesByNameAndKeepsEachPath)
     MixDeviceInfo& mixed = *owned;
     ASSERT_EQ(mixed.NumberOfDevices(), 2u);
     // Each record is made and logged at the address it keeps.
-    for (const ListedDeviceInfo::Record& r : mixed.records()) {
+    for (const auto& r : mixed.devices()) {
         char made[64];
-        std::snprintf(made, sizeof made, "MixDevice::MixDevice(%p)", static_cast<const void*>(&r));
+        std::snprintf(made, sizeof made, "MixDevice::MixDevice(%p)", static_cast<const void*>(r.get()));
         EXPECT_TRUE(log.has(Log::MA1, made)) << made;
-        std::snprintf(made, sizeof made, "MixDevice::Create(%p), uniqueID=", static_cast<const void*>(&r));
+        std::snprintf(made, sizeof made, "MixDevice::Create(%p), uniqueID=", static_cast<const void*>(r.get()));
         EXPECT_EQ(log.countContaining(made), 1u) << made;
     }
-    EXPECT_EQ(mixed.records()[0].uniqueId, "mf-both");
+    EXPECT_EQ(mixed.devices()[0]->uniqueId, "mf-both");
     EXPECT_FALSE(mixed.isDirectShow("mf-both"));
-    EXPECT_EQ(mixed.records()[1].uniqueId, "ds-1");
+    EXPECT_EQ(mixed.devices()[1]->uniqueId, "ds-1");
     EXPECT_TRUE(mixed.isDirectShow("ds-1"));
     EXPECT_FALSE(mixed.isDirectShow("unknown"));
     EXPECT_EQ(mixed.NumberOfCapabilities("ds-1"), 1);
@@ -191,6 +192,27 @@ TEST_F(ViEDevices, MixedListMergesByNameAndKeepsEachPath)
     EXPECT_STREQ(name, "Only DS");
     owned.reset();
     EXPECT_EQ(log.countContaining("MixDevice::~MixDevice("), 2u);
+}
+
+TEST_F(ViEDevices, AMixDeviceIsTheRecordOfItsBackEndsDeviceAtAnIndex)
+{
+    FakeList ds(std::vector<ListedDeviceInfo::Record>{{"A", "a", {}}, {"B", "b", {cap(320, 240, 15, VideoType::kI420)}}},
+                true);
+    TestSupport::LogCapture log;
+    auto device = MixDevice::Create(1, ds);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->name, "B");
+    EXPECT_EQ(device->uniqueId, "b");
+    EXPECT_EQ(device->capabilities, (std::vector<VideoCaptureCapability>{cap(320, 240, 15, VideoType::kI420)}));
+    EXPECT_TRUE(device->directShow);
+    char made[64], created[96], gone[64];
+    std::snprintf(made, sizeof made, "MixDevice::MixDevice(%p)", static_cast<const void*>(device.get()));
+    std::snprintf(created, sizeof created, "MixDevice::Create(%p), uniqueID=b, sName=B",
+                  static_cast<const void*>(device.get()));
+    std::snprintf(gone, sizeof gone, "MixDevice::~MixDevice(%p)", static_cast<const void*>(device.get()));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{made, created}));
+    device.reset();
+    EXPECT_TRUE(log.has(Log::MA1, gone));
 }
 
 TEST_F(ViEDevices, TheMixedListIsMadeBeforeItAsksTheFactoryForItsParts)
