@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
 
@@ -121,6 +122,19 @@ TEST_F(HomeTab, TypingShowsTheResultsAndEmptyingTheFieldHidesThem)
     EXPECT_FALSE(home().popup()->isVisible()) << "nothing found";
     type("");
     EXPECT_FALSE(home().popup()->isVisible()) << "an empty text lists everyone but shows no popup";
+}
+
+// The persona header stands at the left pane's top left and fills its width, so its bell sits at
+// the pane's right end and the notifications popup, as wide as the header, is as wide as the pane.
+TEST_F(HomeTab, ThePersonaHeaderFillsTheLeftPanesWidth)
+{
+    std::vector<Tallik::Widgets::PersonaHeader*> headers;
+    for (QWidget* w : home().findChildren<QWidget*>())
+        if (auto* h = dynamic_cast<Tallik::Widgets::PersonaHeader*>(w)) headers.push_back(h);
+    ASSERT_EQ(headers.size(), 1u);
+    QWidget* pane = headers[0]->parentWidget();
+    ASSERT_GT(pane->width(), headers[0]->sizeHint().width());
+    EXPECT_EQ(headers[0]->geometry(), QRect(0, 4, pane->width(), headers[0]->height()));
 }
 
 // The results stand at 410, 88 of the tab's content, which the call bar wraps: a bar of an active

@@ -82,7 +82,7 @@ HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     leftColumn->setContentsMargins(0, 4, 0, 0);
     leftColumn->addWidget(new PersonaHeader(ctx, &HomeViewController::instance(ctx),
                                             {.key = QString(), .overlayYOffset = 0}, left),
-                          0, Qt::AlignLeft | Qt::AlignTop);
+                          0, Qt::AlignTop);
     leftColumn->addStretch(1);
     auto* right = new QWidget;
     auto* rightColumn = new QVBoxLayout(right);
