@@ -139,7 +139,9 @@ PNMAssignNumberPage::~PNMAssignNumberPage()
 
 PNMDialog* PNMAssignNumberPage::showDialog(TKD::UiContext& ctx, uint64_t owner)
 {
-    return PNMDialog::open(ctx, std::make_shared<PNMAssignNumberPage>(ctx, owner));
+    return PNMDialog::showWithHomePageBuilder(ctx, [&ctx, owner] {
+        return std::make_shared<PNMAssignNumberPage>(ctx, owner);
+    });
 }
 
 void PNMAssignNumberPage::_assignNumber(const ZazPNMNumber& number)
