@@ -23,6 +23,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Numbers/PNMDialog.h"
+#include "Tallik/Numbers/PhoneContainer.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -533,6 +534,80 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     ASSERT_TRUE(call);
     EXPECT_EQ(call->args[1], "1");
     EXPECT_EQ(call->args[2], "44");
+}
+
+// The card on its own: its action text, title and assignment line are its own; a titled card starts
+// folded and a fold handed to the next card keeps it open; a card without a title shows its rows.
+TEST_F(NumbersTest, APhoneContainerShowsItsNumbersWithItsActionAndFoldsOnlyWithATitle)
+{
+    ZazPNMNumber desk;
+    desk.id = 7;
+    desk.number = "+1 415 555 0107";
+    desk.country = "US";
+    desk.status = ZazPNMNumber::Active;
+    std::vector<uint64_t> tapped;
+    auto options = [&](const QString& title, bool assignment) {
+        PhoneContainer::Options o;
+        o.numbers = {desk};
+        o.actionText = "Take";
+        o.action = [&tapped](const ZazPNMNumber& n) { tapped.push_back(n.id); };
+        o.showAssignment = assignment;
+        o.title = title;
+        o.name = "card";
+        return o;
+    };
+    {
+        PhoneContainer open(ctx(), options(QString(), false));
+        open.resize(450, open.sizeHint().height());
+        UiFixture::onWhite(open);
+        open.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(open.findChild<QWidget*>("cardHeader")) << "no title, no header";
+        EXPECT_FALSE(open.collapsed());
+        EXPECT_EQ(open.open(), 1.0);
+        auto* badge = open.findChild<QLabel*>("pnmBadge");
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->text(), "TAKE");
+        EXPECT_FALSE(open.findChild<QWidget*>("phoneNumberOwner")) << "no assignment line";
+        QTest::mouseClick(open.findChild<QWidget*>("pnmAction.+1 415 555 0107"), Qt::LeftButton);
+        EXPECT_EQ(tapped, (std::vector<uint64_t>{7}));
+        UiSupport::UiFixture::grab(open, "numbers-phone-container-open");
+    }
+    std::shared_ptr<PhoneContainer::Fold> fold;
+    {
+        PhoneContainer titled(ctx(), options("Spare numbers", true));
+        titled.resize(450, 200);
+        titled.show();
+        QCoreApplication::processEvents();
+        auto* title = titled.findChild<QLabel*>("cardTitle");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), "Spare numbers");
+        EXPECT_TRUE(titled.collapsed());
+        EXPECT_EQ(titled.open(), 0.0);
+        auto* owner = titled.findChild<QLabel*>("phoneNumberOwner");
+        ASSERT_TRUE(owner);
+        EXPECT_EQ(owner->text(), "Not assigned");
+        QTest::mouseClick(titled.findChild<QWidget*>("cardHeader"), Qt::LeftButton);
+        EXPECT_FALSE(titled.collapsed());
+        EXPECT_EQ(titled.turns(), 0.5);
+        fold = titled.fold();
+    }
+    auto& clock = *static_cast<TKD::ManualScheduler*>(&ctx().scheduler());
+    PhoneContainer again(ctx(), [&] {
+        auto o = options("Spare numbers", true);
+        o.fold = fold;
+        return o;
+    }());
+    again.resize(450, 200);
+    UiFixture::onWhite(again);
+    again.show();
+    clock.advance(PhoneContainer::kExpandMs);
+    clock.advance(PhoneContainer::kExpandMs);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(again.collapsed()) << "the fold outlived the card";
+    EXPECT_EQ(again.open(), 1.0);
+    EXPECT_TRUE(again.findChild<QWidget*>("pnmAction.+1 415 555 0107")->isVisibleTo(&again));
+    UiSupport::UiFixture::grab(again, "numbers-phone-container-titled");
 }
 
 TEST_F(NumbersTest, TheAssignedCardsTitleEndsInAnEllipsisWhenTheCardIsNarrow)
