@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::History::ChatTextSelection: the one selectable of a chat paragraph, over its whole
+// Tallik::Chat::History::ChatSelectableFragment: the one selectable of a chat paragraph, over its whole
 // text. It keeps the selection's two positions, answers a selection region's events with the
 // standard text rules (edges, word, all, granular and line moves by graphemes and words of
 // QTextBoundaryFinder), paints the highlight under the text, publishes its geometry to listeners
@@ -23,9 +23,9 @@ namespace Tallik::Chat::History {
 
 class ChatParagraph;
 
-class ChatTextSelection {
+class ChatSelectableFragment {
 public:
-    ChatTextSelection(ChatParagraph& paragraph, QString fullText);
+    ChatSelectableFragment(ChatParagraph& paragraph, QString fullText);
 
     ChatTextSelectionResult dispatchSelectionEvent(const ChatTextSelectionEvent& event);
     // The provider's answer for the selected piece; none when nothing is selected.
