@@ -164,6 +164,12 @@ ChatTextSelectionResult ChatSelectableFragment::selectWord(QPointF global)
     return Result::end;
 }
 
+std::pair<int, int> ChatSelectableFragment::getLineAtOffset(SelectionPosition position) const
+{
+    const auto [start, end] = m_paragraph.getLineAtOffset(position);
+    return {std::clamp(start, rangeStart(), rangeEnd()), std::clamp(end, rangeStart(), rangeEnd())};
+}
+
 void ChatSelectableFragment::fillMissing(bool forward)
 {
     if (!m_end)
@@ -188,7 +194,7 @@ ChatTextSelectionResult ChatSelectableFragment::extendGranularly(const ChatTextS
         moved.offset = event.forward ? m_paragraph.nextWordEnd(at) : m_paragraph.previousWordStart(at);
         break;
     case ChatTextGranularity::line: {
-        const auto [lineStart, lineEnd] = m_paragraph.getLineAtOffset(*edge);
+        const auto [lineStart, lineEnd] = getLineAtOffset(*edge);
         moved = event.forward ? SelectionPosition{lineEnd, TextAffinity::upstream} : SelectionPosition{lineStart};
         break;
     }

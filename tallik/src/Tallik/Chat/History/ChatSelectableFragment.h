@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -68,6 +69,8 @@ private:
     ChatTextSelectionResult selectWord(QPointF global);
     ChatTextSelectionResult extendGranularly(const ChatTextSelectionEvent& event);
     ChatTextSelectionResult extendDirectionally(const ChatTextSelectionEvent& event);
+    // The paragraph's line at the position, clamped to the range.
+    std::pair<int, int> getLineAtOffset(SelectionPosition position) const;
     void fillMissing(bool forward);
     SelectionPosition clamped(SelectionPosition p) const;
     ChatTextSelectionGeometry computeGeometry() const;
