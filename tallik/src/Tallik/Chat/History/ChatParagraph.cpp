@@ -2,7 +2,8 @@
 
 #include "Tallik/Chat/History/ChatParagraphLink.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
-#include "Tallik/Chat/History/ChatTextSelection.h"
+#include "Tallik/Chat/History/ChatSelectableFragment.h"
+#include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 
 #include <QFontInfo>
@@ -557,11 +558,11 @@ std::optional<QPointF> ChatParagraph::localToGlobal(QPointF local) const
 
 // --- the selectable --------------------------------------------------------------------------
 
-std::unique_ptr<ChatTextSelection> ChatParagraph::_getSelectableFragment()
+std::unique_ptr<ChatSelectableFragment> ChatParagraph::_getSelectableFragment()
 {
     if (m_plain.isEmpty()) return nullptr;
-    auto fragment = std::make_unique<ChatTextSelection>(*this, m_plain);
-    if (const auto info = m_registry.memory().getInfo(textKey, int(m_plain.size()))) {
+    auto fragment = std::make_unique<ChatSelectableFragment>(*this, m_plain);
+    if (const auto info = ChatSelectableRegion::getInfo(m_ctx, textKey, int(m_plain.size()))) {
         fragment->restore(info->start, info->end);
         repaint();
     }
@@ -586,7 +587,7 @@ void ChatParagraph::_disposeSelectableFragments()
     const auto start = m_selectable->selectionStart();
     const auto end = m_selectable->selectionEnd();
     if (textKey.msgId != 0 && start && end && start->offset != end->offset)
-        m_registry.memory().saveInfo(textKey, *start, *end, int(m_selectable->fullText().size()));
+        ChatSelectableRegion::saveInfo(m_ctx, textKey, *start, *end, int(m_selectable->fullText().size()));
     m_selectable.reset();
 }
 
