@@ -6,6 +6,7 @@
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/HardwareSection.h"
+#include "TKE/UITask/MSSyncState.h"
 
 namespace TKE::Conf {
 
@@ -268,11 +269,7 @@ MSBridge::State MediaSettings::snapshot() const
 
 void MediaSettings::post(MSBridge* bridge) const
 {
-    MSBridge::Ptr b(bridge);
-    auto state = std::make_shared<MSBridge::State>(snapshot());
-    bridge->queue()->post([b, state] {
-        if (b->alive()) b->applyState(std::move(*state));
-    });
+    UITask::MSSyncState::post(UITask::MSSyncState::Ptr::adopt(new UITask::MSSyncState(bridge, snapshot())));
 }
 
 void MediaSettings::notify()
