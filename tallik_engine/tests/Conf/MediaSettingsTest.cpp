@@ -182,3 +182,28 @@ TEST_F(MediaSettingsTest, ASnapshotTaskHoldsItsBridgeAndLeavesADeadOneAlone)
     EXPECT_EQ(bridge->refCount(), 1);
 }
 
+
+TEST_F(MediaSettingsTest, ADeactivationTimerThatOutlivesItsSettingsDoesNothing)
+{
+    // Settings made again where the old ones stood, as a restart makes them, with a timer of
+    // their own pending too: the old settings' timer must not reach them.
+    alignas(MediaSettings) unsigned char place[sizeof(MediaSettings)];
+    RefObj::Ptr<CountingBridge> a = RefObj::Ptr<CountingBridge>::adopt(new CountingBridge(window.queue.get()));
+    auto* first = new (place) MediaSettings();
+    first->addBridge(a.get());
+    first->removeBridge(a.get());
+    ASSERT_EQ(delayed.size(), 1u);
+    first->~MediaSettings(); // destroyed with its timer still pending
+
+    auto* second = new (place) MediaSettings();
+    second->addBridge(a.get());
+    second->removeBridge(a.get());
+    ASSERT_EQ(delayed.size(), 2u);
+    delayed[0].second(); // the destroyed settings' timer fires
+    EXPECT_TRUE(second->active()) << "the old timer is stopped with its settings";
+    EXPECT_EQ(log.countContaining("TKE::MediaSettings deactivate media settings"), 0u);
+    delayed[1].second();
+    EXPECT_FALSE(second->active());
+    second->~MediaSettings();
+    run();
+}
