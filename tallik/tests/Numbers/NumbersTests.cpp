@@ -1145,3 +1145,59 @@ TEST_F(NumbersTest, TheOwnerFieldShowsTheOwnersAvatarOrTheNobodyIcon)
         UiSupport::UiFixture::grab(*w, nobody ? "numbers-page-owner-nobody" : "numbers-page-owner");
     }
 }
+
+TEST_F(NumbersTest, TheNumberColumnAndTheDeletedListKeepTheirPlaceWhenThePageRebuilds)
+{
+    rows.clear();
+    for (int i = 0; i < 14; ++i)
+        rows.push_back({uint64_t(100 + i), "+1 415 555 01" + std::to_string(10 + i), "", 0, 2, 1, 0});
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({uint64_t(200 + i), "+44 20 7946 01" + std::to_string(10 + i), "", 0, 2, 0, 600});
+    ShownPage shown(ctx());
+    ShownPage::settle();
+    // The scroll area a block stands in.
+    auto areaOf = [&shown](const QString& block) -> QScrollArea* {
+        for (QWidget* w = shown.find(block); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+        return nullptr;
+    };
+    const QString last = "pnmNumber.+1 415 555 0123", lastDeleted = "pnmRestore.+44 20 7946 0115";
+    ASSERT_TRUE(areaOf(last));
+    ASSERT_TRUE(areaOf(lastDeleted));
+    QScrollBar* numbers = areaOf(last)->verticalScrollBar();
+    QScrollBar* deleted = areaOf(lastDeleted)->verticalScrollBar();
+    ASSERT_GT(numbers->maximum(), 0) << "more numbers than the column holds";
+    ASSERT_GT(deleted->maximum(), 0) << "more deleted numbers than their list holds";
+    numbers->setValue(numbers->maximum());
+    deleted->setValue(deleted->maximum());
+    const int numbersAt = numbers->value(), deletedAt = deleted->value();
+    // Selecting the last number rebuilds the page; both lists stay where the user scrolled them.
+    QTest::mouseClick(shown.find(last), Qt::LeftButton);
+    ShownPage::settle();
+    ShownPage::settle();
+    ASSERT_TRUE(shown.page->selection().selected());
+    EXPECT_EQ(shown.page->selection().selected()->id, 113u);
+    ASSERT_TRUE(areaOf(last));
+    EXPECT_NE(areaOf(last)->verticalScrollBar(), numbers) << "the page was built anew";
+    EXPECT_EQ(areaOf(last)->verticalScrollBar()->value(), numbersAt);
+    EXPECT_EQ(areaOf(lastDeleted)->verticalScrollBar()->value(), deletedAt);
+    UiSupport::UiFixture::grab(shown.window, "numbers-page-scrolled-rebuilt");
+}
+
+TEST_F(NumbersTest, APurchasedNumberIsLookedForInTheManagersOrder)
+{
+    // The manager lists a released copy of the number before the active one: the first match ends
+    // the wait, and a released number is not selected.
+    rows = {{5, "+1 555 010 0005", "", 0, 2, 0, 600}, {6, "+1 555 010 0005", "", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    shown.page->_onNumberAdded("+1 (555) 010-0005");
+    ShownPage::settle();
+    EXPECT_TRUE(shown.page->selection().pendingDigits().isEmpty());
+    EXPECT_FALSE(shown.page->selection().selected());
+    // Listed the other way round, the active one is selected.
+    rows = {rows[1], rows[0]};
+    shown.page->_onNumberAdded("+1 (555) 010-0005");
+    ShownPage::settle();
+    ASSERT_TRUE(shown.page->selection().selected());
+    EXPECT_EQ(shown.page->selection().selected()->id, 6u);
+}
