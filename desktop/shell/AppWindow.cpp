@@ -130,7 +130,7 @@ void AppWindow::OnEngineCreated()
     }
 }
 
-bool AppWindow::HandleEvent(QEvent* event)
+bool AppWindow::HandleMessage(QEvent* event)
 {
     if (m_drop && m_drop->handleEvent(event)) return true;
     switch (event->type()) {
@@ -149,7 +149,7 @@ bool AppWindow::HandleEvent(QEvent* event)
         break;
     default: break;
     }
-    return HostWindow::HandleEvent(event);
+    return HostWindow::HandleMessage(event);
 }
 
 void AppWindow::storePlacement()

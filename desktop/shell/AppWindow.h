@@ -45,7 +45,7 @@ public:
 
 protected:
     Qt::WindowFlags WindowFlags() const override;
-    bool HandleEvent(QEvent* event) override;
+    bool HandleMessage(QEvent* event) override;
     uint32_t ModuleWindowId() const override { return id(); }
     bool OnCreate() override;
     void OnDestroy() override;

@@ -79,13 +79,33 @@ std::string Autostart::storeName() const
 
 bool Autostart::isOn() const
 {
+    const std::string dir = m_entry.substr(0, m_entry.rfind('/'));
+    if (::access(dir.c_str(), R_OK | X_OK) != 0) {
+        LOG_PNC("Failed to open start up registry key.");
+        return false;
+    }
     std::ifstream in(m_entry);
     std::string line;
-    while (std::getline(in, line)) {
+    std::string value;
+    bool found = false;
+    while (in && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("Exec=", 0) == 0) return programOf(line.substr(5)) == m_exe;
+        if (line.rfind("Exec=", 0) == 0) {
+            value = line.substr(5);
+            found = true;
+            break;
+        }
     }
-    return false;
+    if (!found || value.size() > kMaxValue) {
+        LOG_PNC("Failed to get start up registry data.");
+        return false;
+    }
+    const std::string program = programOf(value);
+    if (program.empty()) {
+        LOG_PNC("Start up registry data is not a string");
+        return false;
+    }
+    return program == m_exe;
 }
 
 bool Autostart::set(bool on) const
@@ -93,7 +113,7 @@ bool Autostart::set(bool on) const
     LOG_INF("Set start up value %u", on ? 1u : 0u);
     if (!on) {
         if (::unlink(m_entry.c_str()) == 0 || errno == ENOENT) return true;
-        LOG_PNC("Failed to remove start up entry [%s]", m_entry.c_str());
+        LOG_PNC("Failed to remove start up data from registry");
         return false;
     }
     const std::string exec = execValue(m_exe);
@@ -104,11 +124,17 @@ bool Autostart::set(bool on) const
     const std::string dir = m_entry.substr(0, m_entry.rfind('/'));
     ::mkdir(dir.substr(0, dir.rfind('/')).c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        LOG_PNC("Failed to open registry key.");
+        return false;
+    }
     const std::string text = "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" + exec +
                              "\nX-GNOME-Autostart-enabled=true\n";
     int err = 0;
     if (!Utils::SafeFile::writeAll(m_entry, text, 0644, err)) {
-        LOG_PNC("Failed to write start up entry [%s]: %s", m_entry.c_str(), std::strerror(err));
+        LOG_PNC("Failed to set start up data to registry");
+        LOG_WRN("Start up entry [%s] not written: %s", m_entry.c_str(), std::strerror(err));
         Utils::WriteFaults::instance().notWritten(storeName(), err);
         return false;
     }

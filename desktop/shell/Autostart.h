@@ -4,6 +4,7 @@
 // on exactly when the entry names this executable. Writes go by Utils::SafeFile (a temporary beside
 // it renamed into place); one that fails is told to Utils::WriteFaults as a file not written, under
 // storeName(). Thread: any (no state but the paths).
+#include <cstddef>
 #include <string>
 
 class Autostart {
@@ -14,7 +15,10 @@ public:
     static std::string defaultConfigHome();
 
     const std::string& entryPath() const { return m_entry; }
+    // Logged at PNC when the autostart folder cannot be read, the entry or its Exec= line is
+    // missing or longer than kMaxValue bytes, or the Exec= value names no one program.
     bool isOn() const;
+    static constexpr size_t kMaxValue = 512;
     // False when the entry could not be written or removed (logged).
     bool set(bool on) const;
     // What the person is told could not be saved.

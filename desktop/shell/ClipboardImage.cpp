@@ -1,5 +1,6 @@
 #include "ClipboardImage.h"
 
+#include "EncoderClsid.h"
 #include "Log/Log.h"
 
 #include <QClipboard>
@@ -31,7 +32,7 @@ int32_t ClipboardImage::save(const QMimeData* data)
     LOG_PNC("Save to TMP folder OR in RAM buffer");
     const int32_t number = ++m_counter;
     const std::string path = pathOf(number);
-    if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+    if (image.isNull() || !saveWithEncoder(image, QString::fromStdString(path), "image/png")) {
         LOG_FLT("Failed save image %p to [%s] from the clipboard, status: %i, error: %i",
                 static_cast<const void*>(data), path.c_str(), image.isNull() ? 1 : 2, errno);
         return 0;

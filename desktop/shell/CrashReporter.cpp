@@ -64,7 +64,7 @@ void fillRegisters(Crash::CrashMessage& m, const void* context)
 }
 
 // Async-signal-safe from here on: no allocation, no waiting lock, no logging.
-void onCrashSignal(int sig, siginfo_t* info, void* context)
+void crashExceptionHandler(int sig, siginfo_t* info, void* context)
 {
     if (g_crashing.exchange(true)) {
         // Another thread crashed first; its re-raise ends the process.
@@ -101,7 +101,7 @@ void installHandlers()
     // This thread's; every other thread gets its own when it names itself.
     if (!Utils::SignalStack::ensure()) LOG_WRN("[crashpad] no alternate signal stack: %s", std::strerror(errno));
     struct sigaction sa {};
-    sa.sa_sigaction = onCrashSignal;
+    sa.sa_sigaction = crashExceptionHandler;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
     for (int i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &sa, &g_previous[i]);

@@ -1,6 +1,6 @@
 #include "DNDService.h"
 
-#include "DragFileData.h"
+#include "FileDataObject.h"
 #include "Log/Log.h"
 #include "TKD/DLTasks.h"
 
@@ -67,7 +67,7 @@ void DNDService::startDrag(const std::string& path, const std::string& name, uin
 {
     const uint32_t task = TKD::DLTasks::add(downloadKey, index);
     LOG_DBG("Start drag task %u", task);
-    auto* data = new DragFileData(path, name, task, nextDragFolder());
+    auto* data = new FileDataObject(path, name, task, nextDragFolder());
     QWidget* source = QApplication::activeWindow();
     auto* drag = new QDrag(source ? static_cast<QObject*>(source) : static_cast<QObject*>(qApp));
     drag->setMimeData(data);

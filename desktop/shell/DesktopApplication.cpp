@@ -518,6 +518,16 @@ void DesktopApplication::setSleepGuard(bool on)
     });
 }
 
+std::string DesktopApplication::downloadDir()
+{
+    return appDir + "/downloaded";
+}
+
+void DesktopApplication::startUpdate(const std::string& command, std::string& errorText)
+{
+    TKE::DesktopOpener::open(command, errorText);
+}
+
 void DesktopApplication::openUrl(const std::string& url)
 {
     std::string error;

@@ -80,6 +80,10 @@ public:
     // The capture thread of the display-capture service (null without one).
     std::unique_ptr<TKE::Hooks::Service> createCaptureThread(int parameter) override;
     std::string deviceName() override;
+    // appDir + "/downloaded" (the data directory is the writable one here).
+    std::string downloadDir() override;
+    // The verified installer goes to the desktop's handler for its type; it is never executed here.
+    void startUpdate(const std::string& command, std::string& errorText) override;
     // The system locale's clock and calendar settings; no time zone of its own.
     bool is24HourFormat() override;
     bool isWeekStartFromMonday() override;

@@ -77,7 +77,12 @@ std::vector<std::string> DropTarget::readPaths(const QMimeData* data, bool skipF
         LOG_FLT("Failed QueryGetData: %s", "no file list offered");
         return paths;
     }
-    for (const QUrl& url : data->urls()) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty()) {
+        LOG_FLT("Failed GetData: %s", "the file list holds no file");
+        return paths;
+    }
+    for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         const std::string path = url.toLocalFile().toStdString();
         // Only an absolute path names one file: a relative "file:" URL would be resolved against

@@ -1,7 +1,23 @@
 #include "InstanceArgs.h"
 
+#include "Utils/unicode.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+std::vector<std::string> programArguments(int argc, const char* const* argv)
+{
+    std::vector<std::string> args;
+    for (int i = 0; i < argc && argv[i]; ++i) {
+        const size_t n = std::strlen(argv[i]);
+        if (i == 0 || Utils::isValidUtf8(argv[i], static_cast<int32_t>(n)))
+            args.emplace_back(argv[i], n);
+        else
+            args.emplace_back();
+    }
+    return args;
+}
 
 bool separateInstanceRequested(const std::vector<std::string>& args)
 {

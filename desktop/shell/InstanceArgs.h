@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+// The program's arguments, its name first; an argument that is not UTF-8 becomes an empty one.
+std::vector<std::string> programArguments(int argc, const char* const* argv);
 // True when one argument (after the program name) is exactly "--separate-instance". A longer
 // argument that contains it, such as a tallik:// link, does not count.
 bool separateInstanceRequested(const std::vector<std::string>& args);

@@ -1,6 +1,8 @@
 #include "ReportProblemDialog.h"
 
+#include "EncoderClsid.h"
 #include "Log/Log.h"
+#include "Utf8FromUtf16.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -52,11 +54,11 @@ ReportProblemDialog::ReportProblemDialog(Hooks hooks)
     auto* attach = add(new QCheckBox("Attach logs"), AttachLogs, du(7, 7, 150, 10));
     // The image buttons are wider than the classic layout, about the same centres: the desktop's
     // font needs the room.
-    auto* snapshot = add(new QPushButton("Take screenshot"), Snapshot, du(24, 20, 90, 14));
-    auto* clipboard = add(new QPushButton("Insert from clipboard"), FromClipboard, du(122, 20, 90, 14));
-    auto* select = add(new QPushButton("Select saved image"), SelectImage, du(220, 20, 90, 14));
+    add(new QPushButton("Take screenshot"), Snapshot, du(24, 20, 90, 14));
+    add(new QPushButton("Insert from clipboard"), FromClipboard, du(122, 20, 90, 14));
+    add(new QPushButton("Select saved image"), SelectImage, du(220, 20, 90, 14));
     m_selected = add(new QLabel("Selected file: none"), SelectedFile, du(7, 39, 321, 8));
-    auto* cancel = add(new QPushButton("Cancel"), Cancel, du(61, 229, 72, 14));
+    add(new QPushButton("Cancel"), Cancel, du(61, 229, 72, 14));
     auto* send = add(new QPushButton("Send report"), Send, du(201, 229, 72, 14));
     send->setProperty("primary", true);
     add(new QLabel("Contact info"), 0, du(7, 187, 204, 8));
@@ -68,12 +70,23 @@ ReportProblemDialog::ReportProblemDialog(Hooks hooks)
     attach->setChecked(true);
     m_remove->hide();
     m_dropTarget.registerWindow(this);
-    connect(snapshot, &QPushButton::clicked, this, guarded([this] { doSnapshot(); }));
-    connect(clipboard, &QPushButton::clicked, this, guarded([this] { doInsertFromClipboard(); }));
-    connect(select, &QPushButton::clicked, this, guarded([this] { doSelectImage(); }));
-    connect(cancel, &QPushButton::clicked, this, guarded([this] { reject(); }));
-    connect(send, &QPushButton::clicked, this, guarded([this] { doSend(); }));
-    connect(m_remove, &QPushButton::clicked, this, guarded([this] { removeImage(); }));
+    // The buttons' clicks reach their handlers as the dialog's commands (no re-entry).
+    const struct {
+        PushButton& button;
+        int id;
+        std::function<void()> handler;
+    } buttons[] = {
+        {m_snapshotButton, Snapshot, [this] { doSnapshot(); }},
+        {m_clipboardButton, FromClipboard, [this] { doInsertFromClipboard(); }},
+        {m_selectButton, SelectImage, [this] { doSelectImage(); }},
+        {m_cancelButton, Cancel, [this] { onCancel(); }},
+        {m_sendButton, Send, [this] { doSend(); }},
+        {m_removeButton, RemoveImage, [this] { removeImage(); }},
+    };
+    for (const auto& b : buttons) {
+        b.button.onClick = b.handler;
+        bind(b.button, b.id);
+    }
 }
 
 ReportProblemDialog::~ReportProblemDialog()
@@ -81,17 +94,18 @@ ReportProblemDialog::~ReportProblemDialog()
     m_dropTarget.revokeWindow();
 }
 
-void ReportProblemDialog::reject()
+void ReportProblemDialog::onCancel()
 {
-    setResult(QDialog::Rejected);
+    // The owner destroys the dialog later.
+    setResultCode(kIdCancel);
     if (m_hooks.closed) m_hooks.closed();
 }
 
 void ReportProblemDialog::doSend()
 {
     const bool attach = bind<QCheckBox>(AttachLogs)->isChecked();
-    const std::string description = m_description->toPlainText().toStdString();
-    const std::string contact = bind<QLineEdit>(Contact)->text().toStdString();
+    const std::string description = utf8FromUtf16(m_description->toPlainText().toStdU16String());
+    const std::string contact = utf8FromUtf16(bind<QLineEdit>(Contact)->text().toStdU16String());
     LOG_DBG("Attach logs : %s", attach ? "YES" : "NO");
     LOG_DBG("Description : %s", description.c_str());
     LOG_DBG("Contact Info: %s", contact.c_str());
@@ -110,7 +124,7 @@ void ReportProblemDialog::doSnapshot()
         show();
         const std::string path = m_hooks.tmpDir + "/tallik_report_snapshot.png";
         errno = 0;
-        if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
+        if (shot.isNull() || !saveWithEncoder(shot, QString::fromStdString(path), "image/png")) {
             const int error = errno;
             LOG_FLT("ReportProblemDialog::doSnapshot Failed save image %p to [%s] from the snapshot, status: %i, error: %i",
                     static_cast<void*>(&shot), path.c_str(), saveStatus(shot), error);
@@ -123,16 +137,21 @@ void ReportProblemDialog::doSnapshot()
 void ReportProblemDialog::doInsertFromClipboard()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    QImage image = data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (!data || !data->hasImage()) {
+        LOG_DBG("ReportProblemDialog::doInsertFromClipboard %i, %i, %i - not have a image", 0,
+                data && data->hasFormat("image/bmp") ? 1 : 0, data && data->hasFormat("image/png") ? 1 : 0);
+        return;
+    }
+    // A picture is offered: one that does not read is a failure to get the data.
+    errno = 0;
+    QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull()) {
-        LOG_DBG("ReportProblemDialog::doInsertFromClipboard %i, %i, %i - not have a image",
-                data && data->hasImage() ? 1 : 0, data && data->hasFormat("image/bmp") ? 1 : 0,
-                data && data->hasFormat("image/png") ? 1 : 0);
+        LOG_FLT("ReportProblemDialog::doInsertFromClipboard Fail Get clipboard data for save image, error %i", errno);
         return;
     }
     const std::string path = m_hooks.tmpDir + "/tallik_report_clipboard.png";
     errno = 0;
-    if (!image.save(QString::fromStdString(path), "PNG")) {
+    if (!saveWithEncoder(image, QString::fromStdString(path), "image/png")) {
         const int error = errno;
         LOG_FLT("ReportProblemDialog::doInsertFromClipboard Failed save image %p to [%s] from the clipboard, status: "
                 "%i, error: %i",
@@ -200,7 +219,8 @@ void ReportProblemDialog::paintEvent(QPaintEvent* event)
     if (m_preview.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(m_selected->x(), m_selected->geometry().bottom() + 7, 120, kShift), m_preview);
+    // 7 px below the label's bottom edge (its last row is y + height - 1).
+    p.drawImage(QRect(m_selected->x(), m_selected->y() + m_selected->height() + 7, 120, kShift), m_preview);
 }
 
 QString ReportProblemDialog::firstImage(const QStringList& paths)

@@ -6,6 +6,7 @@
 // GUI thread.
 #include "DialogWnd.h"
 #include "DropTarget.h"
+#include "PushButton.h"
 
 #include <QImage>
 
@@ -71,7 +72,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void reject() override;
+    void onCancel() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -89,4 +90,10 @@ private:
     QLabel* m_descriptionLabel;
     QPlainTextEdit* m_description;
     QPushButton* m_remove;
+    PushButton m_snapshotButton;
+    PushButton m_clipboardButton;
+    PushButton m_selectButton;
+    PushButton m_cancelButton;
+    PushButton m_sendButton;
+    PushButton m_removeButton;
 };

@@ -18,12 +18,14 @@ ReportProblemResultDialog::ReportProblemResultDialog(const std::string& text)
     copy->setAutoDefault(false);
     ok->setDefault(true);
     ok->setProperty("primary", true);
-    connect(copy, &QPushButton::clicked, this, guarded([this] { doCopy(); }));
-    connect(ok, &QPushButton::clicked, this, guarded([this] { close(); }));
+    m_copy.onClick = [this] { doCopy(); };
+    m_ok.onClick = [this] { onOK(); };
+    bind(m_copy, Copy);
+    bind(m_ok, Ok);
 }
 
 void ReportProblemResultDialog::doCopy()
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(m_text));
-    close();
+    onOK();
 }

@@ -3,6 +3,7 @@
 // clipboard and closes, "OK" (the default button) closes. The dialog deletes itself once closed.
 // Thread: the GUI thread.
 #include "DialogWnd.h"
+#include "PushButton.h"
 
 #include <string>
 
@@ -16,4 +17,6 @@ public:
 
 private:
     std::string m_text;
+    PushButton m_copy;
+    PushButton m_ok;
 };

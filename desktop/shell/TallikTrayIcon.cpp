@@ -9,6 +9,7 @@ TallikTrayIcon::TallikTrayIcon(std::unique_ptr<TrayBackend> backend, std::unique
 bool TallikTrayIcon::create(const QString& tooltip, Actions actions)
 {
     m_actions = std::move(actions);
+    m_menu.setFlags(PopUpMenu::kRightAlign | PopUpMenu::kBottomAlign);
     auto run = [](const std::function<void()>& f) {
         return [f](uint32_t) {
             if (f) f();
@@ -23,5 +24,5 @@ bool TallikTrayIcon::create(const QString& tooltip, Actions actions)
     return TrayIcon::create(AppIcons::normal(), tooltip, m_menu.menu(), [this](const std::string& payload) {
         if (m_actions.showMain) m_actions.showMain();
         if (!payload.empty() && m_actions.commandLine) m_actions.commandLine(payload);
-    });
+    }, [this] { m_menu.show(nullptr); });
 }

@@ -1,8 +1,10 @@
 #pragma once
 // TallikTrayIcon: the program's tray icon with its menu "Show window" (1058), "Hide window"
 // (1059), "Report a problem" (1060) and "Quit" (1061). A left click or a notification's click
-// shows the main window and hands the stored payload on as a command line. Thread: the GUI thread.
-#include "Menu.h"
+// shows the main window and hands the stored payload on as a command line. A right click opens the
+// menu at the cursor, right- and bottom-aligned, unless the desktop's tray opens it itself.
+// Thread: the GUI thread.
+#include "PopUpMenu.h"
 #include "TrayIcon.h"
 
 #include <functional>
@@ -26,9 +28,9 @@ public:
     TallikTrayIcon(std::unique_ptr<TrayBackend> backend, std::unique_ptr<Notifier> notifier);
 
     bool create(const QString& tooltip, Actions actions);
-    Menu& menu() { return m_menu; }
+    PopUpMenu& menu() { return m_menu; }
 
 private:
-    Menu m_menu;
+    PopUpMenu m_menu;
     Actions m_actions;
 };

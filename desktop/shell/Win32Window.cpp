@@ -20,7 +20,7 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override { return m_owner.HandleEvent(e) || QWidget::event(e); }
+    bool event(QEvent* e) override { return m_owner.HandleMessage(e) || QWidget::event(e); }
 
 private:
     Win32Window& m_owner;
@@ -80,7 +80,7 @@ QRect Win32Window::ClientRect() const
     return m_window ? m_window->rect() : QRect();
 }
 
-bool Win32Window::HandleEvent(QEvent* event)
+bool Win32Window::HandleMessage(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && m_child) m_child->setFocus();
     return false;

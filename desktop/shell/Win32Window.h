@@ -1,7 +1,7 @@
 #pragma once
 // Win32Window: a top-level native window (a QWidget, in logical pixels) whose whole client area
 // is one child content widget. The object exists before and after its native window: Create()
-// makes the widget, Destroy() deletes it. Events of the native window reach HandleEvent first.
+// makes the widget, Destroy() deletes it. Events of the native window reach HandleMessage first.
 // Thread: the GUI thread.
 #include <QPoint>
 #include <QSize>
@@ -33,7 +33,7 @@ protected:
     virtual bool OnCreate() { return true; }
     virtual void OnDestroy() {}
     // An event of the native window; true when handled (the widget's own handling is skipped).
-    virtual bool HandleEvent(QEvent* event);
+    virtual bool HandleMessage(QEvent* event);
 
 private:
     class Native;

@@ -18,7 +18,14 @@ WinAppConfig::~WinAppConfig()
 void WinAppConfig::onReady(const std::string& deviceId, const std::string& subscriptionId)
 {
     UxAppConfig::onReady(deviceId, subscriptionId);
-    if (m_onReady) m_onReady(deviceId, subscriptionId);
+    startCrashReporter(deviceId, subscriptionId);
+}
+
+bool WinAppConfig::startCrashReporter(const std::string& installationId, const std::string& subscriptionId)
+{
+    if (m_started) return true;
+    if (m_onReady) m_onReady(installationId, subscriptionId);
+    return m_started;
 }
 
 CrashReportsSection::Upload WinAppConfig::crashUpload()

@@ -14,7 +14,11 @@ public:
     WinAppConfig(std::string directory, OnReady onReady);
     ~WinAppConfig() override;
 
+    // The base's notification, then startCrashReporter.
     void onReady(const std::string& deviceId, const std::string& subscriptionId) override;
+    // True at once when the reporter runs; else the start (the application's, given at
+    // construction) and whether the reporter runs now.
+    bool startCrashReporter(const std::string& installationId, const std::string& subscriptionId);
 
     // The stored answer to sending crash reports; set stores it at once.
     CrashReportsSection::Upload crashUpload();

@@ -4,6 +4,7 @@
 #include "DeploymentEnv.h"
 #include "HeapPolicy.h"
 #include "HostSettings.h"
+#include "InstanceArgs.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
 #include "QuitSignals.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
     // Sound files play through Qt's FFmpeg media back end (MP3 needs nothing more).
     ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
     WinApp winApp(argc, argv);
-    std::vector<std::string> args(argv, argv + argc);
+    const std::vector<std::string> args = programArguments(argc, argv);
 
     auto env = [](const char* name) -> const char* { return std::getenv(name); };
     CrashSettings crash;

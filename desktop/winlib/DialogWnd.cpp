@@ -1,9 +1,12 @@
 #include "DialogWnd.h"
 
 #include "Log/Log.h"
+#include "TopWindow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
-#include <QScreen>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <exception>
 #include <string>
@@ -63,13 +66,88 @@ bool DialogWnd::event(QEvent* e)
     return runGuarded(std::function<bool()>([this, e] { return QDialog::event(e); }));
 }
 
+void DialogWnd::wireCommands(QWidget* control, int id)
+{
+    auto command = [this, control, id](int code) {
+        return [this, control, id, code] { runGuarded([this, control, id, code] { dialogCommand(id, code, control); }); };
+    };
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::clicked, this, command(ControlWnd::kClicked));
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::textChanged, this, command(ControlWnd::kEditChange));
+    else if (auto* box = qobject_cast<QPlainTextEdit*>(control))
+        connect(box, &QPlainTextEdit::textChanged, this, command(ControlWnd::kEditChange));
+}
+
+void DialogWnd::bind(ControlWnd& control, int id)
+{
+    control.attach(findChild<QWidget*>(QString::number(id)));
+    m_bound[id] = &control;
+}
+
+ControlWnd* DialogWnd::boundControl(int id) const
+{
+    auto it = m_bound.find(id);
+    return it == m_bound.end() ? nullptr : it->second;
+}
+
+bool DialogWnd::dialogCommand(int id, int code, QWidget* from)
+{
+    if (onCommand(id, code, from)) return true;
+    if (id == kIdOk) {
+        onOK();
+        return true;
+    }
+    if (id == kIdCancel) {
+        onCancel();
+        return true;
+    }
+    return false;
+}
+
+bool DialogWnd::onCommand(int id, int code, QWidget* from)
+{
+    if (m_depth > 0 && m_noReentry) return false;
+    ++m_depth;
+    bool result = false;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_depth};
+    if (ControlWnd* control = boundControl(id))
+        result = control->onCommand(code);
+    else
+        onControlCommand(id, code, from);
+    return result;
+}
+
+void DialogWnd::onOK()
+{
+    m_result = kIdOk;
+    close();
+}
+
+void DialogWnd::onCancel()
+{
+    m_result = kIdCancel;
+    close();
+}
+
+bool DialogWnd::close()
+{
+    done(m_result);
+    return true;
+}
+
 void DialogWnd::enableAll(bool on)
 {
     for (QWidget* w : m_controls)
         if (!w->objectName().isEmpty()) w->setEnabled(on);
+    for (const auto& [id, control] : m_bound)
+        if (control) control->enable(on);
 }
 
 void DialogWnd::centre()
 {
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    TopWindow::centerOnMonitor(*this);
 }

@@ -11,6 +11,8 @@ public:
     bool add(const QIcon& icon, const QString& tooltip, QMenu* menu, OnClick onClick) override;
     void remove() override;
     void setIcon(const QIcon& icon) override;
+    // The tray host (or Qt under an embedding tray) opens the context menu.
+    bool showsMenu() const override { return true; }
 
 private:
     std::unique_ptr<QSystemTrayIcon> m_icon;

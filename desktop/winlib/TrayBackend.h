@@ -19,6 +19,9 @@ public:
     virtual bool add(const QIcon& icon, const QString& tooltip, QMenu* menu, OnClick onClick) = 0;
     virtual void remove() = 0;
     virtual void setIcon(const QIcon& icon) = 0;
+    // Whether the desktop's tray shows the menu given to add() itself on a right click; when not,
+    // the icon opens it.
+    virtual bool showsMenu() const { return false; }
 };
 
 class Notifier {

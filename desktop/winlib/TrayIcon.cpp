@@ -12,11 +12,14 @@ TrayIcon::~TrayIcon()
     m_payload.clear();
 }
 
-bool TrayIcon::create(const QIcon& icon, const QString& tooltip, QMenu* menu, OnOpen onOpen)
+bool TrayIcon::create(const QIcon& icon, const QString& tooltip, QMenu* menu, OnOpen onOpen,
+                      std::function<void()> onMenu)
 {
     m_onOpen = std::move(onOpen);
+    m_onMenu = std::move(onMenu);
     m_added = m_backend && m_backend->add(icon, tooltip.left(63), menu, [this](TrayBackend::Click click) {
         if (click == TrayBackend::Click::Left) open();
+        if (click == TrayBackend::Click::Right && !m_backend->showsMenu() && m_onMenu) m_onMenu();
     });
     if (!m_added) LOG_FLT("TrayIcon::create failed ADD new tray icon: no tray on this desktop");
     return m_added;

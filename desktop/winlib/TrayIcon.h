@@ -18,7 +18,9 @@ public:
     TrayIcon(std::unique_ptr<TrayBackend> backend, std::unique_ptr<Notifier> notifier);
     virtual ~TrayIcon();
 
-    bool create(const QIcon& icon, const QString& tooltip, QMenu* menu, OnOpen onOpen);
+    // onMenu runs on a right click when the desktop's tray does not open menu itself.
+    bool create(const QIcon& icon, const QString& tooltip, QMenu* menu, OnOpen onOpen,
+                std::function<void()> onMenu = nullptr);
     void destroy();
     bool isAdded() const { return m_added; }
     void setIcon(const QIcon& icon);
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<TrayBackend> m_backend;
     std::unique_ptr<Notifier> m_notifier;
     OnOpen m_onOpen;
+    std::function<void()> m_onMenu;
     std::string m_payload;
     bool m_added = false;
 };

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         UCP::PKT::KVCursor c(data, static_cast<uint32_t>(size));
         suggested->readEntries(c);
     } catch (const Exception&) {}
-    auto task = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(0, 0, true));
+    auto task = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(true, 0, false));
     try {
         UCP::PKT::KVCursor c(data, static_cast<uint32_t>(size));
         task->readEntries(c);

@@ -74,6 +74,19 @@ void WinSSLTransport::OutBuffer::takeEncrypted(Utils::Buffer& from)
     from.resize(0);
 }
 
+// ---- SSPIContextBuffer --------------------------------------------------------------------------
+
+WinSSLTransport::SSPIContextBuffer::SSPIContextBuffer(Utils::Buffer& token)
+{
+    m_token.swap(token);
+}
+
+void WinSSLTransport::SSPIContextBuffer::release()
+{
+    LOG_MA2("Free SSPIContextBuffer => %p", static_cast<const void*>(m_token.data()));
+    delete this;
+}
+
 // ---- WinSSLTransport ----------------------------------------------------------------------------
 
 WinSSLTransport::WinSSLTransport(SSLEngine* engine, ASIO::EventLoop& loop, Protocols::IProtocol* upperProtocol,
@@ -123,6 +136,9 @@ void WinSSLTransport::initCreds()
     SSL_set_read_ahead(m_ssl, 1);
     SSL_set_msg_callback(m_ssl, &WinSSLTransport::onMessage);
     SSL_set_msg_callback_arg(m_ssl, this);
+    // No client credentials: a server that asks for a client certificate stops the handshake.
+    SSL_set_cert_cb(
+        m_ssl, [](SSL*, void*) { return -1; }, nullptr);
 }
 
 void WinSSLTransport::startHandshake()
@@ -158,9 +174,7 @@ bool WinSSLTransport::flushToken(const char* where)
         written.resize(0);
         return false;
     }
-    auto* token = new Utils::Buffer();
-    token->swap(written);
-    m_lower->sendBuffer(token);
+    m_lower->sendBuffer(new SSPIContextBuffer(written));
     return true;
 }
 
@@ -187,6 +201,12 @@ uint32_t WinSSLTransport::doHandshake(uint8_t* data, uint32_t size)
         if (rc == 1) {
             m_state = Established;
             readStreamSizes();
+        } else if (err == SSL_ERROR_WANT_X509_LOOKUP) {
+            ERR_clear_error();
+            flushToken("doHandshake");
+            throwExceptionf("WinSSLTransport[%p]::doHandshake InitializeSecurityContext return "
+                            "SEC_I_INCOMPLETE_CREDENTIALS",
+                            static_cast<void*>(this));
         } else if (err != SSL_ERROR_WANT_READ) {
             unsigned long e = lastError();
             flushToken("doHandshake");
@@ -307,8 +327,6 @@ void WinSSLTransport::sendBuffer(Utils::IBuffer* buffer)
         buffer = nullptr;
     } else if (m_maxPiece == 0) {
         LOG_FLT("WinSSLTransport[%p] maximum message size is zero, drop buffer", static_cast<void*>(this));
-        buffer->release();
-        return;
     } else {
         const uint8_t* p = buffer->data();
         uint32_t left = buffer->size();

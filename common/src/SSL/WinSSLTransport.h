@@ -55,6 +55,21 @@ public:
         uint32_t m_trailer;
     };
 
+    // A handshake token the library wrote, sent to the stream below as it is. Releasing it frees
+    // the token's bytes (logged at MA2).
+    class SSPIContextBuffer : public Utils::IBuffer {
+    public:
+        // Takes the token's bytes; token is left empty.
+        explicit SSPIContextBuffer(Utils::Buffer& token);
+
+        const uint8_t* data() const override { return m_token.data(); }
+        uint32_t size() const override { return m_token.size(); }
+        void release() override;
+
+    private:
+        Utils::Buffer m_token;
+    };
+
     WinSSLTransport(SSLEngine* engine, ASIO::EventLoop& loop, Protocols::IProtocol* upperProtocol,
                     const char* serverName);
     ~WinSSLTransport() override;

@@ -67,6 +67,11 @@ public:
         ERR_clear_error();
     }
     void closeNotify() { SSL_shutdown(m_ssl); }
+    // Asks the client for a certificate in the handshake (one missing is accepted).
+    void requestClientCertificate()
+    {
+        SSL_set_verify(m_ssl, SSL_VERIFY_PEER, [](int, X509_STORE_CTX*) { return 1; });
+    }
     // What the server wrote since the last call.
     std::string takeOutput()
     {

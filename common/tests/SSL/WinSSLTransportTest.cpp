@@ -421,6 +421,41 @@ TEST_F(WinSSLTransportTest, DataSentBeforeTheHandshakeIsDropped)
     EXPECT_EQ(server->received, "");
 }
 
+TEST_F(WinSSLTransportTest, CloseFlagOfADroppedEarlyBufferStillClosesTheStreamBelow)
+{
+    auto* t = build("localhost", "good");
+    size_t before = mem->buffers.size();
+    t->send("early", 5, Utils::IBuffer::BUF_CLOSE_AFTER_SEND);
+    EXPECT_EQ(mem->buffers.size(), before);
+    EXPECT_EQ(mem->state(), ASIO::IOStream::Closed);
+    EXPECT_TRUE(TestUtil::pumpUntil(ctx(), [this] { return rec->disconnected == 1; }));
+    EXPECT_EQ(rec->connected, 0);
+}
+
+TEST_F(WinSSLTransportTest, HandshakeTokensAreFreedAsContextBuffers)
+{
+    TestSupport::LogCapture log;
+    build("localhost", "good");
+    ASSERT_TRUE(connected()) << firstError();
+    // The client's first flight and its finishing flight, each one token.
+    size_t freed = 0;
+    for (const auto& l : log.texts(Log::MA2)) freed += contains(l, "Free SSPIContextBuffer => ") ? 1 : 0;
+    EXPECT_GE(freed, 2u);
+    EXPECT_EQ(freed, mem->buffers.size());
+}
+
+TEST_F(WinSSLTransportTest, ServerAskingForAClientCertificateEndsTheHandshake)
+{
+    build("localhost", "good", 0, 0, false);
+    server->requestClientCertificate();
+    mem->connect();
+    ASSERT_TRUE(failed());
+    EXPECT_TRUE(contains(firstError(), "::doHandshake InitializeSecurityContext return SEC_I_INCOMPLETE_CREDENTIALS"))
+        << firstError();
+    EXPECT_EQ(rec->connected, 0);
+    EXPECT_FALSE(server->established());
+}
+
 TEST_F(WinSSLTransportTest, ServerRenegotiationEndsTheConnection)
 {
     build("localhost", "good", TLS1_2_VERSION);

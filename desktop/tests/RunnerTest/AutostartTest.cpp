@@ -1,5 +1,7 @@
 #include "Autostart.h"
 #include "SchemeRegistration.h"
+#include "Log/Levels.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "Utils/SafeFile.h"
 #include "Utils/WriteFaults.h"
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -120,4 +123,60 @@ TEST_F(AutostartEntry, AnEntryThatCannotBeWrittenIsTold)
         EXPECT_EQ(told[0].error, error);
         EXPECT_EQ(told[0].kind, Utils::WriteFaults::Kind::File);
     }
+}
+
+// Each way the entry can be unreadable reads as off, with its own panic line; an entry that can
+// not be written or removed is told the same way.
+TEST_F(AutostartEntry, EachFailureReadsAsOffWithItsLine)
+{
+    const std::string exe = "/opt/tallik/tallik";
+    const std::string folder = dir + "/autostart";
+    const std::string entry = folder + "/tallik.desktop";
+    auto write = [&](const std::string& text) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(entry) << text;
+    };
+    const struct {
+        std::function<void()> prepare;
+        const char* line;
+    } cases[] = {
+        {[&] { std::filesystem::remove_all(folder); }, "Failed to open start up registry key."},
+        {[&] { write("[Desktop Entry]\nType=Application\n"); }, "Failed to get start up registry data."},
+        {[&] { std::filesystem::remove(entry); }, "Failed to get start up registry data."},
+        {[&] { write("Exec=\"" + std::string(600, 'a') + "\"\n"); }, "Failed to get start up registry data."},
+        {[&] { write("Exec=\"/opt/tallik/tallik\" --x\n"); }, "Start up registry data is not a string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        c.prepare();
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(Autostart(dir, exe).isOn());
+        EXPECT_EQ(log.count(Log::PNC, c.line), 1u) << log.lines();
+    }
+
+    // A folder in the way of the autostart folder: nothing can be written.
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "";
+    {
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(Autostart(dir, exe).set(true));
+        EXPECT_EQ(log.count(Log::PNC, "Failed to open registry key."), 1u) << log.lines();
+    }
+    std::filesystem::remove(folder);
+    // An entry that is a non-empty folder cannot be removed.
+    std::filesystem::create_directories(entry + "/x");
+    {
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(Autostart(dir, exe).set(false));
+        EXPECT_EQ(log.count(Log::PNC, "Failed to remove start up data from registry"), 1u) << log.lines();
+    }
+    std::filesystem::remove_all(entry);
+    Utils::SafeFile::failWritesUnder(dir, ENOSPC);
+    {
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(Autostart(dir, exe).set(true));
+        EXPECT_EQ(log.count(Log::PNC, "Failed to set start up data to registry"), 1u) << log.lines();
+    }
+    Utils::SafeFile::failWritesUnder({}, 0);
+    Utils::WriteFaults::instance().clear();
 }

@@ -1,5 +1,6 @@
 #include "DNDService.h"
-#include "DragFileData.h"
+#include "FileDataObject.h"
+#include "FileDragStream.h"
 #include "TKD/DLTasks.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
@@ -54,14 +55,14 @@ TEST(DragOut, OfferedNamesLoseSeparatorsControlsAndLeadingDots)
         {long300, std::string(259, 'x')},
         {std::string(258, 'y') + "\xD0\x96\xD0\x96", std::string(258, 'y') + "\xD0\x96"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DragFileData::sanitisedName(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(FileDataObject::sanitisedName(c.in), c.out) << c.in;
 }
 
 TEST(DragOut, AFileOnDiskIsOfferedAtOnceUnderItsNameWithoutATask)
 {
     DragFolder files;
     const uint32_t before = TKD::DLTasks::count();
-    DragFileData data(files.cache(), "notes.txt", TKD::DLTasks::add(0, 0), files.drops("1"));
+    FileDataObject data(files.cache(), "notes.txt", TKD::DLTasks::add(0, 0), files.drops("1"));
     EXPECT_EQ(TKD::DLTasks::count(), before);
     ASSERT_TRUE(data.hasFormat("text/uri-list"));
     const QList<QUrl> urls = data.urls();
@@ -78,8 +79,8 @@ TEST(DragOut, ADragWaitsForItsDownloadWhileMainThreadTasksRun)
     const uint32_t task = TKD::DLTasks::add(messageId, 2);
     ASSERT_NE(task, 0u);
     {
-        DragFileData data(files.cache(), "photo.png", task, files.drops("2"));
-        data.pollInterval = std::chrono::milliseconds(5);
+        FileDataObject data(files.cache(), "photo.png", task, files.drops("2"));
+        data.stream().pollInterval = std::chrono::milliseconds(5);
         // The download ends in a later main-thread task.
         QTimer::singleShot(30, [&] { TKD::DLTasks::finish(messageId, 2, true); });
         const std::string offered = data.prepare();
@@ -94,19 +95,19 @@ TEST(DragOut, AFailedOrEndlessDownloadOffersNothing)
     DragFolder files;
     TestSupport::LogCapture log;
     const uint32_t failing = TKD::DLTasks::add(7, 0);
-    DragFileData failed(files.cache(), "a.bin", failing, files.drops("3"));
-    failed.pollInterval = std::chrono::milliseconds(5);
+    FileDataObject failed(files.cache(), "a.bin", failing, files.drops("3"));
+    failed.stream().pollInterval = std::chrono::milliseconds(5);
     QTimer::singleShot(10, [] { TKD::DLTasks::finish(7, 0, false); });
     EXPECT_TRUE(failed.prepare().empty());
     EXPECT_TRUE(failed.urls().isEmpty());
     EXPECT_EQ(log.count("DL task " + std::to_string(failing) + " failed"), 1u);
 
-    DragFileData endless(files.cache(), "b.bin", TKD::DLTasks::add(8, 0), files.drops("4"));
-    endless.pollInterval = std::chrono::milliseconds(5);
-    endless.waitLimit = std::chrono::milliseconds(20);
+    FileDataObject endless(files.cache(), "b.bin", TKD::DLTasks::add(8, 0), files.drops("4"));
+    endless.stream().pollInterval = std::chrono::milliseconds(5);
+    endless.stream().waitLimit = std::chrono::milliseconds(20);
     EXPECT_TRUE(endless.prepare().empty());
 
-    DragFileData missing(files.cache() + ".gone", "c.bin", 0, files.drops("5"));
+    FileDataObject missing(files.cache() + ".gone", "c.bin", 0, files.drops("5"));
     EXPECT_TRUE(missing.prepare().empty());
     EXPECT_EQ(log.countContaining("Fail open drag file ["), 1u);
 }
@@ -121,4 +122,33 @@ TEST(DragOut, TheDragImageIsOpaqueOverWhite)
     const auto* px = reinterpret_cast<const uint8_t*>(image.constScanLine(0));
     const std::vector<uint8_t> bytes(px, px + 12);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{127, 127, 127, 255, 30, 20, 10, 255, 255, 255, 255, 255}));
+}
+
+TEST(DragOut, TheDataAndItsStreamLogTheirLivesAndTheStreamReadsTheFileOnceReady)
+{
+    DragFolder files;
+    TestSupport::LogCapture log;
+    {
+        FileDataObject data(files.cache(), "notes.txt", 0, files.drops("6"));
+        EXPECT_EQ(log.countContaining("FileDataObject[0x"), 1u);
+        EXPECT_EQ(log.countContaining("]::FileDataObject()"), 1u);
+        EXPECT_EQ(log.countContaining("]::FileDragStream()"), 1u);
+        FileDragStream& stream = data.stream();
+        ASSERT_TRUE(stream.prepare());
+        EXPECT_EQ(stream.size(), std::string("attachment bytes").size());
+        char buffer[32] = {};
+        EXPECT_EQ(stream.read(buffer, 10), 10);
+        EXPECT_EQ(stream.read(buffer + 10, sizeof buffer - 10), 6) << "fewer at the end";
+        EXPECT_EQ(std::string(buffer), "attachment bytes");
+        EXPECT_EQ(stream.read(buffer, 4), 0);
+    }
+    EXPECT_EQ(log.countContaining("]::~FileDataObject() with 1 entries"), 1u);
+    EXPECT_EQ(log.countContaining("]::~FileDragStream()"), 1u);
+
+    // A file that does not open fails every use, logged once.
+    FileDragStream gone(files.cache() + ".gone", 0);
+    EXPECT_FALSE(gone.prepare());
+    char byte = 0;
+    EXPECT_EQ(gone.read(&byte, 1), -1);
+    EXPECT_EQ(log.countContaining("Fail open drag file [" + files.cache() + ".gone]"), 1u);
 }

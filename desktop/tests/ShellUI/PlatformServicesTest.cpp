@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 // The program's answers for the desktop: the media settings with the device watch, the clock and
-// calendar settings of the system locale, and no time zone of its own.
+// calendar settings of the system locale, no time zone of its own, and installers kept in the data
+// directory.
 TEST(PlatformServices, TheProgramAnswersFromTheDesktop)
 {
     DesktopApplication app;
@@ -15,4 +16,5 @@ TEST(PlatformServices, TheProgramAnswersFromTheDesktop)
     EXPECT_EQ(app.isWeekStartFromMonday(), UserLocale::weekFromMonday(system));
     EXPECT_EQ(app.dateFormat(), UserLocale::dateFormat(system));
     EXPECT_EQ(app.nativeTimezone(), "");
+    EXPECT_EQ(app.downloadDir(), app.appDir + "/downloaded");
 }

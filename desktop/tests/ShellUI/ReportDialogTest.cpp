@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -213,6 +214,53 @@ TEST_F(ReportDialog, TextOnTheClipboardInsertsNothing)
     EXPECT_TRUE(std::filesystem::exists(dialog->imagePath()));
 }
 
+TEST_F(ReportDialog, AnOfferedPictureThatDoesNotReadFailsToGetTheClipboardData)
+{
+    TestSupport::LogCapture log;
+    QGuiApplication::clipboard()->setText("not a picture");
+    dialog->doInsertFromClipboard();
+    EXPECT_EQ(log.countContaining("ReportProblemDialog::doInsertFromClipboard 0, 0, 0 - not have a image"), 1u);
+
+    auto* broken = new QMimeData;
+    broken->setData("application/x-qt-image", "not png bytes");
+    QGuiApplication::clipboard()->setMimeData(broken);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+    dialog->doInsertFromClipboard();
+    EXPECT_EQ(log.countContaining("ReportProblemDialog::doInsertFromClipboard Fail Get clipboard data for save image, "
+                                  "error "),
+              1u);
+    EXPECT_EQ(log.countContaining(" - not have a image"), 1u) << "only the text wrote the availability line";
+    EXPECT_TRUE(dialog->imagePath().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/tallik_report_clipboard.png"));
+}
+
+TEST_F(ReportDialog, AFileListWithoutAFileFailsToGetTheData)
+{
+    TestSupport::LogCapture log;
+    QMimeData data;
+    data.setData("text/uri-list", QByteArray()); // the list is offered but holds nothing
+    ASSERT_TRUE(data.hasUrls());
+    EXPECT_FALSE(dialog->onDrop(data));
+    EXPECT_EQ(log.countContaining("Failed GetData: "), 1u);
+    EXPECT_EQ(log.countContaining("Failed QueryGetData: "), 0u);
+    EXPECT_TRUE(dialog->imagePath().empty());
+}
+
+TEST_F(ReportDialog, ThePreviewStartsSevenPixelsBelowTheSelectedFileLine)
+{
+    drop({"photo.PNG"});
+    dialog->resize(dialog->size());
+    const QRect line = dialog->bind<QLabel>(ReportProblemDialog::SelectedFile)->geometry();
+    const QImage shot = dialog->grab().toImage();
+    grab("report-preview.png");
+    const int x = line.x() + 60;
+    const int bottom = line.y() + line.height(); // the first row below the line
+    EXPECT_EQ(QColor(shot.pixel(x, bottom + 6)), QColor(Qt::white)) << "the gap is 7 rows";
+    EXPECT_EQ(QColor(shot.pixel(x, bottom + 7)), QColor(Qt::darkGreen));
+    EXPECT_EQ(QColor(shot.pixel(x, bottom + 7 + 75)), QColor(Qt::darkGreen));
+    EXPECT_NE(QColor(shot.pixel(x, bottom + 7 + 76)), QColor(Qt::darkGreen)) << "76 rows high";
+}
+
 TEST_F(ReportDialog, SendHandsOverTheFieldsAndDisablesTheDialogCancelAsksToClose)
 {
     dialog->bind<QPlainTextEdit>(ReportProblemDialog::Description)->setPlainText("It froze");
@@ -296,4 +344,38 @@ TEST(ReportDialogs, OpeningTwiceShowsOneDialogAndTheResultReplacesIt)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = dynamic_cast<ReportProblemResultDialog*>(w)) r->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// While the image picker is open (a nested loop in the button's handler), a click on "Send report"
+// is ignored; afterwards it sends.
+TEST_F(ReportDialog, AClickWhileThePickerIsOpenIsIgnored)
+{
+    QString picked = QString::fromStdString(dir + "/second.jpg");
+    ReportProblemDialog::Hooks hooks;
+    hooks.send = [this](const std::string& c, const std::string& d, const std::string&, bool) { sent = c + "|" + d; };
+    hooks.closed = [this] { ++closed; };
+    ReportProblemDialog* d = nullptr;
+    hooks.pickImage = [&] {
+        d->bind<QPushButton>(ReportProblemDialog::Send)->click();
+        d->bind<QPushButton>(ReportProblemDialog::Cancel)->click();
+        return picked;
+    };
+    hooks.tmpDir = dir;
+    dialog = std::make_unique<ReportProblemDialog>(std::move(hooks));
+    d = dialog.get();
+    dialog->show();
+    dialog->bind<QPushButton>(ReportProblemDialog::SelectImage)->click();
+    EXPECT_EQ(dialog->imagePath(), dir + "/second.jpg");
+    EXPECT_EQ(sent, "");
+    EXPECT_EQ(closed, 0);
+    dialog->bind<QPushButton>(ReportProblemDialog::Send)->click();
+    EXPECT_EQ(sent, "|");
+}
+
+// Escape and the close box ask the owner to close the dialog with the result Cancel.
+TEST_F(ReportDialog, EscapeAsksToCloseWithTheResultCancel)
+{
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(dialog->resultCode(), DialogWnd::kIdCancel);
 }

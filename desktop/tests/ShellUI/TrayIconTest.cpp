@@ -1,8 +1,14 @@
 #include "DesktopApplication.h"
 #include "TallikTrayIcon.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -22,6 +28,8 @@ struct FakeTray : TrayBackend {
     }
     void remove() override { ++removed; }
     void setIcon(const QIcon&) override {}
+    bool hostMenu = false;
+    bool showsMenu() const override { return hostMenu; }
 };
 
 struct Shown {
@@ -169,3 +177,41 @@ TEST(TrayStart, TheIconIsMadeOnceAtTheFirstPaintOrAnEarlierNotification)
     }
 }
 
+
+// A right click opens the menu with its bottom-right corner at the cursor; a tray that opens the
+// menu itself gets no second one.
+TEST_F(Tray, ARightClickOpensTheMenuAtTheCursorRightAndBottomAligned)
+{
+    ASSERT_TRUE(icon->create("Tallik 6.0.1", actions));
+    EXPECT_EQ(icon->menu().flags(), PopUpMenu::kRightAlign | PopUpMenu::kBottomAlign);
+    QMenu* menu = fake->menu;
+    ASSERT_EQ(menu, icon->menu().menu());
+    const QPoint cursor = QGuiApplication::primaryScreen()->geometry().center();
+    QCursor::setPos(cursor);
+    fake->onClick(TrayBackend::Click::Right);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->geometry().bottomRight() + QPoint(1, 1), QCursor::pos()) << "right and bottom edge at the cursor";
+    EXPECT_TRUE(log.empty());
+    const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(menu->grab().save(QString::fromStdString(out + "/tray-menu.png")));
+    menu->hide();
+
+    fake->hostMenu = true;
+    fake->onClick(TrayBackend::Click::Right);
+    EXPECT_FALSE(menu->isVisible());
+    fake->onClick(TrayBackend::Click::Other);
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST(PopUpMenu, TheFlagsPlaceTheMenuAgainstTheCursor)
+{
+    const struct {
+        uint32_t flags;
+        QPoint topLeft;
+    } cases[] = {{0, {500, 400}},
+                 {PopUpMenu::kRightAlign, {380, 400}},
+                 {PopUpMenu::kBottomAlign, {500, 320}},
+                 {PopUpMenu::kRightAlign | PopUpMenu::kBottomAlign, {380, 320}}};
+    for (const auto& c : cases) EXPECT_EQ(PopUpMenu::placeAt({500, 400}, {120, 80}, c.flags), c.topLeft) << c.flags;
+}

@@ -17,9 +17,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,42 @@ TEST_F(AttachmentDownload, MissingLocalCopyFallsBackToTheStorage)
     EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
     EXPECT_EQ(readFile(target), content);
     EXPECT_EQ(requests().size(), 1u);
+}
+
+// A local copy that throws (here: at the sync of its file) is logged with the exception's text,
+// "UNKNOWN" for one without text, leaves no temporary, and the save goes on from the storage.
+TEST_F(AttachmentDownload, ALocalCopyThatThrowsFallsBackToTheStorage)
+{
+    const std::string content = pattern(2500, 33);
+    auto [sid, uri] = store(content);
+    const std::string own = file("thrown.bin", content);
+    const struct {
+        const char* name;
+        std::string what;
+        std::string shown;
+    } cases[] = {{"with-text", "sync refused", "sync refused"}, {"without-text", "", "UNKNOWN"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LogCapture logged;
+        const std::string target = work + "/" + c.name + ".bin.tmp";
+        std::atomic<int> thrown{0};
+        Utils::SafeFile::setSyncHook([&](const std::string& t) {
+            if (t == target && thrown.fetch_add(1) == 0) throw std::runtime_error(c.what);
+        });
+        markRequests();
+        auto d = make({{sid, "", "thrown.bin", own, content.size()}});
+        save(d, target);
+        const bool done = ended(d);
+        Utils::SafeFile::setSyncHook(nullptr);
+        ASSERT_TRUE(done) << "the save went nowhere after the copy threw";
+        EXPECT_EQ(thrown.load(), 2) << "copied once, then downloaded";
+        EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+        EXPECT_EQ(readFile(target), content);
+        EXPECT_EQ(requests().size(), 1u);
+        EXPECT_EQ(logged.count(Log::FLT, "Failed copy file [" + own + "] => [" + target + "]: " + c.shown), 1u);
+        for (const auto& e : std::filesystem::directory_iterator(work))
+            EXPECT_NE(e.path().filename().string().rfind(".tk-", 0), 0u) << "a temporary stayed";
+    }
 }
 
 // A target folder that takes no writes (a full disk, a quota): the download fails, the file

@@ -1,6 +1,7 @@
 // Chat actions queued while a private chat is closed, against the local service over TLS on the
 // virtual clock: at the open they go out in queue order, two mute changes as one chat-config packet
-// with the last value, and actions without a reply leave the queue once sent.
+// with the last value, and actions without a reply leave the queue once sent; on an open chat each
+// mute change goes out.
 #include "ClientSupport/DevChatSession.h"
 #include "ClientSupport/ResolvedChat.h"
 #include "DevService/Chat/Module.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace ClientTest;
 using ZAZ::UI::AChat;
@@ -124,4 +126,33 @@ TEST_F(ChatActionsQueue, QueuedWhileClosedGoOutAtTheOpenAndLeaveTheQueue)
         if (r.type == kNotify && r.bytes.find("hello-queue") != std::string::npos) noticeAt = i;
     }
     EXPECT_LT(configAt, noticeAt) << "queue order";
+}
+
+// On an open chat a config action goes out as it is queued and leaves the queue only when its
+// posted completion runs: a second mute change before that is a new packet, not lost in the first.
+TEST_F(ChatActionsQueue, MuteChangesOnAnOpenChatEachGoOut)
+{
+    AChat* c = resolvedChatWithBob();
+    ASSERT_NE(c, nullptr);
+    // A first change opens the chat.
+    session.w.ui.run([&] { c->setMuted(true, false); });
+    ASSERT_TRUE(session.until([&] { return c->isOpen() && c->firstAction() == nullptr; }));
+    chat->clearReceived();
+    session.w.ui.run([&] {
+        c->setMuted(false, false);
+        c->setMuted(true, false);
+    });
+    ASSERT_TRUE(session.until([&] { return c->firstAction() == nullptr; }));
+    // A notice sent after both: once it arrived, every packet before it has too.
+    session.w.ui.run([&] { c->sendNotification(R"({"type":"after-mutes"})"); });
+    ASSERT_TRUE(session.until([&] { return notices("after-mutes") == 1; }));
+    std::vector<uint32_t> modes;
+    for (const auto& r : chat->received()) {
+        if (r.type != kChatConfig) continue;
+        uint32_t mode = 0;
+        ASSERT_GE(r.bytes.size(), 48u);
+        std::memcpy(&mode, r.bytes.data() + 40, 4);
+        modes.push_back(mode & 3);
+    }
+    EXPECT_EQ(modes, (std::vector<uint32_t>{2u, 1u})) << "not muted, then muted";
 }

@@ -2,6 +2,7 @@
 // recent-chat paging and the delayed release of dropped chats.
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UI/Chats/AConfChatsList.h"
 #include "ZAZ/UI/Chats/ChatCreateInfo.h"
 #include "ZAZ/UI/Chats/SendNotificationAction.h"
 #include "TestSupport/LogCapture.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <type_traits>
 
 using namespace ClientTest;
 using ZAZ::ChatID;
@@ -27,6 +29,14 @@ struct Entry {
 };
 
 } // namespace
+
+// Every list makes its chats through its owner's factory: the C interface's chat subclasses.
+TEST(ChatListFactory, ListsLeaveTheChatFactoryToTheirSubclass)
+{
+    EXPECT_TRUE(std::is_abstract_v<ZAZ::UI::BaseChatsList>);
+    EXPECT_TRUE(std::is_abstract_v<ZAZ::UI::AChatsList>);
+    EXPECT_TRUE(std::is_abstract_v<ZAZ::UI::AConfChatsList>);
+}
 
 TEST_F(ChatOrder, PinnedThenDraftThenNewestActivity)
 {

@@ -2,6 +2,7 @@
 // Test support of the client model: the network loop on its own thread, a virtual clock that the
 // test advances, a UI queue on its own thread, and a recording client over them. Nothing sleeps:
 // waits are bounded guards against a hang, not timing assertions.
+#include "ClientSupport/PlainChatsLists.h"
 #include "TestSupport/TempDir.h"
 #include "ASIO/EventLoop.h"
 #include "ZAZ/ConnectionState.h"
@@ -279,7 +280,7 @@ private:
 class TestPersona : public ZAZ::UI::APersona {
 public:
     using APersona::APersona;
-    ZAZ::UI::AChatsList* createChatsList() override { return new ZAZ::UI::AChatsList(m_netClient.get(), m_uid); }
+    ZAZ::UI::AChatsList* createChatsList() override { return new PlainChatsList(m_netClient.get(), m_uid); }
     void onMissedEventsProcessed() override;
 };
 
@@ -293,7 +294,7 @@ public:
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new TestPersona(netClient(), uid); }
     ZAZ::UI::AConfChatsList* createConfChatsList(ZAZ::UI::NetClient* nc) override
     {
-        return new ZAZ::UI::AConfChatsList(nc);
+        return new PlainConfChatsList(nc);
     }
     void postToUI(Callable fn) override { m_ui.post(std::move(fn)); }
     void onStateChanged(uint32_t state) override { record("state " + std::to_string(state)); }

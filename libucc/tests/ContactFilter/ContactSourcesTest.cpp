@@ -137,7 +137,7 @@ TEST_F(GroupLoadRequest, AnErrorReplyIsLoggedAndARefusedRequestIsNot)
     auto source = RefObj::Ptr<ZAZ::UI::GroupContactsSource>::adopt(
         new ZAZ::UI::GroupContactsSource(nc, nullptr, kPersona, 0, 77));
     w.io.run([&] {
-        auto* request = new ZAZ::UI::ZAZLoadContactsRequest(source.get(), 0);
+        auto* request = new ZAZ::UI::ZAZLoadContactsRequest(source.get());
         ZAZ::ProgressStatus aborted = ZAZ::ProgressStatus::aborted();
         request->onError(&aborted);
         auto error = RefObj::Ptr<UCP::PKT::Error>::adopt(new UCP::PKT::Error(5, "no group"));

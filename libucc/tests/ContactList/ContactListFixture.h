@@ -80,7 +80,7 @@ inline const char* const kFull = "67000003 01000000 ";
 // A task read from the entry bytes.
 inline RefObj::Ptr<ZAZ::UI::ContactInfoTask> task(const std::string& entries, bool last)
 {
-    auto t = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(0, 0, last));
+    auto t = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(last, 0, false));
     const TestSupport::Bytes b = TestSupport::hex(entries);
     UCP::PKT::KVCursor c(b.data(), static_cast<uint32_t>(b.size()));
     t->readEntries(c);

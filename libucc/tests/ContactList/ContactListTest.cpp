@@ -55,8 +55,24 @@ TEST(ContactList, ReaderThrowsOnAWrongType)
 {
     const TestSupport::Bytes b = hex("0D000003 01000000"); // the version as a U32
     UCP::PKT::KVCursor c(b.data(), static_cast<uint32_t>(b.size()));
-    auto t = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(0, 0, true));
+    auto t = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(true, 0, false));
     EXPECT_ANY_THROW(t->readEntries(c));
+}
+
+TEST(ContactList, TaskTakesLastChannelAndMirrorFromItsConstructor)
+{
+    struct Case {
+        bool last;
+        uint32_t channel;
+        bool mirror;
+    };
+    for (const Case& k : {Case{true, 0, true}, Case{false, 3, false}, Case{true, 2, false}, Case{false, 0, true}}) {
+        auto t = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(k.last, k.channel, k.mirror));
+        EXPECT_EQ(t->isLast(), k.last) << k.channel;
+        EXPECT_EQ(t->channel(), k.channel);
+        EXPECT_EQ(t->isMirror(), k.mirror) << k.channel;
+        EXPECT_EQ(t->version(), 0u) << "no version until a reply names one";
+    }
 }
 
 TEST(ContactList, ThreeRepliesStoreTheVersionWithTheLastAndRemoveAfterIt)

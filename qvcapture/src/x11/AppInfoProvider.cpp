@@ -7,7 +7,9 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XRes.h>
 
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace QVCapture {
@@ -46,11 +48,23 @@ void AppInfoProvider::getImageFileNameByPID(XDisplay& x, ::Window window, std::s
     threadId = x.clientOf(window);
     Utils::appendFormat(appName, "Process #%u", processId);
     if (processId == 0) return;
-    char link[PATH_MAX];
-    const std::string proc = "/proc/" + std::to_string(processId) + "/exe";
-    const ssize_t n = ::readlink(proc.c_str(), link, sizeof link - 1);
-    if (n <= 0) {
+    imageOfProcess(processId, imagePath, appName);
+}
+
+void AppInfoProvider::imageOfProcess(uint32_t processId, std::string& imagePath, std::string& appName)
+{
+    const std::string proc = "/proc/" + std::to_string(processId);
+    const int dir = ::open(proc.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
         LOG_FLT("Can't open process %u", processId);
+        return;
+    }
+    char link[PATH_MAX];
+    const ssize_t n = ::readlinkat(dir, "exe", link, sizeof link - 1);
+    const int error = errno;
+    ::close(dir);
+    if (n <= 0) {
+        LOG_FLT("Can't get process image file name for process %u. ERROR: %u", processId, unsigned(error));
         return;
     }
     imagePath.assign(link, static_cast<size_t>(n));

@@ -77,6 +77,7 @@ bool CursorCaptureWin::getShape(std::vector<uint8_t>& png, int32_t& hotX, int32_
         m_lastShape = m_serial;
         return true;
     }
+    LOG_DG2("Build colored cursor %ix%i", static_cast<int>(m_width), static_cast<int>(m_height));
     std::vector<uint8_t> pixels = m_bgra;
     uint32_t w = m_width, h = m_height;
     int32_t hx = m_hotX, hy = m_hotY;
@@ -100,7 +101,7 @@ bool CursorCaptureWin::getShape(std::vector<uint8_t>& png, int32_t& hotX, int32_
             h = nh;
         } while (rest < 1.0f);
     }
-    if (!PngEncoder::encodeBgra(pixels.data(), w, h, w * 4, png)) {
+    if (!encodePng(pixels, w, h, png)) {
         LOG_FLT("Can't convert cursor image into PNG");
         return false;
     }
@@ -108,6 +109,13 @@ bool CursorCaptureWin::getShape(std::vector<uint8_t>& png, int32_t& hotX, int32_
     hotY = hy;
     m_lastShape = m_serial;
     return true;
+}
+
+bool CursorCaptureWin::encodePng(const std::vector<uint8_t>& bgra, uint32_t width, uint32_t height,
+                                 std::vector<uint8_t>& png)
+{
+    if (bgra.size() < size_t(width) * height * 4) return false;
+    return PngEncoder::encodeBgra(bgra.data(), width, height, width * 4, png);
 }
 
 } // namespace QVCapture

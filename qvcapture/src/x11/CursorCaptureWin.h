@@ -2,7 +2,8 @@
 // QVCapture::CursorCaptureWin: where the pointer is and what the cursor looks like, over XFixes on a
 // connection of its own. getPosition reads the cursor image (position, serial and pixels) and
 // tells whether the shape changed since the last delivered one; getShape turns that image into a
-// PNG with its hot spot, scaled for the capture's DPI in passes of at most 0.75. A pointer on
+// PNG with its hot spot, scaled for the capture's DPI in passes of at most 0.75. X cursors are
+// all colour images (ARGB, no inverting pixels), so every shape is built as a coloured one. A pointer on
 // another screen, or no X server, is the hidden cursor (-1000000, -1000000; a transparent pixel).
 // Not thread-safe: one polling thread calls both, getPosition first.
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     virtual ~CursorCaptureWin();
     void getPosition(Position& pos);
     bool getShape(std::vector<uint8_t>& png, int32_t& hotX, int32_t& hotY, uint32_t dpi);
+    // A cursor image (width x height BGRA pixels, straight alpha, stride width x 4) as PNG into png.
+    static bool encodePng(const std::vector<uint8_t>& bgra, uint32_t width, uint32_t height, std::vector<uint8_t>& png);
 
 private:
     std::shared_ptr<XDisplay> m_display;

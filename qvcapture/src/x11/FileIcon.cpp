@@ -1,11 +1,13 @@
-// SharedItemsListWin's application icons: _NET_WM_ICON of a window, or the icon theme.
+// SharedItemsListWin's application icons: _NET_WM_ICON or the WM_HINTS icon of a window, or the icon theme.
 #include "AppInfoProvider.h"
+#include "ImageGrabber.h"
 #include "Log/Log.h"
 #include "PngEncoder.h"
 #include "SharedItemsListWin.h"
 #include "XDisplay.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -82,9 +84,72 @@ std::string themeIconName(const std::string& base)
 
 } // namespace
 
-int32_t SharedItemsListWin::windowIconPng(XDisplay& x, ::Window window, uint8_t** out)
+bool SharedItemsListWin::iconToBitmap(std::vector<uint8_t>& bgra, uint32_t w, uint32_t h,
+                                      const std::vector<uint8_t>* mask)
 {
-    *out = nullptr;
+    if (bgra.empty()) {
+        LOG_FLT("Icon is invalid");
+        return false;
+    }
+    if (w == 0 || h == 0 || bgra.size() < size_t(w) * h * 4) {
+        LOG_FLT("Couldn't get valid icon info");
+        return false;
+    }
+    const size_t n = size_t(w) * h;
+    for (size_t i = 0; i < n; ++i)
+        if (bgra[i * 4 + 3]) return true;
+    const bool masked = mask && mask->size() >= n;
+    for (size_t i = 0; i < n; ++i)
+        if (!masked || (*mask)[i]) bgra[i * 4 + 3] = 255;
+    return true;
+}
+
+namespace {
+
+// An icon pixmap of WM_HINTS (depth 1: set bits black on white) or its mask (a byte a pixel).
+bool readIconPixmap(XDisplay& x, Pixmap pixmap, bool asMask, std::vector<uint8_t>& out, uint32_t& w, uint32_t& h)
+{
+    Display* dpy = x.get();
+    ::Window root = 0;
+    int px = 0, py = 0;
+    unsigned int pw = 0, ph = 0, border = 0, depth = 0;
+    XErrorTrap trap(dpy);
+    if (!XGetGeometry(dpy, pixmap, &root, &px, &py, &pw, &ph, &border, &depth) || trap.failedBeforeReply())
+        return false;
+    if (pw == 0 || ph == 0 || pw > kMaxIconSide || ph > kMaxIconSide) return false;
+    XImage* image = XGetImage(dpy, pixmap, 0, 0, pw, ph, AllPlanes, ZPixmap);
+    if (trap.failed() || !image) {
+        if (image) XDestroyImage(image);
+        return false;
+    }
+    w = pw;
+    h = ph;
+    bool ok = true;
+    if (asMask || depth == 1) {
+        out.assign(asMask ? size_t(w) * h : size_t(w) * h * 4, 0);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t i = 0; i < w; ++i) {
+                const bool set = XGetPixel(image, static_cast<int>(i), static_cast<int>(y)) != 0;
+                if (asMask)
+                    out[size_t(y) * w + i] = set ? 1 : 0;
+                else
+                    std::memset(&out[(size_t(y) * w + i) * 4], set ? 0 : 255, 3);
+            }
+    } else {
+        out.assign(size_t(w) * h * 4, 0);
+        ok = ImageGrabber::toBgra(image, out.data(), w * 4);
+    }
+    XDestroyImage(image);
+    return ok;
+}
+
+} // namespace
+
+bool SharedItemsListWin::windowIconBgra(XDisplay& x, ::Window window, std::vector<uint8_t>& bgra, uint32_t& width,
+                                        uint32_t& height)
+{
+    bgra.clear();
+    width = height = 0;
     const auto data = x.cardinals(window, x.atom("_NET_WM_ICON"), XA_CARDINAL, kMaxIconItems);
     size_t best = 0, bestArea = 0, at = 0;
     while (at + 2 <= data.size()) {
@@ -97,16 +162,44 @@ int32_t SharedItemsListWin::windowIconPng(XDisplay& x, ::Window window, uint8_t*
         }
         at += 2 + w * h;
     }
-    if (bestArea == 0) return 0;
-    const uint32_t w = static_cast<uint32_t>(data[best]), h = static_cast<uint32_t>(data[best + 1]);
-    std::vector<uint8_t> bgra(size_t(w) * h * 4);
-    for (size_t i = 0; i < size_t(w) * h; ++i) {
-        const uint32_t argb = static_cast<uint32_t>(data[best + 2 + i]);
-        bgra[i * 4 + 0] = static_cast<uint8_t>(argb);
-        bgra[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
-        bgra[i * 4 + 2] = static_cast<uint8_t>(argb >> 16);
-        bgra[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+    if (bestArea != 0) {
+        width = static_cast<uint32_t>(data[best]);
+        height = static_cast<uint32_t>(data[best + 1]);
+        bgra.resize(size_t(width) * height * 4);
+        for (size_t i = 0; i < size_t(width) * height; ++i) {
+            const uint32_t argb = static_cast<uint32_t>(data[best + 2 + i]);
+            bgra[i * 4 + 0] = static_cast<uint8_t>(argb);
+            bgra[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
+            bgra[i * 4 + 2] = static_cast<uint8_t>(argb >> 16);
+            bgra[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+        }
+        return iconToBitmap(bgra, width, height, nullptr);
     }
+    XErrorTrap trap(x.get());
+    XWMHints* hints = XGetWMHints(x.get(), window);
+    trap.failed();
+    if (!hints) return false;
+    const Pixmap icon = (hints->flags & IconPixmapHint) ? hints->icon_pixmap : None;
+    const Pixmap maskPixmap = (hints->flags & IconMaskHint) ? hints->icon_mask : None;
+    XFree(hints);
+    if (icon == None || !readIconPixmap(x, icon, false, bgra, width, height)) {
+        bgra.clear();
+        width = height = 0;
+        return false;
+    }
+    std::vector<uint8_t> mask;
+    uint32_t mw = 0, mh = 0;
+    const bool masked = maskPixmap != None && readIconPixmap(x, maskPixmap, true, mask, mw, mh) && mw == width &&
+                        mh == height;
+    return iconToBitmap(bgra, width, height, masked ? &mask : nullptr);
+}
+
+int32_t SharedItemsListWin::windowIconPng(XDisplay& x, ::Window window, uint8_t** out)
+{
+    *out = nullptr;
+    std::vector<uint8_t> bgra;
+    uint32_t w = 0, h = 0;
+    if (!windowIconBgra(x, window, bgra, w, h)) return 0;
     std::vector<uint8_t> png;
     if (!PngEncoder::encodeBgra(bgra.data(), w, h, w * 4, png)) return 0;
     return handOut(png, out);

@@ -31,7 +31,7 @@ CaptureFrame* GDIQVCapture::grab(SharedItemsList* list, SILConfig* config)
     items->collectVisibleWindows(config);
     const uint64_t t1 = Utils::monotonicNs();
     if (!m_mirror.refresh(m_display->root(), m.left, m.top, g)) {
-        LOG_FLT("BitBlt error: 0x%08X", 0u);
+        LOG_FLT("BitBlt error: 0x%08X", static_cast<unsigned>(m_mirror.lastError()));
         return nullptr;
     }
     const uint64_t t2 = Utils::monotonicNs();

@@ -121,6 +121,7 @@ bool ImageGrabber::grab(::Drawable drawable, int32_t x, int32_t y, const OutputG
     Display* dpy = m_display->get();
     XImage* image = nullptr;
     bool own = false;
+    m_lastError = 0;
     {
         XErrorTrap trap(dpy);
         if (m_shm && ensureShm(g.srcWidth, g.srcHeight)) {
@@ -129,7 +130,9 @@ bool ImageGrabber::grab(::Drawable drawable, int32_t x, int32_t y, const OutputG
         if (!image) {
             image = XGetImage(dpy, drawable, x, y, g.srcWidth, g.srcHeight, AllPlanes, ZPixmap);
             own = image != nullptr;
-            if (trap.failed() && image) {
+            const bool failed = trap.failed();
+            if (failed) m_lastError = trap.lastError();
+            if (failed && image) {
                 XDestroyImage(image);
                 image = nullptr;
                 own = false;

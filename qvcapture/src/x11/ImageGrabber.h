@@ -34,6 +34,8 @@ public:
     // again, in place. False when that grab's pixels are not there or the server refused.
     bool refreshRows(::Drawable drawable, int32_t x, int32_t y, uint32_t top, uint32_t bottom);
     bool usesShm() const noexcept { return m_shm; }
+    // The X error code that made the last grab fail; 0 when it failed without one or did not fail.
+    int lastError() const noexcept { return m_lastError; }
 
     // An XImage's pixels to BGRA (32-bit images with the usual masks are copied row by row).
     static bool toBgra(XImage* image, uint8_t* dst, uint32_t dstride);
@@ -45,6 +47,7 @@ private:
 
     XDisplay* m_display;
     bool m_shm = false;
+    int m_lastError = 0;
     XImage* m_image = nullptr;
     bool m_inShm = false; // the last grabInPlace left its pixels in m_image
     XShmSegmentInfo m_info{};

@@ -100,6 +100,19 @@ bool MAGQVCapture::repaintBeneath(SharedItemsListWin& items, const MonitorsList:
     return true;
 }
 
+void MAGQVCapture::applyFilter(const SharedItemsListWin& items)
+{
+    std::vector<unsigned long> w;
+    for (::Window h : items.hiddenWindows())
+        if (h != m_display->root()) w.push_back(h);
+    if (w == m_appliedFilter) return;
+    LOG_DBG("Set %i (limit %i) windows as excluded list for MAG API", int(w.size()), m_filterLimit);
+    if (w.empty()) LOG_DBG("Try set Mag window filter list ...");
+    // Composite refuses no list: every window is left out.
+    m_excluded = std::set<unsigned long>(w.begin(), w.end());
+    m_appliedFilter = std::move(w);
+}
+
 CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
 {
     if (!ready) return nullptr;
@@ -108,9 +121,7 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
     const OutputGeometry g = outputGeometry(m);
     const uint64_t t0 = Utils::monotonicNs();
     items->collectVisibleWindows(config);
-    m_excluded.clear();
-    for (::Window w : items->hiddenWindows())
-        if (w != m_display->root()) m_excluded.insert(w);
+    applyFilter(*items);
     const uint64_t t1 = Utils::monotonicNs();
     OutputGeometry native = g;
     native.width = g.srcWidth;
@@ -128,6 +139,7 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
         m_pixels.swap(m_screen);
     }
     m_frame.setImage(m_pixels.data(), g.width, g.height);
+    const uint64_t t2 = Utils::monotonicNs();
     if (m_frame.isBlack()) {
         if (m_blackSkips > 0) {
             LOG_EVT("Receive zero display buffer, skip it (%u remain)", unsigned(m_blackSkips));
@@ -138,7 +150,6 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
         LOG_EVT("Receive zero display buffer, but process it");
     }
     m_blackSkips = 2;
-    const uint64_t t2 = Utils::monotonicNs();
     clipTool.setArea(m.left, m.top, m.right, m.bottom, g.dpi);
     clipTool.build(*items, m_excluded, m_frame);
     const uint64_t t3 = Utils::monotonicNs();

@@ -27,6 +27,9 @@ public:
 
 private:
     bool repaintBeneath(SharedItemsListWin& items, const MonitorsList::Monitor& m);
+    // Takes the grab's unshared windows (without the desktop, which has nothing beneath it) as the
+    // windows to leave out when they differ from the list applied last.
+    void applyFilter(const SharedItemsListWin& items);
 
     XDisplay* m_display;
     ImageGrabber m_grabber;
@@ -34,7 +37,10 @@ private:
     int32_t m_failureBudget = 5;
     // All-black frames still dropped (each a failure): 2 at construction and after a delivered frame.
     int32_t m_blackSkips = 2;
+    // The windows left out (painted beneath) since the list last changed, and the most a list holds.
     std::set<unsigned long> m_excluded;
+    std::vector<unsigned long> m_appliedFilter;
+    int32_t m_filterLimit = 1000000;
     std::vector<uint8_t> m_screen, m_pixels, m_window;
     CaptureFrame m_frame;
 };

@@ -18,14 +18,23 @@ void QVClipTool::build(const SharedItemsListWin& list, const std::set<unsigned l
 
 bool QVClipTool::buildRegions(const SharedItemsListWin& list, const std::set<unsigned long>& excluded)
 {
+    return buildRegions(list.windowsInZOrder(), excluded);
+}
+
+bool QVClipTool::buildRegions(const std::vector<ZOrderWindow>& windows,
+                              const std::set<unsigned long>& excluded)
+{
     const bool hadShared = m_hasShared, hadHidden = m_hasHidden;
     std::vector<Rect> shared = m_shared.rects(), hidden = m_hidden.rects();
     reset();
     bool hiddenSeen = false;
-    for (const auto& v : list.windowsInZOrder()) {
-        if (!v.shared && excluded.count(v.window)) continue;
-        if (!v.shared) hiddenSeen = true;
-        addWindowRegion(v.rect, v.shared);
+    for (const auto& v : windows) {
+        if (windowArea(v.rect) != kInside) continue;
+        if (!v.shared) {
+            if (excluded.count(v.window)) continue;
+            hiddenSeen = true;
+        }
+        addScratch(v.shared);
     }
     if (!hiddenSeen) hideRest();
     return hadShared != m_hasShared || hadHidden != m_hasHidden || shared != m_shared.rects() ||

@@ -7,6 +7,7 @@
 #include "QVRegion.h"
 
 #include <set>
+#include <vector>
 
 namespace QVCapture {
 
@@ -21,6 +22,8 @@ public:
     void build(const SharedItemsListWin& list, const std::set<unsigned long>& excluded, CaptureFrame& frame);
     // The regions of build without touching a frame; true when they differ from the ones before.
     bool buildRegions(const SharedItemsListWin& list, const std::set<unsigned long>& excluded);
+    // The same from a window list topmost first; a window outside the area is no hidden window seen.
+    bool buildRegions(const std::vector<ZOrderWindow>& windows, const std::set<unsigned long>& excluded);
     void apply(CaptureFrame& frame);
     // Writes the frame's pixels within area from src (an unclipped image of the frame's size) as
     // copying src into the frame and applying would; the blocks of hidden parts that area touches are

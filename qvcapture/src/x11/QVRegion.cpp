@@ -35,13 +35,33 @@ Rect QVRegion::frameArea() const
     return toFrame(Rect{m_left, m_top, m_right, m_bottom});
 }
 
-bool QVRegion::addWindowRegion(const Rect& screenRect, bool shared)
+int QVRegion::windowArea(const Rect& screenRect)
 {
     const Rect inside = intersect(screenRect, Rect{m_left, m_top, m_right, m_bottom});
-    if (inside.empty()) return false;
+    if (inside.empty()) return kOutside;
+    // A part that scaling makes empty leaves the scratch region empty, so it claims nothing.
     const Rect r = toFrame(inside);
-    if (r.empty()) return false;
-    m_scratch.set(r);
+    if (r.empty())
+        m_scratch.clear();
+    else
+        m_scratch.set(r);
+    return kInside;
+}
+
+void QVRegion::setFrameArea()
+{
+    m_scratch.set(frameArea());
+}
+
+bool QVRegion::addWindowRegion(const Rect& screenRect, bool shared)
+{
+    if (windowArea(screenRect) != kInside) return false;
+    return addScratch(shared);
+}
+
+bool QVRegion::addScratch(bool shared)
+{
+    if (m_scratch.empty()) return false;
     PixelRegion& mine = shared ? m_shared : m_hidden;
     bool& hasMine = shared ? m_hasShared : m_hasHidden;
     const PixelRegion& other = shared ? m_hidden : m_shared;
@@ -64,7 +84,8 @@ bool QVRegion::addWindowRegion(const Rect& screenRect, bool shared)
 void QVRegion::hideRest()
 {
     if (!m_hasShared) return;
-    m_hidden.set(frameArea());
+    setFrameArea();
+    m_hidden = m_scratch;
     m_hidden.subtract(m_shared);
     m_hasHidden = !m_hidden.empty();
 }

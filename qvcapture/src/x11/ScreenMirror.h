@@ -39,6 +39,8 @@ public:
     // was repainted otherwise (nothing when no repaint was reported). False when the server refused:
     // the next refresh copies everything.
     bool refresh(::Drawable root, int32_t x, int32_t y, const OutputGeometry& g);
+    // The X error code of the last refused copy (ImageGrabber::lastError).
+    int lastError() const noexcept { return m_grabber.lastError(); }
     // The last refresh copied something.
     bool copied() const noexcept { return m_copied; }
     // The copy is all black (CaptureFrame::isBlack); true without a copy.

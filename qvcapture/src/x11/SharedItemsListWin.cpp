@@ -198,25 +198,31 @@ bool SharedItemsListWin::isWindowShared(::Window window, const std::function<uin
     return config->isProcessShared(processId);
 }
 
+bool SharedItemsListWin::isCapturableWindow(const TopLevel& t) const
+{
+    return t.viewable && !t.rect.empty() && DWM::isNotCloaked(*m_display, t.client);
+}
+
 void SharedItemsListWin::collectVisibleWindows(SILConfig* config)
 {
     m_hiddenWindows.clear();
     m_windowsInZOrder.clear();
     if (!m_display) return;
+    m_grabConfig = config;
     for (const TopLevel& t : topLevels(true)) {
-        // Capturable: shown and not cloaked, whether or not a compositor runs.
-        if (!DWM::isNotCloaked(*m_display, t.client)) continue;
+        if (!isCapturableWindow(t)) continue;
         const bool excluded = excludedWindows().count(t.client) || excludedWindows().count(t.frame);
         bool shared = false;
         if (!excluded) {
             // The owner's process only when the window is not one of the list's.
             shared = isWindowShared(
                 t.client, [&] { return AppInfoProvider::processOf(*m_display, t.client); },
-                m_display->clientOf(t.client), config);
+                m_display->clientOf(t.client), m_grabConfig);
         }
         if (!shared) m_hiddenWindows.push_back(t.client);
         m_windowsInZOrder.push_back(Visible{t.client, shared, t.rect});
     }
+    m_grabConfig = nullptr;
     // The desktop below every window.
     Screen* s = ScreenOfDisplay(m_display->get(), m_display->screen());
     const bool desktopShared = config->wholeScreen;

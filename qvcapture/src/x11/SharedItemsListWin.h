@@ -9,6 +9,7 @@
 // under a configuration, and ends with the root (the desktop), a shell window. Used under the
 // capture front's lock.
 #include "PixelRegion.h"
+#include "QVRegion.h"
 #include "SharedItemsList.h"
 
 #include <X11/Xlib.h>
@@ -26,11 +27,7 @@ class XDisplay;
 
 class SharedItemsListWin : public SharedItemsList {
 public:
-    struct Visible {
-        ::Window window = 0;
-        bool shared = false;
-        Rect rect; // on the virtual screen
-    };
+    using Visible = ZOrderWindow;
 
     explicit SharedItemsListWin(QVDesktopCapture* capture);
     ~SharedItemsListWin() override;
@@ -51,6 +48,14 @@ public:
     // failure, otherwise the size of the malloc'ed buffer given in out.
     static int32_t getFileIconPng(const char* imagePath, uint8_t** out);
     static int32_t windowIconPng(XDisplay& x, ::Window window, uint8_t** out);
+    // A window's icon as BGRA: the largest _NET_WM_ICON, else the WM_HINTS icon pixmap with its mask.
+    static bool windowIconBgra(XDisplay& x, ::Window window, std::vector<uint8_t>& bgra, uint32_t& width,
+                               uint32_t& height);
+    // Completes an icon's pixels: an icon without alpha in any pixel becomes opaque where its mask
+    // (a byte a pixel, non-zero where X draws the icon) is set, and everywhere without a mask.
+    // False, with the log line, for an icon without pixels or without size.
+    static bool iconToBitmap(std::vector<uint8_t>& bgra, uint32_t width, uint32_t height,
+                             const std::vector<uint8_t>* mask);
 
     static constexpr size_t kMaxTitleChars = 254;
     // Top-level windows one walk visits at most.
@@ -70,6 +75,8 @@ private:
     // shownOnly: without the windows not viewable or empty, and without reading WM_STATE (iconic).
     std::vector<TopLevel> topLevels(bool shownOnly = false);
     void addWindow(const TopLevel& t);
+    // Shown, not cloaked (whether or not a compositor runs) and with a positive width and height.
+    bool isCapturableWindow(const TopLevel& t) const;
     std::string titleOf(::Window w);
 
     XDisplay* m_display;
@@ -79,6 +86,8 @@ private:
     std::vector<Visible> m_windowsInZOrder;
     std::vector<::Window> m_hiddenWindows;
     bool m_compositionEnabled = false;
+    // The configuration of the grab in progress; none outside a grab.
+    SILConfig* m_grabConfig = nullptr;
 };
 
 } // namespace QVCapture

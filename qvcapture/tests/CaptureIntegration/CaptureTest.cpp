@@ -3,6 +3,7 @@
 
 #include "CursorCaptureWin.h"
 #include "DupQVCapture.h"
+#include "ImageGrabber.h"
 #include "QVDesktopCaptureThread.h"
 #include "Qorvane/CaptureListener.h"
 #include "Qorvane/CaptureThread.h"
@@ -160,6 +161,34 @@ TEST_F(Capture, TheCompositeBackEndShowsTheWindowBeneath)
     EXPECT_EQ(at(*f, 480, 380), kRed);
     EXPECT_EQ(at(*f, 600, 300), kClear);
     EXPECT_EQ(f->clipRight, 500);
+}
+
+// The composite back end takes a new list of windows to leave out only when the grab's unshared
+// windows changed; with nothing to leave out from the first grab on, it takes none at all.
+TEST_F(Capture, TheCompositeBackEndSetsItsExcludedListOnlyWhenItChanges)
+{
+    scene();
+    TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "MAG");
+    const char* kSet = "windows as excluded list for MAG API";
+    auto c = newCapture();
+    {
+        TestSupport::LogCapture log;
+        ASSERT_NE(c->grab(nullptr), nullptr);
+        ASSERT_NE(c->grab(nullptr), nullptr);
+        EXPECT_EQ(c->currentEngineId(), 2u);
+        EXPECT_EQ(log.countContaining(kSet), 0u) << "whole screen: nothing to leave out";
+    }
+    shareOnlyTheRedWindow(*c);
+    TestSupport::LogCapture log;
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    EXPECT_TRUE(log.has(Log::DBG, "Set 1 (limit 1000000) windows as excluded list for MAG API"));
+    EXPECT_EQ(log.countContaining(kSet), 1u) << "the second grab's list is the same";
+    c->mainConfig()->wholeScreen = true;
+    c->mainConfig()->setState(windowTitled(*c, "Checker")->id, true);
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    EXPECT_TRUE(log.has(Log::DBG, "Set 0 (limit 1000000) windows as excluded list for MAG API"));
+    EXPECT_TRUE(log.has(Log::DBG, "Try set Mag window filter list ..."));
 }
 
 TEST(CaptureWithoutComposite, TheCompositeBackEndIsNotReady)
@@ -341,6 +370,22 @@ TEST_F(Capture, SwitchingBetweenTheWholeScreenAndAWindowKeepsEveryFrameWhole)
     }
 }
 
+TEST_F(Capture, ARefusedCopyKeepsTheServersErrorCode)
+{
+    auto display = XDisplay::open();
+    ASSERT_TRUE(display);
+    ImageGrabber grabber(display.get());
+    OutputGeometry g;
+    g.srcWidth = g.width = 100;
+    g.srcHeight = g.height = 100;
+    std::vector<uint8_t> out;
+    // The root is 3840 wide: an area beyond it is refused.
+    EXPECT_FALSE(grabber.grab(display->root(), 5000, 0, g, out));
+    EXPECT_EQ(grabber.lastError(), BadMatch);
+    EXPECT_TRUE(grabber.grab(display->root(), 0, 0, g, out));
+    EXPECT_EQ(grabber.lastError(), 0);
+}
+
 uint32_t pngSide(const std::vector<uint8_t>& png, int offset)
 {
     return (uint32_t(png[offset]) << 24) | (uint32_t(png[offset + 1]) << 16) | (uint32_t(png[offset + 2]) << 8) |
@@ -369,7 +414,9 @@ TEST_F(Capture, AnArgbCursorComesBackAsPngWithItsHotSpot)
     EXPECT_TRUE(pos.shapeChanged);
     std::vector<uint8_t> png;
     int32_t hx = 0, hy = 0;
+    TestSupport::LogCapture log;
     ASSERT_TRUE(capture.getShape(png, hx, hy, 96));
+    EXPECT_EQ(log.count(Log::DG2, "Build colored cursor 48x48"), 1u);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
     EXPECT_EQ(pngSide(png, 16), 48u);
@@ -386,6 +433,19 @@ TEST_F(Capture, AnArgbCursorComesBackAsPngWithItsHotSpot)
     XFreeCursor(x.dpy, cursor);
     XRenderFreePicture(x.dpy, picture);
     XFreePixmap(x.dpy, pixmap);
+}
+
+TEST(CursorPng, EncodesTheImageAndRefusesOneShorterThanItsSize)
+{
+    // 2 x 1: opaque red, transparent.
+    const std::vector<uint8_t> bgra{0, 0, 255, 255, 0, 0, 0, 0};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(CursorCaptureWin::encodePng(bgra, 2, 1, png));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(pngSide(png, 16), 2u);
+    EXPECT_EQ(pngSide(png, 20), 1u);
+    EXPECT_FALSE(CursorCaptureWin::encodePng(bgra, 2, 2, png));
 }
 
 // A cursor of one colour with its hot spot at (1, 1).

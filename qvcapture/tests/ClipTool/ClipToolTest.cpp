@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 using namespace QVCapture;
@@ -115,6 +116,39 @@ TEST(QVClipTool, ObscureMakesBlocksOfTheirAverageFromTheTopLeft)
     EXPECT_EQ(img.at(17, 17), img.at(17, 18));
     EXPECT_EQ(img.at(39, 19) >> 24, 255u);
     EXPECT_EQ(img.at(1, 1), 0u) << "outside the rectangle";
+}
+
+// The grab's list on a 64 x 64 monitor at (0, 0), with two shared windows that leave (24, 24) of
+// their bounding box uncovered: the uncovered rest is hidden (pixelated inside the box) only when
+// no unshared window was seen on the monitor; otherwise it keeps its captured pixels.
+TEST(QVClipTool, BuildCountsOnlyUnsharedWindowsOnTheMonitor)
+{
+    const ZOrderWindow top{1, true, Rect{0, 0, 32, 16}}, left{3, true, Rect{0, 16, 16, 32}};
+    const uint32_t opaque = 0xFFC8C8C8u, captured = 0xC8C8C8C8u;
+    struct {
+        const char* name;
+        std::vector<ZOrderWindow> windows;
+        std::set<unsigned long> excluded;
+        uint32_t uncoveredInBox;
+    } cases[] = {
+        {"only shared windows", {top, left}, {}, opaque},
+        {"an unshared window on another monitor", {top, {2, false, Rect{100, 0, 140, 40}}, left}, {}, opaque},
+        {"an unshared window that only touches the edge", {top, {2, false, Rect{64, 0, 90, 64}}, left}, {}, opaque},
+        {"an excluded unshared window on the monitor", {top, {2, false, Rect{40, 0, 64, 20}}, left}, {2}, opaque},
+        {"an unshared window on the monitor", {top, {2, false, Rect{40, 0, 64, 20}}, left}, {}, captured},
+    };
+    for (const auto& c : cases) {
+        Image img(64, 64, 200);
+        QVClipTool t;
+        t.setArea(0, 0, 64, 64, 96);
+        t.buildRegions(c.windows, c.excluded);
+        t.apply(img.frame);
+        EXPECT_EQ(img.frame.clipRight, 32) << c.name;
+        EXPECT_EQ(img.frame.clipBottom, 32) << c.name;
+        EXPECT_EQ(img.at(10, 10), opaque) << c.name;
+        EXPECT_EQ(img.at(24, 24), c.uncoveredInBox) << c.name;
+        EXPECT_EQ(img.at(48, 48), 0u) << c.name << ": outside the shared box";
+    }
 }
 
 } // namespace

@@ -1,19 +1,24 @@
 // gtest first: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 
+#include "AppInfoProvider.h"
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 #include "SharedItemsListWin.h"
 #include "DWM.h"
+#include "MonitorsListWin.h"
 #include "Items.h"
 #include "XvfbDisplay.h"
 #include "TestSupport/LogCapture.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +36,18 @@ std::string selfExe()
     char link[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
     return n > 0 ? std::string(link, static_cast<size_t>(n)) : std::string();
+}
+
+// An EDID block of the output whose monitor-name descriptor holds name (13 bytes).
+void setEdidName(XvfbDisplay& x, RROutput output, const char* name)
+{
+    std::vector<unsigned char> edid(128, 0);
+    const unsigned char header[] = {0, 0, 0, 0xFC, 0};
+    std::memcpy(edid.data() + 54, header, 5);
+    std::memcpy(edid.data() + 59, name, 13);
+    XRRChangeOutputProperty(x.dpy, output, XInternAtom(x.dpy, "EDID", False), XA_INTEGER, 8, PropModeReplace,
+                            edid.data(), static_cast<int>(edid.size()));
+    XSync(x.dpy, False);
 }
 
 class Lists : public ::testing::Test {
@@ -62,13 +79,7 @@ TEST_F(Lists, AMonitorIsNamedByItsOutputsEdid)
     ASSERT_TRUE(res && res->noutput > 0);
     const RROutput output = res->outputs[0];
     XRRFreeScreenResources(res);
-    std::vector<unsigned char> edid(128, 0);
-    const unsigned char header[] = {0, 0, 0, 0xFC, 0};
-    std::memcpy(edid.data() + 54, header, 5);
-    std::memcpy(edid.data() + 59, "Tallik Panel\n", 13);
-    XRRChangeOutputProperty(x.dpy, output, XInternAtom(x.dpy, "EDID", False), XA_INTEGER, 8, PropModeReplace,
-                            edid.data(), static_cast<int>(edid.size()));
-    XSync(x.dpy, False);
+    setEdidName(x, output, "Tallik Panel\n");
     RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
     capture->updateLists();
     const auto& m = capture->monitors()->monitors();
@@ -76,6 +87,55 @@ TEST_F(Lists, AMonitorIsNamedByItsOutputsEdid)
     EXPECT_EQ(m[0].title, "1. Tallik Panel [1920x1080]");
     EXPECT_EQ(m[0].device, "A");
     EXPECT_EQ(m[1].title, "2. B [1920x1080]") << "no output, no EDID";
+}
+
+TEST_F(Lists, FriendlyNamesComeFromTheDisplayConfigurationOncePerOutput)
+{
+    XRRScreenResources* res = XRRGetScreenResources(x.dpy, x.root());
+    ASSERT_TRUE(res && res->noutput > 0);
+    const RROutput output = res->outputs[0];
+    XRROutputInfo* info = XRRGetOutputInfo(x.dpy, res, output);
+    ASSERT_NE(info, nullptr);
+    const std::string path(info->name, static_cast<size_t>(info->nameLen));
+    XRRFreeOutputInfo(info);
+    XRRFreeScreenResources(res);
+    setEdidName(x, output, "Tallik Panel\n");
+    TestSupport::LogCapture log;
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    auto* list = static_cast<MonitorsListWin*>(capture->monitors());
+    EXPECT_EQ(list->friendlyNames(), (std::map<std::string, std::string>{{path, "Tallik Panel"}}));
+    const std::string line = "MonitorsListWin::EnumFriendlyMonitorNames - new monitor: path = " + path +
+                             " friendly name = Tallik Panel video output technology = " +
+                             std::to_string(MonitorsListWin::outputTechnology(path)) + " flags = 5";
+    EXPECT_EQ(log.count(Log::DBG, line), 1u) << log.lines();
+    EXPECT_EQ(log.count(Log::WRN, "can't get friendly monitor names"), 0u);
+}
+
+TEST(ListsWithoutRandr, MonitorsKeepTheirDeviceNamesAndEveryRefreshWarns)
+{
+    TestSupport::LogCapture log;
+    XvfbDisplay x("1920x1080x24", {"-extension", "RANDR"});
+    ASSERT_TRUE(x.ok());
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    EXPECT_EQ(log.count(Log::FLT, "MonitorsListWin::MonitorsListWin() - can't load user32.dll ..."), 1u);
+    const size_t before = log.count(Log::WRN, "MonitorsListWin::EnumFriendlyMonitorNames - can't get friendly monitor names");
+    capture->updateLists();
+    capture->updateLists();
+    EXPECT_EQ(log.count(Log::WRN, "MonitorsListWin::EnumFriendlyMonitorNames - can't get friendly monitor names"),
+              before + 2);
+    const auto& m = capture->monitors()->monitors();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].title, "1. Screen [1920x1080]");
+}
+
+TEST(MonitorOutputs, TechnologyByConnectorName)
+{
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"eDP-1", MonitorsListWin::kTechnologyInternal}, {"LVDS1", MonitorsListWin::kTechnologyInternal},
+        {"DSI-1", MonitorsListWin::kTechnologyInternal}, {"VGA-1", 0u}, {"DVI-D-0", 4u}, {"HDMI-A-0", 5u},
+        {"DP-2", 10u}, {"screen", MonitorsListWin::kTechnologyOther}};
+    for (const auto& [name, code] : cases) EXPECT_EQ(MonitorsListWin::outputTechnology(name), code) << name;
 }
 
 TEST_F(Lists, WindowsProcessesApplicationsAndTheirRules)
@@ -220,6 +280,80 @@ TEST_F(Lists, TitlesAreUtf8AndIconsAreBounded)
     EXPECT_EQ(png, nullptr);
 }
 
+// Icons without alpha: a _NET_WM_ICON whose alpha is 0 everywhere becomes opaque; an old WM_HINTS
+// icon pixmap becomes opaque where its mask is set and transparent elsewhere.
+TEST_F(Lists, AnIconWithoutAlphaIsOpaqueWhereItsMaskIsSet)
+{
+    auto display = XDisplay::open();
+    ASSERT_TRUE(display);
+    std::vector<uint8_t> bgra;
+    uint32_t w = 0, h = 0;
+
+    const ::Window plain = x.window(nullptr, 100, 100, 64, 64, 0xFF0000);
+    std::vector<long> icon{4, 2};
+    for (int i = 0; i < 8; ++i) icon.push_back(0x00336699);
+    XChangeProperty(x.dpy, plain, XInternAtom(x.dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    XSync(x.dpy, False);
+    ASSERT_TRUE(SharedItemsListWin::windowIconBgra(*display, plain, bgra, w, h));
+    ASSERT_EQ(bgra.size(), 4u * 2 * 4);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(bgra[i * 4], 0x99);
+        EXPECT_EQ(bgra[i * 4 + 3], 255) << i;
+    }
+
+    // 8 x 8 blue, the mask set in the left half only.
+    const ::Window old = x.window(nullptr, 200, 100, 64, 64, 0x00FF00);
+    const int depth = DefaultDepth(x.dpy, DefaultScreen(x.dpy));
+    const Pixmap colour = XCreatePixmap(x.dpy, x.root(), 8, 8, static_cast<unsigned>(depth));
+    const Pixmap mask = XCreatePixmap(x.dpy, x.root(), 8, 8, 1);
+    GC gc = XCreateGC(x.dpy, colour, 0, nullptr);
+    XSetForeground(x.dpy, gc, 0x0000FF);
+    XFillRectangle(x.dpy, colour, gc, 0, 0, 8, 8);
+    GC maskGc = XCreateGC(x.dpy, mask, 0, nullptr);
+    XSetForeground(x.dpy, maskGc, 0);
+    XFillRectangle(x.dpy, mask, maskGc, 0, 0, 8, 8);
+    XSetForeground(x.dpy, maskGc, 1);
+    XFillRectangle(x.dpy, mask, maskGc, 0, 0, 4, 8);
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = IconPixmapHint | IconMaskHint;
+    hints->icon_pixmap = colour;
+    hints->icon_mask = mask;
+    XSetWMHints(x.dpy, old, hints);
+    XFree(hints);
+    XSync(x.dpy, False);
+    ASSERT_TRUE(SharedItemsListWin::windowIconBgra(*display, old, bgra, w, h));
+    ASSERT_EQ(w, 8u);
+    ASSERT_EQ(h, 8u);
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t i = 0; i < 8; ++i) {
+            const uint8_t* p = &bgra[(y * 8 + i) * 4];
+            EXPECT_EQ(p[0], 255);
+            EXPECT_EQ(p[3], i < 4 ? 255 : 0) << i << "," << y;
+        }
+    uint8_t* png = nullptr;
+    const int32_t size = SharedItemsListWin::windowIconPng(*display, old, &png);
+    ASSERT_GT(size, 8);
+    EXPECT_EQ(std::memcmp(png, "\x89PNG\r\n\x1a\n", 8), 0);
+    std::free(png);
+    XFreeGC(x.dpy, gc);
+    XFreeGC(x.dpy, maskGc);
+    XFreePixmap(x.dpy, colour);
+    XFreePixmap(x.dpy, mask);
+
+    // An icon that keeps its alpha keeps it; no pixels or no size: the log lines.
+    std::vector<uint8_t> half{1, 2, 3, 128, 1, 2, 3, 0};
+    EXPECT_TRUE(SharedItemsListWin::iconToBitmap(half, 2, 1, nullptr));
+    EXPECT_EQ(half[3], 128);
+    EXPECT_EQ(half[7], 0);
+    TestSupport::LogCapture log;
+    std::vector<uint8_t> none;
+    EXPECT_FALSE(SharedItemsListWin::iconToBitmap(none, 2, 1, nullptr));
+    EXPECT_TRUE(log.has(Log::FLT, "Icon is invalid"));
+    EXPECT_FALSE(SharedItemsListWin::iconToBitmap(half, 0, 1, nullptr));
+    EXPECT_TRUE(log.has(Log::FLT, "Couldn't get valid icon info"));
+}
+
 // The walk visits at most 1000 top-level windows and says so, also when exactly 1000 are there.
 TEST_F(Lists, AGrabLeavesOutAWindowMarkedHiddenAlsoWithoutACompositor)
 {
@@ -315,6 +449,38 @@ TEST(ListsWithoutX, WaylandWithoutXIsCaptureUnavailable)
     }
     ::unsetenv("WAYLAND_DISPLAY");
     if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// A process that is gone cannot be opened; one whose image cannot be read (a process of another
+// user, or pid 1 in a container) is opened but keeps the name "Process #%u" and an empty path.
+TEST(ListsWithoutX, AProcessImageThatCannotBeReadIsToldApartFromAGoneProcess)
+{
+    std::string path = "kept", name = "Process #7";
+    {
+        TestSupport::LogCapture log;
+        AppInfoProvider::imageOfProcess(static_cast<uint32_t>(::getpid()), path, name);
+        EXPECT_EQ(path, selfExe());
+        EXPECT_EQ(name, path.substr(path.rfind('/') + 1));
+        EXPECT_EQ(log.countContaining("process"), 0u);
+    }
+    path.clear();
+    name = "Process #4194305";
+    {
+        TestSupport::LogCapture log;
+        AppInfoProvider::imageOfProcess(4194305u, path, name); // above the largest pid Linux gives
+        EXPECT_TRUE(log.has(Log::FLT, "Can't open process 4194305"));
+        EXPECT_TRUE(path.empty());
+        EXPECT_EQ(name, "Process #4194305");
+    }
+    char link[PATH_MAX];
+    if (::readlink("/proc/1/exe", link, sizeof link) > 0) GTEST_SKIP() << "pid 1's image is readable here";
+    name = "Process #1";
+    TestSupport::LogCapture log;
+    AppInfoProvider::imageOfProcess(1u, path, name);
+    EXPECT_TRUE(log.has(Log::FLT, "Can't get process image file name for process 1. ERROR: 13"));
+    EXPECT_FALSE(log.has("Can't open process 1"));
+    EXPECT_TRUE(path.empty());
+    EXPECT_EQ(name, "Process #1");
 }
 
 } // namespace

@@ -54,6 +54,37 @@ TEST_F(AppWindowTest, TwoShowNoticesKeepItShownAndHideAlwaysLogs)
                                         "Window hide, stop fixup timer", "Window hide, stop fixup timer"}));
 }
 
+TEST_F(AppWindowTest, WhileShownTheFixupGivesTheWindowItsUpdatesBackEvery250Ms)
+{
+    // Shown at once: a window that draws nothing gets its updates back on the spot.
+    window->setUpdatesEnabled(false);
+    const size_t before = scheduler->active();
+    AppWindow::onZeroIPCCall(*ctx, "show");
+    AppWindow::onZeroIPCCall(*ctx, "show");
+    EXPECT_TRUE(window->updatesEnabled());
+    EXPECT_EQ(scheduler->active(), before + 1) << "two show notices start one timer";
+    EXPECT_EQ(lines("warning"), std::vector<std::string>{"Fixup application lifecycle state"});
+
+    // Later the host switches them off: the next tick, not earlier, turns them on again.
+    host->setUpdatesEnabled(false);
+    ASSERT_FALSE(window->updatesEnabled());
+    scheduler->advance(AppWindow::kFixupMs - 1);
+    EXPECT_FALSE(window->updatesEnabled());
+    scheduler->advance(1);
+    EXPECT_TRUE(window->updatesEnabled());
+    EXPECT_TRUE(host->updatesEnabled());
+    EXPECT_EQ(lines("warning").size(), 2u);
+
+    // Hidden: the timer is gone and nothing is fixed.
+    const size_t shown = scheduler->active();
+    AppWindow::onZeroIPCCall(*ctx, "hide");
+    EXPECT_EQ(scheduler->active(), shown - 1);
+    window->setUpdatesEnabled(false);
+    scheduler->advance(10 * AppWindow::kFixupMs);
+    EXPECT_FALSE(window->updatesEnabled());
+    EXPECT_EQ(lines("warning").size(), 2u);
+}
+
 TEST_F(AppWindowTest, TheFirstDefaultNodeTakesTheFocusOnTheNextTurn)
 {
     AppWindow::addFocusNode(*ctx, first, false);

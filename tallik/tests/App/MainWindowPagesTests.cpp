@@ -87,6 +87,33 @@ TEST_F(MainWindowPages, AnotherPageIsSelectedAndTheListenersAreToldOnce)
     EXPECT_EQ(toString(MWPage::contacts), "MWPage.contacts");
 }
 
+TEST_F(MainWindowPages, PageListenersAreASetToldInTheOrderTheyCame)
+{
+    struct Listener : Tallik::App::MWStateListenerMixIn {
+        Listener(std::vector<std::string>& out, std::string name) : out(out), name(std::move(name)) {}
+        void onCurrentPageChanged() override { out.push_back(name); }
+        std::vector<std::string>& out;
+        std::string name;
+    };
+    std::vector<std::string> told;
+    Listener first(told, "first"), second(told, "second");
+    MWState& state = MWState::of(*ctx);
+    state.addListener(&first);
+    const auto between = state.addListener([&] { told.push_back("function"); });
+    state.addListener(&second);
+    state.addListener(&first); // already in the set
+    MWState::setPage(*ctx, MWPage::chat);
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "function", "second"}));
+
+    told.clear();
+    state.delListener(&first);
+    state.delListener(&first); // not in it any more
+    MWState::setPage(*ctx, MWPage::phone);
+    EXPECT_EQ(told, (std::vector<std::string>{"function", "second"}));
+    state.delListener(between);
+    state.delListener(&second);
+}
+
 TEST_F(MainWindowPages, TheRememberFlagKeepsThePageToReturnTo)
 {
     MWState::setPage(*ctx, MWPage::contacts);

@@ -8,6 +8,7 @@
 #include "Tallik/CallFlow/FlowMenuOption.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
+#include "Tallik/CallFlow/TimeTextInputFormatter.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 using Tallik::CallFlow::FlowWorkingHours;
+using Tallik::CallFlow::TimeTextInputFormatter;
 using TKL::Ivr::IvrDirectionsExtension;
 using TKL::Ivr::IvrExtension;
 
@@ -78,8 +80,14 @@ TEST_F(WorkingHoursTests, TimeFieldInputRule)
         {"09:00", "09:0a", "09:00"}, // refused
         {"09:00", "", "09:00"},
         {"12:34", "12:345", "23:45"},
+        {"00:00", "00:001", "00:01"}, // 1, 7, 3, 0 typed into 00:00
+        {"00:01", "00:017", "00:17"},
+        {"00:17", "00:173", "01:73"},
+        {"01:73", "01:730", "17:30"},
+        {"09:35", "09:3", "09:30"},
+        {"00:00", "00:0", "00:00"}, // nothing left to clear
     };
-    for (const Case& c : cases) EXPECT_EQ(FlowWorkingHours::formatEditUpdate(c.old, c.typed), c.shown) << c.typed;
+    for (const Case& c : cases) EXPECT_EQ(TimeTextInputFormatter::formatEditUpdate(c.old, c.typed), c.shown) << c.typed;
     EXPECT_EQ(FlowWorkingHours::fixTime("27:75", true), "23:59");
     EXPECT_EQ(FlowWorkingHours::fixTime("13:30", false), "12:30");
     EXPECT_EQ(FlowWorkingHours::fixTime("09:15", false), "09:15");
@@ -238,6 +246,31 @@ TEST_F(WorkingHoursTests, TimesTypedIntoTwoFieldsWithinTheirPausesAreBothKept)
     settle();
     EXPECT_EQ(hours->directions().workingSchedule[1].intervals[0].startTime, "23:05");
     EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:07");
+}
+
+// A refused key (a letter) is no edit: the correction still comes 2 s after the last digit.
+TEST_F(WorkingHoursTests, ARefusedKeyDoesNotPutOffTheCorrection)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 1; });
+    auto hours = openEmptyHours();
+    auto type = [this](Qt::Key key) {
+        auto* field = find<QLineEdit>("flow.hours.Monday.to");
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClick(field, key);
+    };
+    type(Qt::Key_7); // 18:00 becomes 80:07
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs * 3 / 4);
+    type(Qt::Key_A);
+    auto* field = find<QLineEdit>("flow.hours.Monday.to");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "80:07") << "the letter is refused";
+    EXPECT_EQ(field->cursorPosition(), TimeTextInputFormatter::kCursor);
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs / 4);
+    settle();
+    ASSERT_FALSE(hours->directions().workingSchedule.empty());
+    EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:07");
+    grab(window.get(), "callflow-working-hours-refused-key");
 }
 
 TEST_F(WorkingHoursTests, OnlyAnAnswerOfOneMeansTheTwentyFourHourClock)

@@ -5,6 +5,8 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Tallik::Calls::CallPopup;
 using Tallik::Widgets::MIState;
@@ -94,6 +96,36 @@ TEST_F(CallPopupTest, TheInCallScreenOpensItUnderTheTitleOfAJoinedConference)
     screen.reset();
     static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
     EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx)) << "the screen closes what it opened";
+}
+
+TEST_F(CallPopupTest, AParticipantEventKeepsTheListWhereItWasScrolled)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    for (uint32_t i = 4; i <= 14; ++i) c.participants.push_back(participant(i, 90 + i, 10 + i, 0x8));
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    CallPopup popup(*ctx, call);
+    popup.QWidget::show();
+    ASSERT_EQ(popup.rowCount(), 14);
+    EXPECT_EQ(popup.height(), CallPopup::kMaxHeight);
+    const auto list = [&popup]() -> QScrollBar* {
+        for (auto* area : popup.findChildren<QScrollArea*>())
+            if (area->isVisibleTo(&popup)) return area->verticalScrollBar();
+        return nullptr;
+    };
+    ASSERT_NE(list(), nullptr);
+    ASSERT_GT(list()->maximum(), 200);
+    list()->setValue(200);
+
+    c.participants[5].state |= 0x2;
+    c.link()->onParticipantStateChanged(c.index(), c.participants[5].participantId, nullptr);
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(list()->value(), 200);
+    grab(popup, "call-participants-scrolled");
+    // A shorter list keeps as much of the offset as it still has.
+    c.participants.resize(8);
+    c.link()->onParticipantRemoved(c.index(), 9, nullptr);
+    ASSERT_EQ(popup.rowCount(), 8);
+    EXPECT_EQ(list()->value(), list()->maximum());
 }
 
 } // namespace CallsTest

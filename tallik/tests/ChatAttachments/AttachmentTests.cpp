@@ -17,6 +17,7 @@
 #include "TKDFake/PlayersFake.h"
 
 #include <algorithm>
+#include <numbers>
 
 using namespace ChatAttachments;
 using namespace Tallik::Chat::Messages;
@@ -196,6 +197,45 @@ TEST_F(AttachmentsFixture, AMessageTheServiceTookShowsTheRingsOfItsUploadsWhileT
     uploads.clear();
     auto done = item(attachmentMsg({picture(400, 300), file("notes.txt", 5000)}, 1));
     EXPECT_TRUE(ringValues(*done).empty());
+}
+
+TEST_F(AttachmentsFixture, ProgressRingsAreTheGrowingIndicatorAndKeepTheirTurnAcrossRebuilds)
+{
+    auto m = attachmentMsg({picture(400, 300), file("notes.txt", 5000)});
+    downloads[{m->impl, 0}] = {0, 2, 0};
+    downloads[{m->impl, 1}] = {60000, 2, 0}; // more than announced: the ring shows 1
+    auto i = item(m);
+    RowHost host(900);
+    host.setItems({i.get()});
+    // The rings with a value (a loading picture's spinner has none).
+    const auto rings = [&] {
+        std::vector<ProgressRing*> out;
+        for (auto* r : all<ProgressRing>(i->getWidget4Render()))
+            if (r->value()) out.push_back(r);
+        return out;
+    };
+    ASSERT_EQ(rings().size(), 2u);
+    const double full = 2 * std::numbers::pi - 0.001;
+    // A ring of 28 has the stroke 28 / 16 and shows 5 % of its arc at 0.
+    EXPECT_DOUBLE_EQ(rings()[0]->painter().strokeWidth, 28.0 / 16);
+    EXPECT_NEAR(rings()[0]->painter().arcSweep(), 0.05 * full, 1e-9);
+    EXPECT_NEAR(rings()[1]->painter().arcSweep(), full, 1e-9);
+
+    // The picture's ring turns; the full one stands still.
+    host.grab();
+    clock().advance(320);
+    const double turned = rings()[0]->painter().rotation;
+    EXPECT_GT(turned, 0);
+    EXPECT_FALSE(rings()[1]->ticker().running());
+
+    // A progress notice builds the view again: the new ring goes on from where the old one stood.
+    downloads[{m->impl, 0}] = {30000, 2, 0};
+    viewOf(*i)->onDownloadProgress(m->impl);
+    host.relayout();
+    ASSERT_EQ(rings().size(), 2u);
+    EXPECT_DOUBLE_EQ(*rings()[0]->value(), 0.25);
+    EXPECT_DOUBLE_EQ(rings()[0]->painter().rotation, turned);
+    grab(host, "chat_attachment_progress_rings");
 }
 
 TEST_F(AttachmentsFixture, DownloadsShowTheirFractionAndAFailureOnlyOverPictures)

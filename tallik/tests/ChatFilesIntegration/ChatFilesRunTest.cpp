@@ -63,8 +63,10 @@ constexpr QRgb kRingBadge = 0xFF172B4D;
 // A file row's icon circle (the messages' accent), also the colour of a link's text.
 constexpr QRgb kFileIconColour = 0xFF3740F2;
 constexpr QRgb kLinkColour = 0xFF3740F2;
-// White pixels about the middle of a full ring of 28 px (about 140; a file icon alone has about 60).
-constexpr int kRingPixels = 120;
+// White pixels that a full ring of 28 px (stroke 28 / 16) adds about its middle (about 45), and
+// those of a file icon's own white glyph (about 62).
+constexpr int kRingPixels = 30;
+constexpr int kFileIconPixels = 62;
 
 bool near(QRgb a, QRgb b, int tolerance = 3)
 {
@@ -251,7 +253,8 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
                 if (!at) return false;
                 const int white = whiteAround(image, *at, 16);
                 std::cerr << grabName << ": " << white << " white pixels about " << at->x() << "," << at->y() << "\n";
-                return white > kRingPixels && (under != kPictureColour || near(image.pixel(*at), kRingBadge));
+                if (under == kPictureColour) return white > kRingPixels && near(image.pixel(*at), kRingBadge);
+                return white > kFileIconPixels + kRingPixels;
             },
             kShort, std::chrono::milliseconds(200));
         a.grab(grabName.substr(0, grabName.size() - 1) + "a");
@@ -317,7 +320,7 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
             const auto picture = colourIn(grabbed, *row, kPictureColour);
             const auto icon = colourIn(grabbed, *row, kFileIconColour);
             return picture && icon && near(image.pixel(*picture), kPictureColour) &&
-                   whiteAround(image, *icon, 16) < kRingPixels;
+                   whiteAround(image, *icon, 16) < kFileIconPixels + kRingPixels;
         },
         kShort, std::chrono::milliseconds(200));
     a.grab("e2e_chat_36_sent_a");

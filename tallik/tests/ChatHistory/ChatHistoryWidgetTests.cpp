@@ -203,6 +203,48 @@ TEST_F(ChatHistoryWidgetTest, AMessageArrivingInTheFocusedWindowAtTheNewestMessa
     EXPECT_GT(readMarks(), before);
 }
 
+// The chat screen builds its history again with the same chat whenever the chat changes.
+TEST_F(ChatHistoryWidgetTest, TheChatScreensRebuildBringsTheBadgeToTheChatsUnreadCount)
+{
+    show(300, 7);
+    wheel(30, widget->view());
+    run(100);
+    wheel(90, widget->view());
+    run(400);
+    ChatHistoryStartButton* button = widget->startButton();
+    ASSERT_EQ(widget->startButtonSize(), 40);
+    ASSERT_TRUE(button->badge());
+    ASSERT_EQ(button->badge()->alerts(), 7);
+
+    unread = 2; // read on another device
+    chat->calcUnreadMessages();
+    widget->setChat(chat);
+    run(100);
+    ASSERT_TRUE(button->badge());
+    EXPECT_EQ(button->badge()->alerts(), 2);
+    EXPECT_EQ(widget->startButtonSize(), 40);
+    grab(*widget, "ChatHistory_badgeFollowsTheChat");
+
+    unread = 0;
+    chat->calcUnreadMessages();
+    widget->setChat(chat);
+    run(100);
+    EXPECT_EQ(button->badge(), nullptr);
+}
+
+TEST_F(ChatHistoryWidgetTest, TheChatScreensRebuildMarksNewUnreadMessagesReadAtTheNewestMessage)
+{
+    show(300);
+    ASSERT_TRUE(widget->model()->isRenderCompleted());
+    const size_t before = readMarks();
+    unread = 3;
+    chat->calcUnreadMessages();
+    widget->setChat(chat);
+    run(100);
+    EXPECT_GT(readMarks(), before);
+    EXPECT_EQ(widget->startButtonSize(), 0);
+}
+
 TEST_F(ChatHistoryWidgetTest, ShowingAnotherChatSavesThePositionAndStartsAfresh)
 {
     show(300);

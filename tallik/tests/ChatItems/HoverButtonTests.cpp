@@ -264,6 +264,16 @@ TEST_F(HoverButtons, ReadersAndReactionsShowTheMembersTooltipWhileHovered)
     EXPECT_EQ(OverlayLayer::tooltip(ctx()), nullptr);
     EXPECT_NE(ctx().single<OverlayLayer>().slotWidget(), nullptr) << "the selector";
     OverlayLayer::removeTopItem(ctx());
+
+    // A tap hides only the balloon's own tooltip: another owner's stays.
+    reads->interaction()->onHover(true);
+    ASSERT_NE(OverlayLayer::tooltip(ctx()), nullptr);
+    const int64_t readsTip = OverlayLayer::tooltip(ctx())->id();
+    balloon->interaction()->onClick();
+    ASSERT_NE(OverlayLayer::tooltip(ctx()), nullptr) << "the read information's tooltip stays";
+    EXPECT_EQ(OverlayLayer::tooltip(ctx())->id(), readsTip);
+    EXPECT_NE(ctx().single<OverlayLayer>().slotWidget(), nullptr) << "the selector opens all the same";
+    OverlayLayer::removeTopItem(ctx());
     Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
 }
 

@@ -232,3 +232,39 @@ TEST_F(GroupChatInfo, AChatChangeRedrawsThePageAndKeepsTheSearch)
     EXPECT_EQ(names(page->shownMembers()), (std::vector<std::string>{"Carol King"}));
     EXPECT_EQ(page->memberRows().size(), 1u);
 }
+
+TEST_F(GroupChatInfo, AChatChangeWhileTheSearchIsTypedKeepsTheFieldItsFocusAndCursor)
+{
+    auto page = open();
+    QApplication::setActiveWindow(root());
+    auto* search = area().findChild<Tallik::Widgets::SearchInput*>("memberSearch");
+    ASSERT_NE(search, nullptr);
+    QPointer<Tallik::Widgets::KitLineEdit> field = search->field();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "rt");
+    field->setCursorPosition(0);
+    ASSERT_EQ(names(page->shownMembers()), (std::vector<std::string>{"Robert Bobson"}));
+
+    // A member types (the typing notice changes the chat), then the chat is renamed; the next
+    // turn deletes what went.
+    chat->onChanged();
+    chats[chat->handle()].title = "Renamed crew";
+    chat->onChanged();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(field) << "the field being typed in stays";
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field.data());
+    EXPECT_EQ(field->text(), "rt");
+    EXPECT_EQ(field->cursorPosition(), 0);
+    QTest::keyClicks(QApplication::focusWidget(), "be");
+    EXPECT_EQ(field->text(), "bert");
+    EXPECT_EQ(names(page->shownMembers()), (std::vector<std::string>{"Robert Bobson"}));
+    EXPECT_EQ(page->memberRows().size(), 1u);
+    std::vector<std::string> titles;
+    for (auto* title : area().findChildren<Tallik::Widgets::FadeText*>("cardTitle"))
+        if (title->isVisibleTo(&area())) titles.push_back(title->text().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Renamed crew"}));
+    grabArea("chatpages_group_chat_info_renamed_while_searching");
+}

@@ -31,7 +31,7 @@ protected:
         addPerson({20, "Bob"});
         addPerson({30, "Bonnie"});
         model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
-        picker = new CompactContactPicker(ctx(), model, {.withSuggestions = true, .withFrame = true, .autofocus = false},
+        picker = new CompactContactPicker(ctx(), model, {.withDropDown = true, .withBorder = true, .autoFocus = false},
                                           root());
         picker->setGeometry(30, 100, 400, 40);
         picker->show();

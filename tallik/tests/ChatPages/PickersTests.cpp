@@ -21,7 +21,7 @@ protected:
     {
         auto* picker =
             new Tallik::Chat::CompactContactPicker(ctx(), model,
-                                                   {.withSuggestions = true, .withFrame = true, .autofocus = false},
+                                                   {.withDropDown = true, .withBorder = true, .autoFocus = false},
                                                    root());
         picker->setGeometry(30, 100, 400, 40);
         picker->show();
@@ -93,6 +93,28 @@ TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)
     EXPECT_TRUE(picker->field()->hint().isEmpty());
     delete picker;
     EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), 1u); // its own filter
+}
+
+// Text typed or pasted with bidirectional marks searches without them: "\u200Ebo\u202E" finds Bob.
+TEST_F(Pickers, TypedTextReachesTheFilterWithoutBidirectionalControls)
+{
+    addPerson({20, "Bob"});
+    addPerson({40, "Carol"});
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+    auto* picker = suggestionsPicker(model);
+    const QString typed = QString::fromUtf8("\u200Ebo\u202E");
+    picker->field()->setText(typed);
+    Q_EMIT picker->field()->textEdited(typed);
+    EXPECT_EQ(picker->filter()->text(), "bo");
+    ASSERT_NE(picker->suggestionsId(), 0);
+    auto* item = dynamic_cast<Tallik::Chat::SuggestionsItem*>(layer().items().back().get());
+    ASSERT_NE(item, nullptr);
+    const auto rows = item->widget()->findChildren<QWidget*>("contactRow");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rowName(rows[0]), "Bob");
+    turn();
+    grab(*root(), "compact-picker-bidi");
+    delete picker;
 }
 
 // The box shows each pick as the contacts list's chip (avatar, name, close icon) and the drop-down

@@ -337,7 +337,10 @@ TEST_F(ChatScreen, TheAddMemberPageOfAPrivateChatIsTheNewChatPageWithItsBase)
     ChatScreenHooks::of(ctx()).newChatPage = [&base](const ChatScreenHooks::ChatPtr& chat) {
         base = chat;
         struct Page : Tallik::Utils::ViewPage {
-            QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+            QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override
+            {
+                return new QWidget(parent);
+            }
         };
         return std::make_shared<Page>();
     };
@@ -451,6 +454,46 @@ TEST_F(ChatScreen, PriceAndTypingLines)
     select(makeChat({.type = 1, .peer = 9}));
     ChatWidget w(ctx());
     EXPECT_EQ(joined(w.findChild<QWidget*>("chatPriceLine")), "Call $0.025/min");
+}
+
+// Rebuilds keep the one typing line while someone types: a new text, alone or beside a price that
+// comes, goes on with the running dots; the line goes when nobody types.
+TEST_F(ChatScreen, TheTypingLineKeepsItsDotsAcrossRebuilds)
+{
+    const auto sms = (1ull << 56) + 15550100;
+    const auto chat = makeChat({.type = 1, .sms = 1, .peer = sms, .typing = 1});
+    select(chat);
+    ChatWidget w(ctx());
+    w.resize(900, 640);
+    QPointer<Tallik::Widgets::WritingText> typing =
+        dynamic_cast<Tallik::Widgets::WritingText*>(w.findChild<QWidget*>("chatTypingLine"));
+    ASSERT_TRUE(typing);
+    clock().advance(Tallik::Widgets::WritingText::kStepMs);
+    ASSERT_EQ(typing->dots(), "...");
+
+    facts(chat->handle()).typing = 2;
+    w.update_();
+    turn();
+    ASSERT_TRUE(typing) << "the same line";
+    EXPECT_EQ(typing->shownText(), "Ann and Bob are typing...") << "the new text with the running dots";
+
+    nlc["15550100"] = tkd_zaz_NLCEntry{sms, 1500, 0, {}, 1, 0};
+    w.update_();
+    turn();
+    ASSERT_TRUE(typing) << "taken into the row beside the price";
+    EXPECT_EQ(w.infoLine()->objectName(), "chatInfoRow");
+    EXPECT_TRUE(w.infoLine()->isAncestorOf(typing));
+    EXPECT_FALSE(typing->isHidden()) << "shown with the row";
+    UiSupport::UiFixture::onWhite(w);
+    grab(w, "chat_screen_typing_kept_beside_price");
+    clock().advance(Tallik::Widgets::WritingText::kStepMs);
+    EXPECT_EQ(typing->dots(), "");
+
+    facts(chat->handle()).typing = 0;
+    w.update_();
+    turn();
+    EXPECT_FALSE(typing) << "gone with its line";
+    EXPECT_EQ(w.findChild<QWidget*>("chatTypingLine"), nullptr);
 }
 
 TEST_F(ChatScreen, APriceLineUpdateArrivesWithTheNumberLookUp)

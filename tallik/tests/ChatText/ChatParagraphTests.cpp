@@ -343,17 +343,17 @@ TEST_F(ChatParagraphTest, WithoutARegionColourTheHighlightIsHalfGrey)
 TEST_F(ChatParagraphTest, ATextChangeOfLayoutReplacesTheSelectableAndASameLengthTextGetsItsSelectionBack)
 {
     auto p = make("hello world", 300, {42, ChatTextKey::kMainText});
-    ChatTextSelection* first = p->selectable();
+    ChatSelectableFragment* first = p->selectable();
     first->dispatchSelectionEvent(ChatTextSelectionEvent::word(globalAt(*p, 1)));
     p->setText({ChatTextSpan::plain("HELLO WORLD", style())});
     ASSERT_NE(p->selectable(), nullptr);
-    EXPECT_EQ(registrar.selectables, (std::vector<ChatTextSelection*>{p->selectable()}));
+    EXPECT_EQ(registrar.selectables, (std::vector<ChatSelectableFragment*>{p->selectable()}));
     EXPECT_EQ(p->selectable()->getSelectedContent(), "HELLO") << "same length: the selection came back";
 
     p->setText({ChatTextSpan::plain("HELLO WORLD!", style())});
     EXPECT_EQ(p->selectable()->getSelectedContent(), std::nullopt);
 
-    ChatTextSelection* kept = p->selectable();
+    ChatSelectableFragment* kept = p->selectable();
     auto recoloured = style();
     recoloured.color = Qt::red;
     p->setText({ChatTextSpan::plain("HELLO WORLD!", recoloured)});

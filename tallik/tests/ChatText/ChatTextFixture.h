@@ -2,7 +2,7 @@
 // Chat texts under test: a host that places the tree's root at a global origin, a registrar that
 // records its selectables, and paragraphs in the kit's regular 16 px font.
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
-#include "Tallik/Chat/History/ChatTextSelection.h"
+#include "Tallik/Chat/History/ChatSelectableFragment.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 #include "UiSupport/UiFixture.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -34,9 +34,9 @@ public:
 
 class TestRegistrar : public ChatTextSelectionRegistrar {
 public:
-    void add(ChatTextSelection* s) override { selectables.push_back(s); }
-    void remove(ChatTextSelection* s) override { std::erase(selectables, s); }
-    std::vector<ChatTextSelection*> selectables;
+    void add(ChatSelectableFragment* s) override { selectables.push_back(s); }
+    void remove(ChatSelectableFragment* s) override { std::erase(selectables, s); }
+    std::vector<ChatSelectableFragment*> selectables;
 };
 
 class ChatTextFixture : public UiSupport::UiFixture {

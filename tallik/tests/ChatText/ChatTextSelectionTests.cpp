@@ -1,4 +1,5 @@
-#include "Tallik/Chat/History/ChatTextSelection.h"
+#include "Tallik/Chat/History/ChatSelectableFragment.h"
+#include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
 
 #include "ChatTextFixture.h"
@@ -28,7 +29,7 @@ protected:
 TEST_F(ChatTextSelectionTest, ADragSelectsFromThePressToThePointerAndAnswersWhereTheSelectionGoesOn)
 {
     auto p = make("hello brave new world", 400, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     const QPointF atB = global(p->getOffsetForCaret({6}) + QPointF(0.5, 4));
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::edge(false, atB)), Result::end);
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, global(p->getOffsetForCaret({11}) +
@@ -51,7 +52,7 @@ TEST_F(ChatTextSelectionTest, ADragSelectsFromThePressToThePointerAndAnswersWher
 TEST_F(ChatTextSelectionTest, ADoubleClickSelectsTheWordAndAnotherInsideTheSelectionKeepsIt)
 {
     auto p = make("hello brave new world", 400, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::word(globalAt(*p, 8))), Result::end);
     EXPECT_EQ(content(*p), "brave");
     drag(*p, globalCaret(*p, 0), globalCaret(*p, 14));
@@ -65,7 +66,7 @@ TEST_F(ChatTextSelectionTest, ASelectWordTakesTheWordAtThePositionsTextPositionW
     // The position maps to a text position first: a point above the text's first line takes the
     // word under it on that line (the region sends the event to the text it lies over).
     auto p = make("hello brave new world", 400, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     const QRectF rect = s.boundingRect();
     const QPointF aboveBrave = global(QPointF(p->getOffsetForCaret({8}).x(), rect.top() - 2));
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::word(aboveBrave)), Result::end);
@@ -82,7 +83,7 @@ TEST_F(ChatTextSelectionTest, ASelectWordTakesTheWordAtThePositionsTextPositionW
 TEST_F(ChatTextSelectionTest, ExtendingForwardAtTheEndAnswersNextAndLeavesTheEdge)
 {
     auto p = make("abc", 300, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     s.dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::selectAll));
     const auto end = s.selectionEnd();
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::granular(ChatTextGranularity::character, true, true)),
@@ -107,7 +108,7 @@ TEST_P(GranularExtension, MovesTheEndByGraphemeWordLineOrDocument)
     // "e" with a combining acute accent, a face outside the basic plane (two code units), then words.
     const QString text = QString::fromUtf8("ae\u0301b \U0001F600x hi there\nnext line");
     auto p = make(text, 400, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     s.setPositionsQuietly(SelectionPosition{c.from}, SelectionPosition{c.from});
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::granular(c.granularity, c.forward, true)), c.result)
         << c.name;
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChatTextSelectionTest, LineMovesFollowTheHorizontalPositionAndLeaveAtTheEnds)
 {
     auto p = make("first line\nsecond line\nthird", 400, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     s.setPositionsQuietly(SelectionPosition{0}, SelectionPosition{2});
     const double x = global(p->getOffsetForCaret({2})).x();
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::directional(ChatTextDirection::nextLine, x, true)),
@@ -146,7 +147,7 @@ TEST_F(ChatTextSelectionTest, LineMovesFollowTheHorizontalPositionAndLeaveAtTheE
 TEST_F(ChatTextSelectionTest, AReversedSelectionPutsTheStartHandleOnTheRight)
 {
     auto p = make("hello world", 300, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     drag(*p, globalCaret(*p, 8), globalCaret(*p, 2));
     ASSERT_TRUE(s.geometry().startSelectionPoint && s.geometry().endSelectionPoint);
     EXPECT_EQ(s.geometry().startSelectionPoint->handle, ChatTextSelectionPoint::Handle::right);
@@ -158,7 +159,7 @@ TEST_F(ChatTextSelectionTest, AReversedSelectionPutsTheStartHandleOnTheRight)
 TEST_F(ChatTextSelectionTest, GeometryListenersHearOnlyChanges)
 {
     auto p = make("hello world", 300, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     int heard = 0;
     const int id = s.addListener([&] { ++heard; });
     s.dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::selectAll));
@@ -203,7 +204,7 @@ TEST_F(ChatTextSelectionTest, AZeroKeyIsNotRememberedAtDisposalButEachChangeIsSt
 TEST_F(ChatTextSelectionTest, AClearedSelectionLeavesTheMemoryAndACollapsedOneIsKeptButNotAtDisposal)
 {
     auto p = make("hello world", 300, kKey);
-    ChatTextSelection& s = *p->selectable();
+    ChatSelectableFragment& s = *p->selectable();
     s.dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::selectAll));
     ASSERT_TRUE(memory().getInfo(kKey, 11));
     s.dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::clear));
@@ -213,6 +214,28 @@ TEST_F(ChatTextSelectionTest, AClearedSelectionLeavesTheMemoryAndACollapsedOneIs
     drag(*p, globalAt(*p, 3), globalAt(*p, 3));
     EXPECT_EQ(s.geometry().status, ChatTextSelectionStatus::collapsed);
     EXPECT_TRUE(memory().getInfo(kKey, 11)) << "a collapsed selection is stored like any other";
+}
+
+// The memory is the region's: what its static operations keep is what the texts take back and
+// write.
+TEST_F(ChatTextSelectionTest, TheRegionsMemoryOperationsAreTheOnesTheTextsUse)
+{
+    ChatSelectableRegion::saveInfo(ctx(), kKey, SelectionPosition{6}, SelectionPosition{11, TextAffinity::upstream},
+                                   21);
+    EXPECT_FALSE(ChatSelectableRegion::getInfo(ctx(), kKey, 22)) << "only a text of the same length";
+    auto p = make("hello brave new world", 400, kKey);
+    EXPECT_EQ(content(*p), "brave");
+    p->selectable()->dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::selectAll));
+    const auto all = ChatSelectableRegion::getInfo(ctx(), kKey, 21);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->start.offset, 0);
+    EXPECT_EQ(all->end.offset, 21);
+    ChatSelectableRegion::clearInfo(ctx(), kKey);
+    EXPECT_FALSE(ChatSelectableRegion::getInfo(ctx(), kKey, 21));
+    p.reset();
+    ASSERT_TRUE(ChatSelectableRegion::getInfo(ctx(), kKey, 21)) << "written again at disposal";
+    ChatSelectableRegion::clearSrotedInfo(ctx());
+    EXPECT_EQ(memory().size(), 0u);
 }
 
 TEST_F(ChatTextSelectionTest, ANewRegistrarReplacesTheSelectable)

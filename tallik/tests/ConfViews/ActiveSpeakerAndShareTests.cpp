@@ -3,6 +3,7 @@
 #include "../Conf/ConfFixture.h"
 #include "Tallik/Conf/ASWidget.h"
 #include "Tallik/Conf/ConfTextures.h"
+#include "Tallik/Conf/CursorOverlay.h"
 #include "TKD/TkdCursorInfo.h"
 #include "TKD/TkdVideoView.h"
 #include "Tallik/Conf/SSWidget.h"
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 
 using Tallik::Conf::ASWidget;
+using Tallik::Conf::CursorOverlay;
 using Tallik::Conf::SSWidget;
 using Tallik::Conf::VideoSlot;
 
@@ -293,4 +295,45 @@ TEST_F(ConfViewsTest, TheShareViewRedrawnBetweenTwoPicturesShowsTheLastOneAgain)
     changed = true;
     tick();
     EXPECT_EQ(greenPixels(ss), 0);
+}
+
+TEST_F(ConfViewsTest, TheCursorOverlayPollsFollowsRelativeToTheVisibleRectangleAndRereadsItsShape)
+{
+    png = pngOf(32, 32);
+    hotX = 4;
+    hotY = 2;
+    visible = tkd_cvv_Rect{100, 50, 800, 600};
+    cursor = packed(400, 300);
+    changed = true;
+    tick();
+    int redraws = 0;
+    std::vector<QPointF> followed;
+    {
+        CursorOverlay overlay(*two, state(), QPointF(100, 50), [&](QPointF p) { followed.push_back(p); },
+                              [&] { ++redraws; });
+        EXPECT_EQ(overlay.position(), QPointF(100000, 100000)) << "far outside any screen at first";
+        clock->advance(CursorOverlay::kPollMs);
+        EXPECT_EQ(redraws, 1);
+        EXPECT_EQ(followed, (std::vector<QPointF>{QPointF(300, 250)}));
+        EXPECT_EQ(overlay.shapeTopLeft(), std::optional<QPointF>(QPointF(400 - 4 - 100, 300 - 2 - 50)));
+        clock->advance(CursorOverlay::kPollMs);
+        EXPECT_EQ(redraws, 1) << "an unchanged position neither redraws nor follows";
+        EXPECT_EQ(followed.size(), 1u);
+
+        hotX = 10; // a new shape of the share
+        overlay.onVideoStateChanged();
+        EXPECT_EQ(redraws, 2);
+        clock->advance(CursorOverlay::kPollMs);
+        EXPECT_EQ(overlay.shape().hotSpotX(), 10);
+        EXPECT_EQ(overlay.shapeTopLeft(), std::optional<QPointF>(QPointF(400 - 10 - 100, 300 - 2 - 50)));
+
+        png.clear(); // a shape without image draws nothing
+        overlay.onVideoStateChanged();
+        clock->advance(CursorOverlay::kPollMs);
+        EXPECT_EQ(overlay.shapeTopLeft(), std::nullopt);
+    }
+    cursor = packed(10, 10);
+    const int after = redraws;
+    clock->advance(3 * CursorOverlay::kPollMs);
+    EXPECT_EQ(redraws, after) << "the poll ends with the overlay";
 }

@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -56,6 +57,14 @@ protected:
         ASSERT_FALSE(requestId.empty());
         const std::string answer = R"({"items":[)" + items + "]}";
         TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
+    }
+    // Whether w is, or holds, a spinner.
+    static bool hasSpinner(QWidget* w)
+    {
+        if (dynamic_cast<Tallik::Widgets::Spinner*>(w)) return true;
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (dynamic_cast<Tallik::Widgets::Spinner*>(child)) return true;
+        return false;
     }
     // The page's widget made anew, as the side panel makes it at each redraw, shown at width x height.
     static std::unique_ptr<QWidget> shown(Tallik::Utils::ViewPage& page, Tallik::Utils::ViewController& controller,
@@ -150,6 +159,83 @@ TEST_F(SidePanelPages, TheInvitePageStoresItsTabUpgradesForTheLinkAndInvitesTheS
     page->invite();
     ASSERT_EQ(count("tkd_csb_addCall"), 1u);
     EXPECT_FALSE(state().isAttendeeShown()) << "the only page: the panel closes";
+}
+
+TEST_F(SidePanelPages, TheLinkTabWaitsOnItsCallUntilItIsAConferenceAndLetsGoWhenDisposed)
+{
+    TKDFake::CallBridge::FakeCall& c = twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kLink); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    int redraws = 0;
+    const auto listener = controller.createListener([&] { ++redraws; });
+    InviteLink& link = page->link();
+    std::unique_ptr<QWidget> waiting(link.createWidget(controller));
+    EXPECT_TRUE(hasSpinner(waiting.get())) << "a spinner while it upgrades";
+    EXPECT_TRUE(link.isAwaitingUpgrade());
+    EXPECT_EQ(count("tkd_csb_upgradeToGroup"), 1u);
+    const int before = redraws;
+    c.fireStateChanged();
+    tick();
+    EXPECT_GT(redraws, before) << "a state change of the awaited call redraws the page";
+
+    c.state.phoneCallFlags |= kGroupCall;
+    c.fireStateChanged();
+    tick();
+    std::unique_ptr<QWidget> meeting(link.createWidget(controller));
+    EXPECT_EQ(dynamic_cast<Tallik::Widgets::Spinner*>(meeting.get()), nullptr) << "the meeting's invitation";
+    EXPECT_FALSE(link.isAwaitingUpgrade()) << "a conference: no more waiting";
+    EXPECT_EQ(count("tkd_csb_upgradeToGroup"), 1u);
+    const int shown = redraws;
+    c.fireStateChanged();
+    tick();
+    EXPECT_EQ(redraws, shown) << "no longer listening to the call";
+
+    // A page disposed while it waits lets go of the call.
+    c.state.phoneCallFlags &= ~kGroupCall;
+    c.fireStateChanged();
+    tick();
+    auto other = std::make_shared<ConfInvitePage>(state());
+    Tallik::Utils::ViewController otherController(*two, other);
+    std::unique_ptr<QWidget> again(other->link().createWidget(otherController));
+    ASSERT_TRUE(other->link().isAwaitingUpgrade());
+    other->onPageDispose();
+    EXPECT_FALSE(other->link().isAwaitingUpgrade());
+    controller.delListener(listener);
+}
+
+TEST_F(SidePanelPages, TheRecentsAreAskedForOnceAndALateAnswerToADisposedPageIsDropped)
+{
+    twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
+    const auto asked = [&] {
+        size_t n = 0;
+        for (const auto& a : callsOf("tkd_wnd_sendRequest"))
+            n += a.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents);
+        return n;
+    };
+    const std::string fay =
+        R"({"uid":0,"name":"Fay","number":"+15550190","time":0,"duration":60,"cost":0,"type":1})";
+    {
+        auto page = std::make_shared<ConfInvitePage>(state());
+        EXPECT_EQ(asked(), 1u);
+        page->onPageDispose();
+        ASSERT_NO_FATAL_FAILURE(answerRecents(fay));
+        EXPECT_FALSE(page->recents().isLoaded()) << "the answer came after the page went";
+    }
+    auto page = std::make_shared<ConfInvitePage>(state());
+    EXPECT_EQ(asked(), 2u);
+    Tallik::Utils::ViewController controller(*two, page);
+    EXPECT_TRUE(hasSpinner(shown(*page, controller, 360, 600).get()))
+        << "a spinner until the recents come";
+    ASSERT_NO_FATAL_FAILURE(answerRecents(fay));
+    EXPECT_TRUE(page->recents().isLoaded());
+    EXPECT_FALSE(page->recents().items().has_value()) << "prepared on the next build, not before";
+    auto w = shown(*page, controller, 360, 600);
+    ASSERT_TRUE(page->recents().items().has_value());
+    EXPECT_EQ(page->recents().items()->size(), 1u);
+    EXPECT_FALSE(hasSpinner(w.get()));
+    EXPECT_EQ(asked(), 2u) << "asked once per page";
 }
 
 TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)

@@ -156,13 +156,15 @@ protected:
                links + R"(]}]}}})";
     }
 
-    // Answers the pending profile-cards request with a full-width links card of host, expands the
-    // card, runs rebuild and expects the page area's cards built again with the card still expanded.
-    void expectAnExpandedCardOutlives(const std::string& host, const std::function<void()>& rebuild)
+    // Answers the pending profile-cards request (the last one sent unless given) with a full-width
+    // links card of host, expands the card, runs rebuild and expects the page area's cards built
+    // again with the card still expanded.
+    void expectAnExpandedCardOutlives(const std::string& host, const std::function<void()>& rebuild,
+                                      RestSupport::FakeTransport::Sent* cardsRequest = nullptr)
     {
         std::string card = twelveLinksCard(host);
         card.replace(card.find("half_width"), 10, "full_width");
-        http().sent.back()->answer(200, card);
+        (cardsRequest ? cardsRequest : http().sent.back().get())->answer(200, card);
         settle();
         ASSERT_EQ(shownCardExpandText(), "Show more");
         QTest::mouseClick(shownCardExpand(), Qt::LeftButton, {}, shownCardExpand()->rect().center());

@@ -171,7 +171,7 @@ TEST_F(GeneralPicker, NextShowsOnlyWithASelectionAndTheModelCarriesTextPositionA
     int nexts = 0;
     ContactsPickerWidget::Options o;
     o.withNextButton = true;
-    o.onNextClicked = [&](const ContactsPickerWidget::Model&) { ++nexts; };
+    o.onNextCLicked = [&](const ContactsPickerWidget::Model&) { ++nexts; };
     auto* p = picker(o);
     EXPECT_EQ(p->nextButton(), nullptr);
     p->tapRow(0);

@@ -160,7 +160,7 @@ TEST_F(GroupPagesTest, TheCreatePageChecksTheNameStrictlyAndCreatesTheGroupWithI
     EXPECT_FALSE(page->editor.nameValid());
     EXPECT_FALSE(act(*page));
     w.reset(stack().createWidgetWithTitle(nullptr));
-    EXPECT_TRUE(hasLabel(*w, Tallik::Contacts::ProfileEditor::invalidNameMessage()) ||
+    EXPECT_TRUE(hasLabel(*w, Tallik::Contacts::ProfileEditor::buildInvalidNameMessage()) ||
                 !w->findChildren<QWidget*>("invalidName").isEmpty());
     name = w->findChild<QLineEdit*>("nameField");
     name->clear();

@@ -6,12 +6,15 @@
 #include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -153,6 +156,43 @@ TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebui
     expectAnExpandedCardOutlives("team.test", [&page] { page->onMyPendingRequestsLoaded(); });
     if (HasFatalFailure()) return;
     grab(area(), "group-page-profile-card-expanded");
+}
+
+// A card's expanded list stays expanded when the group's profile editor is built again (here for
+// the group's profile arriving): the page keeps its cards' layout state across its rebuilds.
+TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupProfilePageRebuilds)
+{
+    useTestApi();
+    TKD::Zaz::ZazGroupInfo group;
+    group.groupId = 71;
+    group.info.userId = 1071;
+    group.info.firstName = "Team";
+    auto page = Tallik::Groups::GroupProfilePage::open(ctx(), group);
+    stack().pushPage(page);
+    settle();
+    auto sentTo = [this](bool toCards) -> RestSupport::FakeTransport::Sent* {
+        for (auto& s : http().sent)
+            if (s->request.url.contains("1071") &&
+                s->request.url.contains("external_configurations/user_generated_content") == toCards)
+                return s.get();
+        return nullptr;
+    };
+    auto* cards = sentTo(true);
+    auto* profile = sentTo(false);
+    ASSERT_TRUE(cards) << "the editor pulls the group's cards";
+    ASSERT_TRUE(profile && profile != cards) << "the page loads the group's profile";
+    // The group's profile arriving rebuilds the page.
+    expectAnExpandedCardOutlives(
+        "team.test",
+        [profile] {
+            profile->answer(200, R"({"retcode":0,"subscription":{"id":"1071","avatar":{},)"
+                                 R"("customizations":{"deny_search_by_name":"off"}}})");
+        },
+        cards);
+    if (HasFatalFailure()) return;
+    for (auto* scroll : area().page()->findChildren<QScrollArea*>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    grab(area(), "group-profile-card-expanded");
 }
 
 // The management and members views show the users list's record of their group once it has the

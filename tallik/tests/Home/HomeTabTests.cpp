@@ -1,4 +1,5 @@
 #include "Contacts/ContactsFixture.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -18,6 +19,7 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
 
@@ -120,6 +122,40 @@ TEST_F(HomeTab, TypingShowsTheResultsAndEmptyingTheFieldHidesThem)
     EXPECT_FALSE(home().popup()->isVisible()) << "nothing found";
     type("");
     EXPECT_FALSE(home().popup()->isVisible()) << "an empty text lists everyone but shows no popup";
+}
+
+// The persona header stands at the left pane's top left and fills its width, so its bell sits at
+// the pane's right end and the notifications popup, as wide as the header, is as wide as the pane.
+TEST_F(HomeTab, ThePersonaHeaderFillsTheLeftPanesWidth)
+{
+    std::vector<Tallik::Widgets::PersonaHeader*> headers;
+    for (QWidget* w : home().findChildren<QWidget*>())
+        if (auto* h = dynamic_cast<Tallik::Widgets::PersonaHeader*>(w)) headers.push_back(h);
+    ASSERT_EQ(headers.size(), 1u);
+    QWidget* pane = headers[0]->parentWidget();
+    ASSERT_GT(pane->width(), headers[0]->sizeHint().width());
+    EXPECT_EQ(headers[0]->geometry(), QRect(0, 4, pane->width(), headers[0]->height()));
+}
+
+// The results stand at 410, 88 of the tab's content, which the call bar wraps: a bar of an active
+// call above the content moves them down with the search field instead of over it.
+TEST_F(HomeTab, TheResultsStandOverTheContentThatTheCallBarWraps)
+{
+    type("an");
+    QWidget* popup = home().popup();
+    ASSERT_TRUE(popup->isVisible());
+    Tallik::Calls::CallBarWidget* bars = nullptr;
+    for (QWidget* w : home().findChildren<QWidget*>())
+        if ((bars = dynamic_cast<Tallik::Calls::CallBarWidget*>(w))) break;
+    ASSERT_NE(bars, nullptr);
+    QWidget* content = bars->child();
+    ASSERT_EQ(popup->parentWidget(), content);
+    EXPECT_EQ(popup->geometry().topLeft(), QPoint(HomeWidget::kPopupLeft, HomeWidget::kPopupTop));
+    // The content lower and narrower, as under a call's bar: the results follow it.
+    content->setGeometry(0, 50, 1000, 650);
+    EXPECT_EQ(popup->mapTo(&home(), QPoint(0, 0)), QPoint(HomeWidget::kPopupLeft, 50 + HomeWidget::kPopupTop));
+    EXPECT_EQ(popup->width(), 1000 - HomeWidget::kPopupLeft - HomeWidget::kPopupRight);
+    grab(home(), "home-tab-search-under-bar");
 }
 
 TEST_F(HomeTab, AResultOpensAGroupPageOrAContactCardAndAnotherPersonaStartsOver)

@@ -1,9 +1,15 @@
 #include "KitFixture.h"
 #include "Tallik/Widgets/Overlay/Barrier.h"
 #include "Tallik/Widgets/Overlay/DropDownOverlayItem.h"
+#include "Tallik/Widgets/Overlay/LTROverlayUnderWithSomeWidth.h"
+#include "Tallik/Widgets/Overlay/LTWOverlayUnderWithSomeWidth.h"
+#include "Tallik/Widgets/Overlay/OverlayUnderCenterItem.h"
+#include "Tallik/Widgets/Overlay/OverlayUnderLeftItem.h"
+#include "Tallik/Widgets/Overlay/OverlayUnderRightItem.h"
 #include "Tallik/Widgets/Overlay/NotificationsOverlay.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -301,14 +307,74 @@ TEST_F(OverlayLayerTest, TheFocusHookRunsOnEveryChange)
     EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
 }
 
+TEST_F(OverlayLayerTest, EachAnchoredOperationPushesItsKindOfItem)
+{
+    QWidget* a = anchorAt({100, 200, 80, 20});
+    a->setStyleSheet("background: #D7D8DB;");
+    a->setAttribute(Qt::WA_StyledBackground);
+    const auto top = [this] { return ctx().single<OverlayLayer>().items().back().get(); };
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> show;
+        std::function<bool(OverlayItem*)> isKind;
+        QRect expected;
+    } cases[] = {
+        {"showUnder",
+         [&](QWidget* w) { OverlayLayer::showUnder(ctx(), a, w, 6); },
+         [](OverlayItem* i) { return dynamic_cast<OverlayUnderLeftItem*>(i) != nullptr; },
+         {100, 226, 50, 30}},
+        {"showUnderRight",
+         [&](QWidget* w) { OverlayLayer::showUnderRight(ctx(), a, w, 4); },
+         [](OverlayItem* i) { return dynamic_cast<OverlayUnderRightItem*>(i) != nullptr; },
+         {134, 224, 50, 30}},
+        {"showUnderCenter",
+         [&](QWidget* w) { OverlayLayer::showUnderCenter(ctx(), 0, a, nullptr, w); },
+         [](OverlayItem* i) { return dynamic_cast<OverlayUnderCenterItem*>(i) != nullptr; },
+         {115, 230, 50, 30}},
+        {"showUnderWithSameWidth",
+         [&](QWidget* w) { OverlayLayer::showUnderWithSameWidth(ctx(), a, w); },
+         [](OverlayItem* i) { return dynamic_cast<LTROverlayUnderWithSomeWidth*>(i) != nullptr; },
+         {100, 222, 80, 30}},
+        {"an owner's LTWOverlayUnderWithSomeWidth",
+         [&](QWidget* w) {
+             OverlayLayer::pushItem(ctx(), std::make_unique<LTWOverlayUnderWithSomeWidth>(OverlayLayer::nextId(ctx()),
+                                                                                          a, nullptr, w, 3));
+         },
+         [](OverlayItem* i) { return dynamic_cast<LTWOverlayUnderWithSomeWidth*>(i) && !i->needFixPos(); },
+         {100, 223, 80, 30}},
+        {"the notifications popup",
+         [&](QWidget* w) {
+             OverlayLayer::pushItem(ctx(), std::make_unique<NotificationsOverlay>(OverlayLayer::nextId(ctx()), a,
+                                                                                  nullptr, w, 3));
+         },
+         [](OverlayItem* i) { return dynamic_cast<LTWOverlayUnderWithSomeWidth*>(i) != nullptr; },
+         {100, 223, 80, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* w = Kit::box(50, 30);
+        w->setStyleSheet("background: #3740F2;");
+        w->setAttribute(Qt::WA_StyledBackground);
+        c.show(w);
+        EXPECT_TRUE(c.isKind(top()));
+        turn();
+        EXPECT_EQ(placed(w), c.expected);
+        const QString dir = QString(TK_BINARY_DIR) + "/kit_gallery";
+        QDir().mkpath(dir);
+        root()->grab().save(dir + "/overlay-" + QString(c.what).replace(' ', '-') + ".png");
+        OverlayLayer::removeTopItem(ctx());
+        turn();
+    }
+}
+
 TEST_F(OverlayLayerTest, TheNotificationsPopupIsAsWideAsItsAnchorAndTakesThreeQuartersOfTheRoomBelow)
 {
     auto* a = anchorAt(QRect(100, 80, 240, 40));
     // Asks for 2000 but may be shorter, as the notification list may.
     auto* list = new QWidget;
     (new QVBoxLayout(list))->addSpacerItem(new QSpacerItem(50, 2000, QSizePolicy::Minimum, QSizePolicy::Preferred));
-    OverlayLayer::pushItem(ctx(), std::make_unique<NotificationsOverlay>(OverlayLayer::nextId(ctx()), a, nullptr,
-                                                                         list, 20));
+    OverlayLayer::pushItem(ctx(),
+                           std::make_unique<NotificationsOverlay>(OverlayLayer::nextId(ctx()), a, nullptr, list, 20));
     turn();
     EXPECT_EQ(placed(list), QRect(100, 140, 240, int((600 - 140) * 0.75)));
     // Worked out again when the window grows.
@@ -318,8 +384,8 @@ TEST_F(OverlayLayerTest, TheNotificationsPopupIsAsWideAsItsAnchorAndTakesThreeQu
     // A short list keeps its own height.
     OverlayLayer::removeTopItem(ctx());
     QWidget* few = Kit::box(50, 100, "few");
-    OverlayLayer::pushItem(ctx(), std::make_unique<NotificationsOverlay>(OverlayLayer::nextId(ctx()), a, nullptr,
-                                                                         few, 20));
+    OverlayLayer::pushItem(ctx(),
+                           std::make_unique<NotificationsOverlay>(OverlayLayer::nextId(ctx()), a, nullptr, few, 20));
     turn();
     EXPECT_EQ(placed(few), QRect(100, 140, 240, 100));
 }

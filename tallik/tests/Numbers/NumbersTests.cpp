@@ -23,6 +23,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Numbers/PNMDialog.h"
+#include "Tallik/Numbers/PhoneContainer.h"
 #include "Tallik/Numbers/PhoneNumberWidget.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -533,6 +534,80 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     ASSERT_TRUE(call);
     EXPECT_EQ(call->args[1], "1");
     EXPECT_EQ(call->args[2], "44");
+}
+
+// The card on its own: its action text, title and assignment line are its own; a titled card starts
+// folded and a fold handed to the next card keeps it open; a card without a title shows its rows.
+TEST_F(NumbersTest, APhoneContainerShowsItsNumbersWithItsActionAndFoldsOnlyWithATitle)
+{
+    ZazPNMNumber desk;
+    desk.id = 7;
+    desk.number = "+1 415 555 0107";
+    desk.country = "US";
+    desk.status = ZazPNMNumber::Active;
+    std::vector<uint64_t> tapped;
+    auto options = [&](const QString& title, bool assignment) {
+        PhoneContainer::Options o;
+        o.numbers = {desk};
+        o.actionText = "Take";
+        o.action = [&tapped](const ZazPNMNumber& n) { tapped.push_back(n.id); };
+        o.showAssignment = assignment;
+        o.title = title;
+        o.name = "card";
+        return o;
+    };
+    {
+        PhoneContainer open(ctx(), options(QString(), false));
+        open.resize(450, open.sizeHint().height());
+        UiFixture::onWhite(open);
+        open.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(open.findChild<QWidget*>("cardHeader")) << "no title, no header";
+        EXPECT_FALSE(open.collapsed());
+        EXPECT_EQ(open.open(), 1.0);
+        auto* badge = open.findChild<QLabel*>("pnmBadge");
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->text(), "TAKE");
+        EXPECT_FALSE(open.findChild<QWidget*>("phoneNumberOwner")) << "no assignment line";
+        QTest::mouseClick(open.findChild<QWidget*>("pnmAction.+1 415 555 0107"), Qt::LeftButton);
+        EXPECT_EQ(tapped, (std::vector<uint64_t>{7}));
+        UiSupport::UiFixture::grab(open, "numbers-phone-container-open");
+    }
+    std::shared_ptr<PhoneContainer::Fold> fold;
+    {
+        PhoneContainer titled(ctx(), options("Spare numbers", true));
+        titled.resize(450, 200);
+        titled.show();
+        QCoreApplication::processEvents();
+        auto* title = titled.findChild<QLabel*>("cardTitle");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), "Spare numbers");
+        EXPECT_TRUE(titled.collapsed());
+        EXPECT_EQ(titled.open(), 0.0);
+        auto* owner = titled.findChild<QLabel*>("phoneNumberOwner");
+        ASSERT_TRUE(owner);
+        EXPECT_EQ(owner->text(), "Not assigned");
+        QTest::mouseClick(titled.findChild<QWidget*>("cardHeader"), Qt::LeftButton);
+        EXPECT_FALSE(titled.collapsed());
+        EXPECT_EQ(titled.turns(), 0.5);
+        fold = titled.fold();
+    }
+    auto& clock = *static_cast<TKD::ManualScheduler*>(&ctx().scheduler());
+    PhoneContainer again(ctx(), [&] {
+        auto o = options("Spare numbers", true);
+        o.fold = fold;
+        return o;
+    }());
+    again.resize(450, 200);
+    UiFixture::onWhite(again);
+    again.show();
+    clock.advance(PhoneContainer::kExpandMs);
+    clock.advance(PhoneContainer::kExpandMs);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(again.collapsed()) << "the fold outlived the card";
+    EXPECT_EQ(again.open(), 1.0);
+    EXPECT_TRUE(again.findChild<QWidget*>("pnmAction.+1 415 555 0107")->isVisibleTo(&again));
+    UiSupport::UiFixture::grab(again, "numbers-phone-container-titled");
 }
 
 TEST_F(NumbersTest, TheAssignedCardsTitleEndsInAnEllipsisWhenTheCardIsNarrow)
@@ -1069,4 +1144,60 @@ TEST_F(NumbersTest, TheOwnerFieldShowsTheOwnersAvatarOrTheNobodyIcon)
         w->show();
         UiSupport::UiFixture::grab(*w, nobody ? "numbers-page-owner-nobody" : "numbers-page-owner");
     }
+}
+
+TEST_F(NumbersTest, TheNumberColumnAndTheDeletedListKeepTheirPlaceWhenThePageRebuilds)
+{
+    rows.clear();
+    for (int i = 0; i < 14; ++i)
+        rows.push_back({uint64_t(100 + i), "+1 415 555 01" + std::to_string(10 + i), "", 0, 2, 1, 0});
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({uint64_t(200 + i), "+44 20 7946 01" + std::to_string(10 + i), "", 0, 2, 0, 600});
+    ShownPage shown(ctx());
+    ShownPage::settle();
+    // The scroll area a block stands in.
+    auto areaOf = [&shown](const QString& block) -> QScrollArea* {
+        for (QWidget* w = shown.find(block); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+        return nullptr;
+    };
+    const QString last = "pnmNumber.+1 415 555 0123", lastDeleted = "pnmRestore.+44 20 7946 0115";
+    ASSERT_TRUE(areaOf(last));
+    ASSERT_TRUE(areaOf(lastDeleted));
+    QScrollBar* numbers = areaOf(last)->verticalScrollBar();
+    QScrollBar* deleted = areaOf(lastDeleted)->verticalScrollBar();
+    ASSERT_GT(numbers->maximum(), 0) << "more numbers than the column holds";
+    ASSERT_GT(deleted->maximum(), 0) << "more deleted numbers than their list holds";
+    numbers->setValue(numbers->maximum());
+    deleted->setValue(deleted->maximum());
+    const int numbersAt = numbers->value(), deletedAt = deleted->value();
+    // Selecting the last number rebuilds the page; both lists stay where the user scrolled them.
+    QTest::mouseClick(shown.find(last), Qt::LeftButton);
+    ShownPage::settle();
+    ShownPage::settle();
+    ASSERT_TRUE(shown.page->selection().selected());
+    EXPECT_EQ(shown.page->selection().selected()->id, 113u);
+    ASSERT_TRUE(areaOf(last));
+    EXPECT_NE(areaOf(last)->verticalScrollBar(), numbers) << "the page was built anew";
+    EXPECT_EQ(areaOf(last)->verticalScrollBar()->value(), numbersAt);
+    EXPECT_EQ(areaOf(lastDeleted)->verticalScrollBar()->value(), deletedAt);
+    UiSupport::UiFixture::grab(shown.window, "numbers-page-scrolled-rebuilt");
+}
+
+TEST_F(NumbersTest, APurchasedNumberIsLookedForInTheManagersOrder)
+{
+    // The manager lists a released copy of the number before the active one: the first match ends
+    // the wait, and a released number is not selected.
+    rows = {{5, "+1 555 010 0005", "", 0, 2, 0, 600}, {6, "+1 555 010 0005", "", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    shown.page->_onNumberAdded("+1 (555) 010-0005");
+    ShownPage::settle();
+    EXPECT_TRUE(shown.page->selection().pendingDigits().isEmpty());
+    EXPECT_FALSE(shown.page->selection().selected());
+    // Listed the other way round, the active one is selected.
+    rows = {rows[1], rows[0]};
+    shown.page->_onNumberAdded("+1 (555) 010-0005");
+    ShownPage::settle();
+    ASSERT_TRUE(shown.page->selection().selected());
+    EXPECT_EQ(shown.page->selection().selected()->id, 6u);
 }

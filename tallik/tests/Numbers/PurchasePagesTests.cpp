@@ -6,6 +6,7 @@
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
+#include "Tallik/Numbers/PNMViewController.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
@@ -182,6 +183,46 @@ TEST_F(PurchasePagesTest, TwoNumbersDialogsGetTheirOwnItemsAndClosingTheSecondLe
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+}
+
+// The dialog makes its home page through the builder, once, on a stack that knows the dialog's
+// overlay item; a page alone on such a stack closes that item, whatever widget shows it.
+TEST_F(PurchasePagesTest, TheHomePageBuilderRunsOnceAndTheLastPageClosesTheStacksDialogItem)
+{
+    using Tallik::Widgets::OverlayLayer;
+    int built = 0;
+    std::shared_ptr<PNMChangeSubscriptionPage> home;
+    QPointer<PNMDialog> dialog =
+        PNMDialog::showWithHomePageBuilder(ctx(), [&]() -> std::shared_ptr<Tallik::Utils::ViewPage> {
+            ++built;
+            home = std::make_shared<PNMChangeSubscriptionPage>(ctx());
+            return home;
+        });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(dialog->pages().homePage(), home);
+    EXPECT_GT(dialog->pages().dialogId(), 0);
+    EXPECT_EQ(dialog->pages().dialogId(), dialog->itemId());
+    EXPECT_EQ(home->controller(), &dialog->pages());
+    UiSupport::UiFixture::grab(*dialog, "numbers-dialog-built-home");
+    home->popPageOrCloseDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog && OverlayLayer::isShown(ctx(), dialog)) << "the home page alone closed its dialog";
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+
+    // A numbers stack of its own under another item: the page closes that item.
+    auto* shown = new QLabel("numbers");
+    OverlayLayer::DialogOptions o;
+    o.itemId = OverlayLayer::nextId(ctx());
+    const int64_t id = o.itemId;
+    OverlayLayer::pushDialog(ctx(), shown, std::move(o));
+    auto page = std::make_shared<PNMChangeSubscriptionPage>(ctx());
+    PNMViewController stack(ctx(), id, page);
+    EXPECT_TRUE(OverlayLayer::hasItem(ctx()));
+    page->popPageOrCloseDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+    stack.dispose();
 }
 
 TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAgain)

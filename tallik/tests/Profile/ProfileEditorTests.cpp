@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QAbstractButton>
@@ -351,10 +352,20 @@ TEST_F(ProfileEditorTest, PhoneRowsGetIdsKindsAndANewEmptyRow)
     EXPECT_EQ(rows[0].id, 1);
     EXPECT_EQ(rows[1].id, 2);
     click(find("phone_2")->findChild<QAbstractButton*>("phoneKind"));
-    QWidget* menu = find("phoneTypeMenu");
+    // The kit's context menu under the kind label: Mobile, Home, Work, the row's kind ticked.
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(find("phoneTypeMenu"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->findChild<QAbstractButton*>("kind_2")->isChecked());
-    click(menu->findChild<QAbstractButton*>("kind_3"));
+    const QWidget* kindLabel = find("phone_2")->findChild<QAbstractButton*>("phoneKind");
+    EXPECT_GT(windowRect(menu).top(), windowRect(kindLabel).bottom()) << "under the kind label";
+    std::vector<QString> texts;
+    for (int row = 0; menu->textCell(row); ++row) texts.push_back(static_cast<QLabel*>(menu->textCell(row))->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"Mobile", "Home", "Work"}));
+    const auto checks = menu->findChildren<QWidget*>("menuCheck");
+    ASSERT_EQ(checks.size(), 1);
+    EXPECT_EQ(windowRect(checks[0]).center().y() / 4, windowRect(menu->textCell(1)).center().y() / 4) << "Home";
+    grab(window.get(), "profile-editor-phone-kind-menu");
+    click(menu->textCell(2));
+    EXPECT_TRUE(!find("phoneTypeMenu") || !find("phoneTypeMenu")->isVisible()) << "the menu closes";
     EXPECT_EQ(page->editor.phoneEditors()->at(1).type, 3u);
     EXPECT_TRUE(find("phone_2")->findChild<QAbstractButton*>("phoneKind")->text().startsWith("Work"));
     // The kind's label, then the chevron icon.

@@ -56,10 +56,16 @@ protected:
     {
         pull(R"({"type":"memo","alignment":"full_width","memo":"a"},)"
              R"({"type":"memo","alignment":"full_width","memo":"b"})");
+        UserGeneratedContentLayout* layout = shownLayout();
+        settle();
+        return layout;
+    }
+    // A shown 450 × 400 layout of the pulled cards, turned once.
+    UserGeneratedContentLayout* shownLayout()
+    {
         auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
         layout->setGeometry(0, 0, 450, 400);
         layout->show();
-        settle();
         return layout;
     }
     // A shown 450 × 600 layout of the memos "a", "b" and "c", all full width.
@@ -692,5 +698,21 @@ TEST_F(CardEditing, AHalfWidthPagedCardIsOneTileHighAtTheLayoutsWidth)
     turn();
     EXPECT_EQ(layout->card(0)->width(), 170);
     EXPECT_EQ(layout->card(0)->height(), 170);
+    delete layout;
+}
+
+// A half-width slot is square: a memo and a documents card beside it fill theirs however little
+// they hold, so the pair stands as one row of two equal squares.
+TEST_F(CardEditing, HalfWidthCardsWithLittleInThemFillTheirSquareSlots)
+{
+    pull(R"({"type":"memo","alignment":"half_width","memo":"short memo"},)"
+         R"({"type":"documents","alignment":"half_width","caption":"Files","document_files":[)"
+         R"({"id":"a","url":"https://files.test/a","name":"a.pdf"}]})");
+    UserGeneratedContentLayout* layout = shownLayout();
+    turn();
+    grab(*layout, "ugc-layout-half-pair");
+    ASSERT_EQ(layout->card(0)->width(), 220);
+    EXPECT_EQ(layout->card(0)->height(), 220);
+    EXPECT_EQ(layout->card(1)->height(), 220);
     delete layout;
 }

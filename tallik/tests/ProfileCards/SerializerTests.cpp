@@ -87,6 +87,7 @@ TEST_F(Serializer, AValueOfTheWrongTypeAnywhereFailsTheWholeRead)
 {
     const char* const cases[] = {
         R"({"contents":["x",{"type":"memo","memo":"ok"}]})",
+        R"({"contents":[{"type":"memo","memo":"ok"},{"type":7,"memo":"m"}]})",
         R"({"contents":[{"type":"memo","memo":"ok"},{"type":"memo","memo":"m","caption":5}]})",
         R"({"contents":[{"type":"memo","memo":"ok"},{"type":"links","links":["a"]}]})",
         R"({"contents":[{"type":"links","links":[null,{"link":"https://a"}]}]})",

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
 namespace Views = UserGeneratedContentViews;
@@ -140,6 +142,24 @@ TEST_F(CardViews, ContactsListOnAFullUnstackedCardAndPageOtherwise)
         EXPECT_EQ(tile->size(), cell->size());
     }
     EXPECT_EQ(tiles, 3);
+    // Listed, each contact's slot is one tile (the card's width) high with a 12 gap at its end;
+    // the last slot has no gap, so the last contact is a whole tile.
+    QWidget* listed = view(contacts(3, A::fullWidth, false));
+    listed->resize(450, listed->sizeHint().height());
+    QApplication::processEvents();
+    std::vector<QRect> cells;
+    for (QWidget* cell : listed->findChildren<QWidget*>("ugcContact"))
+        cells.push_back(QRect(cell->mapTo(listed, QPoint(0, 0)), cell->size()));
+    std::sort(cells.begin(), cells.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].height(), 450 - 12);
+    EXPECT_EQ(cells[1].top() - cells[0].top(), 450);
+    EXPECT_EQ(cells[2].top() - cells[1].top(), 450);
+    EXPECT_EQ(cells[2].height(), 450) << "the last slot has no gap";
+    EXPECT_EQ(listed->height() - cells[2].bottom() - 1, 12) << "the card's bottom inset";
+    host->resize(460, listed->height());
+    QApplication::processEvents();
+    grab(*host, "ugc-view-contacts-listed");
     QWidget* half = view(contacts(1, A::halfWidth, false));
     half->setGeometry(0, 0, 220, 220);
     QApplication::processEvents();
@@ -668,6 +688,51 @@ TEST_F(CardViews, EachKindKeepsItsOwnInsets)
     EXPECT_EQ(view(contacts(3, A::fullWidth, true))->height(), 450);
     EXPECT_EQ(view(contacts(1, A::fullWidth, false))->height(), 450);
     EXPECT_GT(view(contacts(3, A::fullWidth, false))->maximumHeight(), 450) << "listed: grows with its tiles";
+    // A half-width slot is square, and every half-width card fills it, whatever it holds; a
+    // full-width documents, memo or pay-me card is as high as its content.
+    UserGeneratedContentLinksValue oneLink{"", {"https://a.test"}, {}, false};
+    struct Height {
+        const char* name;
+        UserGeneratedContent::Ptr card;
+        bool square;
+    } heights[] = {
+        {"half documents that fit", documents(1, A::halfWidth), true},
+        {"half links that fit", UserGeneratedContent::links(A::halfWidth, oneLink), true},
+        {"half short memo", UserGeneratedContent::memo(A::halfWidth, {"", "short memo"}), true},
+        {"half memo that reads more", UserGeneratedContent::memo(A::halfWidth, longMemo), true},
+        {"half pay me", UserGeneratedContent::payMe(A::halfWidth, {}, nullptr), true},
+        {"full documents", documents(1), false},
+        {"full pay me", UserGeneratedContent::payMe(A::fullWidth, {}, nullptr), false},
+    };
+    for (const Height& c : heights) {
+        QWidget* card = view(c.card);
+        if (c.square) {
+            EXPECT_EQ(card->minimumHeight(), 220) << c.name;
+            EXPECT_EQ(card->maximumHeight(), 220) << c.name;
+        } else {
+            EXPECT_LT(card->sizeHint().height(), 220) << c.name;
+            EXPECT_GT(card->maximumHeight(), 450) << c.name;
+        }
+    }
+    // Its rows or text stay at the top of the square at their own height.
+    struct Top {
+        const char* name;
+        UserGeneratedContent::Ptr card;
+        const char* first;
+    } tops[] = {
+        {"half documents", documents(1, A::halfWidth), "ugcDocumentItem"},
+        {"half memo", UserGeneratedContent::memo(A::halfWidth, {"", "short memo"}), "ugcMemo"},
+    };
+    for (const Top& c : tops) {
+        QWidget* card = view(c.card);
+        card->setGeometry(0, 0, 220, 220);
+        QApplication::processEvents();
+        auto* first = card->findChild<QWidget*>(c.first);
+        ASSERT_NE(first, nullptr) << c.name;
+        EXPECT_EQ(first->mapTo(card, QPoint(0, 0)).y(), 12) << c.name;
+        EXPECT_LT(first->height(), 60) << c.name;
+    }
+    grab(*host, "ugc-view-memo-half-short");
     QWidget* v = view(contacts(3, A::halfWidth, false));
     v->setGeometry(0, 0, 220, 220);
     QApplication::processEvents();

@@ -141,3 +141,31 @@ TEST_F(Waves, TheBackButtonFollowsTheMessageAndALongMessageStandsAtLineHeightOne
     EXPECT_GE(text->heightForWidth(w), int(1.5 * plain.heightForWidth(w))) << "line height 1.6";
     UiFixture::grab(page, "visual-ivr-message-long");
 }
+
+TEST_F(Waves, EachWaveIsClippedToItsPathOrToTheEllipseOfItsBox)
+{
+    const QPainterPath ellipse = PathClipperView().getClip(QSizeF(600, 120));
+    EXPECT_EQ(ellipse.boundingRect(), QRectF(0, 0, 600, 120));
+    EXPECT_TRUE(ellipse.contains(QPointF(300, 60)));
+    EXPECT_FALSE(ellipse.contains(QPointF(4, 4))) << "an ellipse, not the box";
+    ASSERT_GT(ellipse.elementCount(), 1);
+    EXPECT_EQ(QPointF(ellipse.elementAt(0)), QPointF(ellipse.elementAt(ellipse.elementCount() - 1))) << "closed";
+    QPainterPath held;
+    held.addRect(10, 20, 30, 40);
+    EXPECT_EQ(PathClipperView(held).getClip(QSizeF(600, 120)), held);
+
+    AudioWaves waves(ctx());
+    waves.setRandom([] { return 0.5; });
+    waves.resize(400, AudioWaves::kHeight);
+    EXPECT_FALSE(waves.backgroundClip().hasPath()) << "no point lists before the first cycle";
+    EXPECT_FALSE(waves.foregroundClip().hasPath());
+    UiFixture::grab(waves, "visual-ivr-audio-waves-before");
+    waves.show();
+    clock().advance(20);
+    ASSERT_EQ(waves.cycles(), 1);
+    ASSERT_TRUE(waves.foregroundClip().hasPath());
+    const QPainterPath fg = waves.foregroundClip().getClip(QSizeF(400, AudioWaves::kHeight));
+    EXPECT_EQ(fg, SmoothCurve::smoothCurve(waves.foregroundNow(), SmoothCurve::circleFactor()));
+    EXPECT_TRUE(waves.backgroundClip().hasPath());
+    waves.hide();
+}

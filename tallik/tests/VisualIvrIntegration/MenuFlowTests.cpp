@@ -61,10 +61,7 @@ TEST_F(MenuFlow, InitRootMenuDigitsSubmenuWithBackThenBack)
     root->options()[0]->press();
     ASSERT_TRUE(postsReach(1));
 
-    TKL::Ivr::IvrResponse& last = ctx->single<TKL::Ivr::VisualIvr>().lastResponse;
-    last.serial = "pending";
-    clock().advance(TKL::Ivr::VisualIvrPoller::kPollMs);
-    ASSERT_TRUE(waitFor([&] { return last.serial != "pending"; }));
+    ASSERT_TRUE(tickAnswered());
     EXPECT_TRUE(panel->isSliding()) << "a new serial slides in";
     settle();
     EXPECT_FALSE(panel->isSliding());

@@ -62,6 +62,7 @@ protected:
         poller = std::make_unique<TKL::Ivr::VisualIvrPoller>(*ctx, Tallik::VisualIvr::IvrContext::tokens(*ctx),
                                                              Tallik::VisualIvr::IvrContext::baseAddress(*ctx),
                                                              [this](const TKL::Ivr::IvrResponse& r) {
+                                                                 ++answers;
                                                                  panel->setResponse(r);
                                                              });
         poller->setCallId(kCall);
@@ -69,11 +70,23 @@ protected:
     // One tick of the poll and its answer.
     void pollOnce()
     {
+        ASSERT_TRUE(tickAnswered()) << "no poll answered";
+        settle();
+    }
+    // One tick of the poll; true once its answer came. With the fixture's poller that is the
+    // answer reaching the panel (a placeholder reaches only the window's last response): a poller
+    // a test replaced may still have an answer under way, which lands in the window's last
+    // response too. A panel that polls itself is seen only through the window's last response.
+    bool tickAnswered()
+    {
         TKL::Ivr::IvrResponse& last = ctx->single<TKL::Ivr::VisualIvr>().lastResponse;
         last.serial = "pending";
+        const int before = answers;
         clock().advance(TKL::Ivr::VisualIvrPoller::kPollMs);
-        ASSERT_TRUE(waitFor([&] { return last.serial != "pending"; })) << "no poll answered";
-        settle();
+        return waitFor([&] {
+            if (last.serial == "pending") return false;
+            return !poller || answers > before || last.isPlaceholder;
+        });
     }
     // Ends a running slide and lets deleted pages go.
     void settle()
@@ -115,6 +128,7 @@ protected:
     Tallik::VisualIvr::VisualIvr* panel = nullptr;
     std::unique_ptr<TKL::Ivr::VisualIvrPoller> poller;
     int toggles = 0;
+    int answers = 0; // the poller's answers that reached the panel
 };
 
 } // namespace VisualIvrTest

@@ -2,7 +2,7 @@
 
 #include "Log/Log.h"
 #include "Log/Logger.h"
-#include "TKE/DesktopOpener.h"
+#include "TKE/Conf/MediaSettings.h"
 #include "TKE/EventTracker/Tracker.h"
 #include "TKE/FileRotationService.h"
 #include "TKE/ReportProblem/FileAttachment.h"
@@ -176,6 +176,12 @@ void Application::launchVoipStart()
 
 void Application::startVoipService()
 {
+    // The start's lines, and those of the loop's handlers it runs while it waits, carry its own
+    // name; the loop's name comes back after it.
+    Log::Logger::setThreadName("VOPSTART");
+    struct Rename {
+        ~Rename() { Log::Logger::setThreadName(EngineThread::kName); }
+    } rename;
     LOG_DBG("Start VOIP service ...");
     Hooks::VoipService* voip = voipService();
     if (!voip || !m_engine) return;
@@ -185,6 +191,12 @@ void Application::startVoipService()
     voip->start(*m_engine, root);
     voip->setResourceFolders("krisp", "sounds");
     m_engine->post([this] { applyHardwareOnStart(); });
+}
+
+void Application::stopVoipService(std::barrier<>& done)
+{
+    if (Hooks::VoipService* voip = voipService()) voip->stop();
+    done.arrive_and_wait();
 }
 
 void Application::applyHardwareOnStart()
@@ -231,10 +243,7 @@ void Application::stop()
         // The rendezvous is shared: the engine side may still be inside it when this side returns.
         auto done = std::make_shared<std::barrier<>>(2);
         LOG_DBG("Stop VOIP service ....");
-        m_engine->post([voip, done] {
-            voip->stop();
-            done->arrive_and_wait();
-        });
+        m_engine->post([this, done] { stopVoipService(*done); });
         done->arrive_and_wait();
     }
 
@@ -280,7 +289,7 @@ void Application::confViewerRequested(uint32_t callId)
 
 std::string Application::downloadDir()
 {
-    return appDir + "/downloaded";
+    return ".";
 }
 
 std::unique_ptr<Hooks::Service> Application::createUpdateService()
@@ -288,10 +297,9 @@ std::unique_ptr<Hooks::Service> Application::createUpdateService()
     return std::make_unique<UpdateService>();
 }
 
-// The verified installer goes to the desktop's handler for its type; it is never executed here.
-void Application::startUpdate(const std::string& command, std::string& errorText)
+void Application::startUpdate(const std::string&, std::string&)
 {
-    DesktopOpener::open(command, errorText);
+    LOG_PNC("TKE::Application::startUpdate not implemented");
 }
 
 std::string Application::userAgent()
@@ -467,6 +475,11 @@ void Application::showReportProblemDialog()
 void Application::showReportProblemResult(const std::string&)
 {
     LOG_PNC("Not implemented");
+}
+
+std::unique_ptr<Hooks::MediaSettings> Application::createMediaSettings()
+{
+    return std::make_unique<Conf::MediaSettings>();
 }
 
 std::unique_ptr<Hooks::FileRotation> Application::newFileRotation()

@@ -14,6 +14,7 @@
 #include "TKE/UI/UserSessionTask.h"
 #include "Utils/Version.h"
 
+#include <barrier>
 #include <functional>
 #include <future>
 #include <list>
@@ -35,7 +36,8 @@ public:
     virtual UIQueue::Ptr createUIQueue() = 0;
     virtual std::unique_ptr<AppConfig> createConfig() = 0;
     virtual std::unique_ptr<Hooks::Service> createDisplayCapture() { return nullptr; }
-    virtual std::unique_ptr<Hooks::MediaSettings> createMediaSettings() { return nullptr; }
+    // The plain media settings (TKE::Conf::MediaSettings).
+    virtual std::unique_ptr<Hooks::MediaSettings> createMediaSettings();
     // Creates the service with newFileRotation() and adds the five folder rules.
     virtual std::unique_ptr<Hooks::FileRotation> createFileRotation();
     // EventTracker::Tracker and ReportProblem::Reporter.
@@ -62,7 +64,9 @@ public:
     virtual void confViewerRequested(uint32_t callId);
     // Runs task on the platform's main thread.
     virtual void postToMain(UIQueue::Task task) = 0;
+    // The installers' folder: "." here; the platform names its own.
     virtual std::string downloadDir();
+    // Starts a downloaded installer; here only logged as not implemented.
     virtual void startUpdate(const std::string& command, std::string& errorText);
     // "Tallik %i.%i.%i on %s-%s".
     virtual std::string userAgent();
@@ -147,8 +151,10 @@ protected:
     // to the main UI queue, where it runs while the session's client exists.
     void postToMainSession(std::function<void(UI::UserSessionBase&)> step);
 
-    // Engine thread: the VoIP service's start.
+    // Engine thread: the VoIP service's start, under the thread name "VOPSTART".
     void startVoipService();
+    // Engine thread: stops the VoIP service, then meets the stopping thread at done.
+    void stopVoipService(std::barrier<>& done);
     // Engine thread: device lists, the stored hardware section, call sessions.
     void applyHardwareOnStart();
 

@@ -8,7 +8,7 @@ namespace {
 std::atomic<EngineThread*> g_engine{nullptr};
 }
 
-EngineThread::EngineThread() : ASIO::Processor("ENGINE")
+EngineThread::EngineThread() : ASIO::Processor(kName)
 {
     g_engine.store(this, std::memory_order_release);
 }

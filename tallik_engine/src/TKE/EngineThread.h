@@ -8,6 +8,8 @@ namespace TKE {
 
 class EngineThread : public ASIO::Processor {
 public:
+    static constexpr const char* kName = "ENGINE";
+
     EngineThread();
     ~EngineThread() override;
 

@@ -1,12 +1,14 @@
 #include "TKE/Application.h"
 
 #include "AppTestUtil/EngineTestUtil.h"
+#include "TKE/Conf/MediaSettings.h"
 #include "TKE/FileAppConfig.h"
 #include "TKE/ReportProblem/FileAttachment.h"
 #include "TKE/ReportProblem/LogsAttachment.h"
 #include "TKE/ReportProblem/Reporter.h"
 #include "TKE/Settings.h"
 #include "TKE/UI/AppCfgBridge.h"
+#include "Log/formatLine.h"
 #include "Utils/StopDeadline.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,7 @@ public:
         auto* engine = TKE::EngineThread::instance();
         m_j.add(std::string("voip.start ") + (&loop == engine ? "engine " : "other ") +
                 (engine && engine->isLoopThread() ? "on engine " : "elsewhere ") + root);
+        startThread = Log::detail::currentThreadName();
         started = startSucceeds;
     }
     void setResourceFolders(const std::string& krisp, const std::string& sounds) override
@@ -164,6 +167,7 @@ public:
     }
     bool startSucceeds = true;
     std::atomic<bool> started{false};
+    std::string startThread; // the log's name of the thread that ran start()
 
 private:
     Journal& m_j;
@@ -172,7 +176,12 @@ private:
 class RecCalls : public TKE::Hooks::CallSessions {
 public:
     explicit RecCalls(Journal& j) : m_j(j) {}
-    void syncVoipLegs() override { m_j.add("calls.sync"); }
+    void syncVoipLegs() override
+    {
+        syncThread = Log::detail::currentThreadName();
+        m_j.add("calls.sync");
+    }
+    std::string syncThread;
     void updateActiveCallState() override
     {
         m_j.add("calls.state");
@@ -374,6 +383,9 @@ TEST_F(ApplicationTest, StartsAndStopsServicesInOrder)
         EXPECT_EQ(app.j.with("media.r"), std::vector<std::string>{"media.refresh"});
         EXPECT_EQ(app.j.with("media.apply"), std::vector<std::string>{"media.apply  nr"});
         EXPECT_EQ(app.j.with("calls."), (std::vector<std::string>{"calls.sync", "calls.state"}));
+        // The start runs under its own name; the engine's steps after it under the engine's.
+        EXPECT_EQ(app.voip.startThread, "VOPSTART");
+        EXPECT_EQ(app.calls.syncThread, "ENGINE");
 
         const std::vector<std::string> expectedRules = {
             dir.path + "|tallik-app.log|604800|104857600|hf", dir.path + "/tmp||86400|0|--",
@@ -686,7 +698,12 @@ TEST_F(ApplicationTest, PlainOperations)
     EXPECT_EQ(app.userAgent(), "Tallik 6.2.17 on win-10.0.19045");
     EXPECT_EQ(app.logFilePath(), dir.path + "/tallik-app.log");
     EXPECT_EQ(app.deviceName(), "desktop");
-    EXPECT_EQ(app.downloadDir(), dir.path + "/downloaded");
+    EXPECT_EQ(app.downloadDir(), ".");
+    EXPECT_NE(dynamic_cast<TKE::Conf::MediaSettings*>(app.TKE::Application::createMediaSettings().get()), nullptr);
+    std::string errorText;
+    app.startUpdate(dir.path + "/downloaded/setup", errorText);
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "TKE::Application::startUpdate not implemented"));
+    EXPECT_EQ(errorText, "");
 
     struct Case {
         std::string utf8;

@@ -6,6 +6,7 @@
 #include "../AppTestUtil/EngineTestUtil.h"
 #include "../REST/RestTestUtil.h"
 
+#include "ClientSupport/PlainChatsLists.h"
 #include "DevService/Server.h"
 #include "DevService/WebApi/Module.h"
 #include "TestSupport/DevWebApi.h"
@@ -33,7 +34,7 @@ namespace {
 class Persona : public ZAZ::UI::APersona {
 public:
     using APersona::APersona;
-    ZAZ::UI::AChatsList* createChatsList() override { return new ZAZ::UI::AChatsList(m_netClient.get(), m_uid); }
+    ZAZ::UI::AChatsList* createChatsList() override { return new ClientTest::PlainChatsList(m_netClient.get(), m_uid); }
 };
 
 // The main chat client as the C interface's adapter would wire it: its UI queue is the main queue
@@ -47,7 +48,7 @@ public:
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new Persona(netClient(), uid); }
     ZAZ::UI::AConfChatsList* createConfChatsList(ZAZ::UI::NetClient* nc) override
     {
-        return new ZAZ::UI::AConfChatsList(nc);
+        return new ClientTest::PlainConfChatsList(nc);
     }
     void postToUI(Callable fn) override { m_queue.post(std::move(fn)); }
     void onStateChanged(uint32_t) override {}

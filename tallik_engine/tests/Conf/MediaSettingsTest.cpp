@@ -4,6 +4,7 @@
 #include "ConfFixture.h"
 #include "TKE/Conf/AudioPreview.h"
 #include "TKE/Conf/MediaSettings.h"
+#include "TKE/UITask/MSSyncState.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +145,65 @@ TEST_F(MediaSettingsTest, AudioPreviewLevelsAndSpeakerTest)
     run();
     EXPECT_EQ(voice.lines, (std::vector<std::string>{"mic check [mic-1]", "play [spk-1] welcome.wav", "mic check stop",
                                                      "mic check [mic-2]", "mic check stop", "play stop"}));
+}
+
+TEST_F(MediaSettingsTest, ASnapshotTaskHoldsItsBridgeAndLeavesADeadOneAlone)
+{
+    using TKE::UITask::MSSyncState;
+    RefObj::Ptr<CountingBridge> bridge =
+        RefObj::Ptr<CountingBridge>::adopt(new CountingBridge(window.queue.get(), true));
+    MSBridge::State s;
+    s.audioIn = {{"", "Default"}, {"mic-2", "Headset"}};
+    s.audioInId = "mic-2";
+    s.noiseReduction = false;
+    s.autoLevel = false;
+    s.inVolume = 40;
+    s.outVolume = 7;
+    MSSyncState::post(MSSyncState::Ptr::adopt(new MSSyncState(bridge.get(), s)));
+    EXPECT_EQ(bridge->refCount(), 2) << "the queued task holds the bridge";
+    EXPECT_EQ(bridge->changes, 0) << "nothing before the window's queue runs";
+    window.queue->runAll();
+    EXPECT_EQ(bridge->changes, 1);
+    EXPECT_EQ(bridge->state().audioIn, s.audioIn);
+    EXPECT_EQ(bridge->state().audioInId, "mic-2");
+    EXPECT_FALSE(bridge->state().noiseReduction);
+    EXPECT_FALSE(bridge->state().autoLevel);
+    EXPECT_EQ(bridge->state().inVolume, 40);
+    EXPECT_EQ(bridge->state().outVolume, 7);
+    EXPECT_EQ(bridge->refCount(), 1) << "the task let go of the bridge";
+
+    MSBridge::State later;
+    later.audioInId = "mic-1";
+    MSSyncState::post(MSSyncState::Ptr::adopt(new MSSyncState(bridge.get(), later)));
+    bridge->kill(); // destroyed while the snapshot is queued
+    window.queue->runAll();
+    EXPECT_EQ(bridge->changes, 1) << "a dead bridge takes no snapshot";
+    EXPECT_EQ(bridge->state().audioInId, "mic-2");
+    EXPECT_EQ(bridge->refCount(), 1);
+}
+
+
+TEST_F(MediaSettingsTest, ADeactivationTimerThatOutlivesItsSettingsDoesNothing)
+{
+    // Settings made again where the old ones stood, as a restart makes them, with a timer of
+    // their own pending too: the old settings' timer must not reach them.
+    alignas(MediaSettings) unsigned char place[sizeof(MediaSettings)];
+    RefObj::Ptr<CountingBridge> a = RefObj::Ptr<CountingBridge>::adopt(new CountingBridge(window.queue.get()));
+    auto* first = new (place) MediaSettings();
+    first->addBridge(a.get());
+    first->removeBridge(a.get());
+    ASSERT_EQ(delayed.size(), 1u);
+    first->~MediaSettings(); // destroyed with its timer still pending
+
+    auto* second = new (place) MediaSettings();
+    second->addBridge(a.get());
+    second->removeBridge(a.get());
+    ASSERT_EQ(delayed.size(), 2u);
+    delayed[0].second(); // the destroyed settings' timer fires
+    EXPECT_TRUE(second->active()) << "the old timer is stopped with its settings";
+    EXPECT_EQ(log.countContaining("TKE::MediaSettings deactivate media settings"), 0u);
+    delayed[1].second();
+    EXPECT_FALSE(second->active());
+    second->~MediaSettings();
+    run();
 }

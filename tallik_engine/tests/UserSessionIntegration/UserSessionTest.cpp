@@ -7,6 +7,7 @@
 
 #include "ASIO/Processor.h"
 #include "DevService/Chat/Module.h"
+#include "ClientSupport/PlainChatsLists.h"
 #include "DevService/Server.h"
 #include "DevService/WebApi/Module.h"
 #include "TestSupport/DevChat.h"
@@ -53,7 +54,7 @@ public:
 class Persona : public ZAZ::UI::APersona {
 public:
     using APersona::APersona;
-    ZAZ::UI::AChatsList* createChatsList() override { return new ZAZ::UI::AChatsList(m_netClient.get(), m_uid); }
+    ZAZ::UI::AChatsList* createChatsList() override { return new ClientTest::PlainChatsList(m_netClient.get(), m_uid); }
     ZAZ::UI::AUsersList* createUsersList() override { return new Users(m_netClient.get(), m_clientId); }
 };
 
@@ -69,7 +70,7 @@ public:
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new Persona(netClient(), uid); }
     ZAZ::UI::AConfChatsList* createConfChatsList(ZAZ::UI::NetClient* nc) override
     {
-        return new ZAZ::UI::AConfChatsList(nc);
+        return new ClientTest::PlainConfChatsList(nc);
     }
     void postToUI(Callable fn) override { m_queue.post(std::move(fn)); }
     void onStateChanged(uint32_t) override;

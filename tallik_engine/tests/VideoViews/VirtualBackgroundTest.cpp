@@ -6,9 +6,12 @@
 #include "Log/Levels.h"
 #include "PluginFixture.h"
 #include "TKE/Conf/VirtualBackground.h"
+#include "TKE/Conf/VirtualBackgroundImpl.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 using TKE::Conf::VirtualBackground;
 using namespace VideoTest;
@@ -47,6 +50,13 @@ protected:
     TestSupport::LogCapture log;
     InstalledPlugin plugin;
 };
+
+TEST(VirtualBackgroundClass, CreateMakesTheImplementationOfAnAbstractBase)
+{
+    static_assert(std::is_abstract_v<VirtualBackground>, "the frame operation and the worker are the implementation's");
+    auto vb = VirtualBackground::create();
+    EXPECT_NE(dynamic_cast<TKE::Conf::VirtualBackgroundImpl*>(vb.get()), nullptr);
+}
 
 TEST(EffectKind, NamesToKinds)
 {

@@ -9,7 +9,6 @@
 #include "TKD/UxSettings.h"
 #include "TKD/UxWindow.h"
 #include "TKE/Conf/LinkCallStarter.h"
-#include "TKE/Conf/MediaSettings.h"
 #include "TKE/SchemeHandler.h"
 #include "TKE/SecretServiceStore.h"
 #include "TKE/Settings.h"
@@ -81,11 +80,6 @@ TKE::UIQueue::Ptr UxApplication::createUIQueue()
 std::unique_ptr<TKE::TokenStore> UxApplication::createTokenStore()
 {
     return std::make_unique<TKE::SecretServiceStore>();
-}
-
-std::unique_ptr<TKE::Hooks::MediaSettings> UxApplication::createMediaSettings()
-{
-    return std::make_unique<TKE::Conf::MediaSettings>();
 }
 
 std::unique_ptr<TKE::AppConfig> UxApplication::createConfig()

@@ -43,8 +43,6 @@ public:
 
     TKE::UIQueue::Ptr createUIQueue() override;
     std::unique_ptr<TKE::AppConfig> createConfig() override;
-    // The call sessions' media settings (TKE::Conf::MediaSettings).
-    std::unique_ptr<TKE::Hooks::MediaSettings> createMediaSettings() override;
     bool init(const std::vector<std::string>& commandLine) override;
     void start() override;
     void stop() override;

@@ -70,3 +70,38 @@ TEST_F(MetaCorpus, IdsAbove53BitsStayExact)
     EXPECT_EQ(n->fromUid, big);
     EXPECT_EQ(n->msgId, 9007199254740993);
 }
+
+// Every reader's panic line brackets the metadata text it names (logged by its length).
+TEST_F(MetaCorpus, PanicLinesBracketTheMetadataText)
+{
+    struct Case {
+        uint32_t type, kind;
+        const char *meta, *appMeta, *line;
+    };
+    const Case cases[] = {
+        {3, 3, R"({"type":"sticker"})", "", "TKD:: unsuported message meta type [sticker] in [<18 bytes>]"},
+        {3, 3, "{", "", "TKD:: fail parse message meta [<1 bytes>]: "},
+        {1, 0, "[1]", "", "TKD:: fail parse message meta [<3 bytes>]: object expected"},
+        {3, 0, "", R"({"type":"sticker"})", "Unsuported app meta type sticker in [<18 bytes>]"},
+        {3, 0, "", R"({"type":"chat-invite"})", "Fail parse app meta [<22 bytes>]: key \"status\": missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const size_t before = panics().size();
+        FakeMessage m;
+        m.type = c.type;
+        m.kind = c.kind;
+        m.meta = c.meta;
+        m.appMeta = c.appMeta;
+        load(std::move(m));
+        const auto all = panics();
+        ASSERT_EQ(all.size(), before + 1);
+        const std::string& got = all.back();
+        const std::string want = c.line;
+        // Lines that end in a parser's own error text are compared up to it.
+        if (want.back() == ' ')
+            EXPECT_EQ(got.rfind(want, 0), 0u) << got;
+        else
+            EXPECT_EQ(got, want);
+    }
+}

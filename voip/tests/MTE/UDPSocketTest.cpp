@@ -1,8 +1,10 @@
-// The media UDP socket: error balance, the IPv6 mapping, QoS marks, and the client's ping bytes.
+// The media UDP socket: error balance, the IPv6 mapping, the voice QoS flow (WinTOS), and the
+// client's ping bytes.
 #include "../MediaTestSupport/LoopThread.h"
 #include "../MediaTestSupport/RecordingAgent.h"
 #include "MTE/AUDPSocket.h"
 #include "MTE/DualRTPTransport.h"
+#include "MTE/WinTOS.h"
 #include "SBCInfo.h"
 #include "TestSupport/LogCapture.h"
 
@@ -11,8 +13,10 @@
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -57,6 +61,7 @@ TEST(UDPSocketTest, IPv4IsMappedUnderTheSbcPrefixStrictly)
 
 TEST(UDPSocketTest, AudioSocketsCarryVoiceMarksAndVideoSocketsNone)
 {
+    qv::MTE::WinTOS tos;
     ASIO::EventLoop loop(false);
     auto audio = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
     auto video = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
@@ -72,6 +77,7 @@ TEST(UDPSocketTest, AudioSocketsCarryVoiceMarksAndVideoSocketsNone)
 
 TEST(UDPSocketTest, MappedConnectUsesAnIPv6Socket)
 {
+    qv::MTE::WinTOS tos;
     ASIO::EventLoop loop(false);
     auto sbc = std::make_shared<qv::SBCInfo>();
     {
@@ -87,6 +93,122 @@ TEST(UDPSocketTest, MappedConnectUsesAnIPv6Socket)
     auto unmapped = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
     EXPECT_FALSE(unmapped->connect("not-an-address", 9, sbc, true, false));
     EXPECT_TRUE(log.has(Log::FLT, "MTE:: can't connect UDP socket: make_address: Invalid argument"));
+}
+
+using qv::MTE::QOSLibrary;
+using qv::MTE::WinTOS;
+
+bool refuseHandle(uint16_t, uint16_t, QOSLibrary::Handle*)
+{
+    return false;
+}
+
+TEST(WinTOSTest, ALibraryWithoutAHandleLeavesQoSOff)
+{
+    QOSLibrary noSetFlow = *QOSLibrary::system();
+    noSetFlow.QOSSetFlow = nullptr;
+    QOSLibrary refusing = *QOSLibrary::system();
+    refusing.QOSCreateHandle = refuseHandle;
+    struct Case {
+        const char* name;
+        const QOSLibrary* library;
+        std::string line; // FLT line of the construction, empty for none
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"not found", nullptr, "QWave library not found", false},
+        {"no QOSSetFlow", &noSetFlow, "", true},
+        {"handle refused", &refusing, "Can't create QoS handle", true},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        WinTOS tos(c.library);
+        EXPECT_EQ(WinTOS::instance(), &tos) << c.name;
+        EXPECT_FALSE(tos.hasHandle()) << c.name;
+        EXPECT_EQ(log.countContaining("QWave library loaded: "), c.loaded ? 1u : 0u) << c.name;
+        EXPECT_EQ(log.count(Log::FLT, ""), c.line.empty() ? 0u : 1u) << c.name;
+        if (!c.line.empty()) EXPECT_TRUE(log.has(Log::FLT, c.line)) << c.name;
+        EXPECT_FALSE(log.has("Flow for TOS created")) << c.name;
+
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ASSERT_GE(fd, 0);
+        log.clear();
+        EXPECT_EQ(tos.addSocket(fd), 0u) << c.name;
+        tos.removeSocket(1);
+        EXPECT_TRUE(log.texts().empty()) << c.name;
+        EXPECT_EQ(option(fd, IPPROTO_IP, IP_TOS), 0) << c.name;
+        ::close(fd);
+    }
+    EXPECT_EQ(WinTOS::instance(), nullptr);
+}
+
+TEST(WinTOSTest, AVoiceFlowMarksItsSocketUntilItIsRemoved)
+{
+    TestSupport::LogCapture log;
+    WinTOS tos;
+    ASSERT_TRUE(tos.hasHandle());
+    EXPECT_TRUE(log.has(Log::DBG, "Flow for TOS created"));
+    const int a = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int b = ::socket(AF_INET6, SOCK_DGRAM, 0);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    const uint32_t flowA = tos.addSocket(a);
+    const uint32_t flowB = tos.addSocket(b);
+    EXPECT_NE(flowA, 0u);
+    EXPECT_NE(flowB, 0u);
+    EXPECT_NE(flowA, flowB);
+    EXPECT_TRUE(log.has(Log::DBG,
+                        "Socket " + std::to_string(a) + " added to QOS Flow with id " + std::to_string(flowA)));
+    EXPECT_EQ(option(a, IPPROTO_IP, IP_TOS), 0xB8);
+    EXPECT_EQ(option(a, SOL_SOCKET, SO_PRIORITY), 6);
+    EXPECT_EQ(option(b, IPPROTO_IPV6, IPV6_TCLASS), 0xB8);
+
+    tos.removeSocket(flowA);
+    EXPECT_TRUE(log.has(Log::DBG, "Socket with flow ID " + std::to_string(flowA) + " removed from QOS"));
+    EXPECT_EQ(option(a, IPPROTO_IP, IP_TOS), 0);
+    EXPECT_EQ(option(a, SOL_SOCKET, SO_PRIORITY), 0);
+    EXPECT_EQ(option(b, IPPROTO_IPV6, IPV6_TCLASS), 0xB8);
+
+    // A descriptor that is no socket cannot join.
+    const int notSocket = ::dup(STDERR_FILENO);
+    log.clear();
+    EXPECT_EQ(tos.addSocket(notSocket), 0u);
+    EXPECT_TRUE(log.has(Log::FLT, "Can't add socket to QOS Flow"));
+    ::close(notSocket);
+    ::close(a);
+    ::close(b);
+}
+
+TEST(WinTOSTest, MediaSocketsJoinTheFlowOnlyWhileTheInstanceLives)
+{
+    ASIO::EventLoop loop(false);
+    auto late = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+    {
+        TestSupport::LogCapture log;
+        WinTOS tos;
+        auto audio = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+        ASSERT_TRUE(audio->connect("127.0.0.1", 9, nullptr, true, true));
+        const int fd = audio->socket().native_handle();
+        const uint32_t flow = audio->qosFlowId();
+        EXPECT_NE(flow, 0u);
+        EXPECT_TRUE(audio->inQoSFlow());
+        EXPECT_TRUE(log.has(Log::DBG, "UDP socket added to QOS with flow ID " + std::to_string(flow)));
+        EXPECT_EQ(option(fd, IPPROTO_IP, IP_TOS), 0xB8);
+        audio->close();
+        EXPECT_FALSE(audio->inQoSFlow());
+        EXPECT_EQ(audio->qosFlowId(), 0u);
+        EXPECT_TRUE(log.has(Log::DBG, "Socket with flow ID " + std::to_string(flow) + " removed from QOS"));
+
+        // Destroyed while in the flow: the socket leaves it.
+        auto dropped = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+        ASSERT_TRUE(dropped->connect("127.0.0.1", 9, nullptr, true, true));
+        const uint32_t droppedFlow = dropped->qosFlowId();
+        dropped = nullptr;
+        EXPECT_TRUE(log.has(Log::DBG, "Socket with flow ID " + std::to_string(droppedFlow) + " removed from QOS"));
+    }
+    ASSERT_TRUE(late->connect("127.0.0.1", 9, nullptr, true, true));
+    EXPECT_FALSE(late->inQoSFlow());
+    EXPECT_EQ(option(late->socket().native_handle(), IPPROTO_IP, IP_TOS), 0);
 }
 
 TEST(BridgePingTest, FirstPingsAreTheRecordsOfTheTable)

@@ -1,11 +1,15 @@
 #include "ViE/Capturer.h"
+#include "ViE/ScaleBilinear.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <libyuv/scale.h>
+
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -171,4 +175,30 @@ TEST(ViECapturer, StartTwiceIsRefusedAndStopIsSafeAnytime)
         capturer.stop();
     }
     EXPECT_FALSE(capturer.running());
+}
+
+TEST(ViEScaleBilinear, AnOddPictureIsScaledBilinearlyNotByBoxes)
+{
+    // 321 x 181 to 160 x 90 (a quarter's second halving of an odd picture): more than half, where
+    // libyuv's box and bilinear filters differ.
+    auto src = Media::Video::I420Buffer::Create(321, 181);
+    for (int y = 0; y < 181; ++y)
+        for (int x = 0; x < 321; ++x) src->mutableY()[y * src->strideY() + x] = uint8_t((x * 7 + y * 13) % 251);
+    const auto scaled = qv::ViE::scaleBilinear(*src, 160, 90);
+    ASSERT_TRUE(scaled);
+    auto expect = [&](libyuv::FilterMode mode) {
+        auto out = Media::Video::I420Buffer::Create(160, 90);
+        libyuv::I420Scale(src->dataY(), src->strideY(), src->dataU(), src->strideU(), src->dataV(), src->strideV(), 321,
+                          181, out->mutableY(), out->strideY(), out->mutableU(), out->strideU(), out->mutableV(),
+                          out->strideV(), 160, 90, mode);
+        return out;
+    };
+    auto sameLuma = [&](const Media::Video::I420Buffer& a, const Media::Video::I420Buffer& b) {
+        for (int y = 0; y < 90; ++y)
+            if (std::memcmp(a.dataY() + y * a.strideY(), b.dataY() + y * b.strideY(), 160) != 0) return false;
+        return true;
+    };
+    EXPECT_TRUE(sameLuma(*scaled, *expect(libyuv::kFilterBilinear)));
+    EXPECT_FALSE(sameLuma(*scaled, *expect(libyuv::kFilterBox)));
+    EXPECT_FALSE(qv::ViE::scaleBilinear(*src, 0, 90));
 }

@@ -5,6 +5,8 @@
 #include "ViE/ExcludedDevices.h"
 #include "ViE/Factory.h"
 #include "ViE/MFDeviceInfo.h"
+#include "ViE/MFHelper.h"
+#include "ViE/MixDevice.h"
 #include "ViE/MixDeviceInfo.h"
 
 #include "TestSupport/LogCapture.h"
@@ -170,16 +172,16 @@ TEST_F(ViEDevices, MixedListMergesByNameAndKeepsEachPath)
     MixDeviceInfo& mixed = *owned;
     ASSERT_EQ(mixed.NumberOfDevices(), 2u);
     // Each record is made and logged at the address it keeps.
-    for (const ListedDeviceInfo::Record& r : mixed.records()) {
+    for (const auto& r : mixed.devices()) {
         char made[64];
-        std::snprintf(made, sizeof made, "MixDevice::MixDevice(%p)", static_cast<const void*>(&r));
+        std::snprintf(made, sizeof made, "MixDevice::MixDevice(%p)", static_cast<const void*>(r.get()));
         EXPECT_TRUE(log.has(Log::MA1, made)) << made;
-        std::snprintf(made, sizeof made, "MixDevice::Create(%p), uniqueID=", static_cast<const void*>(&r));
+        std::snprintf(made, sizeof made, "MixDevice::Create(%p), uniqueID=", static_cast<const void*>(r.get()));
         EXPECT_EQ(log.countContaining(made), 1u) << made;
     }
-    EXPECT_EQ(mixed.records()[0].uniqueId, "mf-both");
+    EXPECT_EQ(mixed.devices()[0]->uniqueId, "mf-both");
     EXPECT_FALSE(mixed.isDirectShow("mf-both"));
-    EXPECT_EQ(mixed.records()[1].uniqueId, "ds-1");
+    EXPECT_EQ(mixed.devices()[1]->uniqueId, "ds-1");
     EXPECT_TRUE(mixed.isDirectShow("ds-1"));
     EXPECT_FALSE(mixed.isDirectShow("unknown"));
     EXPECT_EQ(mixed.NumberOfCapabilities("ds-1"), 1);
@@ -190,6 +192,27 @@ TEST_F(ViEDevices, MixedListMergesByNameAndKeepsEachPath)
     EXPECT_STREQ(name, "Only DS");
     owned.reset();
     EXPECT_EQ(log.countContaining("MixDevice::~MixDevice("), 2u);
+}
+
+TEST_F(ViEDevices, AMixDeviceIsTheRecordOfItsBackEndsDeviceAtAnIndex)
+{
+    FakeList ds(std::vector<ListedDeviceInfo::Record>{{"A", "a", {}}, {"B", "b", {cap(320, 240, 15, VideoType::kI420)}}},
+                true);
+    TestSupport::LogCapture log;
+    auto device = MixDevice::Create(1, ds);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->name, "B");
+    EXPECT_EQ(device->uniqueId, "b");
+    EXPECT_EQ(device->capabilities, (std::vector<VideoCaptureCapability>{cap(320, 240, 15, VideoType::kI420)}));
+    EXPECT_TRUE(device->directShow);
+    char made[64], created[96], gone[64];
+    std::snprintf(made, sizeof made, "MixDevice::MixDevice(%p)", static_cast<const void*>(device.get()));
+    std::snprintf(created, sizeof created, "MixDevice::Create(%p), uniqueID=b, sName=B",
+                  static_cast<const void*>(device.get()));
+    std::snprintf(gone, sizeof gone, "MixDevice::~MixDevice(%p)", static_cast<const void*>(device.get()));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{made, created}));
+    device.reset();
+    EXPECT_TRUE(log.has(Log::MA1, gone));
 }
 
 TEST_F(ViEDevices, TheMixedListIsMadeBeforeItAsksTheFactoryForItsParts)
@@ -209,24 +232,29 @@ TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)
 {
     const struct {
         const char* env;
+        bool loaded; // all three libraries of the loader
         bool mfWorks;
         int32_t engine;
         bool forced;
         std::optional<int32_t> fallback;
         const char* log;
     } rows[] = {
-        {nullptr, true, 2, false, 0, "Media Foundation is supported"},
-        {nullptr, false, 1, false, 0, "Media Foundation isn't supported, returning to DirectShow"},
-        {"dshow", true, 1, true, std::nullopt, "Forcing capture engine to DirectShow"},
-        {"mf", true, 0, true, std::nullopt, "Forcing capture engine to MediaFoundation"},
-        {"mf", false, 1, true, std::nullopt, "Media Foundation isn't supported, returning to DirectShow"},
-        {"MF", true, 2, false, 0, "Unknown engine in ZN_VIE_CAPTURE_ENGINE: [MF]"},
+        {nullptr, true, true, 2, false, 0, "Media Foundation is supported"},
+        {nullptr, true, false, 1, false, 0, "[mf] MFStartup failed: The request is not supported."},
+        {nullptr, false, true, 1, false, 0, "Media Foundation isn't supported, returning to DirectShow"},
+        {"dshow", true, true, 1, true, std::nullopt, "Forcing capture engine to DirectShow"},
+        {"mf", true, true, 0, true, std::nullopt, "Forcing capture engine to MediaFoundation"},
+        {"mf", true, false, 1, true, std::nullopt, "[mf] MFStartup failed: The request is not supported."},
+        {"mf", false, true, 1, true, std::nullopt, "Media Foundation isn't supported, returning to DirectShow"},
+        {"MF", true, true, 2, false, 0, "Unknown engine in ZN_VIE_CAPTURE_ENGINE: [MF]"},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.env ? r.env : "unset");
+        SCOPED_TRACE(std::string(r.env ? r.env : "unset") + (r.loaded ? "" : " unloaded") + (r.mfWorks ? "" : " failing"));
         Factory::resetForTests();
         Factory::setMediaFoundationProbe([&] { return r.mfWorks; });
         TestSupport::LogCapture log;
+        // A loader made before the factory's is the one it keeps.
+        if (!r.loaded) MFHelper::create({"libv4l2.so.0", "libv4lconvert.so.0", "libtk-absent.so.0"});
         if (r.env) ::setenv("ZN_VIE_CAPTURE_ENGINE", r.env, 1);
         Factory::initialize();
         ::unsetenv("ZN_VIE_CAPTURE_ENGINE");
@@ -238,8 +266,71 @@ TEST_F(ViEDevices, CaptureEngineChoiceAndFallbacks)
         Factory::setCurrentEngine(7);
         Factory::initialize();
         EXPECT_EQ(Factory::currentEngine(), 7);
+        EXPECT_EQ(MFHelper::instance() != nullptr, !(r.env && std::string(r.env) == "dshow"));
         Factory::shutdown();
+        EXPECT_EQ(MFHelper::instance(), nullptr);
+        EXPECT_FALSE(Factory::mediaFoundationStarted());
     }
+}
+
+TEST_F(ViEDevices, TheLoaderIsMadeOnceAndCountsItsLibraries)
+{
+    {
+        TestSupport::LogCapture log;
+        MFHelper::create();
+        MFHelper* helper = MFHelper::instance();
+        ASSERT_NE(helper, nullptr);
+        EXPECT_EQ(helper->loadedCount(), 3u);
+        EXPECT_TRUE(helper->isLoaded());
+        MFHelper::create();
+        EXPECT_EQ(MFHelper::instance(), helper);
+        EXPECT_EQ(log.count("[mf] Can't create MFHelper: already created"), 1u);
+        char address[32];
+        std::snprintf(address, sizeof address, "%p)", static_cast<void*>(helper));
+        EXPECT_TRUE(log.has("MFHelper::MFHelper(" + std::string(address)));
+        MFHelper::destroy();
+        EXPECT_TRUE(log.has("MFHelper::~MFHelper(" + std::string(address)));
+        EXPECT_EQ(MFHelper::instance(), nullptr);
+        MFHelper::destroy();
+        EXPECT_EQ(log.count("[mf] Can't destroy MFHelper: already destroyed"), 1u);
+    }
+    {
+        // The third library missing: one line naming it, two handles, not loaded, no start-up.
+        TestSupport::LogCapture log;
+        MFHelper helper({"libv4l2.so.0", "libv4lconvert.so.0", "libtk-absent.so.0"});
+        EXPECT_EQ(helper.loadedCount(), 2u);
+        EXPECT_FALSE(helper.isLoaded());
+        EXPECT_EQ(log.count("[mf] Failed to load library [libtk-absent.so.0]"), 1u);
+        MFHelper::setBackEndProbe([] { return true; });
+        EXPECT_EQ(helper.startup(MFHelper::kVersion, MFHelper::kStartupLite), MFHelper::kNotSupported);
+    }
+    MFHelper helper(MFHelper::defaultLibraries());
+    for (const bool present : {true, false}) {
+        MFHelper::setBackEndProbe([present] { return present; });
+        EXPECT_EQ(helper.startup(MFHelper::kVersion, MFHelper::kStartupLite),
+                  present ? MFHelper::kOk : MFHelper::kNotSupported);
+    }
+    MFHelper::setBackEndProbe([] { return true; });
+    EXPECT_EQ(helper.startup(0x10070, MFHelper::kStartupLite), MFHelper::kInvalidArgument);
+    MFHelper::setBackEndProbe({});
+}
+
+TEST_F(ViEDevices, ResultCodesHaveTheirTexts)
+{
+    const struct {
+        uint32_t code;
+        const char* text;
+    } rows[] = {
+        {0x80070032u, "The request is not supported."},
+        {0x80070057u, "The parameter is incorrect."},
+        {0x80040200u, "Unknown error 0x80040200"},
+        {0x80040201u, "IDispatch error #1"},
+        {0x80040200u + 65023u, "IDispatch error #65023"},
+        {0x80040200u + 65024u, "Unknown error 0x80050000"},
+        {0x1234u, "Unknown error 0x1234"},
+        {0xC00D36E3u, "Unknown error 0xC00D36E3"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(errorText(int32_t(r.code)), r.text) << std::hex << r.code;
 }
 
 TEST_F(ViEDevices, ARestartKeepsTheDirectShowEngineItWasLeftWith)

@@ -463,6 +463,27 @@ TEST_F(ViESendStream, AScaledCameraReconfiguresTheEncoderOnceToWhatArrives)
     }
 }
 
+TEST_F(ViESendStream, AResetStreamCapturesAtFullSizeAgain)
+{
+    // Configured at half scale, reset, then configured at full scale: the capturer scales no more.
+    settings.captureScale = 0.5f;
+    onLoop([&] {
+        stream = std::make_shared<SendStream>(1, &sink, nullptr);
+        EXPECT_TRUE(stream->configure(settings).ok());
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return stream->encoderParams().width == 640u; }));
+    onLoop([&] { stream->stopAndReset(); });
+    log.take();
+    sink.frames = 0;
+    settings.captureScale = 1.0f;
+    onLoop([&] { EXPECT_TRUE(stream->configure(settings).ok()); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 3; }));
+    EXPECT_EQ(sink.width, 1280);
+    EXPECT_EQ(log.countContaining("Found capturing mismatch"), 0u);
+    EXPECT_EQ(stream->encoderParams().width, 1280u);
+    onLoop([&] { stream->stopAndReset(); });
+}
+
 TEST_F(ViESendStream, SwallowedFramesCountAndRaiseNoAlarm)
 {
     auto swallow = RefObj::Ptr<Swallow>::adopt(new Swallow());

@@ -10,7 +10,8 @@ public:
     StaticPacket(uint32_t type, uint32_t sendFlags);
     void release() override {}
 
-    // The instances (types 1, 9 and 10; Bye closes the connection after it is written).
+    // The shared packets: KeepAlive (type 1), Ready (9) and Bye (10, closing the connection after it
+    // is written), made by the singleton registry.
     static StaticPacket* keepAlive();
     static StaticPacket* ready();
     static StaticPacket* bye();

@@ -39,11 +39,8 @@ MWLeftPanel::MWLeftPanel(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
         column->addWidget(badge, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
-    auto redraw = [this] {
-        for (QWidget* b : m_buttons) b->update();
-    };
-    m_listener = MWState::of(ctx).addListener(redraw);
-    m_notices = TKD::TkdNotificationCenter::of(ctx).createListener(redraw);
+    MWState::of(ctx).addListener(static_cast<MWStateListenerMixIn*>(this));
+    m_notices = TKD::TkdNotificationCenter::of(ctx).createListener([this] { onCurrentPageChanged(); });
 }
 
 int MWLeftPanel::getUnreadChatsCount(TKD::UiContext& ctx)
@@ -61,8 +58,14 @@ int MWLeftPanel::getUnreadChatsCount(TKD::UiContext& ctx)
 
 MWLeftPanel::~MWLeftPanel()
 {
-    if (MWState* state = m_ctx.findSingle<MWState>()) state->delListener(m_listener);
+    if (MWState* state = m_ctx.findSingle<MWState>()) state->delListener(static_cast<MWStateListenerMixIn*>(this));
     if (auto* centre = m_ctx.findSingle<TKD::TkdNotificationCenter>()) centre->delListener(m_notices);
+}
+
+// The page and the notification counts both redraw the buttons.
+void MWLeftPanel::onCurrentPageChanged()
+{
+    for (QWidget* b : m_buttons) b->update();
 }
 
 void MWLeftPanel::paintEvent(QPaintEvent*)

@@ -19,7 +19,7 @@ namespace Tallik::App {
 
 class MWLeftPanelButton;
 
-class MWLeftPanel : public QWidget {
+class MWLeftPanel : public QWidget, MWStateListenerMixIn {
 public:
     static constexpr int kWidth = 64;
     static constexpr int kGap = 14;
@@ -34,10 +34,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void onCurrentPageChanged() override;
 
 private:
     TKD::UiContext& m_ctx;
-    MWState::ListenerId m_listener = 0;
     std::shared_ptr<TKD::TkdListener> m_notices;
     std::vector<MWLeftPanelButton*> m_buttons;
 };

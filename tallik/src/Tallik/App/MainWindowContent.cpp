@@ -39,10 +39,7 @@ MainWindowContent::MainWindowContent(TKD::UiContext& ctx, QWidget* parent) : QWi
     layout->setSpacing(0);
     ctx.single<Current>().content = this;
     TKD::Zaz::ZazState::of(ctx).addListener(this);
-    m_pageListener = MWState::of(ctx).addListener([this] {
-        m_pageChanged = true;
-        refresh();
-    });
+    MWState::of(ctx).addListener(static_cast<MWStateListenerMixIn*>(this));
     m_stackListener = MainWindowView::instance(ctx).createListener([this] {
         m_pageChanged = true;
         refresh();
@@ -57,7 +54,7 @@ MainWindowContent::~MainWindowContent()
     listenToChats(nullptr);
     if (m_session && m_session == TKD::TkdUserSession::current(m_ctx)) m_session->delListener(this);
     if (m_client && m_client == TKD::Zaz::ZazClient::single(m_ctx)) m_client->delListener(this);
-    if (MWState* state = m_ctx.findSingle<MWState>()) state->delListener(m_pageListener);
+    if (MWState* state = m_ctx.findSingle<MWState>()) state->delListener(static_cast<MWStateListenerMixIn*>(this));
     if (MainWindowView* view = m_ctx.findSingle<MainWindowView>()) view->delListener(m_stackListener);
     if (auto* state = m_ctx.findSingle<TKD::Zaz::ZazState>()) state->delListener(this);
 }
@@ -213,6 +210,12 @@ bool MainWindowContent::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowContent::onCurrentPageChanged()
+{
+    m_pageChanged = true;
+    refresh();
 }
 
 void MainWindowContent::onBlocked()

@@ -36,6 +36,7 @@ class ViewControllerListener;
 namespace Tallik::App {
 
 class MainWindowContent : public QWidget,
+                          MWStateListenerMixIn,
                           TKD::TkdUserSessionListenerMixIn,
                           TKD::Zaz::ZazStateListenerMixIn,
                           TKD::Zaz::ZazClientListenerMixin,
@@ -63,6 +64,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Selected page.
+    void onCurrentPageChanged() override;
     // Session.
     void onBlocked() override;
     void onActiveCallChanged() override;
@@ -78,7 +81,6 @@ private:
     void listenToChats(const std::shared_ptr<TKD::Zaz::ZazChatsList>& list);
 
     TKD::UiContext& m_ctx;
-    MWState::ListenerId m_pageListener = 0;
     std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
     TKD::TkdUserSession* m_session = nullptr;
     TKD::Zaz::ZazClient* m_client = nullptr;

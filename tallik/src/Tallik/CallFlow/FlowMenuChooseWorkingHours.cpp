@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
+#include "Tallik/CallFlow/TimeTextInputFormatter.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Layout/ColumnDivider.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -148,9 +149,11 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
                          if (!weak.lock()) return;
                          const QString old = field->property("shown").toString();
                          const QString shown =
-                             FlowWorkingHours::formatEditUpdate(old.isEmpty() ? field->text() : old, typed);
+                             TimeTextInputFormatter::formatEditUpdate(old.isEmpty() ? field->text() : old, typed);
                          field->setText(shown);
-                         field->setCursorPosition(5);
+                         field->setCursorPosition(TimeTextInputFormatter::kCursor);
+                         // A refused edit leaves the text as it was: the pending correction keeps its time.
+                         if (shown == old) return;
                          field->setProperty("shown", shown);
                          // One pending correction per field: an edit of another field keeps this one's.
                          if (const auto it = m_fix.find(key); it != m_fix.end()) m_ctx.scheduler().cancel(it->second);

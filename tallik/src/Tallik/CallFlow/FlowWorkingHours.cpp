@@ -53,25 +53,6 @@ void FlowWorkingHours::apply(IvrDirectionsExtension& d, const std::vector<Workin
         if (day.enabled) d.workingSchedule.push_back({day.day, {{day.from, day.to}}});
 }
 
-QString FlowWorkingHours::formatEditUpdate(const QString& oldText, const QString& newText)
-{
-    static const QRegularExpression digits("^[0-9]+$");
-    QString text = newText;
-    text.remove(':');
-    if (!digits.match(text).hasMatch()) return oldText;
-    if (text.size() > 4) text = text.right(4);
-    if (text.size() < 4) {
-        text = text.leftJustified(4, '0');
-        if (oldText.endsWith('0'))
-            for (int i = 3; i >= 0; --i)
-                if (text[i] != '0') {
-                    text[i] = '0';
-                    break;
-                }
-    }
-    return text.left(2) + ':' + text.right(2);
-}
-
 QString FlowWorkingHours::fixTime(const QString& text, bool is24h)
 {
     QString t = text;

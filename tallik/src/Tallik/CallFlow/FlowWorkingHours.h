@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::CallFlow::FlowWorkingHours: the rules of the working-hours page: the seven days shown for
 // a directions record (defaults, or the stored schedule's first intervals), the schedule rebuilt
-// from the days that are on, the time field's input rule and correction, and the 12-hour forms.
+// from the days that are on, the time field's correction, and the 12-hour forms.
 // Stateless.
 #include "TKL/Ivr/IvrDirectionsExtension.h"
 #include "TKL/Ivr/WorkingDay.h"
@@ -19,8 +19,6 @@ public:
     static std::vector<TKL::Ivr::WorkingDay> daysOf(const TKL::Ivr::IvrDirectionsExtension& directions);
     // The schedule becomes one interval per day that is on, Sunday to Saturday.
     static void apply(TKL::Ivr::IvrDirectionsExtension& directions, const std::vector<TKL::Ivr::WorkingDay>& days);
-    // What a time field takes of an edit: "HH:MM" of the last four digits, or oldText for a refused edit.
-    static QString formatEditUpdate(const QString& oldText, const QString& newText);
     // "HH:MM" with the hours held to 23 (12 with the 12-hour clock) and the minutes to 59.
     static QString fixTime(const QString& text, bool is24h);
     // "H:MM" on the 24-hour clock of a 12-hour time; none for anything but a clock time.

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
@@ -119,7 +120,10 @@ std::vector<Widgets::CMItem> CallPopup::menuItems(const TKD::TkdParticipantInfo&
 void CallPopup::rebuild()
 {
     // A menu button of the old list may be the one that asked: it goes once its press is over.
+    // The new list stands where the old one was scrolled.
+    int scrolled = 0;
     if (m_body) {
+        if (auto* old = qobject_cast<QScrollArea*>(m_body.data())) scrolled = old->verticalScrollBar()->value();
         m_body->hide();
         m_body->deleteLater();
     }
@@ -188,6 +192,7 @@ void CallPopup::rebuild()
     m_body = scroll;
     m_column->addWidget(scroll);
     scroll->show();
+    scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 } // namespace Tallik::Calls

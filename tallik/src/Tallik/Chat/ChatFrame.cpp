@@ -28,7 +28,8 @@ void ChatFrame::replace(QPointer<QWidget>& slot, QWidget* next)
         place();
         return;
     }
-    if (slot) {
+    // The widget held goes, unless the new one took it in.
+    if (slot && !(next && next->isAncestorOf(slot))) {
         slot->hide();
         slot->deleteLater();
     }

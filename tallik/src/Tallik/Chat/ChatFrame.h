@@ -14,7 +14,8 @@ public:
 
     explicit ChatFrame(QWidget* parent = nullptr);
 
-    // Each replaces (and deletes) the widget it held, unless it is the same; null removes it.
+    // Each replaces (and deletes) the widget it held, unless it is the same or the new one holds it;
+    // null removes it.
     void setHistory(QWidget* history);
     void setRequestWidget(QWidget* request);
     void setLine(QWidget* line);

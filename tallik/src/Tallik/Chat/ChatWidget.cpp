@@ -324,10 +324,18 @@ QWidget* ChatWidget::buildInfoLine(const QString& typing)
 {
     QWidget* price = buildPriceLine();
     QWidget* writing = nullptr;
-    if (!typing.isEmpty()) {
-        writing = new Widgets::WritingText(m_ctx, typing,
-                                           Widgets::TextLook{14, QFont::Normal, KitColors::accent}, 1, true);
-        writing->setObjectName("chatTypingLine");
+    if (typing.isEmpty()) {
+        // It goes with the line that held it.
+        m_typingLine = nullptr;
+    } else {
+        if (m_typingLine) {
+            m_typingLine->setText(typing);
+        } else {
+            m_typingLine = new Widgets::WritingText(m_ctx, typing,
+                                                    Widgets::TextLook{14, QFont::Normal, KitColors::accent}, 1, true);
+            m_typingLine->setObjectName("chatTypingLine");
+        }
+        writing = m_typingLine;
     }
     if (!price || !writing) return price ? price : writing;
     auto* row = new QWidget;
@@ -337,6 +345,8 @@ QWidget* ChatWidget::buildInfoLine(const QString& typing)
     layout->setSpacing(10);
     layout->addWidget(price);
     layout->addWidget(writing);
+    // Taken over from an earlier line, it is shown again in this one.
+    writing->show();
     return row;
 }
 

@@ -33,6 +33,10 @@ namespace TKD::Zaz {
 class ZazContact;
 }
 
+namespace Tallik::Widgets {
+class WritingText;
+}
+
 namespace Tallik::Chat {
 
 class ChatFrame;
@@ -107,6 +111,8 @@ private:
     ChatFrame* m_frame = nullptr;
     QWidget* m_editorBox = nullptr;
     QPointer<QWidget> m_editor;
+    // The typing line while someone types: a new text keeps its running dots.
+    QPointer<Widgets::WritingText> m_typingLine;
     std::unique_ptr<ChatSearchState> m_search;
     bool m_building = false;
     bool m_rebuild = false; // a rebuild asked for while building

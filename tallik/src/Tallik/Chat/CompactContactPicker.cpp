@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
@@ -81,8 +82,8 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
         }
     }
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(options.withFrame ? 16 : 0, options.withFrame ? 12 : 0, options.withFrame ? 16 : 0,
-                            options.withFrame ? 12 : 0);
+    row->setContentsMargins(options.withBorder ? 16 : 0, options.withBorder ? 12 : 0, options.withBorder ? 16 : 0,
+                            options.withBorder ? 12 : 0);
     row->setSpacing(0);
     m_field = new KitLineEdit(this);
     m_field->setObjectName("pickerField");
@@ -187,7 +188,7 @@ void CompactContactPicker::onModelChanged()
         m_field->clear();
         applyText(QString());
     }
-    if (m_options.withSuggestions)
+    if (m_options.withDropDown)
         evaluateSuggestions(true); // the check marks follow the selection
     else
         m_field->setFocus(Qt::OtherFocusReason);
@@ -196,7 +197,7 @@ void CompactContactPicker::onModelChanged()
 void CompactContactPicker::onTextEdited(const QString& text)
 {
     applyText(text);
-    if (m_options.withSuggestions) evaluateSuggestions();
+    if (m_options.withDropDown) evaluateSuggestions();
 }
 
 void CompactContactPicker::applyText(const QString& text)
@@ -204,7 +205,8 @@ void CompactContactPicker::applyText(const QString& text)
     if (m_filter) {
         // The filter's own reports of the new text wait for the one rebuild below.
         m_settingText = true;
-        m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, text));
+        m_filter->setFilter(m_filter->mode(),
+                            Utils::SearchNumber::forFilter(m_ctx, SearchInput::removeSpecialChars(text)));
         m_settingText = false;
     }
     m_chips->setTextWidth(std::max(m_field->fontMetrics().horizontalAdvance(text), 20) + 12);
@@ -214,7 +216,7 @@ void CompactContactPicker::applyText(const QString& text)
 void CompactContactPicker::onFilterChanged()
 {
     updateClearIcon();
-    if (m_options.withSuggestions && !m_settingText) evaluateSuggestions();
+    if (m_options.withDropDown && !m_settingText) evaluateSuggestions();
 }
 
 void CompactContactPicker::onFocusChanged(bool in)
@@ -250,7 +252,7 @@ bool CompactContactPicker::suggestionsWanted() const
 
 void CompactContactPicker::evaluateSuggestions(bool rebuild)
 {
-    if (!m_options.withSuggestions) return;
+    if (!m_options.withDropDown) return;
     if (!suggestionsWanted()) {
         closeSuggestions();
         return;
@@ -367,7 +369,7 @@ bool CompactContactPicker::eventFilter(QObject* watched, QEvent* event)
 void CompactContactPicker::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_options.autofocus && !m_focusedOnce) {
+    if (m_options.autoFocus && !m_focusedOnce) {
         m_focusedOnce = true;
         m_field->setFocus(Qt::OtherFocusReason);
     }
@@ -375,7 +377,7 @@ void CompactContactPicker::showEvent(QShowEvent* event)
 
 void CompactContactPicker::paintEvent(QPaintEvent*)
 {
-    if (!m_options.withFrame) return;
+    if (!m_options.withBorder) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor::fromRgba(KitColors::lineGrey), 1));

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Chat::CompactContactPicker: the compact contact picker over a selection model: the
 // picked contacts as the contacts list's chips in rows that wrap (a click on a chip unpicks it) and a text field whose text becomes the
-// filter's text, with the hint "Enter the name or number" while nothing is picked. After a contact
+// filter's text (bidirectional controls removed), with the hint "Enter the name or number" while nothing is picked. After a contact
 // is added it empties its text and the filter's text. Without the drop-down of suggestions it takes
 // the focus again after every change of the selection; with it, the filter's rows open in a
 // SuggestionsItem under the picker while the field has the focus or the filter has text and rows
@@ -44,9 +44,9 @@ class CompactContactPicker : public QWidget {
 public:
 
     struct Options {
-        bool withSuggestions = true;
-        bool withFrame = true;
-        bool autofocus = false;
+        bool withDropDown = true; // matches open in a drop-down under the box
+        bool withBorder = true;   // the box has a frame
+        bool autoFocus = false;   // the field takes the focus at the first show
     };
 
     CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> model,

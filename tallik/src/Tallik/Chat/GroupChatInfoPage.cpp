@@ -79,11 +79,23 @@ void GroupChatInfoPage::onMembersChanged(ZazChat&)
 
 void GroupChatInfoPage::onChatChanged(ZazChat&)
 {
-    update();
+    // In place: a rebuild would take the member search from under the typing user (a member's
+    // typing notice changes the chat too).
+    if (!m_title || !m_card) return;
+    QWidget* title = CardLayoutWidget::buildTextTitle(m_ctx, chat->displayName(), false, 1);
+    if (QLayout* column = m_title->parentWidget() ? m_title->parentWidget()->layout() : nullptr)
+        delete column->replaceWidget(m_title, title);
+    m_title->hide();
+    m_title->deleteLater();
+    m_title = title;
+    title->show();
+    for (auto* avatar : m_card->findChildren<GroupChatInfoAvatar*>()) avatar->update();
+    fillMembers();
 }
 
 void GroupChatInfoPage::setSearchText(const QString& text)
 {
+    if (m_search && m_search->field()->text() != text) m_search->field()->setText(text);
     m_searchText = SearchInput::removeSpecialChars(text);
     _updateSearch();
 }
@@ -119,6 +131,7 @@ QWidget* GroupChatInfoPage::createWidget(Utils::ViewController&, QWidget* parent
     config.minContentHeight = kContentHeight;
     auto* card = new CardLayoutWidget(std::move(config), parent);
     card->setObjectName("groupChatInfoPage");
+    m_card = card;
     m_scrollController->attach(card->scrollArea());
     return card;
 }
@@ -135,7 +148,8 @@ QWidget* GroupChatInfoPage::_content()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(CardLayoutWidget::buildTextTitle(m_ctx, chat->displayName(), false, 1));
+    m_title = CardLayoutWidget::buildTextTitle(m_ctx, chat->displayName(), false, 1);
+    layout->addWidget(m_title);
     layout->addSpacing(20);
 
     auto* bar = new QFrame;
@@ -161,6 +175,7 @@ QWidget* GroupChatInfoPage::_content()
     };
     auto* search = new SearchInput(m_ctx, std::move(searchOptions));
     search->setObjectName("memberSearch");
+    m_search = search;
     layout->addWidget(search);
     layout->addSpacing(10);
 

@@ -4,7 +4,8 @@
 // and on each member (a row's chat icon and options menu). It listens to its chat from
 // construction until onPageDispose; member changes refill both lists and keep the search text.
 // Removing a member takes it out of the lists at once; the service decides whether the kick holds,
-// and the next member change of the chat refills the lists from the chat.
+// and the next member change of the chat refills the lists from the chat. Other changes of the chat
+// redraw the card in place, so the member search keeps its text, cursor and focus.
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Utils/PageWithMenu.h"
@@ -30,6 +31,9 @@ class QVBoxLayout;
 namespace Tallik::Utils {
 class KeepScrollController;
 }
+namespace Tallik::Widgets {
+class SearchInput;
+}
 
 namespace Tallik::Chat {
 
@@ -47,7 +51,7 @@ public:
     void onMembersChanged(TKD::Zaz::ZazChat&) override;
     void onChatChanged(TKD::Zaz::ZazChat&) override;
 
-    // The member search's text as typed.
+    // The member search's text as typed (the field shows it).
     void setSearchText(const QString& text);
     // The member row's options menu (its items in order) and what it shows.
     std::vector<Widgets::CMItem> memberMenu(int index);
@@ -82,6 +86,9 @@ private:
     std::vector<TKD::Zaz::ZazChatUser> m_members;
     std::vector<TKD::Zaz::ZazChatUser> m_shownMembers;
     int m_menuIndex = -1;
+    QPointer<QWidget> m_card;
+    QPointer<QWidget> m_title;
+    QPointer<Widgets::SearchInput> m_search;
     QPointer<QWidget> m_list;
     QPointer<QVBoxLayout> m_rows;
 };

@@ -121,7 +121,7 @@ QWidget* NewChatPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* inputLayout = new QVBoxLayout(inputBox);
     inputLayout->setContentsMargins(0, 0, 0, 0);
     inputLayout->addWidget(new CompactContactPicker(m_ctx, m_selector,
-                                                    {.withSuggestions = false, .withFrame = false, .autofocus = true}));
+                                                    {.withDropDown = false, .withBorder = false, .autoFocus = true}));
     column->addWidget(inputBox);
     column->addSpacing(10);
 

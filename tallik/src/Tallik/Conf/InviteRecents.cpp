@@ -1,13 +1,166 @@
 #include "Tallik/Conf/InviteRecents.h"
 
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Conf/ConfState.h"
+#include "Tallik/Contacts/CntList.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Mw/Recent.h"
+#include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace Tallik::Conf {
 
+using namespace Tallik::Widgets;
 using Mw::RecentItemInfoEx;
 using TKD::Zaz::ZazContact;
+
+InviteRecents::InviteRecents(ConfState& state, std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> selection)
+    : m_state(state), m_ctx(state.ctx()), m_selection(std::move(selection))
+{}
+
+InviteRecents::~InviteRecents()
+{
+    *m_alive = false;
+}
+
+void InviteRecents::start(Utils::ViewPage* page)
+{
+    m_page = page;
+    std::weak_ptr<bool> alive = m_alive;
+    Mw::MainWindowIPC::getRecents(
+        m_ctx,
+        [this, alive](const QList<Mw::RecentItemInfo>& items) {
+            const auto live = alive.lock();
+            if (!live || !*live) return;
+            m_received = items;
+            m_items.reset();
+            redraw();
+        },
+        int64_t(m_state.call()->localInfo().uid));
+}
+
+void InviteRecents::dispose()
+{
+    *m_alive = false;
+    m_page = nullptr;
+    m_search.clear();
+}
+
+void InviteRecents::redraw() const
+{
+    if (m_page) m_page->update();
+}
+
+std::vector<RecentItemInfoEx> InviteRecents::shownItems() const
+{
+    return m_items ? filter(*m_items, m_search) : std::vector<RecentItemInfoEx>{};
+}
+
+void InviteRecents::setSearch(const QString& text)
+{
+    m_search = text;
+    redraw();
+}
+
+void InviteRecents::toggle(const RecentItemInfoEx& item)
+{
+    if (!item.contact) return;
+    if (m_selection->testContact(*item.contact))
+        m_selection->delContact(*item.contact);
+    else
+        m_selection->addContact(item.contact, uint64_t(std::max<int64_t>(item.info.uid, 0)));
+}
+
+QWidget* InviteRecents::createWidget()
+{
+    auto* root = new QWidget;
+    root->setObjectName("confInvite.recents");
+    auto* v = new QVBoxLayout(root);
+    v->setContentsMargins(0, 0, 0, 0);
+    if (!m_received) {
+        v->addWidget(new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent)), 0, Qt::AlignCenter);
+        return root;
+    }
+    if (!m_items) {
+        // The local persona's own list, or none: a persona without one gets stand-alone contacts.
+        const auto contacts = TKD::Zaz::ZazClient2::instance(m_ctx).personaContacts(m_state.call()->localPersonaUID());
+        m_items = prepare(m_ctx, contacts, *m_received);
+    }
+    if (!m_selection->isEmpty()) {
+        // The selection's own change redraws the page.
+        QWidget* chips = Contacts::CntList::selectedList(m_ctx, m_selection);
+        v->addWidget(chips);
+    }
+    SearchInputOptions options;
+    options.onChanged = [this](const QString& text) {
+        m_searchController->setText(text);
+        setSearch(text);
+    };
+    auto* search = new SearchInput(m_ctx, options);
+    m_searchController->bind(search->field());
+    v->addWidget(search);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* l = new QVBoxLayout(list);
+    for (const auto& item : shownItems()) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(16, 8, 16, 8);
+        h->setSpacing(8);
+        // A resolved contact shows its own avatar (dual border, status); any other a plain
+        // service-user picture chosen by the user id.
+        QWidget* avatar = nullptr;
+        if (item.contact && item.contact->isResolved()) {
+            avatar = ContactAvatar::build(m_ctx, item.contact, 40, 40, ModelAvatarOptions{});
+        } else {
+            TKD::TkdAvatarInfo plain;
+            plain.isTallik = true;
+            plain.defaultIndex = int(item.info.uid);
+            avatar = Avatar2::buildWidget(m_ctx, plain, 40, 40);
+        }
+        avatar->setObjectName("confInvite.recentAvatar");
+        h->addWidget(avatar);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = new FadeText(item.title, TextLook{16, QFont::DemiBold, KitColors::darkText});
+        title->setObjectName("confInvite.recentTitle");
+        texts->addWidget(title);
+        texts->addWidget(Mw::Recent::buildItem2Ex(m_ctx, item.info.cost, item.info.duration, item.info.time,
+                                                  item.info.type));
+        h->addLayout(texts, 1);
+        const bool on = item.contact && m_selection->testContact(*item.contact);
+        RadioBox* radio = RadioBox::build(on, [this, item](bool) { toggle(item); });
+        radio->setObjectName("confInvite.recentRadio");
+        h->addWidget(radio);
+        QWidget* pressable = Button::withChild(row, [this, item] { toggle(item); });
+        pressable->setObjectName("confInvite.recent");
+        l->addWidget(pressable);
+    }
+    l->addStretch(1);
+    scroll->setWidget(list);
+    // A click on a row redraws the page: the new list stands where the old one was scrolled to.
+    m_scroll.restore(scroll);
+    v->addWidget(scroll, 1);
+    return root;
+}
 
 QString InviteRecents::numberAndName(const QString& number, const QString& name)
 {

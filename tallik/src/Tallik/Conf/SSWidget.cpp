@@ -20,13 +20,17 @@ SSWidget::SSWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_state(state), m_anim(ctx.scheduler(), kMoveMs, 1.0, [this] {
           m_pan = m_animFrom + (m_animTo - m_animFrom) * m_anim.value();
           update();
-      })
+      }),
+      m_cursorOverlay(
+          ctx, state, state.videoView().ssVisibleRect().topLeft(), [this](QPointF cursor) { follow(cursor); },
+          [this] {
+              ++m_redraws;
+              update();
+          })
 {
     setObjectName("confScreenShare");
     setMouseTracking(true);
     state.addListener(this);
-    m_cursor = state.videoView().ssCursor();
-    m_cursorTimer = ctx.scheduler().every(kCursorMs, [this] { cursorTick(); });
     // Every new picture of the share is drawn: the presenter waits for it before the next one.
     m_frameListener = ConfTextures::of(ctx).addListener([this] {
         const int64_t id = ConfTextures::of(m_ctx).lastFrameId();
@@ -41,7 +45,6 @@ SSWidget::~SSWidget()
 {
     if (auto* t = m_ctx.findSingle<ConfTextures>()) t->removeListener(m_frameListener);
     m_state.delListener(this);
-    if (m_cursorTimer) m_ctx.scheduler().cancel(m_cursorTimer);
     if (m_hold) m_ctx.scheduler().cancel(m_hold);
 }
 
@@ -95,6 +98,7 @@ std::optional<QPointF> SSWidget::followTarget(QPointF p, QSizeF content, QSizeF 
 void SSWidget::relayout()
 {
     m_visible = m_state.videoView().ssVisibleRect();
+    m_cursorOverlay.setVisibleTopLeft(m_visible.topLeft());
     m_viewport = QSizeF(width(), height());
     m_content = calcSSTextureSize(width(), height(), m_visible.width(), m_visible.height(), m_zoom);
     ++m_redraws;
@@ -203,19 +207,8 @@ void SSWidget::moveTo(QPointF topLeft)
     m_anim.animateTo(1);
 }
 
-void SSWidget::cursorTick()
-{
-    const QPointF pos = m_state.videoView().nextCursorPosition();
-    if (pos == m_lastCursor) return;
-    m_lastCursor = pos;
-    ++m_redraws;
-    update();
-    follow(pos - m_visible.topLeft());
-}
-
 void SSWidget::onVideoStateChanged()
 {
-    m_cursor = m_state.videoView().ssCursor();
     relayout();
 }
 
@@ -231,7 +224,6 @@ void SSWidget::paintEvent(QPaintEvent*)
     const QRectF viewer = viewerRect();
     p.setClipRect(viewer);
     const QRectF picture(viewer.topLeft() + (isPannable() ? m_pan : QPointF()), m_content);
-    const double sx = m_content.width() / m_visible.width(), sy = m_content.height() / m_visible.height();
     const VideoSlotInfo slot = m_state.videoView().ssSlotInfo();
     const QImage frame = latestPicture(slot);
     if (!frame.isNull() && slot.width > 0 && slot.height > 0) {
@@ -241,15 +233,7 @@ void SSWidget::paintEvent(QPaintEvent*)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(picture, frame, source);
     }
-    // The shape is drawn once decoded; the presenter's hidden cursor is no position.
-    const std::optional<QImage> image = m_cursor.image();
-    if (image && !image->isNull() && !TKD::TkdVideoView::isNoCursor(m_lastCursor)) {
-        const QPointF at(m_lastCursor.x() - m_cursor.hotSpotX() - m_visible.x(),
-                         m_lastCursor.y() - m_cursor.hotSpotY() - m_visible.y());
-        p.drawImage(QRectF(picture.topLeft() + QPointF(at.x() * sx, at.y() * sy),
-                           QSizeF(image->width() * sx, image->height() * sy)),
-                    *image);
-    }
+    m_cursorOverlay.paint(p, picture, m_visible.size());
 }
 
 QImage SSWidget::latestPicture(const VideoSlotInfo& slot)

@@ -1,12 +1,11 @@
 #pragma once
 // Tallik::Conf::SSWidget: the screen-share view: the part of the presenter's screen that is shared
 // (the visible rectangle), fitted to the area or at 50, 75, 100 or 150 %, draggable when larger
-// than the area, with the presenter's cursor over it (polled every 20 ms, redrawn only when it
-// moved). A redraw between two pictures of the share shows the last one again. Unless switched
+// than the area, with the presenter's cursor over it (CursorOverlay). A redraw between two pictures of the share shows the last one again. Unless switched
 // off, the view follows the cursor; following pauses while dragging and for 25 s after a drag of
 // more than 50 units. A secondary click opens the zoom menu.
 #include "Tallik/Conf/ConfState.h"
-#include "TKD/TkdCursorInfo.h"
+#include "Tallik/Conf/CursorOverlay.h"
 #include "TKD/TkdListener.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 #include "Tallik/Widgets/Theme/KitAnimation.h"
@@ -29,7 +28,7 @@ namespace Tallik::Conf {
 
 class SSWidget : public QWidget, public ConfStateListenerMixin {
 public:
-    static constexpr int kCursorMs = 20;
+    static constexpr int kCursorMs = CursorOverlay::kPollMs;
     static constexpr int kHoldMs = 25000;
     static constexpr int kMoveMs = 250;
     static constexpr double kHoldDistance = 50;
@@ -66,7 +65,8 @@ public:
     void dragTo(QPointF pan);
     void dragEnd();
     // One cursor tick (the 20 ms poll).
-    void cursorTick();
+    void cursorTick() { m_cursorOverlay.tick(); }
+    const CursorOverlay& cursorOverlay() const { return m_cursorOverlay; }
     // The follow step for a cursor position relative to the visible rectangle's top-left.
     void follow(QPointF cursor);
 
@@ -88,7 +88,6 @@ private:
 
     TKD::UiContext& m_ctx;
     ConfState& m_state;
-    TKD::TkdCursorInfo m_cursor;
     int m_zoom = 0;
     bool m_followOff = false;
     QSizeF m_viewport;
@@ -101,12 +100,12 @@ private:
     std::optional<QPointF> m_dragStartPan;
     QPointF m_pressPos, m_pressPan;
     TKD::Scheduler::Id m_hold = 0;
-    TKD::Scheduler::Id m_cursorTimer = 0;
-    QPointF m_lastCursor{100000, 100000};
     int m_redraws = 0;
     TKD::TkdListenerPtr m_frameListener;
     QImage m_picture;
     std::pair<int64_t, uint32_t> m_pictureOf; // texture and presenter of m_picture
+    // Last: it polls and redraws through the view.
+    CursorOverlay m_cursorOverlay;
 };
 
 } // namespace Tallik::Conf

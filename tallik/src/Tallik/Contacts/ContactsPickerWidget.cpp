@@ -295,11 +295,11 @@ void ContactsPickerWidget::rebuild()
         m_next->deleteLater();
         m_next = nullptr;
     }
-    if (m_options.withNextButton && m_options.onNextClicked && m_selected->isNotEmpty()) {
+    if (m_options.withNextButton && m_options.onNextCLicked && m_selected->isNotEmpty()) {
         m_next = Widgets::Button::roundNext(
             m_ctx,
             [self] {
-                if (self && self->m_options.onNextClicked) self->m_options.onNextClicked(self->m_selected);
+                if (self && self->m_options.onNextCLicked) self->m_options.onNextCLicked(self->m_selected);
             },
             true);
         m_next->setParent(this);

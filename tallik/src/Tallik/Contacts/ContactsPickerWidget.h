@@ -53,7 +53,7 @@ public:
         // no session of its own (Utils::SearchNumber::forFilter); empty: the session's.
         QString ownNumber{};
         std::function<void(const Model&)> onModelChanged{};
-        std::function<void(const Model&)> onNextClicked{};
+        std::function<void(const Model&)> onNextCLicked{};
     };
 
     ContactsPickerWidget(TKD::UiContext& ctx, Options options, QWidget* parent = nullptr);

@@ -15,11 +15,11 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "TallikUtils/CommonUtils.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -350,7 +350,7 @@ void ProfileEditor::showNameRule()
         m_invalidNameBox->layout()->setContentsMargins(0, 0, 0, 0);
     } else if (!shown) {
         m_invalidNameBox->layout()->setContentsMargins(0, 6, 0, 0);
-        m_invalidNameBox->layout()->addWidget(columnText("invalidName", invalidNameMessage(), 14, KitColors::red));
+        m_invalidNameBox->layout()->addWidget(columnText("invalidName", buildInvalidNameMessage(), 14, KitColors::red));
     }
 }
 
@@ -359,7 +359,7 @@ bool ProfileEditor::isValidName(const QString& text) const
     return strictNameCheck ? TallikUtils::CommonUtils::isValidName(text) : !text.trimmed().isEmpty();
 }
 
-QString ProfileEditor::invalidNameMessage()
+QString ProfileEditor::buildInvalidNameMessage()
 {
     return "Please enter a valid name (must contain at least one alpha character)";
 }
@@ -467,33 +467,17 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
     auto it = std::find_if(m_phones->begin(), m_phones->end(),
                            [rowId](const Utils::PhoneNumberEdit& r) { return r.id == rowId; });
     if (it == m_phones->end()) return;
-    auto* menu = new QFrame;
+    // The kit's menu closes itself before it runs the chosen item.
+    std::vector<CMItem> items;
+    for (uint32_t kind : ZazPhoneNumberInfo::allTypes())
+        items.emplace_back(
+            Utils::PhoneNumberEdit::typeLabel(kind),
+            [weak = alive(), this, rowId, kind] {
+                if (!weak.expired()) setPhoneType(rowId, kind);
+            },
+            QString(), MIState::enabled, MIStyle::normal, std::vector<MIDecoration>{}, kind == it->type);
+    auto* menu = new ContextMenu(m_ctx, std::move(items));
     menu->setObjectName("phoneTypeMenu");
-    menu->setAttribute(Qt::WA_StyledBackground);
-    menu->setStyleSheet("#phoneTypeMenu { background: white; border: 1px solid " + KitColors::css(KitColors::lineGrey) +
-                        "; border-radius: 8px; }");
-    auto* column = new QVBoxLayout(menu);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(0);
-    for (uint32_t kind : ZazPhoneNumberInfo::allTypes()) {
-        const bool selected = kind == it->type;
-        auto* item = new QPushButton((selected ? QString::fromUtf8("\u2713 ") : QString("   ")) +
-                                     Utils::PhoneNumberEdit::typeLabel(kind));
-        item->setObjectName("kind_" + QString::number(kind));
-        item->setFont(pixelFont(16));
-        item->setFlat(true);
-        item->setCheckable(true);
-        item->setChecked(selected);
-        item->setStyleSheet(
-            "QPushButton { text-align: left; padding: 6px 12px; font-size: 16px; border: none; color: " +
-            KitColors::css(KitColors::darkText) + "; }");
-        QObject::connect(item, &QPushButton::clicked, item, [weak = alive(), this, menu, rowId, kind] {
-            if (weak.expired()) return;
-            OverlayLayer::removeWidget(m_ctx, menu);
-            setPhoneType(rowId, kind);
-        });
-        column->addWidget(item);
-    }
     OverlayLayer::showUnder(m_ctx, it->kindLabel.data(), menu);
 }
 

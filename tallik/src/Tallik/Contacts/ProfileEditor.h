@@ -93,7 +93,8 @@ public:
     QWidget* buildLineEditor(const std::shared_ptr<Widgets::TextController>& controller, const QString& hint,
                              bool nameField = false);
     bool isValidName(const QString& text) const;
-    static QString invalidNameMessage();
+    // The strict name rule's error text.
+    static QString buildInvalidNameMessage();
 
     std::vector<QWidget*> buildPhoneNumberEditors();
     void buildPhoneNumberEditor(std::vector<QWidget*>& out, Utils::PhoneNumberEdit& row);

@@ -8,6 +8,7 @@
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayoutKey.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 namespace Tallik::Groups {
@@ -15,7 +16,8 @@ namespace Tallik::Groups {
 using Widgets::TallikWarningDialog;
 
 GroupProfilePage::GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
-    : ProfileEditorMixin(ctx, ctx, std::move(group))
+    : ProfileEditorMixin(ctx, ctx, std::move(group)),
+      m_cardsLayoutKey(std::make_shared<ProfileCards::UserGeneratedContentLayoutKey>())
 {
     editor.sections = kSections;
     editor.strictNameCheck = true;
@@ -39,7 +41,7 @@ std::vector<QWidget*> GroupProfilePage::buildUGCEditor()
     if (!m_cards) return {};
     // The cards open their screens on this page's stack; a chat or a call from a card pops the page.
     auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, weak_from_this());
-    QWidget* layout = Contacts::ContactCards::layout(m_ctx, m_cards, weak_from_this());
+    QWidget* layout = Contacts::ContactCards::layout(m_ctx, m_cards, weak_from_this(), m_cardsLayoutKey);
     layout->setObjectName("group.profile.cards");
     auto* gap = new QWidget;
     gap->setFixedHeight(20);
@@ -50,6 +52,7 @@ void GroupProfilePage::onPageRemoved()
 {
     if (m_cards) m_cards->dispose();
     m_cards.reset();
+    m_cardsLayoutKey.reset();
     ProfileEditorMixin::onPageRemoved();
 }
 

@@ -4,13 +4,15 @@
 // group's profile is loaded by its subscription id for the search visibility ("Failed to load
 // group profile info" closes the page) and its profile content cards are edited beside it. Save
 // pushes changed cards, updates the profile through GroupInviteController and pops on success;
-// "Delete group" asks, then removes the group.
+// "Delete group" asks, then removes the group. The cards' layout state (expanded, page) lasts
+// across the page's rebuilds.
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Contacts/ProfileEditorMixin.h"
 #include "Tallik/Utils/NavigatorPage.h"
 
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
+struct UserGeneratedContentLayoutKey;
 }
 
 namespace Tallik::Groups {
@@ -39,6 +41,7 @@ public:
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
 
 private:
+    std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
 };
 

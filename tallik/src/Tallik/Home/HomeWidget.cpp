@@ -82,7 +82,7 @@ HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     leftColumn->setContentsMargins(0, 4, 0, 0);
     leftColumn->addWidget(new PersonaHeader(ctx, &HomeViewController::instance(ctx),
                                             {.key = QString(), .overlayYOffset = 0}, left),
-                          0, Qt::AlignLeft | Qt::AlignTop);
+                          0, Qt::AlignTop);
     leftColumn->addStretch(1);
     auto* right = new QWidget;
     auto* rightColumn = new QVBoxLayout(right);
@@ -105,6 +105,8 @@ HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     pageLayout->setContentsMargins(0, 0, 0, 0);
 
     auto* content = new QWidget;
+    content->setObjectName("homeContent");
+    m_content = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -121,12 +123,14 @@ HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Calls::CallBarWidget(m_ctx, content, true));
 
-    // The app's popup box: white, radius 8, the popup shadows, 8 inside.
+    // The app's popup box: white, radius 8, the popup shadows, 8 inside. It stands over the tab's
+    // content, under the bars of active calls, and moves down with the content when one shows.
     m_popupContent = new QWidget;
     auto* popupLayout = new QVBoxLayout(m_popupContent);
     popupLayout->setContentsMargins(0, 0, 0, 0);
     m_popup = OverlayLayer::defaultBox(m_popupContent);
-    m_popup->setParent(this);
+    m_popup->setParent(content);
+    content->installEventFilter(this);
     m_popup->setObjectName("homeResults");
     m_popup->hide();
 
@@ -259,6 +263,7 @@ void HomeWidget::rebuildPopup()
 
 bool HomeWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_content && event->type() == QEvent::Resize) placePopup();
     if (m_search && watched == m_search->field() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
         HomeViewController::instance(m_ctx).pages().size() > 1)
@@ -268,17 +273,11 @@ bool HomeWidget::eventFilter(QObject* watched, QEvent* event)
 
 void HomeWidget::placePopup()
 {
-    const int w = std::max(0, width() - kPopupLeft - kPopupRight);
+    const int w = std::max(0, m_content->width() - kPopupLeft - kPopupRight);
     int h = kPopupMaxHeight;
     if (auto* scroll = m_popup->findChild<QScrollArea*>(); scroll && scroll->widget())
         h = std::min(kPopupMaxHeight, scroll->widget()->sizeHint().height() + 16);
     m_popup->setGeometry(kPopupLeft, kPopupTop, w, h);
-}
-
-void HomeWidget::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    placePopup();
 }
 
 void HomeWidget::openEntry(uint32_t index)

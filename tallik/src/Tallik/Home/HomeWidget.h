@@ -62,8 +62,8 @@ public:
 protected:
     bool isMounted() const override { return true; }
     void rebuild() override;
-    void resizeEvent(QResizeEvent* e) override;
-    // The search field's focus shows and hides the results over another page.
+    // The search field's focus shows and hides the results over another page; the content's
+    // size places them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,6 +77,7 @@ private:
     std::shared_ptr<Utils::ViewControllerListener> m_pagesListener;
     Widgets::SearchInput* m_search = nullptr;
     QWidget* m_pageArea = nullptr;
+    QWidget* m_content = nullptr; // the header over the page area, inside the call bar
     QWidget* m_popup = nullptr;
     QWidget* m_popupContent = nullptr; // inside the popup box's padding
     bool m_shown = false;

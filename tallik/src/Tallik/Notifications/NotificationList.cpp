@@ -1,5 +1,6 @@
 #include "Tallik/Notifications/NotificationList.h"
 
+#include "Tallik/Notifications/NMWindowToken.h"
 #include "Tallik/Utils/RootViewController.h"
 
 #include "TKD/UiContext.h"
@@ -36,17 +37,12 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     m_context->decline = [this](const QString& id) { onDecline(id); };
     m_context->rebuild = [this] { rebuild(); };
     if (m_chat) m_chat->addListener(this);
-    // A group's record rebuilds the list; so does a user that an entry shows (its name or picture
-    // may have just arrived), once a turn.
+    // A group's record rebuilds the list (the entries about a user follow their users themselves).
     m_usersListener = TKD::Zaz::ZazUsersList::createListener(
-        ctx, [this](tkd_zaz_user* user) { onUserChanged(user); }, [this](uint64_t) { rebuild(); });
+        ctx, [](tkd_zaz_user*) {}, [this](uint64_t) { rebuild(); });
     GroupInviteController::of(ctx).addListener(this);
     // Made after the singles it outlives, so it ends before them.
-    struct WindowToken {
-        explicit WindowToken(TKD::UiContext&) {}
-        TKD::Lifetime lifetime;
-    };
-    m_window = ctx.single<WindowToken>().lifetime.token();
+    m_window = NMWindowToken::of(ctx);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -132,18 +128,6 @@ QSize NotificationList::sizeHint() const
     return {kWidth, std::clamp(content, minimumHeight(), maximumHeight())};
 }
 
-void NotificationList::onUserChanged(tkd_zaz_user* user)
-{
-    if (!user || !m_shownUsers.contains(user) || m_userRebuildPending) return;
-    m_userRebuildPending = true;
-    std::weak_ptr<bool> alive = m_alive;
-    m_ctx.scheduler().after(0, [this, alive] {
-        if (!alive.lock()) return;
-        m_userRebuildPending = false;
-        rebuild();
-    });
-}
-
 void NotificationList::onAccept(const QString& inviteId)
 {
     GroupInviteController::of(m_ctx).acceptMyInvite(inviteId);
@@ -169,7 +153,7 @@ void NotificationList::buildHistory()
     }
     for (auto& m : messages) {
         if (m->textEntries.empty() && m->text.isEmpty() && std::holds_alternative<std::monostate>(m->meta)) continue;
-        auto entry = std::make_unique<NotificationMessage>(m_ctx, m, m_context);
+        auto entry = NotificationMessage::create(m_ctx, m, m_context);
         NotificationMessage::init(*entry, m_entries.empty() ? nullptr : m_entries.back().get());
         m_entries.push_back(std::move(entry));
     }
@@ -193,11 +177,7 @@ void NotificationList::rebuild()
         updateGeometry();
         return;
     }
-    m_shownUsers.clear();
-    for (const auto& e : m_entries) {
-        m_body->addWidget(e->createWidget());
-        if (tkd_zaz_user* user = e->fromUser()) m_shownUsers.insert(user);
-    }
+    for (const auto& e : m_entries) m_body->addWidget(e->createWidget());
     m_body->addStretch();
     updateGeometry();
     if (!m_chat) return;

@@ -2,8 +2,9 @@
 // Tallik::Notifications::NotificationList: the popup list of the assistant chat's messages, newest
 // first, grouped by day, with "No new notifications" when none has text or metadata. Accept and
 // Decline answer through GroupInviteController, which drops the invite at once, so the buttons
-// vanish before the service replies. It rebuilds on the chat's, the users' and the invitations'
-// changes, marks the chat read once shown and asks for older history at the end.
+// vanish before the service replies. It rebuilds on the chat's, the groups' and the invitations'
+// changes (an entry about a user follows that user itself), marks the chat read once shown and
+// asks for older history at the end.
 #include "TKD/Lifetime.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Groups/GroupInvitesListenerMixin.h"
@@ -13,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 class QScrollArea;
@@ -44,14 +44,13 @@ public:
     void setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages);
     // The root page stack the entries open group pages on.
     void setPageStack(Utils::RootViewController* stack);
-    const std::vector<std::unique_ptr<NotificationMessage>>& entries() const { return m_entries; }
+    const std::vector<std::shared_ptr<NotificationMessage>>& entries() const { return m_entries; }
     void rebuild();
 
     void onAccept(const QString& inviteId);
     void onDecline(const QString& inviteId);
 
     void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
-    void onUserChanged(tkd_zaz_user* user);
     // As tall as the entries (shrink-wrapped), within the minimum and maximum heights.
     QSize sizeHint() const override;
     void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg*) override { rebuild(); }
@@ -71,12 +70,9 @@ private:
     std::shared_ptr<NMContext> m_context;
     std::shared_ptr<TKD::Zaz::ZazUsersListListener> m_usersListener;
     std::optional<std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>>> m_given;
-    std::vector<std::unique_ptr<NotificationMessage>> m_entries;
+    std::vector<std::shared_ptr<NotificationMessage>> m_entries;
     QVBoxLayout* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
-    // The users the entries show (mentions and meeting entries): a change of one rebuilds the list.
-    std::set<tkd_zaz_user*> m_shownUsers;
-    bool m_userRebuildPending = false;
     // The number of entries when older history was last asked for with every entry in view.
     size_t m_askedWithAllShown = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

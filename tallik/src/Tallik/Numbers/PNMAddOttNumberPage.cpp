@@ -30,7 +30,7 @@ void PNMAddOttNumberPage::release()
 
 PNMDialog* PNMAddOttNumberPage::showDialog(TKD::UiContext& ctx)
 {
-    return PNMDialog::open(ctx, std::make_shared<PNMAddOttNumberPage>(ctx));
+    return PNMDialog::showWithHomePageBuilder(ctx, [&ctx] { return std::make_shared<PNMAddOttNumberPage>(ctx); });
 }
 
 QWidget* PNMAddOttNumberPage::createWidget(Utils::ViewController&, QWidget* parent)

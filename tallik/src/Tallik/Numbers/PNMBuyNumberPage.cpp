@@ -64,7 +64,9 @@ PNMBuyNumberPage::~PNMBuyNumberPage()
 
 PNMDialog* PNMBuyNumberPage::showDialog(TKD::UiContext& ctx, OnAdded onAdded)
 {
-    return PNMDialog::open(ctx, std::make_shared<PNMBuyNumberPage>(ctx, true, std::move(onAdded)));
+    return PNMDialog::showWithHomePageBuilder(ctx, [&ctx, &onAdded] {
+        return std::make_shared<PNMBuyNumberPage>(ctx, true, std::move(onAdded));
+    });
 }
 
 void PNMBuyNumberPage::onPageDispose()

@@ -44,7 +44,7 @@ QWidget* step(const QString& number, const QString& html)
 
 PNMDialog* PNMChangeSubscriptionPage::showDialog(TKD::UiContext& ctx)
 {
-    return PNMDialog::open(ctx, std::make_shared<PNMChangeSubscriptionPage>(ctx));
+    return PNMDialog::showWithHomePageBuilder(ctx, [&ctx] { return std::make_shared<PNMChangeSubscriptionPage>(ctx); });
 }
 
 QWidget* PNMChangeSubscriptionPage::createWidget(Utils::ViewController&, QWidget* parent)

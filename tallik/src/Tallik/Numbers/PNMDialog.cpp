@@ -12,11 +12,10 @@
 
 namespace Tallik::Numbers {
 
-PNMDialog::PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
-    : m_ctx(ctx), m_pages(std::make_unique<Utils::ViewController>(ctx, home))
+PNMDialog::PNMDialog(TKD::UiContext& ctx, int64_t itemId, const HomePageBuilder& homePageBuilder)
+    : m_ctx(ctx), m_pages(std::make_unique<PNMViewController>(ctx, itemId, homePageBuilder()))
 {
     setObjectName("pnmDialog");
-    if (auto* p = dynamic_cast<PNMDialogPage*>(home.get())) p->setDialog(this);
     QPointer<PNMDialog> self(this);
     m_listener = m_pages->createListener([self] {
         if (self) self->rebuild();
@@ -26,34 +25,35 @@ PNMDialog::PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
     rebuild();
 }
 
+PNMDialog::PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
+    : PNMDialog(ctx, 0, [&home] { return home; })
+{}
+
 PNMDialog::~PNMDialog()
 {
     m_pages->delListener(m_listener);
     m_pages->dispose();
 }
 
-PNMDialog* PNMDialog::open(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
+PNMDialog* PNMDialog::showWithHomePageBuilder(TKD::UiContext& ctx, const HomePageBuilder& homePageBuilder)
 {
-    auto* dialog = new PNMDialog(ctx, std::move(home));
     Widgets::OverlayLayer::DialogOptions o;
     o.itemId = Widgets::OverlayLayer::nextId(ctx);
-    dialog->m_itemId = o.itemId;
+    auto* dialog = new PNMDialog(ctx, o.itemId, homePageBuilder);
     Widgets::OverlayLayer::pushDialog(ctx, dialog, std::move(o));
     return dialog;
 }
 
 void PNMDialog::close()
 {
-    if (m_itemId > 0)
-        Widgets::OverlayLayer::removeItem(m_ctx, m_itemId);
+    if (itemId() > 0)
+        m_pages->closeDialog();
     else
         Widgets::OverlayLayer::removeWidget(m_ctx, this);
 }
 
 void PNMDialog::rebuild()
 {
-    for (const auto& page : m_pages->pages())
-        if (auto* p = dynamic_cast<PNMDialogPage*>(page.get())) p->setDialog(this);
     Widgets::clearLayout(layout());
     // The kit's dialog frame: the top page's title centred without a border, its back button on a
     // pushed page, and the close button, which closes the dialog from any page.
@@ -77,14 +77,15 @@ void PNMDialog::rebuild()
 
 void PNMDialogPage::popPageOrCloseDialog()
 {
-    // A page on no stack (popped, or never pushed) does nothing.
-    if (!m_dialog) return;
-    const auto& pages = m_dialog->pages().pages();
+    Utils::ViewController* stack = controller();
+    if (!stack) return;
+    const auto& pages = stack->pages();
     if (std::none_of(pages.begin(), pages.end(), [this](const auto& p) { return p.get() == this; })) return;
-    if (pages.size() > 1)
+    if (pages.size() > 1) {
         popPage();
-    else
-        m_dialog->close();
+        return;
+    }
+    if (auto* numbers = dynamic_cast<PNMViewController*>(stack)) numbers->closeDialog();
 }
 
 } // namespace Tallik::Numbers

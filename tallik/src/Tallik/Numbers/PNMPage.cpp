@@ -11,6 +11,7 @@
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Pnv/CountryFlag.h"
+#include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
@@ -95,7 +96,11 @@ QWidget* flagOf(TKD::UiContext& ctx, const QString& country)
 
 } // namespace
 
-PNMPage::PNMPage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
+PNMPage::PNMPage(TKD::UiContext& ctx)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_numbersScroll(std::make_unique<Utils::KeepScrollController>()),
+      m_deletedScroll(std::make_unique<Utils::KeepScrollController>())
 {
     setTitleType(Utils::ViewPageTitleType::full);
     if (auto* m = manager())
@@ -115,6 +120,8 @@ PNMPage::~PNMPage()
 
 void PNMPage::onPageDispose()
 {
+    m_numbersScroll->detach();
+    m_deletedScroll->detach();
     if (auto* m = manager(); m && m_listener) m->removeListener(m_listener);
     m_listener.reset();
     if (m_usersListener) TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
@@ -398,6 +405,7 @@ QWidget* PNMPage::leftColumn()
         l->addStretch();
         QScrollArea* scroll = scrolling(column);
         scroll->setFixedWidth(kLeftWidth);
+        m_numbersScroll->restore(scroll);
         return scroll;
     }
     // The list above scrolls in the height the recently deleted numbers leave it.
@@ -407,7 +415,9 @@ QWidget* PNMPage::leftColumn()
     auto* v = new QVBoxLayout(left);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(scrolling(column), 1);
+    QScrollArea* numbers = scrolling(column);
+    m_numbersScroll->restore(numbers);
+    v->addWidget(numbers, 1);
     auto* deleted = new QWidget;
     auto* d = new QVBoxLayout(deleted);
     d->setContentsMargins(16, 0, 16, 16);
@@ -428,6 +438,7 @@ QWidget* PNMPage::leftColumn()
     QScrollArea* list = scrolling(blocks);
     list->setObjectName("pnmDeletedList");
     list->setMaximumHeight(kDeletedListHeight);
+    m_deletedScroll->restore(list);
     d->addWidget(list);
     d->addWidget(changeLink());
     v->addWidget(deleted);
@@ -561,12 +572,12 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* m = manager();
     if (m && m->failedRequest() == TKD::Zaz::ZazPhoneNumberManager::kLoad) m->resetError();
     if (m && !m_errorShown) m->tryUpdate();
-    if (m) {
-        const auto g = m->loadGroups();
-        std::vector<Number> all = g.converted;
-        all.insert(all.end(), g.service.begin(), g.service.end());
-        all.insert(all.end(), g.released.begin(), g.released.end());
-        m_sel.applyPending(all);
+    if (m && !m_sel.pendingDigits().isEmpty()) {
+        // The manager's own order, record by record.
+        std::vector<Number> listed;
+        for (uint32_t i = 0, n = m->size(); i < n; ++i)
+            listed.push_back(Number::fromNative(m_ctx.zaz.pnm_number(m->handle(), i)));
+        m_sel.applyPending(listed);
     }
     m_found = false;
     m_shownUsers.clear();

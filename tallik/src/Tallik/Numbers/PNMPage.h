@@ -5,7 +5,8 @@
 // Reads the list from the phone-number manager at every build; shows the manager's failures of
 // load, save, release and restore under their titles (a failed load closes the page); the whole
 // page waits under the veil while the manager has a request out. Typing a name redraws only the
-// title bar's apply button; a shown owner's change redraws the page.
+// title bar's apply button; a shown owner's change redraws the page. The number column and the
+// recently deleted list keep their scroll positions across builds.
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Numbers/PNMSelection.h"
@@ -18,6 +19,9 @@
 
 namespace TKD {
 class UiContext;
+}
+namespace Tallik::Utils {
+class KeepScrollController;
 }
 
 namespace Tallik::Numbers {
@@ -73,6 +77,9 @@ private:
     std::set<tkd_zaz_user*> m_shownUsers;
     bool m_errorShown = false;
     bool m_found = false;
+    // Where the number column and the recently deleted list stood in the last build.
+    std::unique_ptr<Utils::KeepScrollController> m_numbersScroll;
+    std::unique_ptr<Utils::KeepScrollController> m_deletedScroll;
 };
 
 } // namespace Tallik::Numbers

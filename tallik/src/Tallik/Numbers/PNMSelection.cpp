@@ -6,18 +6,6 @@
 
 namespace Tallik::Numbers {
 
-namespace {
-
-QString digitsOf(const QString& text)
-{
-    QString d;
-    for (QChar c : text)
-        if (c.isDigit()) d += c;
-    return d;
-}
-
-} // namespace
-
 int PNMSelection::freeSlots(int32_t slotsCount, size_t activeServiceNumbers)
 {
     if (slotsCount < 0) return 1;
@@ -66,7 +54,7 @@ void PNMSelection::setName(const QString& name)
 
 void PNMSelection::afterPurchase(const QString& number)
 {
-    m_pending = digitsOf(number);
+    m_pending = TKD::Zaz::ZazPhoneNumberInfo::makeE164(number);
 }
 
 void PNMSelection::applyPending(const std::vector<Number>& numbers)
@@ -77,7 +65,7 @@ void PNMSelection::applyPending(const std::vector<Number>& numbers)
         return;
     }
     for (const Number& n : numbers) {
-        if (digitsOf(n.number) != m_pending) continue;
+        if (TKD::Zaz::ZazPhoneNumberInfo::makeE164(n.number) != m_pending) continue;
         m_pending.clear();
         if (n.isActive()) select(n);
         return;

@@ -34,7 +34,8 @@ public:
     void setName(const QString& name);
     // After a purchase: the number's digits to select once listed.
     void afterPurchase(const QString& number);
-    // Selects the pending number when listed (and active); unsaved changes drop it.
+    // Selects the pending number when listed (and active); unsaved changes drop it. The first
+    // number of the list with the pending digits ends the wait.
     void applyPending(const std::vector<Number>& numbers);
     // The manager reported a change: fresh is the selected number's record now (none: gone).
     void onListChanged(const std::optional<Number>& fresh);

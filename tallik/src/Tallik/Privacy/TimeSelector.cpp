@@ -1,6 +1,6 @@
 #include "Tallik/Privacy/TimeSelector.h"
 
-#include "Tallik/CallFlow/FlowWorkingHours.h"
+#include "Tallik/CallFlow/TimeTextInputFormatter.h"
 #include "Tallik/Privacy/TimeSelectorState.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -37,7 +37,7 @@ TimeSelector::TimeSelector(std::shared_ptr<TimeSelectorState> state, int64_t ini
     QObject::connect(field, &QLineEdit::textEdited, field, [weak, field](const QString& typed) {
         auto s = weak.lock();
         if (!s) return;
-        const QString shown = CallFlow::FlowWorkingHours::formatEditUpdate(field->property("shown").toString(), typed);
+        const QString shown = CallFlow::TimeTextInputFormatter::formatEditUpdate(field->property("shown").toString(), typed);
         field->setText(shown);
         field->setProperty("shown", shown);
         s->handleTimeChanged(shown);

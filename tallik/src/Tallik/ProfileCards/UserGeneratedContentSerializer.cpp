@@ -244,8 +244,7 @@ UserGeneratedContentSerializer::Read UserGeneratedContentSerializer::deserialize
     for (const Json& e : *contents) {
         if (e.is_null()) continue;
         if (!e.is_object()) throw JsonTypeError("\"contents\" holds a non-object");
-        const Json* type = member(e, "type");
-        const std::string t = type && type->is_string() ? type->get<std::string>() : std::string();
+        const std::string t = text(e, "type").toStdString();
         UserGeneratedContent::Ptr card;
         if (t == "my_phone_numbers")
             card = readNumbers(e, owner);

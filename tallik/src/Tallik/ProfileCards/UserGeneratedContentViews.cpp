@@ -254,9 +254,11 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kInset);
+    // Each item sits in a slot one tile high whose last kInset are the gap to the next; the last
+    // slot has no gap, so its item is the whole tile.
     for (int i = 0; i < count; ++i) {
         QWidget* w = item(i);
-        w->setFixedHeight(tile - kInset);
+        w->setFixedHeight(i + 1 < count ? tile - kInset : tile);
         column->addWidget(w);
     }
     return box;
@@ -360,7 +362,9 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
               bool interactive)
 {
     if (count <= fit) {
+        // The rows stand at the top of the space under the caption.
         for (int i = 0; i < count; ++i) column->addWidget(row(i));
+        column->addStretch(1);
         return;
     }
     auto* list = new ClippedRows(kRowGap);
@@ -373,7 +377,7 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
 
 // The rows of a documents or links card: full width, the first three until "Show more" (its
 // collapsed form while a drag runs); half width, the rows that fit and "Show more" to the full list.
-// True for a half-width list that does not fit: its card is one tile high.
+// True for a half-width card: it is as high as its slot (one tile).
 bool rows(QVBoxLayout* column, int count, bool full, int tile, bool caption, const std::function<QWidget*(int)>& row,
           const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
           const Params& params, int& bottom)
@@ -387,8 +391,7 @@ bool rows(QVBoxLayout* column, int count, bool full, int tile, bool caption, con
     }
     const int fit = fittingRows(tile, caption, count);
     halfRows(column, count, fit, row, card, context, params.interactive);
-    if (count <= fit) return false;
-    bottom = kButtonBottom;
+    if (count > fit) bottom = kButtonBottom;
     return true;
 }
 
@@ -429,7 +432,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     // inset their caption and items themselves.
     int side = kInset, top = kInset, bottom = kInset;
     // Cards whose items stand one tile high are one tile high themselves, unless they list all of
-    // several items one under the other.
+    // several items one under the other; so is every half-width card, its slot being square.
     bool oneTile = false;
     auto caption = [&](const QString& text) {
         if (text.isEmpty()) return;
@@ -471,7 +474,10 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             const int lines = full ? kCollapsedMemoLines : std::clamp(space / lineHeight, 1, kHalfMemoLines);
             memo->setText(memoLines(text, memo->font(), textWidth, lines).lines.join('\n'));
             column->addWidget(memo);
+            // The card is as high as its slot: the text at the top, "Read more" at the bottom.
+            column->addStretch(1);
             if (more) column->addWidget(more, 0, Qt::AlignHCenter);
+            oneTile = true;
         }
         break;
     case Kind::links: {
@@ -587,6 +593,11 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             words->addWidget(amount);
             words->addStretch(1);
             column->addWidget(recommended);
+        }
+        // Half width the card is as high as its slot, its button at the top.
+        if (!full) {
+            column->addStretch(1);
+            oneTile = true;
         }
         break;
     }

@@ -122,6 +122,12 @@ void AudioWaves::animateForward()
     update();
 }
 
+PathClipperView AudioWaves::clipOf(const std::vector<QPointF>& points)
+{
+    if (points.empty()) return PathClipperView();
+    return PathClipperView(SmoothCurve::smoothCurve(points, SmoothCurve::circleFactor()));
+}
+
 std::vector<QPointF> AudioWaves::lerp(const std::vector<QPointF>& from, const std::vector<QPointF>& to) const
 {
     if (from.size() != to.size()) return {};
@@ -154,21 +160,12 @@ void AudioWaves::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, width(), kHeight);
-    const double k = SmoothCurve::circleFactor();
-    auto clipTo = [&](const std::vector<QPointF>& points) {
-        QPainterPath path;
-        if (points.empty())
-            path.addEllipse(box);
-        else
-            path = SmoothCurve::smoothCurve(points, k);
-        p.setClipPath(path);
-    };
     p.save();
-    clipTo(backgroundNow());
+    p.setClipPath(backgroundClip().getClip(box.size()));
     p.fillRect(box, gradient({0xFF4FC3F7, 0xB39575CD, 0x667E57C2, 0x1A7E57C2}));
     p.restore();
     p.save();
-    clipTo(foregroundNow());
+    p.setClipPath(foregroundClip().getClip(box.size()));
     p.fillRect(box, gradient({0xFF4FC3F7, 0xB32196F3, 0x997E57C2, 0x80AB47BC, 0xB3BA68C8, 0xFFE040FB}));
     p.restore();
     const double fade = std::clamp(double(m_elapsed) / kFadeMs, 0.0, 1.0);

@@ -3,6 +3,7 @@
 // high across the width: two colour-graded wave blobs that morph into new random shapes every
 // second and a row of 100 thin white bars, replaced with a 500 ms cross-fade each cycle. Runs on
 // the window's scheduler while shown; follows no audio.
+#include "Tallik/VisualIvr/PathClipperView.h"
 #include "Tallik/Widgets/Theme/KitTicker.h"
 
 #include <QPointF>
@@ -43,6 +44,10 @@ public:
     std::vector<QPointF> backgroundNow() const { return lerp(m_bgFrom, m_bgTo); }
     std::vector<QPointF> foregroundNow() const { return lerp(m_fgFrom, m_fgTo); }
     double drawWidth() const { return m_width; }
+    // The clips of the two waves at the current frame: the ellipse of the box before the first
+    // cycle.
+    PathClipperView backgroundClip() const { return clipOf(backgroundNow()); }
+    PathClipperView foregroundClip() const { return clipOf(foregroundNow()); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -53,6 +58,7 @@ protected:
 private:
     void onFrame(int64_t elapsedMs);
     void animateForward();
+    static PathClipperView clipOf(const std::vector<QPointF>& points);
     std::vector<QPointF> lerp(const std::vector<QPointF>& from, const std::vector<QPointF>& to) const;
     void paintBars(class QPainter& p, const std::vector<double>& bars, double opacity) const;
 

@@ -6,6 +6,7 @@
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/HardwareSection.h"
+#include "TKE/UITask/MSSyncState.h"
 
 namespace TKE::Conf {
 
@@ -29,7 +30,6 @@ MediaSettings::~MediaSettings()
 {
     LOG_MA1("TKE::MediaSettings[%p]::~MediaSettings()", static_cast<void*>(this));
     if (g_instance == this) g_instance = nullptr;
-    ++m_timerGeneration;
 }
 
 MediaSettings* MediaSettings::instance() noexcept
@@ -87,16 +87,21 @@ void MediaSettings::updateActivity(bool callActive)
         if (m_active && !m_timer) {
             LOG_EVT("TKE::MediaSettings start deactivate timer");
             m_timer = true;
-            const uint32_t generation = ++m_timerGeneration;
+            const uint32_t generation = ++*m_timerGeneration;
+            const std::weak_ptr<uint32_t> current = m_timerGeneration;
             CallEnv& env = CallEnv::get();
-            if (env.postDelayed) env.postDelayed(kDeactivateMs, [this, generation] { deactivate(generation); });
+            if (env.postDelayed)
+                env.postDelayed(kDeactivateMs, [this, current, generation] {
+                    const std::shared_ptr<uint32_t> live = current.lock();
+                    if (live && *live == generation) deactivate();
+                });
         }
         return;
     }
     if (m_timer) {
         LOG_EVT("TKE::MediaSettings abort deactivate timer");
         m_timer = false;
-        ++m_timerGeneration;
+        ++*m_timerGeneration;
     }
     if (!m_active) {
         LOG_INF("TKE::MediaSettings activate media settings");
@@ -108,9 +113,8 @@ void MediaSettings::updateActivity(bool callActive)
     }
 }
 
-void MediaSettings::deactivate(uint32_t generation)
+void MediaSettings::deactivate()
 {
-    if (generation != m_timerGeneration || g_instance != this) return;
     LOG_INF("TKE::MediaSettings deactivate media settings");
     m_active = false;
     stopDevicesMonitoring();
@@ -268,11 +272,7 @@ MSBridge::State MediaSettings::snapshot() const
 
 void MediaSettings::post(MSBridge* bridge) const
 {
-    MSBridge::Ptr b(bridge);
-    auto state = std::make_shared<MSBridge::State>(snapshot());
-    bridge->queue()->post([b, state] {
-        if (b->alive()) b->applyState(std::move(*state));
-    });
+    UITask::MSSyncState::post(UITask::MSSyncState::Ptr::adopt(new UITask::MSSyncState(bridge, snapshot())));
 }
 
 void MediaSettings::notify()

@@ -11,6 +11,7 @@
 #include "TKE/Conf/VoicePort.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
                 bool save);
     void notify();
     void post(MSBridge* bridge) const;
-    void deactivate(uint32_t generation);
+    void deactivate();
     void save() const;
 
     std::vector<DeviceEntry> m_videoIn, m_audioIn, m_audioOut;
@@ -77,7 +78,8 @@ private:
     bool m_inChanged = false, m_outChanged = false;
     std::vector<MSBridge::Ptr> m_bridges;
     bool m_timer = false;
-    uint32_t m_timerGeneration = 0;
+    // Bumped to stop a running timer; a timer that outlives the settings finds it gone.
+    std::shared_ptr<uint32_t> m_timerGeneration = std::make_shared<uint32_t>(0);
     bool m_active = false;
 };
 

@@ -2,11 +2,11 @@
 
 #include "Log/Log.h"
 #include "TKE/Conf/VBPlugin.h"
+#include "TKE/Conf/VirtualBackgroundImpl.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +29,6 @@ using InitFn = void* (*)(const char*);
 using StopFn = void (*)(void*);
 using DestroyFn = void (*)(void*);
 using SetEffectFn = void (*)(void*, int32_t, const char*);
-using ProcessFn = void (*)(void*, VirtualBackground::FrameRecord*);
 
 // Loaded libraries by the digest they were verified with; never unloaded.
 std::mutex g_libraryLock;
@@ -119,7 +118,7 @@ void* loadLibrary(const void* self, const VBPlugin::Verified& plugin)
 
 VirtualBackground::Ptr VirtualBackground::create()
 {
-    return Ptr::adopt(new VirtualBackground());
+    return Ptr::adopt(new VirtualBackgroundImpl());
 }
 
 VirtualBackground::VirtualBackground()
@@ -128,6 +127,12 @@ VirtualBackground::VirtualBackground()
 }
 
 VirtualBackground::~VirtualBackground()
+{
+    shutdown();
+    LOG_MA1("TKE::Conf::VirtualBackground[%p]::~VirtualBackground()", static_cast<void*>(this));
+}
+
+void VirtualBackground::shutdown()
 {
     // A user that never called destroy: the worker must not outlive the object, nor the instance.
     if (m_library && !(m_worker.joinable() && m_worker.get_id() == std::this_thread::get_id())) destroy();
@@ -138,7 +143,6 @@ VirtualBackground::~VirtualBackground()
     m_inputReady.notify_all();
     if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) m_worker.join();
     if (m_worker.joinable()) m_worker.detach();
-    LOG_MA1("TKE::Conf::VirtualBackground[%p]::~VirtualBackground()", static_cast<void*>(this));
 }
 
 void* VirtualBackground::symbol(const char* name) const
@@ -239,78 +243,10 @@ void VirtualBackground::destroy()
     m_library = nullptr;
 }
 
-bool VirtualBackground::onFrame(Media::Video::VideoFrame& frame)
-{
-    bool replaced;
-    {
-        std::lock_guard<std::mutex> lock(m_inputLock);
-        replaced = m_hasInput;
-        m_inputFrame = frame;
-        m_hasInput = true;
-    }
-    m_inputReady.notify_one();
-    if (replaced) LOG_DBG("TKE::VirtualBackground drop input frame");
-    std::lock_guard<std::mutex> lock(m_outputLock);
-    if (!m_outputReady) return false;
-    frame = std::move(m_outputFrame);
-    m_outputFrame = {};
-    m_outputReady = false;
-    return true;
-}
-
 uint64_t VirtualBackground::processedFrames() const
 {
     std::lock_guard<std::mutex> lock(m_inputLock);
     return m_processed;
-}
-
-void VirtualBackground::run()
-{
-    pthread_setname_np(pthread_self(), "VB");
-    LOG_INF("Starting");
-    auto processF = reinterpret_cast<ProcessFn>(symbol("process"));
-    std::unique_lock<std::mutex> lock(m_inputLock);
-    while (m_running) {
-        if (!m_hasInput) {
-            m_inputReady.wait(lock);
-            continue;
-        }
-        Media::Video::VideoFrame frame = m_inputFrame;
-        m_inputFrame = {};
-        m_hasInput = false;
-        lock.unlock();
-        bool done = false;
-        if (frame.buffer) {
-            // The camera's picture may be shared with others: the plug-in works on a copy.
-            const auto& in = *frame.buffer;
-            Media::Video::I420Buffer::Ptr out =
-                Media::Video::I420Buffer::Copy(in.width(), in.height(), in.dataY(), in.strideY(), in.dataU(),
-                                               in.strideU(), in.dataV(), in.strideV());
-            if (out) {
-                FrameRecord record{};
-                record.y = out->mutableY();
-                record.strideY = uint16_t(out->strideY());
-                record.u = out->mutableU();
-                record.strideU = uint16_t(out->strideU());
-                record.v = out->mutableV();
-                record.strideV = uint16_t(out->strideV());
-                record.width = uint16_t(out->width());
-                record.height = uint16_t(out->height());
-                processF(m_handle, &record);
-                frame.buffer = std::move(out);
-                std::lock_guard<std::mutex> g(m_outputLock);
-                m_outputFrame = std::move(frame);
-                m_outputReady = true;
-                done = true;
-            }
-        } else {
-            LOG_FLT("TKE::VirtualBackground fail process %u video buffer", 0u);
-        }
-        lock.lock();
-        if (done) ++m_processed;
-    }
-    lock.unlock();
-    LOG_INF("FINISHED");
 }
 
 } // namespace TKE::Conf

@@ -8,6 +8,8 @@
 // picture leaves while the effect is set. configure hands the effect to the plug-in at once, on
 // the caller's thread, while the worker may be inside process (the plug-in allows that). One library
 // handle per verified file serves the process and is never unloaded.
+// The base is abstract: VirtualBackgroundImpl gives the frame operation and the worker's body, and
+// create() makes one.
 // Threads: init, configure, destroy on the engine thread; onFrame on the capture path; run on "VB".
 #include "Media/Video/VideoFrame.h"
 #include "ViE/CaptureCallback.h"
@@ -40,21 +42,25 @@ public:
         uint8_t pad2[2];
     };
 
+    // A new VirtualBackgroundImpl.
     static Ptr create();
     ~VirtualBackground() override;
 
     bool init();
     void configure(int32_t effect, const std::string& imagePath);
     void destroy();
-    bool onFrame(Media::Video::VideoFrame& frame) override;
 
     static int32_t effectKind(const std::string& name);
     // The frames the worker finished (tests).
     uint64_t processedFrames() const;
 
-private:
+protected:
     VirtualBackground();
-    void run();
+    // The worker's body, on "VB".
+    virtual void run() = 0;
+    // Ends what a user left running (the instance, the worker); the implementation's destructor
+    // calls it while its run() is still there.
+    void shutdown();
     void* symbol(const char* name) const;
 
     void* m_library = nullptr;

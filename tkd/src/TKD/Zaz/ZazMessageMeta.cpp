@@ -23,6 +23,19 @@ QString dumpText(const Json& j)
     return QString::fromStdString(j.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+// A metadata text as the log shows it: bracketed, by its length (it may carry invite tokens and
+// signing links).
+QString reduced(const QString& text)
+{
+    return QStringLiteral("[") + QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral("]");
+}
+
+void failParseMessageMeta(UiContext& ctx, const QString& text, const std::exception& e)
+{
+    ctx.log.panic(QStringLiteral("TKD:: fail parse message meta ") + reduced(text) + QStringLiteral(": ") +
+                  QString::fromUtf8(e.what()));
+}
+
 using AppReader = void (*)(const Json&, ZazMessage&);
 
 template <ZazMsgType T>
@@ -129,9 +142,7 @@ void ZazMessageMeta::decodeMeta(const tkd_zaz_MsgInfo& info, ZazMessage& msg)
     try {
         _parseGenericMeta(msg, parseObject(metaText));
     } catch (const std::exception& e) {
-        ctx.log.panic(QStringLiteral("TKD:: fail parse message meta ") +
-                      QString::fromStdString(Log::textSize(metaText.toStdString())) + QStringLiteral(": ") +
-                      QString::fromUtf8(e.what()));
+        failParseMessageMeta(ctx, metaText, e);
     }
 }
 
@@ -140,9 +151,7 @@ void ZazMessageMeta::_parseMeta(const QString& text, ZazMessage& msg)
     try {
         _doParseMeta(parseObject(text), msg);
     } catch (const std::exception& e) {
-        msg.context().log.panic(QStringLiteral("TKD:: fail parse message meta ") +
-                                QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
-                                QString::fromUtf8(e.what()));
+        failParseMessageMeta(msg.context(), text, e);
     }
 }
 
@@ -175,8 +184,7 @@ void ZazMessageMeta::_doParseMeta(const Json& o, ZazMessage& msg)
     } else if (!type.isEmpty()) {
         msg.context().log.panic(QStringLiteral("TKD:: unsuported message meta type [") +
                                 QString::fromStdString(Log::outsideText(type.toStdString(), 64)) +
-                                QStringLiteral("] in ") +
-                                QString::fromStdString(Log::textSize(dumpText(o).toStdString())));
+                                QStringLiteral("] in ") + reduced(dumpText(o)));
     } else if (const Json* files = ZazMetaJson::optArray(o, "files")) {
         msg.meta = ZazMsgAttachment::fromMetaArray(*files);
         msg.type = ZazMsgType::attachment;
@@ -213,8 +221,7 @@ void ZazMessageMeta::_parseAppMeta(const QString& text, ZazMessage& msg)
                     t->is_string() ? QString::fromStdString(t->get_ref<const std::string&>()) : dumpText(*t);
                 msg.context().log.panic(QStringLiteral("Unsuported app meta type ") +
                                         QString::fromStdString(Log::outsideText(shown.toStdString(), 64)) +
-                                        QStringLiteral(" in ") +
-                                        QString::fromStdString(Log::textSize(text.toStdString())));
+                                        QStringLiteral(" in ") + reduced(text));
             }
         }
         if (const Json* arr = ZazMetaJson::optArray(j, "urls")) {
@@ -225,8 +232,7 @@ void ZazMessageMeta::_parseAppMeta(const QString& text, ZazMessage& msg)
             msg.urls.insert(msg.urls.end(), found.begin(), found.end());
         }
     } catch (const std::exception& e) {
-        msg.context().log.panic(QStringLiteral("Fail parse app meta ") +
-                                QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
+        msg.context().log.panic(QStringLiteral("Fail parse app meta ") + reduced(text) + QStringLiteral(": ") +
                                 QString::fromUtf8(e.what()));
     }
 }

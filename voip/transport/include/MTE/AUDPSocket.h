@@ -2,8 +2,8 @@
 // qv::MTE::AUDPSocket: the UDP endpoint of the media channels on a transport's loop. The bridge
 // channel connects one per flow; the direct channels bind one and send to peers. An error
 // balance (start 2, +1 per success up to 20, -1 per failure down to -20) tells its owner when to
-// restart. Audio sockets connected with QoS carry DSCP EF (IP_TOS / IPV6_TCLASS) and the
-// interactive SO_PRIORITY. An IPv4 media address is mapped under the SBC's IPv6 prefix when the
+// restart. Audio sockets connected with QoS join the voice QoS flow of WinTOS while it lives, and
+// leave it when they close. An IPv4 media address is mapped under the SBC's IPv6 prefix when the
 // signalling runs over IPv6.
 #include "RefObj.h"
 
@@ -27,9 +27,6 @@ class AUDPSocket : public RefObj {
 public:
     using Ptr = RefObj::Ptr<AUDPSocket>;
     static constexpr uint32_t kBufferSize = 1500;
-    // DSCP EF (46) in the upper six bits of the traffic class, and the interactive priority.
-    static constexpr int kVoiceTos = 46 << 2;
-    static constexpr int kVoicePriority = 6;
 
     explicit AUDPSocket(ASIO::EventLoop& loop);
     ~AUDPSocket() override;
@@ -45,6 +42,7 @@ public:
     bool isOpen() const noexcept { return m_open; }
     int32_t errorBalance() const noexcept { return m_errorBalance.load(); }
     bool inQoSFlow() const noexcept { return m_inQoSFlow; }
+    uint32_t qosFlowId() const noexcept { return m_qosFlowId; }
     uint16_t localPort() const;
     boost::asio::ip::udp::socket& socket() noexcept { return m_socket; }
     const uint8_t* buffer() const noexcept { return m_buffer; }
@@ -60,13 +58,14 @@ protected:
 private:
     void succeed() noexcept;
     void fail() noexcept;
-    bool applyQoS();
+    void closeSocket();
 
     bool m_open = true;
     uint8_t m_buffer[kBufferSize];
     std::atomic<int32_t> m_errorBalance{2};
     boost::asio::ip::udp::socket m_socket;
     boost::asio::ip::udp::endpoint m_sender;
+    uint32_t m_qosFlowId = 0;
     bool m_inQoSFlow = false;
 };
 

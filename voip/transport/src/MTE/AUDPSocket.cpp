@@ -2,17 +2,12 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
+#include "MTE/WinTOS.h"
 #include "SBCInfo.h"
 
 #include <boost/asio/ip/address.hpp>
 
-#include <netinet/in.h>
-#include <netinet/ip.h>
-#include <sys/socket.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace qv::MTE {
 
@@ -26,11 +21,7 @@ AUDPSocket::AUDPSocket(ASIO::EventLoop& loop) : m_socket(loop.ioContext())
 AUDPSocket::~AUDPSocket()
 {
     LOG_MA1("MTE::AUDPSocket[%p]::~AUDPSocket()", static_cast<void*>(this));
-    if (m_open) {
-        m_open = false;
-        boost::system::error_code ignored;
-        if (m_socket.is_open()) m_socket.close(ignored);
-    }
+    if (m_open) closeSocket();
 }
 
 void AUDPSocket::succeed() noexcept
@@ -78,22 +69,6 @@ std::string AUDPSocket::mapIPv4(const std::string& prefix, const std::string& ho
     return prefix + groups;
 }
 
-bool AUDPSocket::applyQoS()
-{
-    int fd = m_socket.native_handle();
-    bool v6 = m_socket.local_endpoint().address().is_v6();
-    int tos = kVoiceTos;
-    int rc = v6 ? ::setsockopt(fd, IPPROTO_IPV6, IPV6_TCLASS, &tos, sizeof(tos))
-                : ::setsockopt(fd, IPPROTO_IP, IP_TOS, &tos, sizeof(tos));
-    int priority = kVoicePriority;
-    int rc2 = ::setsockopt(fd, SOL_SOCKET, SO_PRIORITY, &priority, sizeof(priority));
-    if (rc != 0 || rc2 != 0) {
-        LOG_WRN("MTE:: can't set voice QoS on UDP socket: %s", std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
 bool AUDPSocket::connect(const std::string& host, uint16_t port, const std::shared_ptr<SBCInfo>& sbc, bool audio,
                          bool qos)
 {
@@ -125,10 +100,13 @@ bool AUDPSocket::connect(const std::string& host, uint16_t port, const std::shar
         }
         m_socket.non_blocking(true);
         m_socket.set_option(boost::asio::socket_base::send_buffer_size(audio ? 16384 : 262144));
-        if (audio && qos) {
-            m_inQoSFlow = applyQoS();
-            if (m_inQoSFlow) LOG_DBG("UDP socket added to QOS with flow ID %u", static_cast<unsigned>(kVoiceTos));
-        }
+        // Not after the QoS instance has gone.
+        if (audio && qos)
+            if (WinTOS* tos = WinTOS::instance()) {
+                m_qosFlowId = tos->addSocket(m_socket.native_handle());
+                m_inQoSFlow = true;
+                LOG_DBG("UDP socket added to QOS with flow ID %u", m_qosFlowId);
+            }
         return true;
     } catch (const boost::system::system_error& e) {
         LOG_FLT("MTE:: can't connect UDP socket: %s", e.what());
@@ -198,8 +176,17 @@ bool AUDPSocket::sendTo(const uint8_t* data, uint32_t length, const udp::endpoin
 
 void AUDPSocket::close()
 {
+    closeSocket();
+}
+
+void AUDPSocket::closeSocket()
+{
     m_open = false;
-    m_inQoSFlow = false;
+    if (m_inQoSFlow) {
+        if (WinTOS* tos = WinTOS::instance()) tos->removeSocket(m_qosFlowId);
+        m_qosFlowId = 0;
+        m_inQoSFlow = false;
+    }
     if (m_socket.is_open()) {
         boost::system::error_code ignored;
         m_socket.cancel(ignored);

@@ -3,8 +3,9 @@
 // ("mf") lists the machine's back end (V4L2 or the synthetic camera) as MFDeviceInfo, engine 1
 // ("dshow") lists it through DeviceInfoProxy, engine 2 (the default) is the mixed list of both.
 // ZN_VIE_CAPTURE_ENGINE forces "mf" or "dshow" (exact text); a forced engine offers no fallback.
-// The "mf" path starts when its probe says the platform has it (the synthetic camera, or libv4l2
-// and a video4linux node; a test may say otherwise). All operations static, without locks: the engine's event loop runs them.
+// The "mf" path starts through the loader (MFHelper) when its libraries load and its start-up finds a
+// camera back end (the synthetic camera, or a video4linux node; a test may say otherwise); shutdown
+// stops it and destroys the loader. All operations static, without locks: the engine's event loop runs them.
 
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "ViE/DeviceInfo.h"
@@ -40,8 +41,8 @@ public:
     // A module the program pushes pictures into (external capture).
     static RefObj::Ptr<ExternalCaptureModule> createExternalCaptureModule();
 
-    // Tests: whether the "mf" path starts (empty: the machine's back end says), and a return to the
-    // first state.
+    // Tests: whether the "mf" start-up finds a camera back end (empty: the machine's back end says),
+    // and a return to the first state (the loader destroyed).
     static void setMediaFoundationProbe(std::function<bool()> probe);
     static void resetForTests();
 };

@@ -1,8 +1,7 @@
 #include "ViE/Capturer.h"
 
 #include "Log/Log.h"
-
-#include <libyuv/scale.h>
+#include "ViE/ScaleBilinear.h"
 
 namespace qv::ViE {
 
@@ -61,17 +60,12 @@ void Capturer::OnFrame(const VideoFrame& incoming)
     if (scale != 1.0f && incoming.buffer) {
         const int width = int(float(captured.width) * scale);
         const int height = int(float(captured.height) * scale);
-        I420Buffer::Ptr scaled = width > 0 && height > 0 ? I420Buffer::Create(width, height) : nullptr;
+        I420Buffer::Ptr scaled = scaleBilinear(*incoming.buffer, width, height);
         if (!scaled) {
             if (!m_loggedZeroScale.exchange(true))
                 LOG_WRN("Capturer: scale %g of %ux%u gives no picture, frames go unscaled", double(scale),
                         captured.width, captured.height);
         } else {
-            const I420Buffer& src = *incoming.buffer;
-            libyuv::I420Scale(src.dataY(), src.strideY(), src.dataU(), src.strideU(), src.dataV(), src.strideV(),
-                              src.width(), src.height(), scaled->mutableY(), scaled->strideY(), scaled->mutableU(),
-                              scaled->strideU(), scaled->mutableV(), scaled->strideV(), width, height,
-                              libyuv::kFilterBilinear);
             frame.buffer = std::move(scaled);
             output = {uint32_t(width), uint32_t(height)};
         }

@@ -4,6 +4,7 @@
 #include "Media/Video/Capture/VideoCaptureFactory.h"
 #include "ViE/DeviceInfoProxy.h"
 #include "ViE/MFDeviceInfo.h"
+#include "ViE/MFHelper.h"
 #include "ViE/MixDeviceInfo.h"
 
 #include <cstdlib>
@@ -18,7 +19,6 @@ struct State {
     bool forced = false;
     bool initialised = false;
     bool mediaFoundationStarted = false;
-    std::function<bool()> probe;
 };
 
 State& state()
@@ -57,13 +57,22 @@ void Factory::initialize()
         s.initialised = true;
         return;
     }
-    if (s.probe ? s.probe() : Media::Video::Capture::VideoCaptureFactory::BackEndPresent()) {
+    MFHelper::create();
+    const MFHelper* helper = MFHelper::instance();
+    if (helper->isLoaded()) {
+        // No apartment to enter on this platform: the back end is started straight away.
         LOG_EVT("Media Foundation is supported");
-        s.mediaFoundationStarted = true;
-        s.initialised = true;
-        return;
+        const int32_t result = helper->startup(MFHelper::kVersion, MFHelper::kStartupLite);
+        if (result >= 0) {
+            s.mediaFoundationStarted = true;
+            s.initialised = true;
+            return;
+        }
+        LOG_FLT("[mf] MFStartup failed: %s", errorText(result).c_str());
+    } else {
+        LOG_EVT("Media Foundation isn't supported, returning to DirectShow");
     }
-    LOG_EVT("Media Foundation isn't supported, returning to DirectShow");
+    // Also when "mf" was forced: the forced flag stays, so no fallback returns to it.
     s.currentEngine = kDirectShow;
     s.initialised = true;
 }
@@ -72,7 +81,11 @@ void Factory::shutdown()
 {
     State& s = state();
     if (!s.initialised) return;
-    s.mediaFoundationStarted = false;
+    if (s.mediaFoundationStarted) {
+        if (const MFHelper* helper = MFHelper::instance()) helper->shutdown();
+        s.mediaFoundationStarted = false;
+    }
+    MFHelper::destroy();
     s.initialised = false;
 }
 
@@ -134,15 +147,13 @@ RefObj::Ptr<ExternalCaptureModule> Factory::createExternalCaptureModule()
 
 void Factory::setMediaFoundationProbe(std::function<bool()> probe)
 {
-    state().probe = std::move(probe);
+    MFHelper::setBackEndProbe(std::move(probe));
 }
 
 void Factory::resetForTests()
 {
-    State& s = state();
-    auto probe = std::move(s.probe);
-    s = State{};
-    s.probe = std::move(probe);
+    if (MFHelper::instance()) MFHelper::destroy();
+    state() = State{};
 }
 
 } // namespace qv::ViE

@@ -7,8 +7,8 @@ namespace qv::ViE {
 int32_t ListedDeviceInfo::GetDeviceName(uint32_t deviceNumber, char* deviceNameUTF8, uint32_t deviceNameLength,
                                         char* deviceUniqueIdUTF8, uint32_t deviceUniqueIdUTF8Length, char*, uint32_t)
 {
-    if (deviceNumber >= m_records.size()) return -1;
-    const Record& r = m_records[deviceNumber];
+    if (deviceNumber >= recordCount()) return -1;
+    const Record& r = recordAt(deviceNumber);
     if (deviceNameUTF8) std::strncpy(deviceNameUTF8, r.name.c_str(), deviceNameLength);
     if (deviceUniqueIdUTF8) std::strncpy(deviceUniqueIdUTF8, r.uniqueId.c_str(), deviceUniqueIdUTF8Length);
     return 0;
@@ -17,8 +17,8 @@ int32_t ListedDeviceInfo::GetDeviceName(uint32_t deviceNumber, char* deviceNameU
 const ListedDeviceInfo::Record* ListedDeviceInfo::find(const char* uniqueId) const
 {
     if (!uniqueId) return nullptr;
-    for (const Record& r : m_records)
-        if (r.uniqueId == uniqueId) return &r;
+    for (size_t i = 0; i < recordCount(); ++i)
+        if (recordAt(i).uniqueId == uniqueId) return &recordAt(i);
     return nullptr;
 }
 
@@ -58,13 +58,21 @@ ListedDeviceInfo::Record ListedDeviceInfo::readRecord(Media::Video::Capture::Dev
     r.name = name;
     r.uniqueId = id;
     r.directShow = directShow;
-    const int32_t count = backEnd.NumberOfCapabilities(id);
+    r.capabilities = readCapabilities(backEnd, id);
+    return r;
+}
+
+std::vector<VideoCaptureCapability> ListedDeviceInfo::readCapabilities(Media::Video::Capture::DeviceInfo& backEnd,
+                                                                       const char* uniqueId)
+{
+    std::vector<VideoCaptureCapability> caps;
+    const int32_t count = backEnd.NumberOfCapabilities(uniqueId);
     for (int32_t i = 0; i < count; ++i) {
         VideoCaptureCapability cap;
-        if (backEnd.GetCapability(id, uint32_t(i), cap) != 0) cap = {};
-        r.capabilities.push_back(cap);
+        if (backEnd.GetCapability(uniqueId, uint32_t(i), cap) != 0) cap = {};
+        caps.push_back(cap);
     }
-    return r;
+    return caps;
 }
 
 } // namespace qv::ViE

@@ -20,7 +20,7 @@ public:
         bool directShow = false;
     };
 
-    uint32_t NumberOfDevices() override { return uint32_t(m_records.size()); }
+    uint32_t NumberOfDevices() override { return uint32_t(recordCount()); }
     int32_t GetDeviceName(uint32_t deviceNumber, char* deviceNameUTF8, uint32_t deviceNameLength,
                           char* deviceUniqueIdUTF8, uint32_t deviceUniqueIdUTF8Length, char* productUniqueIdUTF8,
                           uint32_t productUniqueIdUTF8Length) override;
@@ -38,8 +38,14 @@ public:
     // The record of a back end's device at an index, asked with zero-filled buffers of 256, 1024 and
     // 128 bytes; a capability the back end fails to give is listed all zero.
     static Record readRecord(Media::Video::Capture::DeviceInfo& backEnd, uint32_t index, bool directShow);
+    // The capabilities of the back end's device with that id, each asked from an all-zero one.
+    static std::vector<VideoCaptureCapability> readCapabilities(Media::Video::Capture::DeviceInfo& backEnd,
+                                                                const char* uniqueId);
 
 protected:
+    // The list's records; a list that keeps its records elsewhere answers through these.
+    virtual size_t recordCount() const { return m_records.size(); }
+    virtual const Record& recordAt(size_t index) const { return m_records[index]; }
     const Record* find(const char* uniqueId) const;
     std::vector<Record> m_records;
 };

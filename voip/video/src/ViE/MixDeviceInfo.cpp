@@ -34,34 +34,20 @@ void MixDeviceInfo::logMade()
 
 MixDeviceInfo::~MixDeviceInfo()
 {
-    clearRecords();
+    m_devices.clear();
     LOG_MA1("MixDeviceInfo::~MixDeviceInfo(%p)", static_cast<void*>(this));
-}
-
-void MixDeviceInfo::clearRecords()
-{
-    for (const Record& r : m_records) LOG_MA1("MixDevice::~MixDevice(%p)", static_cast<const void*>(&r));
-    m_records.clear();
 }
 
 void MixDeviceInfo::merge()
 {
-    clearRecords();
-    // Room for every device of every back end: a record keeps the address it was logged with.
-    size_t total = 0;
-    for (auto& backEnd : m_backEnds) total += backEnd->NumberOfDevices();
-    m_records.reserve(total);
+    m_devices.clear();
     std::set<std::string> seen;
     for (auto& backEnd : m_backEnds) {
         for (uint32_t i = 0; i < backEnd->NumberOfDevices(); ++i) {
             char name[256] = {}, id[1024] = {}, product[128] = {};
             backEnd->GetDeviceName(i, name, 255, id, 1023, product, 127);
             if (seen.count(name) || Engine::isExcludedDevice(name)) continue;
-            const Record& r = m_records.emplace_back();
-            LOG_MA1("MixDevice::MixDevice(%p)", static_cast<const void*>(&r));
-            m_records.back() = readRecord(*backEnd, i, backEnd->isDirectShow(id));
-            LOG_INF("MixDevice::Create(%p), uniqueID=%s, sName=%s", static_cast<const void*>(&r), r.uniqueId.c_str(),
-                    r.name.c_str());
+            m_devices.push_back(MixDevice::Create(i, *backEnd));
             seen.insert(name);
         }
     }

@@ -5,6 +5,7 @@
 // its back end's DirectShow answer, which picks its capture path.
 
 #include "ViE/ListedDeviceInfo.h"
+#include "ViE/MixDevice.h"
 
 #include <memory>
 #include <vector>
@@ -20,13 +21,19 @@ public:
     explicit MixDeviceInfo(std::vector<std::unique_ptr<DeviceInfo>> backEnds);
     ~MixDeviceInfo() override;
 
+    const std::vector<std::unique_ptr<MixDevice>>& devices() const { return m_devices; }
+
+protected:
+    size_t recordCount() const override { return m_devices.size(); }
+    const Record& recordAt(size_t index) const override { return *m_devices[index]; }
+
 private:
     void logMade();
     void merge();
-    void clearRecords();
 
     std::vector<std::unique_ptr<DeviceInfo>> m_backEnds;
     bool m_mediaFoundation = false;
+    std::vector<std::unique_ptr<MixDevice>> m_devices;
 };
 
 } // namespace qv::ViE

@@ -8,6 +8,7 @@
 #include "ViE/Factory.h"
 #include "ViE/OveruseObserver.h"
 #include "ViE/Profile.h"
+#include "ViE/ScaleBilinear.h"
 
 #include <boost/asio/post.hpp>
 
@@ -372,6 +373,8 @@ void SendStream::stopAndReset()
         Utils::MutexLock lock(m_callbackMutex);
         m_callback = nullptr;
         m_scale = 1.0f;
+        // The default settings' scale: a later configuration at 1.0 sees no change to hand over.
+        m_capturer.setScale(1.0f);
     }
     {
         Utils::MutexLock lock(m_sendMutex);
@@ -834,8 +837,8 @@ void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, c
     if (scale <= 0.25f &&
         uint64_t(frame.width()) * frame.height() == uint64_t(capturerScaled.width) * capturerScaled.height) {
         const VideoSize half = halved(uint32_t(frame.width()), uint32_t(frame.height()));
-        if (half.width && half.height) {
-            frame.buffer = frame.buffer->Scaled(int(half.width), int(half.height));
+        if (auto scaled = scaleBilinear(*frame.buffer, int(half.width), int(half.height))) {
+            frame.buffer = std::move(scaled);
             frame.rotation = Media::Video::VideoRotation::kRotation0;
             encoderScaled = half;
         }

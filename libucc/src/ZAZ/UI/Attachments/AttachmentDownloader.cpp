@@ -198,18 +198,29 @@ void AttachmentDownloader::copyLocal(const std::string& target, const std::strin
 
 void AttachmentDownloader::copyThread(Ptr self, const std::string& target, const std::string& localPath)
 {
-    std::error_code ec;
     bool copied = false;
-    if (std::filesystem::is_regular_file(localPath, ec)) {
-        LOG_DBG("Copy file [%s] => [%s]", localPath.c_str(), target.c_str());
-        int error = 0;
-        copied = Utils::SafeFile::copy(localPath, target, error);
-        if (copied) {
-            LOG_DBG("done");
-            if (self->m_cancelled.load()) std::filesystem::remove(target, ec);
-        } else {
-            LOG_FLT("Failed copy file [%s] => [%s]: %s", localPath.c_str(), target.c_str(), std::strerror(error));
+    // A copy that throws falls back to the download like one that failed.
+    try {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(localPath, ec)) {
+            LOG_DBG("Copy file [%s] => [%s]", localPath.c_str(), target.c_str());
+            int error = 0;
+            copied = Utils::SafeFile::copy(localPath, target, error);
+            if (copied) {
+                LOG_DBG("done");
+                if (self->m_cancelled.load()) std::filesystem::remove(target, ec);
+            } else {
+                LOG_FLT("Failed copy file [%s] => [%s]: %s", localPath.c_str(), target.c_str(), std::strerror(error));
+            }
         }
+    } catch (const std::exception& e) {
+        copied = false;
+        const char* text = e.what();
+        LOG_FLT("Failed copy file [%s] => [%s]: %s", localPath.c_str(), target.c_str(),
+                text && *text ? text : "UNKNOWN");
+    } catch (...) {
+        copied = false;
+        LOG_FLT("Failed copy file [%s] => [%s]: UNKNOWN", localPath.c_str(), target.c_str());
     }
     // The loop takes this thread's reference, so the last one never goes here. The storage state
     // is the loop's: a copy's result goes there as after a download; without one the storage is

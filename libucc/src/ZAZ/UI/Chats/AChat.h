@@ -188,6 +188,8 @@ public:
     // Unlinks the action and releases the queue's reference.
     void removeAction(ChatAction* action);
     void runActionIfOpen(ChatAction* action);
+    // The first queued action of that name that has not been executed yet: one already sent
+    // cannot take a new value.
     ChatAction* findAction(const char* name) const;
     void sendNotification(const std::string& text);
     bool sendTypingIfDue();

@@ -280,7 +280,7 @@ void AChat::runActionIfOpen(ChatAction* action)
 ChatAction* AChat::findAction(const char* name) const
 {
     for (ChatAction* a = m_actionsHead; a; a = a->next)
-        if (std::string_view(a->name()) == name) return a;
+        if (!a->started && std::string_view(a->name()) == name) return a;
     return nullptr;
 }
 

@@ -87,11 +87,6 @@ AChatInfo* BaseChatsList::createChatInfo(const ZAZ::ChatID& chat, uint32_t chatT
     return chatType == 0 ? new UCPChatInfo(key) : new UCPChatInfo(key, chatType);
 }
 
-AChat* BaseChatsList::createChat(AChatInfo* info)
-{
-    return new AChat(info, owner());
-}
-
 void BaseChatsList::onChatMoved(AChat*, int32_t) {}
 
 void BaseChatsList::onOrderChanged() {}

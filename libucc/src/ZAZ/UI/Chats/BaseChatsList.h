@@ -33,7 +33,7 @@ public:
     virtual void placeChat(AChat* chat, bool notify);
     virtual AChatInfo* createChatInfo(const ZAZ::ChatID& chat, uint32_t chatType);
     // The chat factory; the C interface creates its chat subclass.
-    virtual AChat* createChat(AChatInfo* info);
+    virtual AChat* createChat(AChatInfo* info) = 0;
     virtual void onChatMoved(AChat* chat, int32_t oldPosition);
     virtual void onOrderChanged();
     virtual void onRecentLoaded(uint32_t count);

@@ -132,7 +132,7 @@ bool AContactsList::rosterInContacts() const
 void AContactsList::sendSync(uint64_t version, bool mirror)
 {
     if (!m_client || !m_persona) return;
-    (new ZAZSyncContactsRequest(m_client, *m_persona, version, mirror))->send();
+    (new ZAZSyncContactsRequest(*m_persona, version, mirror))->send();
 }
 
 bool AContactsList::actionsReady() const

@@ -10,8 +10,8 @@
 
 namespace ZAZ::UI {
 
-ContactInfoTask::ContactInfoTask(uint64_t version, uint32_t client2, bool last)
-    : ResolvTask("ContactInfoTask"), m_version(version), m_client2(client2), m_last(last)
+ContactInfoTask::ContactInfoTask(bool last, uint32_t channel, bool mirror)
+    : ResolvTask("ContactInfoTask"), m_client2(channel), m_last(last), m_mirror(mirror)
 {}
 
 ContactInfoTask::~ContactInfoTask() = default;

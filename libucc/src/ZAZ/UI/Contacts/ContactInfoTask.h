@@ -25,11 +25,11 @@ class ContactInfoTask : public ResolvTask {
 public:
     enum Key : uint32_t { KeyContact = 93, KeyVersion = 13, KeyFull = 103, KeyRemoved = 104 };
 
-    // client2: the channel of the client that owns the list (0 the main client).
-    ContactInfoTask(uint64_t version, uint32_t client2, bool last);
+    // last: the reply ends a synchronisation; channel: the client that owns the list (0 the main
+    // client); mirror: a main-client task is applied by the second client too.
+    ContactInfoTask(bool last, uint32_t channel, bool mirror);
     ~ContactInfoTask() override;
 
-    void setMirror(bool mirror) noexcept { m_mirror = mirror; }
     void readPacket(const UCP::PKT::KVPacket& packet);
     // Reads the top-level entries from the cursor to its end.
     void readEntries(UCP::PKT::KVCursor& cursor);
@@ -55,7 +55,7 @@ protected:
     std::vector<ContactInfo::Ptr> m_contacts;
     std::vector<uint64_t> m_removedIds;
     PendingUsers m_pendingUsers;
-    uint64_t m_version;
+    uint64_t m_version = 0;
     uint32_t m_client2;
     bool m_last;
     bool m_full = false;

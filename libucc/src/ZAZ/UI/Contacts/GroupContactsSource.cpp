@@ -4,7 +4,6 @@
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UI/Contacts/AContactsFilter.h"
 #include "ZAZ/UI/Contacts/AContactsList.h"
-#include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Contacts/ZAZLoadContactsRequest.h"
 
@@ -24,10 +23,7 @@ void GroupContactsSource::onClientReady()
 
 void GroupContactsSource::sendLoad()
 {
-    if (!m_client) return;
-    BasePersona* persona = m_client->findPersona(m_channel, m_personaUid);
-    const uint32_t channel = persona && persona->hasChannel() ? static_cast<uint32_t>(persona->channel()) : 0x100;
-    (new ZAZLoadContactsRequest(this, channel))->send();
+    if (m_client) (new ZAZLoadContactsRequest(this))->send();
 }
 
 void GroupContactsSource::onContactsLoaded(const Records& records)

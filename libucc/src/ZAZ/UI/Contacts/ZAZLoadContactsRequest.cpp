@@ -4,6 +4,7 @@
 #include "UCP/PKT/ContactCmd.h"
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/Contacts/GroupContactsSource.h"
+#include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
 #include <exception>
@@ -16,10 +17,18 @@ namespace {
 constexpr uint16_t kLoadGroup = 3;
 constexpr uint32_t kKeyContact = 93;
 
+// The protocol channel of the source's persona; 0x100 (none) without one.
+uint32_t protocolChannelOf(const GroupContactsSource& source)
+{
+    NetClient* client = source.client();
+    BasePersona* persona = client ? client->findPersona(source.channel(), source.personaUid()) : nullptr;
+    return persona && persona->hasChannel() ? static_cast<uint32_t>(persona->channel()) : 0x100;
+}
+
 } // namespace
 
-ZAZLoadContactsRequest::ZAZLoadContactsRequest(GroupContactsSource* source, uint32_t protocolChannel)
-    : ZAZRequest("LoadContacts", source->client(), makePacket(source->groupId(), protocolChannel)),
+ZAZLoadContactsRequest::ZAZLoadContactsRequest(GroupContactsSource* source)
+    : ZAZRequest("LoadContacts", source->client(), makePacket(source->groupId(), protocolChannelOf(*source))),
       m_source(source),
       m_records(std::make_shared<Records>())
 {}

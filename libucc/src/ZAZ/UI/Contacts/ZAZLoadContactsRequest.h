@@ -21,14 +21,15 @@ class ZAZLoadContactsRequest : public ZAZRequest {
 public:
     using Records = std::vector<RefObj::Ptr<ContactInfo>>;
 
-    // protocolChannel: the persona's channel for the header's top byte (none above 0xFF).
-    ZAZLoadContactsRequest(GroupContactsSource* source, uint32_t protocolChannel);
+    // The header's top byte carries the protocol channel of the source's persona, when it has one.
+    explicit ZAZLoadContactsRequest(GroupContactsSource* source);
     ~ZAZLoadContactsRequest() override;
 
     void onOkPacket(UCP::PKT::KVPacket* packet) override;
     // An error reply is only logged; a request the session refused ("Command aborted") ends silently.
     void onErrorPacket(UCP::PKT::KVPacket* packet) override;
 
+    // protocolChannel: none above 0xFF.
     static UCP::PKT::ContactCmd* makePacket(uint64_t groupId, uint32_t protocolChannel);
     // The key 93 records of a reply, appended; other entries are logged with skipText (one %08X).
     // Throws on a malformed entry.

@@ -15,9 +15,8 @@
 
 namespace ZAZ::UI {
 
-ZAZSyncContactsRequest::ZAZSyncContactsRequest(NetClient* client, const BasePersona& persona, uint64_t version,
-                                               bool mirror)
-    : ZAZRequest("SyncContacts", client,
+ZAZSyncContactsRequest::ZAZSyncContactsRequest(const BasePersona& persona, uint64_t version, bool mirror)
+    : ZAZRequest("SyncContacts", persona.netClient(),
                  makePacket(version, persona.hasChannel() ? static_cast<uint32_t>(persona.channel()) : 0)),
       m_owner(persona.uid()),
       m_channel(persona.clientId()),
@@ -35,9 +34,8 @@ void ZAZSyncContactsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 {
     NetClient* client = netClient();
     if (!client) return;
-    auto task = RefObj::Ptr<ContactInfoTask>::adopt(new ContactInfoTask(0, m_channel,
-                                                                        packet->hasFlag(UCP::PKT::BasePacket::Final)));
-    task->setMirror(m_mirror);
+    auto task = RefObj::Ptr<ContactInfoTask>::adopt(
+        new ContactInfoTask(packet->hasFlag(UCP::PKT::BasePacket::Final), m_channel, m_mirror));
     try {
         task->readPacket(*packet);
     } catch (const std::exception& e) {

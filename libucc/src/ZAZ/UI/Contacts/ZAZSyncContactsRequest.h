@@ -18,7 +18,8 @@ class ZAZSyncContactsRequest : public ZAZRequest {
 public:
     static constexpr uint16_t kCommand = 1;
 
-    ZAZSyncContactsRequest(NetClient* client, const BasePersona& persona, uint64_t version, bool mirror);
+    // Sent through the persona's network-side client.
+    ZAZSyncContactsRequest(const BasePersona& persona, uint64_t version, bool mirror);
     // The command packet: the version in the id field, the protocol channel in the flags' top byte.
     static UCP::PKT::KVPacket* makePacket(uint64_t version, uint32_t protocolChannel);
 

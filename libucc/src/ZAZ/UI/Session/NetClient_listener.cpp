@@ -327,8 +327,7 @@ void ZAZListener::zazContactInfo(uint32_t channel, UCP::PKT::KVPacket* packet)
     AClient2* c2 = m_netClient->client2();
     const bool mainHasList = client && client->mainPersona() && client->mainPersona()->contactsList();
     // A push never ends a synchronisation: it is not the last reply.
-    auto* task = new ContactInfoTask(0, c2 && !mainHasList ? c2->id() : 0, false);
-    task->setMirror(c2 && mainHasList);
+    auto* task = new ContactInfoTask(false, c2 && !mainHasList ? c2->id() : 0, c2 && mainHasList);
     try {
         task->readPacket(*packet);
     } catch (const std::exception& e) {

@@ -127,15 +127,32 @@ void AppWindow::tryFixDefaultFocusNode(TKD::UiContext& ctx)
 
 void AppWindow::onWindowShown(TKD::UiContext& ctx)
 {
-    // Qt keeps drawing a shown window by itself: only the line and the state are kept.
     ctx.log.event("Window shown, start fixup timer");
-    shared(ctx).shown = true;
+    Shared& s = shared(ctx);
+    s.shown = true;
+    tryFixLifecycle(ctx);
+    if (!s.fixupTimer) s.fixupTimer = ctx.scheduler().every(kFixupMs, [&ctx] { tryFixLifecycle(ctx); });
 }
 
 void AppWindow::onWindowHiden(TKD::UiContext& ctx)
 {
     ctx.log.event("Window hide, stop fixup timer");
-    shared(ctx).shown = false;
+    Shared& s = shared(ctx);
+    s.shown = false;
+    if (s.fixupTimer) ctx.scheduler().cancel(std::exchange(s.fixupTimer, 0));
+}
+
+void AppWindow::tryFixLifecycle(TKD::UiContext& ctx)
+{
+    // The window draws while its updates are on (also when an ancestor switched them off).
+    AppWindow* w = shared(ctx).window;
+    if (!w || w->updatesEnabled()) return;
+    ctx.log.warning("Fixup application lifecycle state");
+    // From the top down: a widget takes its updates back only under a parent that has them.
+    std::vector<QWidget*> chain;
+    for (QWidget* p = w; p; p = p->parentWidget()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (!(*it)->updatesEnabled()) (*it)->setUpdatesEnabled(true);
 }
 
 bool AppWindow::isShown(TKD::UiContext& ctx)

@@ -29,7 +29,11 @@ public:
         QPointer<AppWindow> window;
         // Context of the application's focus-change connection, made with the first node.
         std::unique_ptr<QObject> focusWatch;
+        // The lifecycle fix-up while the window is shown; 0 while hidden.
+        uint64_t fixupTimer = 0;
     };
+
+    static constexpr int kFixupMs = 250;
 
     AppWindow(TKD::UiContext& ctx, QWidget* content, QColor background, QWidget* parent = nullptr);
     ~AppWindow() override;
@@ -47,8 +51,11 @@ public:
     // After each change of the overlay: with nothing shown, the focus is fixed at once.
     static void onOverlayChanged(TKD::UiContext& ctx);
 
+    // Shown: the lifecycle fix-up runs now and every 250 ms until hidden.
     static void onWindowShown(TKD::UiContext& ctx);
     static void onWindowHiden(TKD::UiContext& ctx);
+    // A shown window whose updates were switched off gets them back (logged at warning level).
+    static void tryFixLifecycle(TKD::UiContext& ctx);
     static bool isShown(TKD::UiContext& ctx);
     // Request code 0 from the native window: "show" or "hide"; anything else is ignored.
     static void onZeroIPCCall(TKD::UiContext& ctx, const QString& text);

@@ -26,26 +26,37 @@ void MWState::setPage(TKD::UiContext& ctx, MWPage page, bool remember)
 MWState::ListenerId MWState::addListener(std::function<void()> onCurrentPageChanged)
 {
     const ListenerId id = m_nextId++;
-    m_listeners.emplace_back(id, std::move(onCurrentPageChanged));
+    m_listeners.push_back({id, std::move(onCurrentPageChanged)});
     return id;
 }
 
 void MWState::delListener(ListenerId id)
 {
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
-                                     [id](const auto& l) { return l.first == id; }),
-                      m_listeners.end());
+    std::erase_if(m_listeners, [id](const Entry& e) { return e.id == id; });
+}
+
+void MWState::addListener(MWStateListenerMixIn* listener)
+{
+    if (!listener || std::any_of(m_listeners.begin(), m_listeners.end(),
+                                 [listener](const Entry& e) { return e.listener == listener; }))
+        return;
+    m_listeners.push_back({m_nextId++, [listener] { listener->onCurrentPageChanged(); }, listener});
+}
+
+void MWState::delListener(MWStateListenerMixIn* listener)
+{
+    if (listener) std::erase_if(m_listeners, [listener](const Entry& e) { return e.listener == listener; });
 }
 
 void MWState::notifyAll()
 {
     // A listener may add or remove listeners: walk a copy, skipping the ones gone meanwhile.
     const auto listeners = m_listeners;
-    for (const auto& entry : listeners) {
-        const auto id = entry.first;
+    for (const Entry& entry : listeners) {
+        const auto id = entry.id;
         const bool live =
-            std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
-        if (live && entry.second) entry.second();
+            std::any_of(m_listeners.begin(), m_listeners.end(), [id](const Entry& l) { return l.id == id; });
+        if (live && entry.onCurrentPageChanged) entry.onCurrentPageChanged();
     }
 }
 

@@ -5,6 +5,7 @@
 // to it (the page area registers itself: the main window's view). One per window (ctx.single).
 // GUI thread only.
 #include "Tallik/App/MWPage.h"
+#include "Tallik/App/MWStateListenerMixIn.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ public:
 
     ListenerId addListener(std::function<void()> onCurrentPageChanged);
     void delListener(ListenerId id);
+    // The listener set: adding one that is in it already, or removing one that is not, does nothing.
+    void addListener(MWStateListenerMixIn* listener);
+    void delListener(MWStateListenerMixIn* listener);
 
 private:
     void notifyAll();
@@ -47,7 +51,12 @@ private:
     Utils::ViewController* m_area = nullptr;
     MWPage m_page = MWPage::home;
     std::optional<MWPage> m_prevPage;
-    std::vector<std::pair<ListenerId, std::function<void()>>> m_listeners;
+    struct Entry {
+        ListenerId id;
+        std::function<void()> onCurrentPageChanged;
+        MWStateListenerMixIn* listener = nullptr;
+    };
+    std::vector<Entry> m_listeners;
     ListenerId m_nextId = 1;
 };
 

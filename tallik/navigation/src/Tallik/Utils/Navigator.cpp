@@ -49,6 +49,11 @@ void Navigator::rebuild()
     if (m_shown) layout()->addWidget(m_shown);
 }
 
+void Navigator::pop()
+{
+    m_pages->popPage();
+}
+
 bool Navigator::focusNextPrevChild(bool next)
 {
     // Tab stays among the fields of the shown screen: past the last it goes back to the first.

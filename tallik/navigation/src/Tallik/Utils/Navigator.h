@@ -26,6 +26,9 @@ public:
     // The stack's home: the initial screen, an empty box.
     static std::shared_ptr<ViewPage> makeInitialPage();
 
+    // Closes the top page; the initial screen stays.
+    void pop();
+
 protected:
     bool focusNextPrevChild(bool next) override;
 

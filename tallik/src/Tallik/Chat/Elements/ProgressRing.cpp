@@ -39,14 +39,23 @@ void ProgressRing::setValue(std::optional<double> value)
     repaint();
 }
 
-void ProgressRing::paint(QPainter& painter) const
+Widgets::CircularProgressPainter ProgressRing::painter() const
 {
     using Widgets::CircularProgressPainter;
-    m_ticker.ensureRunning();
     auto frame = CircularProgressPainter::at(CircularProgressPainter::positionAt(int64_t(m_ticker.elapsedMs())),
                                              m_value, m_color, m_stroke);
     frame.backgroundColor = m_background;
-    const double inset = m_stroke / 2;
+    return frame;
+}
+
+void ProgressRing::paint(QPainter& painter) const
+{
+    if (animates())
+        m_ticker.ensureRunning();
+    else
+        m_ticker.stop();
+    const auto frame = this->painter();
+    const double inset = frame.strokeWidth / 2;
     frame.paint(painter, QRectF(0, 0, m_diameter, m_diameter).adjusted(inset, inset, -inset, -inset));
 }
 

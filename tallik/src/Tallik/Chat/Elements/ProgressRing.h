@@ -5,6 +5,7 @@
 // in the host's cache area.
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/Elements/FrameTicker.h"
+#include "Tallik/Widgets/Progress/CircularProgressPainter.h"
 
 #include <QColor>
 
@@ -24,6 +25,14 @@ public:
     void setValue(std::optional<double> value);
     std::optional<double> value() const { return m_value; }
     const FrameTicker& ticker() const { return m_ticker; }
+    // The frame painted now (before the stroke inset).
+    virtual Widgets::CircularProgressPainter painter() const;
+
+protected:
+    // Whether the ring turns; a ring that does not stands still where it is.
+    virtual bool animates() const { return true; }
+    double diameter() const { return m_diameter; }
+    const QColor& color() const { return m_color; }
 
 private:
     double m_diameter;

@@ -57,7 +57,10 @@ TKD::TkdUserSession* ChatHistoryWidget::session() const
 
 void ChatHistoryWidget::setChat(std::shared_ptr<TKD::Zaz::ZazChat> chat)
 {
-    if (chat == m_chat) return;
+    if (chat == m_chat) {
+        build(false);
+        return;
+    }
     _resetModel();
     _attachChat(std::move(chat));
     build();
@@ -120,14 +123,14 @@ void ChatHistoryWidget::_update()
     build();
 }
 
-void ChatHistoryWidget::build()
+void ChatHistoryWidget::build(bool layoutAlways)
 {
     if (m_model && m_model->isEmpty()) m_model->loadStartHistoryWithUnreadMark();
     _fixScrollToStartButton();
     m_startButton->setTargetSize(m_startButtonSize);
     m_startButton->setUnread(m_chat ? std::max(0, int(m_chat->unreadCount())) : 0);
     placeButton();
-    m_view->requestLayout();
+    if (layoutAlways || m_view->listLayout().needsLayout()) m_view->requestLayout();
 }
 
 void ChatHistoryWidget::_onScrolled()

@@ -65,7 +65,9 @@ public:
                       QWidget* parent = nullptr);
     ~ChatHistoryWidget() override;
 
-    // The chat screen shows another chat (the same chat changes nothing).
+    // The chat screen built its history for chat: another chat starts afresh; the same chat (the
+    // screen rebuilt, say on a change of the chat) rebuilds the button with its unread badge and
+    // tries the read marking again.
     void setChat(std::shared_ptr<TKD::Zaz::ZazChat> chat);
     const std::shared_ptr<TKD::Zaz::ZazChat>& chat() const { return m_chat; }
 
@@ -102,7 +104,8 @@ private:
     void _onScrolled();
     bool _fixScrollToStartButton();
     void _tryMarkAsReaded(double size);
-    void build();
+    // With layoutAlways false the list lays out only when its model asks for it.
+    void build(bool layoutAlways = true);
     void placeButton();
     TKD::TkdUserSession* session() const;
 

@@ -1,9 +1,8 @@
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
 
 #include "Tallik/Chat/History/ChatParagraphLink.h"
+#include "Tallik/Chat/History/ChatSelectableFragment.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
-#include "Tallik/Chat/History/ChatTextRegistry.h"
-#include "Tallik/Chat/History/ChatTextSelection.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 
 #include <QFontInfo>
@@ -62,7 +61,6 @@ ChatRenderParagraph::ChatRenderParagraph(TKD::UiContext& ctx, const ChatText& te
     : textKey(text.textKey),
       provider(text.provider()),
       m_ctx(ctx),
-      m_registry(ChatTextRegistry::of(ctx)),
       m_spans(text.spans),
       m_plain(plainOf(m_spans)),
       m_align(text.textAlign),
@@ -592,11 +590,11 @@ std::optional<QPointF> ChatRenderParagraph::localToGlobal(QPointF local) const
 
 // --- the selectable --------------------------------------------------------------------------
 
-std::unique_ptr<ChatTextSelection> ChatRenderParagraph::_getSelectableFragment()
+std::unique_ptr<ChatSelectableFragment> ChatRenderParagraph::_getSelectableFragment()
 {
     if (m_plain.isEmpty()) return nullptr;
-    auto fragment = std::make_unique<ChatTextSelection>(*this, m_plain);
-    if (const auto info = m_registry.memory().getInfo(textKey, int(m_plain.size()))) {
+    auto fragment = std::make_unique<ChatSelectableFragment>(*this, m_plain);
+    if (const auto info = ChatSelectableRegion::getInfo(m_ctx, textKey, int(m_plain.size()))) {
         fragment->restore(info->start, info->end);
         repaint();
     }
@@ -621,7 +619,7 @@ void ChatRenderParagraph::_disposeSelectableFragments()
     const auto start = m_selectable->selectionStart();
     const auto end = m_selectable->selectionEnd();
     if (textKey.msgId != 0 && start && end && start->offset != end->offset)
-        m_registry.memory().saveInfo(textKey, *start, *end, int(m_selectable->fullText().size()));
+        ChatSelectableRegion::saveInfo(m_ctx, textKey, *start, *end, int(m_selectable->fullText().size()));
     m_selectable.reset();
 }
 

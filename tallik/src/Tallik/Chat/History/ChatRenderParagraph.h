@@ -4,8 +4,8 @@
 // stay; clipping, "…" or a fade to transparent where the text overflows; link spans as hit
 // regions. It lists itself in the window's paragraph registry (ChatSelectableRegion::
 // addNewParagraph) from construction to destruction and, while it has a registrar and text, holds
-// one ChatTextSelection over its whole text, whose selection the registry's memory keeps across
-// rebuilds. Thread: the UI thread of its window.
+// one ChatSelectableFragment over its whole text, whose selection the registry's memory keeps
+// across rebuilds. Thread: the UI thread of its window.
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/History/ChatText.h"
 #include "Tallik/Chat/HistoryCore/SelectionPosition.h"
@@ -21,7 +21,7 @@ namespace Tallik::Chat::History {
 
 class ChatParagraphLink;
 class ChatTextRegistry;
-class ChatTextSelection;
+class ChatSelectableFragment;
 
 class ChatRenderParagraph : public Elements::Element {
 public:
@@ -66,7 +66,7 @@ public:
     ChatTextSelectionRegistrar* registrar() const { return m_registrar; }
     QColor selectionColor() const { return m_selectionColor; }
     ChatTextOverflow overflow() const { return m_overflow; }
-    ChatTextSelection* selectable() const { return m_selectable.get(); }
+    ChatSelectableFragment* selectable() const { return m_selectable.get(); }
     TKD::UiContext& context() const { return m_ctx; }
 
     // After a layout: whether painting clips, the fade's gradient line (null: no fade), the lines shown.
@@ -124,13 +124,12 @@ private:
     int lineIndexOf(SelectionPosition position) const;
 
     // The selectable's life.
-    std::unique_ptr<ChatTextSelection> _getSelectableFragment();
+    std::unique_ptr<ChatSelectableFragment> _getSelectableFragment();
     void _updateSelectionRegistrarSubscription();
     void _removeSelectionRegistrarSubscription();
     void _disposeSelectableFragments();
 
     TKD::UiContext& m_ctx;
-    ChatTextRegistry& m_registry;
     int m_registryIndex = -1;
     ChatTextSpans m_spans;
     QString m_plain;
@@ -142,7 +141,7 @@ private:
     QColor m_selectionColor;
     bool m_selectionCursor;
     ChatTextSelectionRegistrar* m_registrar = nullptr;
-    std::unique_ptr<ChatTextSelection> m_selectable;
+    std::unique_ptr<ChatSelectableFragment> m_selectable;
 
     QTextLayout m_layout;
     std::vector<Slot> m_lines;

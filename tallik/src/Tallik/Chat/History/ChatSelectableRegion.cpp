@@ -1,8 +1,8 @@
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
+#include "Tallik/Chat/History/ChatSelectableFragment.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
-#include "Tallik/Chat/History/ChatTextSelection.h"
 #include "Tallik/Chat/History/CopySelectionAction.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
@@ -57,14 +57,14 @@ const Elements::Element& rootOf(const Elements::Element& e)
 ChatSelectableRegion::ChatSelectableRegion(TKD::UiContext& ctx, HistoryView& view)
     : m_ctx(ctx),
       m_view(&view),
-      m_container({[this](const ChatTextSelection& s) { return rectOf(s); }, [this] { return scrollOffset(); },
+      m_container({[this](const ChatSelectableFragment& s) { return rectOf(s); }, [this] { return scrollOffset(); },
                    [this](QPointF p) { return scrollToward(p); }})
 {
     init(view.viewport(), &view);
 }
 
 ChatSelectableRegion::ChatSelectableRegion(TKD::UiContext& ctx, QWidget* target, QWidget* focusNode)
-    : m_ctx(ctx), m_container({[this](const ChatTextSelection& s) { return rectOf(s); }, {}, {}})
+    : m_ctx(ctx), m_container({[this](const ChatSelectableFragment& s) { return rectOf(s); }, {}, {}})
 {
     init(target, focusNode);
 }
@@ -90,7 +90,7 @@ ChatSelectableRegion::~ChatSelectableRegion()
     if (m_target) m_target->removeEventFilter(this);
     if (m_focusNode) m_focusNode->removeEventFilter(this);
     // Texts that outlive the region leave it (they stop being selectable).
-    for (ChatTextSelection* s : m_container.ordered()) {
+    for (ChatSelectableFragment* s : m_container.ordered()) {
         s->pushHandleLayers(nullptr, nullptr);
         s->paragraph().setRegistrar(nullptr);
     }
@@ -133,18 +133,34 @@ void ChatSelectableRegion::copy(TKD::UiContext& ctx, uint64_t ts)
     QString text = region ? region->selectedContent().value_or(QString()) : QString();
     if (region && text.isEmpty()) {
         // The whole content of the message, without events: nothing repaints or is remembered.
-        std::vector<ChatTextSelection*> quiet;
+        std::vector<ChatSelectableFragment*> quiet;
         for (const ChatRenderParagraph* p : ChatTextRegistry::of(ctx).paragraphs())
             if (uint64_t(p->textKey.msgId) == ts && p->textKey.isContent() && p->selectable())
                 quiet.push_back(p->selectable());
-        for (ChatTextSelection* s : quiet)
+        for (ChatSelectableFragment* s : quiet)
             s->setPositionsQuietly(SelectionPosition{s->rangeStart()},
                                    SelectionPosition{s->rangeEnd(), TextAffinity::upstream});
         text = region->selectedContent().value_or(QString());
-        for (ChatTextSelection* s : quiet) s->setPositionsQuietly(std::nullopt, std::nullopt);
+        for (ChatSelectableFragment* s : quiet) s->setPositionsQuietly(std::nullopt, std::nullopt);
     }
     // The menu's "Copy" always writes, an empty text too.
     if (QClipboard* c = QGuiApplication::clipboard()) c->setText(withoutTrailingSpace(text));
+}
+
+void ChatSelectableRegion::saveInfo(TKD::UiContext& ctx, ChatTextKey key, SelectionPosition start,
+                                    SelectionPosition end, int textLength)
+{
+    ChatTextRegistry::of(ctx).memory().saveInfo(key, start, end, textLength);
+}
+
+std::optional<SelectionSoredInfo> ChatSelectableRegion::getInfo(TKD::UiContext& ctx, ChatTextKey key, int textLength)
+{
+    return ChatTextRegistry::of(ctx).memory().getInfo(key, textLength);
+}
+
+void ChatSelectableRegion::clearInfo(TKD::UiContext& ctx, ChatTextKey key)
+{
+    ChatTextRegistry::of(ctx).memory().clearInfo(key);
 }
 
 void ChatSelectableRegion::clearSrotedInfo(TKD::UiContext& ctx)
@@ -164,17 +180,17 @@ void ChatSelectableRegion::removeParagraph(TKD::UiContext& ctx, ChatRenderParagr
 
 // --- registrar, places ---------------------------------------------------------------------------
 
-void ChatSelectableRegion::add(ChatTextSelection* selectable)
+void ChatSelectableRegion::add(ChatSelectableFragment* selectable)
 {
     m_container.add(selectable);
 }
 
-void ChatSelectableRegion::remove(ChatTextSelection* selectable)
+void ChatSelectableRegion::remove(ChatSelectableFragment* selectable)
 {
     m_container.remove(selectable);
 }
 
-std::optional<QRectF> ChatSelectableRegion::rectOf(const ChatTextSelection& selectable) const
+std::optional<QRectF> ChatSelectableRegion::rectOf(const ChatSelectableFragment& selectable) const
 {
     const ChatRenderParagraph& paragraph = selectable.paragraph();
     const QPointF at = selectable.boundingRect().topLeft();

@@ -13,7 +13,9 @@
 // the static operations and the message menu's "Copy" reach. Thread: the UI thread.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/History/ChatSelectableRegionContainer.h"
+#include "Tallik/Chat/History/ChatTextKey.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
+#include "Tallik/Chat/HistoryCore/SelectionSoredInfo.h"
 
 #include <QEvent>
 #include <QObject>
@@ -78,6 +80,12 @@ public:
     static bool isCanCopy(TKD::UiContext& ctx, uint64_t ts);
     // Copies the selection, or without one the whole content of the message with this ts.
     static void copy(TKD::UiContext& ctx, uint64_t ts);
+    // The selection memory of the window's chat texts: a selection remembered under a text's key
+    // (replacing an earlier one), taken back only by a text of the same length, forgotten.
+    static void saveInfo(TKD::UiContext& ctx, ChatTextKey key, SelectionPosition start, SelectionPosition end,
+                         int textLength);
+    static std::optional<SelectionSoredInfo> getInfo(TKD::UiContext& ctx, ChatTextKey key, int textLength);
+    static void clearInfo(TKD::UiContext& ctx, ChatTextKey key);
     // Empties the selection memory of the window's chat texts.
     static void clearSrotedInfo(TKD::UiContext& ctx);
     // The window's paragraph registry (ChatTextRegistry): a paragraph lists itself from its
@@ -86,8 +94,8 @@ public:
     static void removeParagraph(TKD::UiContext& ctx, ChatRenderParagraph& paragraph);
 
     // ChatTextSelectionRegistrar.
-    void add(ChatTextSelection* selectable) override;
-    void remove(ChatTextSelection* selectable) override;
+    void add(ChatSelectableFragment* selectable) override;
+    void remove(ChatSelectableFragment* selectable) override;
 
     // Moves the focus listener to another node; a differing focus is handled at once.
     void setFocusNode(QWidget* node);
@@ -113,7 +121,7 @@ protected:
 
 private:
     void init(QWidget* target, QWidget* focusNode);
-    std::optional<QRectF> rectOf(const ChatTextSelection& selectable) const;
+    std::optional<QRectF> rectOf(const ChatSelectableFragment& selectable) const;
     bool scrollToward(QPointF global);
     double scrollOffset() const;
 

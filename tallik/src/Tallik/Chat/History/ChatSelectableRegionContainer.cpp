@@ -1,7 +1,7 @@
 #include "Tallik/Chat/History/ChatSelectableRegionContainer.h"
 
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
-#include "Tallik/Chat/History/ChatTextSelection.h"
+#include "Tallik/Chat/History/ChatSelectableFragment.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ bool precedes(QPointF a, QPointF b)
     return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
 }
 
-bool hasSelection(const ChatTextSelection& s)
+bool hasSelection(const ChatSelectableFragment& s)
 {
     return s.selectionStart() && s.selectionEnd();
 }
@@ -41,13 +41,13 @@ ChatSelectableRegionContainer::ChatSelectableRegionContainer(Deps deps) : m_deps
 
 ChatSelectableRegionContainer::~ChatSelectableRegionContainer() = default;
 
-void ChatSelectableRegionContainer::add(ChatTextSelection* selectable)
+void ChatSelectableRegionContainer::add(ChatSelectableFragment* selectable)
 {
     if (std::find(m_selectables.begin(), m_selectables.end(), selectable) == m_selectables.end())
         m_selectables.push_back(selectable);
 }
 
-void ChatSelectableRegionContainer::remove(ChatTextSelection* selectable)
+void ChatSelectableRegionContainer::remove(ChatSelectableFragment* selectable)
 {
     std::erase(m_selectables, selectable);
     m_places.erase(selectable);
@@ -62,7 +62,7 @@ void ChatSelectableRegionContainer::dispose()
     m_places.clear();
 }
 
-std::optional<QRectF> ChatSelectableRegionContainer::placeOf(const ChatTextSelection& selectable) const
+std::optional<QRectF> ChatSelectableRegionContainer::placeOf(const ChatSelectableFragment& selectable) const
 {
     const double scroll = m_deps.scrollOffset ? m_deps.scrollOffset() : 0;
     if (auto r = m_deps.rectOf ? m_deps.rectOf(selectable) : std::nullopt) {
@@ -74,15 +74,15 @@ std::optional<QRectF> ChatSelectableRegionContainer::placeOf(const ChatTextSelec
     return it->second.rect.translated(0, scroll - it->second.scroll);
 }
 
-std::vector<ChatTextSelection*> ChatSelectableRegionContainer::ordered() const
+std::vector<ChatSelectableFragment*> ChatSelectableRegionContainer::ordered() const
 {
     struct Keyed {
-        ChatTextSelection* s;
+        ChatSelectableFragment* s;
         std::optional<QRectF> r;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(m_selectables.size());
-    for (ChatTextSelection* s : m_selectables) keyed.push_back({s, placeOf(*s)});
+    for (ChatSelectableFragment* s : m_selectables) keyed.push_back({s, placeOf(*s)});
     // Texts without a place go last, in registration order.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (!a.r || !b.r) return bool(a.r) && !b.r;
@@ -90,7 +90,7 @@ std::vector<ChatTextSelection*> ChatSelectableRegionContainer::ordered() const
         if (b.r->bottom() <= a.r->top()) return false;
         return a.r->left() < b.r->left();
     });
-    std::vector<ChatTextSelection*> out;
+    std::vector<ChatSelectableFragment*> out;
     out.reserve(keyed.size());
     for (const Keyed& k : keyed) out.push_back(k.s);
     return out;
@@ -110,7 +110,7 @@ ChatTextSelectionResult ChatSelectableRegionContainer::dispatchSelectionEvent(co
     case Type::clear: clearAll(); return Result::none;
     case Type::selectAll: {
         const auto all = ordered();
-        for (ChatTextSelection* s : all) s->dispatchSelectionEvent(event);
+        for (ChatSelectableFragment* s : all) s->dispatchSelectionEvent(event);
         m_start.reset();
         m_end.reset();
         m_startIndex = all.empty() ? -1 : 0;
@@ -126,7 +126,7 @@ ChatTextSelectionResult ChatSelectableRegionContainer::dispatchSelectionEvent(co
 
 void ChatSelectableRegionContainer::clearAll()
 {
-    for (ChatTextSelection* s : m_selectables) s->dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::clear));
+    for (ChatSelectableFragment* s : m_selectables) s->dispatchSelectionEvent(ChatTextSelectionEvent::of(Type::clear));
     m_start.reset();
     m_end.reset();
     m_startIndex = m_endIndex = -1;
@@ -142,12 +142,12 @@ ChatTextSelectionResult ChatSelectableRegionContainer::updateEdge(bool isEnd, QP
     return result;
 }
 
-bool ChatSelectableRegionContainer::isReversed(const std::vector<ChatTextSelection*>& all, QPointF start,
+bool ChatSelectableRegionContainer::isReversed(const std::vector<ChatSelectableFragment*>& all, QPointF start,
                                                QPointF end) const
 {
     // Two points on the lines of one text are in that text's order: a pointer a pixel higher on
     // the same line does not turn the selection round.
-    for (ChatTextSelection* s : all) {
+    for (ChatSelectableFragment* s : all) {
         const auto r = placeOf(*s);
         if (!r) continue;
         const auto band = [&r](QPointF p) { return p.y() >= r->top() && p.y() <= r->bottom(); };
@@ -176,7 +176,7 @@ ChatTextSelectionResult ChatSelectableRegionContainer::applyRange()
     const auto selectAll = ChatTextSelectionEvent::of(Type::selectAll);
     int first = -1, last = -1;
     for (int i = 0; i < int(all.size()); ++i) {
-        ChatTextSelection* s = all[size_t(i)];
+        ChatSelectableFragment* s = all[size_t(i)];
         const auto r = placeOf(*s);
         if (!r) continue;
         if (isAfter(lo, *r) || isBefore(hi, *r)) {
@@ -208,7 +208,7 @@ ChatTextSelectionResult ChatSelectableRegionContainer::selectWord(QPointF global
     m_startIndex = m_endIndex = -1;
     Result result = Result::none;
     for (int i = 0; i < int(all.size()); ++i) {
-        ChatTextSelection* s = all[size_t(i)];
+        ChatSelectableFragment* s = all[size_t(i)];
         const auto r = placeOf(*s);
         if (m_startIndex < 0 && r && r->contains(global)) {
             result = s->dispatchSelectionEvent(ChatTextSelectionEvent::word(global));
@@ -272,7 +272,7 @@ ChatTextSelectionResult ChatSelectableRegionContainer::extend(const ChatTextSele
 std::optional<QString> ChatSelectableRegionContainer::getSelectedContent() const
 {
     std::optional<QString> text;
-    for (ChatTextSelection* s : ordered())
+    for (ChatSelectableFragment* s : ordered())
         if (auto piece = s->getSelectedContent()) text = text.value_or(QString()) + *piece;
     return text;
 }
@@ -280,7 +280,7 @@ std::optional<QString> ChatSelectableRegionContainer::getSelectedContent() const
 ChatTextSelectionStatus ChatSelectableRegionContainer::status() const
 {
     auto status = ChatTextSelectionStatus::none;
-    for (ChatTextSelection* s : m_selectables) {
+    for (ChatSelectableFragment* s : m_selectables) {
         const auto st = s->geometry().status;
         if (st == ChatTextSelectionStatus::uncollapsed) return st;
         if (st == ChatTextSelectionStatus::collapsed) status = st;
@@ -292,7 +292,7 @@ std::optional<QPointF> ChatSelectableRegionContainer::pointOf(int index, bool en
 {
     const auto all = ordered();
     if (index < 0 || index >= int(all.size())) return std::nullopt;
-    const ChatTextSelection& s = *all[size_t(index)];
+    const ChatSelectableFragment& s = *all[size_t(index)];
     const auto& point = end ? s.geometry().endSelectionPoint : s.geometry().startSelectionPoint;
     const auto r = placeOf(s);
     if (!point || !r) return std::nullopt;

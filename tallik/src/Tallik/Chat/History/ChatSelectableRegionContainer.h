@@ -21,13 +21,13 @@
 
 namespace Tallik::Chat::History {
 
-class ChatTextSelection;
+class ChatSelectableFragment;
 
 class ChatSelectableRegionContainer {
 public:
     struct Deps {
         // The selectable's bounding rectangle in global coordinates; none while not laid out.
-        std::function<std::optional<QRectF>(const ChatTextSelection&)> rectOf;
+        std::function<std::optional<QRectF>(const ChatSelectableFragment&)> rectOf;
         // The list's scroll offset (a growing offset moves the texts down); 0 without a list.
         std::function<double()> scrollOffset;
         // Scrolls the list one step toward a global point beyond its edges; false when the point
@@ -40,11 +40,11 @@ public:
     ChatSelectableRegionContainer(const ChatSelectableRegionContainer&) = delete;
     ChatSelectableRegionContainer& operator=(const ChatSelectableRegionContainer&) = delete;
 
-    void add(ChatTextSelection* selectable);
-    void remove(ChatTextSelection* selectable);
+    void add(ChatSelectableFragment* selectable);
+    void remove(ChatSelectableFragment* selectable);
     bool isEmpty() const { return m_selectables.empty(); }
     // The registered selectables in screen order.
-    std::vector<ChatTextSelection*> ordered() const;
+    std::vector<ChatSelectableFragment*> ordered() const;
 
     ChatTextSelectionResult dispatchSelectionEvent(const ChatTextSelectionEvent& event);
 
@@ -67,9 +67,9 @@ private:
     };
     QPointF current(const Edge& edge) const;
     // Where a text lies now: its rectangle, else the last one known moved by the scroll since.
-    std::optional<QRectF> placeOf(const ChatTextSelection& selectable) const;
+    std::optional<QRectF> placeOf(const ChatSelectableFragment& selectable) const;
     // Whether end comes before start in reading order.
-    bool isReversed(const std::vector<ChatTextSelection*>& all, QPointF start, QPointF end) const;
+    bool isReversed(const std::vector<ChatSelectableFragment*>& all, QPointF start, QPointF end) const;
     ChatTextSelectionResult updateEdge(bool isEnd, QPointF global);
     ChatTextSelectionResult applyRange();
     void clearAll();
@@ -79,12 +79,12 @@ private:
     std::optional<QPointF> pointOf(int index, bool end) const;
 
     Deps m_deps;
-    std::vector<ChatTextSelection*> m_selectables;
+    std::vector<ChatSelectableFragment*> m_selectables;
     struct Place {
         QRectF rect;
         double scroll = 0;
     };
-    mutable std::unordered_map<const ChatTextSelection*, Place> m_places;
+    mutable std::unordered_map<const ChatSelectableFragment*, Place> m_places;
     std::optional<Edge> m_start;
     std::optional<Edge> m_end;
     // Indexes (in screen order) of the selectables holding the start and the end edge; -1: none.

@@ -3,13 +3,13 @@
 // inside it: their selectables register while they can take part in the selection.
 namespace Tallik::Chat::History {
 
-class ChatTextSelection;
+class ChatSelectableFragment;
 
 class ChatTextSelectionRegistrar {
 public:
     virtual ~ChatTextSelectionRegistrar() = default;
-    virtual void add(ChatTextSelection* selectable) = 0;
-    virtual void remove(ChatTextSelection* selectable) = 0;
+    virtual void add(ChatSelectableFragment* selectable) = 0;
+    virtual void remove(ChatSelectableFragment* selectable) = 0;
 };
 
 } // namespace Tallik::Chat::History

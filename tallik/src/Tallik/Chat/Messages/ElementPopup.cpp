@@ -77,10 +77,12 @@ void ElementPopup::showAboveRight(TKD::UiContext& ctx, const Elements::Element& 
 }
 
 std::function<void(bool)> ElementPopup::tooltip(TKD::UiContext& ctx, const Elements::Element& anchor,
-                                                std::function<QWidget*()> content, bool horizontal, bool forceEnd)
+                                                std::function<QWidget*()> content, bool horizontal, bool forceEnd,
+                                                std::shared_ptr<int64_t> shownId)
 {
     using Widgets::TooltipOverlayItem;
-    auto shownId = std::make_shared<int64_t>(-1);
+    if (!shownId) shownId = std::make_shared<int64_t>(-1);
+    *shownId = -1;
     const Elements::Element* self = &anchor;
     return [&ctx, self, content = std::move(content), horizontal, forceEnd, shownId](bool inside) {
         auto* shown = static_cast<TooltipOverlayItem*>(OverlayLayer::tooltip(ctx));

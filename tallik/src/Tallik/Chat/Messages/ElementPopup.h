@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -37,9 +38,11 @@ public:
 
     // A hover reaction that gives the element a white tooltip of content() as TooltipOwner gives
     // one to a widget: shown on entering, kept while the pointer moves into it, closed 250 ms after
-    // the pointer left both. Placed at the element's rectangle when it opens.
+    // the pointer left both. Placed at the element's rectangle when it opens. shownId, when given,
+    // holds the overlay id of this tooltip while it is shown (-1 otherwise).
     static std::function<void(bool inside)> tooltip(TKD::UiContext& ctx, const Elements::Element& anchor,
-                                                    std::function<QWidget*()> content, bool horizontal, bool forceEnd);
+                                                    std::function<QWidget*()> content, bool horizontal, bool forceEnd,
+                                                    std::shared_ptr<int64_t> shownId = nullptr);
 };
 
 } // namespace Tallik::Chat::Messages

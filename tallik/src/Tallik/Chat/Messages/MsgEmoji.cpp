@@ -97,12 +97,15 @@ std::unique_ptr<Elements::Element> MsgEmoji::ballon(const std::shared_ptr<TKD::Z
         if (e.emoji == index) uids.push_back(e.uid);
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
+    auto tooltipId = std::make_shared<int64_t>(-1);
     act.onHover = ElementPopup::tooltip(
-        ctx, *pill, [&ctx, uids] { return MembersTooltip::build(ctx, uids); }, true, true);
+        ctx, *pill, [&ctx, uids] { return MembersTooltip::build(ctx, uids); }, true, true, tooltipId);
     Elements::Element* self = pill.get();
     std::weak_ptr<TKD::Zaz::ZazMessage> weak = message;
-    act.onClick = [&ctx, self, weak] {
-        if (auto* shown = Widgets::OverlayLayer::tooltip(ctx)) Widgets::OverlayLayer::hideTooltip(ctx, shown->id());
+    act.onClick = [&ctx, self, weak, tooltipId] {
+        // Only this balloon's own tooltip.
+        if (auto* shown = Widgets::OverlayLayer::tooltip(ctx); shown && *tooltipId > 0 && shown->id() == *tooltipId)
+            Widgets::OverlayLayer::hideTooltip(ctx, shown->id());
         if (auto m = weak.lock()) MsgHoverBtn::showEmojiSelector(ctx, *self, m, nullptr);
     };
     pill->setInteraction(std::move(act));

@@ -3,7 +3,7 @@
 #include "Tallik/Chat/Elements/FixedBox.h"
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Elements/Label.h"
-#include "Tallik/Chat/Elements/ProgressRing.h"
+#include "Tallik/Chat/Elements/GrowingProgressRing.h"
 #include "Tallik/Chat/Messages/AttachmentCloudSave.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Chat/Messages/AttachmentPicture.h"
@@ -117,6 +117,13 @@ std::pair<tkd_zaz_msg*, int32_t> UIAttachment::address(int index) const
 {
     if (isQuotedCopy()) return {m_message->rootMsg->impl, index + kQuotedIndexBase};
     return {m_message->impl, index};
+}
+
+std::shared_ptr<Elements::GrowingProgressRing::Key> UIAttachment::progressKey(int index)
+{
+    auto& key = m_state->progressKeys[index];
+    if (!key) key = std::make_shared<Elements::GrowingProgressRing::Key>();
+    return key;
 }
 
 QString UIAttachment::urlForLog(const QString& url) const
@@ -288,7 +295,8 @@ std::unique_ptr<Element> UIAttachment::_buildImageBox(const ItemInfo& info, std:
     auto box = std::make_unique<StackElement>(std::move(picture));
     const double p = _progress(info.item, info.index);
     if (p >= 0) {
-        auto ring = std::make_unique<Elements::ProgressRing>(m_ctx, 28, 3, QColor(Qt::white), std::min(p, 1.0));
+        auto ring = std::make_unique<Elements::GrowingProgressRing>(m_ctx, 28, std::min(p, 1.0), QColor(Qt::white),
+                                                                    progressKey(info.index));
         auto badge =
             std::make_unique<BoxElement>(std::make_unique<Elements::FixedBox>(QSizeF(28, 28), std::move(ring)));
         badge->padding({4, 4, 4, 4})
@@ -315,7 +323,8 @@ std::unique_ptr<Element> UIAttachment::_buildFileWidget(const ItemInfo& info, QS
     icon->padding({6, 6, 6, 6}).ground(QColor(MsgColors::accent), Corners::all(16));
     auto iconStack = std::make_unique<StackElement>(std::move(icon));
     if (const double p = _progress(item, info.index); p >= 0)
-        iconStack->over(std::make_unique<Elements::ProgressRing>(m_ctx, 28, 2.5, QColor(Qt::white), std::min(p, 1.0)),
+        iconStack->over(std::make_unique<Elements::GrowingProgressRing>(m_ctx, 28, std::min(p, 1.0), QColor(Qt::white),
+                                                                        progressKey(info.index)),
                         centred());
 
     auto texts = FlexElement::column();

@@ -8,6 +8,7 @@
 // in its State, which the item keeps. Thread: the UI thread of its window.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Chat/Elements/GrowingProgressRing.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include "TKD/Zaz/ZazClient.h"
@@ -17,6 +18,7 @@
 #include <QSizeF>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +53,8 @@ public:
     struct State {
         bool loadFailed = false;
         std::optional<StartDragInfo> dragInfo;
+        // The progress ring of each item position keeps its turn across rebuilds.
+        std::map<int, std::shared_ptr<Elements::GrowingProgressRing::Key>> progressKeys;
     };
     struct ItemInfo {
         TKD::Zaz::ZazMsgAttachmentItem item;
@@ -96,6 +100,8 @@ public:
     const std::vector<ItemInfo>& pictures() const { return m_pictures; }
     const std::vector<QSizeF>& pictureSizes() const { return m_pictureSizes; }
     const std::shared_ptr<State>& state() const { return m_state; }
+    // The kept state of the progress ring of an item position, made on first use.
+    std::shared_ptr<Elements::GrowingProgressRing::Key> progressKey(int index);
     // The (handle, index) an item's operations address.
     std::pair<tkd_zaz_msg*, int32_t> address(int index) const;
     // Builds the parts again (a notice, the failure memory changed).

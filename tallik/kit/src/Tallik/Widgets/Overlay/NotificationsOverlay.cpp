@@ -6,8 +6,7 @@ namespace Tallik::Widgets {
 
 NotificationsOverlay::NotificationsOverlay(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose,
                                            QWidget* content, double shiftY)
-    : RelatedOverlayItem(id, std::move(anchor), content, Placement::underSameWidthLTW,
-                         Flags{.needFixPos = false}, std::move(onDispose), 0, shiftY)
+    : LTWOverlayUnderWithSomeWidth(id, std::move(anchor), std::move(onDispose), content, shiftY)
 {}
 
 QRect NotificationsOverlay::geometry() const

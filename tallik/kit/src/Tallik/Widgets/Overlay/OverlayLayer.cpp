@@ -2,9 +2,12 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Dialogs/DialogOverlayItem.h"
+#include "Tallik/Widgets/Overlay/LTROverlayUnderWithSomeWidth.h"
 #include "Tallik/Widgets/Overlay/OverlayAtPosition.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
-#include "Tallik/Widgets/Overlay/RelatedOverlayItem.h"
+#include "Tallik/Widgets/Overlay/OverlayUnderCenterItem.h"
+#include "Tallik/Widgets/Overlay/OverlayUnderLeftItem.h"
+#include "Tallik/Widgets/Overlay/OverlayUnderRightItem.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include <QWidget>
@@ -14,22 +17,25 @@
 namespace Tallik::Widgets {
 
 namespace {
-using Placement = RelatedOverlayItem::Placement;
 
 OverlayLayer& layer(TKD::UiContext& ctx)
 {
     return ctx.single<OverlayLayer>();
 }
 
-std::unique_ptr<OverlayItem> related(TKD::UiContext& ctx, int64_t id, OverlayAnchor anchor, QWidget* widget,
-                                     Placement placement, std::function<void()> onDispose, double shiftX, double shiftY,
-                                     bool needFixPos = true)
+int64_t idOr(TKD::UiContext& ctx, int64_t id)
 {
-    OverlayItem::Flags flags;
-    flags.needFixPos = needFixPos;
-    return std::make_unique<RelatedOverlayItem>(id > 0 ? id : OverlayLayer::nextId(ctx), std::move(anchor), widget,
-                                                placement, flags, std::move(onDispose), shiftX, shiftY);
+    return id > 0 ? id : OverlayLayer::nextId(ctx);
 }
+
+// Pushes item and answers its id.
+int64_t pushed(TKD::UiContext& ctx, std::unique_ptr<OverlayItem> item)
+{
+    const int64_t id = item->id();
+    OverlayLayer::pushItem(ctx, std::move(item));
+    return id;
+}
+
 } // namespace
 
 OverlayLayer::OverlayLayer(TKD::UiContext& ctx) : m_ctx(ctx) {}
@@ -75,9 +81,8 @@ void OverlayLayer::pushItem(TKD::UiContext& ctx, std::unique_ptr<OverlayItem> it
 
 int64_t OverlayLayer::pushDialog(TKD::UiContext& ctx, QWidget* widget, DialogOptions options)
 {
-    const int64_t id = options.itemId > 0 ? options.itemId : nextId(ctx);
-    pushItem(ctx, std::make_unique<DialogOverlayItem>(id, widget, options.escapable, std::move(options.onDispose)));
-    return id;
+    return pushed(ctx, std::make_unique<DialogOverlayItem>(idOr(ctx, options.itemId), widget, options.escapable,
+                                                           std::move(options.onDispose)));
 }
 
 int64_t OverlayLayer::showDialog(TKD::UiContext& ctx, QWidget* widget, DialogOptions options)
@@ -193,17 +198,12 @@ QSize OverlayLayer::windowSize() const
 
 int64_t OverlayLayer::showAt(TKD::UiContext& ctx, QPointF at, QWidget* widget)
 {
-    const int64_t id = nextId(ctx);
-    pushItem(ctx, std::make_unique<OverlayAtPosition>(id, at, widget));
-    return id;
+    return pushed(ctx, std::make_unique<OverlayAtPosition>(nextId(ctx), at, widget));
 }
 
 int64_t OverlayLayer::showUnder(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* widget, double shiftY)
 {
-    auto item = related(ctx, 0, std::move(anchor), widget, Placement::underLeft, nullptr, 0, shiftY);
-    const int64_t id = item->id();
-    pushItem(ctx, std::move(item));
-    return id;
+    return pushed(ctx, std::make_unique<OverlayUnderLeftItem>(nextId(ctx), std::move(anchor), widget, shiftY));
 }
 
 void OverlayLayer::showUnderRight(QWidget* anchor, QWidget* content)
@@ -225,26 +225,21 @@ void OverlayLayer::showUnderRight(QWidget* anchor, QWidget* content)
 
 void OverlayLayer::showUnderRight(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* widget, double shift)
 {
-    pushItem(ctx, related(ctx, 0, std::move(anchor), widget, Placement::underRight, nullptr, shift, shift));
+    pushItem(ctx, std::make_unique<OverlayUnderRightItem>(nextId(ctx), std::move(anchor), widget, shift, shift));
 }
 
 int64_t OverlayLayer::showUnderCenter(TKD::UiContext& ctx, int64_t id, OverlayAnchor anchor,
                                       std::function<void()> onDispose, QWidget* widget)
 {
-    auto item = related(ctx, id, std::move(anchor), widget, Placement::underCenter, std::move(onDispose), 0, 10);
-    const int64_t itemId = item->id();
-    pushItem(ctx, std::move(item));
-    return itemId;
+    return pushed(ctx, std::make_unique<OverlayUnderCenterItem>(idOr(ctx, id), std::move(anchor), widget,
+                                                                std::move(onDispose)));
 }
 
 int64_t OverlayLayer::showUnderWithSameWidth(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* widget,
                                              std::function<void()> onDispose, double shiftY)
 {
-    auto item =
-        related(ctx, 0, std::move(anchor), widget, Placement::underSameWidthLTR, std::move(onDispose), 0, shiftY);
-    const int64_t id = item->id();
-    pushItem(ctx, std::move(item));
-    return id;
+    return pushed(ctx, std::make_unique<LTROverlayUnderWithSomeWidth>(nextId(ctx), std::move(anchor), widget,
+                                                                      std::move(onDispose), shiftY));
 }
 
 void OverlayLayer::show(TKD::UiContext& ctx, QWidget* widget, SlotEdges edges)

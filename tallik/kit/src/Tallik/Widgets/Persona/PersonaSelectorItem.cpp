@@ -6,8 +6,7 @@ namespace Tallik::Widgets {
 
 PersonaSelectorItem::PersonaSelectorItem(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose,
                                          QWidget* content)
-    : RelatedOverlayItem(id, std::move(anchor), content, Placement::underSameWidthLTW, Flags{.needFixPos = false},
-                         std::move(onDispose), 0, 0)
+    : LTWOverlayUnderWithSomeWidth(id, std::move(anchor), std::move(onDispose), content, 0)
 {}
 
 QRect PersonaSelectorItem::geometry() const

@@ -1,7 +1,7 @@
-#include "Tallik/Chat/History/ChatTextSelection.h"
+#include "Tallik/Chat/History/ChatSelectableFragment.h"
 
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
-#include "Tallik/Chat/History/ChatTextRegistry.h"
+#include "Tallik/Chat/History/ChatSelectableRegion.h"
 
 #include <QPainter>
 
@@ -33,37 +33,37 @@ QPointF adjustDragOffset(const QRectF& rect, QPointF p)
 
 } // namespace
 
-ChatTextSelection::ChatTextSelection(ChatRenderParagraph& paragraph, QString fullText)
+ChatSelectableFragment::ChatSelectableFragment(ChatRenderParagraph& paragraph, QString fullText)
     : m_paragraph(paragraph), m_fullText(std::move(fullText))
 {
     m_geometry = computeGeometry();
 }
 
-int ChatTextSelection::addListener(std::function<void()> listener)
+int ChatSelectableFragment::addListener(std::function<void()> listener)
 {
     const int id = m_nextListener++;
     m_listeners.emplace(id, std::move(listener));
     return id;
 }
 
-void ChatTextSelection::removeListener(int id)
+void ChatSelectableFragment::removeListener(int id)
 {
     m_listeners.erase(id);
 }
 
-void ChatTextSelection::pushHandleLayers(HandleAnchor start, HandleAnchor end)
+void ChatSelectableFragment::pushHandleLayers(HandleAnchor start, HandleAnchor end)
 {
     m_startAnchor = std::move(start);
     m_endAnchor = std::move(end);
 }
 
-QTransform ChatTextSelection::getTransformTo() const
+QTransform ChatSelectableFragment::getTransformTo() const
 {
     const QPointF at = m_paragraph.rootPos() + boundingRect().topLeft();
     return QTransform::fromTranslate(at.x(), at.y());
 }
 
-QRectF ChatTextSelection::boundingRect() const
+QRectF ChatSelectableFragment::boundingRect() const
 {
     if (m_rect) return *m_rect;
     QRectF r;
@@ -80,20 +80,20 @@ QRectF ChatTextSelection::boundingRect() const
     return r;
 }
 
-SelectionPosition ChatTextSelection::clamped(SelectionPosition p) const
+SelectionPosition ChatSelectableFragment::clamped(SelectionPosition p) const
 {
     p.offset = std::clamp(p.offset, rangeStart(), rangeEnd());
     return p;
 }
 
-void ChatTextSelection::restore(SelectionPosition start, SelectionPosition end)
+void ChatSelectableFragment::restore(SelectionPosition start, SelectionPosition end)
 {
     m_start = clamped(start);
     m_end = clamped(end);
 }
 
-void ChatTextSelection::setPositionsQuietly(std::optional<SelectionPosition> start,
-                                            std::optional<SelectionPosition> end)
+void ChatSelectableFragment::setPositionsQuietly(std::optional<SelectionPosition> start,
+                                                 std::optional<SelectionPosition> end)
 {
     m_start = start;
     m_end = end;
@@ -101,7 +101,7 @@ void ChatTextSelection::setPositionsQuietly(std::optional<SelectionPosition> sta
 
 // --- events ----------------------------------------------------------------------------------
 
-ChatTextSelectionResult ChatTextSelection::dispatchSelectionEvent(const ChatTextSelectionEvent& event)
+ChatTextSelectionResult ChatSelectableFragment::dispatchSelectionEvent(const ChatTextSelectionEvent& event)
 {
     using Type = ChatTextSelectionEvent::Type;
     const auto oldStart = m_start;
@@ -126,7 +126,7 @@ ChatTextSelectionResult ChatTextSelection::dispatchSelectionEvent(const ChatText
     return result;
 }
 
-ChatTextSelectionResult ChatTextSelection::updateEdge(QPointF global, bool isEnd)
+ChatTextSelectionResult ChatSelectableFragment::updateEdge(QPointF global, bool isEnd)
 {
     (isEnd ? m_end : m_start).reset();
     const auto local = m_paragraph.globalToLocal(global);
@@ -140,7 +140,7 @@ ChatTextSelectionResult ChatTextSelection::updateEdge(QPointF global, bool isEnd
     return resultByRect(rect, *local);
 }
 
-ChatTextSelectionResult ChatTextSelection::selectWord(QPointF global)
+ChatTextSelectionResult ChatSelectableFragment::selectWord(QPointF global)
 {
     const auto local = m_paragraph.globalToLocal(global);
     if (!local) return Result::next;
@@ -164,14 +164,20 @@ ChatTextSelectionResult ChatTextSelection::selectWord(QPointF global)
     return Result::end;
 }
 
-void ChatTextSelection::fillMissing(bool forward)
+std::pair<int, int> ChatSelectableFragment::getLineAtOffset(SelectionPosition position) const
+{
+    const auto [start, end] = m_paragraph.getLineAtOffset(position);
+    return {std::clamp(start, rangeStart(), rangeEnd()), std::clamp(end, rangeStart(), rangeEnd())};
+}
+
+void ChatSelectableFragment::fillMissing(bool forward)
 {
     if (!m_end)
         m_end = forward ? SelectionPosition{rangeStart()} : SelectionPosition{rangeEnd(), TextAffinity::upstream};
     if (!m_start) m_start = m_end;
 }
 
-ChatTextSelectionResult ChatTextSelection::extendGranularly(const ChatTextSelectionEvent& event)
+ChatTextSelectionResult ChatSelectableFragment::extendGranularly(const ChatTextSelectionEvent& event)
 {
     fillMissing(event.forward);
     std::optional<SelectionPosition>& edge = event.isEnd ? m_end : m_start;
@@ -188,7 +194,7 @@ ChatTextSelectionResult ChatTextSelection::extendGranularly(const ChatTextSelect
         moved.offset = event.forward ? m_paragraph.nextWordEnd(at) : m_paragraph.previousWordStart(at);
         break;
     case ChatTextGranularity::line: {
-        const auto [lineStart, lineEnd] = m_paragraph.getLineAtOffset(*edge);
+        const auto [lineStart, lineEnd] = getLineAtOffset(*edge);
         moved = event.forward ? SelectionPosition{lineEnd, TextAffinity::upstream} : SelectionPosition{lineStart};
         break;
     }
@@ -201,7 +207,7 @@ ChatTextSelectionResult ChatTextSelection::extendGranularly(const ChatTextSelect
     return result;
 }
 
-ChatTextSelectionResult ChatTextSelection::extendDirectionally(const ChatTextSelectionEvent& event)
+ChatTextSelectionResult ChatSelectableFragment::extendDirectionally(const ChatTextSelectionEvent& event)
 {
     const bool down = event.direction == ChatTextDirection::nextLine || event.direction == ChatTextDirection::forward;
     const auto localX = m_paragraph.globalToLocal({event.dx, 0});
@@ -236,7 +242,7 @@ ChatTextSelectionResult ChatTextSelection::extendDirectionally(const ChatTextSel
 
 // --- changes, geometry, content, paint -------------------------------------------------------
 
-void ChatTextSelection::_didChangeSelection()
+void ChatSelectableFragment::_didChangeSelection()
 {
     m_paragraph.repaint();
     ChatTextSelectionGeometry geometry = computeGeometry();
@@ -246,14 +252,14 @@ void ChatTextSelection::_didChangeSelection()
         const auto listeners = m_listeners;
         for (const auto& [id, fn] : listeners) fn();
     }
-    SelectionMemory& memory = ChatTextRegistry::of(m_paragraph.context()).memory();
+    TKD::UiContext& ctx = m_paragraph.context();
     if (m_start && m_end)
-        memory.saveInfo(m_paragraph.textKey, *m_start, *m_end, int(m_fullText.size()));
+        ChatSelectableRegion::saveInfo(ctx, m_paragraph.textKey, *m_start, *m_end, int(m_fullText.size()));
     else
-        memory.clearInfo(m_paragraph.textKey);
+        ChatSelectableRegion::clearInfo(ctx, m_paragraph.textKey);
 }
 
-ChatTextSelectionGeometry ChatTextSelection::computeGeometry() const
+ChatTextSelectionGeometry ChatSelectableFragment::computeGeometry() const
 {
     ChatTextSelectionGeometry g;
     if (!m_start || !m_end) return g;
@@ -275,7 +281,7 @@ ChatTextSelectionGeometry ChatTextSelection::computeGeometry() const
     return g;
 }
 
-std::optional<QString> ChatTextSelection::getSelectedContent() const
+std::optional<QString> ChatSelectableFragment::getSelectedContent() const
 {
     if (!m_start || !m_end) return std::nullopt;
     const int start = std::min(m_start->offset, m_end->offset);
@@ -284,7 +290,7 @@ std::optional<QString> ChatTextSelection::getSelectedContent() const
     return m_fullText.mid(start, end - start);
 }
 
-void ChatTextSelection::paint(QPainter& painter, QPointF offset) const
+void ChatSelectableFragment::paint(QPainter& painter, QPointF offset) const
 {
     if (!m_start || !m_end) return;
     for (const QRectF& box : m_paragraph.getBoxesForSelection(m_start->offset, m_end->offset))

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::History::ChatTextSelection: the one selectable of a chat paragraph, over its whole
+// Tallik::Chat::History::ChatSelectableFragment: the one selectable of a chat paragraph, over its whole
 // text. It keeps the selection's two positions, answers a selection region's events with the
 // standard text rules (edges, word, all, granular and line moves by graphemes and words of
 // QTextBoundaryFinder), paints the highlight under the text, publishes its geometry to listeners
@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -23,9 +24,9 @@ namespace Tallik::Chat::History {
 
 class ChatRenderParagraph;
 
-class ChatTextSelection {
+class ChatSelectableFragment {
 public:
-    ChatTextSelection(ChatRenderParagraph& paragraph, QString fullText);
+    ChatSelectableFragment(ChatRenderParagraph& paragraph, QString fullText);
 
     ChatTextSelectionResult dispatchSelectionEvent(const ChatTextSelectionEvent& event);
     // The provider's answer for the selected piece; none when nothing is selected.
@@ -68,6 +69,8 @@ private:
     ChatTextSelectionResult selectWord(QPointF global);
     ChatTextSelectionResult extendGranularly(const ChatTextSelectionEvent& event);
     ChatTextSelectionResult extendDirectionally(const ChatTextSelectionEvent& event);
+    // The paragraph's line at the position, clamped to the range.
+    std::pair<int, int> getLineAtOffset(SelectionPosition position) const;
     void fillMissing(bool forward);
     SelectionPosition clamped(SelectionPosition p) const;
     ChatTextSelectionGeometry computeGeometry() const;

@@ -1,0 +1,15 @@
+#pragma once
+// Tallik::Widgets::LTWOverlayUnderWithSomeWidth: a popup under its anchor at the anchor's left edge and
+// width, shiftY below, not measured (its height is the content's for that width). Made by its
+// owner and pushed with OverlayLayer::pushItem.
+#include "Tallik/Widgets/Overlay/RelatedOverlayItem.h"
+
+namespace Tallik::Widgets {
+
+class LTWOverlayUnderWithSomeWidth : public RelatedOverlayItem {
+public:
+    LTWOverlayUnderWithSomeWidth(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose, QWidget* content,
+                                 double shiftY);
+};
+
+} // namespace Tallik::Widgets

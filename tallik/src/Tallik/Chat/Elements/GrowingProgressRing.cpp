@@ -1,0 +1,34 @@
+#include "Tallik/Chat/Elements/GrowingProgressRing.h"
+
+#include "Tallik/Widgets/Progress/GrowingCircularProgressIndicator.h"
+
+namespace Tallik::Chat::Elements {
+
+using Widgets::GrowingCircularProgressIndicator;
+
+GrowingProgressRing::GrowingProgressRing(TKD::UiContext& ctx, double size, std::optional<double> value, QColor color,
+                                         std::shared_ptr<Key> key)
+    : ProgressRing(ctx, size, size / 16, std::move(color), GrowingCircularProgressIndicator::clampValue(value)),
+      m_key(key ? std::move(key) : std::make_shared<Key>()),
+      m_baseMs(m_key->ms)
+{}
+
+GrowingProgressRing::~GrowingProgressRing()
+{
+    m_key->ms = elapsed();
+}
+
+uint64_t GrowingProgressRing::elapsed() const
+{
+    return m_baseMs + ticker().elapsedMs();
+}
+
+Widgets::CircularProgressPainter GrowingProgressRing::painter() const
+{
+    const uint64_t ms = elapsed();
+    m_key->ms = ms;
+    return GrowingCircularProgressIndicator::painterAt(
+        Widgets::CircularProgressPainter::positionAt(int64_t(ms)), diameter(), value(), color());
+}
+
+} // namespace Tallik::Chat::Elements

@@ -1,0 +1,28 @@
+#pragma once
+// Tallik::Notifications::NMMention: the entry of a mention: "User <name>  mentioned you in
+// '<chat>'" with a link-blue arrow; a click closes the popup and opens the mentioned message. A
+// mentioned message outside the chat's loaded history asks for more, while the chat holds fewer
+// than 1000 messages.
+#include "Tallik/Notifications/NMFromUser.h"
+#include "Tallik/Notifications/NMText.h"
+
+namespace Tallik::Notifications {
+
+class NMMention : public NMFromUser {
+public:
+    using NMFromUser::NMFromUser;
+
+    // The sentence: name, "you" and the chat in semibold, then the link-blue arrow.
+    static NMText::Runs mentionRuns(const QString& name, const QString& chatName);
+    // Its text without the arrow.
+    static QString mentionText(const QString& name, const QString& chatName);
+
+    QWidget* buildContent(NMFromUserWidget& state) const override;
+
+private:
+    // The popup closes, the chat jumps to the message and is selected.
+    static void _openMessage(TKD::UiContext& ctx, const std::weak_ptr<NMContext>& context,
+                             const std::shared_ptr<TKD::Zaz::ZazChat>& chat, uint64_t messageId);
+};
+
+} // namespace Tallik::Notifications

@@ -1,0 +1,176 @@
+// The notification entries: the class each message kind makes, and the views of the entries about
+// a user, which follow that user by themselves and leave the users lists when they go.
+#include "ChatPages/ChatPagesFixture.h"
+#include "TKD/Zaz/ZazHubMeta.h"
+#include "TKD/Zaz/ZazMeetingInfo.h"
+#include "TKD/Zaz/ZazMentionNotify.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Notifications/NMFromUserWidget.h"
+#include "Tallik/Notifications/NMGroupInvite.h"
+#include "Tallik/Notifications/NMMeetingInvite.h"
+#include "Tallik/Notifications/NMMeetingRemove.h"
+#include "Tallik/Notifications/NMMention.h"
+#include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+using namespace Tallik::Notifications;
+using TKD::Zaz::ZazMsgType;
+
+namespace {
+
+class NotificationEntries : public ChatPages::ChatPagesFixture {
+protected:
+    std::shared_ptr<TKD::Zaz::ZazMessage> message(ZazMsgType type, uint64_t from, uint64_t id = 1)
+    {
+        auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+        m->type = type;
+        m->ts = id;
+        m->time = uint32_t(QDateTime::currentSecsSinceEpoch()) - uint32_t(id);
+        if (type == ZazMsgType::mentionNotify) {
+            TKD::Zaz::ZazMentionNotify mention;
+            mention.fromUid = from;
+            mention.fromName = "Someone";
+            m->meta = mention;
+        } else if (type == ZazMsgType::meetingInvite || type == ZazMsgType::meetingRemove) {
+            TKD::Zaz::ZazMeetingInfo info;
+            info.meetingId = 900;
+            info.meetingTitle = "Roadmap";
+            info.status = "pending";
+            info.from = from;
+            m->meta = info;
+        } else if (type != ZazMsgType::teamInvite && type != ZazMsgType::regular) {
+            TKD::Zaz::ZazHubMeta meta;
+            meta.type = type;
+            meta.inviteId = 11;
+            meta.groupId = 30;
+            meta.userSubscriptionId = from;
+            m->meta = meta;
+        }
+        return m;
+    }
+    // The persona's users list, linked, its users made by the fixture.
+    void linkUsers()
+    {
+        TKD_FAKE_ON(tkd_zaz_per_usersList, [this](void*) -> void* { return &m_list; });
+        TKD_FAKE_ON(tkd_zaz_ul_setLink, [this](void*, const tkd_zaz_UsersListLink* l) { m_link = *l; });
+        TKD_FAKE_ON(tkd_zaz_ul_needUser, [this](void*, uint64_t uid) -> void* { return userFor(uid); });
+        auto& state = TKD::Zaz::ZazState::of(ctx());
+        state.init(state.client()->handle());
+        ASSERT_TRUE(m_link.onUserChanged);
+    }
+    void rename(uint64_t uid, const char* name)
+    {
+        auto* user = userFor(uid);
+        auto& native = *static_cast<TKDFake::User*>(TKDFake::Core::instance().object(user));
+        native.info.name = native.view(name);
+        m_link.onUserChanged(m_link.refId, user);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    size_t userListeners() { return ctx().single<TKD::Zaz::ZazUsersListState>().listeners2.size(); }
+
+    tkd_zaz_UsersListLink m_link{};
+    int m_list = 0;
+};
+
+// The views about a user under root (the widgets have no meta-object of their own).
+std::vector<NMFromUserWidget*> fromUserViews(QWidget& root)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<NMFromUserWidget*> out;
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<NMFromUserWidget*>(w)) out.push_back(v);
+    return out;
+}
+
+QString titleOf(QWidget* view)
+{
+    auto* t = view ? view->findChild<Tallik::Widgets::FadeText*>("notificationTitle") : nullptr;
+    return t ? t->text() : QString();
+}
+
+} // namespace
+
+TEST_F(NotificationEntries, EachMessageKindMakesTheEntryOfItsClass)
+{
+    const auto context = std::make_shared<NMContext>();
+    struct Case {
+        ZazMsgType kind;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {ZazMsgType::mentionNotify, "NMMention"},       {ZazMsgType::meetingInvite, "NMMeetingInvite"},
+        {ZazMsgType::meetingRemove, "NMMeetingRemove"}, {ZazMsgType::hubInvite, "NMGroupInvite"},
+        {ZazMsgType::connectRequest, "NMGroupInvite"},  {ZazMsgType::teamInvite, "NMGroupInvite"},
+        {ZazMsgType::regular, "NMGroupInvite"},
+    };
+    for (const Case& c : cases) {
+        const auto entry = NotificationMessage::create(ctx(), message(c.kind, 44), context);
+        const char* made = dynamic_cast<NMMention*>(entry.get())         ? "NMMention"
+                           : dynamic_cast<NMMeetingInvite*>(entry.get()) ? "NMMeetingInvite"
+                           : dynamic_cast<NMMeetingRemove*>(entry.get()) ? "NMMeetingRemove"
+                           : dynamic_cast<NMGroupInvite*>(entry.get())   ? "NMGroupInvite"
+                                                                         : "none";
+        EXPECT_STREQ(made, c.entry) << int(c.kind);
+        EXPECT_EQ(entry->flags(), 0);
+        // The entries about a user show through the view that follows the user.
+        std::unique_ptr<QWidget> view(entry->buildWidget());
+        EXPECT_EQ(dynamic_cast<NMFromUserWidget*>(view.get()) != nullptr,
+                  dynamic_cast<NMFromUser*>(entry.get()) != nullptr)
+            << int(c.kind);
+    }
+}
+
+TEST_F(NotificationEntries, AnEntryAboutAUserRebuildsAloneWhenItsUserChanges)
+{
+    linkUsers();
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({message(ZazMsgType::meetingInvite, 44, 1), message(ZazMsgType::mentionNotify, 45, 2),
+                      message(ZazMsgType::hubInvite, 46, 3)});
+    list.resize(NotificationList::kWidth, 400);
+    list.show();
+    QCoreApplication::processEvents();
+    const auto views = fromUserViews(list);
+    ASSERT_EQ(views.size(), 2u);
+    NMFromUserWidget* meeting = views[0]->user()->handle() == userFor(44) ? views[0] : views[1];
+    NMFromUserWidget* mention = meeting == views[0] ? views[1] : views[0];
+    ASSERT_EQ(mention->user()->handle(), userFor(45));
+    QPointer<QWidget> mentionTitle = mention->findChild<Tallik::Widgets::FadeText*>("notificationTitle");
+    QPointer<QWidget> groupAvatar = list.findChild<QWidget*>("notificationAvatar");
+    ASSERT_TRUE(mentionTitle && groupAvatar);
+    const QPointer<NMFromUserWidget> meetingView = meeting;
+
+    rename(44, "Ann Lee");
+    ASSERT_TRUE(meetingView) << "the entry's own view stays";
+    EXPECT_EQ(titleOf(meeting), "Ann Lee");
+    EXPECT_TRUE(mentionTitle) << "another user's entry is not rebuilt";
+    EXPECT_TRUE(groupAvatar) << "nor is the list";
+    EXPECT_NE(titleOf(mention), "Ann Lee");
+}
+
+TEST_F(NotificationEntries, AnEntrysViewListensToTheUsersListsUntilItIsDisposed)
+{
+    linkUsers();
+    const size_t before = userListeners();
+    auto list = std::make_unique<NotificationList>(ctx(), nullptr);
+    list->setMessages({message(ZazMsgType::meetingRemove, 44, 1), message(ZazMsgType::hubInvite, 46, 2)});
+    const auto views = fromUserViews(*list);
+    ASSERT_EQ(views.size(), 1u);
+    NMFromUserWidget* view = views[0];
+    const auto& listeners = ctx().single<TKD::Zaz::ZazUsersListState>().listeners2;
+    EXPECT_TRUE(listeners.contains(view));
+    EXPECT_EQ(userListeners(), before + 1);
+    // A rebuilt list's old views leave as they go.
+    list->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(listeners.contains(view));
+    EXPECT_EQ(userListeners(), before + 1);
+    list.reset();
+    EXPECT_EQ(userListeners(), before);
+}
