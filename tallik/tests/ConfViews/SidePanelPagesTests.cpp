@@ -425,3 +425,50 @@ TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
         state().showAttendee(false);
     }
 }
+
+TEST_F(SidePanelPages, TheAttendeeListKeepsItsScrollPositionWhenThePageRedraws)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    addParticipant(c, 1, kLocalCallId, "Me");
+    for (uint32_t i = 2; i <= 40; ++i) addParticipant(c, i, kLocalCallId + i, "Person " + std::to_string(i));
+    world->fireNewCall(c);
+    tick();
+    state().showAttendee(true);
+    QApplication::processEvents();
+    const auto panels = childrenOf<SidePanelWidget>(*window);
+    ASSERT_EQ(panels.size(), 1u);
+    SidePanelWidget* panel = panels.front();
+    auto listArea = [panel]() -> QScrollArea* {
+        for (QScrollArea* a : panel->findChildren<QScrollArea*>())
+            if (a->isVisible() && a->verticalScrollBar()->maximum() > 0) return a;
+        return nullptr;
+    };
+    QScrollArea* before = listArea();
+    ASSERT_NE(before, nullptr) << "40 rows overflow the panel";
+    const int offset = std::min(300, before->verticalScrollBar()->maximum());
+    before->verticalScrollBar()->setValue(offset);
+
+    // A participant mutes: the page redraws, and the side panel makes its widgets anew.
+    c.participants[5].state |= 0x02;
+    c.link()->onParticipantStateChanged(c.index(), c.participants[5].participantId, nullptr);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QScrollArea* after = listArea();
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before) << "the list was made anew";
+    EXPECT_EQ(after->verticalScrollBar()->value(), offset) << "the list stays where the user scrolled it";
+
+    // A search key redraws it too and it still stays.
+    auto* field = panel->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    after->verticalScrollBar()->setValue(offset / 2);
+    QTest::keyClicks(field, "p");
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QScrollArea* searched = listArea();
+    ASSERT_NE(searched, nullptr);
+    EXPECT_EQ(searched->verticalScrollBar()->value(), offset / 2);
+    const QImage shot = panel->grab().toImage();
+    shot.save("/tmp/js47/attendees-scrolled.png");
+    state().showAttendee(false);
+}

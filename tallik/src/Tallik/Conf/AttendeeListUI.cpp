@@ -9,6 +9,7 @@
 #include "Tallik/Calls/CallAudioActivity.h"
 #include "Tallik/Conf/ActorsList.h"
 #include "Tallik/Conf/Attendee.h"
+#include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Widgets/Media/ASLevelWidget.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -442,7 +443,7 @@ void AttendeeListUI::addSlivers(QVBoxLayout* into)
     addSections(into, false);
 }
 
-QWidget* AttendeeListUI::buildWidget()
+QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollController)
 {
     sync();
     auto* root = new QWidget;
@@ -462,6 +463,7 @@ QWidget* AttendeeListUI::buildWidget()
     scroll->setWidget(list);
     onWhite(scroll);
     v->addWidget(scroll, 1);
+    if (scrollController) scrollController->restore(scroll);
     return root;
 }
 

@@ -29,6 +29,10 @@ class ZazContactsFilter;
 class ZazContactsList;
 }
 
+namespace Tallik::Utils {
+class KeepScrollController;
+}
+
 namespace Tallik::Conf {
 
 class AttendeeListUI : public ConfStateListenerMixin, public TKD::TkdCallSessionListenerMixin {
@@ -47,8 +51,9 @@ public:
         m_searchController->setText(text);
     }
 
-    // Syncs, then the search box and the sections (participants, "Invited", "Suggestions").
-    QWidget* buildWidget();
+    // Syncs, then the search box and the sections (participants, "Invited", "Suggestions"). The
+    // list follows scroll, which brings a list made anew back to where the last one stood.
+    QWidget* buildWidget(Utils::KeepScrollController* scroll = nullptr);
     // Syncs, then appends the search box, the participants and "Invited" (never suggestions) to
     // another list's column.
     void addSlivers(QVBoxLayout* into);

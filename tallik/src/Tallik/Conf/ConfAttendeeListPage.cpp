@@ -4,6 +4,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -38,7 +39,8 @@ QFrame* hairline(const char* name, QRgb color)
 
 ConfAttendeeListPage::ConfAttendeeListPage(ConfState& state)
     : ViewPage(false), m_state(state), m_list(std::make_unique<AttendeeListUI>(state)),
-      m_lobby(std::make_unique<ConfHostLobbyUI>(state)), m_call(state.call())
+      m_lobby(std::make_unique<ConfHostLobbyUI>(state)),
+      m_scrollController(std::make_unique<Utils::KeepScrollController>()), m_call(state.call())
 {
     m_call->addListener(this);
     m_list->setUpdateCallback([this] { update(); });
@@ -58,6 +60,7 @@ void ConfAttendeeListPage::onPageDispose()
     m_call.reset();
     m_list->dispose();
     m_lobby->dispose();
+    m_scrollController->detach();
     m_state.delListener(this);
     ViewPage::onPageDispose();
 }
@@ -123,7 +126,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         AttendeeListUI::onWhite(scroll);
         v->addWidget(scroll, 1);
     } else {
-        v->addWidget(m_list->buildWidget(), 1);
+        v->addWidget(m_list->buildWidget(m_scrollController.get()), 1);
     }
     v->addWidget(hairline("confAttendees.line", KitColors::lineGrey));
     if (!lobby && showsAutoAccept()) {

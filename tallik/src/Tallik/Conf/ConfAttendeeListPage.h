@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace Tallik::Utils {
+class KeepScrollController;
+}
+
 namespace Tallik::Conf {
 
 class ConfAttendeeListPage : public Utils::ViewPage,
@@ -38,6 +42,8 @@ private:
     ConfState& m_state;
     std::unique_ptr<AttendeeListUI> m_list;
     std::unique_ptr<ConfHostLobbyUI> m_lobby;
+    // Keeps the list's offset across redraws, which make its widgets anew.
+    std::unique_ptr<Utils::KeepScrollController> m_scrollController;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
 };
 
