@@ -3,6 +3,8 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
+#include "Tallik/Contacts/ContactUtils.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
@@ -13,11 +15,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
+
+#include <cmath>
+#include <limits>
 
 using namespace Contacts;
 using Tallik::Contacts::ContactInfoPage;
@@ -420,4 +427,32 @@ TEST_F(ContactCard, AProfileCardsShowMoreOpensItsViewInTheCardsNestedNavigator)
     nested->currentPage()->onBack();
     QCoreApplication::processEvents(); // the navigator page's deferred pop
     EXPECT_EQ(stack().currentPage(), page) << "back from the view is back on the contact card";
+}
+
+// A social-id editor is as wide as the width it is given; an infinite width fills the row.
+TEST_F(ContactCard, ASocialIdEditorTakesTheGivenWidthOrFillsTheRow)
+{
+    TKD::Zaz::ZazSocialIdInfo info;
+    info.protocol = "linkedin";
+    info.value = "ann";
+    for (const double width : {300.0, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(width);
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(Tallik::Contacts::ContactUtils::buildSocialMediaEditor(
+            ctx(), info, std::make_shared<Tallik::Widgets::TextController>("ann"), width, [] {}));
+        host.resize(700, 120);
+        host.show();
+        QCoreApplication::processEvents();
+        auto* field = host.findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->placeholderText(), "Enter social identifier");
+        if (std::isinf(width)) {
+            EXPECT_GT(field->width(), 500) << "the field fills the row";
+            grab(host, "social-id-editor-fill");
+        } else {
+            EXPECT_EQ(field->width(), 300);
+            grab(host, "social-id-editor-300");
+        }
+    }
 }

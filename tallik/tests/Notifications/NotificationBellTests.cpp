@@ -1,15 +1,20 @@
 #include "Groups/GroupsFixture.h"
 
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazState.h"
 #include "Tallik/Notifications/NotificationBell.h"
+#include "Tallik/Notifications/NotificationList.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
 using Groups::GroupsFixture;
 using Tallik::Notifications::NotificationBell;
+using Tallik::Notifications::NotificationList;
 
 namespace {
 class NotificationBellTest : public GroupsFixture {};
@@ -75,5 +80,39 @@ TEST_F(NotificationBellTest, AListThatOutlivesItsBellLeavesTheNextBellClosed)
     next.toggle();
     EXPECT_GE(NotificationBell::overlayId(ctx()), 1) << "one click opens the list";
     next.toggle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The bell's list shows the assistant chat of the client's selected persona at the click, whatever
+// chat the bell counts.
+TEST_F(NotificationBellTest, ItsListIsTheSelectedPersonasAssistantChat)
+{
+    int client = 0, persona = 0, chats = 0, assistant = 0, other = 0;
+    TKD_FAKE_ON(tkd_zaz_cli_persona, [&persona](void*, uint64_t) -> void* { return &persona; });
+    TKD_FAKE_ON(tkd_zaz_per_chatsList, [&chats](void*) -> void* { return &chats; });
+    TKD_FAKE_ON(tkd_zaz_chl_assistantChat, [&assistant](void*) -> void* { return &assistant; });
+    TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&client});
+    TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
+
+    std::unique_ptr<NotificationList> made(NotificationList::createForAssistant(ctx(), nullptr));
+    ASSERT_TRUE(made->chat());
+    EXPECT_EQ(made->chat()->handle(), static_cast<void*>(&assistant));
+    made.reset();
+
+    QWidget window;
+    window.resize(400, 300);
+    auto* bell = new NotificationBell(ctx(), TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&other}), nullptr, 10,
+                                      &window);
+    window.show();
+    bell->toggle();
+    ASSERT_GE(NotificationBell::overlayId(ctx()), 1);
+    NotificationList* shown = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = dynamic_cast<NotificationList*>(w)) shown = l;
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->chat());
+    EXPECT_EQ(shown->chat()->handle(), static_cast<void*>(&assistant));
+    if (QWidget* top = shown->window()) top->grab().save(QString(::testing::TempDir().c_str()) + "/bell-list.png");
+    bell->toggle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

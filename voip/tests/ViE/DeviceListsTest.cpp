@@ -389,3 +389,21 @@ TEST_F(ViEDevices, EveryEngineListsTheTestCamera)
     Media::Video::VideoRotation rotation;
     EXPECT_EQ(empty.GetOrientation("x", rotation), -1);
 }
+
+TEST_F(ViEDevices, TheManagerLogsItselfBeforeItMakesItsDeviceInfo)
+{
+    ScopedEnv camera("TK_TEST_CAMERA", "1");
+    Factory::initialize();
+    ASSERT_EQ(Factory::currentEngine(), Factory::kMixed);
+    TestSupport::LogCapture log;
+    {
+        DeviceManager manager;
+    }
+    std::vector<std::string> order;
+    for (const auto& r : log.records())
+        for (const char* line : {"ViE::DeviceManager::DeviceManager(", "MixDeviceInfo::MixFDeviceInfo(",
+                                 "Created device info", "ViE::DeviceManager::~DeviceManager("})
+            if (r.text.rfind(line, 0) == 0) order.push_back(line);
+    EXPECT_EQ(order, (std::vector<std::string>{"ViE::DeviceManager::DeviceManager(", "MixDeviceInfo::MixFDeviceInfo(",
+                                               "Created device info", "ViE::DeviceManager::~DeviceManager("}));
+}

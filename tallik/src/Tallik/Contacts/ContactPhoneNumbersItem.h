@@ -23,12 +23,14 @@ class QVBoxLayout;
 
 namespace Tallik::Contacts {
 
+enum class ContactPhoneNumbersItemFlavor { general, contactCardExternalNumber, contactCardLocalNumber };
+
 class ContactPhoneNumbersItem : public QWidget, public TKD::Zaz::ZazClientListenerMixin {
 public:
     static constexpr int kRowHeight = 44;
     static constexpr int kLabelWidth = 75;
 
-    enum class Flavor { general, contactCardExternalNumber, contactCardLocalNumber };
+    using Flavor = ContactPhoneNumbersItemFlavor;
     struct Options {
         Flavor flavor = Flavor::general;
         bool selectionMode = false;

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace Tallik::Contacts {
 
 using namespace Widgets;
@@ -83,7 +85,7 @@ QWidget* ContactUtils::buildAttrEditor(TKD::UiContext& ctx, const std::shared_pt
 }
 
 QWidget* ContactUtils::buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Zaz::ZazSocialIdInfo& info,
-                                              const std::shared_ptr<Widgets::TextController>& controller, bool fillRow,
+                                              const std::shared_ptr<Widgets::TextController>& controller, double width,
                                               std::function<void()> onRemove)
 {
     auto* box = new QWidget;
@@ -97,7 +99,7 @@ QWidget* ContactUtils::buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Za
     name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
     column->addWidget(name);
     column->addWidget(buildAttrEditor(ctx, controller, "Enter social identifier", std::move(onRemove),
-                                      fillRow ? 0 : kSocialFieldWidth));
+                                      std::isinf(width) ? 0 : static_cast<int>(width)));
     return box;
 }
 

@@ -29,9 +29,9 @@ public:
 
     // "Facebook", "Instagram", "LinkedIn", "Twitter", else "Unknown".
     static QString socialNetworkName(const QString& protocol);
-    // fillRow: the field fills the row; else it is 256 wide.
+    // width: the field's width (the profile editor gives 256); infinite: the field fills the row.
     static QWidget* buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Zaz::ZazSocialIdInfo& info,
-                                           const std::shared_ptr<Widgets::TextController>& controller, bool fillRow,
+                                           const std::shared_ptr<Widgets::TextController>& controller, double width,
                                            std::function<void()> onRemove);
     // inputWidth 0: the field fills the row.
     static QWidget* buildAttrEditor(TKD::UiContext& ctx, const std::shared_ptr<Widgets::TextController>& controller,

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <set>
 
 namespace Tallik::Contacts {
@@ -524,7 +525,9 @@ void ProfileEditor::buildSocialEditor(std::vector<QWidget*>& out, Utils::SocialI
 {
     const QString protocol = row.info.protocol;
     out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(m_ctx, row.info, row.controller,
-                                                                 sections & sectionPhone,
+                                                                 (sections & sectionPhone)
+                                                                     ? std::numeric_limits<double>::infinity()
+                                                                     : double(Contacts::ContactUtils::kSocialFieldWidth),
                                                                  [weak = alive(), this, protocol] {
                                                                      if (!weak.expired()) removeSocialMedia(protocol);
                                                                  }));

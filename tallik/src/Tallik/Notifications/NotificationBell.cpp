@@ -107,10 +107,9 @@ void NotificationBell::toggle()
         id = -1;
     } else {
         TKD::UiContext& ctx = m_ctx;
-        auto* list = new NotificationList(ctx, m_chat, [&ctx] {
+        auto* list = NotificationList::createForAssistant(ctx, m_stackAlive.expired() ? nullptr : m_stack, [&ctx] {
             if (overlayId(ctx) >= 1) Widgets::OverlayLayer::removeItem(ctx, overlayId(ctx));
         });
-        if (!m_stackAlive.expired()) list->setPageStack(m_stack);
         QPointer<NotificationBell> self(this);
         // The list may outlive this bell (another tab's header replaced it): no list is open
         // then either, whichever bell is shown next.

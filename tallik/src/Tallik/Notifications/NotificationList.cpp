@@ -5,6 +5,9 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Groups/GroupInviteController.h"
@@ -85,6 +88,17 @@ NotificationList::~NotificationList()
     if (m_window.expired()) return;
     TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
     if (auto* c = m_ctx.findSingle<GroupInviteController>()) c->delListener(this);
+}
+
+NotificationList* NotificationList::createForAssistant(TKD::UiContext& ctx, Utils::RootViewController* stack,
+                                                       std::function<void()> close)
+{
+    std::shared_ptr<TKD::Zaz::ZazChat> assistant;
+    if (auto* client = TKD::Zaz::ZazClient::single(ctx); client && client->selectedPersona())
+        if (auto chats = client->selectedPersona()->chatsList()) assistant = chats->assistantChat();
+    auto* list = new NotificationList(ctx, std::move(assistant), std::move(close));
+    list->setPageStack(stack);
+    return list;
 }
 
 void NotificationList::setPageStack(Utils::RootViewController* stack)

@@ -41,6 +41,11 @@ public:
                      std::function<void()> close = nullptr, QWidget* parent = nullptr);
     ~NotificationList() override;
 
+    // A list of the assistant chat of the client's selected persona, opening group pages on stack.
+    static NotificationList* createForAssistant(TKD::UiContext& ctx, Utils::RootViewController* stack,
+                                                std::function<void()> close = nullptr);
+    const std::shared_ptr<TKD::Zaz::ZazChat>& chat() const { return m_chat; }
+
     void setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages);
     // The root page stack the entries open group pages on.
     void setPageStack(Utils::RootViewController* stack);

@@ -30,11 +30,21 @@ struct RawOrder {
 
 } // namespace
 
-DeviceManager::DeviceManager() : DeviceManager(std::shared_ptr<DeviceInfo>(Factory::createDeviceInfo())) {}
-
-DeviceManager::DeviceManager(std::shared_ptr<DeviceInfo> info) : m_info(std::move(info)), m_cache(new Cache)
+DeviceManager::DeviceManager()
+    : DeviceManager([] { return std::shared_ptr<DeviceInfo>(Factory::createDeviceInfo()); }, 0)
 {
+}
+
+DeviceManager::DeviceManager(std::shared_ptr<DeviceInfo> info)
+    : DeviceManager([&info] { return std::move(info); }, 0)
+{
+}
+
+DeviceManager::DeviceManager(const std::function<std::shared_ptr<DeviceInfo>()>& makeInfo, int) : m_cache(new Cache)
+{
+    // The device info is made after this line: its own lines follow it.
     LOG_EVT("ViE::DeviceManager::DeviceManager(%p)", static_cast<void*>(this));
+    m_info = makeInfo();
     LOG_INF("Created device info");
     reload();
     computeMapping();

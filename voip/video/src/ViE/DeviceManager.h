@@ -9,6 +9,7 @@
 #include "ViE/DeviceInfo.h"
 #include "ViE/Types.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -39,6 +40,8 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> mapping(const Device& device) const;
 
 private:
+    DeviceManager(const std::function<std::shared_ptr<DeviceInfo>()>& makeInfo, int);
+
     struct Cache {
         std::vector<Device> devices;
         std::map<Device, std::vector<DevCapability>, Device::ByUniqueId> capabilities;
