@@ -6,6 +6,7 @@
 // largest size. A snapshot: create a new one when devices change.
 
 #include "Media/Video/Capture/DeviceInfo.h"
+#include "Media/Video/Capture/V4l2Io.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     static VideoType typeOfFourcc(uint32_t fourcc);
     static uint32_t fourccOfType(VideoType type);
     static std::vector<std::string> videoNodes();
+    // True when the open node captures video by streaming; then its card and bus names (when asked).
+    static bool QueryCapture(V4l2Io& io, int fd, std::string* card, std::string* bus);
 
 private:
     const Device* find(const char* uniqueId) const;
