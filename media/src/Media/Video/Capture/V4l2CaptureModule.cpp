@@ -34,16 +34,6 @@ void V4l2CaptureModule::releaseDevice()
     m_fd = -1;
 }
 
-bool V4l2CaptureModule::inputFlipped()
-{
-    v4l2_input input{};
-    int index = 0;
-    if (m_io->ioctl(m_fd, VIDIOC_G_INPUT, &index) != 0) return false;
-    input.index = uint32_t(index);
-    if (m_io->ioctl(m_fd, VIDIOC_ENUMINPUT, &input) != 0) return false;
-    return (input.status & V4L2_IN_ST_VFLIP) != 0;
-}
-
 int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability)
 {
     if (m_fd >= 0) {
@@ -88,7 +78,7 @@ int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability
         releaseDevice();
         return -1;
     }
-    const bool flipped = inputFlipped();
+    const bool flipped = V4l2DeviceInfo::InputFlipped(*m_io, m_fd);
     if (flipped) LOG_EVT("V4L2 %s: the input gives flipped (bottom-up) pictures", m_node.c_str());
     setFlipped(flipped);
     VideoCaptureCapability settings = capability;

@@ -28,8 +28,6 @@ public:
 
 private:
     void releaseDevice();
-    // True when the node's current input reports vertically flipped pictures.
-    bool inputFlipped();
 
     std::string m_node;
     std::shared_ptr<V4l2Io> m_io;

@@ -55,6 +55,16 @@ bool V4l2DeviceInfo::QueryCapture(V4l2Io& io, int fd, std::string* card, std::st
     return true;
 }
 
+bool V4l2DeviceInfo::InputFlipped(V4l2Io& io, int fd)
+{
+    v4l2_input input{};
+    int index = 0;
+    if (io.ioctl(fd, VIDIOC_G_INPUT, &index) != 0) return false;
+    input.index = uint32_t(index);
+    if (io.ioctl(fd, VIDIOC_ENUMINPUT, &input) != 0) return false;
+    return (input.status & V4L2_IN_ST_VFLIP) != 0;
+}
+
 VideoType V4l2DeviceInfo::typeOfFourcc(uint32_t fourcc)
 {
     switch (fourcc) {

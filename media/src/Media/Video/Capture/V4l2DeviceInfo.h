@@ -43,6 +43,8 @@ public:
     static std::vector<std::string> videoNodes();
     // True when the open node captures video by streaming; then its card and bus names (when asked).
     static bool QueryCapture(V4l2Io& io, int fd, std::string* card, std::string* bus);
+    // True when the open node's current input reports vertically flipped (bottom-up) pictures.
+    static bool InputFlipped(V4l2Io& io, int fd);
 
 private:
     const Device* find(const char* uniqueId) const;
