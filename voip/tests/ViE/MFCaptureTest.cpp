@@ -315,3 +315,29 @@ TEST_F(ViEMFCapture, AnIdNotListedMakesNoModule)
     EXPECT_FALSE(Factory::createCaptureModule(false, "/dev/video9"));
     EXPECT_TRUE(Factory::createCaptureModule(false, "/dev/video0"));
 }
+
+TEST_F(ViEMFCapture, EachBufferOfASampleIsAFrameAndAFailedReadLeavesTheDeviceCapturing)
+{
+    camera();
+    auto info = MFDeviceInfo::create();
+    MFDevice* device = info->findDevice("/dev/video0");
+    ASSERT_NE(device, nullptr);
+    auto consumer = makeRef<MFCaptureModule>();
+    consumer->RegisterCaptureDataCallback(&sink);
+    ASSERT_EQ(device->startCapture(consumer.get(), listed), 0);
+    const std::vector<uint8_t> first = yuy2(kW, kH, 0x30, 0x30), second = yuy2(kW, kH, 0x90, 0x90);
+    MFDevice::Sample sample;
+    sample.buffers = {{first.data(), first.size()}, {second.data(), second.size()}};
+    EXPECT_EQ(device->OnReadSample(0, 0, 0, 0, &sample), 0);
+    ASSERT_EQ(sink.count(), 2u);
+    EXPECT_EQ(sink.lumas[0], rows(kW, kH, 0x30, 0x30));
+    EXPECT_EQ(sink.lumas[1], rows(kW, kH, 0x90, 0x90));
+    const int32_t failed = int32_t(0x80004005u);
+    EXPECT_EQ(device->OnReadSample(failed, 0, 0, 0, &sample), failed);
+    EXPECT_EQ(sink.count(), 2u);
+    EXPECT_TRUE(device->isCapturing());
+    EXPECT_EQ(device->stopCapture(), 0);
+    EXPECT_FALSE(device->isCapturing());
+    EXPECT_EQ(device->OnReadSample(0, 0, 0, 0, &sample), 0);
+    EXPECT_EQ(sink.count(), 2u) << "no consumer after stop";
+}
