@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -124,7 +125,76 @@ int ScriptedV4l2Device::doIoctl(unsigned long request, void* arg)
         in.status = m_script.inputStatus;
         return 0;
     }
+    case VIDIOC_QUERYCAP: {
+        auto& c = *static_cast<v4l2_capability*>(arg);
+        std::strncpy(reinterpret_cast<char*>(c.card), m_script.card.c_str(), sizeof c.card - 1);
+        c.capabilities = m_script.deviceCaps | V4L2_CAP_DEVICE_CAPS;
+        c.device_caps = m_script.deviceCaps;
+        return 0;
+    }
+    case VIDIOC_ENUM_FMT:
+    case VIDIOC_ENUM_FRAMESIZES:
+    case VIDIOC_ENUM_FRAMEINTERVALS:
+    case VIDIOC_TRY_FMT: return enumerate(request, arg);
     default: errno = ENOTTY; return -1;
+    }
+    errno = EINVAL;
+    return -1;
+}
+
+int ScriptedV4l2Device::enumerate(unsigned long request, void* arg) const
+{
+    // The n-th distinct value that key gives among the formats that match.
+    auto nth = [&](uint32_t index, auto match, auto key) -> const Media::Video::Capture::V4l2NativeFormat* {
+        std::vector<decltype(key(m_script.formats[0]))> seen;
+        for (const auto& f : m_script.formats) {
+            if (!match(f) || std::find(seen.begin(), seen.end(), key(f)) != seen.end()) continue;
+            if (seen.size() == index) return &f;
+            seen.push_back(key(f));
+        }
+        return nullptr;
+    };
+    switch (request) {
+    case VIDIOC_ENUM_FMT: {
+        auto& d = *static_cast<v4l2_fmtdesc*>(arg);
+        const auto* f = nth(d.index, [](const auto&) { return true; }, [](const auto& n) { return n.fourcc; });
+        if (!f) break;
+        d.pixelformat = f->fourcc;
+        return 0;
+    }
+    case VIDIOC_ENUM_FRAMESIZES: {
+        auto& z = *static_cast<v4l2_frmsizeenum*>(arg);
+        const auto* f = nth(
+            z.index, [&](const auto& n) { return n.fourcc == z.pixel_format; },
+            [](const auto& n) { return std::make_pair(n.width, n.height); });
+        if (!f) break;
+        z.type = V4L2_FRMSIZE_TYPE_DISCRETE;
+        z.discrete = {f->width, f->height};
+        return 0;
+    }
+    case VIDIOC_ENUM_FRAMEINTERVALS: {
+        auto& i = *static_cast<v4l2_frmivalenum*>(arg);
+        const auto* f = nth(
+            i.index,
+            [&](const auto& n) {
+                return n.intervalListed && n.fourcc == i.pixel_format && n.width == i.width && n.height == i.height;
+            },
+            [](const auto& n) { return std::make_pair(n.intervalNumerator, n.intervalDenominator); });
+        if (!f) break;
+        i.type = V4L2_FRMIVAL_TYPE_DISCRETE;
+        i.discrete = {f->intervalNumerator, f->intervalDenominator};
+        return 0;
+    }
+    case VIDIOC_TRY_FMT: {
+        auto& t = *static_cast<v4l2_format*>(arg);
+        for (const auto& f : m_script.formats)
+            if (f.fourcc == t.fmt.pix.pixelformat && f.width == t.fmt.pix.width && f.height == t.fmt.pix.height) {
+                t.fmt.pix.field = f.field;
+                return 0;
+            }
+        break;
+    }
+    default: break;
     }
     errno = EINVAL;
     return -1;

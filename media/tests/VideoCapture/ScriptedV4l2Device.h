@@ -2,9 +2,11 @@
 // ScriptedV4l2Device: a V4L2 capture node behind V4l2Io for tests. It answers the format, the
 // frame rate and the input as scripted, hands out its own buffers to mmap, and keeps the V4L2
 // queue: fill() puts a picture into the oldest queued buffer and makes the node readable (an
-// eventfd counts the filled buffers). Calls the module makes that it does not know fail with
-// ENOTTY. Any thread.
+// eventfd counts the filled buffers). It answers its card and capabilities, and lists the native
+// formats it is given (formats, sizes, intervals, the field of TRY_FMT). Calls the module makes
+// that it does not know fail with ENOTTY. Any thread.
 #include "Media/Video/Capture/V4l2Io.h"
+#include "Media/Video/Capture/V4l2NativeFormat.h"
 
 #include <linux/videodev2.h>
 
@@ -25,6 +27,9 @@ public:
         std::optional<uint32_t> fps = 0;                   // the rate it sets; 0: the asked one; none: refused
         uint32_t inputStatus = 0;                          // V4L2_IN_ST_* of input 0
         uint32_t bufferBytes = 1 << 16;
+        std::string card = "Scripted Camera";
+        uint32_t deviceCaps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
+        std::vector<Media::Video::Capture::V4l2NativeFormat> formats; // in listing order
     };
 
     explicit ScriptedV4l2Device(Script script) : m_script(std::move(script)) {}
@@ -49,6 +54,7 @@ public:
 
 private:
     int doIoctl(unsigned long request, void* arg);
+    int enumerate(unsigned long request, void* arg) const;
 
     const Script m_script;
     mutable std::mutex m_mutex;

@@ -1,6 +1,7 @@
 // The V4L2 capture module over a scripted node: mmap streaming of packed and planar formats (a
 // padded packed row included) with its buffers queued again, the size and rate the driver sets,
 // a second start, a frame rate the driver does not keep, and an input that gives flipped pictures.
+#include "LumaSink.h"
 #include "ScriptedV4l2Device.h"
 
 #include "Media/Video/Capture/V4l2CaptureModule.h"
@@ -17,29 +18,6 @@ using namespace Media::Video::Capture;
 namespace {
 
 constexpr int kW = 8, kH = 4;
-
-// The Y plane of each frame, row by row.
-class YSink final : public VideoSinkInterface {
-public:
-    void OnFrame(const VideoFrame& frame) override
-    {
-        const I420Buffer& p = *frame.buffer;
-        std::vector<uint8_t> y;
-        for (int r = 0; r < p.height(); ++r)
-            y.insert(y.end(), p.dataY() + r * p.strideY(), p.dataY() + r * p.strideY() + p.width());
-        std::lock_guard lock(mutex);
-        sizes.emplace_back(p.width(), p.height());
-        lumas.push_back(std::move(y));
-    }
-    size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return lumas.size();
-    }
-    std::mutex mutex;
-    std::vector<std::pair<int, int>> sizes;
-    std::vector<std::vector<uint8_t>> lumas;
-};
 
 // A picture whose top half has luma top and bottom half luma bottom (chroma grey); packed rows
 // are padded to stride bytes with 0xFF.
@@ -81,7 +59,7 @@ struct Scripted {
         module->DeRegisterCaptureDataCallback();
     }
     std::shared_ptr<ScriptedV4l2Device> device;
-    YSink sink;
+    LumaSink sink;
     RefObj::Ptr<V4l2CaptureModule> module;
 };
 

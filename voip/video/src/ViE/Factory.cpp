@@ -3,9 +3,11 @@
 #include "Log/Log.h"
 #include "Media/Video/Capture/VideoCaptureFactory.h"
 #include "ViE/DeviceInfoProxy.h"
+#include "ViE/MFCaptureModule.h"
 #include "ViE/MFDeviceInfo.h"
 #include "ViE/MFHelper.h"
 #include "ViE/MixDeviceInfo.h"
+#include "VoIPException.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -134,10 +136,17 @@ std::unique_ptr<DeviceInfo> Factory::createDeviceInfo(int32_t kind)
     return DeviceInfoProxy::create(Media::Video::Capture::VideoCaptureFactory::CreateDeviceInfo());
 }
 
-RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> Factory::createCaptureModule(bool, const std::string& uniqueId)
+RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> Factory::createCaptureModule(bool directShow,
+                                                                                   const std::string& uniqueId)
 {
-    // Both paths capture through the machine's one back end.
-    return Media::Video::Capture::VideoCaptureFactory::Create(uniqueId.c_str());
+    // The synthetic camera captures through the media layer on both paths.
+    if (directShow || MFDeviceInfo::listsSyntheticCamera())
+        return Media::Video::Capture::VideoCaptureFactory::Create(uniqueId.c_str());
+    try {
+        return MFCaptureModule::create(uniqueId);
+    } catch (const VoIPException&) {
+        return nullptr;
+    }
 }
 
 RefObj::Ptr<ExternalCaptureModule> Factory::createExternalCaptureModule()

@@ -1,19 +1,39 @@
 #pragma once
-// qv::ViE::MFDeviceInfo: the "mf" engine's device list: a snapshot of the machine's capture back
-// end (V4L2, or the synthetic camera) taken at creation, excluded names left out; no device is a
-// DirectShow one.
+// qv::ViE::MFDeviceInfo: the "mf" engine's device list, a snapshot taken at creation: the
+// video4linux capture nodes as MFDevice objects it owns (excluded names left out), or, with the
+// synthetic camera selected, that camera's list. No device is a DirectShow one. findDevice answers
+// the first device with exactly that unique id.
 
 #include "ViE/ListedDeviceInfo.h"
+#include "ViE/MFDevice.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace qv::ViE {
 
 class MFDeviceInfo final : public ListedDeviceInfo {
 public:
-    static std::unique_ptr<MFDeviceInfo> create(); // the machine's back end
+    using Sources = std::function<std::vector<MFDevice::Activation>()>;
+
+    static std::unique_ptr<MFDeviceInfo> create();
+    // True when the list is the synthetic camera's (its capture goes through the media layer).
+    static bool listsSyntheticCamera();
+    // Tests: the capture nodes the enumeration finds (empty: the machine's).
+    static void setSourcesForTests(Sources sources);
+
+    MFDeviceInfo(); // empty; refresh fills it
     explicit MFDeviceInfo(Media::Video::Capture::DeviceInfo& backEnd);
     ~MFDeviceInfo() override;
+
+    void refresh();
+    MFDevice* findDevice(const std::string& uniqueId) const;
+    const std::vector<std::unique_ptr<MFDevice>>& devices() const { return m_devices; }
+
+private:
+    std::vector<std::unique_ptr<MFDevice>> m_devices;
 };
 
 } // namespace qv::ViE

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace qv::ViE {
@@ -26,10 +27,27 @@ std::function<bool()>& backEndProbe()
 
 } // namespace
 
+namespace {
+
+// Customer-defined codes (bit 29) carry an errno in their low 16 bits.
+constexpr uint32_t kErrnoBase = 0xA0070000u;
+
+} // namespace
+
+int32_t resultOfErrno(int error)
+{
+    return int32_t(kErrnoBase | (uint32_t(error) & 0xFFFFu));
+}
+
 std::string errorText(int32_t code)
 {
     const uint32_t value = uint32_t(code);
     std::string text;
+    if ((value & 0xFFFF0000u) == kErrnoBase) {
+        text = std::strerror(int(value & 0xFFFFu));
+        if (text.size() > 1024) text.resize(1024);
+        return text;
+    }
     switch (value) {
     case 0x00000000u: text = "The operation completed successfully."; break;
     case 0x80070032u: text = "The request is not supported."; break;

@@ -16,6 +16,8 @@ namespace qv::ViE {
 
 // The text of a result code (at most 1024 bytes).
 std::string errorText(int32_t code);
+// The result code of a failed system call (errno), worded by errorText as the system words it.
+int32_t resultOfErrno(int error);
 
 class MFHelper {
 public:

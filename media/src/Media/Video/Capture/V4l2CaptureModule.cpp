@@ -1,15 +1,10 @@
 #include "Media/Video/Capture/V4l2CaptureModule.h"
 
 #include "Log/Log.h"
-#include "Log/Logger.h"
 #include "Media/Video/Capture/V4l2DeviceInfo.h"
 
 #include <fcntl.h>
 #include <linux/videodev2.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -19,7 +14,6 @@ namespace Media::Video::Capture {
 
 namespace {
 
-constexpr unsigned kBufferCount = 4;
 constexpr int kDefaultFps = 30;
 
 } // namespace
@@ -35,44 +29,9 @@ V4l2CaptureModule::~V4l2CaptureModule()
 
 void V4l2CaptureModule::releaseDevice()
 {
-    for (Buffer& b : m_buffers)
-        if (b.start) m_io->munmap(b.start, b.length);
-    m_buffers.clear();
+    m_stream.reset();
     if (m_fd >= 0) m_io->close(m_fd);
     m_fd = -1;
-    if (m_stopEvent >= 0) ::close(m_stopEvent);
-    m_stopEvent = -1;
-}
-
-bool V4l2CaptureModule::mapBuffers()
-{
-    v4l2_requestbuffers req{};
-    req.count = kBufferCount;
-    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    req.memory = V4L2_MEMORY_MMAP;
-    if (m_io->ioctl(m_fd, VIDIOC_REQBUFS, &req) != 0 || req.count == 0) return false;
-    for (unsigned i = 0; i < req.count; ++i) {
-        v4l2_buffer buf{};
-        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        buf.memory = V4L2_MEMORY_MMAP;
-        buf.index = i;
-        if (m_io->ioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0) return false;
-        void* start = m_io->mmap(buf.length, m_fd, buf.m.offset);
-        if (start == MAP_FAILED) return false;
-        m_buffers.push_back({start, buf.length});
-        if (m_io->ioctl(m_fd, VIDIOC_QBUF, &buf) != 0) return false;
-    }
-    return true;
-}
-
-bool V4l2CaptureModule::inputFlipped()
-{
-    v4l2_input input{};
-    int index = 0;
-    if (m_io->ioctl(m_fd, VIDIOC_G_INPUT, &index) != 0) return false;
-    input.index = uint32_t(index);
-    if (m_io->ioctl(m_fd, VIDIOC_ENUMINPUT, &input) != 0) return false;
-    return (input.status & V4L2_IN_ST_VFLIP) != 0;
 }
 
 int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability)
@@ -114,18 +73,12 @@ int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability
         LOG_WRN("V4L2 %s: frame rate %d refused (the driver sets %d)", m_node.c_str(), fps, given);
         return 0;
     }
-    if (!mapBuffers()) {
+    m_stream = std::make_unique<V4l2Stream>(m_io, m_fd, m_node);
+    if (!m_stream->start()) {
         releaseDevice();
         return -1;
     }
-    v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    m_stopEvent = ::eventfd(0, EFD_CLOEXEC);
-    if (m_stopEvent < 0 || m_io->ioctl(m_fd, VIDIOC_STREAMON, &type) != 0) {
-        releaseDevice();
-        return -1;
-    }
-    m_streaming = true;
-    const bool flipped = inputFlipped();
+    const bool flipped = V4l2DeviceInfo::InputFlipped(*m_io, m_fd);
     if (flipped) LOG_EVT("V4L2 %s: the input gives flipped (bottom-up) pictures", m_node.c_str());
     setFlipped(flipped);
     VideoCaptureCapability settings = capability;
@@ -134,51 +87,22 @@ int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability
     if (rated) settings.maxFPS = given;
     setSettings(settings);
     const int stride = capability.videoType == VideoType::kMJPEG ? 0 : int(fmt.fmt.pix.bytesperline);
-    m_thread = std::thread([this, settings, stride] { run(settings, stride); });
-    return 0;
-}
-
-void V4l2CaptureModule::run(VideoCaptureCapability settings, int stride)
-{
-    Log::Logger::setThreadName("V4L2CAP");
     const int tight = int(PackedRowBytes(settings.videoType, settings.width));
-    for (;;) {
-        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
-        if (::poll(fds, 2, 1000) < 0 && errno != EINTR) return;
-        if (fds[1].revents) return;
-        if (!(fds[0].revents & POLLIN)) continue;
-        v4l2_buffer buf{};
-        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        buf.memory = V4L2_MEMORY_MMAP;
-        if (m_io->ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0) {
-            if (errno == EAGAIN) continue;
-            LOG_WRN("V4L2 %s: dequeue failed: %s", m_node.c_str(), std::strerror(errno));
-            return;
-        }
-        if (buf.index < m_buffers.size() && buf.bytesused <= m_buffers[buf.index].length) {
+    // A planar format's rows are tight; a packed one's may carry the driver's padding.
+    m_stream->run(
+        [this, settings, stride = tight > 0 ? stride : 0](const uint8_t* data, size_t bytesUsed) {
             const int64_t nowUs = std::chrono::duration_cast<std::chrono::microseconds>(
                                       std::chrono::steady_clock::now().time_since_epoch())
                                       .count();
-            // A planar format's rows are tight; a packed one's may carry the driver's padding.
-            IncomingFrame(static_cast<const uint8_t*>(m_buffers[buf.index].start), buf.bytesused, settings, nowUs,
-                          tight > 0 ? stride : 0);
-        }
-        m_io->ioctl(m_fd, VIDIOC_QBUF, &buf);
-    }
+            IncomingFrame(data, bytesUsed, settings, nowUs, stride);
+        },
+        {}, "V4L2CAP");
+    return 0;
 }
 
 int32_t V4l2CaptureModule::StopCapture()
 {
-    if (m_thread.joinable()) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_stopEvent, &one, sizeof one);
-        m_thread.join();
-    }
-    if (m_streaming) {
-        v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        m_io->ioctl(m_fd, VIDIOC_STREAMOFF, &type);
-        m_streaming = false;
-    }
+    if (m_stream) m_stream->stop();
     releaseDevice();
     return 0;
 }

@@ -10,11 +10,10 @@
 // (bottom-up) pictures has every picture turned by 180 degrees.
 
 #include "Media/Video/Capture/V4l2Io.h"
+#include "Media/Video/Capture/V4l2Stream.h"
 #include "Media/Video/Capture/VideoCaptureImpl.h"
 
-#include <atomic>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace Media::Video::Capture {
 
@@ -25,27 +24,15 @@ public:
 
     int32_t StartCapture(const VideoCaptureCapability& capability) override;
     int32_t StopCapture() override;
-    bool CaptureStarted() override { return m_thread.joinable(); }
+    bool CaptureStarted() override { return m_stream && m_stream->running(); }
 
 private:
-    struct Buffer {
-        void* start = nullptr;
-        size_t length = 0;
-    };
-    void run(VideoCaptureCapability settings, int stride);
     void releaseDevice();
-    // Maps the driver's buffers and queues them; false when one fails.
-    bool mapBuffers();
-    // True when the node's current input reports vertically flipped pictures.
-    bool inputFlipped();
 
     std::string m_node;
     std::shared_ptr<V4l2Io> m_io;
     int m_fd = -1;
-    int m_stopEvent = -1;
-    std::vector<Buffer> m_buffers;
-    bool m_streaming = false;
-    std::thread m_thread;
+    std::unique_ptr<V4l2Stream> m_stream;
 };
 
 } // namespace Media::Video::Capture

@@ -1,14 +1,12 @@
 #include "Media/Video/Capture/V4l2DeviceInfo.h"
-#include "Media/Video/Capture/V4l2Ioctl.h"
+#include "Media/Video/Capture/V4l2NativeFormat.h"
 
 #include "Log/Log.h"
 #include "Media/Video/Capture/TestPatternCamera.h"
 
 #include <fcntl.h>
 #include <libudev.h>
-#include <libv4l2.h>
 #include <linux/videodev2.h>
-#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,61 +16,54 @@ namespace Media::Video::Capture {
 
 namespace {
 
-void addIntervals(int fd, uint32_t fourcc, uint32_t width, uint32_t height, VideoType type,
-                  std::vector<VideoCaptureCapability>& out)
-{
-    v4l2_frmivalenum ival{};
-    ival.pixel_format = fourcc;
-    ival.width = width;
-    ival.height = height;
-    for (ival.index = 0; v4l2Ioctl(fd, VIDIOC_ENUM_FRAMEINTERVALS, &ival) == 0; ++ival.index) {
-        const v4l2_fract f = ival.type == V4L2_FRMIVAL_TYPE_DISCRETE ? ival.discrete : ival.stepwise.min;
-        if (f.numerator == 0) continue;
-        const int fps = int(f.denominator / f.numerator);
-        // Each rate of a size is its own capability: the device manager orders and chooses.
-        out.push_back({int32_t(width), int32_t(height), fps, type, false});
-        if (ival.type != V4L2_FRMIVAL_TYPE_DISCRETE) break;
-    }
-    if (ival.index == 0) out.push_back({int32_t(width), int32_t(height), 30, type, false}); // no intervals told
-}
-
 bool readDevice(const std::string& node, V4l2DeviceInfo::Device& out)
 {
-    const int fd = v4l2_open(node.c_str(), O_RDWR | O_NONBLOCK);
+    V4l2Io& io = *V4l2Io::machine();
+    const int fd = io.open(node, O_RDWR | O_NONBLOCK);
     if (fd < 0) return false;
-    v4l2_capability cap{};
-    bool ok = v4l2Ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
-    const uint32_t caps = ok ? ((cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities) : 0;
-    ok = ok && (caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING);
+    const bool ok = V4l2DeviceInfo::QueryCapture(io, fd, &out.name, &out.bus);
     if (ok) {
-        out.name.assign(reinterpret_cast<const char*>(cap.card), strnlen(reinterpret_cast<const char*>(cap.card), 32));
-        out.bus.assign(reinterpret_cast<const char*>(cap.bus_info),
-                       strnlen(reinterpret_cast<const char*>(cap.bus_info), 32));
         out.uniqueId = node;
-        v4l2_fmtdesc fmt{};
-        fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        for (fmt.index = 0; v4l2Ioctl(fd, VIDIOC_ENUM_FMT, &fmt) == 0; ++fmt.index) {
-            const VideoType type = V4l2DeviceInfo::typeOfFourcc(fmt.pixelformat);
+        for (const V4l2NativeFormat& f : ListNativeFormats(io, fd, false)) {
+            const VideoType type = V4l2DeviceInfo::typeOfFourcc(f.fourcc);
             if (type == VideoType::kUnknown) continue;
-            v4l2_frmsizeenum size{};
-            size.pixel_format = fmt.pixelformat;
-            for (size.index = 0; v4l2Ioctl(fd, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
-                if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
-                    addIntervals(fd, fmt.pixelformat, size.discrete.width, size.discrete.height, type,
-                                 out.capabilities);
-                } else {
-                    addIntervals(fd, fmt.pixelformat, size.stepwise.max_width, size.stepwise.max_height, type,
-                                 out.capabilities);
-                    break;
-                }
-            }
+            const int32_t w = int32_t(f.width), h = int32_t(f.height);
+            // Each rate of a size is its own capability: the device manager orders and chooses.
+            if (!f.intervalListed)
+                out.capabilities.push_back({w, h, 30, type, false}); // no intervals told
+            else if (f.intervalNumerator != 0)
+                out.capabilities.push_back({w, h, int(f.intervalDenominator / f.intervalNumerator), type, false});
         }
     }
-    v4l2_close(fd);
+    io.close(fd);
     return ok;
 }
 
 } // namespace
+
+bool V4l2DeviceInfo::QueryCapture(V4l2Io& io, int fd, std::string* card, std::string* bus)
+{
+    v4l2_capability cap{};
+    if (io.ioctl(fd, VIDIOC_QUERYCAP, &cap) != 0) return false;
+    const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+    if (!(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING)) return false;
+    if (card)
+        card->assign(reinterpret_cast<const char*>(cap.card), strnlen(reinterpret_cast<const char*>(cap.card), 32));
+    if (bus)
+        bus->assign(reinterpret_cast<const char*>(cap.bus_info),
+                    strnlen(reinterpret_cast<const char*>(cap.bus_info), 32));
+    return true;
+}
+
+bool V4l2DeviceInfo::InputFlipped(V4l2Io& io, int fd)
+{
+    v4l2_input input{};
+    int index = 0;
+    if (io.ioctl(fd, VIDIOC_G_INPUT, &index) != 0) return false;
+    input.index = uint32_t(index);
+    if (io.ioctl(fd, VIDIOC_ENUMINPUT, &input) != 0) return false;
+    return (input.status & V4L2_IN_ST_VFLIP) != 0;
+}
 
 VideoType V4l2DeviceInfo::typeOfFourcc(uint32_t fourcc)
 {

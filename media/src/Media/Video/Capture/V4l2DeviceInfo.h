@@ -6,6 +6,7 @@
 // largest size. A snapshot: create a new one when devices change.
 
 #include "Media/Video/Capture/DeviceInfo.h"
+#include "Media/Video/Capture/V4l2Io.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     static VideoType typeOfFourcc(uint32_t fourcc);
     static uint32_t fourccOfType(VideoType type);
     static std::vector<std::string> videoNodes();
+    // True when the open node captures video by streaming; then its card and bus names (when asked).
+    static bool QueryCapture(V4l2Io& io, int fd, std::string* card, std::string* bus);
+    // True when the open node's current input reports vertically flipped (bottom-up) pictures.
+    static bool InputFlipped(V4l2Io& io, int fd);
 
 private:
     const Device* find(const char* uniqueId) const;
