@@ -451,8 +451,8 @@ TEST_F(DropBoxSignFlowTest, ADisabledContinueIsHalfOpaqueAndLongNamesEndInAnElli
     ASSERT_TRUE(signers);
     grab(signers, "dbs-signers-long-name.png");
     Tallik::Widgets::ElidedLabel* name = nullptr;
-    for (auto* l : signers->findChildren<Tallik::Widgets::ElidedLabel*>())
-        if (l->fullText() == longName) name = l;
+    for (auto* w : signers->findChildren<QWidget*>()) // ElidedLabel has no meta-object: cast each widget
+        if (auto* l = dynamic_cast<Tallik::Widgets::ElidedLabel*>(w); l && l->fullText() == longName) name = l;
     ASSERT_TRUE(name) << "the member's name is a one-line label";
     EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
 }

@@ -200,8 +200,8 @@ TEST_F(PersonaSelectorTest, NumberLinesPadTheNumberAndLinesTakeTheStylesLineHeig
     line->layout()->activate();
     QWidget* flag = find(line, "flag_us");
     FadeText* number = nullptr;
-    for (auto* t : line->findChildren<FadeText*>())
-        if (t->text() == "+1 555-0003") number = t;
+    for (auto* w : line->findChildren<QWidget*>()) // FadeText has no meta-object: cast each widget
+        if (auto* t = dynamic_cast<FadeText*>(w); t && t->text() == "+1 555-0003") number = t;
     ASSERT_NE(flag, nullptr);
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(flag->x(), 0) << "the line itself has no padding";

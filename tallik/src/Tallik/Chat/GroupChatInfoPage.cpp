@@ -89,7 +89,9 @@ void GroupChatInfoPage::onChatChanged(ZazChat&)
     m_title->deleteLater();
     m_title = title;
     title->show();
-    for (auto* avatar : m_card->findChildren<GroupChatInfoAvatar*>()) avatar->update();
+    // The avatar has no meta-object of its own, so findChildren would match every widget.
+    for (auto* w : m_card->findChildren<QWidget*>())
+        if (auto* avatar = dynamic_cast<GroupChatInfoAvatar*>(w)) avatar->update();
     fillMembers();
 }
 
