@@ -467,3 +467,32 @@ TEST_F(PageStack, ARebuiltScrollBodyKeepsThePagesOffset)
     QCoreApplication::processEvents();
     EXPECT_EQ(area.currentPage()->scrollArea()->verticalScrollBar()->value(), 700);
 }
+
+TEST_F(PageStack, TitleLinesAreOnePointSixTimesTheFontHigh)
+{
+    TestSupport::TempDir temp("tk-gallery");
+    const QString dir = galleryDir(temp);
+    struct Case {
+        const char* title;
+        ViewPageTitleType type;
+        int labelHeight;
+        int barHeight;
+        const char* file;
+    } cases[] = {{"Settings", ViewPageTitleType::small, 32, 36 + 36 + 30, "title-small-one-line.png"},
+                 {"Choose a plan\nfor your number", ViewPageTitleType::small, 64, 36 + 64 + 30,
+                  "title-small-two-lines.png"},
+                 {"Choose a plan\nfor your number", ViewPageTitleType::full, 64, 108, "title-full-two-lines.png"}};
+    for (const Case& c : cases) {
+        ViewController area(ctx(), std::make_shared<Home>("home"));
+        area.pushPage(std::make_shared<A>(c.title));
+        std::unique_ptr<QWidget> w(area.createWidgetWithTitle(nullptr, c.type));
+        w->resize(600, 240);
+        w->show();
+        QCoreApplication::processEvents();
+        auto* title = w->findChild<QLabel*>("pageTitle");
+        ASSERT_NE(title, nullptr) << c.title;
+        EXPECT_EQ(title->height(), c.labelHeight) << c.title;
+        EXPECT_EQ(w->findChild<QWidget*>("titleBar")->height(), c.barHeight) << c.title;
+        EXPECT_TRUE(w->grab().save(dir + "/" + c.file));
+    }
+}
