@@ -12,6 +12,7 @@
 #include "TestSupport/TempDir.h"
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,9 @@ TEST(PageStackNames, TextForms)
     EXPECT_EQ(toString(ViewPageTitleType::tiny), "ViewPageTitleType.tiny");
     EXPECT_EQ(toString(ViewPageBackButtonType::close), "ViewPageBackButtonType.close");
     EXPECT_EQ(toString(Pages::confAttendee), "Pages.confAttendee");
+    // The root areas are the ones whose splitter positions the configuration keeps.
+    static_assert(std::is_same_v<Pages, TKD::TkdUIConfig::Pages>);
+    EXPECT_EQ(toString(TKD::TkdUIConfig::Pages::home), "Pages.home");
 }
 
 namespace {
