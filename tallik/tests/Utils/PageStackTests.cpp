@@ -12,6 +12,7 @@
 #include "TestSupport/TempDir.h"
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,9 @@ TEST(PageStackNames, TextForms)
     EXPECT_EQ(toString(ViewPageTitleType::tiny), "ViewPageTitleType.tiny");
     EXPECT_EQ(toString(ViewPageBackButtonType::close), "ViewPageBackButtonType.close");
     EXPECT_EQ(toString(Pages::confAttendee), "Pages.confAttendee");
+    // The root areas are the ones whose splitter positions the configuration keeps.
+    static_assert(std::is_same_v<Pages, TKD::TkdUIConfig::Pages>);
+    EXPECT_EQ(toString(TKD::TkdUIConfig::Pages::home), "Pages.home");
 }
 
 namespace {
@@ -466,4 +470,33 @@ TEST_F(PageStack, ARebuiltScrollBodyKeepsThePagesOffset)
     second->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(area.currentPage()->scrollArea()->verticalScrollBar()->value(), 700);
+}
+
+TEST_F(PageStack, TitleLinesAreOnePointSixTimesTheFontHigh)
+{
+    TestSupport::TempDir temp("tk-gallery");
+    const QString dir = galleryDir(temp);
+    struct Case {
+        const char* title;
+        ViewPageTitleType type;
+        int labelHeight;
+        int barHeight;
+        const char* file;
+    } cases[] = {{"Settings", ViewPageTitleType::small, 32, 36 + 36 + 30, "title-small-one-line.png"},
+                 {"Choose a plan\nfor your number", ViewPageTitleType::small, 64, 36 + 64 + 30,
+                  "title-small-two-lines.png"},
+                 {"Choose a plan\nfor your number", ViewPageTitleType::full, 64, 108, "title-full-two-lines.png"}};
+    for (const Case& c : cases) {
+        ViewController area(ctx(), std::make_shared<Home>("home"));
+        area.pushPage(std::make_shared<A>(c.title));
+        std::unique_ptr<QWidget> w(area.createWidgetWithTitle(nullptr, c.type));
+        w->resize(600, 240);
+        w->show();
+        QCoreApplication::processEvents();
+        auto* title = w->findChild<QLabel*>("pageTitle");
+        ASSERT_NE(title, nullptr) << c.title;
+        EXPECT_EQ(title->height(), c.labelHeight) << c.title;
+        EXPECT_EQ(w->findChild<QWidget*>("titleBar")->height(), c.barHeight) << c.title;
+        EXPECT_TRUE(w->grab().save(dir + "/" + c.file));
+    }
 }

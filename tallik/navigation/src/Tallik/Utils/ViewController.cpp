@@ -1,11 +1,10 @@
 #include "Tallik/Utils/ViewController.h"
 
+#include "Tallik/Utils/PageTitleLabel.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
-#include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -238,13 +237,8 @@ QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
     row->addWidget(left);
     if (type != ViewPageTitleType::tiny) {
         row->addStretch(1);
-        auto* label = new QLabel(title);
+        auto* label = new PageTitleLabel(title);
         label->setObjectName("pageTitle");
-        label->setTextFormat(Qt::PlainText);
-        // A title of several lines keeps them centred on each other.
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(Widgets::KitFont::bold(20));
-        label->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::darkText));
         row->addWidget(label);
     }
     row->addStretch(1);
