@@ -134,6 +134,28 @@ TEST_F(Panels, ClickableSectionsRunTheirTap)
     EXPECT_FALSE(part<PanelCard>(still.get(), "card")->isTappable());
 }
 
+TEST_F(Panels, SemiboldLinesAreTwentyFourHigh)
+{
+    const TextLook look = Panel::semibold16();
+    const int above = look.leadingAbove(1.5);
+    ASSERT_GT(above, 0);
+    std::unique_ptr<QWidget> group(Panel::groupTitle("Settings"));
+    EXPECT_EQ(group->sizeHint().height(), 24);
+    EXPECT_EQ(group->contentsMargins().top(), above);
+
+    std::unique_ptr<QWidget> s(Panel::navSection(ctx(), {.caption = "Account", .name = "Plan", .topMargin = 0}));
+    s->resize(400, 200);
+    s->show();
+    auto* caption = part<QLabel>(s.get(), "caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->height(), 24);
+    EXPECT_EQ(part(s.get(), "card")->parentWidget()->y(), 24 + 8);
+    // The title's name: the 24 px line less its share above the first line.
+    auto* name = part<FadeText>(s.get(), "name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->height(), 24 - above);
+}
+
 TEST(FadeTextLine, LongNamesFadeOnOneLine)
 {
     const TextLook look = Panel::semibold16();

@@ -34,6 +34,16 @@ QLabel* label(const QString& text, const TextLook& look, const char* name)
     return l;
 }
 
+// One line of semibold 16 in its 24 px line box.
+QLabel* semiboldLine(const QString& text, const TextLook& look, const char* name)
+{
+    QLabel* l = label(text, look, name);
+    l->setFixedHeight(look.lineBoxHeight(Panel::kSemiboldLineHeight));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setContentsMargins(0, look.leadingAbove(Panel::kSemiboldLineHeight), 0, 0);
+    return l;
+}
+
 template <class Layout>
 Layout* bare(QWidget* owner)
 {
@@ -91,7 +101,7 @@ QWidget* underCaption(QWidget* card, const QString& caption, QWidget* captionWid
     if (top > 0) outer->addSpacing(top);
     auto* captionRow = new QHBoxLayout;
     captionRow->setContentsMargins(0, 0, 0, 0);
-    captionRow->addWidget(label(caption, Panel::semibold16(KitColors::grey), "caption"));
+    captionRow->addWidget(semiboldLine(caption, Panel::semibold16(KitColors::grey), "caption"));
     captionRow->addStretch(1);
     if (captionWidget) captionRow->addWidget(captionWidget);
     outer->addLayout(captionRow);
@@ -113,9 +123,8 @@ TextLook Panel::regular16(QRgb color)
 
 QWidget* Panel::groupTitle(const QString& text, QWidget* parent)
 {
-    auto* l = label(text, semibold16(KitColors::grey), "groupTitle");
+    auto* l = semiboldLine(text, semibold16(KitColors::grey), "groupTitle");
     l->setParent(parent);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
@@ -147,8 +156,13 @@ QWidget* Panel::title(TKD::UiContext& ctx, const QString& name, const QString& i
     auto* row = new QWidget(parent);
     row->setObjectName("panelTitle");
     auto* layout = bare<QHBoxLayout>(row);
-    auto* text = new FadeText(name, nameTextStyle.value_or(semibold16()));
+    const TextLook look = nameTextStyle.value_or(semibold16());
+    auto* text = new FadeText(name, look);
     text->setObjectName("name");
+    if (look.pixelSize == 16 && look.weight == QFont::DemiBold) {
+        // The 24 px line without its share above the first line: the text starts at the top.
+        text->setFixedHeight(look.lineBoxHeight(kSemiboldLineHeight) - look.leadingAbove(kSemiboldLineHeight));
+    }
     if (!icon.isEmpty()) {
         layout->addWidget(leadingIcon(ctx, icon, type));
         layout->addSpacing(10);

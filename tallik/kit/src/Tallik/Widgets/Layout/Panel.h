@@ -42,6 +42,8 @@ public:
     static constexpr int kDefaultMargin = 8;
     static constexpr int kTextGap = 10;
     static constexpr int kTextIndent = 26;
+    // semibold 16 sets its lines 24 high.
+    static constexpr double kSemiboldLineHeight = 1.5;
 
     static TextLook semibold16(QRgb color = KitColors::darkText);
     static TextLook regular16(QRgb color = KitColors::darkText);
