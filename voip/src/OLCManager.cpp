@@ -4,6 +4,7 @@
 #include "VoIPSession.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <sstream>
 
 namespace qv {
@@ -127,7 +128,17 @@ void OLCManager::joinDetachedWorkers()
             all.swap(m_detachedWorkers);
         }
         if (all.empty()) return;
-        for (const auto& w : all) w->join();
+        for (size_t i = 0; i < all.size(); ++i) {
+            try {
+                all[i]->join();
+            } catch (...) {
+                // A self-join: the workers not joined yet stay registered.
+                Utils::MutexLock guard(m_workersLock);
+                m_detachedWorkers.insert(m_detachedWorkers.end(), all.begin() + static_cast<std::ptrdiff_t>(i),
+                                         all.end());
+                throw;
+            }
+        }
     }
 }
 

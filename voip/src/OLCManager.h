@@ -42,7 +42,8 @@ public:
     void addDetachedWorker(std::shared_ptr<MediaEngineDetachedWorker> worker);
     // Joins the worker's thread and drops it; a worker's own thread gets std::system_error.
     void removeDetachedWorker(MediaEngineDetachedWorker* worker);
-    // Joins every worker's thread, then drops them all (the service's stop).
+    // Joins every worker's thread, then drops them all (the service's stop); from a worker's own
+    // thread std::system_error, and the workers not joined stay.
     void joinDetachedWorkers();
     size_t detachedWorkerCount();
 

@@ -2,9 +2,12 @@
 // A history row for the view's tests: a coloured box of a fixed height across the width, with
 // one hit region (a 60 x 20 button at its left) that counts what reaches it.
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 
 #include <QColor>
 #include <QPainter>
+
+#include <memory>
 
 namespace ChatHistoryTest {
 
@@ -20,7 +23,8 @@ public:
 
 class BoxRow : public Tallik::Chat::Elements::Element {
 public:
-    BoxRow(double height, QColor color, int label) : m_height(height), m_color(color), m_label(label)
+    BoxRow(double height, QColor color, int label, std::shared_ptr<Tallik::Widgets::PointerState> state = nullptr)
+        : m_height(height), m_color(color), m_label(label)
     {
         auto& button = add(std::make_unique<BoxButton>());
         Tallik::Chat::Elements::Interaction i;
@@ -30,6 +34,7 @@ public:
         i.onHover = [this](bool inside) { hovered = inside; };
         i.onDragStart = [this] { ++drags; };
         i.onContextMenu = [this](QPointF) { ++menus; };
+        i.pointerState = std::move(state);
         button.setInteraction(std::move(i));
     }
     QSizeF layout(double width) override

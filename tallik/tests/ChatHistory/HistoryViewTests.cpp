@@ -183,6 +183,34 @@ TEST_F(HistoryViewTest, PointerHoverClickDragAndMenuReachTheElementUnderIt)
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
+// A row whose drawing is rebuilt between the press and the release: its button clicks when the
+// two drawings share the button's press state, and not otherwise.
+TEST_F(HistoryViewTest, APressSurvivesARebuiltRowOnlyThroughItsPressState)
+{
+    open(30);
+    const auto& row = view->rows().front();
+    const uint64_t id = idOf(row.item->handle());
+    const QPoint onButton(30, int(row.y + row.height / 2));
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared);
+        auto state = std::make_shared<Tallik::Widgets::PointerState>();
+        rows[id] = std::make_shared<BoxRow>(heightOfId(id), Qt::darkCyan, int(id), state);
+        view->requestLayout();
+        settle();
+        const std::shared_ptr<BoxRow> before = rows[id];
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onButton);
+        EXPECT_EQ(state->buttons, Tallik::Widgets::PointerState::kPrimary);
+        rows[id] = std::make_shared<BoxRow>(heightOfId(id), Qt::darkCyan, int(id),
+                                            shared ? state : std::make_shared<Tallik::Widgets::PointerState>());
+        view->requestLayout();
+        settle();
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onButton);
+        EXPECT_EQ(before->clicks, 0);
+        EXPECT_EQ(rows[id]->clicks, shared ? 1 : 0);
+        EXPECT_EQ(state->buttons, 0);
+    }
+}
+
 TEST_F(HistoryViewTest, OnlyRowsNearTheViewportAreKeptAndOnlyThoseMeetingItArePainted)
 {
     open(400);

@@ -3,6 +3,7 @@
 #include "KindsFixture.h"
 
 #include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/Messages/ChatInviteMessage.h"
 #include "Tallik/Chat/Messages/DropBoxSignMessage.h"
 #include "Tallik/Chat/Messages/EmailMessage.h"
@@ -281,6 +282,57 @@ TEST_F(KindsTest, AMeetingNoticeOfAnUnknownMeetingOpensItsInvitation)
     ASSERT_NE(link, nullptr);
     link->interaction()->onClick();
     EXPECT_EQ(invites, std::vector<uint64_t>{4242});
+}
+
+// A press on a notice's link, a rebuild of the item's drawing, then the release over the rebuilt
+// link: still one click, as the item keeps its link's press state; a drag in between clicks nothing.
+TEST_F(KindsTest, ALinkPressedBeforeItsItemRebuildsClicksOnTheRebuiltDrawing)
+{
+    TKD::Zaz::ZazRecording rec;
+    rec.sid = "r-7";
+    TKD::Zaz::ZazMeetingInfo meeting;
+    meeting.meetingId = 77;
+    meeting.meetingTitle = "Sync";
+    meeting.from = 3;
+    std::vector<uint64_t> invites;
+    ctx().single<MeetingInfoMessage::Dialogs>().showInvite = [&](uint64_t id) { invites.push_back(id); };
+    const auto pressRebuildRelease = [](UIMessage& m, bool drag) {
+        const std::shared_ptr<Element> before = m.renderTree();
+        before->layout(900);
+        Element* link = clickable(*before);
+        ASSERT_NE(link, nullptr);
+        const QPointF at = link->rootPos() + QPointF(4, 4);
+        Tallik::Chat::Elements::PointerDispatcher d;
+        d.setRoot(before.get());
+        d.move(at, false);
+        d.press(at, Qt::LeftButton, at);
+        m.requestWidgetRebuild();
+        const std::shared_ptr<Element> after = m.renderTree();
+        ASSERT_NE(after, before);
+        after->layout(900);
+        d.setRoot(after.get());
+        if (drag) {
+            d.move(at + QPointF(31, 0), true);
+            d.move(at, true);
+        }
+        d.release(at, Qt::LeftButton);
+    };
+    auto recording = item(ZazMsgType::spcRecording, rec);
+    auto notice = item(ZazMsgType::meetingInfo, meeting);
+    struct Case {
+        UIMessage* item;
+        bool drag;
+        size_t opened, invites;
+    } cases[] = {{recording.get(), false, 1, 0},
+                 {recording.get(), true, 1, 0},
+                 {notice.get(), false, 1, 1},
+                 {notice.get(), true, 1, 1}};
+    for (const Case& c : cases) {
+        pressRebuildRelease(*c.item, c.drag);
+        EXPECT_EQ(opened.size(), c.opened) << c.drag;
+        EXPECT_EQ(invites.size(), c.invites) << c.drag;
+    }
+    EXPECT_EQ(opened, std::vector<QString>{"https://rec.example/r?v=r-7"});
 }
 
 TEST_F(KindsTest, ADropboxSignRequestAddsItsTextOnlyWhenTheRecordCarriesIt)

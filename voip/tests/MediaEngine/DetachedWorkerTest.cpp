@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,27 @@ public:
     std::atomic<bool> entered{false};
     std::atomic<int> stops{0};
     std::shared_future<void> release;
+};
+
+// An engine whose stop joins every detached worker: on its worker's own thread.
+class SelfJoiningEngine : public qv::MediaEngine {
+public:
+    explicit SelfJoiningEngine(ASIO::EventLoop& loop) : qv::MediaEngine(1, loop) {}
+    int32_t localPort() const override { return -1; }
+    void stop() override
+    {
+        try {
+            qv::OLCManager::instance().joinDetachedWorkers();
+        } catch (const std::system_error& e) {
+            error = e.what();
+        }
+        countAfter = qv::OLCManager::instance().detachedWorkerCount();
+        done = true;
+        qv::MediaEngine::stop();
+    }
+    std::string error;
+    size_t countAfter = 0;
+    std::atomic<bool> done{false};
 };
 
 // Records where its callback ran and that its finished hook followed it.
@@ -109,6 +131,19 @@ TEST(DetachedWorkers, JoiningAllWaitsForAnEngineStillStopping)
     EXPECT_EQ(engine->stops.load(), 1);
     EXPECT_EQ(qv::OLCManager::instance().detachedWorkerCount(), 0u);
     TestSupport::drain(loop.ioContext()); // the worker's own removal finds nothing left
+}
+
+TEST(DetachedWorkers, JoiningAllFromAWorkersOwnThreadFailsAndKeepsTheWorker)
+{
+    auto& loop = voiptest::serviceLoop();
+    const size_t before = qv::OLCManager::instance().detachedWorkerCount();
+    auto engine = std::make_shared<SelfJoiningEngine>(loop);
+    qv::MediaEngineDetachedWorker::stopEngines({engine});
+    ASSERT_TRUE(voiptest::pumpUntil([&] { return engine->done.load(); }));
+    EXPECT_EQ(engine->error.rfind("boost thread: trying joining itself", 0), 0u) << engine->error;
+    EXPECT_EQ(engine->countAfter, before + 1) << "the worker stays registered";
+    // Its own removal through the service loop still comes once it has finished.
+    ASSERT_TRUE(voiptest::pumpUntil([&] { return qv::OLCManager::instance().detachedWorkerCount() == before; }));
 }
 
 } // namespace

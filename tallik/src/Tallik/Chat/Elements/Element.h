@@ -18,6 +18,10 @@ class QPainter;
 class QMouseEvent;
 class QWidget;
 
+namespace Tallik::Widgets {
+struct PointerState;
+}
+
 namespace Tallik::Chat::Elements {
 
 class Element;
@@ -58,6 +62,9 @@ struct Interaction {
     // A wheel step over the region (pixels, positive toward the content's top); returns whether the
     // region scrolled by it, else the view around it scrolls.
     std::function<bool(double delta)> onWheel;
+    // The press state of a clickable region, owned by its item: a press on the region's drawing is
+    // still a click when the release finds a rebuilt drawing with the same state.
+    std::shared_ptr<Widgets::PointerState> pointerState;
 };
 
 class Element {

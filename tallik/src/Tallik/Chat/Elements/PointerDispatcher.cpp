@@ -1,5 +1,7 @@
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
 
+#include "Tallik/Widgets/Controls/PointerState.h"
+
 #include <cmath>
 
 #include <QLineF>
@@ -62,6 +64,7 @@ void PointerDispatcher::move(QPointF pos, bool primaryHeld)
 {
     const QPointF moved = pos - m_pressPos;
     const bool far = std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance;
+    if (m_pressState && primaryHeld && far) m_pressState->buttons |= Widgets::PointerState::kDrag;
     if (m_pressed && primaryHeld && !m_dragging && far) {
         m_dragging = true;
         if (Element* target = handlerOf(m_pressed, &Interaction::onDragStart)) {
@@ -89,6 +92,12 @@ bool PointerDispatcher::press(QPointF pos, Qt::MouseButton button, QPointF globa
     m_pressed = target;
     m_pressPos = pos;
     m_dragging = false;
+    m_pressState.reset();
+    if (Element* click = handlerOf(target, &Interaction::onClick); click && click->interaction()->pointerState) {
+        m_pressState = click->interaction()->pointerState;
+        m_pressState->buttons = Widgets::PointerState::kPrimary;
+        m_pressState->pressPosition = pos;
+    }
     return true;
 }
 
@@ -106,6 +115,10 @@ void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
     if (button != Qt::LeftButton) return;
     Element* pressed = m_pressed;
     const bool dragged = m_dragging;
+    const std::shared_ptr<Widgets::PointerState> state = std::move(m_pressState);
+    m_pressState.reset();
+    const bool stateDragged = state && (state->buttons & Widgets::PointerState::kDrag);
+    if (state) state->buttons = 0;
     m_pressed = nullptr;
     m_dragging = false;
     if (pressed && dragged) {
@@ -116,7 +129,16 @@ void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
         }
         return;
     }
-    if (!pressed || hit(pos) != pressed) return;
+    if (!pressed) {
+        // The pressed drawing was rebuilt: the region of the same pointer state takes the click.
+        if (!state || stateDragged) return;
+        Element* target = handlerOf(hit(pos), &Interaction::onClick);
+        if (!target || target->interaction()->pointerState != state) return;
+        auto fn = target->interaction()->onClick;
+        fn();
+        return;
+    }
+    if (hit(pos) != pressed) return;
     if (Element* target = handlerOf(pressed, &Interaction::onClick)) {
         auto fn = target->interaction()->onClick;
         fn();

@@ -5,7 +5,8 @@
 // the deepest gives the cursor and tooltip; a click (primary press and release on the same deepest
 // region without a drag), a context menu (secondary press) and a drag start (the pointer moved
 // more than kDragDistance along either axis with the primary button held) go to the nearest region of the chain that handles
-// them; a wheel step goes to the nearest region that scrolls by it; the release of a drag goes to the onDragEnd of the region that took its start. Positions
+// them (a press on a region with a pointer state outlives a rebuild of its tree: the release on the
+// rebuilt region of that state clicks); a wheel step goes to the nearest region that scrolls by it; the release of a drag goes to the onDragEnd of the region that took its start. Positions
 // are in the root's coordinates. The owner calls reset() before the tree is
 // dropped or rebuilt and when the tree asks for a relayout (elements may have been replaced).
 // Thread: the UI thread of its window.
@@ -24,7 +25,8 @@ public:
     // The pointer went over another live tree (another history row): the regions hovered in the
     // old one hear that the pointer left, a press there is forgotten, and root is used from now on.
     void retarget(Element* root);
-    // Forgets every element of the tree (hover, press) without calling it.
+    // Forgets every element of the tree (hover, press) without calling it; a press held in a pointer
+    // state stays until the release.
     void reset();
 
     void move(QPointF pos, bool primaryHeld);
@@ -59,6 +61,7 @@ private:
     Element* m_root = nullptr;
     std::vector<Element*> m_chain;
     Element* m_pressed = nullptr;
+    std::shared_ptr<Widgets::PointerState> m_pressState;
     QPointF m_pressPos;
     bool m_dragging = false;
 };

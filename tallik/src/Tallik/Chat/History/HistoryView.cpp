@@ -314,6 +314,8 @@ void HistoryView::mouseMoveEvent(QMouseEvent* event)
 void HistoryView::mouseReleaseEvent(QMouseEvent* event)
 {
     QPointF local;
+    // A pressed row rebuilt meanwhile is gone from the rows: its new drawing takes the release.
+    if (!toPointerRow(event->position(), &local)) pointAt(rowAt(event->position()));
     if (toPointerRow(event->position(), &local)) m_pointer.release(local, event->button());
     pointAt(rowAt(event->position()));
     showPointerLook();

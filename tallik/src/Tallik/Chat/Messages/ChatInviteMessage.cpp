@@ -60,6 +60,7 @@ std::unique_ptr<Element> ChatInviteMessage::createWidget()
                                                      QColor(MsgColors::error));
         Elements::Interaction act;
         act.cursor = Qt::PointingHandCursor;
+        act.pointerState = linkState;
         TKD::UiContext& ctx = ui();
         act.onClick = [&ctx] { showFailure(ctx); };
         icon->setInteraction(std::move(act));

@@ -3,6 +3,7 @@
 // " invited to the chat"; when the invitation was not sent (its status is not "sent" or its
 // status code is 400 or more) a red info icon before it opens "Message not sent".
 #include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 
 namespace Tallik::Chat::Messages {
 
@@ -13,6 +14,9 @@ public:
     bool isFailed() const;
     QString peerName() const;
     static void showFailure(TKD::UiContext& ctx);
+
+    // The press state of the item's link, kept across rebuilds of its drawing.
+    const std::shared_ptr<Widgets::PointerState> linkState = std::make_shared<Widgets::PointerState>();
 };
 
 } // namespace Tallik::Chat::Messages

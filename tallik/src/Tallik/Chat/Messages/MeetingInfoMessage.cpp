@@ -74,6 +74,7 @@ std::unique_ptr<Element> MeetingInfoMessage::createContent()
     auto link = std::make_unique<BoxElement>(std::move(row));
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
+    act.pointerState = linkState;
     act.onClick = [this] { open(); };
     link->setInteraction(std::move(act));
     if (!info->textProvided) return link;

@@ -5,6 +5,7 @@
 // else the meeting's information view; both views are the meetings screens' (Dialogs, one per
 // window), which stand in as log lines until those screens fill the slots.
 #include "Tallik/Chat/Messages/GroupMessage.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 
 #include <functional>
 
@@ -29,6 +30,9 @@ public:
     std::unique_ptr<Elements::Element> createContent() override;
     // What a click does.
     void open();
+
+    // The press state of the item's link, kept across rebuilds of its drawing.
+    const std::shared_ptr<Widgets::PointerState> linkState = std::make_shared<Widgets::PointerState>();
 };
 
 } // namespace Tallik::Chat::Messages

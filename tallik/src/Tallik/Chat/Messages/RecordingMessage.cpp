@@ -64,6 +64,7 @@ std::unique_ptr<Element> RecordingMessage::createWidget()
     auto link = std::make_unique<BoxElement>(MsgText::build(*this, H::SelectionKey::kAltText, std::move(address)));
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
+    act.pointerState = linkState;
     TKD::UiContext& ctx = ui();
     act.onClick = [&ctx, url] { MsgUrl::open(ctx, url); };
     act.onContextMenu = [this, &ctx, url](QPointF global) {

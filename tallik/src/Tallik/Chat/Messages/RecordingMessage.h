@@ -3,6 +3,7 @@
 // recording is ready!" (or "Conference recording") and under it the recording's address in the
 // accent colour, which opens on a click and offers "Open" and "Copy" on a secondary click.
 #include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <vector>
@@ -18,6 +19,9 @@ public:
     QString title() const;
     // The address's context menu: "Open" and "Copy".
     std::vector<Widgets::CMItem> menuItems(const QString& url);
+
+    // The press state of the item's link, kept across rebuilds of its drawing.
+    const std::shared_ptr<Widgets::PointerState> linkState = std::make_shared<Widgets::PointerState>();
 };
 
 } // namespace Tallik::Chat::Messages
