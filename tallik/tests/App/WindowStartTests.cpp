@@ -248,7 +248,7 @@ TEST_F(WindowStart, ASessionStartedLaterShowsTheSignedInLayoutAndLoadsBlockedCon
     EXPECT_EQ(content->shown()->objectName(), "signedIn");
     // The load ran (the fixture's identity holds no token, so the request itself is refused).
     bool loaded = false;
-    for (const auto& l : lines("error")) loaded |= l.rfind("BlockList::loadBlockedContacts", 0) == 0;
+    for (const auto& l : lines("error")) loaded |= l.rfind("ContactsApi::getBlockedContacts", 0) == 0;
     EXPECT_TRUE(loaded);
 }
 

@@ -61,6 +61,17 @@ protected:
     {
         view = std::make_unique<CallsListWidget>(*ctx, std::move(list));
     }
+    // Saves the shown view as a picture (into TK_GALLERY_DIR when set).
+    void grab(QSize size, const QString& file)
+    {
+        TestSupport::TempDir temp("tk-calls-list");
+        const QByteArray gallery = qgetenv("TK_GALLERY_DIR");
+        const QString dir = gallery.isEmpty() ? QString::fromStdString(temp.path) : QString::fromLocal8Bit(gallery);
+        view->resize(size);
+        view->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->grab().save(dir + "/" + file));
+    }
     // The button of the current drawing (an older one waits for its deferred deletion).
     QPushButton* button(const QString& text) const
     {
@@ -117,13 +128,7 @@ TEST_F(CallsListView, ListsTheCallsAndTheSelectedCallsDetails)
                   "Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby", "Call #8 status: 1, group: true",
                   "Session id: 12, phone cll id: 0, meeting: 0, bridge: 0", "Peer: 0 [Ann] [] []", "Local: 0 [] [] []",
                   "[Carl] [] [] user: [0] url: [], spcall: [44], voipSID: [3], reaction: [2]", "Set unread counter"}));
-    TestSupport::TempDir temp("tk-calls-list");
-    const QByteArray gallery = qgetenv("TK_GALLERY_DIR");
-    const QString dir = gallery.isEmpty() ? QString::fromStdString(temp.path) : QString::fromLocal8Bit(gallery);
-    view->resize(640, 360);
-    view->show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(view->grab().save(dir + "/calls-list.png"));
+    grab(QSize(640, 360), "calls-list.png");
 }
 
 TEST_F(CallsListView, EachPressSendsTheNextUnreadCountToTheSelectedCall)
@@ -205,4 +210,29 @@ TEST_F(CallsListView, ItListensToItsCallListWhileItLivesAndTheListsEventsChangeN
     listening.reset();
     FakeCall& c = calls->make(9, 13);
     calls->fireNewCall(c); // no listener left behind
+}
+
+TEST_F(CallsListView, TextsThatHoldPercentSignsAreShownAsTheyAre)
+{
+    withClient();
+    addMeeting(501, "50%1 off", 9001);
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& a = calls->make(7, 11, 0x20);
+    tkd_csb_ParticipantInfo p{};
+    p.callId = 3;
+    p.memberId = 44;
+    std::string name = "Ann %1";
+    std::string url = "https://img.example/a%2Fb%5.png";
+    p.displayName = {name.data(), int32_t(name.size()), 0};
+    p.avatarURL = {url.data(), int32_t(url.size()), 0};
+    a.participants.push_back(p);
+    calls->fireNewCall(a);
+    show(list);
+    view->select(TKD::TkdCallSessionImpl::fromPtr(*ctx, a.handle()));
+    const QStringList lines = view->lines();
+    EXPECT_EQ(lines.value(0).toStdString(), "Meeting: 501 [50%1 off], cb: 9001");
+    EXPECT_TRUE(lines.contains("[Ann %1] [] [] user: [0] url: [https://img.example/a%2Fb%5.png], spcall: [44], "
+                               "voipSID: [3], reaction: [0]"))
+        << lines.join('\n').toStdString();
+    grab(QSize(720, 300), "calls-list-percent.png");
 }

@@ -110,6 +110,15 @@ TEST_F(BlockListTest, FailedLoadKeepsTheListAndTellsNobody)
     EXPECT_EQ(told, 0);
 }
 
+TEST_F(BlockListTest, AFailedLoadIsLoggedAsTheContactsRequestsFailure)
+{
+    list().loadBlockedContacts();
+    http().sent.back()->answer(500, "oops");
+    const std::string logs = allLogs();
+    EXPECT_NE(logs.find("ContactsApi::getBlockedContacts Request failed with error: "), std::string::npos) << logs;
+    EXPECT_EQ(logs.find("BlockList::"), std::string::npos) << logs;
+}
+
 TEST_F(BlockListTest, BlockWarnsPerFailureAndReloadsAfterEveryAnswer)
 {
     list().addListener(this);

@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,4 +127,24 @@ TEST_F(SubscriptionControllerTest, ProfileUpdateReportsTheServiceErrorOrTheRetur
         EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
     }
     EXPECT_EQ(updated.size(), 1u);
+}
+
+TEST_F(SubscriptionControllerTest, FailedAccountRequestsGoToTheWindowsUnhandledErrorLine)
+{
+    const std::function<void()> calls[] = {
+        [&] { controller().loadACLConfiguration("5"); },
+        [&] { controller().updateACLConfiguration("5", {}); },
+        [&] { controller().loadProfile("5", nullptr); },
+    };
+    for (const auto& call : calls) {
+        const size_t before = logs("panic").size();
+        call();
+        http().sent.back()->answer(200, R"({"retcode":11})");
+        const std::vector<std::string> panics = logs("panic");
+        ASSERT_EQ(panics.size(), before + 1) << allLogs();
+        EXPECT_EQ(panics.back().rfind("[ZONE GUARD] Unhandled Ux exception: ", 0), 0u) << panics.back();
+        EXPECT_TRUE(panics.back().ends_with(" StackTrace=")) << panics.back();
+    }
+    EXPECT_EQ(allLogs().find("SubscriptionController::"), std::string::npos) << allLogs();
+    EXPECT_TRUE(controller().profiles().empty());
 }

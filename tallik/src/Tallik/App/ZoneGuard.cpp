@@ -1,6 +1,6 @@
 #include "Tallik/App/ZoneGuard.h"
 
-#include "TKD/UiContext.h"
+#include "TKD/UnhandledError.h"
 
 #include <exception>
 
@@ -8,19 +8,12 @@ namespace Tallik::App {
 
 bool ZoneGuard::run(TKD::UiContext& ctx, const std::function<void()>& fn)
 {
-    QString text;
     try {
         fn();
         return true;
-    } catch (const std::exception& e) {
-        // A what() that cannot be read is written as an empty text.
-        try {
-            text = QString::fromUtf8(e.what());
-        } catch (...) {
-            text.clear();
-        }
-    } catch (...) {}
-    ctx.panic(QStringLiteral("[ZONE GUARD] Unhandled Ux exception: %1 StackTrace=").arg(text));
+    } catch (...) {
+        TKD::UnhandledError::report(ctx, std::current_exception());
+    }
     return false;
 }
 

@@ -33,6 +33,13 @@ QLabel* line(const QString& text, QVBoxLayout* into, bool selectable = false)
     return label;
 }
 
+// Texts of the model are joined, never passed through arg(): a "%1" in a name or a "%2F" in an
+// address would take the place of the next value.
+QString num(uint64_t v)
+{
+    return QString::number(v);
+}
+
 // "[name] [number display, none for a chat call] [avatar]"
 QString peerText(const TkdCallPeerInfo& p)
 {
@@ -97,7 +104,7 @@ void CallsListWidget::buildMeetings(QVBoxLayout* into)
     const std::shared_ptr<TKD::Zaz::ZazPersona> persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
     if (!persona || !persona->meetings()) return;
     for (const auto& m : persona->meetings()->meetings())
-        line(QString("Meeting: %1 [%2], cb: %3").arg(m->meetingId()).arg(m->title()).arg(m->bridgeId()), into);
+        line("Meeting: " + num(m->meetingId()) + " [" + m->title() + "], cb: " + num(m->bridgeId()), into);
 }
 
 void CallsListWidget::buildCalls(QVBoxLayout* into)
@@ -143,13 +150,9 @@ void CallsListWidget::callInfo(QVBoxLayout* into)
     const int32_t n = c.participantsCount();
     for (int32_t i = 0; i < n; ++i) {
         const TKD::TkdParticipantInfo p = c.participant(i);
-        line(QString("[%1] [%2] [%3] user: [%4] url: [%5], spcall: [%6], voipSID: [%7], reaction: [%8]")
-                 .arg(p.displayName, p.numberDisplay, p.numberValue)
-                 .arg(p.uid)
-                 .arg(p.avatarURL)
-                 .arg(p.memberId)
-                 .arg(p.callId)
-                 .arg(p.reaction),
+        line("[" + p.displayName + "] [" + p.numberDisplay + "] [" + p.numberValue + "] user: [" + num(p.uid) +
+                 "] url: [" + p.avatarURL + "], spcall: [" + num(p.memberId) + "], voipSID: [" + num(p.callId) +
+                 "], reaction: [" + num(p.reaction) + "]",
              into);
     }
     auto* button = new QPushButton("Set unread counter");

@@ -8,9 +8,7 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
-#include "TallikRest/Contacts/ServerRequestBlockedContacts.h"
 #include "TallikRest/RestApi.h"
-#include "TallikRest/Chain.h"
 
 #include <algorithm>
 #include <memory>
@@ -66,17 +64,12 @@ const BlockList::Contact* BlockList::findBlockedByUserId(uint64_t userId) const
 void BlockList::loadBlockedContacts(OnDone onDone)
 {
     TKD::UiContext& ctx = m_ctx;
-    // The request itself rather than the family's empty fallback: a failed load must not read as
-    // "nobody blocked".
-    TallikRest::Contacts::ServerRequestBlockedContacts::createRequest(ctx, AccessToken::fromAppConfig(ctx))
-        ->pull()
-        ->then([this, &ctx, onDone](const TallikRest::Contacts::ServerApiPaginalResponse<Contact>* list,
-                                    std::exception_ptr error) {
-            if (list)
-                _updateContacts(list->items());
-            else
-                ctx.log.error("BlockList::loadBlockedContacts Request failed with error: " +
-                              TallikRest::errorText(error));
+    // A failed load must not read as "nobody blocked": the list stays as it was.
+    auto failed = std::make_shared<bool>(false);
+    TallikRest::RestApi::get(ctx)
+        .contacts.getBlockedContacts(AccessToken::fromAppConfig(ctx), [failed] { *failed = true; })
+        ->then([this, failed, onDone](const std::vector<Contact>* list, std::exception_ptr) {
+            if (list && !*failed) _updateContacts(*list);
             if (onDone) onDone();
         });
 }

@@ -2,6 +2,7 @@
 
 #include "TKD/Rest/TkdRESTError.h"
 #include "TKD/UiContext.h"
+#include "TKD/UnhandledError.h"
 #include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Utils/RequestError.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
@@ -52,11 +53,6 @@ void SubscriptionController::delListener(SubscriptionListenerMixin* listener)
     std::erase(m_listeners, listener);
 }
 
-void SubscriptionController::logFailure(const char* operation, std::exception_ptr error)
-{
-    m_ctx.log.error(QString("SubscriptionController::%1 failed: %2").arg(operation, TallikRest::errorText(error)));
-}
-
 void SubscriptionController::loadACLConfiguration(const QString& subscriptionId)
 {
     TallikProgressDialog::show(m_ctx);
@@ -66,7 +62,7 @@ void SubscriptionController::loadACLConfiguration(const QString& subscriptionId)
             if (c)
                 _updateProfile(subscriptionId, *c, std::nullopt);
             else
-                logFailure("loadACLConfiguration", error);
+                TKD::UnhandledError::report(m_ctx, error);
             TallikProgressDialog::hide(m_ctx);
         });
 }
@@ -80,7 +76,7 @@ void SubscriptionController::updateACLConfiguration(const QString& subscriptionI
             if (c)
                 _updateProfile(subscriptionId, *c, std::nullopt);
             else
-                logFailure("updateACLConfiguration", error);
+                TKD::UnhandledError::report(m_ctx, error);
         });
 }
 
@@ -95,7 +91,7 @@ void SubscriptionController::loadProfile(const QString& subscriptionId,
             if (s)
                 _updateProfile(subscriptionId, std::nullopt, *s);
             else
-                logFailure("loadProfile", error);
+                TKD::UnhandledError::report(m_ctx, error);
             TallikProgressDialog::hide(m_ctx);
             if (callback) callback(s ? std::optional<Subscription>(*s) : std::nullopt);
         });

@@ -48,8 +48,6 @@ public:
                         const std::optional<Subscription>& subscription);
 
 private:
-    void logFailure(const char* operation, std::exception_ptr error);
-
     TKD::UiContext& m_ctx;
     std::map<QString, UserProfile> m_profiles;
     std::vector<SubscriptionListenerMixin*> m_listeners;

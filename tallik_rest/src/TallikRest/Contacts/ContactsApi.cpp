@@ -16,15 +16,16 @@ QString failedLine(const char* operation, std::exception_ptr error)
 
 } // namespace
 
-Completion<std::vector<Contact>>::Ptr ContactsApi::getBlockedContacts(const AccessToken& token)
+Completion<std::vector<Contact>>::Ptr ContactsApi::getBlockedContacts(const AccessToken& token, OnError onError)
 {
     auto out = Completion<std::vector<Contact>>::make();
     TKD::UiContext& ctx = m_ctx;
     ServerRequestBlockedContacts::createRequest(ctx, token)
         ->pull()
-        ->then([&ctx, out](const ServerApiPaginalResponse<Contact>* list, std::exception_ptr error) {
+        ->then([&ctx, out, onError](const ServerApiPaginalResponse<Contact>* list, std::exception_ptr error) {
             if (list) return out->complete(list->items());
             ctx.log.error(failedLine("getBlockedContacts", error));
+            if (onError) onError();
             out->complete({});
         });
     return out;

@@ -21,8 +21,8 @@ public:
 
     explicit ContactsApi(TKD::UiContext& ctx) : m_ctx(ctx) {}
 
-    // The blocked contacts in the server's order; empty after a failure.
-    Completion<std::vector<Contact>>::Ptr getBlockedContacts(const AccessToken& token);
+    // The blocked contacts in the server's order; a failure calls onError first and gives an empty list.
+    Completion<std::vector<Contact>>::Ptr getBlockedContacts(const AccessToken& token, OnError onError = {});
     // true once blocked; a failure calls onError first and gives false.
     Completion<bool>::Ptr blockNumber(const AccessToken& token, OnError onError, const QString& phoneNumber);
     Completion<bool>::Ptr blockSubscription(const AccessToken& token, const QString& subscriptionId, OnError onError);
