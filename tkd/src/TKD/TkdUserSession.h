@@ -147,7 +147,7 @@ public:
 protected:
     // Runs once the session is started and the client made: the app's subclass tells the main
     // window and asks for the subscription's payment status.
-    virtual void onStarted() {}
+    virtual void onSessionStarted() {}
     UiContext& m_ctx;
 
 private:
