@@ -92,6 +92,19 @@ TEST_F(AppSession, LogoutWithoutRevokeSkipsTheRevocationButClearsAndRestarts)
     EXPECT_EQ(fake().count("tkd_cfg_identity_reset"), 1u);
 }
 
+TEST_F(AppSession, ALogoutAskedOfTheSessionModelShowsTheProgressDialog)
+{
+    startSignedIn();
+    clientState(5);
+    // As the profile page and the token revocation ask it: through the session model.
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(*ctx);
+    ASSERT_NE(session, nullptr);
+    session->logout(false);
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(*ctx));
+    clientState(0);
+    EXPECT_EQ(restarts(), 1u);
+}
+
 TEST_F(AppSession, OnlyPresentAttendeesGoToTheConferenceWindow)
 {
     struct Case {

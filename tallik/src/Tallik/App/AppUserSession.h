@@ -31,7 +31,7 @@ public:
     // The running session, or null when none runs.
     static AppUserSession* instance(TKD::UiContext& ctx);
 
-    void logout(bool revokeSession = true);
+    void logout(bool revokeSession = true) override;
     void activateCall(const TKD::TkdCallSessionPtr& call) override;
     void sendAttendeesToConfWindow(const TKD::Zaz::ZazMeeting& meeting);
     // A loaded meeting's conference bridge changed to a value other than 0.
