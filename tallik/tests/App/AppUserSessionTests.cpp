@@ -92,6 +92,19 @@ TEST_F(AppSession, LogoutWithoutRevokeSkipsTheRevocationButClearsAndRestarts)
     EXPECT_EQ(fake().count("tkd_cfg_identity_reset"), 1u);
 }
 
+TEST_F(AppSession, ALogoutAskedOfTheSessionModelShowsTheProgressDialog)
+{
+    startSignedIn();
+    clientState(5);
+    // As the profile page and the token revocation ask it: through the session model.
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(*ctx);
+    ASSERT_NE(session, nullptr);
+    session->logout(false);
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(*ctx));
+    clientState(0);
+    EXPECT_EQ(restarts(), 1u);
+}
+
 TEST_F(AppSession, OnlyPresentAttendeesGoToTheConferenceWindow)
 {
     struct Case {
@@ -172,6 +185,29 @@ TEST_F(AppSession, TheMasterHostLobbyTellsTheConferenceWindowOfItsGroupChanges)
     for (const TKDFake::Call& c : fake().calls())
         if (c.name == "tkd_wnd_sendRequest") sent.push_back(c.args.at(1) + " " + c.args.at(3) + " " + c.args.at(4));
     EXPECT_EQ(sent, (std::vector<std::string>{"2 2 \"-1:900:Weekly\"", "2 2 \"0:900\""}));
+}
+
+TEST_F(AppSession, TheSessionsLobbyReactionsSendTheirRequestsToTheConferenceWindow)
+{
+    startSignedIn();
+    auto list = std::dynamic_pointer_cast<TKD::TkdCSListImpl>(AppUserSession::instance(*ctx)->csList());
+    ASSERT_NE(list, nullptr);
+    TKD::TkdHostLobby& lobby = list->hostLobby();
+    AppUserSession* session = AppUserSession::instance(*ctx);
+    session->onHostLobbyGroupLockChanged(900, "Weekly", true);
+    session->onHostLobbyGroupLockChanged(900, QString(), false);
+    session->onHostLobbyCallAdded(5, 900, "Weekly");
+    session->onAutoAcceptGroupChanged(9);
+    session->onAutoAcceptGroupChanged(std::nullopt);
+    // The master lobby's changes reach the same reactions.
+    ASSERT_TRUE(lobby.sendCallApproved);
+    lobby.sendCallApproved(6, 901, "Daily");
+    lobby.setAutoAcceptGroupId(901);
+    std::vector<std::string> sent;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest") sent.push_back(c.args.at(1) + " " + c.args.at(3) + " " + c.args.at(4));
+    EXPECT_EQ(sent, (std::vector<std::string>{"2 2 \"-1:900:Weekly\"", "2 2 \"0:900\"", "2 2 \"5:900:Weekly\"",
+                                              "3 2 \"9\"", "3 2 \"\"", "2 2 \"6:901:Daily\"", "3 2 \"901\""}));
 }
 
 TEST(TklUtils, PlaceholdersAreReplacedByTheirValuesAndOthersStay)

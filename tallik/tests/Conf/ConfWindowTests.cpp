@@ -218,17 +218,11 @@ TEST_F(ConfWindowTest, TheMainWindowsSendersWriteThePayloads)
     ConfWindowIPC::onHostLobbyCallApproved(*two, 5, 7, QString("a:b"));
     ConfWindowIPC::onHostLobbyAutoAcceptGroupIdChanged(*two, std::nullopt);
     ConfWindowIPC::sendMeetingAttendees(*two, 1, 900, {3, 4});
-    // A master lobby sends its group changes through the same senders.
-    TKD::TkdHostLobby& lobby = state().csList()->hostLobby();
-    ConfWindowIPC::wireMasterLobby(*two, lobby);
-    lobby.sendCallApproved(-1, 7, "Weekly");
-    lobby.sendAutoAcceptGroupId(9);
     std::vector<std::string> sent;
     for (const TKDFake::Call& c : fake().calls())
         if (c.name == "tkd_wnd_sendRequest") sent.push_back(c.args.at(1) + " " + c.args.at(3) + " " + c.args.at(4));
     EXPECT_EQ(sent, (std::vector<std::string>{"2 2 \"5:7:a:b\"", "3 2 \"\"",
-                                              "4 2 \"{\"persona\":1,\"bridge\":900,\"attendees\":[3,4]}\"",
-                                              "2 2 \"-1:7:Weekly\"", "3 2 \"9\""}));
+                                              "4 2 \"{\"persona\":1,\"bridge\":900,\"attendees\":[3,4]}\""}));
 }
 
 TEST_F(ConfWindowTest, TheWindowsStartSetsTheRealViewsInsteadOfPlaceholders)

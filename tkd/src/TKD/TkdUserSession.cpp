@@ -107,7 +107,7 @@ void TkdUserSession::start(UiContext& ctx, const QString& subscriptionId, const 
         ctx.main.onUserSessionStarted(ok ? storedId : 0, ctx.tkd.tmpStr1(cfg.identity.accessToken.accessToken()),
                                       ctx.tkd.tmpStr2(cfg.identity.deviceId()));
     }
-    session->onStarted();
+    session->onSessionStarted();
 }
 
 void TkdUserSession::startStep(const QString& subscriptionId, const QString& wsToken, const QString& talkURL)

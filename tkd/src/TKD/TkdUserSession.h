@@ -89,7 +89,8 @@ public:
     const std::shared_ptr<TkdDeviceSessionList>& deviceSessions() const { return m_deviceSessions; }
     bool hasCalls() const { return m_csList && !m_csList->isEmpty(); }
 
-    void logout(bool revokeSession = true);
+    // Disconnects, revokes this device's session when asked, clears the identity and restarts.
+    virtual void logout(bool revokeSession = true);
     void selectPersonaWithNumber(uint64_t uid, const OwnNumber& number);
     void onMainPersonaInited();
     const PersonaPtr& persona() const { return m_persona; }
@@ -147,7 +148,7 @@ public:
 protected:
     // Runs once the session is started and the client made: the app's subclass tells the main
     // window and asks for the subscription's payment status.
-    virtual void onStarted() {}
+    virtual void onSessionStarted() {}
     UiContext& m_ctx;
 
 private:

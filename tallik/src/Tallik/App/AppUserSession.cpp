@@ -1,6 +1,7 @@
 #include "Tallik/App/AppUserSession.h"
 
 #include "TKD/TkdCSListImpl.h"
+#include "TKD/TkdHostLobby.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazMeetingsHooks.h"
@@ -49,6 +50,28 @@ void boundRevocation(TKD::UiContext& ctx)
     };
 }
 
+// The lobby reports a group's lock as the codes kLocked and kUnlocked in place of a call id.
+void wireHostLobby(TKD::UiContext& ctx, TKD::TkdHostLobby& lobby)
+{
+    TKD::UiContext* c = &ctx;
+    lobby.sendCallApproved = [c](int64_t idOrCode, uint64_t groupId, const QString& groupName) {
+        AppUserSession* session = AppUserSession::instance(*c);
+        if (!session) return;
+        if (idOrCode == TKD::TkdHostLobby::kLocked || idOrCode == TKD::TkdHostLobby::kUnlocked)
+            session->onHostLobbyGroupLockChanged(groupId, groupName, idOrCode == TKD::TkdHostLobby::kLocked);
+        else
+            session->onHostLobbyCallAdded(idOrCode, groupId, groupName);
+    };
+    lobby.sendAutoAcceptGroupId = [c](std::optional<uint64_t> groupId) {
+        if (AppUserSession* session = AppUserSession::instance(*c)) session->onAutoAcceptGroupChanged(groupId);
+    };
+}
+
+std::optional<QString> nameOrNone(const QString& name)
+{
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
 } // namespace
 
 AppUserSession::AppUserSession(Key, TKD::UiContext& ctx, tkd_us* impl, uint64_t subscriptionId)
@@ -63,11 +86,11 @@ void AppUserSession::install(TKD::UiContext& ctx)
     setFactory(ctx, [](TKD::UiContext& c, tkd_us* impl, uint64_t subscriptionId) -> std::shared_ptr<TkdUserSession> {
         return std::make_shared<AppUserSession>(Key{}, c, impl, subscriptionId);
     });
-    // The session's calls: the master call list of the main window, whose host lobby tells window 2
-    // of its group approvals and auto-accept changes.
+    // The session's calls: the master call list of the main window, whose host lobby's changes
+    // reach the running session.
     setCSListFactory(ctx, [](TKD::UiContext& c, tkd_queue* queue) -> std::shared_ptr<TKD::TkdCSList> {
         std::shared_ptr<TKD::TkdCSListImpl> list = TKD::TkdCSListImpl::create(c, queue, true);
-        Conf::ConfWindowIPC::wireMasterLobby(c, list->hostLobby());
+        wireHostLobby(c, list->hostLobby());
         return list;
     });
     boundRevocation(ctx);
@@ -127,6 +150,25 @@ void AppUserSession::onMeetingBridgeChanged(const TKD::Zaz::ZazMeeting& meeting)
     if (meeting.isMeHost()) sendAttendeesToConfWindow(meeting);
 }
 
+void AppUserSession::onHostLobbyGroupLockChanged(uint64_t groupId, const QString& groupName, bool locked)
+{
+    Conf::ConfWindowIPC::onHostLobbyCallApproved(m_ctx,
+                                                 locked ? TKD::TkdHostLobby::kLocked : TKD::TkdHostLobby::kUnlocked,
+                                                 static_cast<int64_t>(groupId), nameOrNone(groupName));
+}
+
+void AppUserSession::onHostLobbyCallAdded(int64_t callSessionId, uint64_t groupId, const QString& groupName)
+{
+    Conf::ConfWindowIPC::onHostLobbyCallApproved(m_ctx, callSessionId, static_cast<int64_t>(groupId),
+                                                 nameOrNone(groupName));
+}
+
+void AppUserSession::onAutoAcceptGroupChanged(std::optional<uint64_t> groupId)
+{
+    Conf::ConfWindowIPC::onHostLobbyAutoAcceptGroupIdChanged(
+        m_ctx, groupId ? std::optional<int64_t>(static_cast<int64_t>(*groupId)) : std::nullopt);
+}
+
 AppUserSession::~AppUserSession()
 {
     if (m_callFailures) delListener(m_callFailures.get());
@@ -137,7 +179,7 @@ void AppUserSession::CallFailures::onCallEnded(const TKD::TkdCallSessionPtr& cal
     Calls::CallErrorPopup::onCallEnded(ctx, call, reason);
 }
 
-void AppUserSession::onStarted()
+void AppUserSession::onSessionStarted()
 {
     if (!m_callFailures) {
         m_callFailures = std::make_unique<CallFailures>(m_ctx);

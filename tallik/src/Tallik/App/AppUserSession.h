@@ -3,11 +3,15 @@
 // product and wires what only the main window does: the main window redraws and the payout status
 // is asked when the session starts; logout shows the progress dialog and bounds the device
 // revocation (identity reset and restart follow either way); taking a meeting call selects the
-// Phone page; a hosted meeting's attendees go to the conference window; a call that failed shows
-// the call-failure popup. GUI thread of window 1.
+// Phone page; the master host lobby's group locks, added calls and auto-accept group, and a hosted
+// meeting's attendees, go to the conference window; a call that failed shows the call-failure
+// popup. GUI thread of window 1.
 #include "TKD/TkdUserSession.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 namespace TKD::Zaz {
 class ZazMeeting;
@@ -27,14 +31,19 @@ public:
     // The running session, or null when none runs.
     static AppUserSession* instance(TKD::UiContext& ctx);
 
-    void logout(bool revokeSession = true);
+    void logout(bool revokeSession = true) override;
     void activateCall(const TKD::TkdCallSessionPtr& call) override;
     void sendAttendeesToConfWindow(const TKD::Zaz::ZazMeeting& meeting);
     // A loaded meeting's conference bridge changed to a value other than 0.
     void onMeetingBridgeChanged(const TKD::Zaz::ZazMeeting& meeting);
+    // The main window's host lobby: a group was locked or unlocked, a call joined a group, the
+    // auto-accept group changed.
+    void onHostLobbyGroupLockChanged(uint64_t groupId, const QString& groupName, bool locked);
+    void onHostLobbyCallAdded(int64_t callSessionId, uint64_t groupId, const QString& groupName);
+    void onAutoAcceptGroupChanged(std::optional<uint64_t> groupId);
 
 protected:
-    void onStarted() override;
+    void onSessionStarted() override;
 
 private:
     struct Key {};

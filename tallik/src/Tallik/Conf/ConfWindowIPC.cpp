@@ -1,6 +1,5 @@
 #include "Tallik/Conf/ConfWindowIPC.h"
 
-#include "TKD/TkdHostLobby.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Mw/ConfWindowIPC.h"
 
@@ -90,19 +89,6 @@ void ConfWindowIPC::install(TKD::UiContext& ctx)
     Mw::ConfWindowIPC::of(ctx).sendMeetingAttendees = [c](uint64_t persona, uint64_t bridge,
                                                           const std::vector<uint64_t>& ids) {
         sendMeetingAttendees(*c, static_cast<int64_t>(persona), static_cast<int64_t>(bridge), ids);
-    };
-}
-
-void ConfWindowIPC::wireMasterLobby(TKD::UiContext& ctx, TKD::TkdHostLobby& lobby)
-{
-    TKD::UiContext* c = &ctx;
-    lobby.sendCallApproved = [c](int64_t idOrCode, uint64_t meetingId, const QString& title) {
-        onHostLobbyCallApproved(*c, idOrCode, static_cast<int64_t>(meetingId),
-                                title.isEmpty() ? std::nullopt : std::optional<QString>(title));
-    };
-    lobby.sendAutoAcceptGroupId = [c](std::optional<uint64_t> groupId) {
-        onHostLobbyAutoAcceptGroupIdChanged(
-            *c, groupId ? std::optional<int64_t>(static_cast<int64_t>(*groupId)) : std::nullopt);
     };
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace TKD {
-class TkdHostLobby;
 class UiContext;
 } // namespace TKD
 
@@ -50,8 +49,6 @@ public:
 
     // The main window's side: its sender of the meeting attendees to window 2.
     static void install(TKD::UiContext& ctx);
-    // The main window's side: the master host lobby tells window 2 of its group changes.
-    static void wireMasterLobby(TKD::UiContext& ctx, TKD::TkdHostLobby& lobby);
 };
 
 } // namespace Tallik::Conf

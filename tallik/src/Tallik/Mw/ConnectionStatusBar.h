@@ -1,6 +1,7 @@
 #pragma once
-// Tallik::Mw::ConnectionStatusBar: the 28-pixel band above the signed-in layout, in its parent's
-// layout: as it slides in or out its height moves the layout below it, which it never covers.
+// Tallik::Mw::ConnectionStatusBar: the 28-pixel band over the top edge of the signed-in layout,
+// a child of the main window's content outside its layout: as it slides in or out it covers the
+// layout's top, which stays where it is.
 // While the client is not ready (a session exists, the user did not choose to disconnect) it is
 // "connecting": the bar slides in 5 s later with "Connecting " and a highlight sweeping across
 // and back every 2.1 s. With the client disconnected for more than 7.5 s since connecting began
