@@ -77,6 +77,33 @@ TEST_F(LoginScreen, TheWelcomePageFadesInFirst)
     EXPECT_EQ(fresh.contentBuilds(), 1);
 }
 
+TEST_F(LoginScreen, AChangeWhileTheFadeStandsAtZeroStillShowsThePageAskedFor)
+{
+    // The fade stands at 0 before the first frame of the screen's fade-in, and at the frame that
+    // swaps a page in after a fade-out.
+    for (const LoginPage page : {LoginPage::phone, LoginPage::qr}) {
+        LoginWidget fresh(ctx(), root());
+        if (page == LoginPage::qr) {
+            clock().advance(kFade);
+            fresh.toPage(LoginPage::signup);
+            // The fade-out's first frame at or after its 125 ms swaps the page in.
+            clock().advance(8 * Tallik::Widgets::KitTicker::kFrameMs);
+            ASSERT_NE(dynamic_cast<SignupWidget*>(fresh.content()), nullptr);
+        }
+        ASSERT_DOUBLE_EQ(fresh.opacity(), 0.0);
+        fresh.toPage(page);
+        clock().advance(2 * kFade);
+        const bool shown = page == LoginPage::phone ? dynamic_cast<LoginWithPhoneWidget*>(fresh.content()) != nullptr
+                                                    : dynamic_cast<LoginWithQRWidget*>(fresh.content()) != nullptr;
+        EXPECT_TRUE(shown) << int(page);
+        EXPECT_DOUBLE_EQ(fresh.opacity(), 1.0) << int(page);
+        if (page == LoginPage::phone) {
+            fresh.setGeometry(root()->rect());
+            grab(fresh, "login_page_asked_before_first_frame");
+        }
+    }
+}
+
 TEST_F(LoginScreen, TheCurrentPageAgainNeitherFadesNorRebuilds)
 {
     const int builds = screen->contentBuilds();

@@ -70,6 +70,8 @@ void LoginWidget::toPage(LoginPage page)
 void LoginWidget::changePageAnimated(LoginPage)
 {
     m_fade.animateTo(0);
+    // Already faded out (a change before the first frame of a fade-in): the fade-out ends at once.
+    if (!m_fade.isAnimating()) onFadeTick();
 }
 
 void LoginWidget::onFadeTick()
