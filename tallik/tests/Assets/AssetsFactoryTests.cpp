@@ -2,6 +2,9 @@
 #include "Tallik/Assets.h"
 #include "Tallik/Style/IconView.h"
 
+#include <QDir>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -116,4 +119,26 @@ TEST_F(AssetsFactoryTest, AnIconControlPaintsItsPictureInItsColour)
         }
     EXPECT_GT(covered, 20);
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+}
+
+TEST_F(AssetsFactoryTest, ACardLogoIsScaledToFitItsBoxWithItsProportionsKept)
+{
+    // The badge logos are square: in 52 x 44 they stand 44 x 44 in the middle, clear at the sides.
+    for (const char* brand : {"American Express", "Discover Card", "Diners Club", "JCB"}) {
+        SCOPED_TRACE(brand);
+        std::unique_ptr<QWidget> logo(Assets::creditCard(ctx(), brand));
+        const QImage image = logo->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+        image.save(QString(TK_BINARY_DIR) + "/grabs/card_logo_" + QString(brand).toLower().replace(' ', '_') + ".png");
+        ASSERT_EQ(image.size(), QSize(52, 44));
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_EQ(left, 4);
+        EXPECT_EQ(right, 47);
+    }
 }

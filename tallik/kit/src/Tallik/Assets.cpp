@@ -106,7 +106,9 @@ QWidget* Assets::creditCard(TKD::UiContext& ctx, const QString& brand, QWidget* 
         }
         std::optional<QColor> tint;
         if (row.tint) tint = argb(*row.tint);
-        return new Style::IconView(ctx, name, QSize(kCardWidth, height), tint, parent);
+        auto* logo = new Style::IconView(ctx, name, QSize(kCardWidth, height), tint, parent);
+        logo->setFitted(true);
+        return logo;
     }
     auto* box = new QWidget(parent);
     box->setFixedSize(kCardWidth, kCardHeight);

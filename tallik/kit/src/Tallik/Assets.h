@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Assets: the recurring icons and pictures, each a new control of a fixed size and
 // colour on every call (sizes: height before width). creditCard gives a card brand's logo by the
-// brand's exact name, or an empty 52 x 44 box for any other name.
+// brand's exact name, scaled to fit its box with its proportions kept, or an empty 52 x 44 box for
+// any other name.
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QColor>
