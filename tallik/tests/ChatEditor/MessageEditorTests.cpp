@@ -265,6 +265,24 @@ TEST_F(MessageEditorTest, TheFieldHasTheAppsDecoration)
     grab("editor-field-decoration");
 }
 
+TEST_F(MessageEditorTest, TheFieldStandsInItsKeyScope)
+{
+    make(a);
+    auto* scope = editor->findChild<QWidget*>("MessageEditFocusNode");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(field()->parentWidget(), scope);
+    EXPECT_TRUE(scope->isVisible());
+    grab("editor-field-scope");
+
+    // The forward preview takes the field's place, and with it the scope's.
+    a->setMessageForward(message("forwarded text", 9), b);
+    EXPECT_FALSE(scope->isVisible());
+    editor->_onCancelEdit();
+    ASSERT_NE(field(), nullptr);
+    EXPECT_EQ(field()->parentWidget(), scope);
+    EXPECT_TRUE(scope->isVisible());
+}
+
 TEST_F(MessageEditorTest, AChatThatRefusesMessagesWarnsAndKeepsTheDraft)
 {
     fakes.front().able = 0;
