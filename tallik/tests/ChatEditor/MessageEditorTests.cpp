@@ -12,6 +12,7 @@
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Widgets/Controls/ScrollButton.h"
 #include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
+#include "Tallik/Chat/MessageEditorStyleImpl.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -249,6 +250,37 @@ TEST_F(MessageEditorTest, AForwardIntoTheShownChatKeepsItsDraft)
     editor->_onCancelEdit();
     EXPECT_EQ(editor->draft()->forwardMessage, nullptr);
     EXPECT_EQ(field()->text(), "my draft");
+}
+
+TEST_F(MessageEditorTest, TheFieldHasTheAppsDecoration)
+{
+    const TKL::MessageEditor::FieldDecoration d = Tallik::Chat::MessageEditorStyleImpl(ctx()).fieldDecoration();
+    EXPECT_EQ(d.hintText, "Write a message ...");
+    EXPECT_EQ(d.hintColor, QColor::fromRgba(0xFF8993A4));
+    EXPECT_FALSE(d.border);
+    make(a);
+    EXPECT_EQ(field()->placeholderText(), "Write a message ...");
+    EXPECT_EQ(field()->palette().color(QPalette::PlaceholderText), QColor::fromRgba(0xFF8993A4));
+    EXPECT_EQ(field()->frameShape(), QFrame::NoFrame);
+    grab("editor-field-decoration");
+}
+
+TEST_F(MessageEditorTest, TheFieldStandsInItsKeyScope)
+{
+    make(a);
+    auto* scope = editor->findChild<QWidget*>("MessageEditFocusNode");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(field()->parentWidget(), scope);
+    EXPECT_TRUE(scope->isVisible());
+    grab("editor-field-scope");
+
+    // The forward preview takes the field's place, and with it the scope's.
+    a->setMessageForward(message("forwarded text", 9), b);
+    EXPECT_FALSE(scope->isVisible());
+    editor->_onCancelEdit();
+    ASSERT_NE(field(), nullptr);
+    EXPECT_EQ(field()->parentWidget(), scope);
+    EXPECT_TRUE(scope->isVisible());
 }
 
 TEST_F(MessageEditorTest, AChatThatRefusesMessagesWarnsAndKeepsTheDraft)

@@ -16,8 +16,7 @@ using namespace TKL::MessageEditor;
 
 struct PlainStyle : MessageEditorStyle {
     QWidget* popupAvatarBuilder(uint64_t, QWidget* parent) const override { return new QWidget(parent); }
-    QString hintText() const override { return "Write a message ..."; }
-    QColor hintColor() const override { return QColor::fromRgba(0xFF8993A4); }
+    FieldDecoration fieldDecoration() const override { return {"Write a message ...", QColor::fromRgba(0xFF8993A4)}; }
     QFont textFont() const override { return QFont("DejaVu Sans", 16); }
     QColor textColor() const override { return QColor::fromRgba(0xFF172B4D); }
     QColor mentionColor() const override { return QColor::fromRgba(0xFF3740F2); }

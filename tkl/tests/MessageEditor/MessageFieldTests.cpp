@@ -25,6 +25,27 @@ TEST(MessageEditorStyle, MaxLinesFollowTheWindowHeight)
         EXPECT_EQ(MessageEditorStyle::maxLinesFor(c.height), c.lines) << c.height;
 }
 
+TEST_F(MessageFieldTest, TheStylesDecorationGivesTheHintAndTheFrame)
+{
+    struct FramedStyle : PlainStyle {
+        FieldDecoration fieldDecoration() const override { return {"Say something", QColor(Qt::red), true}; }
+    };
+    const FramedStyle framed;
+    struct Case {
+        const MessageEditorStyle* style;
+        QString hint;
+        QColor hintColor;
+        QFrame::Shape frame;
+    };
+    for (const Case& c : {Case{&style, "Write a message ...", QColor::fromRgba(0xFF8993A4), QFrame::NoFrame},
+                          Case{&framed, "Say something", QColor(Qt::red), QFrame::StyledPanel}}) {
+        MessageField f(*c.style, {}, host.get());
+        EXPECT_EQ(f.placeholderText(), c.hint);
+        EXPECT_EQ(f.palette().color(QPalette::PlaceholderText), c.hintColor) << c.hint.toStdString();
+        EXPECT_EQ(f.frameShape(), c.frame) << c.hint.toStdString();
+    }
+}
+
 TEST_F(MessageFieldTest, AtSignStartsAMentionOnlyAtAWordStart)
 {
     struct Case {

@@ -150,6 +150,7 @@ private:
     QWidget* m_addButton = nullptr;
     QWidget* m_closeButton = nullptr;
     QWidget* m_input = nullptr; // the field, the forward preview or the space kept while a GIF is chosen
+    QWidget* m_fieldScope = nullptr; // holds the field while it is shown
     QWidget* m_sendButton = nullptr;
     QWidget* m_gifButton = nullptr;
     QWidget* m_busy = nullptr;

@@ -23,9 +23,9 @@ QWidget* MessageEditorStyleImpl::popupAvatarBuilder(uint64_t userId, QWidget* pa
     return UserAvatar::build(m_ctx, user, 40, 40, options, parent);
 }
 
-QColor MessageEditorStyleImpl::hintColor() const
+TKL::MessageEditor::FieldDecoration MessageEditorStyleImpl::fieldDecoration() const
 {
-    return QColor::fromRgba(KitColors::grey);
+    return {QStringLiteral("Write a message ..."), QColor::fromRgba(KitColors::grey), false};
 }
 QFont MessageEditorStyleImpl::textFont() const
 {

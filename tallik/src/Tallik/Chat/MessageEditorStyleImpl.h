@@ -15,8 +15,8 @@ public:
     explicit MessageEditorStyleImpl(TKD::UiContext& ctx) : m_ctx(ctx) {}
 
     QWidget* popupAvatarBuilder(uint64_t userId, QWidget* parent) const override;
-    QString hintText() const override { return QStringLiteral("Write a message ..."); }
-    QColor hintColor() const override;
+    // The hint "Write a message ..." in grey, no border.
+    TKL::MessageEditor::FieldDecoration fieldDecoration() const override;
     QFont textFont() const override;
     QColor textColor() const override;
     QColor mentionColor() const override;

@@ -91,6 +91,13 @@ void MessageEditor::buildStatic()
     auto* input = new QVBoxLayout(m_input);
     input->setContentsMargins(0, 0, 0, 0);
     m_input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The field's key scope: the editor's keys go through the field's own handler first.
+    m_fieldScope = new QWidget(m_input);
+    m_fieldScope->setObjectName("MessageEditFocusNode");
+    m_fieldScope->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* scope = new QVBoxLayout(m_fieldScope);
+    scope->setContentsMargins(0, 0, 0, 0);
+    m_fieldScope->hide();
     m_sendButton = new RoundLink(
         kSendSize, QColor::fromRgba(KitColors::accent),
         [this](QPainter& p, const QRectF& box) {
@@ -180,7 +187,7 @@ void MessageEditor::rebuild()
     m_closeButton->setVisible(editing || forwarding);
     auto* input = static_cast<QVBoxLayout*>(m_input->layout());
     while (QLayoutItem* item = input->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != m_field) {
+        if (QWidget* w = item->widget(); w && w != m_fieldScope) {
             w->hide();
             w->deleteLater();
         }
@@ -195,13 +202,17 @@ void MessageEditor::rebuild()
         input->addWidget(preview);
         preview->show();
     } else if (m_field) {
-        m_field->setParent(m_input);
-        input->addWidget(m_field);
+        if (m_field->parentWidget() != m_fieldScope) {
+            m_field->setParent(m_fieldScope);
+            m_fieldScope->layout()->addWidget(m_field);
+        }
+        input->addWidget(m_fieldScope);
         m_field->show();
         m_field->refresh();
     } else {
         input->addSpacing(kSendSize);
     }
+    m_fieldScope->setVisible(m_field && !forwarding);
     m_sendButton->setVisible(m_sendEnabled);
     m_sendButton->update();
     m_gifButton->setVisible(!m_sendEnabled && !(m_chat && m_chat->isSMS()) && !editing && !m_state->replyTarget);

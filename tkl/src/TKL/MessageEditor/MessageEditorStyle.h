@@ -1,6 +1,7 @@
 #pragma once
 // TKL::MessageEditor::MessageEditorStyle: the look the message field's owner gives it: fonts and
-// colours of the input, its hint, the avatar of a popup row and the input's line limit.
+// colours of the input, its decoration (hint, border), the avatar of a popup row and the input's
+// line limit.
 // Thread: the UI thread.
 #include <QColor>
 #include <QFont>
@@ -12,14 +13,20 @@ class QWidget;
 
 namespace TKL::MessageEditor {
 
+// The input's decoration: its hint and whether it is framed.
+struct FieldDecoration {
+    QString hintText;
+    QColor hintColor;
+    bool border = false;
+};
+
 class MessageEditorStyle {
 public:
     virtual ~MessageEditorStyle() = default;
 
     // The avatar shown in a popup row (40 x 40), made as a child of parent.
     virtual QWidget* popupAvatarBuilder(uint64_t userId, QWidget* parent) const = 0;
-    virtual QString hintText() const = 0;
-    virtual QColor hintColor() const = 0;
+    virtual FieldDecoration fieldDecoration() const = 0;
     virtual QFont textFont() const = 0;
     virtual QColor textColor() const = 0;
     virtual QColor mentionColor() const = 0;

@@ -19,7 +19,8 @@ MessageField::MessageField(const MessageEditorStyle& style, Options options, QWi
 {
     setObjectName("MessageField");
     setAcceptRichText(false);
-    setFrameShape(QFrame::NoFrame);
+    const FieldDecoration decoration = m_style.fieldDecoration();
+    setFrameShape(decoration.border ? QFrame::StyledPanel : QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -27,11 +28,11 @@ MessageField::MessageField(const MessageEditorStyle& style, Options options, QWi
     document()->setDefaultFont(m_style.textFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Text, m_style.textColor());
-    pal.setColor(QPalette::PlaceholderText, m_style.hintColor());
+    pal.setColor(QPalette::PlaceholderText, decoration.hintColor);
     pal.setColor(QPalette::Base, Qt::transparent);
     setPalette(pal);
     viewport()->setAutoFillBackground(false);
-    setPlaceholderText(m_style.hintText());
+    setPlaceholderText(decoration.hintText);
     m_controller = new MessageFieldController(document(), this);
 
     m_quiet = true;
