@@ -4,6 +4,7 @@
 #include "MTE/ARTPTransport.h"
 #include "MTE/P2B/BridgeRTPTransport.h"
 #include "MediaEncryption.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,28 @@ public:
     std::vector<std::vector<uint8_t>>& wire;
 };
 
+// Names itself nowhere: the base's name stands.
+class UnnamedChannel : public ARTPChannel {
+public:
+    explicit UnnamedChannel(int32_t type) : ARTPChannel(type) {}
+    bool sendRTP(const uint8_t*, uint32_t) override { return true; }
+    bool sendRTCP(const uint8_t*, uint32_t) override { return true; }
+    bool sendRTPPing(const uint8_t*, uint32_t) override { return true; }
+    bool sendRTCPPing(const uint8_t*, uint32_t) override { return true; }
+};
+
 class TestTransport : public ARTPTransport {
 public:
     TestTransport(ASIO::EventLoop& loop, qv::MTE::RTPAgent* agent) : ARTPTransport(loop, nullptr, agent, 1, 1) {}
     ScriptedChannel* add(int32_t type)
     {
         auto* c = new ScriptedChannel(type, wire);
+        appendChannel(ARTPChannel::Ptr::adopt(c));
+        return c;
+    }
+    ARTPChannel* addUnnamed(int32_t type)
+    {
+        auto* c = new UnnamedChannel(type);
         appendChannel(ARTPChannel::Ptr::adopt(c));
         return c;
     }
@@ -113,6 +130,20 @@ TEST_F(TransportSelectionTest, SelectionAndStateFollowTheSelectedFlag)
         EXPECT_EQ(t->state(), 200);
     });
     EXPECT_EQ(agent.selections.load(), 2);
+}
+
+TEST_F(TransportSelectionTest, AnUnnamedChannelIsARTPInTheSelectionLines)
+{
+    auto* c = t->addUnnamed(30000);
+    EXPECT_EQ(c->name, "ARTP");
+    TestSupport::LogCapture log;
+    loop.run([&] {
+        t->setState(100);
+        c->status = 2;
+        t->selectActiveChannel(false);
+    });
+    EXPECT_EQ(log.countContaining("start channel ARTP["), 1u);
+    EXPECT_EQ(log.countContaining("select channel ARTP["), 1u);
 }
 
 TEST_F(TransportSelectionTest, SendsCountFailuresAndEncryptOversizeIsDropped)

@@ -16,7 +16,8 @@ public:
     // The values of status (a plain 32-bit field).
     enum Status : int32_t { Down = 0, Pending = 1, Established = 2 };
 
-    ARTPChannel(int32_t type, std::string name) : type(type), name(std::move(name)) {}
+    // A channel that names itself nowhere shows as "ARTP".
+    explicit ARTPChannel(int32_t type, std::string name = "ARTP") : type(type), name(std::move(name)) {}
 
     virtual bool isBetterThan(const ARTPChannel* best) const
     {
