@@ -103,6 +103,17 @@ TEST_F(Controller, RTTextForASessionWithoutAClientIsLost)
     EXPECT_FALSE(ctl.getSessionInfo(5, info));
 }
 
+// A call state the client reports for a session that no client owns by the time the service loop
+// takes it is lost too: the conference view is not reset.
+TEST_F(Controller, ACallStateForASessionWithoutAClientIsLost)
+{
+    ASIO::EventLoop& loop = voiptest::serviceLoop();
+    ctl.parseRT(join(5, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    session->onCallState(7);
+    TestSupport::drain(loop);
+    EXPECT_EQ(ctl.getSessions().size(), 1u);
+}
+
 } // namespace
 
 namespace {
