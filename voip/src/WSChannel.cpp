@@ -347,7 +347,11 @@ void WSChannel::tryReconnect()
     if (elapsed >= reconnectGapMs) return connect(false);
     LOG_INF("Try reconnect in %u msec", reconnectGapMs - elapsed);
     auto self = shared_from_this();
-    m_reconnectTimer->start(reconnectGapMs - elapsed, [self] { self->tryReconnect(); });
+    m_reconnectWaiting = true;
+    m_reconnectTimer->start(reconnectGapMs - elapsed, [self] {
+        self->m_reconnectWaiting = false;
+        self->tryReconnect();
+    });
 }
 
 void WSChannel::onResponse(int32_t status, const std::string& body)
@@ -551,6 +555,11 @@ void WSChannel::terminate()
     m_reconnectTimer->stop();
     m_noticeTimer->stop();
     auto self = shared_from_this();
+    if (m_reconnectWaiting) {
+        // A cancelled reconnect wait still ends in tryReconnect, which finds the channel gone.
+        m_reconnectWaiting = false;
+        m_loop.post([self] { self->tryReconnect(); });
+    }
     SIPEngine::instance()->onWSChannelClosed(session().get(), this);
 }
 

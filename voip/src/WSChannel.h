@@ -126,6 +126,7 @@ private:
     std::shared_ptr<ASIO::ClientConnection> m_connection;
     int32_t m_connState = New;
     uint32_t m_lastConnect = 0;
+    bool m_reconnectWaiting = false; // the reconnect timer is armed
     ASIO::Timer::Ptr m_reconnectTimer, m_retryTimer, m_noticeTimer;
 };
 
