@@ -338,10 +338,10 @@ Utils::Result<void, Error> SessionControllerImpl::applyNotify(const Fields& f)
         } else if (kind == "NOTIFY-SUBCONFERENCE-ENTER" && f.size() >= 4) {
             const auto id = toU32(f[1]);
             if (!id) return Utils::Failure(id.error());
+            const auto subconference = toI64(f[3]);
+            if (!subconference) return Utils::Failure(subconference.error());
             auto it = table.find(*id);
             if (it != table.end()) {
-                const auto subconference = toI64(f[3]);
-                if (!subconference) return Utils::Failure(subconference.error());
                 it->second.subconference = *subconference;
                 pushes.emplace_back(it->second, false);
             }

@@ -176,19 +176,24 @@ RTFilter* VoIPSession::getRTFilterPlugins()
 
 void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint32_t>& joined)
 {
-    std::string rest = text;
-    // The media transport's lines (direct-path negotiation, answers to its own lines) stop here.
-    if (RTFilter* filter = getRTFilterPlugins())
-        if (!filter->onRTMessage(rest)) return;
-    if (rest.empty()) return;
-    VoIPClient* client = getVoIPClient();
-    if (!client) return;
-    client->onRTMessage(rest);
-    // Sessions the video facade's agent refuses stay out of the conference view.
-    if (VideoFacade* video = client->getVideoEngine())
-        for (uint32_t id : joined)
-            if (!video->acceptsSession(id)) m_controller->addForbidden(id);
-    m_controller->parseRT(rest, false);
+    auto self = shared_from_this();
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return;
+    loop->post([self, text, joined] {
+        std::string rest = text;
+        // The media transport's lines (direct-path negotiation, answers to its own lines) stop here.
+        if (RTFilter* filter = self->getRTFilterPlugins())
+            if (!filter->onRTMessage(rest)) return;
+        if (rest.empty()) return;
+        VoIPClient* client = self->getVoIPClient();
+        if (!client) return;
+        client->onRTMessage(rest);
+        // Sessions the video facade's agent refuses stay out of the conference view.
+        if (VideoFacade* video = client->getVideoEngine())
+            for (uint32_t id : joined)
+                if (!video->acceptsSession(id)) self->m_controller->addForbidden(id);
+        self->m_controller->parseRT(rest, false);
+    });
 }
 
 void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
@@ -241,16 +246,19 @@ void VoIPSession::onVolumes(uint32_t microphone, uint32_t speaker)
 
 void VoIPSession::onCallState(int32_t state)
 {
-    if (VoIPClient* client = getVoIPClient()) client->onCallStateChanged(state);
-    if (auto d = OLCManager::instance().getMediaDispatcher(shared_from_this())) d->onCallState(state);
-    m_controller->setCallState(state);
+    toClient([this, state](VoIPClient& c) {
+        c.onCallStateChanged(state);
+        if (auto d = OLCManager::instance().getMediaDispatcher(shared_from_this())) d->onCallState(state);
+        m_controller->setCallState(state);
+    });
 }
 
 void VoIPSession::onMediaState(int32_t type, int32_t mode, int32_t state, bool modeOnly)
 {
-    if (!modeOnly)
-        if (VoIPClient* client = getVoIPClient()) client->onMediaStateChanged(type, state);
-    m_controller->setMediaState(type, mode, state);
+    toClient([this, type, mode, state, modeOnly](VoIPClient& c) {
+        if (!modeOnly) c.onMediaStateChanged(type, state);
+        m_controller->setMediaState(type, mode, state);
+    });
 }
 
 } // namespace qv

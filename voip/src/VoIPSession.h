@@ -60,7 +60,8 @@ public:
     void onMediaNotice(const NoticeAttrs& report);
     void onMediaStateNotice(const NoticeAttrs& report);
     void onRTNotice(const NoticeAttrs& report);
-    // From the client, on the service loop.
+    // From the client, on the service loop; handled in a later turn of it, and not at all when
+    // the session has no client by then.
     void deliverRTText(const std::string& text, const std::vector<uint32_t>& joined);
     void onCallState(int32_t state);
     void onMediaState(int32_t type, int32_t mode, int32_t state, bool modeOnly);
@@ -78,7 +79,8 @@ public:
     bool levelsEnabled() const { return m_levelsEnabled.load(); }
 
 private:
-    // Posts fn(client) to the service loop with a strong handle to the session.
+    // Posts fn(client) to the service loop with a strong handle to the session (which keeps this
+    // alive for fn).
     void toClient(std::function<void(VoIPClient&)> fn);
     void toAudio(std::function<void(AudioFacade&)> fn);
 

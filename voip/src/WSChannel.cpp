@@ -72,28 +72,34 @@ WSChannel::WSChannel(const Notice& start, ASIO::EventLoop& loop)
     m_line = VoIPClient::LineInfo::fromJSON(*info);
     LOG_MA1("WSChannel::WSChannel(%p)", static_cast<void*>(this));
     m_sbcInfo = start.session() ? start.session()->sbcInfo() : std::make_shared<SBCInfo>();
-    Utils::MutexLock guard(m_sbcInfo->lock);
-    m_sbcInfo->resetForChannel();
-    m_sid = m_line.sessionId;
-    if (m_sid != 0) {
-        m_key = m_line.sessionKey;
-        m_replacePending = true;
-    } else if (const char* sid = std::getenv("WS_SID"); sid && std::getenv("WS_KEY")) {
-        m_sid = static_cast<uint32_t>(std::strtoul(sid, nullptr, 10));
-        m_key = static_cast<uint32_t>(std::strtoul(std::getenv("WS_KEY"), nullptr, 10));
-        m_replacePending = true;
-        LOG_INF("Use WS_SID=[%u] and WS_KEY=[] env vars", m_sid);
+    {
+        Utils::MutexLock guard(m_sbcInfo->lock);
+        m_sbcInfo->resetForChannel();
+        m_sid = m_line.sessionId;
+        if (m_sid != 0) {
+            m_key = m_line.sessionKey;
+            m_replacePending = true;
+        } else if (const char* sid = std::getenv("WS_SID"); sid && std::getenv("WS_KEY")) {
+            m_sid = static_cast<uint32_t>(std::strtoul(sid, nullptr, 10));
+            m_key = static_cast<uint32_t>(std::strtoul(std::getenv("WS_KEY"), nullptr, 10));
+            m_replacePending = true;
+            LOG_INF("Use WS_SID=[%u] and WS_KEY=[] env vars", m_sid);
+        }
+        m_sbcInfo->sid = m_sid;
+        m_sbcInfo->key = m_key;
     }
-    m_sbcInfo->sid = m_sid;
-    m_sbcInfo->key = m_key;
     m_reconnectTimer = ASIO::Timer::Ptr(new ASIO::Timer(m_loop.ioContext()));
     m_retryTimer = ASIO::Timer::Ptr(new ASIO::Timer(m_loop.ioContext()));
     m_noticeTimer = ASIO::Timer::Ptr(new ASIO::Timer(m_loop.ioContext()));
+    // After the SBC record's lock: the listing takes the plug-in's lock, then the record's.
+    WSCDebugPlugin::instance().addChannel(this);
 }
 
 WSChannel::~WSChannel()
 {
     LOG_MA1("WSChannel::~WSChannel(%p)", static_cast<void*>(this));
+    // A channel that never reached close or terminate must not stay listed.
+    WSCDebugPlugin::instance().removeChannel(this);
     m_reconnectTimer->stop();
     m_retryTimer->stop();
     m_noticeTimer->stop();
@@ -136,7 +142,6 @@ bool WSChannel::leavesTls(const std::string& next) const
 
 void WSChannel::start(const Notice& notice)
 {
-    WSCDebugPlugin::instance().addChannel(this);
     connect(true);
     VoIPChannel::start(notice);
     ::WS2SIP::Hello hello;
@@ -342,7 +347,11 @@ void WSChannel::tryReconnect()
     if (elapsed >= reconnectGapMs) return connect(false);
     LOG_INF("Try reconnect in %u msec", reconnectGapMs - elapsed);
     auto self = shared_from_this();
-    m_reconnectTimer->start(reconnectGapMs - elapsed, [self] { self->tryReconnect(); });
+    m_reconnectWaiting = true;
+    m_reconnectTimer->start(reconnectGapMs - elapsed, [self] {
+        self->m_reconnectWaiting = false;
+        self->tryReconnect();
+    });
 }
 
 void WSChannel::onResponse(int32_t status, const std::string& body)
@@ -417,16 +426,8 @@ void WSChannel::onAsn(bool)
 void WSChannel::onWelcome(const ::WS2SIP::Welcome& w)
 {
     Utils::MutexLock guard(m_sbcInfo->lock);
-    if (m_sid == 0)
-        m_sid = w.sid;
-    else if (w.sid != m_sid)
-        throwExceptionf("WSChannel::setWS2SIPSessionId() - try set %u but current id is %u", w.sid, m_sid);
-    if (m_key == 0)
-        m_key = w.key;
-    else if (w.key != m_key)
-        throwException("WSChannel::setWS2SIPSessionKey() - try set another key than the current one");
-    m_sbcInfo->sid = m_sid;
-    m_sbcInfo->key = m_key;
+    setWS2SIPSessionId(w.sid);
+    setWS2SIPSessionKey(w.key);
     m_sbcInfo->serverVersion = w.version;
     m_sbcInfo->mediaKey = w.rtpKey;
     if (!w.sbcUrl.empty() && w.sbcUrl != m_line.sbcUrl) {
@@ -445,11 +446,40 @@ void WSChannel::onWelcome(const ::WS2SIP::Welcome& w)
     m_sbcInfo->stunServer = w.stun;
 }
 
-void WSChannel::onRedirect(const std::string& target)
+void WSChannel::setWS2SIPSessionId(uint32_t sid)
+{
+    if (m_sid == 0)
+        m_sid = sid;
+    else if (sid != m_sid)
+        throwExceptionf("WSChannel::setWS2SIPSessionId() - try set %u but current id is %u", sid, m_sid);
+    m_sbcInfo->sid = m_sid;
+}
+
+void WSChannel::setWS2SIPSessionKey(uint32_t key)
+{
+    // The key is a secret: the refusal names neither value.
+    if (m_key == 0)
+        m_key = key;
+    else if (key != m_key)
+        throwException("WSChannel::setWS2SIPSessionKey() - try set another key than the current one");
+    m_sbcInfo->key = m_key;
+}
+
+void WSChannel::checkRedirect(const std::string& target) const
 {
     LOG_INF("VOIP:: Redirect to new SBC URL [%s] from [%s]", redactSignalling(target).c_str(),
             redactSignalling(m_line.sbcUrl).c_str());
     if (target == m_line.sbcUrl) throwException("Try redirect to same URL");
+}
+
+void WSChannel::onRedirect(const std::string& target)
+{
+    checkRedirect(target);
+    followRedirect(target);
+}
+
+void WSChannel::followRedirect(const std::string& target)
+{
     if (leavesTls(target)) {
         // The token and the keys would go out in clear: the call stays where it is.
         LOG_FLT("WSChannel[%p] - refused redirect from TLS to a plain connection", static_cast<void*>(this));
@@ -468,13 +498,13 @@ void WSChannel::onRedirect(const std::string& target)
 
 void WSChannel::onUpgradeRedirect(const std::string& location)
 {
-    if (location == m_line.sbcUrl) throwException("Try redirect to same URL");
+    checkRedirect(location);
     if (leavesTls(location)) throwException("Refused redirect from TLS to a plain connection");
     auto self = shared_from_this();
     // Off the protocol's callback: the redirect replaces the connection that is calling.
     m_loop.post([self, location] {
         if (self->m_connState == Terminated || self->m_connState == Closing) return;
-        self->onRedirect(location);
+        self->followRedirect(location);
     });
 }
 
@@ -525,6 +555,11 @@ void WSChannel::terminate()
     m_reconnectTimer->stop();
     m_noticeTimer->stop();
     auto self = shared_from_this();
+    if (m_reconnectWaiting) {
+        // A cancelled reconnect wait still ends in tryReconnect, which finds the channel gone.
+        m_reconnectWaiting = false;
+        m_loop.post([self] { self->tryReconnect(); });
+    }
     SIPEngine::instance()->onWSChannelClosed(session().get(), this);
 }
 

@@ -5,6 +5,7 @@
 // 52 s, follows redirects (never from TLS to plain: the token and keys would go out in clear),
 // retries an offer refused with 491 after 1-2 s. Thread: the SIP engine's loop.
 #include "Notice.h"
+#include "SBCInfo.h"
 #include "VoIPChannel.h"
 #include "VoIPClient.h"
 #include "WS2SIP/FrameParserListener.h"
@@ -24,8 +25,6 @@ class IOStream;
 } // namespace ASIO
 
 namespace qv {
-
-struct SBCInfo;
 
 class WSChannel : public VoIPChannel,
                   public ::WS2SIP::FrameParserListener,
@@ -66,6 +65,10 @@ public:
     void onRedirect(const std::string& url) override;
     void onHello(const ::WS2SIP::Hello& hello, ::WS2SIP::Session& session) override;
     void onWelcome(const ::WS2SIP::Welcome& welcome) override;
+    // The welcome's numbers, under the SBC record's lock: stored when none is set yet; another
+    // value than the stored one throws Exception and keeps it.
+    void setWS2SIPSessionId(uint32_t sid) TK_REQUIRES(m_sbcInfo->lock);
+    void setWS2SIPSessionKey(uint32_t key) TK_REQUIRES(m_sbcInfo->lock);
     void onInvite(const std::string& sdp) override;
     void onResponse(int32_t status, const std::string& body) override;
     void onMessage(const std::string& text) override;
@@ -106,6 +109,9 @@ private:
     std::string url(bool replace) const;
     void flushWriter();
     void tryReconnect();
+    // Logs the redirect; throws for the base URL itself.
+    void checkRedirect(const std::string& target) const;
+    void followRedirect(const std::string& target);
     void setConnState(int32_t state) { m_connState = state; }
     // True when moving from the base URL to next would leave TLS.
     bool leavesTls(const std::string& next) const;
@@ -120,6 +126,7 @@ private:
     std::shared_ptr<ASIO::ClientConnection> m_connection;
     int32_t m_connState = New;
     uint32_t m_lastConnect = 0;
+    bool m_reconnectWaiting = false; // the reconnect timer is armed
     ASIO::Timer::Ptr m_reconnectTimer, m_retryTimer, m_noticeTimer;
 };
 

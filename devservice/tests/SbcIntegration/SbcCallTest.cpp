@@ -11,6 +11,7 @@
 #include "SBCInfo.h"
 #include "SessionController.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Tinyproxy.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
@@ -795,6 +796,23 @@ TEST_F(SbcCall, TheReconnectGuardEndsACallThatDidNotComeBackIn52Seconds)
     onChannel(*c, [&](qv::WSChannel&) { guard.expired(); }); // 52 s later, still not back
     ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
     EXPECT_TRUE(c->reached(6));
+}
+
+// The guard ends a call whose reconnect is still waiting: the cancelled wait runs its handler,
+// which finds the channel terminated.
+TEST_F(SbcCall, AReconnectWaitCancelledByTheGuardEndsInAnIgnoredReconnect)
+{
+    TestSupport::LogCapture log;
+    auto c = call("684");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    ManualGuard guard;
+    installGuard(*c, guard, 3600 * 1000);
+    sbc().dropTcp(sidOf(*c));
+    ASSERT_TRUE(pumpUntil([&] { return guard.armed(); }));
+    ASSERT_TRUE(pumpUntil([&] { return log.countContaining("Try reconnect in ") == 1; })) << log.lines();
+    onChannel(*c, [&](qv::WSChannel&) { guard.expired(); });
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+    EXPECT_TRUE(pumpUntil([&] { return log.count("Ignore tryReconnect for state 6") == 1; })) << log.lines();
 }
 
 TEST_F(SbcCall, AReconnectWithinTheGuardKeepsTheCall)

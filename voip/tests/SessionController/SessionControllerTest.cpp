@@ -3,6 +3,7 @@
 #include "../Common/ServiceFixture.h"
 #include "SessionController.h"
 #include "SessionSeam.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 #include "VoIPSession.h"
 
@@ -101,6 +102,27 @@ TEST_F(Controller, RTTextForASessionWithoutAClientIsLost)
     EXPECT_TRUE(ctl.getSessions().empty());
     qv::SessionController::SessionInfo info;
     EXPECT_FALSE(ctl.getSessionInfo(5, info));
+}
+
+// A sub-conference field that is no number abandons its line also for a session without record.
+TEST_F(Controller, ABadSubconferenceIsAnErrorAlsoForAnUnknownSession)
+{
+    TestSupport::LogCapture log;
+    ctl.parseRT(join(5, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    ctl.parseRT("NOTIFY-SUBCONFERENCE-ENTER 6 x 1z\nNOTIFY-SUBCONFERENCE-ENTER 5 x 1z\n", false);
+    EXPECT_EQ(log.countContaining("RT processing error: "), 2u) << log.lines();
+    EXPECT_EQ(ctl.getSessions().at(5).subconference, 0);
+}
+
+// A call state the client reports for a session that no client owns by the time the service loop
+// takes it is lost too: the conference view is not reset.
+TEST_F(Controller, ACallStateForASessionWithoutAClientIsLost)
+{
+    ASIO::EventLoop& loop = voiptest::serviceLoop();
+    ctl.parseRT(join(5, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    session->onCallState(7);
+    TestSupport::drain(loop);
+    EXPECT_EQ(ctl.getSessions().size(), 1u);
 }
 
 } // namespace

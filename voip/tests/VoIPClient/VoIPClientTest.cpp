@@ -450,7 +450,10 @@ TEST_F(ClientFacades, TheBroadcasterGoesToTheScreenFacadeAndRefusedSessionsAreFo
     const std::string rt = join(88) + join(89) + "NOTIFY-ENDOFJOINING\nNOTIFY-BROADCAST-START 89 x\n";
     qv::SIPEngine::instance()->post([c, rt] { c->onRTMessage(rt); });
     ASSERT_TRUE(logged("broadcaster 89 0"));
-    const auto sessions = client->session()->getController().getSessions();
+    // The conference view takes the text in a later turn of the service loop.
+    auto& controller = client->session()->getController();
+    ASSERT_TRUE(pumpUntil([&] { return controller.getSessions().count(89) > 0; }));
+    const auto sessions = controller.getSessions();
     EXPECT_EQ(sessions.count(88), 0u);
     EXPECT_EQ(sessions.count(89), 1u);
 }

@@ -198,6 +198,62 @@ TEST(WSChannelRules, BridgeOnlyFramesAreLogged)
     EXPECT_EQ(c->connState(), 0);
 }
 
+// The welcome's numbers go through their setters under the record's lock: a first value is stored,
+// another one throws and keeps the stored one; the key's refusal names no key. (The lock is taken
+// through sbcInfo(), which the lock analysis cannot tie to the member.)
+void checkSetters(qv::WSChannel* c) TK_NO_THREAD_SAFETY_ANALYSIS
+{
+    Utils::MutexLock g(c->sbcInfo()->lock);
+    c->setWS2SIPSessionId(9);
+    c->setWS2SIPSessionKey(4711);
+    c->setWS2SIPSessionId(9);
+    c->setWS2SIPSessionKey(4711);
+    try {
+        c->setWS2SIPSessionId(10);
+        ADD_FAILURE() << "no throw";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "WSChannel::setWS2SIPSessionId() - try set 10 but current id is 9");
+    }
+    try {
+        c->setWS2SIPSessionKey(4712);
+        ADD_FAILURE() << "no throw";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).find("471"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(c->sbcInfo()->sid, 9u);
+    EXPECT_EQ(c->sbcInfo()->key, 4711u);
+}
+
+TEST(WSChannelRules, TheSessionIdAndKeySettersKeepTheFirstValue)
+{
+    ASIO::EventLoop loop(false);
+    checkSetters(channel(loop, "wss://localhost:1/", 0, 0).get());
+}
+
+// A channel is listed for the console from its construction, and a channel that never closed
+// leaves the list when it goes.
+TEST(WSChannelRules, AChannelIsListedFromItsConstructionUntilItGoes)
+{
+    ASIO::EventLoop loop(false);
+    auto c = channel(loop, "wss://localhost:1/", 0, 0);
+    qv::WSChannel* raw = c.get();
+    EXPECT_TRUE(qv::WSCDebugPlugin::instance().has(raw));
+    c.reset();
+    EXPECT_FALSE(qv::WSCDebugPlugin::instance().has(raw));
+}
+
+// An upgrade redirect is logged like a redirect frame, also when its target is the base URL
+// itself, which throws.
+TEST(WSChannelRules, AnUpgradeRedirectToTheBaseUrlIsLoggedAndThrows)
+{
+    TestSupport::LogCapture log;
+    ASIO::EventLoop loop(false);
+    auto c = channel(loop, "wss://localhost:1/", 0, 0);
+    EXPECT_THROW(c->onUpgradeRedirect("wss://localhost:1/"), Exception);
+    EXPECT_EQ(log.count("VOIP:: Redirect to new SBC URL [wss://localhost:1/] from [wss://localhost:1/]"), 1u)
+        << log.lines();
+}
+
 TEST(WSChannelRules, Ipv6PrefixIsTheFirst96Bits)
 {
     EXPECT_EQ(qv::WSChannel::ipv6Prefix("2001:db8::5"), "2001:db8::");
