@@ -289,20 +289,23 @@ void MediaDispatcher::sendDTMF(const std::string& digits)
     post([digits](MediaDispatcher& d) {
         auto voice = std::dynamic_pointer_cast<VoiceControl>(d.getEngine(1));
         if (!voice) return;
+        auto eventOf = [](char c) -> int32_t {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c == '*') return 10;
+            if (c == '#') return 11;
+            return -1;
+        };
         try {
-            for (char c : digits) {
-                int32_t event = -1;
-                if (c >= '0' && c <= '9')
-                    event = c - '0';
-                else if (c == '*')
-                    event = 10;
-                else if (c == '#')
-                    event = 11;
+            size_t last = digits.size();
+            for (size_t i = 0; i < digits.size(); ++i)
+                if (eventOf(digits[i]) >= 0) last = i;
+            for (size_t i = 0; i < digits.size(); ++i) {
+                const int32_t event = eventOf(digits[i]);
                 if (event < 0) {
-                    LOG_WRN("Skipping wrong DTMF symbol: [%c]", c);
+                    LOG_WRN("Skipping wrong DTMF symbol: [%c]", digits[i]);
                     continue;
                 }
-                voice->sendDTMF(event);
+                voice->sendDTMF(event, i == last);
             }
         } catch (const std::exception& e) {
             LOG_FLT("MediaDispatcher DTMF failed: %s", e.what());

@@ -31,8 +31,8 @@ public:
 
     virtual ~VoiceControl() = default;
     virtual void setup(const Settings& settings) = 0;
-    // Events 0..9 digits, 10 '*', 11 '#'.
-    virtual void sendDTMF(int32_t event) = 0;
+    // Events 0..9 digits, 10 '*', 11 '#'; lastDigit marks the final digit of a digit string.
+    virtual void sendDTMF(int32_t event, bool lastDigit) = 0;
     virtual void setServerMute(bool on) = 0;
     virtual void onSessionsChanged() = 0;
     // Where the channel's one alone report goes (false: nobody joined, true: everybody left).

@@ -54,6 +54,23 @@ TEST_F(MediaDispatcherTest, DigitsBecomeEventsAndOthersAreSkipped)
     drain();
 }
 
+// Only the final digit of each string carries the last-digit flag, also when a skipped symbol ends it.
+TEST_F(MediaDispatcherTest, TheFinalDigitOfAStringIsMarkedLast)
+{
+    auto d = make();
+    auto voice = std::make_shared<FakeVoiceChannel>(loop.loop);
+    d->addEngine(1, voice);
+    d->sendDTMF("12*#");
+    d->sendDTMF("7");
+    d->sendDTMF("34x");
+    d->sendDTMF("x");
+    drain();
+    EXPECT_EQ(voice->events, (std::vector<int32_t>{1, 2, 10, 11, 7, 3, 4}));
+    EXPECT_EQ(voice->lastDigits, (std::vector<bool>{false, false, false, true, true, false, true}));
+    d->stop();
+    drain();
+}
+
 TEST_F(MediaDispatcherTest, ReplacingTheVoiceEngineStopsTheOldOneAndStopEndsSetups)
 {
     auto d = make();

@@ -42,10 +42,11 @@ public:
         std::lock_guard<std::mutex> g(lock);
         return settings.empty() ? 0 : settings.back().sessionId;
     }
-    void sendDTMF(int32_t event) override
+    void sendDTMF(int32_t event, bool lastDigit) override
     {
         std::lock_guard<std::mutex> g(lock);
         events.push_back(event);
+        lastDigits.push_back(lastDigit);
     }
     void setServerMute(bool on) override { serverMute = on; }
     void onSessionsChanged() override { ++sessionChanges; }
@@ -92,6 +93,7 @@ public:
     std::vector<Settings> settings;
     std::vector<std::vector<uint8_t>> received; // RTP in the clear
     std::vector<int32_t> events;
+    std::vector<bool> lastDigits; // the last-digit flag of each event
     std::function<void(bool)> aloneReport;
     bool serverMute = false;
     int sessionChanges = 0;

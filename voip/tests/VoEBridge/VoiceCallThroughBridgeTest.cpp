@@ -147,8 +147,8 @@ TEST_F(VoiceCallThroughBridgeTest, TwoPartiesHearEachOtherSendDigitsAndMuteForTh
         return b->speakers.count(0x123) && b->speakers[0x123] > 0;
     }));
 
-    a->channel->sendDTMF(1);
-    a->channel->sendDTMF(11);
+    a->channel->sendDTMF(1, false);
+    a->channel->sendDTMF(11, true);
     ASSERT_TRUE(waitFor([&] { return bridge.view(0x123).digits.size() >= 2; }));
     EXPECT_EQ(bridge.view(0x123).digits, (std::vector<int32_t>{1, 11}));
     EXPECT_EQ(log.countContaining("): sent DTMF event"), 2u);
@@ -217,7 +217,7 @@ TEST_F(VoiceCallThroughBridgeTest, TheBridgesMediaLossDropsAudioButKeepsTheDigit
     ASSERT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "B hears A";
     bridge.setMediaLoss(1.0);
     const uint32_t fromA = bridge.view(0x135).rtpRecv;
-    a->channel->sendDTMF(5);
+    a->channel->sendDTMF(5, true);
     ASSERT_TRUE(waitFor([&] {
         auto v = bridge.view(0x135);
         return !v.digits.empty() && v.rtpRecv >= fromA + 50;

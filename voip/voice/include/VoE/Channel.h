@@ -49,6 +49,7 @@ public:
         bool leftAloneCheck = false;
         uint32_t leftAloneTimeout = 0;
         bool selfMute = false;
+        bool setMedia = false; // the signalling's set-media request flag; stored only
         bool serverMute = false;
         bool playoutEnabled = true;
         bool recordingEnabled = true;
@@ -65,7 +66,8 @@ public:
 
     // VoiceControl (from the service loop).
     void setup(const VoiceControl::Settings& settings) override;
-    void sendDTMF(int32_t event) override;
+    // The last-digit flag marks the final digit of a digit string; the event is sent the same way.
+    void sendDTMF(int32_t event, bool lastDigit) override;
     void setServerMute(bool on) override;
     void onSessionsChanged() override;
     int32_t inputLevel() const override { return const_cast<Channel*>(this)->getInputLevel(); }
@@ -103,7 +105,8 @@ public:
     void playRingingTone();
     void playBusyTone();
     void setPlayoutDevice(const std::string& guid, bool force);
-    void setRecordingDevice(const std::string& guid, bool force);
+    // Also applies the playout device again.
+    void setRecordDevice(const std::string& guid, bool force);
     RefObj::Ptr<Media::Audio::Processing::AudioProcessing> audioProcessing() const { return m_processing; }
     // Tests: what the worker sees.
     bool isSendMuted() const { return m_sendMuted; }
@@ -123,7 +126,8 @@ private:
     bool buildCall();
     void updateDestination(const Endpoint& endpoint);
     void applyDevices(const Settings& settings, bool force);
-    Utils::Result<void, Error> startStreams(const Settings& settings);
+    // Selects the send codec, takes over the alone settings and the switches, evaluates presence.
+    Utils::Result<void, Error> start(const Settings& settings);
     void switchPlayout(bool enabled);
     void switchRecording(bool enabled);
     void serverMuteBody(bool on);
@@ -133,7 +137,8 @@ private:
     void destroyReceiveStream();
     void evaluateSendMute();
     void deliver(const uint8_t* data, uint32_t size);
-    void evaluateSessions();
+    // Whether others are present in the conference; starts or stops the waiting and busy tones.
+    void checkAlone();
     void playTone(const char* file);
     void removeFileSource();
     void fileSourceEnded();

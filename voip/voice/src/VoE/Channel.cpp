@@ -147,7 +147,7 @@ void Channel::setupBody(const Settings& next, std::weak_ptr<VoIPSession> session
         m_settings.endpoint = next.endpoint;
         if (m_call) {
             applyDevices(next, created);
-            if (auto started = startStreams(next); !started)
+            if (auto started = start(next); !started)
                 LOG_FLT("Channel(id=%u) setup failure: Codec(id=%d) %s", m_id, next.codec, toString(started.error()));
         }
     } catch (const std::exception& e) {
@@ -214,7 +214,7 @@ void Channel::applyDevices(const Settings& settings, bool force)
         if (recording.empty()) recording = manager->recordingDevice().guid;
     }
     setPlayoutDevice(playout, force);
-    setRecordingDevice(recording, force);
+    setRecordDevice(recording, force);
 }
 
 void Channel::setPlayoutDevice(const std::string& guid, bool force)
@@ -232,7 +232,7 @@ void Channel::setPlayoutDevice(const std::string& guid, bool force)
     }
 }
 
-void Channel::setRecordingDevice(const std::string& guid, bool force)
+void Channel::setRecordDevice(const std::string& guid, bool force)
 {
     TK_DCHECK_RUN_ON(&m_engine->worker());
     if (m_recordingGuidSet && guid == m_recordingGuid && !force) return;
@@ -253,7 +253,7 @@ void Channel::setRecordingDevice(const std::string& guid, bool force)
     LOG_DBG("Channel(id=%u) [*] refreshed playout device [%s]", m_id, m_playoutGuid.c_str());
 }
 
-Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
+Utils::Result<void, Error> Channel::start(const Settings& settings)
 {
     m_started = true;
     // A line sound still playing is removed here and never ends by itself: its mute ends with it,
@@ -274,6 +274,7 @@ Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
     m_settings.aloneTimeout = settings.aloneTimeout;
     m_settings.leftAloneCheck = settings.leftAloneCheck;
     m_settings.leftAloneTimeout = settings.leftAloneTimeout;
+    m_settings.setMedia = settings.setMedia;
     m_settings.playoutDevice = settings.playoutDevice;
     m_settings.recordingDevice = settings.recordingDevice;
     if (settings.selfMute != m_settings.selfMute && !m_lineSoundMute) {
@@ -287,7 +288,7 @@ Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
         evaluateSendMute();
     }
     m_othersPresent = true;
-    evaluateSessions();
+    checkAlone();
     LOG_DBG("Channel(id=%u): started", m_id);
     return {};
 }
@@ -429,7 +430,7 @@ void Channel::deliver(const uint8_t* data, uint32_t size)
         LOG_FLT("Channel(id=%u): packet delivery status is %d", m_id, static_cast<int>(status));
 }
 
-void Channel::sendDTMF(int32_t event)
+void Channel::sendDTMF(int32_t event, bool /*lastDigit*/)
 {
     postBody([event](Channel& c) {
         if (!c.m_started || !c.m_sendStream) return;
@@ -448,7 +449,7 @@ void Channel::setServerMute(bool on)
 
 void Channel::onSessionsChanged()
 {
-    postBody([](Channel& c) { c.evaluateSessions(); });
+    postBody([](Channel& c) { c.checkAlone(); });
 }
 
 int32_t Channel::levelOf(bool input) const

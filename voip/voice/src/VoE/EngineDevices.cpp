@@ -91,7 +91,7 @@ void Engine::selectDevice(const std::string& guid, bool applyToChannels, bool pl
             if (playout)
                 channel->setPlayoutDevice(guid, true);
             else
-                channel->setRecordingDevice(guid, true);
+                channel->setRecordDevice(guid, true);
         }
     }
     if (m_deviceMonitor) m_deviceMonitor->onDeviceSelected(device, !playout, isDefault);
