@@ -172,6 +172,28 @@ TEST_F(VoEPlayerTest, APlayerThatReachesTheEndStopsAndALoopingOneKeepsPlaying)
     EXPECT_EQ(wrong->play(dir.file("none.wav"), false, 1.0f), "File(" + dir.file("none.wav") + ") doesn't exist");
 }
 
+TEST_F(VoEPlayerTest, ASecondPlayTakesThePlaceOfTheFirst)
+{
+    TestSupport::TempDir dir;
+    const std::string looping = VoETest::writeToneWav(dir, "looping.wav", 16000, 300);
+    const std::string once = VoETest::writeToneWav(dir, "once.wav", 16000, 300, 880.0);
+    auto engine = start();
+    auto fake = VoETest::fakeWithTone(1000);
+    modules.push(fake);
+    auto p = std::make_shared<Player>();
+    p->setPlayoutDevice("fake-speaker");
+    ASSERT_FALSE(p->play(looping, true, 1.0f).has_value());
+    ASSERT_TRUE(waitFor([&] { return fake->playedAvailable() > 0; }));
+    ASSERT_FALSE(p->play(once, false, 1.0f).has_value());
+    // The first file left the mixer (the playout thread reads the second one alone), and the
+    // second one's end ends the playback.
+    const size_t before = fake->playedAvailable();
+    ASSERT_TRUE(waitFor([&] { return fake->playedAvailable() > before; }));
+    ASSERT_TRUE(waitFor([&] { return log.countContaining(") has stopped playing") == 1; }));
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_EQ(log.countContaining(") starts playing file("), 2u);
+}
+
 TEST_F(VoEPlayerTest, RecordingReportsTheMicrophoneLevel)
 {
     auto engine = start();

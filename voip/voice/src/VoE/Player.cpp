@@ -157,6 +157,7 @@ void Player::start(const std::string& path, bool loop, float volumeScaling, std:
             releasePipeline();
             return;
         }
+        dropPlayback(); // a second play takes the place of the first
         Media::Streams::AudioReceiveStream::Config config;
         config.rtp.remote_ssrc = kSsrc;
         config.rtp.local_ssrc = kSsrc;
@@ -230,14 +231,8 @@ void Player::armCheck()
     });
 }
 
-void Player::releasePipeline()
+void Player::dropPlayback()
 {
-    if (!m_call) return;
-    if (m_sendStream) {
-        m_sendStream->Stop();
-        m_call->DestroyAudioSendStream(m_sendStream);
-        m_sendStream = nullptr;
-    }
     if (m_receiveStream) {
         m_receiveStream->Stop();
         m_call->DestroyAudioReceiveStream(m_receiveStream);
@@ -247,6 +242,17 @@ void Player::releasePipeline()
         m_mixer->removeSource(m_fileSource.get());
         m_fileSource.reset();
     }
+}
+
+void Player::releasePipeline()
+{
+    if (!m_call) return;
+    if (m_sendStream) {
+        m_sendStream->Stop();
+        m_call->DestroyAudioSendStream(m_sendStream);
+        m_sendStream = nullptr;
+    }
+    dropPlayback();
     m_deviceManager.reset(); // stops the module first
     m_audioState = nullptr;
     m_processing = nullptr;

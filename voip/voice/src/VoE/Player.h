@@ -53,6 +53,8 @@ private:
     R awaited(const char* what, std::function<R(Player&)> step, R fallback);
     void createPipeline();
     void releasePipeline();
+    // Takes the receive stream and the file source out of the pipeline.
+    void dropPlayback();
     void armCheck();
 
     std::unique_ptr<Media::Streams::Call> m_call;
