@@ -66,10 +66,7 @@ void VoipCall::syncCaptureDevice()
         devices = m_port->videoDevices();
     });
     if (!engine || devices.empty()) return;
-    std::vector<std::string> ids;
-    ids.reserve(devices.size());
-    for (const qv::ViE::Device& d : devices) ids.push_back(d.uniqueId());
-    const qv::ViE::Device& device = devices[findDeviceIndex(m_media.cameraId, ids)];
+    const qv::ViE::Device& device = devices[findDeviceIndex(m_media.cameraId, devices)];
     guarded("capture device", [&] {
         engine->setCaptureDevice(device, selectCaptureCapability(m_port->videoCapabilities(device)));
         engine->applySettings();
