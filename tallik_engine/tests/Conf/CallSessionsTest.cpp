@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace ConfTest;
@@ -23,6 +24,9 @@ using ZAZ::UI::PCMemberInfo;
 using ZAZ::UI::PhoneCallInfo;
 
 namespace {
+
+// A window's call list makes its own kind of bridge: the base list has none to make.
+static_assert(std::is_abstract_v<CSList>);
 
 constexpr uint64_t kPersona = 42;
 constexpr uint64_t kCallId = 0x77;
