@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace ConfTest;
@@ -23,6 +24,9 @@ using ZAZ::UI::PCMemberInfo;
 using ZAZ::UI::PhoneCallInfo;
 
 namespace {
+
+// A window's call list makes its own kind of bridge: the base list has none to make.
+static_assert(std::is_abstract_v<CSList>);
 
 constexpr uint64_t kPersona = 42;
 constexpr uint64_t kCallId = 0x77;
@@ -344,7 +348,13 @@ TEST_F(CallSessionsTest, ConferenceCommandsAfterJoining)
     EXPECT_EQ(port.count("DROP 4 301"), 1u);
     EXPECT_EQ(log.countContaining("by PHONE call 0000000000000005"), 1u);
 
+    // The termination line names the session by its own address, as its other lines do.
+    CallSession* session = onlySession();
+    ASSERT_NE(session, nullptr);
+    const std::string terminated = Utils::format("TKE::CallSession[%p] %u VOIP leg terminated, hungup the call",
+                                                 static_cast<void*>(session), session->number());
     rt("NOTIFY-TERMINATION \n" + joinLine(302, "0"));
+    EXPECT_EQ(log.count(Log::INF, terminated), 1u);
     EXPECT_EQ(port.count("terminate"), 1u);
     EXPECT_TRUE(b->state().sessionFlags & SessionFlags::hungUp);
     EXPECT_EQ(b->participants().findByCallId(302), nullptr);
@@ -608,10 +618,13 @@ TEST_F(CallSessionsTest, AnEffectOnTheCallsCameraRunsThePluginAndOneThatCannotSt
     EXPECT_EQ(video.pendingSettings().captureCallback.get(), vb) << "the effect is the camera's capture callback";
     EXPECT_EQ(video.pendingSettings().captureDevice.uniqueId(), "cam0");
     EXPECT_EQ(port.count("broadcast 4 1 1 0"), 1u);
+    // The plug-in gets the effect's name with its kind, whatever the kind.
+    EXPECT_EQ(log.count(Log::EVT, "], effect 2, image path blur"), 1u);
 
     choice.effect = "/img/office.jpg";
     s->onMediaSettingsChanged(choice);
     EXPECT_EQ(s->voipLeg()->virtualBackground(), vb) << "only the effect changed";
+    EXPECT_EQ(log.count(Log::EVT, "], effect 3, image path /img/office.jpg"), 1u);
     choice.effect = "none";
     s->onMediaSettingsChanged(choice);
     EXPECT_EQ(s->voipLeg()->virtualBackground(), nullptr);

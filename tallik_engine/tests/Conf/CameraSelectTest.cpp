@@ -52,8 +52,10 @@ TEST(CameraSelect, CapabilityChoiceByRateSizeAndFormat)
 TEST(CameraSelect, UnknownDeviceIsTheFirst)
 {
     auto& log = ConfTest::logStart();
-    EXPECT_EQ(findDeviceIndex("cam-2", {"cam-1", "cam-2"}), 1u);
-    EXPECT_EQ(findDeviceIndex("gone", {"cam-1", "cam-2"}), 0u);
+    // Matched by the unique id, the entry's first text, not by its name.
+    const std::vector<qv::ViE::Device> devices = {{"cam-1", "cam-2"}, {"cam-2", "Camera"}};
+    EXPECT_EQ(findDeviceIndex("cam-2", devices), 1u);
+    EXPECT_EQ(findDeviceIndex("gone", devices), 0u);
     EXPECT_EQ(log.countContaining("TKE:: video device [gone] not found"), 1u);
 }
 

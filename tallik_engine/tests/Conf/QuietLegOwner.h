@@ -24,6 +24,7 @@ struct QuietLegOwner : TKE::Conf::LegOwner, TKE::Conf::ParticipantsListener {
     uint32_t legSessionFlags() const override { return flags; }
     uint64_t legConferenceOwner() const override { return 0; }
     uint32_t legNumber() const override { return 1; }
+    const void* legSession() const override { return this; }
     TKE::Conf::ParticipantsList& legParticipants() override { return participants; }
     void setChatId(const ZAZ::ChatID&) override {}
     void setConferenceOwner(uint64_t) override {}

@@ -106,6 +106,20 @@ TEST_F(VoipCallSharing, TheCursorCaptureRunsWhilePresenting)
     EXPECT_EQ(leg->ssAgent().cursorCapture(), nullptr);
 }
 
+// The server gives the presenter role to someone else: the own cursor stops going out with it,
+// and the leg views the other's screen.
+TEST_F(VoipCallSharing, LosingThePresenterRoleStopsTheCursorCapture)
+{
+    port.sessionId = 5;
+    present(true);
+    port.events->onRTMessage("NOTIFY-BROADCAST-START 5");
+    ASSERT_NE(leg->ssAgent().cursorCapture(), nullptr);
+    port.events->onRTMessage("NOTIFY-BROADCAST-START 9");
+    EXPECT_FALSE(leg->flags() & VoipCall::Presenting);
+    EXPECT_EQ(leg->ssAgent().cursorCapture(), nullptr);
+    EXPECT_EQ(port.count("broadcast 2 1 0 0"), 1u);
+}
+
 TEST_F(VoipCallSharing, TheViewerGetsTheShapeReceivedBefore)
 {
     std::vector<uint8_t> packet;

@@ -19,11 +19,6 @@ CSList::~CSList()
                 static_cast<unsigned>(m_entries.size()));
 }
 
-CSBridge::Ptr CSList::createBridge()
-{
-    return CSBridge::Ptr::adopt(new CSBridge(m_queue.get()));
-}
-
 void CSList::registerList()
 {
     Ptr self(this);

@@ -19,8 +19,8 @@ public:
     explicit CSList(UIQueue* queue);
     ~CSList() override;
 
-    // A new bridge on the list's queue with one reference.
-    virtual CSBridge::Ptr createBridge();
+    // A new bridge on the list's queue with one reference; the window's list makes its own kind.
+    virtual CSBridge::Ptr createBridge() = 0;
     virtual void onNewCall(uint32_t /*sessionNumber*/, CSBridge* /*bridge*/) {}
     virtual void onCallFinished(uint32_t /*sessionNumber*/, CSBridge* /*bridge*/) {}
 

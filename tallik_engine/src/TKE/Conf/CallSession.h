@@ -118,6 +118,7 @@ private:
     uint32_t legSessionFlags() const override { return m_state.sessionFlags; }
     uint64_t legConferenceOwner() const override { return m_info.conferenceOwner; }
     uint32_t legNumber() const override { return m_number; }
+    const void* legSession() const override { return this; }
     ParticipantsList& legParticipants() override { return m_participants; }
     void updateSounds() override;
     void cameraUnavailable() override;

@@ -28,10 +28,10 @@ int formatRank(uint32_t format)
 }
 } // namespace
 
-size_t findDeviceIndex(const std::string& id, const std::vector<std::string>& deviceIds)
+size_t findDeviceIndex(const std::string& id, const std::vector<qv::ViE::Device>& devices)
 {
-    for (size_t i = 0; i < deviceIds.size(); ++i)
-        if (deviceIds[i] == id) return i;
+    for (size_t i = 0; i < devices.size(); ++i)
+        if (devices[i].uniqueId() == id) return i;
     LOG_PNC("TKE:: video device [%s] not found", id.c_str());
     return 0;
 }

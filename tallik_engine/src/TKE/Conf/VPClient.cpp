@@ -36,9 +36,7 @@ void VPClient::openDevice(const std::string& cameraId)
     const std::vector<qv::ViE::Device> devices = m_engine->devices();
     if (devices.empty()) return;
     if (m_engine->agent() != m_agent.get()) m_engine->setAgent(m_agent.get());
-    std::vector<std::string> ids;
-    for (const qv::ViE::Device& d : devices) ids.push_back(d.uniqueId());
-    const qv::ViE::Device& device = devices[findDeviceIndex(cameraId, ids)];
+    const qv::ViE::Device& device = devices[findDeviceIndex(cameraId, devices)];
     const qv::ViE::DevCapability capability = selectCaptureCapability(m_engine->capabilities(device));
     LOG_EVT("TKE::Conf::VPClient[%p] camera [%s] %s", static_cast<void*>(this), device.name().c_str(),
             capability.toString().c_str());

@@ -246,6 +246,8 @@ void VoipCall::setScreenSharingPresenter(uint32_t id)
     if (old != 0 && old == m_port->sessionId() && has(Presenting)) {
         LOG_INF("TKE:: Lost screensharing presenter");
         setFlag(Presenting, false);
+        // The cursor goes out only while presenting.
+        syncCursorCapture();
         if (m_owner) m_owner->onScreenSharingLost();
     }
     if (m_owner) {
@@ -255,9 +257,9 @@ void VoipCall::setScreenSharingPresenter(uint32_t id)
             m_owner->setRemotePresenter(false);
     }
     m_presenter = id;
-    if (TKE::UI::VideoViewer* viewer = m_videoAgent.viewer()) viewer->setPresenter(id);
     if (!has(Presenting))
         guarded("enableBroadcasting", [&] { m_port->enableBroadcasting(LegPort::ScreenShare, id != 0, false, false); });
+    if (TKE::UI::VideoViewer* viewer = m_videoAgent.viewer()) viewer->setPresenter(id);
 }
 
 void VoipCall::onBroadcastStart(uint32_t presenter)
@@ -314,8 +316,7 @@ void VoipCall::onTermination()
 {
     if (!m_owner) return;
     LegOwner* owner = m_owner;
-    LOG_INF("TKE::CallSession[%p] %u VOIP leg terminated, hungup the call", static_cast<void*>(owner),
-            owner->legNumber());
+    LOG_INF("TKE::CallSession[%p] %u VOIP leg terminated, hungup the call", owner->legSession(), owner->legNumber());
     owner->hungup();
 }
 

@@ -33,6 +33,8 @@ public:
     virtual uint32_t legSessionFlags() const = 0;
     virtual uint64_t legConferenceOwner() const = 0;
     virtual uint32_t legNumber() const = 0;
+    // The session's own address, as its log lines print it.
+    virtual const void* legSession() const = 0;
     virtual ParticipantsList& legParticipants() = 0;
     virtual void setChatId(const ZAZ::ChatID& chatId) = 0;
     virtual void setConferenceOwner(uint64_t owner) = 0;

@@ -66,10 +66,7 @@ void VoipCall::syncCaptureDevice()
         devices = m_port->videoDevices();
     });
     if (!engine || devices.empty()) return;
-    std::vector<std::string> ids;
-    ids.reserve(devices.size());
-    for (const qv::ViE::Device& d : devices) ids.push_back(d.uniqueId());
-    const qv::ViE::Device& device = devices[findDeviceIndex(m_media.cameraId, ids)];
+    const qv::ViE::Device& device = devices[findDeviceIndex(m_media.cameraId, devices)];
     guarded("capture device", [&] {
         engine->setCaptureDevice(device, selectCaptureCapability(m_port->videoCapabilities(device)));
         engine->applySettings();
@@ -89,12 +86,11 @@ void VoipCall::stopCapture()
 bool VoipCall::syncVirtualBackground()
 {
     const int32_t kind = VirtualBackground::effectKind(m_media.effect);
-    const std::string image = kind == VirtualBackground::Image ? m_media.effect : std::string();
     const bool sending =
         m_owner && !(m_owner->legSessionFlags() & SF::onHold) && (m_owner->legSessionFlags() & SF::cameraOn);
     if (sending && kind != VirtualBackground::None) {
         if (m_vb) {
-            m_vb->configure(kind, image);
+            m_vb->configure(kind, m_media.effect);
             return true;
         }
         qv::VideoEngine* engine = m_port->videoEngine();
@@ -105,7 +101,7 @@ bool VoipCall::syncVirtualBackground()
                     "placeholder or so)");
             return false;
         }
-        vb->configure(kind, image);
+        vb->configure(kind, m_media.effect);
         m_vb = vb;
         guarded("capture callback", [&] {
             engine->setCaptureCallback(vb);
