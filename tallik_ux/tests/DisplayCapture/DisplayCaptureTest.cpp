@@ -9,6 +9,8 @@
 #include "TKE/DisplayCaptureService.h"
 #include "TKD/UxDCBridge.h"
 #include "TKE/UI/DCBridge.h"
+#include "TKE/UITask/UpdateMonitorsList.h"
+#include "TKE/UITask/UpdateSharedItemsList.h"
 #include "TKD/Handle.h"
 #include "TestSupport/WaitFor.h"
 #include "tkd_api.h"
@@ -177,6 +179,56 @@ TEST_F(DisplayCapture, SelectItemsBridgeGetsItemsPerMonitorAndPresents)
     b->destroy();
     app.runMain();
     service.stopCaptureThread();
+}
+
+TEST_F(DisplayCapture, ListTasksUpdateALiveBridgeOnItsUIThread)
+{
+    using TKE::UITask::UpdateMonitorsList;
+    using TKE::UITask::UpdateSharedItemsList;
+    using Monitor = TKE::UI::DCBridge::Monitor;
+    using Item = TKE::UI::DCBridge::SharedItem;
+    auto b = RefObj::Ptr<Bridge>::adopt(new Bridge(queue, true));
+    UpdateMonitorsList::post(UpdateMonitorsList::Ptr::adopt(new UpdateMonitorsList({Monitor{"A", 0, 0, 1920, 1080}},
+                                                                                   b.get())));
+    EXPECT_EQ(b->monitorUpdates, 0) << "the task waits for the UI thread";
+    queue->runAll();
+    EXPECT_EQ(b->monitorUpdates, 1);
+    EXPECT_EQ(b->monitorCount(), 1u);
+
+    const Item chosen{"Editor", "/usr/bin/editor", 11, true}, other{"Viewer", "/usr/bin/viewer", 12, false};
+    struct Case {
+        const char* name;
+        std::vector<Item> items;
+        bool updateSelection;
+        int32_t selectedBefore, selectedAfter;
+    };
+    const Case cases[] = {
+        {"a selected item selects its monitor", {other, chosen}, true, -1, 2},
+        {"no selected item clears the selection", {other}, true, 2, -1},
+        {"without the flag the selection stays", {other}, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b->selectMonitor(c.selectedBefore);
+        UpdateSharedItemsList::post(UpdateSharedItemsList::Ptr::adopt(new UpdateSharedItemsList(c.items, b.get(), 2,
+                                                                                                c.updateSelection)));
+        queue->runAll();
+        EXPECT_EQ(b->selectedMonitor(), c.selectedAfter);
+        EXPECT_EQ(b->sharedItemsCount(2), c.items.size());
+        EXPECT_EQ(b->itemUpdates.back(), 2u);
+    }
+
+    // Tasks still queued when the bridge is destroyed leave it alone.
+    UpdateMonitorsList::post(UpdateMonitorsList::Ptr::adopt(new UpdateMonitorsList({}, b.get())));
+    UpdateSharedItemsList::post(UpdateSharedItemsList::Ptr::adopt(new UpdateSharedItemsList({}, b.get(), 0, true)));
+    b->selectMonitor(1);
+    b->destroy();
+    app.runMain();
+    queue->runAll();
+    EXPECT_EQ(b->monitorUpdates, 1);
+    EXPECT_EQ(b->itemUpdates.size(), 3u);
+    EXPECT_EQ(b->selectedMonitor(), 1);
+    EXPECT_EQ(b->monitorCount(), 1u);
 }
 
 std::vector<std::pair<std::string, bool>> items(const Bridge& b, uint32_t monitor)

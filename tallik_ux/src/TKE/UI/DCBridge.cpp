@@ -4,6 +4,8 @@
 #include "Log/Log.h"
 #include "TKE/Application.h"
 #include "TKE/DisplayCaptureService.h"
+#include "TKE/UITask/UpdateMonitorsList.h"
+#include "TKE/UITask/UpdateSharedItemsList.h"
 
 #include <libyuv/scale_argb.h>
 
@@ -127,24 +129,14 @@ size_t DCBridge::previewCount()
 
 void DCBridge::postMonitors(std::vector<Monitor> monitors)
 {
-    Ptr self(this);
-    m_queue->post([self, monitors]() mutable {
-        if (self->isAlive()) self->setMonitors(std::move(monitors));
-    });
+    UITask::UpdateMonitorsList::post(
+        UITask::UpdateMonitorsList::Ptr::adopt(new UITask::UpdateMonitorsList(std::move(monitors), this)));
 }
 
 void DCBridge::postSharedItems(std::vector<SharedItem> items, int32_t monitor, bool updateSelection)
 {
-    Ptr self(this);
-    m_queue->post([self, items, monitor, updateSelection]() mutable {
-        if (!self->isAlive() || monitor < 0) return;
-        if (updateSelection) {
-            bool any = false;
-            for (const SharedItem& i : items) any = any || i.selected;
-            self->selectMonitor(any ? monitor : -1);
-        }
-        self->setSharedItems(std::move(items), static_cast<uint32_t>(monitor));
-    });
+    UITask::UpdateSharedItemsList::post(UITask::UpdateSharedItemsList::Ptr::adopt(
+        new UITask::UpdateSharedItemsList(std::move(items), this, monitor, updateSelection)));
 }
 
 void DCBridge::setMonitors(std::vector<Monitor> monitors)

@@ -66,7 +66,8 @@ public:
     Preview existingPreview(uint32_t monitor);
     void dropPreview(uint32_t monitor);
     size_t previewCount();
-    // Main thread: posts a list to the UI queue (dropped there once the bridge is destroyed).
+    // Main thread: posts a list to the UI queue as an UpdateMonitorsList or UpdateSharedItemsList
+    // task (dropped there once the bridge is destroyed).
     void postMonitors(std::vector<Monitor> monitors);
     void postSharedItems(std::vector<SharedItem> items, int32_t monitor, bool updateSelection);
 
@@ -78,6 +79,7 @@ public:
     // An all-zero record when either index is out of range; valid while that list is unchanged.
     const SharedItem& sharedItem(uint32_t monitor, uint32_t index) const;
 
+    UIQueue* queue() const noexcept { return m_queue.get(); }
     bool isAlive() const noexcept { return m_alive.load(); }
     bool selectItemsToShare() const noexcept { return m_selectItemsToShare; }
     uint32_t monitorCount() const noexcept { return m_monitorCount.load(); }
