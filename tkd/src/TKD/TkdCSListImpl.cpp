@@ -23,47 +23,13 @@ std::vector<TkdCallSessionPtr> asSessions(const std::vector<T>& calls)
 
 } // namespace
 
-void TkdSimpleCSCollection::addCall(UiContext& ctx, const TkdCallSessionImplPtr& call)
-{
-    m_calls.push_back(call);
-    ctx.log.debug("Call " + call->sessionId() + " added to " + toText(m_type));
-    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onNewCall) l->onNewCall(call);
-    });
-}
-
-void TkdSimpleCSCollection::delCall(UiContext& ctx, const TkdCallSessionImplPtr& call)
-{
-    auto it = std::find_if(m_calls.begin(), m_calls.end(),
-                           [&](const TkdCallSessionImplPtr& c) { return c->objectId() == call->objectId(); });
-    if (it == m_calls.end()) {
-        ctx.log.panic(QString("Call %1 not found in %2").arg(call->objectId()).arg(toText(m_type)));
-        return;
-    }
-    const TkdCallSessionImplPtr removed = *it;
-    m_calls.erase(it);
-    ctx.log.debug("Call " + removed->sessionId() + " removed from " + toText(m_type));
-    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onCallRemoved) l->onCallRemoved(removed);
-    });
-}
-
-void TkdSimpleCSCollection::tellChanged(const TkdCallSessionImplPtr& call) const
-{
-    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onCallChanged) l->onCallChanged(call);
-    });
-}
-
-void TkdSimpleCSCollection::tellEnded(const TkdCallSessionImplPtr& call, int32_t reason) const
-{
-    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onCallEnded) l->onCallEnded(call, reason);
-    });
-}
-
 TkdCSListImpl::TkdCSListImpl(UiContext& ctx, tkd_csl* handle, bool master)
-    : m_ctx(ctx), m_handle(handle), m_master(master), m_hostLobby(ctx, *this, master)
+    : m_ctx(ctx),
+      m_handle(handle),
+      m_master(master),
+      m_phone(ctx, TkdCSCollectionType::phone),
+      m_otherDevice(ctx, TkdCSCollectionType::otherDevice),
+      m_hostLobby(ctx, *this, master)
 {}
 
 std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, tkd_queue* queue, bool master)
@@ -215,6 +181,12 @@ TkdSimpleCSCollection* TkdCSListImpl::simple(TkdCSCollectionType type)
     return nullptr;
 }
 
+TkdCSCollection* TkdCSListImpl::collection(TkdCSCollectionType type)
+{
+    if (type == TkdCSCollectionType::hostLobby) return &m_hostLobby;
+    return simple(type);
+}
+
 void TkdCSListImpl::newCallSteps(const TkdCallSessionImplPtr& call)
 {
     if (call->isSessionReady()) addToCollection(call);
@@ -228,18 +200,14 @@ void TkdCSListImpl::addToCollection(const TkdCallSessionImplPtr& call)
     const TkdCSCollectionType type = collectionFor(*call);
     call->setCurrentCollection(type);
     if (TkdSimpleCSCollection* c = simple(type))
-        c->addCall(m_ctx, call);
+        c->addCall(call);
     else
         m_hostLobby.addCall(call);
 }
 
 void TkdCSListImpl::removeFromCollection(const TkdCallSessionImplPtr& call)
 {
-    const TkdCSCollectionType type = call->currentCollection();
-    if (TkdSimpleCSCollection* c = simple(type))
-        c->delCall(m_ctx, call);
-    else if (type == TkdCSCollectionType::hostLobby)
-        m_hostLobby.delCall(call);
+    if (TkdCSCollection* c = collection(call->currentCollection())) c->delCall(call);
     call->setCurrentCollection(TkdCSCollectionType::unknown);
 }
 
@@ -247,10 +215,7 @@ void TkdCSListImpl::onCallChanged(const TkdCallSessionImplPtr& call)
 {
     if (!call->isSessionReady()) return;
     if (collectionFor(*call) == call->currentCollection()) {
-        if (TkdSimpleCSCollection* c = simple(call->currentCollection()))
-            c->tellChanged(call);
-        else if (call->currentCollection() == TkdCSCollectionType::hostLobby)
-            m_hostLobby.tellChanged(call);
+        if (TkdCSCollection* c = collection(call->currentCollection())) c->tellChanged(call);
     } else {
         removeFromCollection(call);
         addToCollection(call);
@@ -263,10 +228,7 @@ void TkdCSListImpl::onCallChanged(const TkdCallSessionImplPtr& call)
 void TkdCSListImpl::onCallEnded(const TkdCallSessionImplPtr& call, int32_t reason)
 {
     if (!call->isSessionReady()) return;
-    if (TkdSimpleCSCollection* c = simple(call->currentCollection()))
-        c->tellEnded(call, reason);
-    else if (call->currentCollection() == TkdCSCollectionType::hostLobby)
-        m_hostLobby.tellEnded(call, reason);
+    if (TkdCSCollection* c = collection(call->currentCollection())) c->tellEnded(call, reason);
     m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
         if (l->onCallEnded) l->onCallEnded(call, reason);
     });

@@ -10,6 +10,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdHostLobby.h"
 #include "TKD/TkdOrderedSet.h"
+#include "TKD/TkdSimpleCSCollection.h"
 #include "TKD/TkdUserSession.h"
 #include "tkd_api.h"
 
@@ -41,27 +42,6 @@ struct TkdCSListListenerMixInContainer : TkdCSListListener {
         onCallFinished = [target](uint32_t objectId) { target->onCallFinished(objectId); };
     }
     TkdCSListListenerMixIn* target;
-};
-
-// The phone or the other-device collection: its sessions in the order added.
-class TkdSimpleCSCollection {
-public:
-    explicit TkdSimpleCSCollection(TkdCSCollectionType type) : m_type(type) {}
-    TkdCSCollectionType type() const { return m_type; }
-    const std::vector<TkdCallSessionImplPtr>& calls() const { return m_calls; }
-    bool isNotEmpty() const { return !m_calls.empty(); }
-    void addListener(std::shared_ptr<TkdCSCListener> l) { m_listeners.add(l); }
-    void delListener(const std::shared_ptr<TkdCSCListener>& l) { m_listeners.remove(l); }
-
-    void addCall(UiContext& ctx, const TkdCallSessionImplPtr& call);
-    void delCall(UiContext& ctx, const TkdCallSessionImplPtr& call);
-    void tellChanged(const TkdCallSessionImplPtr& call) const;
-    void tellEnded(const TkdCallSessionImplPtr& call, int32_t reason) const;
-
-private:
-    TkdCSCollectionType m_type;
-    std::vector<TkdCallSessionImplPtr> m_calls;
-    TkdOrderedSet<std::shared_ptr<TkdCSCListener>> m_listeners;
 };
 
 class TkdCSListImpl : public TkdCSList, public std::enable_shared_from_this<TkdCSListImpl> {
@@ -123,13 +103,15 @@ private:
     void addToCollection(const TkdCallSessionImplPtr& call);
     void removeFromCollection(const TkdCallSessionImplPtr& call);
     TkdSimpleCSCollection* simple(TkdCSCollectionType type);
+    // The collection of that type; none for unknown.
+    TkdCSCollection* collection(TkdCSCollectionType type);
 
     UiContext& m_ctx;
     tkd_csl* m_handle;
     bool m_master;
     TkdOrderedSet<std::shared_ptr<TkdCSListListener>> m_listeners;
-    TkdSimpleCSCollection m_phone{TkdCSCollectionType::phone};
-    TkdSimpleCSCollection m_otherDevice{TkdCSCollectionType::otherDevice};
+    TkdSimpleCSCollection m_phone;
+    TkdSimpleCSCollection m_otherDevice;
     TkdHostLobby m_hostLobby;
 };
 

@@ -21,7 +21,7 @@ QString idText(std::optional<uint64_t> id)
 } // namespace
 
 TkdHostLobby::TkdHostLobby(UiContext& ctx, TkdCSListImpl& list, bool master)
-    : m_ctx(ctx), m_list(list), m_master(master)
+    : TkdCSCollection(TkdCSCollectionType::hostLobby), m_ctx(ctx), m_list(list), m_master(master)
 {}
 
 const TkdHostLobbyGroup* TkdHostLobby::findGroup(uint64_t meetingId) const
@@ -71,9 +71,7 @@ size_t TkdHostLobby::addCall2Group(const std::shared_ptr<TkdCallSessionImpl>& ca
 {
     const size_t at = needGroup(meetingId, title);
     m_groups[at].calls.push_back(call);
-    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onNewCall) l->onNewCall(call);
-    });
+    tellAdded(call);
     return at;
 }
 
@@ -224,9 +222,7 @@ void TkdHostLobby::setAutoAcceptGroupId(std::optional<uint64_t> id)
 void TkdHostLobby::storeAutoAccept(std::optional<uint64_t> id)
 {
     m_autoAccept = id;
-    m_listeners.forEach([](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onAttributesChanged) l->onAttributesChanged();
-    });
+    tellAttributesChanged();
     if (inMainWindow() && sendAutoAcceptGroupId) sendAutoAcceptGroupId(id);
 }
 
@@ -262,26 +258,10 @@ void TkdHostLobby::delCall(const std::shared_ptr<TkdCallSessionImpl>& call)
         if (it == g->calls.end()) continue;
         g->calls.erase(it);
         if (g->isIdle()) m_groups.erase(g);
-        m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-            if (l->onCallRemoved) l->onCallRemoved(call);
-        });
+        tellRemoved(call);
         break;
     }
     if (m_master) TkdNotificationCenter::of(m_ctx).onHostLobbyCallEnd(call->sessionId());
-}
-
-void TkdHostLobby::tellChanged(const std::shared_ptr<TkdCallSessionImpl>& call) const
-{
-    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onCallChanged) l->onCallChanged(call);
-    });
-}
-
-void TkdHostLobby::tellEnded(const std::shared_ptr<TkdCallSessionImpl>& call, int32_t reason) const
-{
-    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
-        if (l->onCallEnded) l->onCallEnded(call, reason);
-    });
 }
 
 } // namespace TKD

@@ -5,9 +5,9 @@
 // auto-accept meeting at once, picks the call a meeting's calls merge into, and tells the
 // conference window through the two senders; the conference window's lobby keeps new calls
 // aside until the main window approves them into a group. Thread: its UI thread.
+#include "TKD/TkdCSCollection.h"
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdCallSessionImpl.h"
-#include "TKD/TkdOrderedSet.h"
 
 #include <QString>
 
@@ -33,7 +33,7 @@ struct TkdHostLobbyGroup {
     bool isIdle() const { return calls.empty() && !locked; }
 };
 
-class TkdHostLobby {
+class TkdHostLobby : public TkdCSCollection {
 public:
     // Codes sent to the conference window in place of a call id.
     static constexpr int64_t kUnlocked = 0;
@@ -41,7 +41,6 @@ public:
 
     TkdHostLobby(UiContext& ctx, TkdCSListImpl& list, bool master);
 
-    TkdCSCollectionType type() const { return TkdCSCollectionType::hostLobby; }
     bool isMaster() const { return m_master; }
     const std::vector<TkdHostLobbyGroup>& groups() const { return m_groups; }
     const std::vector<std::shared_ptr<TkdCallSessionImpl>>& awaitingApproval() const { return m_awaiting; }
@@ -54,14 +53,9 @@ public:
     // The call at index counting through the groups; a dummy past the end.
     std::shared_ptr<TkdCallSessionImpl> call(size_t index) const;
 
-    void addListener(std::shared_ptr<TkdCSCListener> l) { m_listeners.add(std::move(l)); }
-    void delListener(const std::shared_ptr<TkdCSCListener>& l) { m_listeners.remove(l); }
-
     // The call list's entry for a new host-lobby call: the master rule, or aside until approved.
     void addCall(const std::shared_ptr<TkdCallSessionImpl>& call);
-    void delCall(const std::shared_ptr<TkdCallSessionImpl>& call);
-    void tellChanged(const std::shared_ptr<TkdCallSessionImpl>& call) const;
-    void tellEnded(const std::shared_ptr<TkdCallSessionImpl>& call, int32_t reason) const;
+    void delCall(const std::shared_ptr<TkdCallSessionImpl>& call) override;
 
     void setGroupLock(uint64_t meetingId, const std::optional<QString>& title, bool lock);
     void acceptCall(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId);
@@ -92,7 +86,6 @@ private:
     UiContext& m_ctx;
     TkdCSListImpl& m_list;
     bool m_master;
-    TkdOrderedSet<std::shared_ptr<TkdCSCListener>> m_listeners;
     std::vector<TkdHostLobbyGroup> m_groups;
     std::vector<std::shared_ptr<TkdCallSessionImpl>> m_awaiting;
     std::map<uint64_t, std::shared_ptr<TkdCallSessionImpl>> m_pendingMaster;

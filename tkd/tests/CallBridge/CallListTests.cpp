@@ -94,6 +94,58 @@ TEST_F(CallList, ACallLeavingTheOtherDeviceMovesToPhoneCalls)
     EXPECT_EQ(heard, (std::vector<std::string>{"phone changed 11", "changed 11"}));
 }
 
+TEST_F(CallList, EveryCollectionMakesListenersOfItsOwnEvents)
+{
+    using TKD::TkdCSCollection;
+    const struct {
+        TkdCSCollectionType type;
+        uint32_t flags;
+        uint32_t movedFlags;
+    } cases[] = {
+        {TkdCSCollectionType::phone, 0x80, 0x10},
+        {TkdCSCollectionType::otherDevice, 0x10, 0x80},
+        {TkdCSCollectionType::hostLobby, 0x04, 0x80},
+    };
+    uint32_t sid = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TKD::toText(c.type).toStdString());
+        TkdCSCollection& collection = c.type == TkdCSCollectionType::phone ? list->phone()
+                                      : c.type == TkdCSCollectionType::otherDevice
+                                          ? list->otherDevice()
+                                          : static_cast<TkdCSCollection&>(list->hostLobby());
+        EXPECT_EQ(collection.type(), c.type);
+        std::vector<std::string> told;
+        auto l = collection.createListener([&](const TKD::TkdCallSessionPtr& s) { told.push_back("added " + id(s)); },
+                                           [&](const TKD::TkdCallSessionPtr& s) { told.push_back("changed " + id(s)); },
+                                           [&](const TKD::TkdCallSessionPtr& s) { told.push_back("removed " + id(s)); },
+                                           [&] { told.push_back("attributes"); });
+        EXPECT_FALSE(l->onCallEnded);
+        collection.delListener(nullptr);
+        ++sid;
+        FakeCall& call = world->make(sid, sid, c.flags);
+        world->fireNewCall(call);
+        call.fireStateChanged();
+        call.fireEnded(2);
+        if (c.type == TkdCSCollectionType::hostLobby) list->hostLobby().setAutoAcceptGroupId(7);
+        call.state.phoneCallFlags = c.movedFlags;
+        call.fireStateChanged();
+        const std::string n = std::to_string(sid);
+        std::vector<std::string> expected{"added " + n, "changed " + n};
+        if (c.type == TkdCSCollectionType::hostLobby) expected.push_back("attributes");
+        expected.push_back("removed " + n);
+        EXPECT_EQ(told, expected);
+        collection.delListener(l);
+        told.clear();
+        ++sid;
+        FakeCall& later = world->make(sid, sid, c.flags);
+        world->fireNewCall(later);
+        EXPECT_TRUE(told.empty());
+        world->fireFinished(call);
+        world->fireFinished(later);
+    }
+    EXPECT_TRUE(panics().empty());
+}
+
 TEST_F(CallList, AnEndedCallTellsItsCollectionThenTheList)
 {
     FakeCall& call = world->make(5, 11);
