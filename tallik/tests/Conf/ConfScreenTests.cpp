@@ -10,6 +10,7 @@
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -50,6 +51,15 @@ protected:
         for (const auto& a : callsOf("tkd_csb_selfMute")) out.push_back(a.at(1));
         return out;
     }
+    // The background picker's plug-in loader, idle over an empty folder.
+    void idleBackgroundLoader()
+    {
+        auto& loader = two->single<Tallik::Settings::VirtualBackgroundSelector::Loader>();
+        loader.state = [] { return 0; };
+        loader.progress = [] { return 0; };
+        loader.isLoading = [] { return false; };
+        loader.pluginsDir = [this] { return plugins.path(); };
+    }
     static void key(QWidget* w, QEvent::Type type, bool autoRepeat)
     {
         QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, " ", autoRepeat);
@@ -57,6 +67,7 @@ protected:
     }
 
     TKDFake::CallBridge::FakeCall* call = nullptr;
+    QTemporaryDir plugins;
     int msbObject = 0;
 };
 
@@ -288,12 +299,7 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     EXPECT_NE(lobby->findChild<QWidget*>("lobbyPreviewVideo"), nullptr);
     grab(*window, "conf-lobby-preview");
     // The round button on the preview swaps the controls for the background picker and back.
-    QTemporaryDir plugins;
-    auto& loader = two->single<Tallik::Settings::VirtualBackgroundSelector::Loader>();
-    loader.state = [] { return 0; };
-    loader.progress = [] { return 0; };
-    loader.isLoading = [] { return false; };
-    loader.pluginsDir = [&plugins] { return plugins.path(); };
+    idleBackgroundLoader();
     const int controlsWidth = lobby->findChild<QWidget*>("lobbyControls")->width();
     EXPECT_TRUE(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).empty());
     lobby->tongleVbWidget();
@@ -328,6 +334,57 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     EXPECT_FALSE(lobby->isPreviewPolling());
     EXPECT_EQ(count("tkd_vpc_destroy"), 1u);
     grab(*window, "conf-lobby-avatar");
+}
+
+TEST_F(ConfScreenTest, ALobbyForAnotherCallKeepsItsPickerAndPreviewAndAttachesTheNewCall)
+{
+    startWindow({1600, 900});
+    TKDFake::CallBridge::FakeCall& first =
+        conference(11, 5, kViewer | kActiveOnDevice | kLobbyStartPending | kCameraOn);
+    first.state.phoneCallFlags |= kParticipantLobby;
+    TKDFake::CallBridge::FakeCall& second = conference(12, 6, kViewer | kLobbyStartPending | kCameraOn);
+    second.state.phoneCallFlags |= kParticipantLobby;
+    second.peerName = "Bob Host";
+    world->fireNewCall(first);
+    world->fireNewCall(second);
+    auto* lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(lobby->call()->sessionId(), "5");
+    idleBackgroundLoader();
+    lobby->tongleVbWidget();
+    ASSERT_TRUE(lobby->isBackgroundPickerShown());
+    TKD::TkdVideoPreview* preview = lobby->preview();
+    ASSERT_NE(preview, nullptr);
+    const size_t mutes = count("tkd_csb_selfMute"), cams = count("tkd_csb_turnWebCam");
+
+    // The first call leaves this device; the second, also waiting in a lobby, becomes the active call.
+    second.state.sessionFlags |= kActiveOnDevice;
+    second.fireStateChanged();
+    ASSERT_EQ(state().call()->sessionId(), "5");
+    setSessionFlags(first, kLobbyStartPending);
+    ASSERT_EQ(state().call()->sessionId(), "6");
+    EXPECT_EQ(confWindow()->content(), lobby) << "the lobby was made again for the other call";
+    EXPECT_TRUE(confWindow()->isLobbyShown());
+    EXPECT_EQ(lobby->call()->sessionId(), "6");
+    EXPECT_TRUE(lobby->isBackgroundPickerShown()) << "the background picker stays until toggled off";
+    EXPECT_EQ(lobby->preview(), preview) << "the camera preview goes on";
+    EXPECT_EQ(count("tkd_vpc_destroy"), 0u);
+    EXPECT_EQ(count("tkd_csb_selfMute"), mutes + 1) << "the stored settings go to the new call";
+    EXPECT_EQ(count("tkd_csb_turnWebCam"), cams + 1);
+    QString welcome;
+    for (auto* w : lobby->findChildren<Tallik::Widgets::FadeText*>("lobbyWelcome"))
+        if (!w->isHidden()) welcome = w->text();
+    EXPECT_EQ(welcome, QString("Welcome to Bob Host\u2019s meeting"));
+    grab(*window, "conf-lobby-another-call");
+
+    // It hears the new call, not the old one.
+    first.state.sessionFlags &= ~kCameraOn;
+    first.fireStateChanged();
+    EXPECT_NE(lobby->preview(), nullptr);
+    second.state.sessionFlags &= ~kCameraOn;
+    second.fireStateChanged();
+    EXPECT_EQ(lobby->preview(), nullptr);
+    EXPECT_EQ(count("tkd_vpc_destroy"), 1u);
 }
 
 TEST_F(ConfScreenTest, TheMutedHintShowsWhileTheUserSpeaksMuted)

@@ -94,6 +94,40 @@ TEST_F(SidePanelPages, TheFactoriesMakeThePagesAndTheAttendeePageCountsParticipa
     EXPECT_FALSE(std::static_pointer_cast<ConfAttendeeListPage>(page)->showsAutoAccept()) << "not the host";
 }
 
+// The attendee list's own Invite button opens an invite page that the panel did not make: it is
+// still of the invite kind, so the state learns it and a request for the invite page (the gallery's
+// invite tile) leaves the stack as it is.
+TEST_F(SidePanelPages, AnInvitePageOpenedFromTheAttendeeListIsOfTheInviteKind)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    addParticipant(c, 1, kLocalCallId, "Me");
+    world->fireNewCall(c);
+    tick();
+    state().showAttendee(true);
+    const auto panels = childrenOf<SidePanelWidget>(*window);
+    ASSERT_EQ(panels.size(), 1u);
+    SidePanelWidget* panel = panels.front();
+    ASSERT_EQ(state().attendeePage(), ConfState::kAttendeeListPage);
+    QWidget* invite = nullptr;
+    for (QWidget* w : panel->findChildren<QWidget*>("confAttendees.invite"))
+        if (w->isVisible()) invite = w;
+    ASSERT_NE(invite, nullptr);
+    QTest::mouseClick(invite, Qt::LeftButton, {}, invite->rect().center());
+    ASSERT_EQ(panel->pages()->pages().size(), 2u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ConfInvitePage>(panel->pages()->currentPage()));
+    EXPECT_EQ(panel->kindOf(panel->pages()->currentPage().get()), ConfState::kInvitePage);
+    EXPECT_EQ(state().attendeePage(), ConfState::kInvitePage);
+
+    state().requestAttendeePage(ConfState::kInvitePage);
+    EXPECT_EQ(panel->pages()->pages().size(), 2u) << "a second invite page went over the first";
+    QApplication::processEvents();
+    grab(*window, "conf-side-panel-invite-from-list");
+
+    // Back on the list, the state hears of it.
+    panel->pages()->popPage();
+    EXPECT_EQ(state().attendeePage(), ConfState::kAttendeeListPage);
+}
+
 // The call ends under the open attendee page (the host leaves, or the meeting ends with its last
 // invitee gone): the page hears of it first and, from its own handler, the panel drops its stack
 // for the next call's. The dropped page and its controller stay until the event loop's next turn,

@@ -11,7 +11,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 
 namespace TKD {
 class UiContext;
@@ -37,6 +39,9 @@ struct ConfViews {
     // The side panel's pages: the attendee list and the invite page.
     PageFactory attendeeListPage;
     PageFactory invitePage;
+    // The page kinds (ConfState::kAttendeeListPage, kInvitePage) of those pages' classes, so that a
+    // page of one of them is known by its kind whoever opened it.
+    std::map<std::type_index, int> pageKinds;
     // The share window above-left of the Share button (returns it; onReopened hears of the frame
     // that takes its place on the applications page); its menu while sharing (choose again, stop).
     std::function<QWidget*(QWidget* anchor, const CallPtr& call, std::function<void(QWidget*)> onReopened)>

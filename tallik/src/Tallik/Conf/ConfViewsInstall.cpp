@@ -24,6 +24,8 @@ void ConfViewsInstall::install(TKD::UiContext& ctx)
     views.invitePage = [](ConfState& state) -> std::shared_ptr<Utils::ViewPage> {
         return std::make_shared<ConfInvitePage>(state);
     };
+    views.pageKinds = {{typeid(ConfAttendeeListPage), ConfState::kAttendeeListPage},
+                       {typeid(ConfInvitePage), ConfState::kInvitePage}};
     TKD::UiContext* c = &ctx;
     views.showShareWindow = [c](QWidget* anchor, const ConfViews::CallPtr& call,
                                 std::function<void(QWidget*)> onReopened) -> QWidget* {

@@ -204,6 +204,13 @@ void ConfWindow::onActiveCallChanged()
 void ConfWindow::build()
 {
     const CallPtr call = confState(m_ctx).call();
+    // A lobby stays a lobby for another call: it keeps its background picker and camera preview.
+    if (call->isSessionReady() && call->isInParitipantLobby())
+        if (auto* lobby = dynamic_cast<ParticipantLobby*>(m_content)) {
+            m_lobbyShown = true;
+            lobby->setCall(call);
+            return;
+        }
     if (m_content) {
         // The old screen may be handling the event that led here: it stops listening now and goes later.
         if (auto* screen = dynamic_cast<ConfWidget*>(m_content)) screen->retire();

@@ -57,10 +57,24 @@ ParticipantLobby::ParticipantLobby(TKD::UiContext& ctx, CallPtr call, QWidget* p
     setObjectName("participantLobby");
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
+    attachCall();
+    rebuild();
+}
+
+void ParticipantLobby::attachCall()
+{
     if (m_call->isValid()) m_call->addListener(this);
-    const TKD::TkdLobbyConfig& lobby = TKD::TkdAppConfig::of(ctx).lobby;
+    const TKD::TkdLobbyConfig& lobby = TKD::TkdAppConfig::of(m_ctx).lobby;
     m_call->selfMute(lobby.muteMic());
     m_call->turnWebCam(lobby.startVideo());
+}
+
+void ParticipantLobby::setCall(CallPtr call)
+{
+    if (m_retired || !call || call == m_call) return;
+    if (m_call->isValid()) m_call->delListener(this);
+    m_call = std::move(call);
+    attachCall();
     rebuild();
 }
 

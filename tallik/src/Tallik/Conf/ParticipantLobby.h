@@ -29,6 +29,10 @@ public:
     ~ParticipantLobby() override;
     // Stops the preview and listening before the screen is deleted later; idempotent.
     void retire();
+    // The lobby of another call: it leaves the old call and attaches the new one; the background
+    // picker, the camera preview and the media settings stay.
+    void setCall(CallPtr call);
+    const CallPtr& call() const { return m_call; }
 
     // The preview box of a lobby of w x h.
     static QSize previewSize(double w, double h);
@@ -44,6 +48,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Listens to the call and applies the stored lobby settings to it.
+    void attachCall();
     void rebuild();
     QWidget* content(QSize box);
     QWidget* footer();

@@ -73,8 +73,12 @@ SidePanelWidget::~SidePanelWidget()
 
 int SidePanelWidget::kindOf(const Utils::ViewPage* page) const
 {
-    const auto it = m_kinds.find(page);
-    return it != m_kinds.end() ? it->second : ConfState::kNoPage;
+    if (!page) return ConfState::kNoPage;
+    const ConfViews& views = ConfViews::of(m_ctx);
+    if (const auto byClass = views.pageKinds.find(page->className()); byClass != views.pageKinds.end())
+        return byClass->second;
+    const auto made = m_kinds.find(page);
+    return made != m_kinds.end() ? made->second : ConfState::kNoPage;
 }
 
 std::shared_ptr<Utils::ViewPage> SidePanelWidget::makePage(int kind)
@@ -104,7 +108,6 @@ void SidePanelWidget::onAttendeePageRequested(int page)
     if (kindOf(m_view->homePage().get()) == page)
         m_view->popToHome();
     else if (kindOf(m_view->currentPage().get()) != page) {
-        // Pages are told apart by their kind here, not by their class.
         if (m_view->pages().size() == 1)
             m_view->pushPage(makePage(page), true);
         else

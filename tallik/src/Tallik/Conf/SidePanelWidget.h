@@ -28,7 +28,8 @@ public:
     ~SidePanelWidget() override;
 
     Utils::ViewController* pages() const { return m_view.get(); }
-    // The page kind of a page this panel made; kNoPage for others.
+    // The page kind of a page: by its class for the side panel's page classes (ConfViews::pageKinds),
+    // else the kind this panel made it as; kNoPage for others.
     int kindOf(const Utils::ViewPage* page) const;
 
     void onAttendeePageRequested(int page) override;
