@@ -1,5 +1,5 @@
-// Rules of the visual IVR's pages that need no service: the fixed payment amount, the directions
-// without working hours and the directory grid's avatar size.
+// Rules of the visual IVR's pages that need no service: the fixed payment amount, the payment
+// comment's height, the directions without working hours and the directory grid's avatar size.
 #include "RestSupport/FakeTransport.h"
 #include "TKL/Ivr/IvrResponse.h"
 #include "Tallik/VisualIvr/IvrFitText.h"
@@ -8,8 +8,14 @@
 #include "Tallik/VisualIvr/VisualIvrPayment.h"
 #include "Tallik/Widgets/Payment/PriceChip.h"
 #include "UiSupport/ApiUiFixture.h"
+#include "UiSupport/UiFixture.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <cmath>
 
 using namespace Tallik::VisualIvr;
 using TKL::Ivr::IvrResponse;
@@ -82,4 +88,35 @@ TEST_F(PagesRules, ADirectoryMembersAvatarIsTheServiceUserKindOfItsPictureOnly)
     EXPECT_TRUE(b.url.isEmpty());
     EXPECT_TRUE(b.isTallik);
     EXPECT_TRUE(b.initials.isEmpty());
+}
+
+TEST_F(PagesRules, ThePaymentCommentShowsThreeToTenLinesAsItsTextGrows)
+{
+    IvrResponse r = of("charge");
+    r.amount = 12.5;
+    VisualIvrPayment page(ctx(), r);
+    page.resize(400, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    auto* field = page.findChild<QPlainTextEdit*>("ivr.payment.comment");
+    ASSERT_NE(field, nullptr);
+    const double line = std::ceil(QFontMetricsF(field->font()).lineSpacing());
+    const double margins = 2 * field->document()->documentMargin();
+    const auto linesShown = [&] { return (field->viewport()->height() - margins) / line; };
+    struct Case {
+        int lines;
+        int shown;
+    } cases[] = {{0, 3}, {1, 3}, {5, 5}, {10, 10}, {14, 10}};
+    for (const Case& c : cases) {
+        QStringList text;
+        for (int i = 0; i < c.lines; ++i) text << QString::number(i);
+        page.setComment(text.join('\n'));
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(linesShown(), c.shown, 0.5) << c.lines << " lines";
+        if (c.lines <= 10) EXPECT_EQ(field->verticalScrollBar()->maximum(), 0) << c.lines << " lines all show";
+    }
+    EXPECT_GT(field->verticalScrollBar()->maximum(), 0) << "more than ten lines scroll inside";
+    page.setComment("For the team\nand the guests\nand the driver\nand the cook");
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(page, "visual-ivr-payment-comment-four-lines");
 }

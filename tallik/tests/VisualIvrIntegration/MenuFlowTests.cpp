@@ -131,3 +131,29 @@ TEST_F(MenuFlow, TheCallPanelShowsOverItsHostWhileTheFlowHasAStepToShow)
     pollOnce();
     EXPECT_FALSE(call.isShown());
 }
+
+TEST_F(MenuFlow, ALongOptionNameStaysOnOneLineWithinTheMenu)
+{
+    const std::string name(90, 'W');
+    const std::string root = R"({"type":"ivr","detached":true,"serial":"s2","session":{},"chain":[{"act":"ivr"}],
+        "view":{},"config":{"prompts":{"welcome":{"prefer":"text","text":"Welcome"}},
+        "extensions":{"1":{"type":"ivr","name":")" +
+                             name + R"("}}}})";
+    IvrCallRoutes::setSteps(*module, kCall, account, {{root, 0}});
+    showPanel();
+    pollOnce();
+    settle();
+    auto* menu = dynamic_cast<VisualIvrMainMenu*>(panel->currentView());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_LE(menu->width(), panel->width()) << "the menu is as wide as the panel, not as the name";
+    QLabel* label = shown<QLabel>("ivr.option.name");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromStdString(name));
+    EXPECT_LT(label->sizeHint().height(), 2 * label->fontMetrics().lineSpacing()) << "one line";
+    EXPECT_LE(label->mapTo(menu, QPoint(label->width(), 0)).x(), menu->width() - 16) << "16 after the name";
+    QLabel* welcome = shown<QLabel>("ivr.welcome");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->mapTo(panel, welcome->rect().center()).x(), panel->rect().center().x())
+        << "the welcome stays centred";
+    UiSupport::UiFixture::grab(*panel, "visual-ivr-long-option");
+}

@@ -126,6 +126,32 @@ TEST_F(Pages, CompanyDirectoryGridThenListThenSearchThenRedirect)
     EXPECT_NE(dynamic_cast<VisualIvrPlayMessage*>(panel->currentView()), nullptr) << "the flow went on";
 }
 
+TEST_F(Pages, CompanyGridCellsAreSquareAtEveryPageWidth)
+{
+    const int64_t group = makeCompany();
+    IvrCallRoutes::setSteps(
+        *module, kCall, account,
+        {{step("discover", "d1", R"({"key_type":"hub_id","key":")" + std::to_string(group) + R"("})"), 0}});
+    showPanel(700);
+    pollOnce();
+    auto* company = dynamic_cast<VisualIvrCompany*>(panel->currentView());
+    ASSERT_NE(company, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !company->isLoading(); }));
+    for (int width : {420, 640}) {
+        panel->resize(width, 700);
+        turn();
+        turn();
+        const auto cells = visible<QWidget>("ivr.company.member");
+        ASSERT_EQ(cells.size(), 4u) << width;
+        for (const QWidget* cell : cells) {
+            EXPECT_NEAR(cell->height(), cell->width(), 1) << width;
+            EXPECT_NEAR(cell->width(), (company->width() - 16) / 3, 1) << width << ": a third of the row";
+        }
+        EXPECT_EQ(cells[3]->y(), cells[0]->y() + cells[0]->height() + 8) << width << ": the next row follows";
+    }
+    UiSupport::UiFixture::grab(*panel, "visual-ivr-company-square-cells");
+}
+
 TEST_F(Pages, CompanyDirectoryOfAnotherGroupFails)
 {
     IvrCallRoutes::setSteps(*module, kCall, account,

@@ -28,6 +28,8 @@ IvrOption::IvrOption(TKD::UiContext& ctx, TKL::Ivr::IvrActionItem option, QWidge
     QLabel* name = KitLabel::make(m_option.name, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
     name->setObjectName("ivr.option.name");
     name->setWordWrap(false);
+    // One line in the room the row leaves it: a long name is cut at its end, the menu keeps its width.
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     h->addWidget(name, 1);
     h->addSpacing(16);
     auto* v = new QHBoxLayout(this);

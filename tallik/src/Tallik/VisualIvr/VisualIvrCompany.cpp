@@ -18,8 +18,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace Tallik::VisualIvr {
 
@@ -36,6 +40,41 @@ QWidget* avatarOf(TKD::UiContext& ctx, const DiscoveredAttendee& member, int sid
     a->setFixedSize(side, side);
     return a;
 }
+
+// The grid's content: three columns of square cells, each as high as its column is wide.
+class SquareGrid : public QWidget {
+public:
+    SquareGrid()
+    {
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(0, 16, 0, 0);
+        m_grid->setSpacing(8);
+        for (int c = 0; c < 3; ++c) m_grid->setColumnStretch(c, 1);
+    }
+    void add(QWidget* cell)
+    {
+        m_cells.push_back(cell);
+        const int i = int(m_cells.size()) - 1;
+        m_grid->addWidget(cell, i / 3, i % 3);
+        // The room below the last row takes what the box has to spare.
+        m_grid->setRowStretch(i / 3, 0);
+        m_grid->setRowStretch(i / 3 + 1, 1);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const QMargins m = m_grid->contentsMargins();
+        const int side = std::max(1, (width() - m.left() - m.right() - 2 * m_grid->horizontalSpacing()) / 3);
+        for (QWidget* cell : m_cells)
+            if (cell->height() != side || cell->minimumHeight() != side) cell->setFixedHeight(side);
+    }
+
+private:
+    QGridLayout* m_grid;
+    std::vector<QWidget*> m_cells;
+};
 
 // A pressable cell or row holding content.
 QWidget* pressable(QWidget* content, std::function<void()> onTap, const char* name)
@@ -206,13 +245,9 @@ void VisualIvrCompany::rebuild()
 
 QWidget* VisualIvrCompany::memberGrid()
 {
-    auto* content = new QWidget;
+    auto* content = new SquareGrid;
     content->setObjectName("ivr.company.grid");
-    auto* grid = new QGridLayout(content);
-    grid->setContentsMargins(0, 16, 0, 0);
-    grid->setSpacing(8);
     const int side = std::max(1, width() / 4);
-    int i = 0;
     for (const DiscoveredAttendee& m : m_shown) {
         auto* cell = new QWidget;
         auto* col = new QVBoxLayout(cell);
@@ -221,13 +256,10 @@ QWidget* VisualIvrCompany::memberGrid()
         col->addWidget(avatarOf(m_ctx, m, side), 0, Qt::AlignHCenter);
         col->addWidget(new IvrFitText(m.fullName, KitFont::regular(14), QColor::fromRgba(KitColors::darkText),
                                       Qt::AlignCenter));
-        grid->addWidget(pressable(
-                            cell, [this, m] { pressMember(m); }, "ivr.company.member"),
-                        i / 3, i % 3);
-        ++i;
+        col->addStretch(1);
+        content->add(pressable(
+            cell, [this, m] { pressMember(m); }, "ivr.company.member"));
     }
-    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-    grid->setRowStretch((i + 2) / 3, 1);
     return content;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::VisualIvr::VisualIvrCompany: the company directory of a flow step of type "discover":
-// a search box and the grid/list switch, the members (three-column grid of square avatars a
-// quarter of the page wide, or a list), and the back button. The directory is read once when the
+// a search box and the grid/list switch, the members (three columns of square cells, each with a
+// square avatar a quarter of the page wide, or a list), and the back button. The directory is read once when the
 // page starts; pressing a member asks the flow to redirect the call to them.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKL/Ivr/IvrDiscoverTeam.h"

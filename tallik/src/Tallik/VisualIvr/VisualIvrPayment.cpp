@@ -13,7 +13,8 @@
 #include "Tallik/Widgets/Payment/TallikPaymentStyle.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
-#include <QFontMetrics>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -95,9 +96,19 @@ void VisualIvrPayment::build()
     m_comment->setObjectName("ivr.payment.comment");
     m_comment->setPlaceholderText("Enter something...");
     m_comment->setFont(KitFont::regular(16));
-    const int line = QFontMetrics(m_comment->font()).lineSpacing();
-    m_comment->setMinimumHeight(3 * line + 12);
-    m_comment->setMaximumHeight(10 * line + 12);
+    // 3 lines, growing with the text to 10; a longer text scrolls inside.
+    QPlainTextEdit* field = m_comment;
+    const auto fit = [field](const QSizeF& lines) {
+        const int shown = std::clamp(int(std::ceil(lines.height())), kMinCommentLines, kMaxCommentLines);
+        // The lines (the edit lays each out on whole pixels), the document's margins, two pixels below
+        // the last line (the edit scrolls once the last line reaches its bottom) and the frame.
+        const int line = int(std::ceil(QFontMetricsF(field->font()).lineSpacing()));
+        field->setFixedHeight(shown * line + int(std::ceil(2 * field->document()->documentMargin())) + 2 +
+                              2 * field->frameWidth());
+    };
+    fit(m_comment->document()->documentLayout()->documentSize());
+    QObject::connect(m_comment->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                     m_comment, fit);
     QObject::connect(m_comment, &QPlainTextEdit::textChanged, m_comment, [this] {
         const QString text = m_comment->toPlainText();
         if (text.size() <= kMaxComment) return;

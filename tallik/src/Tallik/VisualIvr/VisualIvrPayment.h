@@ -1,9 +1,10 @@
 #pragma once
 // Tallik::VisualIvr::VisualIvrPayment: the page of a flow step of type "charge": the message, the
 // amount (one fixed price, or a picker of prices from the minimum to the maximum in steps of
-// $5), a comment of up to 128 characters and "$ Pay". The amount is whole cents from the start
-// (rounded once). Pay sends the amount; after the service accepts it ("retcode" 0) the page waits
-// until the flow's state carries the payment page's address and opens it, https only.
+// $5), a comment of up to 128 characters (3 lines high, growing with its text to 10) and "$ Pay".
+// The amount is whole cents from the start (rounded once). Pay sends the amount; after the
+// service accepts it ("retcode" 0) the page waits until the flow's state carries the payment
+// page's address and opens it, https only.
 #include "TKD/Scheduler.h"
 #include "Tallik/VisualIvr/IvrRequestSlot.h"
 #include "Tallik/VisualIvr/IvrStepView.h"
@@ -29,6 +30,8 @@ namespace Tallik::VisualIvr {
 class VisualIvrPayment : public IvrStepView {
 public:
     static constexpr int kMaxComment = 128;
+    static constexpr int kMinCommentLines = 3;
+    static constexpr int kMaxCommentLines = 10;
     static constexpr int64_t kStep = 500;
     static constexpr int kItemWidth = 90;
     static constexpr int kWaitMs = 1000;
