@@ -28,7 +28,7 @@ using VideoTest::eventually;
 namespace {
 
 struct Holding : qv::ViE::CaptureCallback {
-    bool onFrame(Media::Video::VideoFrame&) override
+    bool process(Media::Video::VideoFrame&) override
     {
         ++seen;
         return false;
