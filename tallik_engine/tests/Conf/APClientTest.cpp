@@ -1,9 +1,11 @@
 // The audio preview's client: each device id is resolved by the media settings' rule and becomes
-// the voice engine's current device with the default flag of an empty id; levels scale to
-// 0..255 and a finished test sound sets 0 at once; a second speaker test stops the first before it
-// starts, and only the newer one reports.
+// the voice engine's current device with the default flag of an empty id; the checks report to the
+// client's agent, which scales the levels to 0..255 into the preview and sets 0 at once when the
+// test sound finished; a second speaker test stops the first before it starts, and only the newer
+// channel reports.
 #include "ConfFixture.h"
 #include "TKE/Conf/APClient.h"
+#include "TKE/Conf/AudioPreview.h"
 #include "TKE/Conf/MediaSettings.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,8 @@ protected:
     }
     TestSupport::LogCapture& log = logStart();
     MediaSettings settings;
-    std::shared_ptr<APClient::Levels> levels = std::make_shared<APClient::Levels>();
-    APClient client{levels};
+    TKE::Conf::AudioPreview::Ptr preview = TKE::Conf::AudioPreview::Ptr::adopt(new TKE::Conf::AudioPreview());
+    APClient client{preview.get()};
 };
 
 const std::vector<DeviceEntry> kTwo = {{"dev-1", "Built-in"}, {"dev-2", "Headset"}};
@@ -65,8 +67,8 @@ TEST_F(APClientTest, EachIdIsResolvedAndSelectedWithTheDefaultFlagOfAnEmptyId)
         EXPECT_EQ(voice.selections,
                   std::vector<std::string>{kind + " [" + c.resolved + "]" + (c.followsDefault ? " default" : "")});
         if (c.input)
-            EXPECT_EQ(voice.lines, (std::vector<std::string>{"mic check stop", "mic check [" + c.resolved + "]"}))
-                << "the check restarts on the resolved device";
+            EXPECT_EQ(voice.lines, std::vector<std::string>{"mic check [" + c.resolved + "]"})
+                << "the microphone check restarts on the resolved device";
         else
             EXPECT_TRUE(voice.lines.empty()) << "nothing plays";
         EXPECT_EQ(log.countContaining("not found") - warned, c.warnings);
@@ -81,46 +83,67 @@ TEST_F(APClientTest, StartSelectsTheSettingsDevicesAsDefaultWhenNoneIsChosen)
     client.start();
     EXPECT_EQ(voice.selections, (std::vector<std::string>{"record [dev-1] default", "playout [dev-1] default"}));
     EXPECT_EQ(voice.lines, std::vector<std::string>{"mic check [dev-1]"});
+    EXPECT_EQ(voice.channels.size(), 1u) << "one recording check, made with the client";
+    EXPECT_NE(voice.micListener(), nullptr) << "start gives the agent to the recording check";
 
     voice.selections.clear();
     settings.selectAudioInDevice("dev-2", false);
-    APClient chosen(levels);
+    APClient chosen(preview.get());
     chosen.start();
     EXPECT_EQ(voice.selections.front(), "record [dev-2]") << "a chosen microphone is no default";
 }
 
-TEST_F(APClientTest, LevelsScaleAndAFinishedTestSoundSetsZeroAtOnce)
+TEST_F(APClientTest, TheAgentScalesTheCheckLevelsIntoThePreview)
 {
     devices(kTwo, kTwo);
     client.start();
-    ASSERT_TRUE(voice.micLevel);
-    voice.micLevel(9);
-    EXPECT_EQ(levels->mic.load(), 255u);
-    voice.micLevel(1);
-    EXPECT_EQ(levels->mic.load(), 28u);
+    qv::AudioEngine::Agent* agent = voice.micListener();
+    ASSERT_NE(agent, nullptr);
+    agent->onRecordingCheckLevel("dev-1", 9);
+    EXPECT_EQ(preview->micLevel(), 255u);
+    agent->onRecordingCheckLevel("dev-1", 1);
+    EXPECT_EQ(preview->micLevel(), 28u);
     client.testOutDevice("dev-2");
-    ASSERT_TRUE(voice.speakerLevel && voice.ended);
-    voice.speakerLevel(4);
-    EXPECT_EQ(levels->speaker.load(), 113u);
-    voice.ended();
-    EXPECT_EQ(levels->speaker.load(), 0u);
+    EXPECT_EQ(voice.speakerListener(), agent) << "the speaker test reports to the same agent";
+    agent->onPlayoutCheckLevel("dev-2", 4, false);
+    EXPECT_EQ(preview->speakerLevel(), 113u);
+    agent->onPlayoutCheckLevel("dev-2", 4, true);
+    EXPECT_EQ(preview->speakerLevel(), 0u) << "finished: 0 whatever the level";
+    EXPECT_EQ(preview->micLevel(), 28u);
 }
 
-TEST_F(APClientTest, ASecondSpeakerTestStopsTheFirstAndOnlyTheNewerReports)
+TEST_F(APClientTest, ASecondSpeakerTestStopsTheFirstAndOnlyTheNewerChannelReports)
 {
     devices(kTwo, kTwo);
     client.testOutDevice("dev-1");
-    VoicePort::Level firstLevel = voice.speakerLevel;
-    VoicePort::Ended firstEnded = voice.ended;
+    qv::AudioCheckChannel* first = voice.speaker;
+    ASSERT_NE(first->listener(), nullptr);
     client.testOutDevice("dev-2");
     EXPECT_EQ(voice.lines,
               (std::vector<std::string>{"play [dev-1] welcome.wav", "play stop", "play [dev-2] welcome.wav"}));
     EXPECT_EQ(log.countContaining("TKE:: test audio playback device [dev-2] dev-2"), 1u);
-    voice.speakerLevel(9);
-    firstLevel(2);
-    EXPECT_EQ(levels->speaker.load(), 255u) << "the first test's late report is dropped";
-    firstEnded();
-    EXPECT_EQ(levels->speaker.load(), 255u);
-    voice.ended();
-    EXPECT_EQ(levels->speaker.load(), 0u);
+    EXPECT_EQ(first->listener(), nullptr) << "the first test lost the agent before it stopped";
+    ASSERT_NE(voice.speaker, first);
+    EXPECT_NE(voice.speakerListener(), nullptr) << "only the newer channel reports";
+
+    client.stop();
+    EXPECT_EQ(voice.speakerListener(), nullptr);
+    EXPECT_EQ(voice.micListener(), nullptr);
+}
+
+TEST_F(APClientTest, DeletingTheClientTakesTheAgentOffItsChannels)
+{
+    devices(kTwo, kTwo);
+    auto owned = std::make_unique<APClient>(preview.get());
+    owned->start();
+    owned->testOutDevice("dev-2");
+    std::shared_ptr<qv::AudioCheckChannel> mic = voice.channels[voice.channels.size() - 2];
+    std::shared_ptr<qv::AudioCheckChannel> speaker = voice.channels.back();
+    ASSERT_NE(mic->listener(), nullptr);
+    ASSERT_NE(speaker->listener(), nullptr);
+    const int before = preview->refCount();
+    owned.reset();
+    EXPECT_EQ(mic->listener(), nullptr);
+    EXPECT_EQ(speaker->listener(), nullptr);
+    EXPECT_EQ(preview->refCount(), before - 1) << "the agent released its preview";
 }

@@ -9,6 +9,9 @@
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "Utils/Format.h"
+#include "VoE/AudioCheckChannel.h"
+
+#include <boost/asio/io_context.hpp>
 
 #include <deque>
 #include <memory>
@@ -147,25 +150,38 @@ public:
     {
         selections.push_back("playout [" + id + "]" + (followsDefault ? " default" : ""));
     }
-    void startMicCheck(const std::string& id, Level l) override
+    // Real channels on a loop nobody runs; the checks are recorded, not started.
+    std::shared_ptr<qv::AudioCheckChannel> createCheckChannel() override
+    {
+        channels.push_back(std::make_shared<qv::AudioCheckChannel>(loop));
+        return channels.back();
+    }
+    void checkRecording(qv::AudioCheckChannel& c, const std::string& id) override
     {
         lines.push_back("mic check [" + id + "]");
-        micLevel = std::move(l);
+        mic = &c;
     }
-    void stopMicCheck() override { lines.push_back("mic check stop"); }
-    void startPlayoutCheck(const std::string& id, const std::string& file, Level l, Ended e) override
+    void checkPlayout(qv::AudioCheckChannel& c, const std::string& id) override
     {
-        lines.push_back("play [" + id + "] " + file);
-        speakerLevel = std::move(l);
-        ended = std::move(e);
+        lines.push_back("play [" + id + "] welcome.wav");
+        speaker = &c;
     }
-    void stopPlayoutCheck() override { lines.push_back("play stop"); }
+    void stopCheck(qv::AudioCheckChannel& c) override
+    {
+        lines.push_back(&c == mic ? "mic check stop" : "play stop");
+        c.stop();
+    }
+    // The agent the running check reports to (null when it has none).
+    qv::AudioEngine::Agent* micListener() const { return mic ? mic->listener() : nullptr; }
+    qv::AudioEngine::Agent* speakerListener() const { return speaker ? speaker->listener() : nullptr; }
 
     std::vector<DeviceEntry> mics, speakers, cameras;
     std::vector<std::string> lines;
     std::vector<std::string> selections; // the voice engine's current devices, in order
-    Level micLevel, speakerLevel;
-    Ended ended;
+    boost::asio::io_context loop;
+    std::vector<std::shared_ptr<qv::AudioCheckChannel>> channels; // every channel made, in order
+    qv::AudioCheckChannel* mic = nullptr;
+    qv::AudioCheckChannel* speaker = nullptr;
 };
 
 // A bridge that records its notifications as lines ("ready", "state 4", "added 3", ...).

@@ -126,25 +126,26 @@ TEST_F(MediaSettingsTest, AudioPreviewLevelsAndSpeakerTest)
     TKE::Conf::AudioPreview::Ptr preview = TKE::Conf::AudioPreview::Ptr::adopt(new TKE::Conf::AudioPreview());
     preview->start();
     run();
-    ASSERT_TRUE(voice.micLevel);
+    qv::AudioEngine::Agent* agent = voice.micListener();
+    ASSERT_NE(agent, nullptr);
     std::vector<uint32_t> levels;
-    for (uint32_t l = 0; l <= 9; ++l) {
-        voice.micLevel(l);
+    for (int32_t l = 0; l <= 9; ++l) {
+        agent->onRecordingCheckLevel("mic-1", l);
         levels.push_back(preview->micLevel());
     }
     EXPECT_EQ(levels, (std::vector<uint32_t>{0, 28, 56, 85, 113, 141, 170, 198, 226, 255}));
     preview->testOutDevice("");
     run();
-    ASSERT_TRUE(voice.speakerLevel);
-    voice.speakerLevel(9);
+    ASSERT_EQ(voice.speakerListener(), agent);
+    agent->onPlayoutCheckLevel("spk-1", 9, false);
     EXPECT_EQ(preview->speakerLevel(), 255u);
-    voice.ended();
+    agent->onPlayoutCheckLevel("spk-1", 0, true);
     EXPECT_EQ(preview->speakerLevel(), 0u);
     preview->setInDevice("mic-2");
     preview->stop();
     run();
-    EXPECT_EQ(voice.lines, (std::vector<std::string>{"mic check [mic-1]", "play [spk-1] welcome.wav", "mic check stop",
-                                                     "mic check [mic-2]", "mic check stop", "play stop"}));
+    EXPECT_EQ(voice.lines, (std::vector<std::string>{"mic check [mic-1]", "play [spk-1] welcome.wav", "mic check [mic-2]",
+                                                     "mic check stop", "play stop"}));
 }
 
 TEST_F(MediaSettingsTest, ASnapshotTaskHoldsItsBridgeAndLeavesADeadOneAlone)

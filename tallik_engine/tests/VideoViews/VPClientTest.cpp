@@ -8,6 +8,7 @@
 #include "PluginFixture.h"
 #include "SyntheticCamera.h"
 #include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/MediaSettings.h"
 #include "TKE/Conf/VPClient.h"
 #include "TKE/Conf/VideoPreview.h"
 #include "TestSupport/LogCapture.h"
@@ -27,7 +28,7 @@ using VideoTest::eventually;
 namespace {
 
 struct Holding : qv::ViE::CaptureCallback {
-    bool onFrame(Media::Video::VideoFrame&) override
+    bool process(Media::Video::VideoFrame&) override
     {
         ++seen;
         return false;
@@ -117,6 +118,21 @@ TEST_F(PreviewClient, TheVideoEngineRunsTheCameraWithoutACallAndItsFramesReachTh
     client.openDevice("no-such-camera");
     ASSERT_TRUE(client.isOpen()) << "an unknown id takes the first camera";
     ASSERT_TRUE(eventually([&] { return frames.load() > stoppedAt; }));
+}
+
+TEST_F(PreviewClient, StartAttachesTheAgentAndOpensTheSelectedCamera)
+{
+    ASSERT_EQ(TKE::Conf::MediaSettings::instance(), nullptr) << "nothing selected: the first camera";
+    VPClient client(counting());
+    ASSERT_NE(client.videoEngine(), nullptr);
+    client.start();
+    EXPECT_NE(client.videoEngine()->agent(), nullptr);
+    ASSERT_TRUE(client.isOpen());
+    EXPECT_EQ(client.videoEngine()->pendingSettings().captureDevice.uniqueId(),
+              Media::Video::Capture::TestPatternCamera::kUniqueId);
+    ASSERT_TRUE(eventually([&] { return frames.load() >= 1; }));
+    client.stop();
+    EXPECT_EQ(client.videoEngine()->agent(), nullptr);
 }
 
 TEST_F(PreviewClient, FramesTheCaptureCallbackKeepsBackNeverReachThePreview)

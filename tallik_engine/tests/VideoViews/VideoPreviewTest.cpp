@@ -39,7 +39,7 @@ public:
         if (!isOpen) return false;
         Media::Video::VideoFrame f;
         f.buffer = pattern(64, 48, seed);
-        if (callback && !callback->onFrame(f)) return false;
+        if (callback && !callback->process(f)) return false;
         last = frameOf(f.buffer, 0);
         m_sink(frameOf(nullptr, 0), *this);
         return true;

@@ -40,7 +40,7 @@ Media::Video::VideoFrame nextProcessed(VirtualBackground& vb)
     Media::Video::VideoFrame out;
     eventually([&] {
         out = camera(1);
-        return vb.onFrame(out);
+        return vb.process(out);
     });
     return out;
 }
@@ -75,9 +75,9 @@ TEST_F(VirtualBackgroundPlugin, FramesLeaveOnlyProcessedAndFollowTheEffect)
     EXPECT_TRUE(log.has(Log::DBG, "TKE:: virtual background plugin inited"));
     Media::Video::VideoFrame first = camera(1);
     auto original = first.buffer;
-    // The worker may finish this very frame before onFrame looks at its output; what leaves is
+    // The worker may finish this very frame before process looks at its output; what leaves is
     // then the plug-in's copy, never the camera's own picture.
-    if (vb->onFrame(first))
+    if (vb->process(first))
         EXPECT_NE(first.buffer, original) << "only a processed copy is sent";
     else
         EXPECT_EQ(first.buffer, original) << "nothing processed yet: the caller's frame is left as it was";
@@ -108,7 +108,7 @@ TEST_F(VirtualBackgroundPlugin, APluginWithoutAnExportFailsInitWithItsLogLine)
     EXPECT_EQ(log.count(Log::FLT, "TKE:: fail init virtual background API init 0x"), 1u);
     EXPECT_EQ(log.count(Log::FLT, "setEffect (nil)"), 1u);
     Media::Video::VideoFrame f = camera(1);
-    EXPECT_FALSE(vb->onFrame(f)) << "never an unprocessed frame";
+    EXPECT_FALSE(vb->process(f)) << "never an unprocessed frame";
     vb->destroy(); // no worker was started: nothing to join
     EXPECT_TRUE(log.has(Log::INF, "TKE::VirtualBackground::destroy["));
 }
@@ -126,7 +126,7 @@ TEST_F(VirtualBackgroundPlugin, APluginThatGivesNoInstanceFailsInitAndStartsNoWo
     EXPECT_FALSE(log.has(Log::INF, "Starting"));
     vb->destroy(); // joins nothing
     Media::Video::VideoFrame f = camera(1);
-    EXPECT_FALSE(vb->onFrame(f));
+    EXPECT_FALSE(vb->process(f));
 }
 
 TEST_F(VirtualBackgroundPlugin, ReleasedWithoutDestroyItStillEndsItsWorkerAndInstance)
@@ -164,6 +164,8 @@ TEST_F(VirtualBackgroundPlugin, NothingVerifiedLoadsNothing)
     auto vb = VirtualBackground::create();
     EXPECT_FALSE(vb->init());
     EXPECT_EQ(log.countContaining("Lib name is"), 0u);
+    EXPECT_EQ(log.countContaining("TKE:: loading virtual backgroud plugin"), 0u);
+    EXPECT_EQ(log.countContaining("TKE::Conf::VirtualBackground["), 1u) << "the constructor's line alone";
 }
 
 } // namespace

@@ -345,10 +345,10 @@ public:
     std::vector<TKE::Conf::DeviceEntry> videoDevices() override { return {{"cam-1", "Camera"}}; }
     void setMicVolume(uint32_t) override {}
     void setSpeakerVolume(uint32_t) override {}
-    void startMicCheck(const std::string&, Level) override {}
-    void stopMicCheck() override {}
-    void startPlayoutCheck(const std::string&, const std::string&, Level, Ended) override {}
-    void stopPlayoutCheck() override {}
+    std::shared_ptr<qv::AudioCheckChannel> createCheckChannel() override { return nullptr; }
+    void checkRecording(qv::AudioCheckChannel&, const std::string&) override {}
+    void checkPlayout(qv::AudioCheckChannel&, const std::string&) override {}
+    void stopCheck(qv::AudioCheckChannel&) override {}
 };
 
 int g_msbCalls = 0;

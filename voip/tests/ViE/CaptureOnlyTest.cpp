@@ -63,7 +63,7 @@ private:
 };
 
 struct Holding : qv::ViE::CaptureCallback {
-    bool onFrame(Media::Video::VideoFrame&) override
+    bool process(Media::Video::VideoFrame&) override
     {
         ++seen;
         return false;

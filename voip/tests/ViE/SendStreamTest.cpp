@@ -351,7 +351,7 @@ public:
 
 class Swallow final : public CaptureCallback {
 public:
-    bool onFrame(Media::Video::VideoFrame&) override
+    bool process(Media::Video::VideoFrame&) override
     {
         ++calls;
         return false;

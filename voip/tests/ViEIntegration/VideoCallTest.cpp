@@ -499,7 +499,7 @@ constexpr uint32_t slotSsrc(uint32_t slot, uint32_t sid, uint32_t low = 0x11)
 class Tint final : public qv::ViE::CaptureCallback {
 public:
     Tint(uint8_t u, uint8_t v) : u(u), v(v) {}
-    bool onFrame(Media::Video::VideoFrame& frame) override
+    bool process(Media::Video::VideoFrame& frame) override
     {
         const Media::Video::I420Buffer& in = *frame.buffer;
         auto out = Media::Video::I420Buffer::Copy(in.width(), in.height(), in.dataY(), in.strideY(), in.dataU(),

@@ -1,8 +1,10 @@
 #include "TKE/Conf/APClient.h"
 
 #include "Log/Log.h"
+#include "TKE/Conf/AudioPreview.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/MediaSettings.h"
+#include "VoE/AudioCheckChannel.h"
 
 namespace TKE::Conf {
 
@@ -23,74 +25,85 @@ std::string effectiveOut(const std::string& id)
     MediaSettings* ms = MediaSettings::instance();
     return ms ? ms->effectiveAudioOutDevice(id) : id;
 }
+
+// Takes the agent off a channel, then stops it.
+void detachAndStop(const std::shared_ptr<qv::AudioCheckChannel>& channel)
+{
+    if (!channel) return;
+    channel->setListener(nullptr);
+    if (VoicePort* v = voice()) v->stopCheck(*channel);
+}
 } // namespace
+
+APClient::Agent::Agent(AudioPreview* preview) : m_preview(preview) {}
+
+APClient::Agent::~Agent() = default;
+
+void APClient::Agent::onPlayoutCheckLevel(const std::string&, int32_t level, bool finished)
+{
+    m_preview->m_speakerLevel.exchange(finished ? 0u : scale(level));
+}
+
+void APClient::Agent::onRecordingCheckLevel(const std::string&, int32_t level)
+{
+    m_preview->m_micLevel.exchange(scale(level));
+}
+
+APClient::APClient(AudioPreview* preview) : agent(std::make_unique<Agent>(preview))
+{
+    if (VoicePort* v = voice()) recordingCheck = v->createCheckChannel();
+}
+
+APClient::~APClient()
+{
+    // The channels may outlive the client (a report in flight holds them): they lose the agent first.
+    if (recordingCheck) recordingCheck->setListener(nullptr);
+    if (playoutCheck) playoutCheck->setListener(nullptr);
+    agent.reset();
+}
 
 void APClient::start()
 {
+    if (recordingCheck) recordingCheck->setListener(agent.get());
     MediaSettings* ms = MediaSettings::instance();
     const MSBridge::State selected = ms ? ms->snapshot() : MSBridge::State();
-    selectIn(selected.audioInId);
-    startMicCheck();
+    openInDevice(selected.audioInId);
     openOutDevice(selected.audioOutId);
-}
-
-void APClient::selectIn(const std::string& id)
-{
-    m_inDevice = effectiveIn(id);
-    LOG_DBG("TKE::  openInDevice [%s] %s", id.c_str(), m_inDevice.c_str());
-    if (VoicePort* v = voice()) v->selectRecordingDevice(m_inDevice, id.empty());
-}
-
-void APClient::startMicCheck()
-{
-    VoicePort* v = voice();
-    if (!v) return;
-    std::shared_ptr<Levels> levels = m_levels;
-    v->startMicCheck(m_inDevice, [levels](uint32_t level) { levels->mic.store(scale(level)); });
 }
 
 void APClient::stop()
 {
-    VoicePort* v = voice();
-    if (!v) return;
-    v->stopMicCheck();
-    if (m_playing) v->stopPlayoutCheck();
-    m_playing = false;
-    m_levels->speakerTest.fetch_add(1);
+    detachAndStop(recordingCheck);
+    detachAndStop(playoutCheck);
 }
 
 void APClient::openInDevice(const std::string& id)
 {
-    selectIn(id);
-    if (VoicePort* v = voice()) v->stopMicCheck();
-    startMicCheck();
+    const std::string device = effectiveIn(id);
+    LOG_DBG("TKE::  openInDevice [%s] %s", id.c_str(), device.c_str());
+    VoicePort* v = voice();
+    if (!v) return;
+    v->selectRecordingDevice(device, id.empty());
+    if (recordingCheck) v->checkRecording(*recordingCheck, device);
 }
 
 void APClient::openOutDevice(const std::string& id)
 {
-    m_outDevice = effectiveOut(id);
-    LOG_DBG("TKE::  openOutDevice [%s] %s", id.c_str(), m_outDevice.c_str());
-    if (VoicePort* v = voice()) v->selectPlayoutDevice(m_outDevice, id.empty());
+    const std::string device = effectiveOut(id);
+    LOG_DBG("TKE::  openOutDevice [%s] %s", id.c_str(), device.c_str());
+    if (VoicePort* v = voice()) v->selectPlayoutDevice(device, id.empty());
 }
 
 void APClient::testOutDevice(const std::string& id)
 {
+    detachAndStop(playoutCheck);
+    const std::string device = effectiveOut(id);
+    LOG_EVT("TKE:: test audio playback device [%s] %s", id.c_str(), device.c_str());
     VoicePort* v = voice();
-    if (!v) return;
-    if (m_playing) v->stopPlayoutCheck();
-    m_outDevice = effectiveOut(id);
-    LOG_EVT("TKE:: test audio playback device [%s] %s", id.c_str(), m_outDevice.c_str());
-    m_playing = true;
-    std::shared_ptr<Levels> levels = m_levels;
-    const uint32_t test = levels->speakerTest.fetch_add(1) + 1;
-    v->startPlayoutCheck(
-        m_outDevice, "welcome.wav",
-        [levels, test](uint32_t level) {
-            if (levels->speakerTest.load() == test) levels->speaker.store(scale(level));
-        },
-        [levels, test] {
-            if (levels->speakerTest.load() == test) levels->speaker.store(0);
-        });
+    playoutCheck = v ? v->createCheckChannel() : nullptr;
+    if (!playoutCheck) return;
+    playoutCheck->setListener(agent.get());
+    v->checkPlayout(*playoutCheck, device);
 }
 
 } // namespace TKE::Conf

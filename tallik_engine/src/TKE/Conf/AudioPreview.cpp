@@ -5,7 +5,7 @@
 
 namespace TKE::Conf {
 
-AudioPreview::AudioPreview() : m_levels(std::make_shared<APClient::Levels>())
+AudioPreview::AudioPreview()
 {
     LOG_MA1("TKE::AudioPreview[%p]::AudioPreview()", static_cast<void*>(this));
 }
@@ -42,7 +42,7 @@ void AudioPreview::stop()
 void AudioPreview::createClient()
 {
     if (m_client) return;
-    m_client = std::make_unique<APClient>(m_levels);
+    m_client = std::make_unique<APClient>(this);
     m_client->start();
 }
 

@@ -2,10 +2,13 @@
 // TKE::Conf::AudioPreview: an audio-device test of a settings screen: a live microphone level, a
 // test sound on a chosen speaker with its level, and the devices under test switched on request.
 // The UI holds it; its client (APClient) lives on the engine thread; the two levels (0..255) are
-// atomic words the UI reads. Counted: the creator and every posted task hold a reference.
+// atomic words that the client's agent writes and the UI reads. Counted: the creator, every posted
+// task and the client's agent hold a reference.
 #include "RefObj.h"
 #include "TKE/Conf/APClient.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,17 +29,20 @@ public:
     void setOutDevice(const std::string& id);
     void testOutDevice(const std::string& id);
 
-    uint32_t micLevel() const { return m_levels->mic.load(); }
-    uint32_t speakerLevel() const { return m_levels->speaker.load(); }
+    uint32_t micLevel() const { return m_micLevel.load(); }
+    uint32_t speakerLevel() const { return m_speakerLevel.load(); }
 
 private:
+    friend class APClient::Agent;
+
     template <class F>
     void toClient(F f);
     void createClient();
     void destroyClient();
 
     std::unique_ptr<APClient> m_client; // engine thread
-    std::shared_ptr<APClient::Levels> m_levels;
+    std::atomic<uint32_t> m_micLevel{0};
+    std::atomic<uint32_t> m_speakerLevel{0};
 };
 
 } // namespace TKE::Conf

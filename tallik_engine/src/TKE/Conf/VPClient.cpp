@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "TKE/Conf/CameraSelect.h"
+#include "TKE/Conf/MediaSettings.h"
 
 #include <utility>
 #include <vector>
@@ -38,10 +39,16 @@ void VPClient::openDevice(const std::string& cameraId)
     if (m_engine->agent() != m_agent.get()) m_engine->setAgent(m_agent.get());
     const qv::ViE::Device& device = devices[findDeviceIndex(cameraId, devices)];
     const qv::ViE::DevCapability capability = selectCaptureCapability(m_engine->capabilities(device));
-    LOG_EVT("TKE::Conf::VPClient[%p] camera [%s] %s", static_cast<void*>(this), device.name().c_str(),
-            capability.toString().c_str());
     m_engine->setCaptureDevice(device, capability);
     m_engine->applySettings();
+}
+
+void VPClient::start()
+{
+    if (!m_engine) return;
+    m_engine->setAgent(m_agent.get());
+    MediaSettings* ms = MediaSettings::instance();
+    openDevice(ms ? ms->snapshot().videoInId : std::string());
 }
 
 void VPClient::stop()

@@ -4,7 +4,8 @@
 // openDevice attaches the agent and picks the camera and its capability as a call does (the
 // chosen id, else the first camera; 30 fps near 1280 x 720), then applies them: the video engine
 // runs the camera without a call, each frame passes the capture callback, and the agent hands the
-// frames to the preview together with the engine, which lends the newest picture. closeDevice
+// frames to the preview together with the engine, which lends the newest picture. start attaches
+// the agent and opens the media settings' selected camera. closeDevice
 // (stop) takes the agent off and sets no camera (the default capability). With no video engine or
 // no camera nothing opens. install() makes it the factory's camera. Engine thread, but the frames
 // (the capture module's thread).
@@ -50,6 +51,8 @@ public:
     std::shared_ptr<qv::ViE::Frame> lockFrame(uint32_t sourceType) override;
     void releaseFrame(const std::shared_ptr<qv::ViE::Frame>& frame) override;
 
+    // The agent on the video engine, then openDevice with the media settings' selected camera.
+    void start();
     // The agent off the video engine, no camera.
     void stop();
     // The camera of the last openDevice runs.

@@ -160,14 +160,11 @@ int32_t VirtualBackground::effectKind(const std::string& name)
 bool VirtualBackground::init()
 {
     VBPlugin::Verified plugin;
-    if (!VBPlugin::get(plugin)) {
-        LOG_INF("TKE::Conf::VirtualBackground[%p] the plug-in is not ready", static_cast<void*>(this));
-        return false;
-    }
+    if (!VBPlugin::get(plugin)) return false;
     m_handle = nullptr;
-    m_model = plugin.model;
-    const std::string dir = plugin.library.substr(0, plugin.library.rfind('/') + 1);
-    LOG_EVT("TKE:: loading virtual backgroud plugin [%s]", dir.c_str());
+    m_pluginDir = plugin.library.substr(0, plugin.library.rfind('/') + 1);
+    m_modelPath = plugin.model;
+    LOG_EVT("TKE:: loading virtual backgroud plugin [%s]", m_pluginDir.c_str());
     m_library = loadLibrary(this, plugin);
     LOG_DBG("TKE:: virtual background plugin instance is %p", m_library);
     if (!m_library) return false;
@@ -182,7 +179,7 @@ bool VirtualBackground::init()
                 startF, stopF, effectF, processF);
         return false;
     }
-    m_handle = reinterpret_cast<InitFn>(initF)(m_model.c_str());
+    m_handle = reinterpret_cast<InitFn>(initF)(m_modelPath.c_str());
     if (!m_handle) {
         LOG_FLT("TKE:: virtual background plugin init gave no instance");
         return false;

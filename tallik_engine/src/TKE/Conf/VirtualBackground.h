@@ -3,15 +3,16 @@
 // the video engine's capture callback. init loads the library the plug-in loader verified (only
 // after its bytes match the recorded SHA-256, from a folder nobody else may write, by absolute
 // path with RTLD_LOCAL; the process's search path is never touched), makes a plug-in instance and
-// starts the worker "VB". onFrame hands each camera frame to the worker and gives back the newest
+// starts the worker "VB". process hands each camera frame to the worker and gives back the newest
 // processed one; it answers false (the frame is not sent) until one is ready, so no unprocessed
 // picture leaves while the effect is set. configure hands the effect to the plug-in at once, on
 // the caller's thread, while the worker may be inside process (the plug-in allows that). One library
 // handle per verified file serves the process and is never unloaded.
 // The base is abstract: VirtualBackgroundImpl gives the frame operation and the worker's body, and
 // create() makes one.
-// Threads: init, configure, destroy on the engine thread; onFrame on the capture path; run on "VB".
+// Threads: init, configure, destroy on the engine thread; process on the capture path; run on "VB".
 #include "Media/Video/VideoFrame.h"
+#include "Utils/SpinLock.h"
 #include "ViE/CaptureCallback.h"
 
 #include <condition_variable>
@@ -65,7 +66,8 @@ protected:
 
     void* m_library = nullptr;
     void* m_handle = nullptr;
-    std::string m_model;
+    std::string m_pluginDir; // with a trailing "/"
+    std::string m_modelPath;
 
     mutable std::mutex m_inputLock;
     std::condition_variable m_inputReady;
@@ -74,7 +76,7 @@ protected:
     Media::Video::VideoFrame m_inputFrame;
     uint64_t m_processed = 0;
 
-    std::mutex m_outputLock;
+    Utils::SpinLock m_outputLock; // held only to move a frame reference
     bool m_outputReady = false;
     Media::Video::VideoFrame m_outputFrame;
 

@@ -17,7 +17,7 @@ VirtualBackgroundImpl::~VirtualBackgroundImpl()
     shutdown();
 }
 
-bool VirtualBackgroundImpl::onFrame(Media::Video::VideoFrame& frame)
+bool VirtualBackgroundImpl::process(Media::Video::VideoFrame& frame)
 {
     bool replaced;
     {
@@ -28,7 +28,7 @@ bool VirtualBackgroundImpl::onFrame(Media::Video::VideoFrame& frame)
     }
     m_inputReady.notify_one();
     if (replaced) LOG_DBG("TKE::VirtualBackground drop input frame");
-    std::lock_guard<std::mutex> lock(m_outputLock);
+    std::lock_guard<Utils::SpinLock> lock(m_outputLock);
     if (!m_outputReady) return false;
     frame = std::move(m_outputFrame);
     m_outputFrame = {};
@@ -70,7 +70,7 @@ void VirtualBackgroundImpl::run()
                 record.height = uint16_t(out->height());
                 processF(m_handle, &record);
                 frame.buffer = std::move(out);
-                std::lock_guard<std::mutex> g(m_outputLock);
+                std::lock_guard<Utils::SpinLock> g(m_outputLock);
                 m_outputFrame = std::move(frame);
                 m_outputReady = true;
                 done = true;

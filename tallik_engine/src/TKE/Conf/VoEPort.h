@@ -1,17 +1,11 @@
 #pragma once
 // TKE::Conf::VoEPort: the voice and sound ports over the process-wide voice engine (qv::VoE): its
-// device lists and volumes, its device checks (one qv::AudioCheckChannel per check, on the VoIP
-// service's loop) and its file players on the media settings' effective output. Answers nothing
-// while the voice engine does not exist. Engine thread; the check reports come from the VoIP
-// service's loop and only store levels through the callbacks.
+// device lists and volumes, its device-check channels (qv::AudioCheckChannel, on the VoIP
+// service's loop, whose reports reach the listener their owner set) and its file players on the
+// media settings' effective output. Answers nothing while the voice engine does not exist. Engine
+// thread.
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/VoicePort.h"
-
-#include <memory>
-
-namespace qv {
-class AudioCheckChannel;
-} // namespace qv
 
 namespace TKE::Conf {
 
@@ -28,20 +22,13 @@ public:
     void setSpeakerVolume(uint32_t volume) override;
     void selectRecordingDevice(const std::string& deviceId, bool followsDefault) override;
     void selectPlayoutDevice(const std::string& deviceId, bool followsDefault) override;
-    void startMicCheck(const std::string& deviceId, Level level) override;
-    void stopMicCheck() override;
-    void startPlayoutCheck(const std::string& deviceId, const std::string& file, Level level, Ended ended) override;
-    void stopPlayoutCheck() override;
+    std::shared_ptr<qv::AudioCheckChannel> createCheckChannel() override;
+    void checkRecording(qv::AudioCheckChannel& channel, const std::string& deviceId) override;
+    void checkPlayout(qv::AudioCheckChannel& channel, const std::string& deviceId) override;
+    void stopCheck(qv::AudioCheckChannel& channel) override;
 
     uint32_t playFile(const std::string& file, bool loop, float volume) override;
     void stopPlayer(uint32_t playerId) override;
-
-private:
-    struct Check;
-    std::shared_ptr<Check> start(const std::string& deviceId, bool playout, Level level, Ended ended);
-
-    std::shared_ptr<Check> m_mic;
-    std::shared_ptr<Check> m_playout;
 };
 
 } // namespace TKE::Conf

@@ -2,11 +2,15 @@
 // TKE::Conf::VoicePort: what the media settings and the audio preview ask of the voice and video
 // engines: the device lists, the two volumes and the device-check channels with their level
 // reports. The product's port is installed by the voice engine's owner; without one the lists are
-// empty and the levels stay 0. Engine thread; level and end callbacks may come from any thread.
+// empty and no check runs. Engine thread.
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace qv {
+class AudioCheckChannel;
+} // namespace qv
 
 namespace TKE::Conf {
 
@@ -19,9 +23,6 @@ struct DeviceEntry {
 
 class VoicePort {
 public:
-    using Level = std::function<void(uint32_t level)>; // 0..9
-    using Ended = std::function<void()>;
-
     virtual ~VoicePort() = default;
     // In the engines' order: the system's default communications device first.
     virtual std::vector<DeviceEntry> recordingDevices() = 0;
@@ -34,12 +35,14 @@ public:
     // it); followsDefault: it stands for the system default. Nothing without a voice engine.
     virtual void selectRecordingDevice(const std::string& /*deviceId*/, bool /*followsDefault*/) {}
     virtual void selectPlayoutDevice(const std::string& /*deviceId*/, bool /*followsDefault*/) {}
-    // The microphone check on a device, reporting its level until stopped.
-    virtual void startMicCheck(const std::string& deviceId, Level level) = 0;
-    virtual void stopMicCheck() = 0;
-    // Plays file once on a device, reporting its level, then ended.
-    virtual void startPlayoutCheck(const std::string& deviceId, const std::string& file, Level level, Ended ended) = 0;
-    virtual void stopPlayoutCheck() = 0;
+    // A device-check channel on the VoIP service's loop; null while there is none. Its owner sets
+    // the listener that receives the levels and clears it before it drops the channel.
+    virtual std::shared_ptr<qv::AudioCheckChannel> createCheckChannel() = 0;
+    // The channel's recording check on a device (its level until stopped), or its playout check
+    // (the test sound once, its level, then finished).
+    virtual void checkRecording(qv::AudioCheckChannel& channel, const std::string& deviceId) = 0;
+    virtual void checkPlayout(qv::AudioCheckChannel& channel, const std::string& deviceId) = 0;
+    virtual void stopCheck(qv::AudioCheckChannel& channel) = 0;
 };
 
 } // namespace TKE::Conf

@@ -157,7 +157,7 @@ void LocalCapture::OnFrame(const Media::Video::VideoFrame& captured)
         callback = m_callback;
     }
     // An effect keeps back every frame it has not processed.
-    if (callback && !callback->onFrame(frame)) return;
+    if (callback && !callback->process(frame)) return;
     if (!frame.buffer) return;
     auto picture = std::make_shared<Frame>();
     picture->setBuffer(frame.buffer, PF_I420);

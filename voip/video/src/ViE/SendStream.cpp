@@ -789,7 +789,7 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSi
         callback = m_callback;
         scale = m_scale;
     }
-    const bool skipped = callback && !callback->onFrame(frame);
+    const bool skipped = callback && !callback->process(frame);
     callback = nullptr;
     if (skipped) scale = 1.0f;
     if (!skipped) {

@@ -27,6 +27,7 @@ public:
     virtual ~AudioCheckChannel();
 
     void setListener(AudioEngine::Agent* listener) TK_EXCLUDES(m_lock);
+    AudioEngine::Agent* listener() const TK_EXCLUDES(m_lock);
     void checkPlayout(const std::string& device) TK_EXCLUDES(m_lock);
     void checkRecording(const std::string& device) TK_EXCLUDES(m_lock);
     void stop() TK_EXCLUDES(m_lock);
@@ -36,7 +37,7 @@ private:
     void scheduleCheck() TK_REQUIRES(m_lock);
     void onCheckTimer() TK_EXCLUDES(m_lock);
 
-    Utils::Mutex m_lock;
+    mutable Utils::Mutex m_lock;
     std::shared_ptr<VoE::Player> m_player TK_GUARDED_BY(m_lock);
     boost::asio::steady_timer m_timer TK_GUARDED_BY(m_lock);
     std::string m_playoutDevice TK_GUARDED_BY(m_lock), m_recordingDevice TK_GUARDED_BY(m_lock);

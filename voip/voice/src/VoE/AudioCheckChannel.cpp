@@ -27,6 +27,12 @@ void AudioCheckChannel::setListener(AudioEngine::Agent* listener)
     m_listener = listener;
 }
 
+AudioEngine::Agent* AudioCheckChannel::listener() const
+{
+    Utils::MutexLock guard(m_lock);
+    return m_listener;
+}
+
 void AudioCheckChannel::checkPlayout(const std::string& device)
 {
     Utils::MutexLock guard(m_lock);
