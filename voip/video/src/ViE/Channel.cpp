@@ -559,6 +559,12 @@ void Channel::dropTransport()
 void Channel::onTransportSelected(int32_t transportType, bool selected)
 {
     if (transportType != MTE::TransportType::Direct) return;
+    // Packets reach the channel only from the path that carries the video (the service loop, the
+    // transport pair's own).
+    if (MTE::DualRTPTransport* pair = transport()) {
+        pair->bridge().setReceiving(!selected);
+        if (MTE::P2P::DirectRTPTransport* direct = pair->direct()) direct->setReceiving(selected);
+    }
     Engine* engine = Engine::instance();
     if (!engine) return;
     std::weak_ptr<MediaEngine> weak = weak_from_this();
