@@ -83,10 +83,15 @@ public:
     const Worker worker;
 
 private:
-    void run(bool primary, const std::shared_ptr<void>& owner) TK_EXCLUDES(mutex);
+    // A worker's body: the primary, or the backup while the start routine is late.
+    void threadMain(bool primary, const std::shared_ptr<void>& owner) TK_EXCLUDES(mutex);
     void startRoutine() TK_EXCLUDES(mutex);
     void stopRoutine() TK_EXCLUDES(mutex);
+    // Posted by the start routine; throws on the other worker, the backup.
+    [[noreturn]] static void interruptBackupThread();
+    // Posts the release of the backup's handle (onBackupThreadTerminated).
     void terminateBackupThread() TK_REQUIRES(mutex);
+    void onBackupThreadTerminated() TK_EXCLUDES(mutex);
 
     const Names m_names;
     ASIO::EventLoop m_events{false};

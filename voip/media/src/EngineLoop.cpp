@@ -54,17 +54,17 @@ void EngineLoop::start(std::shared_ptr<void> owner, Routines routines, std::chro
     m_owner = owner;
     m_routines = std::move(routines);
     m_handshakeLimit = handshakeLimit;
-    m_primary = std::make_shared<std::thread>([this, owner] { run(true, owner); });
+    m_primary = std::make_shared<std::thread>([this, owner] { threadMain(true, owner); });
     m_primaryId = m_primary->get_id();
     if (!lock.wait_for(done, startLimit, [this]() TK_REQUIRES(mutex) { return m_startDone; })) {
         LOG_WRN("%s Starting timeout", m_names.tag);
-        m_backup = std::make_shared<std::thread>([this, owner] { run(false, owner); });
+        m_backup = std::make_shared<std::thread>([this, owner] { threadMain(false, owner); });
         m_backupId = m_backup->get_id();
     }
     LOG_EVT("%s Started", m_names.tag);
 }
 
-void EngineLoop::run(bool primary, const std::shared_ptr<void>& owner)
+void EngineLoop::threadMain(bool primary, const std::shared_ptr<void>& owner)
 {
     Log::Logger::setThreadName(primary ? m_names.primary : m_names.backup);
     {
@@ -134,7 +134,7 @@ void EngineLoop::startRoutine()
         if (hadBackup) {
             LOG_EVT("Interrupting backup thread...");
             Utils::MutexLock interrupt(m_interruptMutex);
-            m_events.post([] { throw BackupThreadInterruptException(); });
+            m_events.post([] { interruptBackupThread(); });
             // Bounded: when the backup itself runs this routine, the primary takes the interrupt
             // and ignores it, so nobody would acknowledge.
             if (interrupt.wait_for(m_interruptCond, m_handshakeLimit,
@@ -156,16 +156,24 @@ void EngineLoop::startRoutine()
     done.notify_all();
 }
 
+void EngineLoop::interruptBackupThread()
+{
+    throw BackupThreadInterruptException();
+}
+
 void EngineLoop::terminateBackupThread()
 {
     LOG_EVT("Terminating backup thread...");
-    m_events.post([this, owner = m_owner.lock()] {
-        LOG_EVT("Backup thread terminated");
-        Utils::MutexLock lock(mutex);
-        // Not joined: the backup ends by itself and holds the engine meanwhile.
-        if (m_backup && m_backup->joinable()) m_backup->detach();
-        m_backup.reset();
-    });
+    m_events.post([this, owner = m_owner.lock()] { onBackupThreadTerminated(); });
+}
+
+void EngineLoop::onBackupThreadTerminated()
+{
+    LOG_EVT("Backup thread terminated");
+    Utils::MutexLock lock(mutex);
+    // Not joined: the backup ends by itself and holds the engine meanwhile.
+    if (m_backup && m_backup->joinable()) m_backup->detach();
+    m_backup.reset();
 }
 
 void EngineLoop::stop()

@@ -294,3 +294,21 @@ TEST_F(ViEChannelSetup, SpectatorModePausesTheSendStreamAtEverySetup)
     loop.run([&] { channel->setup(settings); });
     EXPECT_FALSE(channel->sendStream()->sendPaused());
 }
+
+TEST_F(ViEChannelSetup, ThePeerToPeerSwitchLetsOnlyTheSelectedPathDeliver)
+{
+    ChannelSettings settings;
+    settings.destination = endpoint(4010);
+    loop.run([&] { channel->setup(settings); });
+    ASSERT_NE(channel->transport(), nullptr);
+    auto bridgeReceives = [&] { return loop.run([&] { return channel->transport()->bridge().receiving(); }); };
+    EXPECT_TRUE(bridgeReceives());
+    loop.run([&] { channel->onTransportSelected(1, true); }); // the bridge's own selection: no switch
+    EXPECT_TRUE(bridgeReceives());
+    loop.run([&] { channel->onTransportSelected(2, true); });
+    EXPECT_FALSE(bridgeReceives());
+    loop.run([&] { channel->onTransportSelected(2, false); });
+    EXPECT_TRUE(bridgeReceives());
+    const std::string id = std::to_string(channel->id());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return log.has(Log::EVT, "Channel(id=" + id + ") is disconnected from p2p"); }));
+}

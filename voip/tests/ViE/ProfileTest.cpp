@@ -67,6 +67,7 @@ TEST(ViEProfile, LayersAndBitrates)
         ASSERT_FALSE(unknown.ok()) << type;
         EXPECT_EQ(unknown.error(), qv::ViE::Error::UnknownProfileType);
         EXPECT_STREQ(toString(unknown.error()), "Can't init ViE::Profile with unknown type");
+        EXPECT_EQ(unknown.message(), "Can't init ViE::Profile with unknown type [" + std::to_string(type) + "]");
     }
     EXPECT_EQ(Profile::create(3, 1920, 1080, 30, 0, false)->maxBitrateKbps(), 1200u);
 }

@@ -1,4 +1,5 @@
 #include "ViE/RtcpObserver.h"
+#include "ViE/RtcpPacket.h"
 #include "ViE/SourcesQuality.h"
 #include "ViE/Vp8PayloadDescriptor.h"
 
@@ -175,22 +176,24 @@ TEST(ViESourcesQuality, HoldOffAndRequestedQualities)
     int64_t now = 10000000;
     SourcesQuality q([&] { return now; });
     q.update(1, 1, 1, 0b11, {});
-    EXPECT_EQ(q.quality(0), 1);
-    EXPECT_EQ(q.quality(2), -1);
+    EXPECT_EQ(q.quality(0).value(), 1);
+    EXPECT_EQ(q.quality(2).value(), -1);
     now += 4000000;
     q.update(1, 2, 2, 0b11, {});
-    EXPECT_EQ(q.quality(1), 1); // changed 4 s ago: kept
+    EXPECT_EQ(q.quality(1).value(), 1); // changed 4 s ago: kept
     now += 1000000;
     q.update(1, 2, 2, 0b11, {});
-    EXPECT_EQ(q.quality(1), 2); // after 5 s: applied
+    EXPECT_EQ(q.quality(1).value(), 2); // after 5 s: applied
     q.update(1, 0, 0, 0b11, {{1, 0}});
-    EXPECT_EQ(q.quality(1), 0); // from the requested map: at once
+    EXPECT_EQ(q.quality(1).value(), 0); // from the requested map: at once
     EXPECT_EQ(q.activeSlots(), (std::map<uint32_t, int32_t>{{0, 2}, {1, 0}}));
     // Layout 0: 720p is not used for ordinary tiles, slot 0 takes the primary quality.
     q.update(0, 0, 0, 0b11, {});
-    EXPECT_EQ(q.quality(0), 0);
-    EXPECT_EQ(q.quality(1), 1);
-    EXPECT_FALSE(q.quality(25).has_value());
+    EXPECT_EQ(q.quality(0).value(), 0);
+    EXPECT_EQ(q.quality(1).value(), 1);
+    const auto outside = q.quality(25);
+    ASSERT_FALSE(outside.ok());
+    EXPECT_EQ(outside.message(), "Source type(25) is out of range");
 }
 
 TEST(ViEVp8PayloadDescriptor, KeyFramesAndShortContinuations)
@@ -222,4 +225,63 @@ TEST(ViEVp8PayloadDescriptor, KeyFramesAndShortContinuations)
     const auto empty = Vp8PayloadDescriptor::create(key.data(), 0);
     ASSERT_FALSE(empty.ok());
     EXPECT_STREQ(toString(empty.error()), "Malformed payload size: empty");
+}
+
+TEST(ViERtcpPacket, ParsesHeadersAndNamesWhatItRefuses)
+{
+    const auto app = hex("82 cc 00 02 11 22 33 44 56 45 58 41 | ff");
+    const auto packet = RtcpPacket::parse(app.data(), app.size());
+    ASSERT_TRUE(packet.ok());
+    EXPECT_EQ(packet->count, 2);
+    EXPECT_EQ(packet->type, RtcpPacket::kApp);
+    EXPECT_EQ(packet->length, 2);
+    EXPECT_EQ(packet->ssrc, 0x11223344u);
+    EXPECT_EQ(packet->payloadSize, 4u); // the byte after the packet is not its own
+    EXPECT_EQ(packet->size(), 12u);
+    const auto rr = hex("80 c9 00 01 11 22 33 44");
+    EXPECT_EQ(RtcpPacket::parse(rr.data(), rr.size())->payloadSize, 0u);
+    const struct {
+        const char* bytes;
+        const char* message;
+    } refused[] = {
+        {"80 c9 00 01 11 22 33", "malformed header size"},
+        {"40 c9 00 01 11 22 33 44", "unsupported version(1)"},
+        {"c0 c9 00 01 11 22 33 44", "unsupported version(3)"},
+        {"80 cc 00 02 11 22 33 44 56 45 58", "malformed block size"},
+    };
+    for (const auto& c : refused) {
+        const auto bytes = hex(c.bytes);
+        const auto r = RtcpPacket::parse(bytes.data(), bytes.size());
+        ASSERT_FALSE(r.ok()) << c.bytes;
+        EXPECT_EQ(r.message(), c.message) << c.bytes;
+    }
+}
+
+TEST(ViERtcpPacket, WritesPaddedPacketsWithTheirLengthAndRefusesWhatDoesNotFit)
+{
+    const uint8_t five[5] = {1, 2, 3, 4, 5};
+    RtcpPacket report;
+    report.type = RtcpPacket::kReceiverReport;
+    report.ssrc = 0x00012345;
+    RtcpPacket app;
+    app.count = 1;
+    app.type = RtcpPacket::kApp;
+    app.payload = five;
+    app.payloadSize = sizeof five;
+    report.subPackets.push_back(app);
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(report.write(out, RtcpObserver::kBufferSize).ok());
+    // 13 bytes padded to 16: padding bit, the count of padding bytes last, length 3.
+    EXPECT_EQ(out, hex("80 c9 00 01 45 23 01 00 | a1 cc 00 03 00 00 00 00 01 02 03 04 05 00 00 03"));
+
+    std::vector<uint8_t> big(RtcpObserver::kBufferSize);
+    RtcpPacket tooBig;
+    tooBig.type = RtcpPacket::kApp;
+    tooBig.payload = big.data();
+    tooBig.payloadSize = big.size();
+    const auto refused = tooBig.write(out, RtcpObserver::kBufferSize);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), Error::RtcpNoSpace);
+    EXPECT_EQ(refused.message(), "No space for RTCP entry (requested: 1408 bytes, have: 1400, used: 24)");
+    EXPECT_EQ(out.size(), 24u); // left as it was
 }

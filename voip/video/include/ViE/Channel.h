@@ -160,8 +160,19 @@ private:
     void postConfigure();
     // Posts task to the engine's loop and waits for it (at most 10 s; runs it in place on the loop).
     void runOnEngine(const char* what, std::function<void()> task);
-    void configure(); // the engine's loop
+    // The engine's loop: applies the kept settings (a failure is logged), then lets a transport
+    // that a detach left go.
+    void onSetup();
     void applySettings();
+    // The camera's send stream from the applied settings, the video's transport, the own id and
+    // the path (again after a peer-to-peer switch or a new capture scale); a failure is logged and
+    // reported as a camera that did not start.
+    void setupSendStream();
+    void setupSendStream(const VideoEngine::Settings& settings, Media::Streams::Transport* transport, uint32_t owner,
+                         bool p2p);
+    // RTCP's and the send stream's path: the pair's adapter (none before a destination), which
+    // sends through the direct path while it is selected.
+    Media::Streams::Transport* videoTransport(bool p2p);
     bool makeCall(); // false without an engine or when the engine made no call (logged)
     // The media base's encryption came or went: setMediaEncryption(on).
     void onEncryptionChanged(bool on) override;

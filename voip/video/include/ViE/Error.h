@@ -13,6 +13,8 @@ enum class Error {
     RtcpTooShort,          // an RTCP header shorter than 8 bytes
     RtcpBadVersion,        // an RTCP version other than 2
     RtcpBadBlockSize,      // an RTCP length running past the end
+    RtcpNoSpace,           // an RTCP packet that does not fit the buffer it is written into
+    SourceTypeOutOfRange,  // a source slot of 25 or more asked of the slot qualities
     NoReceiveStream,       // no call to receive on, or the call made no receive stream
     EngineNotRunning,      // no video engine, or one without a device manager
     SendStreamExists,      // a send stream started twice

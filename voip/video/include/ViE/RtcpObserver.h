@@ -6,6 +6,7 @@
 
 #include "Media/Streams/Transport.h"
 #include "ViE/ClientConfig.h"
+#include "ViE/RtcpPacket.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,10 @@ protected:
     virtual void onSlotMaskChanged(uint32_t mask) = 0;
 
 private:
-    void writePrefix(std::vector<uint8_t>& out) const;
+    // The empty receiver report that goes first in every compound sent.
+    RtcpPacket receiverReport() const;
+    // Writes the compound into a buffer of kBufferSize bytes and sends it in one call.
+    void send(const RtcpPacket& compound);
 
     uint32_t m_ssrc = 0;
     uint32_t m_base = 0;

@@ -3,6 +3,9 @@
 // changes at most once in 5 s unless the request is forced or comes from the requested map; a layout
 // change re-arms every shown slot. The clock is in microseconds (steady unless a test gives one).
 
+#include "Utils/Result.h"
+#include "ViE/Error.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,8 +29,8 @@ public:
     explicit SourcesQuality(Clock clock = {});
     void update(int32_t layout, int32_t quality, int32_t primaryQuality, uint32_t mask,
                 const std::map<uint32_t, int32_t>& requested);
-    // None for a slot of 25 or more; -1 when inactive.
-    [[nodiscard]] std::optional<int32_t> quality(uint32_t slot) const;
+    // -1 when inactive; a slot of 25 or more is Error::SourceTypeOutOfRange (its message names it).
+    [[nodiscard]] Utils::Result<int32_t, Error> quality(uint32_t slot) const;
     std::map<uint32_t, int32_t> activeSlots() const;
 
 private:

@@ -76,13 +76,7 @@ void Channel::setup(const VideoEngine::Settings& settings)
     }
     // Throws bad_weak_ptr for a channel that nobody owns any more (being destroyed).
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
-    runOnEngine("setup", [self] {
-        try {
-            self->configure();
-        } catch (const std::exception& e) {
-            LOG_FLT("Channel(id=%u) setup failure: %s", self->m_id, e.what());
-        }
-    });
+    runOnEngine("setup", [self] { self->onSetup(); });
 }
 
 void Channel::setVideoSettings(const VideoEngine::Settings& settings, uint32_t sessionId)
@@ -559,6 +553,12 @@ void Channel::dropTransport()
 void Channel::onTransportSelected(int32_t transportType, bool selected)
 {
     if (transportType != MTE::TransportType::Direct) return;
+    // Packets reach the channel only from the path that carries the video (the service loop, the
+    // transport pair's own).
+    if (MTE::DualRTPTransport* pair = transport()) {
+        pair->bridge().setReceiving(!selected);
+        if (MTE::P2P::DirectRTPTransport* direct = pair->direct()) direct->setReceiving(selected);
+    }
     Engine* engine = Engine::instance();
     if (!engine) return;
     std::weak_ptr<MediaEngine> weak = weak_from_this();
@@ -571,7 +571,9 @@ void Channel::onTransportSelected(int32_t transportType, bool selected)
         self->m_flows = {-1, -1, -1};
         self->onFlowsChanged(1);
         self->onSlotMask(0xFFFF);
-        self->configure();
+        // RTCP and the camera's layers go over the new path.
+        self->RtcpObserver::setTransport(self->videoTransport(selected), selected);
+        self->setupSendStream();
     });
 }
 
@@ -852,7 +854,7 @@ void Channel::onCaptureScaleChanged(float scale)
     if (scale == m_captureScale) return;
     LOG_EVT("Channel(id=%u): capture scaling factor is %g", m_id, double(scale));
     m_captureScale = scale;
-    configure();
+    setupSendStream();
 }
 
 void Channel::postConfigure()
@@ -861,17 +863,36 @@ void Channel::postConfigure()
     if (!engine) return;
     std::weak_ptr<MediaEngine> weak = weak_from_this();
     boost::asio::post(engine->eventLoop(), [weak] {
-        if (auto self = std::static_pointer_cast<Channel>(weak.lock())) self->configure();
+        if (auto self = std::static_pointer_cast<Channel>(weak.lock())) self->onSetup();
     });
 }
 
-void Channel::configure()
+void Channel::onSetup()
 {
-    applySettings();
-    if (m_dropTransport) {
-        m_dropTransport = false;
-        dropTransport();
+    try {
+        applySettings();
+        if (m_dropTransport) {
+            m_dropTransport = false;
+            dropTransport();
+        }
+    } catch (const std::exception& e) {
+        LOG_FLT("Channel(id=%u) setup failure: %s", m_id, e.what());
     }
+}
+
+Media::Streams::Transport* Channel::videoTransport(bool p2p)
+{
+    Media::Streams::Transport* transport;
+    {
+        Utils::MutexLock lock(m_lock);
+        transport = m_sendTransport;
+    }
+    // The pair's adapter sends through the direct path while that is selected.
+    if (p2p) {
+        MTE::DualRTPTransport* pair = this->transport();
+        if (pair && pair->direct()) transport = &pair->adapter();
+    }
+    return transport;
 }
 
 bool Channel::makeCall()
@@ -910,14 +931,9 @@ void Channel::applySettings()
         m_mediaAttached = settings.videoNegotiated;
         LOG_EVT("Channel(id=%u): video media is %s", m_id, settings.videoNegotiated ? "attached" : "not attached");
         resetReceiving();
-        Utils::MutexLock lock(m_lock);
-        transport = m_sendTransport;
     }
     const bool p2p = m_p2p.load();
-    if (p2p) {
-        MTE::DualRTPTransport* pair = this->transport();
-        if (pair && pair->direct()) transport = &pair->adapter();
-    }
+    transport = videoTransport(p2p);
     RtcpObserver::setTransport(transport, p2p);
     RtcpObserver::setSsrc(owner, owner & 0xFF00);
     // The view: the relay and the renderer, in the order the settings give them.
@@ -973,6 +989,24 @@ void Channel::applySettings()
     setRenderOveruseHandling(settings.renderOveruseHandling);
     m_forcedCaptureOveruse = settings.captureOveruse;
     m_forcedRenderOveruse = settings.renderOveruse;
+    setupSendStream(settings, transport, owner, p2p);
+}
+
+void Channel::setupSendStream()
+{
+    if (!m_rendererStarted || isStopped()) return; // never set up, or stopped
+    uint32_t owner;
+    {
+        Utils::MutexLock lock(m_lock);
+        owner = m_ownerId;
+    }
+    const bool p2p = m_p2p.load();
+    setupSendStream(m_applied, videoTransport(p2p), owner, p2p);
+}
+
+void Channel::setupSendStream(const VideoEngine::Settings& settings, Media::Streams::Transport* transport,
+                              uint32_t owner, bool p2p)
+{
     // A spectator's own picture is previewed but not sent.
     m_sendStream->setSendPaused(settings.spectatorMode);
     SendStreamSettings next = m_sendStream->settings();

@@ -94,9 +94,9 @@ void Engine::init()
 {
     TK_DCHECK_RUN_ON(&m_loop.worker);
     LOG_EVT("Starting");
-    startTimer();
     m_confirmedEngine = -1;
     m_confirmedFormat = PF_NONE;
+    startTimer();
     Factory::initialize();
     {
         auto manager = std::make_shared<DeviceManager>();

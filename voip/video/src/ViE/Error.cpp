@@ -13,6 +13,8 @@ const char* toString(Error error)
     case Error::RtcpTooShort: return "malformed header size";
     case Error::RtcpBadVersion: return "unsupported version";
     case Error::RtcpBadBlockSize: return "malformed block size";
+    case Error::RtcpNoSpace: return "No space for RTCP entry";
+    case Error::SourceTypeOutOfRange: return "Source type is out of range";
     case Error::NoReceiveStream: return "Failed to create video receive stream";
     case Error::EngineNotRunning: return "Video engine is not running";
     case Error::SendStreamExists: return "Video send stream already exists";

@@ -110,7 +110,9 @@ Utils::Result<Profile, Error> Profile::forResolution(uint32_t width, uint32_t he
 Utils::Result<Profile, Error> Profile::create(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate,
                                               int32_t layer, bool p2p)
 {
-    if (type < Type240p || type > Type1080p) return Utils::Failure(Error::UnknownProfileType);
+    if (type < Type240p || type > Type1080p)
+        return Utils::Failure(Error::UnknownProfileType,
+                              std::string(toString(Error::UnknownProfileType)) + " [" + std::to_string(type) + "]");
     if (layer != Layer360p && layer != Layer180p) layer = TopLayer;
     const auto r = withOverride(type, layer, p2p);
     if (!r) return Utils::Failure(r.error());

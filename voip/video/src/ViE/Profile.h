@@ -21,7 +21,7 @@ public:
 
     static Utils::Result<Profile, Error> forResolution(uint32_t width, uint32_t height, uint32_t frameRate,
                                                        int32_t layer, bool p2p);
-    // Error::UnknownProfileType outside 0 to 3.
+    // Error::UnknownProfileType outside 0 to 3; its message names the type.
     static Utils::Result<Profile, Error> create(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate,
                                                 int32_t layer, bool p2p);
 

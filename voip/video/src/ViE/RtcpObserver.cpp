@@ -1,28 +1,15 @@
 #include "ViE/RtcpObserver.h"
 
 #include "Log/Log.h"
+#include "ViE/RtcpPacket.h"
 #include "ViE/Types.h"
-#include "Utils/Result.h"
-#include "ViE/Error.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace qv::ViE {
 
 namespace {
-
-constexpr uint8_t kRR = 201, kAPP = 204, kPSFB = 206;
-
-struct Header {
-    uint8_t count;
-    uint8_t type;
-    uint16_t length;
-    uint32_t ssrc;
-    const uint8_t* payload = nullptr;
-    size_t payloadSize = 0;
-};
 
 uint32_t be32(const uint8_t* p)
 {
@@ -34,35 +21,19 @@ void putLe32(std::vector<uint8_t>& out, uint32_t v)
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-Utils::Result<Header, Error> parseHeader(const uint8_t* p, size_t left)
-{
-    if (left < 8) return Utils::Failure(Error::RtcpTooShort);
-    if ((p[0] >> 6) != 2) return Utils::Failure(Error::RtcpBadVersion);
-    Header h{uint8_t(p[0] & 0x1f), p[1], uint16_t((p[2] << 8) | p[3]), be32(p + 4)};
-    if (left < size_t(4) * h.length + 4) return Utils::Failure(Error::RtcpBadBlockSize);
-    if ((h.type == kAPP || h.type == kPSFB) && h.length >= 1) {
-        h.payload = p + 8;
-        h.payloadSize = size_t(4) * h.length - 4;
-    }
-    return h;
-}
-
 } // namespace
 
 void RtcpObserver::handleRtcp(const uint8_t* data, size_t length)
 {
     size_t offset = 0;
     while (offset < length) {
-        const auto parsed = parseHeader(data + offset, length - offset);
+        const auto parsed = RtcpPacket::parse(data + offset, length - offset);
         if (!parsed) {
-            if (parsed.error() == Error::RtcpBadVersion)
-                LOG_FLT("RTCP packet parsing error: %s(%d)", toString(parsed.error()), data[offset] >> 6);
-            else
-                LOG_FLT("RTCP packet parsing error: %s", toString(parsed.error()));
+            LOG_FLT("RTCP packet parsing error: %s", parsed.message().c_str());
             return;
         }
-        const Header& h = parsed.value();
-        if (h.type == kAPP && h.payloadSize >= 4 && std::memcmp(h.payload, "VEXA", 4) == 0) {
+        const RtcpPacket& h = parsed.value();
+        if (h.type == RtcpPacket::kApp && h.payloadSize >= 4 && std::memcmp(h.payload, "VEXA", 4) == 0) {
             if (!m_p2p && h.count == 2) {
                 uint32_t flows = 0;
                 if (h.payloadSize > 4) {
@@ -74,17 +45,30 @@ void RtcpObserver::handleRtcp(const uint8_t* data, size_t length)
                 }
                 onFlowsRequested(flows);
             }
-        } else if (h.type == kPSFB && h.count == 1 && h.length == 2 && h.payloadSize >= 4) {
+        } else if (h.type == RtcpPacket::kPayloadFeedback && h.count == 1 && h.length == 2 && h.payloadSize >= 4) {
             onPictureLossRequest(be32(h.payload));
         }
-        offset += size_t(4) * h.length + 4;
+        offset += h.size();
     }
 }
 
-void RtcpObserver::writePrefix(std::vector<uint8_t>& out) const
+RtcpPacket RtcpObserver::receiverReport() const
 {
-    out.insert(out.end(), {0x80, kRR, 0x00, 0x01});
-    putLe32(out, m_ssrc);
+    RtcpPacket report;
+    report.type = RtcpPacket::kReceiverReport;
+    report.ssrc = m_ssrc;
+    return report;
+}
+
+void RtcpObserver::send(const RtcpPacket& compound)
+{
+    std::vector<uint8_t> out;
+    out.reserve(kBufferSize);
+    if (const auto written = compound.write(out, kBufferSize); !written) {
+        LOG_FLT("%s", written.message().c_str());
+        return;
+    }
+    m_transport->SendRtcp(out.data(), out.size());
 }
 
 void RtcpObserver::updateClientConfig(const ClientConfig& config)
@@ -102,17 +86,13 @@ void RtcpObserver::updateClientConfig(const ClientConfig& config)
         LOG_EVT("Client config is updated: tx_quality=%d, mask=0x%x, num_of_slots=%u, locks=%s, slots=%s",
                 m_config.txQuality, m_config.mask, slots, locks.c_str(), qualities.c_str());
     }
-    std::vector<uint8_t> out;
-    out.reserve(kBufferSize);
-    writePrefix(out);
-    const uint16_t lengthField = uint16_t(2 * slots + 7);
-    out.insert(out.end(), {0x81, kAPP, uint8_t(lengthField >> 8), uint8_t(lengthField), 0, 0, 0, 0});
-    out.insert(out.end(), {'V', 'E', 'X', 'A', 0, 0});
+    // The APP payload: everything after its (zero) SSRC.
+    std::vector<uint8_t> body{'V', 'E', 'X', 'A', 0, 0};
     const int layers = layerCountForQuality(m_config.txQuality);
-    out.push_back(uint8_t(layers * 0x11));
-    out.push_back(uint8_t(slots));
-    putLe32(out, m_config.sequence);
-    out.insert(out.end(), {0xFF, 0xFF, 0x00, 0x00});
+    body.push_back(uint8_t(layers * 0x11));
+    body.push_back(uint8_t(slots));
+    putLe32(body, m_config.sequence);
+    body.insert(body.end(), {0xFF, 0xFF, 0x00, 0x00});
     uint32_t flowWord = 0;
     int k = 0;
     static constexpr int kShift[3] = {0, 28, 24};
@@ -120,8 +100,8 @@ void RtcpObserver::updateClientConfig(const ClientConfig& config)
         if (m_config.txQuality >= 0 && q < m_config.txQuality) continue;
         flowWord |= uint32_t(flowCodeForQualityType(q)) << kShift[k++];
     }
-    putLe32(out, flowWord);
-    putLe32(out, 0);
+    putLe32(body, flowWord);
+    putLe32(body, 0);
     for (uint32_t n = 0; n < slots; ++n) {
         uint32_t ssrc = 0, sid = 0, img = 0;
         const bool shown = m_config.mask & (1u << n);
@@ -134,21 +114,33 @@ void RtcpObserver::updateClientConfig(const ClientConfig& config)
         }
         // Every announced slot is logged, a hidden one with zeros.
         if (updated) LOG_EVT(" slot#%u: ssrc=0x%x, sid=%u, img=%u", n, ssrc, sid, img);
-        putLe32(out, ssrc);
-        putLe32(out, shown ? sid | (img << 28) : 0);
+        putLe32(body, ssrc);
+        putLe32(body, shown ? sid | (img << 28) : 0);
     }
-    m_transport->SendRtcp(out.data(), out.size());
+    RtcpPacket app;
+    app.count = 1;
+    app.type = RtcpPacket::kApp;
+    app.payload = body.data();
+    app.payloadSize = body.size();
+    RtcpPacket compound = receiverReport();
+    compound.subPackets.push_back(app);
+    send(compound);
 }
 
 void RtcpObserver::sendPli(uint32_t mediaSsrc)
 {
     if (!m_transport || m_ssrc == 0) return;
-    std::vector<uint8_t> out;
-    writePrefix(out);
-    out.insert(out.end(), {0x81, kPSFB, 0x00, 0x02});
-    putLe32(out, m_ssrc);
-    for (int i = 3; i >= 0; --i) out.push_back(uint8_t(mediaSsrc >> (8 * i)));
-    m_transport->SendRtcp(out.data(), out.size());
+    const uint8_t media[4] = {uint8_t(mediaSsrc >> 24), uint8_t(mediaSsrc >> 16), uint8_t(mediaSsrc >> 8),
+                              uint8_t(mediaSsrc)};
+    RtcpPacket pli;
+    pli.count = 1;
+    pli.type = RtcpPacket::kPayloadFeedback;
+    pli.ssrc = m_ssrc;
+    pli.payload = media;
+    pli.payloadSize = sizeof media;
+    RtcpPacket compound = receiverReport();
+    compound.subPackets.push_back(pli);
+    send(compound);
 }
 
 } // namespace qv::ViE

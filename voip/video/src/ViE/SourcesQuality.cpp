@@ -1,6 +1,5 @@
 #include "ViE/SourcesQuality.h"
 
-
 #include <bitset>
 #include <chrono>
 #include <string>
@@ -58,9 +57,10 @@ void SourcesQuality::update(int32_t layout, int32_t q, int32_t p, uint32_t mask,
     m_layout = layout;
 }
 
-std::optional<int32_t> SourcesQuality::quality(uint32_t slot) const
+Utils::Result<int32_t, Error> SourcesQuality::quality(uint32_t slot) const
 {
-    if (slot >= 25) return std::nullopt;
+    if (slot >= m_slots.size())
+        return Utils::Failure(Error::SourceTypeOutOfRange, "Source type(" + std::to_string(slot) + ") is out of range");
     return m_slots[slot].active ? m_slots[slot].quality : -1;
 }
 
