@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -118,6 +119,27 @@ TEST_F(ViEChannelSetup, SetupAppliesBeforeItReturnsAndMakesTheTransportOnceWithT
     const std::string id = std::to_string(channel->id());
     EXPECT_EQ(log.count("Channel(id=" + id + ") got new destination (127.0.0.1:4000)"), 1u);
     EXPECT_EQ(log.countContaining("got new destination"), 1u);
+}
+
+TEST_F(ViEChannelSetup, TheClientConfigUpdatesTheSourcesQualityEvenWithoutATransportPair)
+{
+    ChannelSettings settings; // no destination: no transport pair
+    loop.run([&] { channel->setup(settings); });
+    ASSERT_EQ(channel->transport(), nullptr);
+    std::optional<int32_t> before, after;
+    std::promise<void> done;
+    boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [&] {
+        channel->onSlotMask(0x1);
+        before = channel->sourceQualityForTests(0);
+        channel->updateClientConfig();
+        after = channel->sourceQualityForTests(0);
+        done.set_value();
+    });
+    done.get_future().wait();
+    EXPECT_EQ(before, -1); // the slot mask alone asks for nothing
+    ASSERT_TRUE(after);
+    EXPECT_NE(*after, -1);
+    EXPECT_EQ(log.countContaining("Client config is updated"), 0u); // nothing to send it on
 }
 
 TEST_F(ViEChannelSetup, TheMediaBasesEncryptionReachesTheTransportAndItsRemovalChangesNothing)

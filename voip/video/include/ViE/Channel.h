@@ -105,6 +105,12 @@ public:
     // The slot mask of the shown slots (the routed chain's; 0xFFFF with peer-to-peer).
     void onSlotMask(uint32_t mask);
     uint32_t activeSlotMask() const;
+    // The engine's loop: the client config rebuilt from the settings, the routed chain and the
+    // overuse floor; the sources-quality table follows it, and the RTCP observer sends it when
+    // there is a transport pair.
+    void updateClientConfig();
+    // Tests, on the engine's loop: the quality the table asks for a slot (-1 when not shown).
+    std::optional<int32_t> sourceQualityForTests(uint32_t slot) const { return m_sourcesQuality.quality(slot); }
     // The enabled flows (bit j: quality type j) from the bridge's APP entry or the peer-to-peer switch.
     void onFlowsChanged(uint32_t mask);
     // The receive stream of a slot (tests and statistics).
@@ -181,7 +187,7 @@ private:
     void onSlotMaskChanged(uint32_t mask) override { onSlotMask(mask); }
     void onOveruseChanged(uint32_t mask) override;
     void onCaptureScaleChanged(float scale) override;
-    void onRenderQualityChanged() override { announceClientConfig(); }
+    void onRenderQualityChanged() override { updateClientConfig(); }
     void onRenderStreamLimitChanged() override;
     void readNetworkTotals(); // the service loop
     // The engine's loop.
@@ -201,7 +207,6 @@ private:
     // A placeholder's source: SSRC wire bytes the slot then the owner's low 24 bits, least
     // significant first; bss set.
     static StreamSource placeholderSource(uint32_t slot, uint32_t owner);
-    void announceClientConfig();
     bool slotWanted(uint32_t slot) const TK_REQUIRES(m_slotsLock);
     uint32_t allowedSlotMask() const; // the slots the settings' number of streams keeps open
     uint32_t ownSessionId() const { return m_ownSid.load(); }

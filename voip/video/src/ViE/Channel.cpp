@@ -110,7 +110,7 @@ void Channel::setSendQuality(int32_t quality)
     std::weak_ptr<MediaEngine> weak = weak_from_this();
     boost::asio::post(engine->eventLoop(), [weak] {
         auto self = std::static_pointer_cast<Channel>(weak.lock());
-        if (self && !self->isStopped()) self->announceClientConfig();
+        if (self && !self->isStopped()) self->updateClientConfig();
     });
 }
 
@@ -450,7 +450,7 @@ bool Channel::openReceiveStream(const StreamSource& source)
         conference = m_videoSettings.conferenceMode;
     }
     if (conference && (source.type == kMainSourceType || p2p)) setPrimaryPresenter(source.owner);
-    announceClientConfig();
+    updateClientConfig();
     return true;
 }
 
@@ -682,7 +682,7 @@ uint32_t Channel::activeSlotMask() const
     return m_activeSlotMask;
 }
 
-void Channel::announceClientConfig()
+void Channel::updateClientConfig()
 {
     VideoEngine::Settings settings;
     {
@@ -716,7 +716,7 @@ void Channel::announceClientConfig()
     config.txQuality = m_sendQuality.load();
     config.slots = m_sourcesQuality.activeSlots();
     config.locks = owners;
-    updateClientConfig(config);
+    RtcpObserver::updateClientConfig(config);
 }
 
 void Channel::onRTCPPacket(const uint8_t* data, uint32_t length)
@@ -758,7 +758,7 @@ void Channel::onStatsTimer()
     }
     const uint32_t own = ownSessionId();
     if (own != 0) {
-        if (!tick(1000)) announceClientConfig();
+        if (!tick(1000)) updateClientConfig();
         m_renderer->checkSelfStream();
     }
     m_sendStream->captureStats(stats.send, stats.capture);
@@ -981,7 +981,7 @@ void Channel::applySettings()
         }
         for (auto& stream : out) stream->stop();
     }
-    announceClientConfig();
+    updateClientConfig();
     // The forced states first, then the handling switches (each acts only on a change).
     setForceCaptureOveruse(settings.captureOveruse);
     setForceRenderOveruse(settings.renderOveruse);
@@ -1212,7 +1212,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
     if (rewinding) notifyStreamsChanged();
     // 7-8.
     for (auto& stream : out) stream->stop();
-    if (m_mediaAttached.load()) return announceClientConfig();
+    if (m_mediaAttached.load()) return updateClientConfig();
     // Without the media: a placeholder per reported presenter, in the slot its tile routes to (a
     // copy: a new primary presenter may report another chain meanwhile).
     const std::vector<uint32_t> reported = m_frontChain;
@@ -1322,7 +1322,7 @@ void Channel::onRenderStreamLimitChanged()
         settings = m_videoSettings;
     }
     applyViewLayout(settings);
-    announceClientConfig();
+    updateClientConfig();
 }
 
 } // namespace qv::ViE
