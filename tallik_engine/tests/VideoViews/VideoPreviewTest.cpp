@@ -1,7 +1,8 @@
 // The camera preview over a stand-in camera client (it runs the capture callback as a call's send
 // path does): the test plug-in's effect shows in the preview's texture, a new effect reuses the
 // running instance, an effect that cannot start keeps the camera off and says so, camera changes
-// reach every standalone preview once, and attaching to a call drops the client.
+// reach every standalone preview once, attaching to a call drops the client, and the plug-in is
+// given each effect by its name.
 #include "FakeFrames.h"
 #include "Log/Levels.h"
 #include "PluginFixture.h"
@@ -142,6 +143,29 @@ TEST_F(Preview, TheTestPluginChangesTheFramesAndANewEffectReusesItsInstance)
     EXPECT_EQ(camera->callback, nullptr);
     ASSERT_TRUE(camera->capture(1));
     EXPECT_EQ(firstLuma(*p.texture()), pattern(64, 48, 1)->dataY()[0]) << "the camera's own picture";
+}
+
+TEST_F(Preview, ThePluginIsGivenTheEffectNameOnStartAndOnEachChange)
+{
+    plugin.install(TK_VB_TEST_PLUGIN);
+    // The first starts the instance, the others reconfigure it.
+    const std::vector<std::string> effects = {"blur", "/img/office.jpg", "blur", "Blur"};
+    const std::vector<std::string> expected = {"effect 2, image path blur", "effect 3, image path /img/office.jpg",
+                                               "effect 2, image path blur", "effect 3, image path Blur"};
+    choice.effect = effects[0];
+    VideoPreview& p = make();
+    TKE::Conf::VirtualBackground* instance = p.virtualBackground();
+    ASSERT_NE(instance, nullptr);
+    for (size_t i = 1; i < effects.size(); ++i) {
+        choice.effect = effects[i];
+        VideoPreview::refreshAll();
+    }
+    EXPECT_EQ(p.virtualBackground(), instance);
+    std::vector<std::string> configured;
+    const std::string prefix = "TKE::VirtualBackground::configure[";
+    for (const std::string& text : log.texts(Log::EVT))
+        if (text.rfind(prefix, 0) == 0) configured.push_back(text.substr(text.find("effect ")));
+    EXPECT_EQ(configured, expected);
 }
 
 TEST_F(Preview, AnEffectThatCannotStartKeepsTheCameraOffAndSaysSo)

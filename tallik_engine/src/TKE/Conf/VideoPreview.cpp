@@ -137,9 +137,9 @@ void VideoPreview::updateVirtualBackground()
         openCamera();
         return;
     }
-    const std::string image = kind == VirtualBackground::Image ? effect : std::string();
+    // The plug-in is given the effect's name with its kind: "blur" or the image's path.
     if (m_vb) {
-        m_vb->configure(kind, image);
+        m_vb->configure(kind, effect);
         return;
     }
     VirtualBackground::Ptr vb = VirtualBackground::create();
@@ -156,7 +156,7 @@ void VideoPreview::updateVirtualBackground()
     }
     m_vb = vb;
     m_camera->setCaptureCallback(vb);
-    m_vb->configure(kind, image);
+    m_vb->configure(kind, effect);
     m_effectFailed.store(false, std::memory_order_release);
     openCamera();
 }
