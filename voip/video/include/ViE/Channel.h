@@ -110,7 +110,11 @@ public:
     // there is a transport pair.
     void updateClientConfig();
     // Tests, on the engine's loop: the quality the table asks for a slot (-1 when not shown).
-    std::optional<int32_t> sourceQualityForTests(uint32_t slot) const { return m_sourcesQuality.quality(slot); }
+    std::optional<int32_t> sourceQualityForTests(uint32_t slot) const
+    {
+        auto q = m_sourcesQuality.quality(slot);
+        return q ? std::optional<int32_t>(q.value()) : std::nullopt;
+    }
     // The enabled flows (bit j: quality type j) from the bridge's APP entry or the peer-to-peer switch.
     void onFlowsChanged(uint32_t mask);
     // The receive stream of a slot (tests and statistics).
