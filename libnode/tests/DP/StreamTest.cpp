@@ -102,6 +102,16 @@ protected:
         EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
 
+    // The host in the conference with its own stream 3 "first" and stream 4 "second" of node 22.
+    RefObj::Ptr<DP::Net::Conference> hostWithTwoStreams()
+    {
+        if (!host.joined()) return nullptr;
+        host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "first"));
+        host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "second"));
+        if (!pumpUntil(loop, [&] { return host.has("strmStarted 11 4"); })) return nullptr;
+        return host.session->cnfManager().findById(kCnf);
+    }
+
     ASIO::EventLoop loop{false};
     Member host{loop, 5, 0x55};
     Member viewer{loop, 6, 0x66};
@@ -483,11 +493,7 @@ TEST_F(StreamTest, AStreamInformationLooksOnlyAtTheNodesItNamesForASystemProxy)
 
 TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFindable)
 {
-    ASSERT_TRUE(host.joined());
-    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "first"));
-    host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "second"));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 4"); }));
-    RefObj::Ptr<DP::Net::Conference> cnf = host.session->cnfManager().findById(kCnf);
+    RefObj::Ptr<DP::Net::Conference> cnf = hostWithTwoStreams();
     ASSERT_TRUE(cnf);
     std::vector<bool> laterFindable;
     host.listener.hook = [&](const std::string& what) {
@@ -497,6 +503,21 @@ TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFin
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("cnfKicked 11"); }));
     host.listener.hook = nullptr;
     EXPECT_EQ(laterFindable, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StreamTest, TheStreamListDumpsOneLinePerStreamAndTheConferenceDumpUsesIt)
+{
+    RefObj::Ptr<DP::Net::Conference> cnf = hostWithTwoStreams();
+    ASSERT_TRUE(cnf);
+    std::string list;
+    cnf->streams().dump(list);
+    EXPECT_EQ(list, "  Stream 3 'first' (node0: 5, leeches (hav/had): NO/NO)\r\n"
+                    "  Stream 4 'second' (node0: 22, leeches (hav/had): NO/NO)\r\n");
+    std::string whole;
+    cnf->dump(whole);
+    const std::string tail = "\r\nStreams:\r\n" + list;
+    ASSERT_GE(whole.size(), tail.size());
+    EXPECT_EQ(whole.substr(whole.size() - tail.size()), tail);
 }
 
 } // namespace
