@@ -520,4 +520,28 @@ TEST_F(StreamTest, TheStreamListDumpsOneLinePerStreamAndTheConferenceDumpUsesIt)
     EXPECT_EQ(whole.substr(whole.size() - tail.size()), tail);
 }
 
+TEST_F(StreamTest, ARDataPacketTheFullResendBufferRefusesLeavesItsIndexToTheNextPacket)
+{
+    ASSERT_TRUE(viewer.joined());
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmStarted 11 3"); }));
+    auto* rds = dynamic_cast<DP::Net::RDataSender*>(viewer.session->cnfManager().findStream(kCnf, 3)->rdm());
+    ASSERT_NE(rds, nullptr);
+    ASSERT_EQ(rds->proxyConnection(), nullptr); // no system proxy: everything waits in the buffer
+    const uint8_t item[] = {'w'};
+    const uint32_t limit = rds->buffer().limit;
+    for (uint32_t i = 0; i <= limit; ++i) rds->sendNewData(new DP::Packets::P2PStrmRData(0, 1, item, 1), false);
+    ASSERT_EQ(rds->buffer().count(), limit);
+    std::string text;
+    rds->dump(text);
+    EXPECT_EQ(text, "  Packets in RDataSender: 1024\r\n  Last packet IDX in RDataSender: 1024\r\n");
+    // The host acknowledges all; the next packet carries the index the refused one left.
+    DP::Packets::P2PStrmRDataAck ack(kCnf, 3, viewer.did, limit);
+    rds->onDataAckReceived(&ack);
+    ASSERT_EQ(rds->buffer().count(), 0u);
+    rds->sendNewData(new DP::Packets::P2PStrmRData(0, 1, item, 1), false);
+    ASSERT_EQ(rds->buffer().count(), 1u);
+    EXPECT_EQ(rds->buffer().queued().front()->seqIndex(), limit + 1);
+}
+
 } // namespace
