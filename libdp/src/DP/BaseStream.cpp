@@ -99,13 +99,13 @@ void BaseStream::onStreamData(P2PStrmData* packet, uint32_t, ASIO::IOStream*)
     onSeederData(packet);
 }
 
-void BaseStream::onSubscribeRequest(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion)
+void BaseStream::onStrmSubscribe(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion)
 {
     subscribe(connection, fromIndex, peerVersion);
 }
 
-void BaseStream::onSubscribedNotice(P2PStrmSubscribed*, uint32_t, ASIO::IOStream*) {}
-void BaseStream::onDeclined(P2PStrmDecline*, ASIO::IOStream*) {}
+void BaseStream::onSubscribed(P2PStrmSubscribed*, uint32_t, ASIO::IOStream*) {}
+void BaseStream::onStrmDecline(ASIO::IOStream*, uint32_t) {}
 
 Subscriber* BaseStream::subscriberOf(ASIO::IOStream* connection) const
 {

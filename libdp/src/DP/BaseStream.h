@@ -75,9 +75,9 @@ public:
     // Entry points of the peer links. The defaults: data is the seeder's, a subscription request
     // subscribes, confirmations and declines are the concrete stream's business.
     virtual void onStreamData(Packets::P2PStrmData* packet, uint32_t peerDid, ASIO::IOStream* connection);
-    virtual void onSubscribeRequest(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion);
-    virtual void onSubscribedNotice(Packets::P2PStrmSubscribed* packet, uint32_t peerDid, ASIO::IOStream* connection);
-    virtual void onDeclined(Packets::P2PStrmDecline* packet, ASIO::IOStream* connection);
+    virtual void onStrmSubscribe(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion);
+    virtual void onSubscribed(Packets::P2PStrmSubscribed* packet, uint32_t peerDid, ASIO::IOStream* connection);
+    virtual void onStrmDecline(ASIO::IOStream* connection, uint32_t reason);
 
     bool subscribe(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion);
     void unSubscribe(ASIO::IOStream* connection, bool notifyProtocol);

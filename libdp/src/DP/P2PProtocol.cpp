@@ -129,7 +129,7 @@ void P2PProtocol::applyPacket(BasePacket* p)
     case Type::P2PStrmSubscribe: {
         auto* r = static_cast<P2PStrmSubscribe*>(p);
         if (RefObj::Ptr<BaseStream> s = lookup("onStrmSubscribe", r->conferenceId(), r->streamId()))
-            s->onSubscribeRequest(m_stream, r->fromIndex(), m_peerVersion);
+            s->onStrmSubscribe(m_stream, r->fromIndex(), m_peerVersion);
         return;
     }
     case Type::P2PStrmUnSubscribe: {
@@ -141,7 +141,7 @@ void P2PProtocol::applyPacket(BasePacket* p)
     case Type::P2PStrmSubscribed: {
         auto* r = static_cast<P2PStrmSubscribed*>(p);
         if (RefObj::Ptr<BaseStream> s = lookup("onStrmSubscribed", r->conferenceId(), r->streamId()))
-            s->onSubscribedNotice(r, m_peerDid, m_stream);
+            s->onSubscribed(r, m_peerDid, m_stream);
         return;
     }
     case Type::P2PStrmDataAck: {
@@ -153,7 +153,7 @@ void P2PProtocol::applyPacket(BasePacket* p)
     case Type::P2PStrmDecline: {
         auto* r = static_cast<P2PStrmDecline*>(p);
         if (RefObj::Ptr<BaseStream> s = lookup("onStrmDecline", r->conferenceId(), r->streamId()))
-            s->onDeclined(r, m_stream);
+            s->onStrmDecline(m_stream, r->reason());
         return;
     }
     case Type::P2PLimitsInfo:

@@ -16,7 +16,8 @@ namespace {
 class Viewer : public DPTest::Stream {
 public:
     using Stream::Stream;
-    void onSubscribedNotice(DP::Packets::P2PStrmSubscribed* p, uint32_t peer, ASIO::IOStream*) override
+    using Stream::onSubscribed;
+    void onSubscribed(DP::Packets::P2PStrmSubscribed* p, uint32_t peer, ASIO::IOStream*) override
     {
         firstIndex = p->firstIndex();
         seeder = peer;

@@ -102,6 +102,16 @@ protected:
         EXPECT_TRUE(pumpUntil(loop, [] { return DP::Net::SessionImpl::liveCount() == 0; }));
     }
 
+    // The host in the conference with its own stream 3 "first" and stream 4 "second" of node 22.
+    RefObj::Ptr<DP::Net::Conference> hostWithTwoStreams()
+    {
+        if (!host.joined()) return nullptr;
+        host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "first"));
+        host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "second"));
+        if (!pumpUntil(loop, [&] { return host.has("strmStarted 11 4"); })) return nullptr;
+        return host.session->cnfManager().findById(kCnf);
+    }
+
     ASIO::EventLoop loop{false};
     Member host{loop, 5, 0x55};
     Member viewer{loop, 6, 0x66};
@@ -483,11 +493,7 @@ TEST_F(StreamTest, AStreamInformationLooksOnlyAtTheNodesItNamesForASystemProxy)
 
 TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFindable)
 {
-    ASSERT_TRUE(host.joined());
-    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "first"));
-    host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "second"));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 4"); }));
-    RefObj::Ptr<DP::Net::Conference> cnf = host.session->cnfManager().findById(kCnf);
+    RefObj::Ptr<DP::Net::Conference> cnf = hostWithTwoStreams();
     ASSERT_TRUE(cnf);
     std::vector<bool> laterFindable;
     host.listener.hook = [&](const std::string& what) {
@@ -497,6 +503,45 @@ TEST_F(StreamTest, AClosingConferenceClosesItsStreamsOneAtATimeTheRestStayingFin
     ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("cnfKicked 11"); }));
     host.listener.hook = nullptr;
     EXPECT_EQ(laterFindable, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StreamTest, TheStreamListDumpsOneLinePerStreamAndTheConferenceDumpUsesIt)
+{
+    RefObj::Ptr<DP::Net::Conference> cnf = hostWithTwoStreams();
+    ASSERT_TRUE(cnf);
+    std::string list;
+    cnf->streams().dump(list);
+    EXPECT_EQ(list, "  Stream 3 'first' (node0: 5, leeches (hav/had): NO/NO)\r\n"
+                    "  Stream 4 'second' (node0: 22, leeches (hav/had): NO/NO)\r\n");
+    std::string whole;
+    cnf->dump(whole);
+    const std::string tail = "\r\nStreams:\r\n" + list;
+    ASSERT_GE(whole.size(), tail.size());
+    EXPECT_EQ(whole.substr(whole.size() - tail.size()), tail);
+}
+
+TEST_F(StreamTest, ARDataPacketTheFullResendBufferRefusesLeavesItsIndexToTheNextPacket)
+{
+    ASSERT_TRUE(viewer.joined());
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmStarted 11 3"); }));
+    auto* rds = dynamic_cast<DP::Net::RDataSender*>(viewer.session->cnfManager().findStream(kCnf, 3)->rdm());
+    ASSERT_NE(rds, nullptr);
+    ASSERT_EQ(rds->proxyConnection(), nullptr); // no system proxy: everything waits in the buffer
+    const uint8_t item[] = {'w'};
+    const uint32_t limit = rds->buffer().limit;
+    for (uint32_t i = 0; i <= limit; ++i) rds->sendNewData(new DP::Packets::P2PStrmRData(0, 1, item, 1), false);
+    ASSERT_EQ(rds->buffer().count(), limit);
+    std::string text;
+    rds->dump(text);
+    EXPECT_EQ(text, "  Packets in RDataSender: 1024\r\n  Last packet IDX in RDataSender: 1024\r\n");
+    // The host acknowledges all; the next packet carries the index the refused one left.
+    DP::Packets::P2PStrmRDataAck ack(kCnf, 3, viewer.did, limit);
+    rds->onDataAckReceived(&ack);
+    ASSERT_EQ(rds->buffer().count(), 0u);
+    rds->sendNewData(new DP::Packets::P2PStrmRData(0, 1, item, 1), false);
+    ASSERT_EQ(rds->buffer().count(), 1u);
+    EXPECT_EQ(rds->buffer().queued().front()->seqIndex(), limit + 1);
 }
 
 } // namespace

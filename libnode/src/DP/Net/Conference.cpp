@@ -130,12 +130,7 @@ void Conference::dump(std::string& text)
     text += "Nodes:\r\n";
     m_nodes.dump(text);
     text += "\r\nStreams:\r\n";
-    std::vector<RefObj::Ptr<Stream>> all;
-    m_streams.collect(all);
-    for (const auto& st : all)
-        Utils::appendFormat(text, "  Stream %u '%s' (node0: %u, leeches (hav/had): %s/%s)\r\n", st->streamId(),
-                            st->name().c_str(), st->n0Id(), st->subscribers().empty() ? "NO" : "YES",
-                            st->hadSubscribers() ? "YES" : "NO");
+    m_streams.dump(text);
 }
 
 } // namespace DP::Net

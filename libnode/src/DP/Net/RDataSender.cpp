@@ -55,16 +55,18 @@ void RDataSender::useSystemProxy(uint32_t excluded)
 void RDataSender::sendNewData(Packets::P2PStrmRData* packet, bool requestAck)
 {
     packet->setRoute(m_stream.conferenceId(), m_stream.streamId(), m_myId);
-    packet->setSeqIndex(m_nextIndex++);
+    packet->setSeqIndex(m_nextIndex);
     packet->setAckNow(requestAck);
     if (requestAck) packet->sendFlags |= Utils::IBuffer::BUF_NODELAY;
     if (!m_buffer.push(packet, now())) {
-        // The buffer is full: the packet cannot be kept for a resend.
+        // The buffer is full: the packet cannot be kept for a resend. Its index stays free, or
+        // every later packet would be a gap to the buffer and to the host.
         LOG_WRN("DP::%s[%p] resend buffer full, RData packet %u dropped", m_name, static_cast<void*>(this),
                 packet->seqIndex());
         packet->release();
         return;
     }
+    ++m_nextIndex;
     if (!m_proxyConnection) {
         LOG_WRN("No connection for send RData packet");
         packet->release();
@@ -134,7 +136,7 @@ void RDataSender::onSystemProxyChanged(uint32_t proxyNodeId, ASIO::IOStream* old
 void RDataSender::dump(std::string& text)
 {
     Utils::appendFormat(text, "  Packets in RDataSender: %u\r\n", m_buffer.count());
-    Utils::appendFormat(text, "  Last packet IDX in RDataSender: %u\r\n", m_nextIndex - 1);
+    Utils::appendFormat(text, "  Last packet IDX in RDataSender: %u\r\n", m_buffer.nextIndex() - 1);
 }
 
 } // namespace DP::Net

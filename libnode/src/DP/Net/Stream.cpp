@@ -193,7 +193,7 @@ void Stream::onStreamData(Packets::P2PStrmData* packet, uint32_t peerDid, ASIO::
     onSeederData(packet);
 }
 
-void Stream::onSubscribeRequest(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion)
+void Stream::onStrmSubscribe(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion)
 {
     if (m_closed) {
         connection->sendBuffer(new Packets::P2PStrmDecline(m_conferenceId, m_streamId, 3));
@@ -209,13 +209,13 @@ void Stream::onSubscribeRequest(ASIO::IOStream* connection, uint32_t fromIndex, 
     }
     if (!subscribe(connection, fromIndex, peerVersion)) return;
     m_hadSubscribersTimer->stop();
-    if (!m_hadSubscribers) {
-        m_hadSubscribers = true;
+    if (!m_isHadSubscribers) {
+        m_isHadSubscribers = true;
         fixUp();
     }
 }
 
-void Stream::onSubscribedNotice(Packets::P2PStrmSubscribed* packet, uint32_t peerDid, ASIO::IOStream* connection)
+void Stream::onSubscribed(Packets::P2PStrmSubscribed* packet, uint32_t peerDid, ASIO::IOStream* connection)
 {
     P2PProtocol* link = linkOf(connection);
     auto unsubscribe = [&] {
@@ -277,11 +277,10 @@ void Stream::recordDecline(uint32_t nodeId, uint32_t reason)
     });
 }
 
-void Stream::onDeclined(Packets::P2PStrmDecline* packet, ASIO::IOStream* connection)
+void Stream::onStrmDecline(ASIO::IOStream* connection, uint32_t reason)
 {
     P2PProtocol* link = linkOf(connection);
     const uint32_t nodeId = link ? link->peerDid() : 0;
-    const uint32_t reason = packet->reason();
     LOG_DBG("Stream::onStrmDecline(%u, %u)", nodeId, reason);
     if (m_closed) {
         LOG_DBG("Stream::onStrmDecline() for closed stream - ignore");
@@ -336,11 +335,15 @@ void Stream::resetHadSubscribersWithDelay()
     LOG_DBG("Stream::resetHadSubscribersWithDelay() - set timer ...");
     RefObj::Ptr<Stream> self(this);
     m_hadSubscribersTimer->start(2500, [self] {
-        if (self->m_closed) return;
-        self->m_hadSubscribers = !self->m_subscribers.empty();
-        LOG_DBG("Stream::iosTimerExpired() - set m_isHadSubscribers to %i", self->m_hadSubscribers ? 1 : 0);
-        self->fixUp();
+        if (!self->m_closed) self->iosTimerExpired();
     });
+}
+
+void Stream::iosTimerExpired()
+{
+    m_isHadSubscribers = !m_subscribers.empty();
+    LOG_DBG("Stream::iosTimerExpired() - set m_isHadSubscribers to %i", m_isHadSubscribers ? 1 : 0);
+    fixUp();
 }
 
 bool Stream::selectSeeder(const CnfNode& candidate)

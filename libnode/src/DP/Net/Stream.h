@@ -32,13 +32,14 @@ public:
     void onBadStat(int32_t value, int32_t delay) override;
     void onGoodStat(int32_t value, int32_t delay) override;
     void onStreamData(Packets::P2PStrmData* packet, uint32_t peerDid, ASIO::IOStream* connection) override;
-    void onSubscribeRequest(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion) override;
-    void onSubscribedNotice(Packets::P2PStrmSubscribed* packet, uint32_t peerDid, ASIO::IOStream* connection) override;
-    void onDeclined(Packets::P2PStrmDecline* packet, ASIO::IOStream* connection) override;
+    void onStrmSubscribe(ASIO::IOStream* connection, uint32_t fromIndex, uint32_t peerVersion) override;
+    using BaseStream::onSubscribed;
+    void onSubscribed(Packets::P2PStrmSubscribed* packet, uint32_t peerDid, ASIO::IOStream* connection) override;
+    void onStrmDecline(ASIO::IOStream* connection, uint32_t reason) override;
 
     bool isMine();
     bool isClosed() const noexcept { return m_closed; }
-    bool hadSubscribers() const noexcept { return m_hadSubscribers; }
+    bool hadSubscribers() const noexcept { return m_isHadSubscribers; }
     uint32_t ageMs() const;
     // The node is the current seeder on the link the subscription was confirmed over.
     bool isCurrentSeeder(const Node* node) const;
@@ -68,6 +69,8 @@ public:
 private:
     void recordDecline(uint32_t nodeId, uint32_t reason);
     void resetHadSubscribersWithDelay();
+    // The had-subscribers timer fired.
+    void iosTimerExpired();
     void fixUp();
     // A system proxy among the nodes, when linked, becomes the reliable-data sender's way out.
     void tellSenderOfProxy(const std::vector<uint32_t>& nodeIds);
@@ -78,7 +81,7 @@ private:
     uint64_t m_currentConnection = 0;
     CnfNode m_selected;
     uint64_t m_selectedConnection = 0;
-    bool m_hadSubscribers = false;
+    bool m_isHadSubscribers = false;
     bool m_closed = false;
     const uint32_t m_createdAt;
     ASIO::Timer::Ptr m_hadSubscribersTimer;

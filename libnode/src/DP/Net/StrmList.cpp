@@ -2,6 +2,7 @@
 
 #include "DP/BaseNode.h"
 #include "Exception.h"
+#include "Utils/Format.h"
 
 namespace DP::Net {
 
@@ -77,6 +78,16 @@ size_t StrmList::size() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_streams.size();
+}
+
+void StrmList::dump(std::string& text) const
+{
+    std::vector<RefObj::Ptr<Stream>> all;
+    collect(all);
+    for (const auto& st : all)
+        Utils::appendFormat(text, "  Stream %u '%s' (node0: %u, leeches (hav/had): %s/%s)\r\n", st->streamId(),
+                            st->name().c_str(), st->n0Id(), st->subscribers().empty() ? "NO" : "YES",
+                            st->hadSubscribers() ? "YES" : "NO");
 }
 
 } // namespace DP::Net

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace DP::Net {
@@ -31,6 +32,8 @@ public:
     // Ends the connection's subscriptions to every stream.
     void unsubscribeAll(ASIO::IOStream* connection);
     size_t size() const;
+    // One line per stream: id, name, first node, whether it has and whether it had subscribers.
+    void dump(std::string& text) const;
 
 private:
     SessionImpl& m_session;
