@@ -23,12 +23,10 @@ bool Decoder::processData(DP::Net::Data& data)
     if (kind == 1) {
         m_imageReady = false;
         const std::vector<uint8_t> record = DP::Net::QVStream::extractMeta(data.data(), data.size());
-        auto decoder = std::make_unique<QVCodec::ScreenDecoderImpl>();
-        if (!decoder->setParams(record)) {
-            LOG_WRN("SSParticipantStream - refuse a parameter record of %zu bytes", record.size());
-            return false;
-        }
-        m_decoder = std::move(decoder);
+        // A record the decoder refuses still ends the old stream: its blocks must not reach the
+        // previous image.
+        m_decoder = std::make_unique<QVCodec::ScreenDecoderImpl>();
+        m_decoder->setParams(record);
         refresh();
         LOG_DBG("Decoder created for image %ux%u", m_image.width, m_image.height);
         return false;

@@ -26,6 +26,9 @@ public:
         return std::span<const RefObj::Ptr<Item>>(m_items).subspan(m_firstVisible);
     }
     bool hasVisible() const noexcept { return m_firstVisible < m_items.size(); }
+    // Every item, hidden ones included, in creation order.
+    const std::vector<RefObj::Ptr<Item>>& all() const noexcept { return m_items; }
+    bool empty() const noexcept { return m_items.empty(); }
     size_t size() const noexcept { return m_items.size(); }
 
 private:

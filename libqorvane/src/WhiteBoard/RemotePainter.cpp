@@ -22,10 +22,17 @@ void RemotePainter::queue(size_t index)
     if (m_nextToSend == SIZE_MAX) m_nextToSend = index;
 }
 
+size_t RemotePainter::currentIndex() const noexcept
+{
+    const auto& items = m_history.all();
+    for (size_t i = items.size(); i-- > 0;)
+        if (items[i].get() == m_current) return i;
+    return SIZE_MAX;
+}
+
 void RemotePainter::queueCurrentItem()
 {
-    for (size_t i = m_items.size(); i-- > 0;)
-        if (m_items[i].get() == m_current) return queue(i);
+    if (m_current) queue(currentIndex());
 }
 
 void RemotePainter::liftArrow()
@@ -40,11 +47,12 @@ void RemotePainter::dropArrow()
 
 void RemotePainter::removeItem(const Item* item)
 {
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].get() != item) continue;
-        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
+    const auto& items = m_history.all();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].get() != item) continue;
+        m_history.remove(item);
         if (m_nextToSend != SIZE_MAX && m_nextToSend > i) --m_nextToSend;
-        if (m_nextToSend != SIZE_MAX && m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
+        if (m_nextToSend != SIZE_MAX && m_nextToSend >= items.size()) m_nextToSend = SIZE_MAX;
         return;
     }
 }
@@ -56,7 +64,7 @@ void RemotePainter::beginStroke(int32_t x, int32_t y, uint32_t colour)
     liftArrow();
     path->draw(m_graphics, {0, 0});
     dropArrow();
-    m_items.push_back(path);
+    m_history.append(path);
     m_current = path.get();
     queueCurrentItem();
     m_penX = x;
@@ -74,9 +82,7 @@ void RemotePainter::extendStroke(int32_t x, int32_t y)
     if (!added) return;
     m_penX = x;
     m_penY = y;
-    // A stroke sent already is sent again from where the presenter stopped.
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].get() == m_current) queue(i);
+    queueCurrentItem();
     ++*m_changeCount;
 }
 
@@ -87,15 +93,15 @@ bool RemotePainter::undo()
         LOG_FLT("WB: undo with pending item %u", m_current ? m_current->id : 0);
         return false;
     }
-    if (m_items.empty()) {
+    if (m_history.empty()) {
         LOG_DBG("WhiteBoard::RemotePainter undo on empty history");
         return false;
     }
-    const Item& last = *m_items.back();
+    const Item& last = *m_history.all().back();
     LOG_DBG("WhiteBoard::RemotePainter generate undo request for item %u.%u as removed ...", last.id, last.version);
     m_pendingRequest = 1;
     auto undo = RefObj::Ptr<UndoItem>::adopt(new UndoItem(++m_itemCounter, m_userId, last.id, last.version));
-    m_items.push_back(undo);
+    m_history.append(undo);
     m_current = undo.get();
     queueCurrentItem();
     ++*m_changeCount;
@@ -106,7 +112,7 @@ bool RemotePainter::clearMy()
 {
     Lock lock(m_picture.lock);
     if (m_pendingRequest != 0) return false;
-    if (!m_myArrow && (m_items.empty() || m_items.back()->type == Item::ClearType)) return false;
+    if (!m_myArrow && (m_history.empty() || m_history.all().back()->type == Item::ClearType)) return false;
     auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
     if (m_myArrow) {
         liftArrow();
@@ -114,7 +120,7 @@ bool RemotePainter::clearMy()
         clear->arrows.push_back(std::move(m_myArrow));
     }
     LOG_DBG("Generate clear request as item %u.%u ...", clear->id, clear->version);
-    m_items.push_back(clear);
+    m_history.append(clear);
     m_current = clear.get();
     queueCurrentItem();
     m_pendingRequest = 3;
@@ -153,8 +159,8 @@ void RemotePainter::myArrowMoved()
     m_myArrowItem->x = m_myArrow->centreX();
     m_myArrowItem->y = m_myArrow->centreY();
     m_myArrowItem->colour = m_arrowColour;
-    m_items.push_back(m_myArrowItem);
-    queue(m_items.size() - 1);
+    m_history.append(m_myArrowItem);
+    queue(m_history.size() - 1);
     if (m_removeArrowRequest) {
         removeItem(m_removeArrowRequest.get());
         m_removeArrowRequest = nullptr;
@@ -173,8 +179,8 @@ bool RemotePainter::dellMyArrow()
         return false;
     }
     m_removeArrowRequest = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId));
-    m_items.push_back(m_removeArrowRequest);
-    queue(m_items.size() - 1);
+    m_history.append(m_removeArrowRequest);
+    queue(m_history.size() - 1);
     liftArrow();
     m_myArrowShown = false;
     m_myArrow.reset();
@@ -227,17 +233,18 @@ void RemotePainter::onRemoteData(uint32_t userId, const uint8_t* data, size_t si
 bool RemotePainter::writeNextItem(ItemWriter& writer)
 {
     Lock lock(m_picture.lock);
-    for (; m_nextToSend < m_items.size(); ++m_nextToSend) {
-        const Item& item = *m_items[m_nextToSend];
+    const auto& items = m_history.all();
+    bool written = false;
+    for (; !written && m_nextToSend < items.size(); ++m_nextToSend) {
+        const Item& item = *items[m_nextToSend];
         if (!writer.write(item, m_sentState)) continue;
         m_sentState = {item.id, item.version};
         LOG_DG2("Send draw state %u.%u to host", item.id, item.version);
-        ++m_nextToSend;
-        if (m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
-        return true;
+        written = true;
     }
-    m_nextToSend = SIZE_MAX;
-    return false;
+    // At the end the item being completed is looked at again: it may still grow.
+    if (m_nextToSend >= items.size()) m_nextToSend = currentIndex();
+    return written;
 }
 
 void RemotePainter::setHostReady(bool ready)
@@ -248,13 +255,12 @@ void RemotePainter::setHostReady(bool ready)
             ready ? "YES" : "NO", m_hostState.id, m_hostState.version, m_sentState.id, m_sentState.version);
     if (!ready || m_hostState == m_sentState) return;
     m_sentState = m_hostState;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i]->id >= m_hostState.id) {
-            m_nextToSend = i;
-            LOG_DBG("WhiteBoard:: select %p as FPI", static_cast<void*>(m_items[i].get()));
-            return;
-        }
-    }
+    const auto& items = m_history.all();
+    m_nextToSend = SIZE_MAX;
+    for (size_t i = 0; i < items.size() && m_nextToSend == SIZE_MAX; ++i)
+        if (items[i]->id >= m_hostState.id) m_nextToSend = i;
+    LOG_DBG("WhiteBoard:: select %p as FPI",
+            m_nextToSend == SIZE_MAX ? nullptr : static_cast<void*>(items[m_nextToSend].get()));
 }
 
 bool RemotePainter::hostReady()
@@ -284,29 +290,30 @@ void RemotePainter::hostStateCommitted(const State& state)
     LOG_DBG("Host state commited to %u.%u", state.id, state.version);
     if (m_pendingRequest == 1 && m_current && m_current->id == state.id) {
         // The undo and the item it undid leave the history.
-        if (m_items.empty()) {
+        const auto& items = m_history.all();
+        if (items.empty()) {
             LOG_PNC("WhiteBoard::RemotePainter fail commit undo, history is empty !");
-        } else if (m_items.back().get() != m_current) {
+        } else if (items.back().get() != m_current) {
             LOG_PNC("WhiteBoard::RemotePainter fail commit undo, last history item is %u, current is %u",
-                    m_items.back()->id, m_current->id);
+                    items.back()->id, m_current->id);
         } else {
             // The undo goes with its item: read what it undid first.
             const uint32_t undoneId = static_cast<const UndoItem&>(*m_current).undoneId;
             removeItem(m_current);
-            if (m_items.empty()) {
+            if (items.empty()) {
                 LOG_PNC("WhiteBoard::RemotePainter fail commit undo, history is empty before undo!");
-            } else if (m_items.back()->id == undoneId) {
-                RefObj::Ptr<Item> undone = m_items.back();
+            } else if (items.back()->id == undoneId) {
+                RefObj::Ptr<Item> undone = items.back();
                 undoArrow(*undone);
                 LOG_DBG("Remove last item %u.%u from history ...", undone->id, undone->version);
                 removeItem(undone.get());
             } else {
-                LOG_PNC("WhiteBoard::RemotePainter try undo item %u but have %u", undoneId, m_items.back()->id);
+                LOG_PNC("WhiteBoard::RemotePainter try undo item %u but have %u", undoneId, items.back()->id);
             }
         }
         m_current = nullptr;
         m_pendingRequest = 0;
-        if (m_nextToSend != SIZE_MAX && m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
+        if (m_nextToSend != SIZE_MAX && m_nextToSend >= m_history.size()) m_nextToSend = SIZE_MAX;
     } else if (m_pendingRequest == 3 && m_current && m_current->id == state.id) {
         LOG_DBG("WhiteBoard::RemotePainter clear item %u was commited by host", state.id);
         m_pendingRequest = 0;
@@ -325,7 +332,7 @@ void RemotePainter::redraw()
 {
     liftArrow();
     m_picture.clear();
-    for (const auto& item : m_items) item->draw(m_graphics, m_hostState);
+    for (const auto& item : m_history.visible()) item->draw(m_graphics, m_hostState);
     dropArrow();
 }
 

@@ -5,6 +5,7 @@
 // Owned by the participant stream; every operation takes the picture's lock. The participant's
 // pointer arrow is shown on the overlay until the presenter takes it over.
 #include "WhiteBoard/Arrow.h"
+#include "WhiteBoard/GlobalHistory.h"
 #include "WhiteBoard/Painter.h"
 #include "WhiteBoard/Path.h"
 #include "WhiteBoard/SimpleItems.h"
@@ -12,8 +13,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-
-#include <vector>
 
 namespace WhiteBoard {
 
@@ -52,7 +51,7 @@ public:
     State hostState() const noexcept { return m_hostState; }
     State sentState() const noexcept { return m_sentState; }
     uint32_t pendingRequest() const noexcept { return m_pendingRequest; }
-    size_t itemCount() const noexcept { return m_items.size(); }
+    size_t itemCount() const noexcept { return m_history.size(); }
 
 protected:
     // The stroke being drawn goes out next unless an earlier item still waits.
@@ -62,6 +61,8 @@ protected:
 
 private:
     void queue(size_t index);
+    // Index of the current item in the history; SIZE_MAX when it is not there.
+    size_t currentIndex() const noexcept;
     void redraw();
     // Takes item out of the history, keeping the next item to send.
     void removeItem(const Item* item);
@@ -72,8 +73,8 @@ private:
     void dropArrow();
 
     uint32_t m_pendingRequest = 0;
-    std::vector<RefObj::Ptr<Item>> m_items; // the global history
-    size_t m_nextToSend = SIZE_MAX;
+    GlobalHistory m_history;
+    size_t m_nextToSend = SIZE_MAX; // index into m_history; SIZE_MAX for none
     Item* m_current = nullptr;
     State m_sentState, m_hostState;
     bool m_hostReady = false;

@@ -159,3 +159,26 @@ TEST(QorvaneCodec, EncodeTimesKeepAMeanOfTheLastHundred)
     EXPECT_EQ(enc.lastMs(), 3u);
     EXPECT_EQ(enc.encodedImages(), 101u);
 }
+
+TEST(QorvaneCodec, ARefusedRecordStillReplacesTheDecoder)
+{
+    FakeStream stream;
+    Qorvane::Encoder enc;
+    enc.setStream(&stream);
+    const Screen s(64, 64, 30);
+    enc.encode(s.picture(), true, false);
+    Qorvane::Decoder dec;
+    ASSERT_EQ(deliver(dec, stream), 1);
+    ASSERT_EQ(dec.image().width, 64);
+
+    Packet refused; // a kind-1 packet without a usable record
+    refused.kind = 1;
+    EXPECT_FALSE(dec.processData(refused));
+    EXPECT_FALSE(dec.imageReady());
+    EXPECT_EQ(dec.image().width, 0);
+    EXPECT_EQ(dec.image().pixels, nullptr);
+    // Blocks that follow find no image to land in.
+    EXPECT_TRUE(dec.processData(*stream.packets[1]));
+    EXPECT_EQ(dec.image().width, 0);
+    EXPECT_EQ(dec.image().pixels, nullptr);
+}

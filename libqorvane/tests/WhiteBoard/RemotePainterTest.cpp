@@ -161,3 +161,35 @@ TEST(RemotePainter, AClearOfOnlyAnArrowIsSentAndTheStrokesLieBeneathTheArrow)
     EXPECT_FALSE(q.hasMyArrow());
     EXPECT_EQ(q.picture().at(50, 40), 0u);
 }
+
+TEST(RemotePainter, AStrokeThatGrowsAfterAnArrowPlacementStillSendsItsNewPoints)
+{
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    RemotePainter p(7, 5, 200, 120, 0);
+    LocalPainter host(7, 100, 200, 120, kWhite);
+    p.beginStroke(30, 10, 0xFF000000u);
+    p.extendStroke(60, 10);
+    EXPECT_EQ(deliver(p, host, 5), 1u);
+    p.moveMyArrow(150, 90);
+    p.extendStroke(60, 60);
+    // The stroke's new point, then the arrow.
+    EXPECT_EQ(deliver(p, host, 5), 2u);
+    EXPECT_EQ(host.picture().at(60, 40), 0xFF000000u);
+    EXPECT_EQ(host.picture().at(150, 90), RemotePainter::kArrowColour);
+    EXPECT_EQ(deliver(p, host, 5), 0u) << "nothing new";
+}
+
+TEST(RemotePainter, AClearRequestHidesTheEarlierStrokesFromTheOverlay)
+{
+    RemotePainter p(7, 5, 200, 120, 0);
+    ItemBuffer out(256);
+    p.beginStroke(10, 10, 0xFF000000u);
+    p.extendStroke(60, 10);
+    ASSERT_EQ(p.picture().at(30, 10), 0xFF000000u);
+    ASSERT_TRUE(p.writeNextItem(out));
+    ASSERT_TRUE(p.clearMy());
+    // The presenter has taken over only the stroke's start; the clear still waits.
+    p.hostStateCommitted({1, 0});
+    EXPECT_EQ(p.pendingRequest(), 3u);
+    EXPECT_EQ(p.picture().at(30, 10), 0u) << "the clear hides the stroke";
+}
