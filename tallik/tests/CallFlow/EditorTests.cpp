@@ -522,6 +522,39 @@ TEST_F(EditorTests, TheMessageCardShowsALongMessageWhole)
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 }
 
+// A menu panel shows its menu prompt and its special announcement whole, however many lines they take.
+TEST_F(EditorTests, TheMenuPromptAndSpecialAnnouncementShowTheirWholeText)
+{
+    const QString longText = "Thank you for calling the front desk of our company. We are closed today for the "
+                             "holiday, and we will open again tomorrow at nine in the morning. For urgent matters "
+                             "please stay on the line and one of our staff will answer as soon as they can.";
+    addFlow(7);
+    auto flow = *store().flowForId(7);
+    TKL::Ivr::IvrPrompt typed;
+    typed.prefer = "text";
+    typed.text = longText;
+    flow.config.mainIvrConfig()->prompts.put(TKL::Ivr::IvrPrompts::menu, typed);
+    flow.config.mainIvrConfig()->prompts.put(TKL::Ivr::IvrPrompts::welcome, typed);
+    store().holdFlow(flow);
+    open();
+    auto* body = menuPanel("main")->findChild<Tallik::Widgets::AnimatedHeightBox*>("flow.menu.body");
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->isAnimating()) << "a first drawing takes its height at once";
+    QWidget* add = find("flow.menu.add");
+    ASSERT_TRUE(add);
+    EXPECT_LE(add->mapTo(body, QPoint(0, add->height())).y(), body->height()) << "the add row is inside the panel";
+    shot("menu-long-prompts");
+    for (const char* row : {"flow.menu.prompt", "flow.menu.announcement"}) {
+        QWidget* shown = find(row);
+        ASSERT_TRUE(shown) << row;
+        QWidget* text = shown->findChild<QWidget*>("flow.prompt.text");
+        ASSERT_TRUE(text) << row;
+        const int line = QFontMetrics(text->font()).height();
+        EXPECT_GE(text->height(), 3 * line) << row << ": a " << text->height() << " px text of " << line << " px lines";
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << row;
+    }
+}
+
 // A menu folded on a flow's management page stays folded when the page redraws (after a save, or
 // when a page above it is closed); unfolding it is kept the same way.
 TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)

@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -175,4 +176,31 @@ TEST_F(SettingsTests, ChangesHoldInMemoryAnEmptyAddedPinSavesNoneAndTypingEnable
     EXPECT_TRUE(applyActive());
     // The page was not rebuilt under the field.
     EXPECT_EQ(find<QLineEdit>("flow.settings.pin"), pin);
+}
+
+// A default prompt's card shows the prompt's text whole, however many lines it takes.
+TEST_F(SettingsTests, APromptCardShowsItsWholeText)
+{
+    addFlow(7);
+    auto flow = *store().flowForId(7);
+    TKL::Ivr::IvrPrompt typed;
+    typed.prefer = "text";
+    typed.text = "We did not hear your choice. Press one for sales, two for support, three for billing, four for "
+                 "our opening hours, five for our address, or stay on the line and one of our staff will answer "
+                 "as soon as they can.";
+    flow.config.defaultPrompts.put(TKL::Ivr::IvrPrompts::notPressed, typed);
+    store().holdFlow(flow);
+    auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+    ASSERT_TRUE(page);
+    showPage(page);
+    window->show();
+    settle();
+    grab(window.get(), "callflow-settings-long-prompt");
+    QWidget* row = find("flow.settings.Timeout prompt");
+    ASSERT_TRUE(row);
+    QWidget* text = row->findChild<QWidget*>("flow.prompt.text");
+    ASSERT_TRUE(text);
+    const int line = QFontMetrics(text->font()).height();
+    EXPECT_GE(text->height(), 3 * line) << "a " << text->height() << " px text of " << line << " px lines";
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 }

@@ -340,9 +340,9 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                 },
                 prompt));
         };
-        QWidget* card = FlowUi::card(FlowUi::chevronRow(m_ctx, FlowAudioPromptPreview::forPrompt(m_ctx, *prompt,
-                                                                                                 KitColors::darkText)),
-                                     edit);
+        // The prompt's text is shown whole.
+        QWidget* shown = FlowAudioPromptPreview::forPrompt(m_ctx, *prompt, KitColors::darkText, std::nullopt);
+        QWidget* card = FlowUi::card(FlowUi::chevronRow(m_ctx, shown), edit);
         card->setMinimumHeight(56);
         layout->addWidget(row(
             p.title, p.hint, card,

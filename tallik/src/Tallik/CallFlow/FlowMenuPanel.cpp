@@ -225,7 +225,7 @@ QWidget* FlowMenuPanel::prompts()
     auto* box = FlowUi::vbox(0);
     const IvrPrompt menuPrompt = promptOr(m_menu.second, IvrPrompts::menu, "text_auto");
     QWidget* shown = menuPrompt.isAudio() || !menuPrompt.preferredText().isEmpty()
-                         ? FlowAudioPromptPreview::forPrompt(m_ctx, menuPrompt, KitColors::darkText)
+                         ? FlowAudioPromptPreview::forPrompt(m_ctx, menuPrompt, KitColors::darkText, std::nullopt)
                          : FlowUi::text("Customize how menu options are read to callers", KitColors::grey, 14);
     auto* row = FlowUi::chevronRow(m_ctx, shown);
     row->setObjectName("flow.menu.prompt");
@@ -239,7 +239,8 @@ QWidget* FlowMenuPanel::prompts()
         box->layout()->addWidget(Widgets::PrivacyUi::divider());
         auto* column = FlowUi::vbox(5);
         column->layout()->addWidget(FlowUi::text("Special announcement", KitColors::grey, 14));
-        column->layout()->addWidget(FlowAudioPromptPreview::forPrompt(m_ctx, announcement, KitColors::darkText));
+        column->layout()->addWidget(
+            FlowAudioPromptPreview::forPrompt(m_ctx, announcement, KitColors::darkText, std::nullopt));
         auto* special = FlowUi::chevronRow(m_ctx, column);
         special->setObjectName("flow.menu.announcement");
         special->layout()->setContentsMargins(16, 14, 16, 14);

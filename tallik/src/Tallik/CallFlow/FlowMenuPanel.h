@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::CallFlow::FlowMenuPanel: one menu of a call flow inside the call-flow panel: a header
 // with the name and the menu's actions (rename, special announcement, delete), the menu prompt
-// and special announcement, one row per option in key order and the "Add option" row. It starts
-// every editing action on the menu; each reads the store's current flow and writes it back.
+// and special announcement (their texts whole), one row per option in key order and the "Add
+// option" row. It starts every editing action on the menu; each reads the store's current flow
+// and writes it back.
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuOptionType.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"

@@ -1,6 +1,7 @@
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QShowEvent>
 
 namespace Tallik::Widgets {
@@ -55,7 +56,10 @@ bool AnimatedHeightBox::eventFilter(QObject* watched, QEvent* event)
 void AnimatedHeightBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A new width lays the content out again: the height it then takes applies at once.
+    if (event->oldSize().width() != event->size().width()) m_placed = false;
     placeContent();
+    if (!m_placed) follow();
 }
 
 void AnimatedHeightBox::showEvent(QShowEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Widgets::AnimatedHeightBox: holds one content widget at its top and follows the
 // content's height (0 while it is hidden) with a linear animation, clipping it on the way. The
-// first height, and any change while the box is not shown, applies at once.
+// first height, any change while the box is not shown and the height the content takes at a new
+// width of the box apply at once.
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
