@@ -11,6 +11,7 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "Tallik/CallFlow/FlowMenuMeetingElement.h"
 #include "Tallik/CallFlow/FlowMenuVoicemailElement.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -262,6 +263,30 @@ TEST_F(DestinationTests, AMeetingHostIsPickedFromServiceUsersOnly)
     EXPECT_EQ(option["key_type"], "subscription_id");
     EXPECT_EQ(option["key"], "30");
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_cnf_destroy"), 1u);
+}
+
+// A meeting card shows the chip of its host as soon as there is one, before the host's name has
+// arrived too; without a host (a subscription id below 1) it shows its caption alone.
+TEST_F(DestinationTests, AMeetingCardShowsItsHostsChipBeforeTheNameArrives)
+{
+    people.people.push_back({40, "", ""}); // a service user whose profile has not arrived
+    struct Case {
+        int64_t id;
+        std::vector<std::string> chips;
+    };
+    for (const Case& c : {Case{40, {""}}, Case{20, {"Bob"}}, Case{0, {}}, Case{-1, {}}}) {
+        IvrExtension option("conference");
+        option.subscriptionId = c.id;
+        std::unique_ptr<QWidget> card(FlowMenuMeetingElement::build(
+            ctx(), option, {}, {}, FlowMenuMeetingElement::_getMeetingContact(ctx(), option)));
+        std::vector<std::string> chips;
+        for (auto* l : card->findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
+        EXPECT_EQ(chips, c.chips) << c.id;
+        if (c.id == 40) {
+            card->resize(450, card->sizeHint().height());
+            grab(card.get(), "callflow-meeting-host-unnamed");
+        }
+    }
 }
 
 TEST_F(DestinationTests, TheVoicemailOwnerStartsAsTheFlowAndTheFixedRowOrThePickerChangesIt)

@@ -73,7 +73,8 @@ void FlowMenuVoicemailElement::redraw()
         name = subscriptionName(m_ownerId);
         avatar.initials = TallikUtils::TextUtils::extractInitials(name);
     }
-    QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar, name, [self] {
+    QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar,
+                                       name.isEmpty() ? std::nullopt : std::optional<QString>(name), [self] {
         if (self) self->_chooseVoicemailDestination();
     });
     card->setObjectName("flow.voicemail.card");
