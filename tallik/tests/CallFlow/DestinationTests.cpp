@@ -444,3 +444,31 @@ TEST_F(DestinationTests, AVoicemailBoxOfAMeetingLinkKeepsItsOwnerAcrossContactCh
     settle();
     EXPECT_EQ(chipNames(), (std::vector<std::string>{"Carol"}));
 }
+
+// A voicemail card shows its owner's chip, before the owner's name has arrived too; a first
+// number that names no owner at all shows the caption alone.
+TEST_F(DestinationTests, AVoicemailCardShowsItsOwnersChipBeforeTheNameArrives)
+{
+    people.people.push_back({40, "", ""}); // a service user whose profile has not arrived
+    const auto flow = store().flowForId(7);
+    ASSERT_TRUE(flow);
+    struct Case {
+        int64_t owner;
+        std::vector<std::string> chips;
+    };
+    for (const Case& c : {Case{40, {""}}, Case{30, {"Carol"}}, Case{0, {}}}) {
+        IvrExtension option("dial");
+        TKL::Ivr::IvrExtensionPhoneNumber box;
+        box.category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
+        box.subscriptionId = c.owner;
+        option.phoneNumbers.numbers.push_back(box);
+        FlowMenuVoicemailElement card(ctx(), *flow, option, {}, {});
+        std::vector<std::string> chips;
+        for (auto* l : card.findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
+        EXPECT_EQ(chips, c.chips) << c.owner;
+        if (c.owner == 40) {
+            card.resize(450, card.sizeHint().height());
+            grab(&card, "callflow-voicemail-owner-unnamed");
+        }
+    }
+}
