@@ -11,6 +11,7 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
 #include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "Tallik/CallFlow/FlowMenuMeetingElement.h"
 #include "Tallik/CallFlow/FlowMenuVoicemailElement.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -264,6 +265,30 @@ TEST_F(DestinationTests, AMeetingHostIsPickedFromServiceUsersOnly)
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_cnf_destroy"), 1u);
 }
 
+// A meeting card shows the chip of its host as soon as there is one, before the host's name has
+// arrived too; without a host (a subscription id below 1) it shows its caption alone.
+TEST_F(DestinationTests, AMeetingCardShowsItsHostsChipBeforeTheNameArrives)
+{
+    people.people.push_back({40, "", ""}); // a service user whose profile has not arrived
+    struct Case {
+        int64_t id;
+        std::vector<std::string> chips;
+    };
+    for (const Case& c : {Case{40, {""}}, Case{20, {"Bob"}}, Case{0, {}}, Case{-1, {}}}) {
+        IvrExtension option("conference");
+        option.subscriptionId = c.id;
+        std::unique_ptr<QWidget> card(FlowMenuMeetingElement::build(
+            ctx(), option, {}, {}, FlowMenuMeetingElement::_getMeetingContact(ctx(), option)));
+        std::vector<std::string> chips;
+        for (auto* l : card->findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
+        EXPECT_EQ(chips, c.chips) << c.id;
+        if (c.id == 40) {
+            card->resize(450, card->sizeHint().height());
+            grab(card.get(), "callflow-meeting-host-unnamed");
+        }
+    }
+}
+
 TEST_F(DestinationTests, TheVoicemailOwnerStartsAsTheFlowAndTheFixedRowOrThePickerChangesIt)
 {
     startOption("6", "RecordVoiceType");
@@ -418,4 +443,32 @@ TEST_F(DestinationTests, AVoicemailBoxOfAMeetingLinkKeepsItsOwnerAcrossContactCh
     contacts()->onContactChanged(nullptr);
     settle();
     EXPECT_EQ(chipNames(), (std::vector<std::string>{"Carol"}));
+}
+
+// A voicemail card shows its owner's chip, before the owner's name has arrived too; a first
+// number that names no owner at all shows the caption alone.
+TEST_F(DestinationTests, AVoicemailCardShowsItsOwnersChipBeforeTheNameArrives)
+{
+    people.people.push_back({40, "", ""}); // a service user whose profile has not arrived
+    const auto flow = store().flowForId(7);
+    ASSERT_TRUE(flow);
+    struct Case {
+        int64_t owner;
+        std::vector<std::string> chips;
+    };
+    for (const Case& c : {Case{40, {""}}, Case{30, {"Carol"}}, Case{0, {}}}) {
+        IvrExtension option("dial");
+        TKL::Ivr::IvrExtensionPhoneNumber box;
+        box.category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
+        box.subscriptionId = c.owner;
+        option.phoneNumbers.numbers.push_back(box);
+        FlowMenuVoicemailElement card(ctx(), *flow, option, {}, {});
+        std::vector<std::string> chips;
+        for (auto* l : card.findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
+        EXPECT_EQ(chips, c.chips) << c.owner;
+        if (c.owner == 40) {
+            card.resize(450, card.sizeHint().height());
+            grab(&card, "callflow-voicemail-owner-unnamed");
+        }
+    }
 }

@@ -38,6 +38,18 @@ protected:
     std::shared_ptr<FlowVoicemail> page;
 };
 
+// Without a flow in the store the page is not made: the failure is the UI's panic line with the
+// page's own message, and no page opens.
+TEST_F(VoicemailTests, APageForAFlowTheStoreLacksFailsWithItsMessage)
+{
+    EXPECT_FALSE(FlowVoicemail::make(ctx(), 404));
+    ASSERT_FALSE(logs("panic").empty());
+    EXPECT_EQ(logs("panic").back(),
+              "[ZONE GUARD] Unhandled Ux exception: voicemail page: FlowVoicemail::init: There is no flow for id 404 "
+              "StackTrace=");
+    EXPECT_THROW(FlowVoicemail(ctx(), 404), std::runtime_error);
+}
+
 TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
 {
     EXPECT_FALSE(FlowVoicemail::make(ctx(), 404));

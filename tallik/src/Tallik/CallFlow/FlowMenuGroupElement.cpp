@@ -38,7 +38,10 @@ QWidget* FlowMenuGroupElement::build(TKD::UiContext& ctx, const IvrExtension& op
         avatar.isTallik = true;
     }
     QWidget* card =
-        FlowUi::choiceCard(ctx, "Group", avatar, group ? group->info.displayName() : QString(),
+        FlowUi::choiceCard(ctx, "Group", avatar,
+                           group && !group->info.displayName().isEmpty()
+                               ? std::optional<QString>(group->info.displayName())
+                               : std::nullopt,
                            [&ctx, option, navigator, onChange] { _chooseGroup(ctx, option, navigator, onChange); });
     card->setObjectName("flow.group.element");
     return card;

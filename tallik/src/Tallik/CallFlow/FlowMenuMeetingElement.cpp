@@ -31,11 +31,11 @@ QWidget* FlowMenuMeetingElement::build(TKD::UiContext& ctx, const IvrExtension& 
                                        const FlowPanelNavigator& navigator, OnChange onChange,
                                        const std::shared_ptr<TKD::Zaz::ZazContact>& host)
 {
-    QWidget* card =
-        FlowUi::choiceCard(ctx, "Meeting with", host ? Widgets::ContactAvatar::avatarInfo(*host) : TKD::TkdAvatarInfo{},
-                           host ? host->displayName() : QString(), [&ctx, option, navigator, onChange] {
-                               _chooseMeetingUser(ctx, option, navigator, onChange);
-                           });
+    // A host whose name has not arrived yet still shows its chip.
+    QWidget* card = FlowUi::choiceCard(
+        ctx, "Meeting with", host ? Widgets::ContactAvatar::avatarInfo(*host) : TKD::TkdAvatarInfo{},
+        host ? std::optional<QString>(host->displayName()) : std::nullopt,
+        [&ctx, option, navigator, onChange] { _chooseMeetingUser(ctx, option, navigator, onChange); });
     card->setObjectName("flow.meeting.element");
     return card;
 }

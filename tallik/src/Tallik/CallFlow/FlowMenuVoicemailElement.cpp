@@ -73,7 +73,10 @@ void FlowMenuVoicemailElement::redraw()
         name = subscriptionName(m_ownerId);
         avatar.initials = TallikUtils::TextUtils::extractInitials(name);
     }
-    QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar, name, [self] {
+    // An owner shows its chip, its name still empty too; no owner at all shows the caption alone.
+    const bool hasOwner = owner || m_ownerId;
+    QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar,
+                                       hasOwner ? std::optional<QString>(name) : std::nullopt, [self] {
         if (self) self->_chooseVoicemailDestination();
     });
     card->setObjectName("flow.voicemail.card");

@@ -140,15 +140,15 @@ QWidget* FlowUi::chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, con
 }
 
 QWidget* FlowUi::choiceCard(TKD::UiContext& ctx, const QString& caption, const TKD::TkdAvatarInfo& avatar,
-                            const QString& chosenName, std::function<void()> onTap)
+                            const std::optional<QString>& chosenName, std::function<void()> onTap)
 {
     auto* box = vbox(5);
     box->layout()->addWidget(chevronRow(ctx, text(caption, KitColors::darkText, 16, true)));
-    if (!chosenName.isEmpty()) {
+    if (chosenName) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(chip(ctx, avatar, chosenName));
+        h->addWidget(chip(ctx, avatar, *chosenName));
         h->addStretch(1);
         box->layout()->addWidget(row);
     }

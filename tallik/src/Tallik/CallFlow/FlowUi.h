@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace TKD {
@@ -38,10 +39,10 @@ public:
     // A light-grey chip: a 20-pixel avatar and name, with a 16-pixel cross running onClose when given.
     static QWidget* chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& name,
                          std::function<void()> onClose = {});
-    // The option editor's card of a chosen destination: caption with a chevron and, when
-    // chosenName is not empty, the chip of the choice; the whole card runs onTap.
+    // The option editor's card of a chosen destination: caption with a chevron and, when a choice
+    // is given (its name may still be empty), the chip of the choice; the whole card runs onTap.
     static QWidget* choiceCard(TKD::UiContext& ctx, const QString& caption, const TKD::TkdAvatarInfo& avatar,
-                               const QString& chosenName, std::function<void()> onTap);
+                               const std::optional<QString>& chosenName, std::function<void()> onTap);
     // A row of a rounded avatar of size and, 16 pixels to its right, name in bold on one line.
     static QWidget* avatarRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, int size, const QString& name);
     // Chips in lines at most width wide, 5 pixels apart both ways.

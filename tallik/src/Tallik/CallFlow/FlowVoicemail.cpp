@@ -10,23 +10,35 @@
 
 #include <QVBoxLayout>
 
+#include <stdexcept>
+#include <string>
+
 namespace Tallik::CallFlow {
 
 using TKL::Ivr::IvrPrompt;
 using TKL::Ivr::IvrVoicemail;
 
-FlowVoicemail::FlowVoicemail(TKD::UiContext& ctx, int64_t flowId, IvrVoicemail voicemail)
-    : ViewPage(false), m_ctx(ctx), m_flowId(flowId), m_voicemail(voicemail), m_original(voicemail.clone())
+namespace {
+
+IvrVoicemail voicemailOf(TKD::UiContext& ctx, int64_t flowId)
+{
+    auto flow = FlowMenuManager::shared(ctx).flowForId(flowId);
+    if (!flow) throw std::runtime_error("FlowVoicemail::init: There is no flow for id " + std::to_string(flowId));
+    return flow->config.voicemail;
+}
+
+} // namespace
+
+FlowVoicemail::FlowVoicemail(TKD::UiContext& ctx, int64_t flowId)
+    : ViewPage(false), m_ctx(ctx), m_flowId(flowId), m_voicemail(voicemailOf(ctx, flowId)),
+      m_original(m_voicemail.clone())
 {}
 
 std::shared_ptr<FlowVoicemail> FlowVoicemail::make(TKD::UiContext& ctx, int64_t flowId)
 {
-    auto flow = FlowMenuManager::shared(ctx).flowForId(flowId);
-    if (!flow) {
-        ctx.log.error("FlowVoicemail::init: There is no flow for id " + QString::number(flowId));
-        return nullptr;
-    }
-    return std::make_shared<FlowVoicemail>(ctx, flowId, flow->config.voicemail);
+    std::shared_ptr<FlowVoicemail> page;
+    ctx.guard("voicemail page", [&] { page = std::make_shared<FlowVoicemail>(ctx, flowId); });
+    return page;
 }
 
 bool FlowVoicemail::canApply() const

@@ -2,7 +2,8 @@
 // Tallik::CallFlow::FlowVoicemail: the voicemail page of a call flow: the switch and the greeting,
 // on a copy of the flow's voicemail settings. Apply uploads a pending greeting file, stores the
 // settings in the store's flow, sends it and closes; a failed or cancelled upload keeps the page
-// and its file. make() gives none (logged) when the store has no flow for the id.
+// and its file. Making the page throws when the store has no flow for the id; make() then gives
+// none, the failure written as the UI's panic line.
 #include "TKL/Ivr/IvrVoicemail.h"
 #include "Tallik/CallFlow/FlowPromptUpload.h"
 #include "Tallik/Utils/ViewPage.h"
@@ -20,7 +21,8 @@ class FlowVoicemail : public Utils::ViewPage {
 public:
     static constexpr int kGreetingResource = 7;
 
-    FlowVoicemail(TKD::UiContext& ctx, int64_t flowId, TKL::Ivr::IvrVoicemail voicemail);
+    // Throws std::runtime_error when the store has no flow for flowId.
+    FlowVoicemail(TKD::UiContext& ctx, int64_t flowId);
     static std::shared_ptr<FlowVoicemail> make(TKD::UiContext& ctx, int64_t flowId);
     // The voicemail pages' body: the "Enable Voicemail" switch and, while on, the greeting editor.
     static QWidget* body(TKD::UiContext& ctx, bool enabled, const TKL::Ivr::IvrPrompt& greeting,
