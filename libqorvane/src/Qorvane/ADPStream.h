@@ -30,7 +30,7 @@ public:
     ~ADPStream() override;
 
     // A holder's release (in place of RefObj's): when the client's list is left as the only
-    // holder, the client hears of it on its loop (AClient::onUnusedStream).
+    // holder, onLastRelease hands the stream to the client's loop.
     uint32_t release() noexcept;
 
     void setTaskThread(RefObj::Ptr<ATaskThread> thread);
@@ -94,6 +94,10 @@ private:
 
     // Starts or stops the flush timer on the client's loop, as attachment and painter say.
     void syncFlushTimer();
+    // The last holder but the client's list let the stream go: AClient::onUnusedStream runs on the
+    // client's loop and drops or keeps it there. Reads nothing of the stream, which another thread
+    // may destroy meanwhile.
+    static void onLastRelease(std::shared_ptr<ClientLink> link, ASIO::EventLoop& loop, ADPStream* stream);
 
     RefObj::Ptr<ASIO::Timer> m_flushTimer;
     std::atomic<bool> m_flushPending{false};
