@@ -41,6 +41,9 @@ public:
     // Data a node sent to this stream's client (copied; app_onNodeData runs on the task thread).
     void onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
 
+    // The application asks for a whiteboard painter id; each role says what the id means.
+    virtual void requestPainterID(uint32_t id) = 0;
+
     bool isHost() const noexcept { return m_isHost; }
     const std::string& name() const noexcept { return m_name; }
     uint32_t streamType() const noexcept { return m_type; }
@@ -55,6 +58,11 @@ protected:
     virtual void processRData();
     virtual void app_attachQVStream(DP::Net::QVStream* stream);
     virtual void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
+    // Makes the painter match the role's painter id and picture size (on the task thread).
+    virtual void syncPainter() = 0;
+    // Creates (an id not the current painter's), resizes (the current id) or drops (0) the
+    // painter, whose empty picture is background; ends with painterChanged.
+    virtual void resizePainter(uint32_t painterId, int32_t width, int32_t height, uint32_t background) = 0;
     // The whiteboard painter was made, resized or dropped (on the task thread).
     virtual void painterChanged() {}
     // Sends the painter's changes, on the task thread: queued (at most once) by a 40 ms tick while

@@ -21,6 +21,11 @@ AWBHostStream::AWBHostStream(AClient& client, std::string name, uint32_t painter
 
 AWBHostStream::~AWBHostStream() = default;
 
+void AWBHostStream::syncPainter()
+{
+    resizePainter(m_painterId, m_width, m_height, kWhite);
+}
+
 void AWBHostStream::setImageSize(uint32_t width, uint32_t height)
 {
     run([this, width, height] {

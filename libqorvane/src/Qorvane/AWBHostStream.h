@@ -21,7 +21,8 @@ public:
 
 protected:
     void app_attachQVStream(DP::Net::QVStream* stream) override;
-    uint32_t painterBackground() const override { return kWhite; }
+    // The stored size on opaque white.
+    void syncPainter() override;
     void app_flushPaint() override;
     void app_onItemsApplied() override {} // the flush sends them
 };

@@ -44,11 +44,11 @@ DesktopCaptureStream::DCTListener::DCTListener(DesktopCaptureStream& stream)
 void DesktopCaptureStream::syncPainter()
 {
     if (m_painterId && m_width > 0 && m_height > 0) {
-        resizePainter(m_painterId, m_width, m_height);
+        resizePainter(m_painterId, m_width, m_height, 0);
     } else if (!m_painterId && m_painter) {
         LOG_DBG("Qorvane::DesktopCaptureStream[%p] reset painter %p", static_cast<void*>(this),
                 static_cast<void*>(m_painter.get()));
-        resizePainter(0, 0, 0);
+        resizePainter(0, 0, 0, 0);
     }
 }
 
