@@ -65,7 +65,7 @@ bool ADPStream::painterChangedSinceFlush()
 void ADPStream::syncFlushTimer()
 {
     // The timer lives on the client's loop; the state is read there when the task runs.
-    m_client.loop().post([self = RefObj::Ptr<ADPStream>(this)] {
+    m_loop.post([self = RefObj::Ptr<ADPStream>(this)] {
         ADPStream* s = self.get();
         const bool wanted = s->m_flushOnTimer && s->m_hasPainter && s->m_dpStreamId != 0;
         if (!wanted) {
