@@ -24,6 +24,11 @@ public:
     void redraw(Image& picture) { draw(picture, centreX(), centreY(), colour()); }
     // 0 inside the rectangle (edges included), else far.
     virtual uint32_t distance(int32_t x, int32_t y) const;
+    // The rectangle and the box (x0, y0)-(x1, y1) share a pixel, edges included.
+    bool overlaps(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const noexcept
+    {
+        return x0 <= m_x1 && m_x0 <= x1 && y0 <= m_y1 && m_y0 <= y1;
+    }
 
     bool drawn() const noexcept { return m_drawn; }
     int32_t centreX() const noexcept { return m_x0 + kWidth / 2; }
