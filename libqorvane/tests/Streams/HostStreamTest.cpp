@@ -164,6 +164,11 @@ public:
     using AWBHostStream::AWBHostStream;
     using AWBHostStream::app_flushPaint;
     using AWBHostStream::painterChangedSinceFlush;
+    // The stream's own resizePainter, called from outside.
+    void callResizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background)
+    {
+        resizePainter(id, width, height, background);
+    }
     // (painter id, width, height, background) of every resizePainter after construction.
     std::vector<std::array<uint32_t, 4>> resizes;
 
@@ -203,4 +208,20 @@ TEST_F(HostStreamTest, ANewPainterIdAskedThroughTheStreamBaseGoesThroughResizePa
     using R = std::vector<std::array<uint32_t, 4>>;
     EXPECT_EQ(wb->resizes, (R{{0, 0, 0, 0}, {78, 64, 32, 0xFFFFFFFFu}}));
     EXPECT_EQ(wb->painter()->picture().pixels()[0], 0xFFFFFFFFu);
+}
+
+TEST_F(HostStreamTest, AWhiteboardPainterMadeAtAnotherSizeSetsTheBoardsSize)
+{
+    auto wb = RefObj::Ptr<Board>::adopt(new Board(*client, "8", 77, 64, 32));
+    wb->callResizePainter(77, 100, 50, Qorvane::AWBHostStream::kWhite);
+    // Asking for the current id again re-applies the board's size: the one the painter took.
+    wb->requestPainterID(Qorvane::AHostStream::kSomePainterId);
+    ASSERT_NE(wb->painter(), nullptr);
+    EXPECT_EQ(wb->painter()->picture().width(), 100);
+    EXPECT_EQ(wb->painter()->picture().height(), 50);
+    // Dropping the painter keeps the size for the next one.
+    wb->callResizePainter(0, 0, 0, 0);
+    wb->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    ASSERT_NE(wb->painter(), nullptr);
+    EXPECT_EQ(wb->painter()->picture().width(), 100);
 }
