@@ -3,7 +3,6 @@
 // drawn onto a small picture and measured, and the painter cleared and the clear undone (which
 // gives the users' arrows back).
 #include "FuzzLog.h"
-#include "WhiteBoard/Graphics.h"
 #include "WhiteBoard/LocalPainter.h"
 #include "WhiteBoard/Path.h"
 
@@ -31,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += n;
     }
     if (path.points.size() != path.version || path.version > WhiteBoard::Path::kMaxPoints) std::abort();
-    WhiteBoard::Image img(64, 48, 0xFFFFFFFFu);
-    WhiteBoard::Graphics g(img, false);
-    path.draw(g, {0, 0});
+    WhiteBoard::LocalPainter canvas(1, 1, 64, 48, 0xFFFFFFFFu);
+    path.draw(canvas, {0, 0});
     static_cast<void>(path.distance(10, 10));
     WhiteBoard::LocalPainter::Nearest n{5, 5, 100, 1000000};
     painter.findNearest(n);

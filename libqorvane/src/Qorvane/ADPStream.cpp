@@ -33,8 +33,13 @@ uint32_t ADPStream::release() noexcept
     ASIO::EventLoop& loop = m_loop;
     const bool listed = m_listed.load();
     const uint32_t left = RefObj::release();
-    if (left == 1 && listed) AClient::postUnusedStream(link, loop, this);
+    if (left == 1 && listed) onLastRelease(link, loop, this);
     return left;
+}
+
+void ADPStream::onLastRelease(std::shared_ptr<ClientLink> link, ASIO::EventLoop& loop, ADPStream* stream)
+{
+    AClient::postUnusedStream(std::move(link), loop, stream);
 }
 
 void ADPStream::setPainterChanges(std::shared_ptr<const std::atomic<uint32_t>> changes)
@@ -60,7 +65,7 @@ bool ADPStream::painterChangedSinceFlush()
 void ADPStream::syncFlushTimer()
 {
     // The timer lives on the client's loop; the state is read there when the task runs.
-    m_client.loop().post([self = RefObj::Ptr<ADPStream>(this)] {
+    m_loop.post([self = RefObj::Ptr<ADPStream>(this)] {
         ADPStream* s = self.get();
         const bool wanted = s->m_flushOnTimer && s->m_hasPainter && s->m_dpStreamId != 0;
         if (!wanted) {
@@ -117,7 +122,8 @@ void ADPStream::attachQVStream(DP::Net::QVStream* stream)
         m_dpStreamId = 0;
     }
     run([this, stream] { app_attachQVStream(stream); });
-    // No queued work holds it and only the client's list does: the client lets it go (see release).
+    // No queued work holds it and only the client's list does: the client lets it go (see release,
+    // reached by the flush timer's task on the loop).
     if (!stream && m_listed && refCount() == 1)
         LOG_DBG("Qorvane::ADPStream[%p] detached QV stream from unused stream", static_cast<void*>(this));
     syncFlushTimer();

@@ -30,7 +30,7 @@ public:
     ~ADPStream() override;
 
     // A holder's release (in place of RefObj's): when the client's list is left as the only
-    // holder, the client hears of it on its loop (AClient::onUnusedStream).
+    // holder, onLastRelease hands the stream to the client's loop.
     uint32_t release() noexcept;
 
     void setTaskThread(RefObj::Ptr<ATaskThread> thread);
@@ -40,6 +40,9 @@ public:
     void onStreamRData();
     // Data a node sent to this stream's client (copied; app_onNodeData runs on the task thread).
     void onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
+
+    // The application asks for a whiteboard painter id; each role says what the id means.
+    virtual void requestPainterID(uint32_t id) = 0;
 
     bool isHost() const noexcept { return m_isHost; }
     const std::string& name() const noexcept { return m_name; }
@@ -55,6 +58,11 @@ protected:
     virtual void processRData();
     virtual void app_attachQVStream(DP::Net::QVStream* stream);
     virtual void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
+    // Makes the painter match the role's painter id and picture size (on the task thread).
+    virtual void syncPainter() = 0;
+    // Creates (an id not the current painter's), resizes (the current id) or drops (0) the
+    // painter, whose empty picture is background; ends with painterChanged.
+    virtual void resizePainter(uint32_t painterId, int32_t width, int32_t height, uint32_t background) = 0;
     // The whiteboard painter was made, resized or dropped (on the task thread).
     virtual void painterChanged() {}
     // Sends the painter's changes, on the task thread: queued (at most once) by a 40 ms tick while
@@ -94,6 +102,10 @@ private:
 
     // Starts or stops the flush timer on the client's loop, as attachment and painter say.
     void syncFlushTimer();
+    // The last holder but the client's list let the stream go: AClient::onUnusedStream runs on the
+    // client's loop and drops or keeps it there. Reads nothing of the stream, which another thread
+    // may destroy meanwhile.
+    static void onLastRelease(std::shared_ptr<ClientLink> link, ASIO::EventLoop& loop, ADPStream* stream);
 
     RefObj::Ptr<ASIO::Timer> m_flushTimer;
     std::atomic<bool> m_flushPending{false};

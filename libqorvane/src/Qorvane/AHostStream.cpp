@@ -55,7 +55,7 @@ void AHostStream::requestPainterID(uint32_t id)
         if (m_painter && m_painter->painterId() != m_painterId) {
             LOG_DBG("Qorvane::AHostStream[%p] reset painter ID %u (requested: %u)", static_cast<void*>(this),
                     m_painter->painterId(), m_painterId);
-            resizePainter(0, 0, 0);
+            resizePainter(0, 0, 0, 0);
         }
         syncPainter();
     });
@@ -63,10 +63,10 @@ void AHostStream::requestPainterID(uint32_t id)
 
 void AHostStream::syncPainter()
 {
-    resizePainter(m_painterId, std::max(1, m_width), std::max(1, m_height));
+    resizePainter(m_painterId, std::max(1, m_width), std::max(1, m_height), 0);
 }
 
-void AHostStream::resizePainter(uint32_t id, int32_t width, int32_t height)
+void AHostStream::resizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background)
 {
     const uint32_t old = m_painter ? m_painter->painterId() : 0;
     if (m_painter && old != id && m_stream) {
@@ -89,9 +89,8 @@ void AHostStream::resizePainter(uint32_t id, int32_t width, int32_t height)
         m_painter->resize(width, height);
     } else {
         LOG_DBG("Qorvane::ADPStream[%p] create local painter %u (%ix%i)", static_cast<void*>(this), id, width, height);
-        m_painter =
-            RefObj::Ptr<WhiteBoard::LocalPainter>::adopt(new WhiteBoard::LocalPainter(id, m_myUserId, width, height,
-                                                                                      painterBackground()));
+        m_painter = RefObj::Ptr<WhiteBoard::LocalPainter>::adopt(
+            new WhiteBoard::LocalPainter(id, m_myUserId, width, height, background));
     }
     if (id != old && id != 0 && m_stream) announcePainter();
     setPainterChanges(m_painter ? m_painter->changes() : nullptr);

@@ -27,7 +27,7 @@ public:
     // Starts the whiteboard with painter id (0 drops it; kNewPainterId and kSomePainterId make
     // one: the current id + 1, else the clock's seconds) and announces it to the participants.
     // Nothing in the program calls it yet; tests do.
-    void requestPainterID(uint32_t id);
+    void requestPainterID(uint32_t id) override;
     // The painter id asked for last (0: none); on the task thread.
     uint32_t painterId() const noexcept { return m_painterId; }
     WhiteBoard::LocalPainter* painter() const noexcept { return m_painter.get(); }
@@ -48,15 +48,12 @@ protected:
     // Encodes a picture and closes its frame; forceBlock sends one block even when nothing changed.
     void encodePicture(const Picture& picture, bool forceBlock);
 
-    // Makes the painter match the painter id and the picture size (1x1 before the first picture;
-    // it grows with it).
-    virtual void syncPainter();
-    // Creates (id not the current painter's), resizes or drops (id 0) the painter; a new id is
-    // announced after the old one is withdrawn with its users' draw states.
-    void resizePainter(uint32_t id, int32_t width, int32_t height);
-
-    // The background of a new painter: transparent over a desktop.
-    virtual uint32_t painterBackground() const { return 0; }
+    // The painter id at the picture size (1x1 before the first picture; it grows with it), on a
+    // transparent background.
+    void syncPainter() override;
+    // As the base says; a new id is announced after the old one is withdrawn with its users' draw
+    // states.
+    void resizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background) override;
 
     void announcePainter();
     // True when a draw state went out.

@@ -27,30 +27,33 @@ void AParticipantStream::syncPainter()
     if (!m_ready) return;
     if (m_remotePainterId && m_requestedPainter) {
         LOG_DBG("Qorvane::AParticipantStream[%p] sync remote painter id/size", static_cast<void*>(this));
-        if (m_painter && m_painter->painterId() == m_remotePainterId) {
-            LOG_DBG("Qorvane::ADPStream[%p] resize painter %u (%ix%i)", static_cast<void*>(this), m_remotePainterId,
-                    static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
-            m_painter->resize(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
-            painterChanged();
-        } else {
-            LOG_DBG("Qorvane::ADPStream[%p] create remote painter %u (%ix%i)", static_cast<void*>(this),
-                    m_remotePainterId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height));
-            // The participant's arrow keeps its colour across painters.
-            const uint32_t arrowColour = m_painter ? m_painter->arrowColour() : kFirstArrowColour;
-            m_painter = RefObj::Ptr<WhiteBoard::RemotePainter>::adopt(new WhiteBoard::RemotePainter(
-                m_remotePainterId, m_myUserId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0));
-            m_painter->setArrowColour(arrowColour);
-            m_painter->setHostReady(true);
-            setPainterChanges(m_painter->changes());
-            painterChanged();
-        }
+        resizePainter(m_remotePainterId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0);
     } else if (m_painter) {
         LOG_DBG("Qorvane::AParticipantStream[%p] reset painter", static_cast<void*>(this));
+        resizePainter(0, 0, 0, 0);
+    }
+}
+
+void AParticipantStream::resizePainter(uint32_t painterId, int32_t width, int32_t height, uint32_t background)
+{
+    if (m_painter && m_painter->painterId() == painterId) {
+        LOG_DBG("Qorvane::ADPStream[%p] resize painter %u (%ix%i)", static_cast<void*>(this), painterId, width, height);
+        m_painter->resize(width, height);
+    } else if (painterId) {
+        LOG_DBG("Qorvane::ADPStream[%p] create remote painter %u (%ix%i)", static_cast<void*>(this), painterId, width,
+                height);
+        // The participant's arrow keeps its colour across painters.
+        const uint32_t arrowColour = m_painter ? m_painter->arrowColour() : kFirstArrowColour;
+        m_painter = RefObj::Ptr<WhiteBoard::RemotePainter>::adopt(
+            new WhiteBoard::RemotePainter(painterId, m_myUserId, width, height, background));
+        m_painter->setArrowColour(arrowColour);
+        m_painter->setHostReady(true);
+    } else {
         LOG_DBG("Qorvane::ADPStream[%p] reset painter", static_cast<void*>(this));
         m_painter = nullptr;
-        setPainterChanges(nullptr);
-        painterChanged();
     }
+    setPainterChanges(m_painter ? m_painter->changes() : nullptr);
+    painterChanged();
 }
 
 void AParticipantStream::setRemotePainterID(uint32_t id)

@@ -22,7 +22,7 @@ public:
     bool ready() const noexcept { return m_ready; }
     // Asks for a whiteboard painter (0 withdraws); it exists once the presenter announced one and
     // the first picture arrived. Nothing in the program calls it yet; tests do.
-    void requestPainterID(uint32_t id);
+    void requestPainterID(uint32_t id) override;
     WhiteBoard::RemotePainter* painter() const noexcept { return m_painter.get(); }
     const Decoder& decoder() const noexcept { return m_decoder; }
 
@@ -42,7 +42,11 @@ protected:
     virtual void app_onWhiteBoardChanged() {}
     virtual void onImageSizeChanged() { syncPainter(); }
 
-    void syncPainter();
+    // Once ready: the presenter's painter at the picture size while the local side asks for one,
+    // else none.
+    void syncPainter() override;
+    // A new painter keeps the arrow colour of the one before and starts with a ready presenter.
+    void resizePainter(uint32_t painterId, int32_t width, int32_t height, uint32_t background) override;
     void app_flushPaint() override;
 
     uint32_t m_width = 0;

@@ -21,6 +21,20 @@ AWBHostStream::AWBHostStream(AClient& client, std::string name, uint32_t painter
 
 AWBHostStream::~AWBHostStream() = default;
 
+void AWBHostStream::syncPainter()
+{
+    resizePainter(m_painterId, m_width, m_height, kWhite);
+}
+
+void AWBHostStream::resizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background)
+{
+    if (id) {
+        m_width = width;
+        m_height = height;
+    }
+    AHostStream::resizePainter(id, width, height, background);
+}
+
 void AWBHostStream::setImageSize(uint32_t width, uint32_t height)
 {
     run([this, width, height] {

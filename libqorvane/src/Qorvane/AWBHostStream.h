@@ -21,7 +21,10 @@ public:
 
 protected:
     void app_attachQVStream(DP::Net::QVStream* stream) override;
-    uint32_t painterBackground() const override { return kWhite; }
+    // The stored size on opaque white.
+    void syncPainter() override;
+    // A painter (id not 0) also sets the whiteboard's size.
+    void resizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background) override;
     void app_flushPaint() override;
     void app_onItemsApplied() override {} // the flush sends them
 };

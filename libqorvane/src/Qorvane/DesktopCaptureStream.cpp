@@ -44,12 +44,37 @@ DesktopCaptureStream::DCTListener::DCTListener(DesktopCaptureStream& stream)
 void DesktopCaptureStream::syncPainter()
 {
     if (m_painterId && m_width > 0 && m_height > 0) {
-        resizePainter(m_painterId, m_width, m_height);
+        resizePainter(m_painterId, m_width, m_height, 0);
     } else if (!m_painterId && m_painter) {
         LOG_DBG("Qorvane::DesktopCaptureStream[%p] reset painter %p", static_cast<void*>(this),
                 static_cast<void*>(m_painter.get()));
-        resizePainter(0, 0, 0);
+        resizePainter(0, 0, 0, 0);
     }
+}
+
+void DesktopCaptureStream::pushPending(const PendingState& state)
+{
+    if (m_ringCount == m_ringCapacity) {
+        const uint32_t capacity = m_ringCapacity + m_ringGrowth;
+        auto ring = std::make_unique<PendingState[]>(capacity);
+        for (uint32_t i = 0; i < m_ringCount; ++i) ring[i] = m_ring[(m_ringRead + i) % m_ringCapacity];
+        m_ring = std::move(ring);
+        m_ringCapacity = capacity;
+        m_ringRead = 0;
+        m_ringWrite = m_ringCount;
+    }
+    m_ring[m_ringWrite] = state;
+    m_ringWrite = (m_ringWrite + 1) % m_ringCapacity;
+    ++m_ringCount;
+}
+
+bool DesktopCaptureStream::popPending(PendingState& state)
+{
+    if (!m_ringCount) return false;
+    state = m_ring[m_ringRead];
+    m_ringRead = (m_ringRead + 1) % m_ringCapacity;
+    --m_ringCount;
+    return true;
 }
 
 bool DesktopCaptureStream::DCTListener::wantsFrames()
@@ -66,19 +91,20 @@ void DesktopCaptureStream::DCTListener::beforeGrab()
 {
     DesktopCaptureStream& s = m_stream;
     if (!s.m_stream || !s.m_painter) return;
-    // What the last tick took over: its picture went out, now its states follow.
-    for (const PendingState& p : s.m_pendingStates) {
+    // What the last tick took over: its picture went out, now its states follow. The flag stays
+    // set until a picture is encoded, so the frame that carries the block is not skipped.
+    PendingState p;
+    while (s.popPending(p)) {
         LOG_DBG("Qorvane::DesktopCaptureStream[%p] set draw state for user %u to %u.%u", static_cast<void*>(&s), p.user,
                 p.state.id, p.state.version);
         const uint32_t value[2] = {p.state.id, p.state.version};
         s.m_stream->sendProperty(reinterpret_cast<const uint8_t*>(value), 8, p.user | 0x80000000u);
+        m_statesSent = true;
     }
-    m_statesSent = !s.m_pendingStates.empty();
-    s.m_pendingStates.clear();
     {
         std::lock_guard<std::mutex> lock(s.m_painter->picture().lock);
         WhiteBoard::State state;
-        while (const uint32_t user = s.m_painter->takeChangedUser(state)) s.m_pendingStates.push_back({user, state});
+        while (const uint32_t user = s.m_painter->takeChangedUser(state)) s.pushPending({user, state});
         s.m_flushedChangeCount = s.m_painter->changeCount();
     }
     s.answerLocalDrawInfo();

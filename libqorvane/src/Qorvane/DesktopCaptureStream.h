@@ -6,7 +6,6 @@
 #include "Qorvane/AHostStream.h"
 #include "Qorvane/CaptureListener.h"
 
-#include <deque>
 #include <memory>
 
 namespace Qorvane {
@@ -21,6 +20,9 @@ public:
     bool startListening();
     void stopListening();
     bool listening() const noexcept { return m_listening; }
+    // Draw states taken over and not sent yet, and the room for them, in records.
+    uint32_t pendingStates() const noexcept { return m_ringCount; }
+    uint32_t pendingCapacity() const noexcept { return m_ringCapacity; }
 
 protected:
     // The captured size changed: the painter follows it.
@@ -32,11 +34,16 @@ protected:
 
     // One draw state taken over from the painter, sent at the start of the next capture tick.
     struct PendingState {
-        uint32_t user;
+        uint32_t user = 0;
         WhiteBoard::State state;
     };
 
 private:
+    // The ring of pending states: appended at the write position, taken at the read position,
+    // grown by m_ringGrowth records when full.
+    void pushPending(const PendingState& state);
+    bool popPending(PendingState& state);
+
     class DCTListener : public CaptureListener {
     public:
         explicit DCTListener(DesktopCaptureStream& stream);
@@ -51,7 +58,12 @@ private:
         uint64_t m_lastNotReadyMs;
     };
 
-    std::deque<PendingState> m_pendingStates;
+    std::unique_ptr<PendingState[]> m_ring;
+    uint32_t m_ringCapacity = 0;
+    uint32_t m_ringCount = 0;
+    uint32_t m_ringRead = 0;
+    uint32_t m_ringWrite = 0;
+    const uint32_t m_ringGrowth = 128;
     std::unique_ptr<DCTListener> m_listener;
     bool m_listening = false;
 };

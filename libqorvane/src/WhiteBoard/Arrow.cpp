@@ -7,7 +7,7 @@
 
 namespace WhiteBoard {
 
-Arrow::Arrow(uint32_t userId) : userId(userId), m_bitmap(static_cast<size_t>(kWidth) * kHeight, 0)
+Arrow::Arrow(uint32_t userId) : Shape(kWidth, kHeight, 0xFF0000FFu), userId(userId)
 {
     LOG_MA1("WB: Arrow[%p]::Arrow()", static_cast<void*>(this));
 }
@@ -17,72 +17,11 @@ Arrow::~Arrow()
     LOG_MA1("WB: Arrow[%p]::~Arrow()", static_cast<void*>(this));
 }
 
-void Arrow::set(int32_t x, int32_t y) noexcept
-{
-    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) m_bitmap[static_cast<size_t>(y) * kWidth + x] = m_colour;
-}
-
-void Arrow::lineTo(int32_t x, int32_t y)
-{
-    const int32_t dx = x - m_penX, dy = y - m_penY;
-    if (dx == 0 || dy == 0) {
-        for (int32_t yy = std::min(m_penY, y); yy <= std::max(m_penY, y); ++yy)
-            for (int32_t xx = std::min(m_penX, x); xx <= std::max(m_penX, x); ++xx) set(xx, yy);
-    } else if (std::abs(dx) >= std::abs(dy)) {
-        int32_t cx = m_penX, cy = m_penY, ddx = dx, ddy = dy;
-        if (ddx < 0) {
-            cx = x;
-            cy = y;
-            ddx = -ddx;
-            ddy = -ddy;
-        }
-        const uint32_t step = static_cast<uint32_t>(std::abs(ddy)) * 65536u / static_cast<uint32_t>(ddx);
-        uint32_t acc = 0;
-        for (int32_t k = 0; k < ddx; ++k) {
-            set(cx, cy);
-            acc += step;
-            if (acc > 0xFFFF) {
-                acc -= 0x10000;
-                cy += ddy < 0 ? -1 : 1;
-            }
-            ++cx;
-        }
-    } else {
-        LOG_PNC(">>>>>>>>>>>>>> do_drawVLikeLine %ix%i", dx, dy);
-    }
-    set(x, y);
-    m_penX = x;
-    m_penY = y;
-}
-
-void Arrow::fill()
-{
-    for (int32_t y = 0; y < kHeight; ++y) {
-        uint32_t* row = &m_bitmap[static_cast<size_t>(y) * kWidth];
-        bool inside = false;
-        int32_t filledFrom = -1;
-        for (int32_t x = 0; x < kWidth;) {
-            if (row[x]) {
-                while (x < kWidth && row[x]) ++x; // an edge
-                inside = !inside;
-                filledFrom = inside ? x : -1;
-                continue;
-            }
-            if (inside) row[x] = m_colour;
-            ++x;
-        }
-        // A row that ends inside was not closed: take its fill back.
-        if (inside && filledFrom >= 0)
-            for (int32_t x = filledFrom; x < kWidth; ++x) row[x] = 0;
-    }
-}
-
 void Arrow::makeBitmap(uint32_t colour)
 {
-    std::fill(m_bitmap.begin(), m_bitmap.end(), 0);
-    m_colour = colour;
-    m_penX = 0;
-    m_penY = 11;
+    clear();
+    setColour(colour);
+    moveTo(0, 11);
     const int32_t outline[][2] = {{40, 11}, {40, 0}, {60, 20}, {60, 21}, {40, 41}, {40, 30}, {0, 30}, {0, 11}};
     for (const auto& p : outline) lineTo(p[0], p[1]);
     fill();
@@ -101,7 +40,7 @@ void Arrow::erase(Image& picture)
 
 void Arrow::draw(Image& picture, int32_t x, int32_t y, uint32_t colour)
 {
-    if (!m_bitmapReady || colour != m_colour) {
+    if (!m_bitmapReady || colour != this->colour()) {
         LOG_DBG("WB: Arrow[%p] generate bitmap (%i, %i, %08X)", static_cast<void*>(this), x, y, colour);
         makeBitmap(colour);
     }
@@ -123,7 +62,7 @@ void Arrow::draw(Image& picture, int32_t x, int32_t y, uint32_t colour)
         for (int32_t xx = m_sx0; xx <= m_sx1; ++xx) m_saved.push_back(picture.at(xx, yy));
     for (int32_t by = 0; by < kHeight; ++by)
         for (int32_t bx = 0; bx < kWidth; ++bx) {
-            const uint32_t p = m_bitmap[static_cast<size_t>(by) * kWidth + bx];
+            const uint32_t p = at(bx, by);
             const int32_t px = m_x0 + bx, py = m_y0 + by;
             if (p && px >= 0 && py >= 0 && px < picture.width() && py < picture.height()) picture.at(px, py) = p;
         }

@@ -26,12 +26,12 @@ Item::~Item()
     LOG_MA2("Item[%p]::~Item(%u, %u, %u, %u)", static_cast<void*>(this), type, id, version, userId);
 }
 
-bool Item::addPoint(int32_t, int32_t, int32_t, int32_t, Graphics*)
+bool Item::addPoint(int32_t, int32_t, int32_t, int32_t, Painter*)
 {
     return false;
 }
 
-void Item::draw(Graphics&, const State&) {}
+void Item::draw(Painter&, const State&) {}
 
 void Item::writePayload(ItemWriter&, const State&) const {}
 

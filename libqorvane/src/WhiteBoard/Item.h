@@ -9,8 +9,8 @@
 
 namespace WhiteBoard {
 
-class Graphics;
 class ItemWriter;
+class Painter;
 
 // How much of one user's item list a receiver has: items ordered by (id, version).
 struct State {
@@ -39,8 +39,10 @@ public:
     Item(uint32_t type, uint32_t id, uint32_t userId);
     ~Item() override;
 
-    virtual bool addPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Graphics* g);
-    virtual void draw(Graphics& g, const State& from);
+    // Grows the item by a segment, drawn at once when a painter is given.
+    virtual bool addPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Painter* painter);
+    // Draws what lies past the state `from` (the painter lifts the arrows it would cover).
+    virtual void draw(Painter& painter, const State& from);
     virtual void writePayload(ItemWriter& writer, const State& state) const;
     // Applies a received record (header and payload); throws Exception on a malformed one.
     virtual void readPayload(const uint8_t* data, size_t size);

@@ -2,15 +2,41 @@
 
 #include "Log/Log.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace WhiteBoard {
 
 void ItemWriter::put(const void* bytes, size_t n)
 {
-    const size_t at = m_bytes.size();
-    m_bytes.resize(at + n);
-    std::memcpy(m_bytes.data() + at, bytes, n);
+    if (n == 0) return;
+    if (n > UINT32_MAX - m_length) throw std::length_error("WhiteBoard::ItemWriter: record too long");
+    const uint32_t end = m_length + static_cast<uint32_t>(n);
+    if (end > m_capacity) grow(end);
+    if (end > m_capacity) throw std::length_error("WhiteBoard::ItemWriter: no room");
+    std::memcpy(m_data + m_length, bytes, n);
+    m_length = end;
+}
+
+ItemBuffer::ItemBuffer(uint32_t capacity)
+{
+    if (capacity) grow(capacity);
+}
+
+ItemBuffer::~ItemBuffer()
+{
+    std::free(m_data);
+}
+
+void ItemBuffer::grow(uint32_t newCapacity)
+{
+    void* block = std::realloc(m_data, newCapacity ? newCapacity : 1);
+    if (!block) throw std::bad_alloc();
+    m_data = static_cast<uint8_t*>(block);
+    m_capacity = newCapacity;
 }
 
 bool ItemWriter::write(const Item& item, const State& state)

@@ -87,8 +87,7 @@ void LocalPainter::apply(UserHistory& user, const RecordHeader& h, const uint8_t
             }
             if (size > RecordHeader::kSize) path->readPayload(data, size);
             user.points += path->version - before;
-            eraseArrows();
-            path->draw(m_graphics, {path->id, before});
+            path->draw(*this, {path->id, before});
         }
         return;
     }
@@ -106,8 +105,7 @@ void LocalPainter::apply(UserHistory& user, const RecordHeader& h, const uint8_t
         user.points += path->version;
         user.items.push_back(path);
         m_global.append(path);
-        eraseArrows();
-        path->draw(m_graphics, {0, 0});
+        path->draw(*this, {0, 0});
         break;
     }
     case Item::ClearType: {
@@ -387,6 +385,14 @@ void LocalPainter::eraseArrows()
     for (auto it = m_arrows.rbegin(); it != m_arrows.rend(); ++it) (*it)->erase(m_picture);
 }
 
+void LocalPainter::liftArrows(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    const auto oldest = std::find_if(m_arrows.begin(), m_arrows.end(),
+                                     [&](const Arrow* a) { return a->drawn() && a->overlaps(x0, y0, x1, y1); });
+    if (oldest == m_arrows.end()) return;
+    for (auto it = m_arrows.end(); it != oldest;) (*--it)->erase(m_picture);
+}
+
 void LocalPainter::drawArrows()
 {
     for (Arrow* a : m_arrows) {
@@ -399,7 +405,7 @@ void LocalPainter::fullRedraw()
     eraseArrows();
     m_picture.clear();
     for (const auto& item : m_global.visible())
-        if (item->visible) item->draw(m_graphics, {0, 0});
+        if (item->visible) item->draw(*this, {0, 0});
 }
 
 bool LocalPainter::clearAll()

@@ -60,6 +60,8 @@ public:
 
     size_t itemCount() const noexcept { return m_global.size(); }
 
+    void liftArrows(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+
 protected:
     void queueCurrentItem() override;
     void myArrowMoved() override;

@@ -40,6 +40,12 @@ public:
     bool takeDrawInfoRequest(int32_t& x, int32_t& y);
 
     Image& picture() noexcept { return m_picture; }
+    // The drawing tools, used under the picture's lock.
+    Graphics& graphics() noexcept { return m_graphics; }
+    // Something is about to be drawn into the box (edges included): the arrows from the newest
+    // down to the oldest drawn one that overlaps it are erased; the painter draws them again after
+    // the item, so strokes lie beneath the arrows. Under the picture's lock.
+    virtual void liftArrows(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
     uint32_t painterId() const noexcept { return m_painterId; }
     bool isLocal() const noexcept { return m_isLocal; }
     uint32_t changeCount() const noexcept { return m_changeCount->load(); }

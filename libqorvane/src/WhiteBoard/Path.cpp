@@ -5,6 +5,7 @@
 #include "Utils/Format.h"
 #include "WhiteBoard/Graphics.h"
 #include "WhiteBoard/ItemWriter.h"
+#include "WhiteBoard/Painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,33 +35,50 @@ Path::Path(uint32_t id, uint32_t userId, int32_t x, int32_t y, uint32_t colour, 
     : Item(PathType, id, userId), x(x), y(y), colour(colour), flags(flags)
 {}
 
-bool Path::addPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Graphics* g)
+namespace {
+
+// The arrows over the box of a segment (or a dot), widened by the brush, are lifted.
+void lift(Painter& painter, const Path& path, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
+{
+    const int32_t w = path.halfWidth();
+    painter.liftArrows(std::min(xa, xb) - w, std::min(ya, yb) - w, std::max(xa, xb) + w, std::max(ya, yb) + w);
+}
+
+} // namespace
+
+bool Path::addPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Painter* painter)
 {
     if (points.size() >= kMaxPoints) return false;
     const int16_t dx = static_cast<int16_t>(std::clamp(x1 - x0, -32768, 32767));
     const int16_t dy = static_cast<int16_t>(std::clamp(y1 - y0, -32768, 32767));
     points.emplace_back(dx, dy);
     ++version;
-    if (g) {
+    if (painter) {
+        const int32_t sx = clampCoord(x0), sy = clampCoord(y0);
+        lift(*painter, *this, sx, sy, sx + dx, sy + dy);
+        Graphics& g = painter->graphics();
         if (isEraser()) {
-            g->eraserLine(clampCoord(x0), clampCoord(y0), dx, dy);
+            g.eraserLine(sx, sy, dx, dy);
         } else {
-            g->setPenColour(colour);
-            g->penLine(clampCoord(x0), clampCoord(y0), dx, dy);
+            g.setPenColour(colour);
+            g.penLine(sx, sy, dx, dy);
         }
     }
     return true;
 }
 
-void Path::draw(Graphics& g, const State& from)
+void Path::draw(Painter& painter, const State& from)
 {
     if (id < from.id) return;
+    Graphics& g = painter.graphics();
     if (!isEraser()) g.setPenColour(colour);
     if (points.empty()) {
+        const int32_t sx = clampCoord(x), sy = clampCoord(y);
+        lift(painter, *this, sx, sy, sx, sy);
         if (isEraser())
-            g.eraserStamp(clampCoord(x), clampCoord(y));
+            g.eraserStamp(sx, sy);
         else
-            g.penStamp(clampCoord(x), clampCoord(y));
+            g.penStamp(sx, sy);
         return;
     }
     int64_t cx = x, cy = y;
@@ -74,10 +92,12 @@ void Path::draw(Graphics& g, const State& from)
     }
     for (; i < points.size(); ++i) {
         const auto [dx, dy] = points[i];
+        const int32_t sx = clampCoord(cx), sy = clampCoord(cy);
+        lift(painter, *this, sx, sy, sx + dx, sy + dy);
         if (isEraser())
-            g.eraserLine(clampCoord(cx), clampCoord(cy), dx, dy);
+            g.eraserLine(sx, sy, dx, dy);
         else
-            g.penLine(clampCoord(cx), clampCoord(cy), dx, dy);
+            g.penLine(sx, sy, dx, dy);
         cx += dx;
         cy += dy;
     }
@@ -155,7 +175,7 @@ void Path::readPayload(const uint8_t* data, size_t size)
 
 uint32_t Path::distance(int32_t px, int32_t py) const
 {
-    const uint32_t half = isEraser() ? 12 : 3;
+    const uint32_t half = static_cast<uint32_t>(halfWidth());
     uint32_t best;
     if (points.empty()) {
         best = rounded(std::hypot(static_cast<double>(px) - x, static_cast<double>(py) - y));

@@ -16,13 +16,15 @@ public:
 
     Path(uint32_t id, uint32_t userId, int32_t x, int32_t y, uint32_t colour, uint32_t flags);
 
-    bool addPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Graphics* g) override;
-    void draw(Graphics& g, const State& from) override;
+    bool addPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Painter* painter) override;
+    void draw(Painter& painter, const State& from) override;
     void writePayload(ItemWriter& writer, const State& state) const override;
     void readPayload(const uint8_t* data, size_t size) override;
     uint32_t distance(int32_t x, int32_t y) const override;
 
     bool isEraser() const noexcept { return colour == 0; }
+    // The brush's reach beyond the line drawn: 3 for the pen, 12 for the eraser.
+    int32_t halfWidth() const noexcept { return isEraser() ? 12 : 3; }
 
     int32_t x, y;
     uint32_t colour;

@@ -40,6 +40,11 @@ void RemotePainter::liftArrow()
     if (m_myArrowShown) m_myArrow->erase(m_picture);
 }
 
+void RemotePainter::liftArrows(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (m_myArrowShown && m_myArrow->drawn() && m_myArrow->overlaps(x0, y0, x1, y1)) m_myArrow->erase(m_picture);
+}
+
 void RemotePainter::dropArrow()
 {
     if (m_myArrowShown) m_myArrow->redraw(m_picture);
@@ -61,8 +66,7 @@ void RemotePainter::beginStroke(int32_t x, int32_t y, uint32_t colour)
 {
     Lock lock(m_picture.lock);
     auto path = RefObj::Ptr<Path>::adopt(new Path(++m_itemCounter, m_userId, x, y, colour, 0));
-    liftArrow();
-    path->draw(m_graphics, {0, 0});
+    path->draw(*this, {0, 0});
     dropArrow();
     m_history.append(path);
     m_current = path.get();
@@ -76,8 +80,7 @@ void RemotePainter::extendStroke(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);
     if (!m_current || m_current->type != Item::PathType) return;
-    liftArrow();
-    const bool added = m_current->addPoint(m_penX, m_penY, x, y, &m_graphics);
+    const bool added = m_current->addPoint(m_penX, m_penY, x, y, this);
     dropArrow();
     if (!added) return;
     m_penX = x;
@@ -332,7 +335,7 @@ void RemotePainter::redraw()
 {
     liftArrow();
     m_picture.clear();
-    for (const auto& item : m_history.visible()) item->draw(m_graphics, m_hostState);
+    for (const auto& item : m_history.visible()) item->draw(*this, m_hostState);
     dropArrow();
 }
 

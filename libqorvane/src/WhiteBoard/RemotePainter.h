@@ -52,6 +52,8 @@ public:
     State sentState() const noexcept { return m_sentState; }
     uint32_t pendingRequest() const noexcept { return m_pendingRequest; }
     size_t itemCount() const noexcept { return m_history.size(); }
+    // Only the own arrow is shown on the overlay: it is the one lifted.
+    void liftArrows(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
 
 protected:
     // The stroke being drawn goes out next unless an earlier item still waits.

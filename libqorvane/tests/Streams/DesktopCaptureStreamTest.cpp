@@ -196,3 +196,90 @@ TEST(DesktopCaptureStream, ThePainterComesWithTheFirstPictureAndFollowsItsSize)
     host->attachQVStream(nullptr);
     capture.runTasks();
 }
+
+namespace {
+
+// A participant's one-record whiteboard item: a clear of its own items.
+RefObj::Ptr<Packet> clearFrom(uint32_t user)
+{
+    auto p = RefObj::Ptr<Packet>::adopt(new Packet);
+    p->rtype = 1;
+    p->sender = user;
+    p->body = {3, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    return p;
+}
+
+} // namespace
+
+// A listening desktop stream with a DP stream and painter 5, after its first frame.
+class DesktopCaptureTicks : public ::testing::Test {
+protected:
+    DesktopCaptureTicks()
+    {
+        EXPECT_TRUE(host->startListening());
+        host->attachQVStream(stream);
+        host->requestPainterID(5);
+        capture.tick(picture);
+        EXPECT_EQ(frames(*stream), 1u);
+    }
+    ~DesktopCaptureTicks() override
+    {
+        host->stopListening();
+        host->attachQVStream(nullptr);
+        capture.runTasks();
+    }
+    // Participants' items, applied on the capture thread.
+    void receive(const std::vector<uint32_t>& users)
+    {
+        for (uint32_t u : users) stream->rdata.push_back(clearFrom(u));
+        host->onStreamRData();
+    }
+
+    InlineCapture capture;
+    ASIO::EventLoop loop{false};
+    RefObj::Ptr<Qorvane::AClient> client = RefObj::Ptr<Qorvane::AClient>::adopt(new Qorvane::AClient(loop, nullptr));
+    RefObj::Ptr<Desktop> host = RefObj::Ptr<Desktop>::adopt(new Desktop(*client, "7"));
+    std::vector<uint8_t> screen = std::vector<uint8_t>(64 * 48 * 4, 200);
+    const Qorvane::Picture picture{screen.data(), 64 * 4, 64, 48};
+    FakeStream* stream = new FakeStream;
+};
+
+TEST_F(DesktopCaptureTicks, StatesSentWithoutAPictureStillForceABlockIntoTheNextFrame)
+{
+    receive({9});
+    capture.tick(picture); // takes the state over
+    // The next tick sends it, but the grab gives no picture.
+    capture.runTasks();
+    capture.listener->beforeGrab();
+    capture.listener->onImage(nullptr, 1);
+    EXPECT_EQ(drawStates(*stream), 1u);
+    EXPECT_EQ(frames(*stream), 1u);
+    // The unchanged screen's next frame still carries the block that shows the state.
+    capture.tick(picture);
+    EXPECT_EQ(frames(*stream), 2u);
+}
+
+TEST_F(DesktopCaptureTicks, PendingStatesGrowTheRingBy128RecordsAndGoOutInOrder)
+{
+    EXPECT_EQ(host->pendingCapacity(), 0u);
+    receive({1000});
+    capture.tick(picture);
+    EXPECT_EQ(host->pendingStates(), 1u);
+    EXPECT_EQ(host->pendingCapacity(), 128u);
+
+    // 130 users in one tick: the ring grows once more, by the same step.
+    std::vector<uint32_t> many;
+    for (uint32_t u = 1; u <= 130; ++u) many.push_back(u);
+    receive(many);
+    capture.tick(picture); // sends the first state, takes the 130 over
+    EXPECT_EQ(host->pendingStates(), 130u);
+    EXPECT_EQ(host->pendingCapacity(), 256u);
+    capture.tick(picture);
+    EXPECT_EQ(host->pendingStates(), 0u);
+    std::vector<uint32_t> users;
+    for (const auto& p : stream->properties)
+        if (p.first != 0x80000000u && (p.first & 0x80000000u)) users.push_back(p.first & 0x0FFFFFFFu);
+    ASSERT_EQ(users.size(), 131u);
+    EXPECT_EQ(users[0], 1000u);
+    EXPECT_EQ(std::vector<uint32_t>(users.begin() + 1, users.end()), many);
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 
@@ -163,6 +164,20 @@ public:
     using AWBHostStream::AWBHostStream;
     using AWBHostStream::app_flushPaint;
     using AWBHostStream::painterChangedSinceFlush;
+    // The stream's own resizePainter, called from outside.
+    void callResizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background)
+    {
+        resizePainter(id, width, height, background);
+    }
+    // (painter id, width, height, background) of every resizePainter after construction.
+    std::vector<std::array<uint32_t, 4>> resizes;
+
+protected:
+    void resizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background) override
+    {
+        resizes.push_back({id, static_cast<uint32_t>(width), static_cast<uint32_t>(height), background});
+        AWBHostStream::resizePainter(id, width, height, background);
+    }
 };
 
 } // namespace
@@ -180,4 +195,33 @@ TEST_F(HostStreamTest, AWhiteboardHostFlushesOnlyWhatChangedSinceItsLastFlush)
     wb->app_flushPaint();
     EXPECT_FALSE(wb->painterChangedSinceFlush());
     wb->attachQVStream(nullptr);
+}
+
+TEST_F(HostStreamTest, ANewPainterIdAskedThroughTheStreamBaseGoesThroughResizePainter)
+{
+    auto wb = RefObj::Ptr<Board>::adopt(new Board(*client, "8", 77, 64, 32));
+    Qorvane::ADPStream& base = *wb;
+    base.requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    ASSERT_NE(wb->painter(), nullptr);
+    EXPECT_EQ(wb->painter()->painterId(), 78u);
+    // The old painter is dropped, the new one made at the board's size on opaque white.
+    using R = std::vector<std::array<uint32_t, 4>>;
+    EXPECT_EQ(wb->resizes, (R{{0, 0, 0, 0}, {78, 64, 32, 0xFFFFFFFFu}}));
+    EXPECT_EQ(wb->painter()->picture().pixels()[0], 0xFFFFFFFFu);
+}
+
+TEST_F(HostStreamTest, AWhiteboardPainterMadeAtAnotherSizeSetsTheBoardsSize)
+{
+    auto wb = RefObj::Ptr<Board>::adopt(new Board(*client, "8", 77, 64, 32));
+    wb->callResizePainter(77, 100, 50, Qorvane::AWBHostStream::kWhite);
+    // Asking for the current id again re-applies the board's size: the one the painter took.
+    wb->requestPainterID(Qorvane::AHostStream::kSomePainterId);
+    ASSERT_NE(wb->painter(), nullptr);
+    EXPECT_EQ(wb->painter()->picture().width(), 100);
+    EXPECT_EQ(wb->painter()->picture().height(), 50);
+    // Dropping the painter keeps the size for the next one.
+    wb->callResizePainter(0, 0, 0, 0);
+    wb->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    ASSERT_NE(wb->painter(), nullptr);
+    EXPECT_EQ(wb->painter()->picture().width(), 100);
 }

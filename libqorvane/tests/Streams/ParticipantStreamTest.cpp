@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 using QorvaneTest::FakeStream;
@@ -31,10 +32,17 @@ public:
     using AParticipantStream::painterChangedSinceFlush;
     int changes = 0;
     int painterChanges = 0;
+    // (painter id, width, height, background) of every resizePainter.
+    std::vector<std::array<uint32_t, 4>> resizes;
 
 protected:
     void app_onWhiteBoardChanged() override { ++changes; }
     void painterChanged() override { ++painterChanges; }
+    void resizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background) override
+    {
+        resizes.push_back({id, static_cast<uint32_t>(width), static_cast<uint32_t>(height), background});
+        AParticipantStream::resizePainter(id, width, height, background);
+    }
 };
 
 RefObj::Ptr<Packet> property(uint32_t key, std::vector<uint32_t> words)
@@ -223,5 +231,19 @@ TEST_F(ParticipantStreamTest, APainterIdOfZeroDropsThePainterWithTheRoleAndTheSt
     }
     EXPECT_EQ(role, 1u);
     EXPECT_EQ(base, 1u) << "the painter is dropped as by the stream's resizePainter";
+    viewer->attachQVStream(nullptr);
+}
+
+TEST_F(ParticipantStreamTest, ThePainterComesAndGoesThroughResizePainter)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    using R = std::vector<std::array<uint32_t, 4>>;
+    EXPECT_EQ(viewer->resizes, (R{{7, 64, 32, 0}})) << "the presenter's painter at the picture's size";
+    // Asked through the stream base, as the application holds it: 0 withdraws the request.
+    Qorvane::ADPStream& base = *viewer;
+    base.requestPainterID(0);
+    EXPECT_EQ(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->resizes, (R{{7, 64, 32, 0}, {0, 0, 0, 0}}));
     viewer->attachQVStream(nullptr);
 }

@@ -1,7 +1,11 @@
 #include "WhiteBoard/Graphics.h"
+#include "WhiteBoard/LocalPainter.h"
 #include "WhiteBoard/Path.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 using namespace WhiteBoard;
 
@@ -93,20 +97,57 @@ TEST(WhiteBoardGraphics, ALineLeavingThePictureStillStampsItsEnd)
 TEST(WhiteBoardGraphics, StrokeRasterChecksums)
 {
     // Pinned pictures of a pen stroke with a diagonal and a steep segment, and an eraser over it.
-    Image img(64, 48, 0xFFFFFFFFu);
-    Graphics g(img, false);
+    LocalPainter painter(1, 1, 64, 48, 0xFFFFFFFFu);
+    Image& img = painter.picture();
     Path stroke(1, 1, 4, 4, 0xFF203040u, 0);
-    stroke.addPoint(4, 4, 50, 20, &g);
-    stroke.addPoint(50, 20, 40, 45, &g);
+    stroke.addPoint(4, 4, 50, 20, &painter);
+    stroke.addPoint(50, 20, 40, 45, &painter);
     const uint64_t pen = checksum(img);
     EXPECT_EQ(pen, 0x4039688b5d345347ull);
-    Image replay(64, 48, 0xFFFFFFFFu);
-    Graphics g2(replay, false);
-    stroke.draw(g2, {0, 0});
+    LocalPainter again(1, 1, 64, 48, 0xFFFFFFFFu);
+    Image& replay = again.picture();
+    stroke.draw(again, {0, 0});
     EXPECT_EQ(checksum(replay), pen) << "drawing a stroke again paints the same pixels";
     Path eraser(2, 1, 10, 10, 0, 0);
-    eraser.addPoint(10, 10, 30, 12, &g);
+    eraser.addPoint(10, 10, 30, 12, &painter);
     EXPECT_EQ(img.at(20, 11), 0xFFFFFFFFu); // the presenter's eraser restores the background
     EXPECT_NE(checksum(img), pen);
     EXPECT_GT(countNot(replay, 0xFFFFFFFFu), 100);
+}
+
+namespace {
+
+// Records the boxes an item asks its painter to lift the arrows from.
+class LiftRecorder : public LocalPainter {
+public:
+    LiftRecorder() : LocalPainter(1, 1, 64, 48, 0xFFFFFFFFu) {}
+    std::vector<std::array<int32_t, 4>> boxes;
+    void liftArrows(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override
+    {
+        boxes.push_back({x0, y0, x1, y1});
+        LocalPainter::liftArrows(x0, y0, x1, y1);
+    }
+};
+
+} // namespace
+
+TEST(WhiteBoardGraphics, StrokesLiftTheArrowsOverEachSegmentsBoxWidenedByTheBrush)
+{
+    using Boxes = std::vector<std::array<int32_t, 4>>;
+    LiftRecorder p;
+    Path pen(1, 1, 10, 10, 0xFF203040u, 0);
+    pen.addPoint(10, 10, 30, 5, &p);
+    EXPECT_EQ(p.boxes, (Boxes{{7, 2, 33, 13}})) << "a pen reaches 3 beyond its line";
+    p.boxes.clear();
+    Path eraser(2, 1, 30, 20, 0, 0);
+    eraser.addPoint(30, 20, 20, 25, &p);
+    EXPECT_EQ(p.boxes, (Boxes{{8, 8, 42, 37}})) << "an eraser 12";
+    p.boxes.clear();
+    Path dot(3, 1, 40, 30, 0xFF203040u, 0);
+    dot.draw(p, {0, 0});
+    EXPECT_EQ(p.boxes, (Boxes{{37, 27, 43, 33}})) << "a dot, around its start";
+    p.boxes.clear();
+    pen.addPoint(30, 5, 30, 25, nullptr);
+    pen.draw(p, {1, 1});
+    EXPECT_EQ(p.boxes, (Boxes{{27, 2, 33, 28}})) << "only the part past the state is drawn";
 }

@@ -39,7 +39,51 @@ std::string thrown(Item& item, const std::vector<uint8_t>& record)
     return "";
 }
 
+// A writer over a block of its own that records what it was asked to grow to.
+class RecordingWriter : public ItemWriter {
+public:
+    std::vector<uint32_t> grown;
+
+protected:
+    void grow(uint32_t newCapacity) override
+    {
+        grown.push_back(newCapacity);
+        block.resize(newCapacity);
+        m_data = block.data();
+        m_capacity = newCapacity;
+    }
+
+private:
+    std::vector<uint8_t> block;
+};
+
 } // namespace
+
+TEST(WhiteBoardItems, AWriterGrowsToWhatEachAppendNeeds)
+{
+    // An undo record is six appends: 2, 2, 4, 4 (header), 4, 4 (payload).
+    UndoItem undo(9, 3, 7, 5);
+    undo.version = 1;
+    RecordingWriter w;
+    ASSERT_TRUE(w.write(undo, {0, 0}));
+    EXPECT_EQ(w.grown, (std::vector<uint32_t>{2, 4, 8, 12, 16, 20}));
+    EXPECT_EQ(bytes(w), hex("01 00 01 00 09 00 00 00 01 00 00 00 07 00 00 00 05 00 00 00"));
+    // Emptied, it writes into the room it has.
+    w.clear();
+    ASSERT_TRUE(w.write(undo, {0, 0}));
+    EXPECT_EQ(w.grown.size(), 6u);
+
+    // The heap buffer keeps its capacity while records fit and is then reallocated to exactly the
+    // bytes needed.
+    ItemBuffer small(4), big(256);
+    auto path = fivePoints();
+    ASSERT_TRUE(small.write(*path, {0, 0}));
+    ASSERT_TRUE(big.write(*path, {0, 0}));
+    EXPECT_EQ(small.length(), 48u);
+    EXPECT_EQ(small.capacity(), 48u);
+    EXPECT_EQ(big.capacity(), 256u);
+    EXPECT_EQ(bytes(small), bytes(big));
+}
 
 TEST(WhiteBoardItems, RecordsAgainstTheReceiversState)
 {

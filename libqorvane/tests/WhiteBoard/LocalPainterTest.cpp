@@ -319,3 +319,28 @@ TEST(LocalPainter, ThePlacedArrowIsOnTopAndAnUndoneGlobalClearStacksTheArrowsAsT
     ASSERT_TRUE(painter.undo());
     EXPECT_EQ(painter.picture().at(100, 60), 0xFFFF0000u) << "Alice's arrow stays on top of Bob's";
 }
+
+TEST(LocalPainter, LiftingTakesOffTheArrowsFromTheNewestDownToTheOldestTheBoxTouches)
+{
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    for (uint32_t i = 0; i < 3; ++i) {
+        Participant p(5 + i);
+        ArrowItem place(1, 5 + i);
+        place.x = 40 + 60 * static_cast<int32_t>(i);
+        place.y = 60;
+        place.colour = colours[i];
+        place.version = 1;
+        send(painter, 5 + i, p.record(place));
+    }
+    for (uint32_t i = 0; i < 3; ++i) ASSERT_EQ(painter.picture().at(40 + 60 * static_cast<int32_t>(i), 60), colours[i]);
+
+    // A box over the middle arrow only: it and the newer one come off, the older one stays.
+    painter.liftArrows(95, 55, 105, 65);
+    EXPECT_EQ(painter.picture().at(40, 60), colours[0]);
+    EXPECT_EQ(painter.picture().at(100, 60), kWhite);
+    EXPECT_EQ(painter.picture().at(160, 60), kWhite);
+    // A box that touches none lifts nothing more.
+    painter.liftArrows(0, 0, 5, 5);
+    EXPECT_EQ(painter.picture().at(40, 60), colours[0]);
+}

@@ -45,7 +45,11 @@ protected:
     {
         m_agent.nodeData(m_who, this, fromUserId, data, size);
     }
-    void painterChanged() override { m_agent.painterReady(painterHolder()); }
+    void resizePainter(uint32_t painterId, int32_t width, int32_t height, uint32_t background) override
+    {
+        Base::resizePainter(painterId, width, height, background);
+        m_agent.painterReady(painterHolder());
+    }
     void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override { m_agent.drawInfo(info); }
     void app_onWhiteBoardChanged() override { m_agent.whiteBoardChanged(); }
 
