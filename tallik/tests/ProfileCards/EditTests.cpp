@@ -4,6 +4,8 @@
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDottedBorderWidget.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDraggablePlaceholder.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
@@ -330,6 +332,7 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     layout->setGeometry(0, 0, 450, 300);
     layout->show();
     ASSERT_NE(layout->card(1)->findChild<Tallik::Widgets::AssetIcon*>(), nullptr) << "the add icon";
+    EXPECT_NE(dynamic_cast<UserGeneratedContentDottedBorderWidget*>(layout->card(1)), nullptr) << "in a dotted border";
     EXPECT_EQ(layout->card(1)->height(), layout->card(0)->height()) << "the placeholder takes its neighbour's height";
     grab(*layout, "ugc-layout-new-card");
     layout->tapCard(1);
@@ -571,6 +574,51 @@ TEST_F(CardEditing, ADroppedCardSlidesIntoItsPlaceAndTheHeightFollowsTheReflow)
     delete layout;
 }
 
+// Until a dropped card stands in its place again the drag is not over: the card keeps the moved
+// card's frame, and no other card shows its "more" button, opens its menu or starts a drag.
+TEST_F(CardEditing, WhileADroppedCardSlidesBackItStaysTheDraggedOne)
+{
+    using Frame = Tallik::Contacts::ContactCardItemContainer;
+    auto* layout = twoFullWidthMemos();
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    EXPECT_NE(dynamic_cast<UserGeneratedContentDraggablePlaceholder*>(layout->card(0)), nullptr) << "its place";
+    EXPECT_EQ(layout->card(1)->findChild<QWidget*>("ugcMore"), nullptr) << "no \"more\" while a drag runs";
+    layout->dragTo(QPoint(200, 30));
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(200, 30));
+    ASSERT_EQ(layout->card(0)->pos(), QPoint(180, 20)) << "sliding back";
+    EXPECT_TRUE(layout->dragRuns());
+    auto* sliding = dynamic_cast<Frame*>(layout->card(0));
+    ASSERT_NE(sliding, nullptr);
+    EXPECT_TRUE(sliding->highlighted());
+    EXPECT_EQ(sliding->borderLevel(), 1.0);
+    grab(*layout, "ugc-layout-slide-back");
+    EXPECT_EQ(layout->card(1)->findChild<QWidget*>("ugcMore"), nullptr);
+    QTest::mouseClick(layout->card(1), Qt::RightButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(layer().items().empty()) << "no menu while the card slides back";
+    QTest::mousePress(layout->card(1), Qt::LeftButton, {}, QPoint(20, 10));
+    layout->startDrag(1, QPoint(20, 10));
+    EXPECT_EQ(layout->dragIndex(), -1) << "no second drag";
+
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    EXPECT_EQ(layout->card(0)->pos(), QPoint(0, 0));
+    EXPECT_FALSE(layout->dragRuns());
+    auto* landed = dynamic_cast<Frame*>(layout->card(0));
+    ASSERT_NE(landed, nullptr);
+    EXPECT_FALSE(landed->highlighted());
+    EXPECT_GT(landed->borderLevel(), 0.0) << "the frame fades back to the card's own";
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    EXPECT_EQ(landed->borderLevel(), 0.0);
+    EXPECT_EQ(layout->dragIndex(), -1) << "a press made during the slide starts no drag after it";
+    QTest::mouseRelease(layout->card(1), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_NE(layout->card(1)->findChild<QWidget*>("ugcMore"), nullptr);
+    layout->startDrag(1, QPoint(20, 10));
+    EXPECT_EQ(layout->dragIndex(), 1);
+    layout->endDrag();
+    delete layout;
+}
+
 TEST_F(CardEditing, DraggingPastTheScrollAreasEdgeScrollsItUntilTheImageIsBackInside)
 {
     std::string cards;
@@ -675,6 +723,12 @@ TEST_F(CardEditing, AnExpandedListAndAPagerComeBackAsTheyWereAfterADrag)
     EXPECT_EQ(rows(), 3) << "collapsed while the drag runs";
     QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, 10));
     settle();
+    // The rows above it shrank, so its place moved up: it slides there, and the drag ends then.
+    EXPECT_TRUE(layout->dragRuns());
+    EXPECT_EQ(rows(), 3) << "collapsed while the card slides back";
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    settle();
+    EXPECT_FALSE(layout->dragRuns());
     EXPECT_EQ(rows(), 4) << "expanded again once the drag ended";
     ASSERT_NE(pager(), nullptr);
     EXPECT_EQ(UGCPageListenerBuilder::roundedPage(pager()->controller()), 2) << "the page it showed";

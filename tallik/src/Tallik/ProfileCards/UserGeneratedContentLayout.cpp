@@ -5,6 +5,7 @@
 #include "Tallik/Contacts/ContactCardItemContainer.h"
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDraggablePlaceholder.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -13,10 +14,8 @@
 #include "Tallik/Widgets/Controls/Link.h"
 
 #include <QEasingCurve>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QPointer>
 #include <QResizeEvent>
@@ -107,27 +106,6 @@ void UserGeneratedContentLayout::setOnAction(std::function<void()> onAction)
     rebuild();
 }
 
-UgcDragPlaceholder::UgcDragPlaceholder(QWidget* card)
-{
-    setObjectName("ugcDragPlaceholder");
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(card);
-    // The card keeps the place its size, unseen.
-    auto* hidden = new QGraphicsOpacityEffect(card);
-    hidden->setOpacity(0);
-    card->setGraphicsEffect(hidden);
-}
-
-void UgcDragPlaceholder::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(Widgets::KitColors::lightGreyFill));
-    p.drawRoundedRect(QRectF(rect()), 8, 8);
-}
-
 void UserGeneratedContentLayout::rebuild()
 {
     for (QWidget* w : m_cards) {
@@ -165,15 +143,23 @@ void UserGeneratedContentLayout::rebuild()
         if (editable)
             for (QLabel* label : view->findChildren<QLabel*>())
                 label->setTextInteractionFlags(label->textInteractionFlags() & ~Qt::TextSelectableByMouse);
-        QWidget* slot = card.checkFlag(UserGeneratedContent::placeholder)
-                            ? view
-                            : new Contacts::ContactCardItemContainer(false, view);
+        // The dragged card's frame is highlighted, also while it slides back into its place; once
+        // it stands there the frame fades back to the card's own.
+        const bool dragged = m_dragged && m_shown[i] == m_dragged;
+        const bool landed = m_landed && m_shown[i] == m_landed;
+        QWidget* slot = view;
+        if (!card.checkFlag(UserGeneratedContent::placeholder)) {
+            auto* frame = new Contacts::ContactCardItemContainer(dragged || landed, view);
+            if (landed) frame->setHighlighted(m_ctx, false);
+            slot = frame;
+        }
         // The dragged card's place: a grey box the size of the card.
-        if (m_dragged && m_shown[i] == m_dragged) slot = new UgcDragPlaceholder(slot);
+        if (dragged && !m_returning) slot = new UserGeneratedContentDraggablePlaceholder(slot);
         slot->setParent(this);
         const int index = static_cast<int>(i);
         QPointer<UserGeneratedContentLayout> self(this);
-        if (editable && !card.checkFlag(UserGeneratedContent::placeholder)) {
+        // While a drag runs a card's frame has no menu and no "more" button.
+        if (editable && !m_dragged && !card.checkFlag(UserGeneratedContent::placeholder)) {
             // While the pointer is over the card, a "more" button in its top right corner opens
             // the menu too.
             auto* more = new AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {kMoreSize, kMoreSize},
@@ -257,7 +243,7 @@ UserGeneratedContentLayout::Placed UserGeneratedContentLayout::relayout(int widt
             auto was = m_reflowFrom.find(m_shown[i].get());
             if (m_reflow && was != m_reflowFrom.end()) at = was->second + (at - was->second) * m_progress;
             // A dropped card slides from the drop point into its place.
-            if (m_return && m_shown[i] == m_returning) {
+            if (m_returning && m_shown[i] == m_returning) {
                 at += m_returnFrom * (1 - ease(double(m_returnElapsed) / kReflowMs));
                 returning = m_cards[i];
             }
@@ -302,30 +288,33 @@ void UserGeneratedContentLayout::startReflow()
     });
 }
 
-void UserGeneratedContentLayout::startReturn(UserGeneratedContent::Ptr card, QPoint from)
+void UserGeneratedContentLayout::startReturn(QPoint from)
 {
     if (m_return) m_ctx.scheduler().cancel(m_return);
     m_return = 0;
-    m_returning = std::move(card);
     m_returnFrom = from;
     m_returnElapsed = 0;
-    if (!m_returning || from.isNull()) {
-        m_returning = nullptr;
-        relayout(width(), true);
-        return;
-    }
+    if (!m_dragged || from.isNull()) return finishReturn();
+    m_returning = m_dragged;
+    rebuild();
     QPointer<UserGeneratedContentLayout> self(this);
     m_return = m_ctx.scheduler().every(kFrameMs, [self] {
         if (!self) return;
         self->m_returnElapsed = std::min(kReflowMs, self->m_returnElapsed + kFrameMs);
-        if (self->m_returnElapsed >= kReflowMs) {
-            self->m_ctx.scheduler().cancel(self->m_return);
-            self->m_return = 0;
-            self->m_returning = nullptr;
-        }
+        if (self->m_returnElapsed >= kReflowMs) return self->finishReturn();
         self->relayout(self->width(), true);
     });
-    relayout(width(), true);
+}
+
+void UserGeneratedContentLayout::finishReturn()
+{
+    if (m_return) m_ctx.scheduler().cancel(m_return);
+    m_return = 0;
+    m_landed = std::move(m_dragged);
+    m_dragged = nullptr;
+    m_returning = nullptr;
+    rebuild();
+    m_landed = nullptr;
 }
 
 int UserGeneratedContentLayout::heightForWidth(int width) const
@@ -387,12 +376,13 @@ bool UserGeneratedContentLayout::eventFilter(QObject* watched, QEvent* e)
     }
     const bool movable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite &&
                          m_shown[static_cast<size_t>(index)]->checkFlag(UserGeneratedContent::movable);
-    if (!movable && !m_dragged) return QWidget::eventFilter(watched, e);
+    if (!movable && !m_dragImage) return QWidget::eventFilter(watched, e);
     auto* slot = static_cast<QWidget*>(watched);
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() != Qt::LeftButton) break;
+        // No card is a drag source while another drag runs or a dropped card slides back.
+        if (m->button() != Qt::LeftButton || m_dragged) break;
         cancelPress();
         m_pressIndex = index;
         m_pressAt = slot->mapTo(this, m->position().toPoint());
@@ -409,7 +399,7 @@ bool UserGeneratedContentLayout::eventFilter(QObject* watched, QEvent* e)
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(e);
         const QPoint at = slot->mapTo(this, m->position().toPoint());
-        if (m_dragged) {
+        if (m_dragImage) {
             dragTo(at);
             return true;
         }
@@ -419,7 +409,7 @@ bool UserGeneratedContentLayout::eventFilter(QObject* watched, QEvent* e)
     }
     case QEvent::MouseButtonRelease:
         cancelPress();
-        if (m_dragged) {
+        if (m_dragImage) {
             endDrag();
             return true;
         }
@@ -445,7 +435,6 @@ void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
     // A grab low in a tall card is taken at half the card's width: the image may be shorter.
     if (grab.y() > 0.75 * slot->width()) grab.setY(slot->width() / 2);
     m_grab = grab;
-    startReturn(nullptr, {});
     m_dragged = m_shown[index];
     m_dragIndex = index;
     delete m_dragImage;
@@ -560,27 +549,27 @@ void UserGeneratedContentLayout::endDrag()
     releaseMouse();
     unsetCursor();
     stopAutoScroll();
-    const auto dropped = m_dragged;
-    const QPoint drop = m_dragImage ? m_dragImage->pos() : QPoint();
-    const bool placed = m_dragImage != nullptr;
-    m_dragged = nullptr;
+    if (!m_dragImage) return;
+    // The card slides from the drop point (the image's corner) into its place, which is where its
+    // placeholder stands now; a card no longer shown ends the drag at once.
+    QPoint from;
+    for (size_t i = 0; i < m_shown.size() && i < m_cards.size(); ++i)
+        if (m_shown[i] == m_dragged) from = m_dragImage->pos() - m_cards[i]->pos();
     m_dragIndex = -1;
     delete m_dragImage;
     m_dragImage = nullptr;
-    rebuild();
-    for (size_t i = 0; placed && i < m_shown.size(); ++i)
-        if (m_shown[i] == dropped) startReturn(dropped, drop - m_cards[i]->pos());
+    startReturn(from);
 }
 
 void UserGeneratedContentLayout::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_dragged) return dragTo(e->position().toPoint());
+    if (m_dragImage) return dragTo(e->position().toPoint());
     QWidget::mouseMoveEvent(e);
 }
 
 void UserGeneratedContentLayout::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (m_dragged) return endDrag();
+    if (m_dragImage) return endDrag();
     QWidget::mouseReleaseEvent(e);
 }
 

@@ -30,15 +30,6 @@ namespace Tallik::ProfileCards {
 class UGCPageViewContext;
 class UserGeneratedContentController;
 
-// What stays in the place of a dragged card: a light grey box around an unseen copy of the card.
-class UgcDragPlaceholder : public QWidget {
-public:
-    explicit UgcDragPlaceholder(QWidget* card);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
-
 class UserGeneratedContentLayout : public QWidget {
 public:
     static constexpr int kSpacing = 10;
@@ -82,11 +73,14 @@ public:
     void tapCard(int index);
     // The drag of a card (read-write mode, movable cards), as a long press starts it: grab is the
     // pointer in the card; moves over another card move the dragged one there; a drop ends it and
-    // the card slides from where it was dropped into its place over 250 ms.
+    // the card slides from where it was dropped into its place over 250 ms. Until it stands there
+    // the drag is not over: the card stays highlighted and no other drag, menu or "more" starts.
     void startDrag(int index, QPoint grab);
     void dragTo(QPoint at);
     void endDrag();
     int dragIndex() const { return m_dragIndex; }
+    // A card is dragged or slides back into its place.
+    bool dragRuns() const { return m_dragged != nullptr; }
     QWidget* card(int index) const
     {
         return index >= 0 && index < cardCount() ? m_cards[static_cast<size_t>(index)] : nullptr;
@@ -107,7 +101,9 @@ private:
     void stopAutoScroll();
     // The image that follows the pointer: the card built for dragging, in its highlighted frame.
     QWidget* buildDragImage(const UserGeneratedContent& card, int cardWidth);
-    void startReturn(UserGeneratedContent::Ptr card, QPoint from);
+    void startReturn(QPoint from);
+    // The slide back ended (or there was none): the drag is over.
+    void finishReturn();
     void rebuild();
     Placed relayout(int width, bool apply) const;
 
@@ -137,7 +133,8 @@ private:
     QPointer<QAbstractScrollArea> m_scrollArea;
     QPoint m_pointer; // the drag's pointer on the screen
     uint64_t m_autoScroll = 0;
-    UserGeneratedContent::Ptr m_returning;
+    UserGeneratedContent::Ptr m_returning; // the dragged card while it slides back
+    UserGeneratedContent::Ptr m_landed;    // the card whose drag just ended, during its rebuild
     QPoint m_returnFrom;
     uint64_t m_return = 0;
     int m_returnElapsed = 0;

@@ -10,6 +10,7 @@
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDottedBorderWidget.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
@@ -46,22 +47,12 @@ namespace {
 
 constexpr int kInset = 12;
 
-// As high as it is wide unless its row gives it the height of the card beside it.
-class Dotted : public QWidget {
+// The new-card placeholder: as high as it is wide unless its row gives it the height of the card
+// beside it.
+class NewCardBox : public UserGeneratedContentDottedBorderWidget {
 public:
-    explicit Dotted(int side) : m_side(side) {}
+    NewCardBox(QWidget* plus, int side) : UserGeneratedContentDottedBorderWidget(plus, Qt::AlignCenter), m_side(side) {}
     QSize sizeHint() const override { return {m_side, m_side}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QColor::fromRgb(0xD7, 0xD8, 0xDB), 1);
-        pen.setDashPattern({3, 3});
-        p.setPen(pen);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
 
 private:
     int m_side;
@@ -418,10 +409,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         return empty;
     }
     if (card.kind() == Kind::newCard) {
-        auto* box = new Dotted(width);
+        auto* box = new NewCardBox(new AssetIcon(ctx, "assets/img/add.svg", {24, 24}), width);
         box->setObjectName("ugc.new");
-        auto* column = new QVBoxLayout(box);
-        column->addWidget(new AssetIcon(ctx, "assets/img/add.svg", {24, 24}), 0, Qt::AlignCenter);
         return box;
     }
     auto* box = new QWidget;
