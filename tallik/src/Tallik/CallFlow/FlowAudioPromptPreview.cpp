@@ -62,6 +62,7 @@ private:
 FlowAudioPromptPreview::FlowAudioPromptPreview(TKD::UiContext& ctx, QString url, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_url(std::move(url)), m_player(std::make_unique<TKD::TkdAudioPlayer>(ctx))
 {
+    PromptPlayerKeep::of(ctx).arrived(*this);
     setObjectName("flow.audio");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Widgets::AudioPlayer::Options options;
@@ -97,8 +98,21 @@ void FlowAudioPromptPreview::resizeEvent(QResizeEvent* event)
 FlowAudioPromptPreview::~FlowAudioPromptPreview()
 {
     m_life.end();
+    const bool wasUpdating = updating();
     stopTimer();
+    if (auto* keep = m_ctx.findSingle<PromptPlayerKeep>())
+        keep->left(*this, PromptPlayerKeep::placeOf(*this), {std::move(m_player), wasUpdating});
+    else
+        m_player->close();
+}
+
+void FlowAudioPromptPreview::adopt(PromptPlayerKeep::HandOff handOff)
+{
     m_player->close();
+    m_player = std::move(handOff.player);
+    stopTimer();
+    if (handOff.updating) startUpdate();
+    redraw();
 }
 
 void FlowAudioPromptPreview::stopTimer()
@@ -108,22 +122,28 @@ void FlowAudioPromptPreview::stopTimer()
 
 void FlowAudioPromptPreview::play()
 {
+    PromptPlayerKeep::of(m_ctx).played(*this);
     if (m_player->state().status == TKD::TkdAudioPlayerState::failed) m_player->close();
     if (m_player->state().status == TKD::TkdAudioPlayerState::playing) {
         m_player->onPlayAction();
     } else {
         if (!m_player->isOpened()) m_player->openURL(m_url);
         m_player->onPlayAction();
-        stopTimer();
-        m_timer = m_ctx.scheduler().every(kRefreshMs, [this, alive = m_life.token()] {
-            if (alive.expired()) return;
-            m_player->refresh();
-            redraw();
-            const int status = m_player->state().status;
-            if (status == 5 || status == 6) stopTimer();
-        });
+        startUpdate();
     }
     redraw();
+}
+
+void FlowAudioPromptPreview::startUpdate()
+{
+    stopTimer();
+    m_timer = m_ctx.scheduler().every(kRefreshMs, [this, alive = m_life.token()] {
+        if (alive.expired()) return;
+        m_player->refresh();
+        redraw();
+        const int status = m_player->state().status;
+        if (status == 5 || status == 6) stopTimer();
+    });
 }
 
 void FlowAudioPromptPreview::redraw()

@@ -1,11 +1,13 @@
 #pragma once
 // Tallik::CallFlow::FlowAudioPromptPreview: the inline player of an audio prompt: plays its URL on
 // demand through its own file player, refreshed every 250 ms on the window's scheduler by a timer
-// the widget owns and cancels when it goes, so that neither outlives it. The waveform takes the
-// widget's width less kWaveformInset. forPrompt shows a prompt: the player for the audio kinds,
+// the widget owns and cancels when it goes. When its page redraws, the opened player and its
+// refresh pass to the preview made in its place (PromptPlayerKeep); otherwise the player is closed
+// as the widget goes. The waveform takes the widget's width less kWaveformInset. forPrompt shows a prompt: the player for the audio kinds,
 // else its text, on at most maxLines lines (none: the whole text).
 #include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
+#include "Tallik/CallFlow/PromptPlayerKeep.h"
 #include "TKL/Ivr/IvrPrompt.h"
 
 #include <QColor>
@@ -44,6 +46,7 @@ public:
     const QString& url() const { return m_url; }
     void play();
     bool updating() const { return m_timer != 0; }
+    const TKD::TkdAudioPlayer& player() const { return *m_player; }
     Widgets::AudioPlayerRow* row() const { return m_row; }
 
     QSize sizeHint() const override;
@@ -53,7 +56,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class PromptPlayerKeep;
+    // Takes the player of the preview this one replaces.
+    void adopt(PromptPlayerKeep::HandOff handOff);
     void redraw();
+    void startUpdate();
     void stopTimer();
 
     TKD::UiContext& m_ctx;

@@ -28,12 +28,12 @@ uint64_t ContactPreviewPage::accessWord(const AccessControlSummary& summary, int
 }
 
 ContactPreviewPage::ContactPreviewPage(TKD::UiContext& ctx, AccessControlSummary summary, int64_t subscriptionId,
-                                       Prices prices)
+                                       Prices previewCallPrice)
     : ACLPreviewPage(ctx, std::move(summary)), m_subscriptionId(subscriptionId)
 {
     for (int i = 0; i < kCategories; ++i) {
-        const bool priced = size_t(i) < prices.size() && prices[size_t(i)].has_value();
-        auto contact = makePreviewContact(i, priced ? priceUnits(*prices[size_t(i)]) : 0);
+        const bool priced = size_t(i) < previewCallPrice.size() && previewCallPrice[size_t(i)].has_value();
+        auto contact = makePreviewContact(i, priced ? priceUnits(*previewCallPrice[size_t(i)]) : 0);
         m_contacts.push_back(contact);
         auto page = std::make_shared<Contacts::ContactInfoPage>(ctx, contact, test(i, m_summary.phonenumber));
         m_pages.push_back(std::move(page));

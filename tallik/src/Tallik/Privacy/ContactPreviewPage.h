@@ -25,8 +25,9 @@ public:
     static uint64_t accessWord(const TKL::AccessControl::AccessControlSummary& summary, int category,
                                uint64_t priceUnits);
 
+    // previewCallPrice: the call price of each category in currency units, in the categories' order.
     ContactPreviewPage(TKD::UiContext& ctx, TKL::AccessControl::AccessControlSummary summary, int64_t subscriptionId,
-                       Prices prices = {});
+                       Prices previewCallPrice = {});
 
     QString title() const override { return "Preview contact"; }
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact(int category) const { return m_contacts.at(category); }
