@@ -129,15 +129,15 @@ int32_t FileRotationService::checkRule(Entry& entry)
     LOG_EVT("FileRotationService check file rotation for %s directory and file: %s", rule.folder.c_str(),
             rule.fileName.c_str());
     int64_t t = now();
+    // Every rule sizes folder/file name (the folder itself without a name); a path that does not
+    // exist is no error, only a failing query is.
     uint64_t size = 0;
-    std::error_code ec;
-    if (!rule.fileName.empty()) {
+    try {
         std::filesystem::path file = rule.folder / rule.fileName;
-        if (std::filesystem::is_regular_file(file, ec)) size = std::filesystem::file_size(file, ec);
-        if (ec) {
-            LOG_FLT("%s", ec.message().c_str());
-            size = 0;
-        }
+        if (std::filesystem::is_regular_file(file)) size = std::filesystem::file_size(file);
+    } catch (const std::filesystem::filesystem_error& e) {
+        LOG_FLT("%s", e.what());
+        size = 0;
     }
     int32_t counter = entry.counter;
     if (!rule.fileName.empty()) {
@@ -189,11 +189,7 @@ int32_t FileRotationService::rotate(const Rule& rule, int32_t counter, int64_t d
     std::filesystem::path current = rule.folder / rule.fileName;
     std::filesystem::path candidate;
     try {
-        for (int32_t tries = 0;; ++tries) {
-            if (tries >= kMaxNameTries) {
-                LOG_FLT("FileRotationService: no free rotated name for %s", current.c_str());
-                return counter;
-            }
+        for (;;) {
             std::string name = rotatedName(rule, counter, day);
             if (name.empty()) {
                 LOG_FLT("FileRotationService: no rotated name for %s", current.c_str());

@@ -44,9 +44,6 @@ public:
         bool folders = false;
     };
 
-    // Searching a free rotated name stops after this many names.
-    static constexpr int32_t kMaxNameTries = 10000;
-
     // loop: where the timer and the checks run; null: the engine thread at init.
     explicit FileRotationService(ASIO::EventLoop* loop = nullptr);
     ~FileRotationService() override;

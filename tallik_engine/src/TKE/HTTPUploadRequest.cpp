@@ -38,9 +38,9 @@ void HTTPUploadRequest::openAndRun()
     if (!m_data.open()) {
         int error = errno;
         LOG_WRN("Error opening file: %d %s", error, std::strerror(error));
-        // Over before the delegate hears it.
-        m_uploadState = UploadFailed;
+        // The delegate hears it while the state still says opening.
         failUpload("Failed to open file", -1);
+        m_uploadState = UploadFailed;
         close();
         return;
     }

@@ -18,6 +18,8 @@ struct Outcome {
     bool success = false;
     std::string error;
     int32_t code = 0;
+    // The request's own state while the delegate hears the failure.
+    int32_t stateAtError = -1;
     std::vector<std::pair<uint64_t, uint64_t>> progress;
 };
 
@@ -30,12 +32,13 @@ public:
             finish();
         }
     }
-    void onError(TKE::HTTPUploadRequest*, const std::string& text, int32_t code) override
+    void onError(TKE::HTTPUploadRequest* request, const std::string& text, int32_t code) override
     {
         ++errors;
         if (!m_done) {
             m_outcome.error = text;
             m_outcome.code = code;
+            m_outcome.stateAtError = request->uploadState();
             finish();
         }
     }
@@ -126,6 +129,8 @@ TEST_F(UploadRequestTest, AMissingFileFailsWithoutAConnectionAndOnce)
     Outcome outcome = delegate.wait();
     EXPECT_EQ(outcome.error, "Failed to open file");
     EXPECT_EQ(outcome.code, -1);
+    // The failure is told while the request is still opening; only then is it over.
+    EXPECT_EQ(outcome.stateAtError, TKE::HTTPUploadRequest::Opening);
     ASSERT_TRUE(TestUtil::drain(loop));
     EXPECT_EQ(request->uploadState(), TKE::HTTPUploadRequest::UploadFailed);
     // Once failed, a second start does nothing.

@@ -122,6 +122,19 @@ TEST_F(FileRotationTest, SkipsRotatedNamesThatExist)
     EXPECT_EQ(service.counter(0), 3);
 }
 
+TEST_F(FileRotationTest, TheSearchForAFreeNameGoesOnUntilOneIsFree)
+{
+    addLogRule(10);
+    service.init(600000);
+    writeFile(logs / "tallik-app_20240115.log", "");
+    for (int i = 1; i < 10000; ++i) writeFile(logs / ("tallik-app_20240115_" + std::to_string(i) + ".log"), "");
+    writeFile(logs / "tallik-app.log", "more than ten bytes");
+    check();
+    EXPECT_EQ(readFile(logs / "tallik-app_20240115_10000.log"), "more than ten bytes");
+    EXPECT_EQ(service.counter(0), 10001);
+    EXPECT_EQ(rotations, 1);
+}
+
 TEST_F(FileRotationTest, TheFirstCheckOfTheDayDoesNotRotateForTheDay)
 {
     addLogRule();
@@ -280,6 +293,21 @@ TEST_F(FileRotationTest, AMissingFolderIsReportedWithoutTheHook)
     EXPECT_EQ(cleanups, 0);
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "none\" is not a directory"));
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "file\" is not a directory"));
+}
+
+// Every rule sizes its folder/file name: a query that fails is a fault, a path not there is none.
+TEST_F(FileRotationTest, OnlyAFailingSizeQueryIsAFault)
+{
+    // The log rule before its file exists, and a clean-only rule whose folder is a link to itself.
+    addLogRule();
+    fs::path loop = fs::path(dir.path) / "loop";
+    fs::create_directory_symlink("loop", loop);
+    service.addRule(loop.string(), "", 60, 0, nullptr, nullptr);
+    service.init(600000);
+    check();
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Too many levels of symbolic links"));
+    EXPECT_FALSE(LogCapture::get().has(Log::FLT, "No such file or directory"));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "loop\" is not a directory"));
 }
 
 TEST_F(FileRotationTest, ARotationWithoutANameGivesUp)
