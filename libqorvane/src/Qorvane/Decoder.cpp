@@ -43,9 +43,10 @@ bool Decoder::processData(DP::Net::Data& data)
         while (data.readBlock(block)) m_payloads.push_back({block.index, block.data, block.size});
         m_decoder->decodeBlocks(m_payloads);
         if (kind == 8) return false;
-        m_imageReady = true;
         refresh();
-        return true;
+        // A decoder whose record was refused has no image: it publishes no frame.
+        m_imageReady = m_image.pixels != nullptr;
+        return m_imageReady;
     }
     LOG_FLT("SSParticipantStream - unknown data type %u ", kind);
     return false;

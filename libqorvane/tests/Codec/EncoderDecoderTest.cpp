@@ -177,8 +177,9 @@ TEST(QorvaneCodec, ARefusedRecordStillReplacesTheDecoder)
     EXPECT_FALSE(dec.imageReady());
     EXPECT_EQ(dec.image().width, 0);
     EXPECT_EQ(dec.image().pixels, nullptr);
-    // Blocks that follow find no image to land in.
-    EXPECT_TRUE(dec.processData(*stream.packets[1]));
+    // Blocks that follow find no image to land in, and no frame is published.
+    EXPECT_FALSE(dec.processData(*stream.packets[1]));
+    EXPECT_FALSE(dec.imageReady());
     EXPECT_EQ(dec.image().width, 0);
     EXPECT_EQ(dec.image().pixels, nullptr);
 }
