@@ -10,6 +10,8 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupNotSelectedPage.h"
+#include "Tallik/Groups/GroupNotSelectedView.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Groups/GroupsList.h"
@@ -256,6 +258,24 @@ TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Group members");
     pages.popToHome();
+}
+
+// The tab's home page has no group and shows its own view, the placeholder of an empty selection.
+TEST_F(GroupScreensTest, TheHomePageIsTheGroupNotSelectedView)
+{
+    auto home = std::make_shared<GroupNotSelectedPage>(ctx());
+    EXPECT_FALSE(home->group());
+    Tallik::Utils::ViewController stack(ctx(), home);
+    std::unique_ptr<QWidget> w(home->createWidget(stack, nullptr));
+    auto* view = dynamic_cast<GroupNotSelectedView*>(w.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(has(*view, "Group not selected"));
+    EXPECT_TRUE(has(*view, "Select group to see more info"));
+    view->resize(600, 400);
+    UiSupport::UiFixture::onWhite(*view);
+    grab(*view, "group-not-selected");
+    EXPECT_FALSE(GroupsViewController::instance(ctx()).selectedGroup());
+    stack.dispose();
 }
 
 TEST_F(GroupScreensTest, ACreatedGroupOpensOnceItsRecordArrivesAndLeavingReturnsHome)

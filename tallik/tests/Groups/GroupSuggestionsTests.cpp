@@ -4,6 +4,9 @@
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Groups/GroupManagePage.h"
+#include "Tallik/Groups/GroupManageView.h"
+#include "Tallik/Groups/GroupMembersView.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupProfilePage.h"
@@ -12,6 +15,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,15 +56,20 @@ protected:
         for (const auto& g : groups) out.push_back(g.groupId);
         return out;
     }
-    // The page of Team (71), which the user is in.
-    std::shared_ptr<Tallik::Groups::GroupViewPage> teamPageOfAMember()
+    // Team (71), which the user is in.
+    static TKD::Zaz::ZazGroupInfo team()
     {
-        TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
         TKD::Zaz::ZazGroupInfo group;
         group.groupId = 71;
         group.info.userId = 1071;
         group.info.firstName = "Team";
-        return std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group);
+        return group;
+    }
+    // The page of Team, whose member the user is.
+    std::shared_ptr<Tallik::Groups::GroupViewPage> teamPageOfAMember()
+    {
+        TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
+        return std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), team());
     }
     int m_user = 0, m_users = 0;
     tkd_zaz_UsersListLink usersLink{};
@@ -249,4 +258,81 @@ TEST_F(GroupSuggestions, AGroupPagesMembersLinkCountsTheMembersFilter)
             EXPECT_EQ(label->text(), c.link);
         }
     }
+}
+
+// The management view holds the group's members filter while it lives: any change the filter
+// reports redraws the view itself (its count follows) and leaves the page as drawn; the filter
+// goes with the view.
+TEST_F(GroupSuggestions, TheManageViewRedrawsItselfOnEachChangeOfItsMembersFilter)
+{
+    int groupFilter = 0;
+    uint32_t inFilter = 1;
+    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size,
+                [&, this](void* h) { return h == &groupFilter ? inFilter : static_cast<uint32_t>(shown().size()); });
+    const TKD::Zaz::ZazGroupInfo group = team();
+    auto page = std::make_shared<Tallik::Groups::GroupManagePage>(ctx(), group);
+    stack().pushPage(page);
+    settle();
+    clock().advance(1);
+    Tallik::Groups::GroupManageView* view = nullptr;
+    for (QWidget* w : area().findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<Tallik::Groups::GroupManageView*>(w)) view = v;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->members(), nullptr);
+    const auto count = [&] {
+        auto* label = view->findChild<QLabel*>("groupManageMembers");
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(count(), "1 member");
+    int redraws = 0;
+    auto listener = stack().createListener([&] { ++redraws; });
+    const size_t destroyed = fake().count("tkd_zaz_cnf_destroy");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a member changed", [&] { view->members()->onContactChanged(nullptr); }},
+        {"a member added", [&] { view->members()->onContactAdded(nullptr); }},
+        {"the list updated", [&] { view->members()->onListUpdated(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        ++inFilter;
+        change();
+        clock().advance(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(count(), QString::number(inFilter) + " members") << what;
+    }
+    EXPECT_EQ(redraws, 0) << "the page stays as drawn";
+    EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), destroyed) << "the view keeps its filter";
+    stack().delListener(listener);
+    stack().popPage();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_GT(fake().count("tkd_zaz_cnf_destroy"), destroyed);
+}
+
+// The members view narrows its members filter (mode 1) to the search text it is given, keeps the
+// filter while it lives and destroys it when it goes.
+TEST_F(GroupSuggestions, TheMembersViewHoldsItsFilterNarrowedToTheSearchText)
+{
+    int groupFilter = 0;
+    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
+    const TKD::Zaz::ZazGroupInfo group = team();
+    const size_t destroyed = fake().count("tkd_zaz_cnf_destroy");
+    QString told;
+    {
+        Tallik::Groups::GroupMembersView view(
+            ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, group, "Ann",
+            [&](const QString& text) { told = text; });
+        ASSERT_TRUE(view.group());
+        const TKDFake::Call* set = fake().last("tkd_zaz_cnf_setFilter");
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->args.at(1), "1");
+        EXPECT_EQ(set->args.at(2), "\"Ann\"");
+        EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), destroyed);
+        auto* field = view.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), "Ann");
+        QTest::keyClicks(field, "e");
+        EXPECT_EQ(told, "Anne");
+    }
+    EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), destroyed + 1);
 }

@@ -1,18 +1,13 @@
 #pragma once
-// Tallik::Groups::GroupManagePage: the owner's page of a group: its name and description, "Edit
-// Group profile", "Edit members" with the member count, the group's numbers and presets, and
-// "Privacy and visibility"; the menu "Edit profile", "View members", "Invite members" and "Delete
-// group" (asked first, by the group's subscription id).
+// Tallik::Groups::GroupManagePage: the owner's page of a group, its body a GroupManageView; the
+// menu "Edit profile", "View members", "Invite members", "Delete group" (asked first, by the
+// group's subscription id) and, for a group without numbers of its own, "Test call to this group".
+// A number assigned to the group or taken from it while the page is shown redraws the page.
 #include "Tallik/Groups/GroupPage.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 
 #include <memory>
 #include <vector>
-
-namespace TKD::Zaz {
-class ZazContactsFilter;
-struct ZazContactsListListener;
-}
 
 namespace Tallik::Groups {
 
@@ -33,15 +28,11 @@ public:
     void onPageDispose() override;
 
 private:
-    QWidget* profileSection(const std::weak_ptr<ViewPage>& weak);
-    QWidget* privacySection(const std::weak_ptr<ViewPage>& weak);
     // The ids of the group's numbers in the phone-number manager.
     std::vector<uint64_t> numberIds() const;
     // Redraws the page when the group's numbers differ from the ones drawn.
     void followNumbers(const std::weak_ptr<ViewPage>& weak);
 
-    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
-    std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_membersListener;
     TKD::Zaz::ZazPhoneNumberManager::Listener m_numbersListener;
     std::vector<uint64_t> m_drawnNumbers;
 };

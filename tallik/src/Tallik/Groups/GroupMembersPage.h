@@ -1,8 +1,8 @@
 #pragma once
-// Tallik::Groups::GroupMembersPage: "Group members": a search field and the sections "Join
-// requests" (approve and decline), "Invited by you" (cancel) and the members; the owner gets
-// "+ Invite members" in the first section's header and "Remove from Group" on a member's
-// secondary click. Asks for the group's pending list each time it is shown.
+// Tallik::Groups::GroupMembersPage: "Group members", its body a GroupMembersView. The page keeps
+// the search text across its drawings and draws anew (once per turn of the event loop) after a
+// search, a reload of the group's pending list and a change of any user. Asks for the group's
+// pending list once, when first drawn.
 #include "Tallik/Groups/GroupPage.h"
 #include "TallikRest/Group/GroupInvite.h"
 
@@ -16,7 +16,6 @@ public:
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
 
     void onGroupPendingInvitesLoaded(const QString& groupId) override;
-    void _removeMember(const QString& userId);
     // The section headers for requests, invitations and a member count, the invite link on the
     // first shown one (owner only); "" for a section that is not shown.
     struct Headers {
@@ -33,7 +32,7 @@ protected:
     void onUserChanged(tkd_zaz_user* user) override;
 
 private:
-    QWidget* inviteRow(const TallikRest::Group::GroupInvite& invite, bool withApprove);
+    void redrawSoon();
 
     QString m_search;
     bool m_asked = false; // the pending list is asked for once per page

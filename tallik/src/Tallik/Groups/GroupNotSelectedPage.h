@@ -1,6 +1,6 @@
 #pragma once
-// Tallik::Groups::GroupNotSelectedPage: the Groups tab's home page: no group, and the placeholder
-// "Group not selected".
+// Tallik::Groups::GroupNotSelectedPage: the Groups tab's home page: no group; its view is
+// GroupNotSelectedView.
 #include "Tallik/Groups/GroupPage.h"
 
 namespace Tallik::Groups {

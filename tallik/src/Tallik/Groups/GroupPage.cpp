@@ -28,14 +28,21 @@ GroupPage::GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> 
         });
 }
 
+std::optional<TKD::Zaz::ZazGroupInfo> GroupPage::freshRecord(TKD::UiContext& ctx,
+                                                             std::optional<TKD::Zaz::ZazGroupInfo> group)
+{
+    if (!group) return group;
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona || !persona->usersList()) return group;
+    TKD::Zaz::ZazGroupInfo fresh = persona->usersList()->groupInfo(group->groupId);
+    if (fresh.info.isNotEmpty()) return fresh;
+    return group;
+}
+
 void GroupPage::takeFreshGroup()
 {
-    if (!m_group) return;
-    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-    auto persona = client ? client->selectedPersona() : nullptr;
-    if (!persona || !persona->usersList()) return;
-    TKD::Zaz::ZazGroupInfo fresh = persona->usersList()->groupInfo(m_group->groupId);
-    if (fresh.info.isNotEmpty()) m_group = std::move(fresh);
+    m_group = freshRecord(m_ctx, std::move(m_group));
 }
 
 void GroupPage::onUserChanged(tkd_zaz_user* user)

@@ -42,6 +42,9 @@ public:
     static uint64_t myUid(TKD::UiContext& ctx);
     // The group's subscription id: the first id of its contact info.
     static uint64_t subscriptionIdOf(const TKD::Zaz::ZazGroupInfo& group);
+    // The users list's record of group when that record has its contact info, else group.
+    static std::optional<TKD::Zaz::ZazGroupInfo> freshRecord(TKD::UiContext& ctx,
+                                                             std::optional<TKD::Zaz::ZazGroupInfo> group);
 
 protected:
     // A user of the users list changed: the page rebuilds when it is the persona's own user.

@@ -1,0 +1,62 @@
+#pragma once
+// Tallik::Groups::GroupManageView: the body of a group's management page, at most 500 wide and
+// scrolling: the name and description, "Edit Group profile", "Edit members" with the member chips,
+// the group's numbers, its call-flow presets while it has numbers, and "Privacy and visibility".
+// It holds the group's members filter for its life and redraws itself on each change of it,
+// keeping its scroll position. Named "groupManageScroll".
+#include "TKD/Zaz/ZazGroupInfo.h"
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContactsFilter;
+struct ZazContactsListListener;
+} // namespace TKD::Zaz
+namespace Tallik::Utils {
+class ViewPage;
+}
+
+namespace Tallik::Groups {
+
+class GroupManageView : public QScrollArea {
+public:
+    static constexpr int kMaxWidth = 500;
+    using Push = std::function<void(std::shared_ptr<Utils::ViewPage>)>;
+
+    // push: opens a page on the stack of the page that shows the view.
+    GroupManageView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group,
+                    QWidget* parent = nullptr);
+    ~GroupManageView() override;
+
+    // Whether the group has numbers in the phone-number manager (asked to refresh first).
+    static bool hasPhoneNumbers(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group);
+
+    const std::optional<TKD::Zaz::ZazGroupInfo>& group() const { return m_group; }
+    // The view's members filter, or none without a group or a contacts list.
+    const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& members() const { return m_members; }
+    // Draws the content anew from the group and the members filter.
+    void rebuild();
+
+private:
+    QWidget* content();
+    QWidget* membersSection();
+    QWidget* privacySection(bool numbers);
+
+    TKD::UiContext& m_ctx;
+    Push m_push;
+    std::optional<TKD::Zaz::ZazGroupInfo> m_group;
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
+    std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_membersListener;
+    bool m_rebuildPending = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace Tallik::Groups

@@ -1,0 +1,302 @@
+#include "Tallik/Groups/GroupMembersView.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupInvitePage.h"
+#include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Widgets/Avatars/ContactAvatar.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Groups {
+
+using namespace Widgets;
+using TallikRest::Group::GroupInvite;
+
+namespace {
+
+// A row that opens its contact on a click and offers its context menu on a secondary press.
+class MemberRow : public QWidget {
+public:
+    MemberRow(std::function<void()> onTap, std::function<void(QPointF)> onMenu = nullptr)
+        : m_onTap(std::move(onTap)), m_onMenu(std::move(onMenu))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton && m_onMenu) m_onMenu(e->scenePosition());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) {
+            auto tap = m_onTap; // the page may redraw and delete this row
+            tap();
+        }
+    }
+
+private:
+    std::function<void()> m_onTap;
+    std::function<void(QPointF)> m_onMenu;
+};
+
+// The member's name in one line, fading at its end.
+QWidget* nameText(const QString& text)
+{
+    auto* name = new FadeText(text, TextLook{15, QFont::Normal, KitColors::darkText});
+    name->setObjectName("groupMemberName");
+    return name;
+}
+
+constexpr uint32_t kVerifiedFlag = 2;
+
+std::shared_ptr<TKD::Zaz::ZazPersona> selectedPersona(TKD::UiContext& ctx)
+{
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    return client ? client->selectedPersona() : nullptr;
+}
+
+} // namespace
+
+GroupMembersView::GroupMembersView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group,
+                                   const QString& search, std::function<void(const QString&)> onSearch,
+                                   QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_push(std::move(push)), m_group(GroupPage::freshRecord(ctx, std::move(group)))
+{
+    setObjectName("groupMembersView");
+    setMaximumWidth(500);
+    auto persona = selectedPersona(ctx);
+    if (m_group && persona && persona->contactsList())
+        m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+    if (m_members) m_members->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, QString());
+    if (m_group && persona && persona->usersList())
+        m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == GroupPage::myUid(ctx);
+    _filterMembers(search);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 16);
+    column->setSpacing(0);
+    SearchInputOptions so;
+    so.hintText = "Search";
+    so.onChanged = [onSearch](const QString& text) {
+        if (onSearch) onSearch(SearchInput::removeSpecialChars(text));
+    };
+    auto* field = new SearchInput(m_ctx, so, this);
+    field->field()->setText(search);
+    auto* sw = new QWidget(this);
+    auto* sl = new QVBoxLayout(sw);
+    sl->setContentsMargins(16, 0, 16, 8);
+    sl->addWidget(field);
+    column->addWidget(sw);
+
+    // The sections scroll under the search field.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("groupMembersScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    body->setObjectName("groupMembersBody");
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    auto* sections = new QVBoxLayout(body);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(0);
+    buildSections(sections);
+}
+
+GroupMembersView::~GroupMembersView()
+{
+    if (m_members) m_members->destroy();
+}
+
+void GroupMembersView::_filterMembers(const QString& text)
+{
+    if (m_members) m_members->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, text);
+    m_requests.clear();
+    m_invitations.clear();
+    if (!m_group) return;
+    const QString gid = QString::number(m_group->groupId);
+    auto& invites = GroupInviteController::of(m_ctx);
+    m_requests = invites.findGroupRequestsByMemberName(gid, text);
+    m_invitations = invites.findGroupInvitationsByMemberName(gid, text);
+}
+
+void GroupMembersView::_removeMember(const QString& userId)
+{
+    if (!m_group) return;
+    const QString gid = QString::number(m_group->groupId);
+    TKD::UiContext& ctx = m_ctx;
+    TallikConfirmDialog::push(
+        ctx, [&ctx, gid, userId] { GroupInviteController::of(ctx).deleteMember(gid, userId); },
+        "Are you sure you want to remove this member?", "Remove from Group");
+}
+
+QWidget* GroupMembersView::inviteRow(const GroupInvite& invite, bool withApprove)
+{
+    TKD::UiContext& ctx = m_ctx;
+    const uint64_t uid = invite.member.subscriptionId.toULongLong();
+    const Push push = m_push;
+    // A click beside the buttons opens the contact of the member's user.
+    auto* row = new MemberRow([&ctx, push, uid] {
+        auto persona = selectedPersona(ctx);
+        if (uid == 0 || !persona || !persona->contactsList()) return;
+        if (auto contact = persona->contactsList()->needForUser(uid))
+            push(std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
+    });
+    row->setObjectName("groupInviteRow");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(16, 6, 16, 6);
+    l->setSpacing(12);
+    QString name = invite.member.subscriptionId;
+    auto persona = selectedPersona(ctx);
+    std::shared_ptr<TKD::Zaz::ZazUser> user;
+    if (persona && persona->usersList()) user = persona->usersList()->needUser(uid);
+    if (user) {
+        user->load();
+        if (!user->name().isEmpty()) name = user->name();
+        l->addWidget(UserAvatar::build(ctx, user, 40, 40, UserAvatar::Options{}));
+    }
+    l->addWidget(nameText(name), 1);
+    const QString id = invite.id;
+    const bool request = invite.isJoinRequest();
+    // A join request is answered; an invitation of the group's is withdrawn either way.
+    auto answer = [&ctx, id, request](int status) {
+        return [&ctx, id, request, status] {
+            auto& c = GroupInviteController::of(ctx);
+            if (request)
+                c.setInviteStatus(id, status);
+            else
+                c.deleteInvite(id);
+        };
+    };
+    if (withApprove) {
+        auto* ok = new AssetIcon(ctx, "assets/img/chevron-check.svg", {24, 24}, QColor::fromRgba(KitColors::green),
+                                 answer(GroupInvite::Confirmed));
+        ok->setObjectName("groupInviteApprove");
+        l->addWidget(ok);
+    }
+    auto* no = new AssetIcon(ctx, "assets/img/close.svg", {24, 24}, QColor::fromRgba(KitColors::red),
+                             answer(GroupInvite::Rejected));
+    no->setObjectName("groupInviteDecline");
+    l->addWidget(no);
+    return row;
+}
+
+QWidget* GroupMembersView::memberRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members, size_t i)
+{
+    const auto& c = members[i];
+    const uint64_t uid = c->userId();
+    const uint64_t me = GroupPage::myUid(m_ctx);
+    TKD::UiContext& ctx = m_ctx;
+    const Push push = m_push;
+    QPointer<GroupMembersView> self(this);
+    auto* row = new MemberRow([&ctx, push, c] { push(std::make_shared<Contacts::ContactInfoPage>(ctx, c)); },
+                              [&ctx, self, uid, me](QPointF at) {
+                                  if (!self || !self->m_isOwner || uid == me) return;
+                                  ContextMenu::showAt(ctx,
+                                                      {CMItem("Remove from Group",
+                                                              [self, uid] {
+                                                                  if (self) self->_removeMember(QString::number(uid));
+                                                              })},
+                                                      at);
+                              });
+    row->setObjectName("groupMemberRow");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(8, 6, 16, 6);
+    l->setSpacing(8);
+    auto* letter =
+        KitLabel::make(GroupMembersPage::indexLetter(c->sortKey(), i ? members[i - 1]->sortKey() : QString()),
+                       KitFont::semibold(14), QColor::fromRgba(KitColors::lineGrey));
+    letter->setObjectName("groupMemberLetter");
+    letter->setFixedWidth(16);
+    letter->setAlignment(Qt::AlignCenter);
+    l->addWidget(letter);
+    l->addWidget(ContactAvatar::build(m_ctx, c, 40, 40, ContactAvatar::Options{}));
+    l->addSpacing(4);
+    l->addWidget(nameText(c->info().displayName()), 1);
+    if (c->flags() & kVerifiedFlag) {
+        auto* badge = new AssetIcon(m_ctx, "assets/img/verify.svg", {16, 16});
+        badge->setObjectName("groupMemberVerified");
+        l->addWidget(badge);
+    }
+    return row;
+}
+
+void GroupMembersView::buildSections(QVBoxLayout* column)
+{
+    if (!m_group) {
+        column->addStretch();
+        return;
+    }
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> members;
+    for (uint32_t i = 0; m_members && i < m_members->size(); ++i)
+        if (auto c = m_members->at(i)) {
+            c->loadFullInfo();
+            members.push_back(std::move(c));
+        }
+    const GroupMembersPage::Headers h =
+        GroupMembersPage::headers(m_requests.size(), m_invitations.size(), members.size(), m_isOwner);
+    TKD::UiContext& ctx = m_ctx;
+    const Push push = m_push;
+    const auto group = m_group;
+    auto header = [&](const QString& text, int index) {
+        auto* row = new QWidget;
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(16, 14, 16, 6);
+        auto* label = KitLabel::make(text, KitFont::semibold(13), QColor::fromRgba(KitColors::grey));
+        label->setObjectName("groupMembersSection");
+        l->addWidget(label);
+        l->addStretch();
+        if (h.linkAt == index) {
+            auto* link = new Widgets::TapBox(
+                KitLabel::make("+ Invite members", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
+                [&ctx, push, group] { push(std::make_shared<GroupInvitePage>(ctx, group)); });
+            link->setObjectName("groupInviteLink");
+            l->addWidget(link);
+        }
+        column->addWidget(row);
+    };
+    if (!h.requests.isEmpty()) {
+        header(h.requests, 0);
+        for (const auto& i : m_requests) column->addWidget(inviteRow(i, true));
+    }
+    if (!h.invitations.isEmpty()) {
+        header(h.invitations, 1);
+        for (const auto& i : m_invitations) column->addWidget(inviteRow(i, false));
+    }
+    if (!h.members.isEmpty()) {
+        header(h.members, 2);
+        for (size_t i = 0; i < members.size(); ++i) column->addWidget(memberRow(members, i));
+    }
+    column->addStretch();
+}
+
+} // namespace Tallik::Groups
