@@ -5,6 +5,7 @@
 
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKL/TklEnvironment.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/DropBoxSignMessage.h"
@@ -152,6 +153,9 @@ TEST_F(DropBoxSignItemTest, TheSelectedPersonaSignsWhereTheMainOneIsNoSigner)
 
 TEST_F(DropBoxSignItemTest, TheDocumentComesOnlyFromTheSignHostIntoTheChosenFile)
 {
+    auto infoLines = std::make_shared<QStringList>();
+    ctx().single<TKL::TklEnvironment>().info = [infoLines](const QString& line) { *infoLines << line; };
+    const QString disposed = "[TSR] TSRDownloadFile: DISPOSED";
     QTemporaryDir dir;
     std::vector<QString> suggested;
     ctx().single<Tallik::Utils::OpenFileDialog>().picker = [&](const QString& name, auto done) {
@@ -183,12 +187,19 @@ TEST_F(DropBoxSignItemTest, TheDocumentComesOnlyFromTheSignHostIntoTheChosenFile
     ASSERT_NE(open, nullptr);
     EXPECT_NE(open->args.at(0).find("lease.pdf"), std::string::npos);
     EXPECT_EQ(TKDFake::Core::instance().last("tkd_openUrl"), nullptr);
+    // The download is disposed of once its callback has returned, after a failure too.
+    EXPECT_EQ(infoLines->count(disposed), 0);
+    clock().advance(1);
+    EXPECT_EQ(infoLines->count(disposed), 1);
 
     spanNamed(it->getWidget4Render(), "Download document")->onTap();
     http().sent.back()->answer(404, "{}", {}, "Not Found");
     EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
     ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
     EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Failed to download document.");
+    clock().advance(1);
+    EXPECT_EQ(infoLines->count(disposed), 2);
+    ctx().single<TKL::TklEnvironment>().info = nullptr;
 }
 
 // A chosen file that cannot be written: nothing is opened and the person is told which document

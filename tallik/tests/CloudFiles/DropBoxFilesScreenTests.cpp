@@ -1,6 +1,7 @@
 #include "TKDFake/Core.h"
 #include "UiSupport/ApiUiFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
+#include "TKL/TklEnvironment.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
@@ -20,6 +21,7 @@
 
 using Tallik::CloudFiles::DBFSMode;
 using Tallik::CloudFiles::DropBoxFilesScreen;
+using Tallik::Widgets::TallikConfirmDialog;
 using Tallik::Widgets::TallikProgressDialog;
 using Tallik::Widgets::TallikWarningDialog;
 
@@ -257,6 +259,54 @@ TEST_F(DropBoxFilesScreenTest, SharingThreeFilesOfWhichOneFailsClosesWithAllThre
     EXPECT_EQ(shared->size(), 3u);
     EXPECT_EQ(warningTitle(), std::optional<QString>("Failed to share file a.pdf"));
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+}
+
+TEST_F(DropBoxFilesScreenTest, ADeletionIsConfirmedListsTheFolderAgainAndItsRequestIsDisposedOfEitherWay)
+{
+    auto info = std::make_shared<QStringList>();
+    ctx().single<TKL::TklEnvironment>().info = [info](const QString& line) { *info << line; };
+    const QString disposed = "[TSR] TSRDropBoxDeleteFile: DISPOSED";
+    auto* s = open(DBFSMode::view);
+    ASSERT_TRUE(s);
+    api("files/list_folder")->answer(200, listing({folder("id:d", "Docs", "/Docs")}));
+    s->tapEntry(0);
+    api("files/list_folder")->answer(200, listing({file("id:1", "a.pdf", "/Docs/a.pdf")}));
+    ASSERT_EQ(s->currentPath(), std::optional<QString>("/Docs"));
+
+    struct Case {
+        int status;
+        const char* body;
+        bool relisted;
+        const char* warning;
+    } cases[] = {{200, R"({"metadata":{}})", true, nullptr}, {409, "{}", false, "File deletion failed"}}; // in order
+
+    for (const Case& c : cases) {
+        s->deleteFile(s->entries().at(0));
+        const auto& asked = TallikConfirmDialog::pending(ctx());
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(asked->title, "Are you sure?");
+        EXPECT_EQ(asked->text, "Delete file a.pdf");
+        TallikConfirmDialog::answer(ctx(), true);
+        EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
+        auto* del = api("files/delete_v2");
+        ASSERT_TRUE(del) << c.status;
+        EXPECT_NE(del->request.body.indexOf(R"("path":"id:1")"), -1);
+        del->answer(c.status, c.body);
+        EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+        auto* again = api("files/list_folder");
+        EXPECT_EQ(again != nullptr, c.relisted) << c.status;
+        if (again) {
+            EXPECT_NE(again->request.body.indexOf(R"("path":"/Docs")"), -1);
+            again->answer(200, listing({file("id:1", "a.pdf", "/Docs/a.pdf")}));
+        }
+        EXPECT_EQ(warningTitle(), c.warning ? std::optional<QString>(c.warning) : std::nullopt) << c.status;
+        // Disposed of once its callback has returned.
+        EXPECT_EQ(info->count(disposed), 0) << c.status;
+        clock().advance(1);
+        EXPECT_EQ(info->count(disposed), 1) << c.status;
+        info->clear();
+    }
+    ctx().single<TKL::TklEnvironment>().info = nullptr;
 }
 
 TEST_F(DropBoxFilesScreenTest, UploadsUpToTheLimitIntoTheOpenFolderAndShowsTheUploadAsASearch)

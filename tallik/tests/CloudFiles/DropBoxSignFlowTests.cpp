@@ -2,6 +2,7 @@
 #include "TKDFake/Core.h"
 #include "UiSupport/ApiUiFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
+#include "TKL/TklEnvironment.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DBSSelectTemplateSignersScreen.h"
@@ -324,6 +325,9 @@ TEST_F(DropBoxSignFlowTest, APreviewIsWrittenUnderItsSafeNameInAPrivateFolderAnd
     } cases[] = {{"NDA / mutual", "NDA _ mutual.pdf"}, {"a:b*c?", "a_b_c_.pdf"}, {"..", "template.pdf"}};
     for (const Case& c : cases) EXPECT_EQ(DropboxSignTemplatesScreen::previewFileName(c.title), c.file);
 
+    auto info = std::make_shared<QStringList>();
+    ctx().single<TKL::TklEnvironment>().info = [info](const QString& line) { *info << line; };
+    const QString disposed = "[TSR] TSRDropBoxSignTemplateDownload: DISPOSED";
     signLinked();
     DropboxSignTemplatesScreen::chooseTemplate(ctx(), [](const auto&) {});
     auto* s = DropboxSignTemplatesScreen::current(ctx());
@@ -343,12 +347,19 @@ TEST_F(DropBoxSignFlowTest, APreviewIsWrittenUnderItsSafeNameInAPrivateFolderAnd
     QFile f(file.absoluteFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "%PDF-1.4");
+    // The download is disposed of once its callback has returned, after a failure too.
+    EXPECT_EQ(info->count(disposed), 0);
+    settle();
+    EXPECT_EQ(info->count(disposed), 1);
 
     s->preview({"t2", "Lease", {}});
     last().answer(404, "{}", {}, "Not Found");
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
     ASSERT_TRUE(TallikWarningDialog::last(ctx()).has_value());
     EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Failed to download document.");
+    settle();
+    EXPECT_EQ(info->count(disposed), 2);
+    ctx().single<TKL::TklEnvironment>().info = nullptr;
 }
 
 TEST_F(DropBoxSignFlowTest, PlainSignersKeepThePickingOrderAcrossSearches)

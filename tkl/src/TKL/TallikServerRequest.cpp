@@ -34,6 +34,31 @@ void TallikServerRequest::start(OnSuccess onSuccess, OnError onError)
     beginExchange();
 }
 
+void TallikServerRequest::startOnce(std::shared_ptr<TallikServerRequest> request, OnSuccess onSuccess, OnError onError)
+{
+    if (!request) return;
+    TKD::UiContext& ctx = request->m_ctx;
+    // The callbacks hold the request through held; dispose() would free the callback that runs,
+    // so the end waits for the next turn.
+    auto held = std::make_shared<std::shared_ptr<TallikServerRequest>>(request);
+    auto end = [&ctx, held] {
+        ctx.scheduler().after(0, [held] {
+            if (!*held) return;
+            (*held)->dispose();
+            held->reset();
+        });
+    };
+    request->start(
+        [onSuccess = std::move(onSuccess), end](TallikServerRequest& r) {
+            if (onSuccess) onSuccess(r);
+            end();
+        },
+        [onError = std::move(onError), end](TallikServerRequest& r, const TSRError& e) {
+            if (onError) onError(r, e);
+            end();
+        });
+}
+
 void TallikServerRequest::restart()
 {
     TKLLogger::infoLog(m_ctx, "[TSR] " + className() + ": RESTART");

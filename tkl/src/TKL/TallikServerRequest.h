@@ -34,6 +34,9 @@ public:
     virtual QString className() const { return "TallikServerRequest"; }
 
     virtual void start(OnSuccess onSuccess = nullptr, OnError onError = nullptr);
+    // Starts a request that nothing else keeps: it lives until it has answered, and once the
+    // callback has returned it is disposed of and released.
+    static void startOnce(std::shared_ptr<TallikServerRequest> request, OnSuccess onSuccess, OnError onError);
     virtual void restart();
     // Reports to nobody from now on; an exchange under way still updates the state.
     virtual void dispose();

@@ -384,20 +384,15 @@ void DropBoxFilesScreen::deleteFile(const DBFile& file)
         const auto t = self->token();
         if (!t) return;
         TallikProgressDialog::show(ctx);
-        auto holder = std::make_shared<std::shared_ptr<TKL::Dropbox::TSRDropBoxDeleteFile>>();
-        *holder = std::make_shared<TKL::Dropbox::TSRDropBoxDeleteFile>(ctx, *t, file);
-        // The request holds its callbacks, which hold it: dropping it later breaks the cycle.
-        auto drop = [&ctx, holder] { ctx.scheduler().after(0, [holder] { holder->reset(); }); };
-        (*holder)->start(
-            [self, &ctx, drop](TallikServerRequest&) {
+        TallikServerRequest::startOnce(
+            std::make_shared<TKL::Dropbox::TSRDropBoxDeleteFile>(ctx, *t, file),
+            [self, &ctx](TallikServerRequest&) {
                 TallikProgressDialog::hide(ctx);
                 if (self) self->listFolder(self->m_path);
-                drop();
             },
-            [&ctx, drop](TallikServerRequest&, const TSRError& e) {
+            [&ctx](TallikServerRequest&, const TSRError& e) {
                 TallikProgressDialog::hide(ctx);
                 TallikWarningDialog::showError(ctx, "File deletion failed", e);
-                drop();
             });
     };
     TallikConfirmDialog::push(ctx, r);

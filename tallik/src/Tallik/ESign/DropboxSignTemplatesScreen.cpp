@@ -209,12 +209,10 @@ void DropboxSignTemplatesScreen::preview(const DBSSignTemplate& signTemplate)
     TallikProgressDialog::Options o;
     o.caption = "Downloading template...";
     TallikProgressDialog::show(ctx, o);
-    auto holder = std::make_shared<std::shared_ptr<TKL::DropboxSign::TSRDropBoxSignTemplateDownload>>();
-    *holder = std::make_shared<TKL::DropboxSign::TSRDropBoxSignTemplateDownload>(ctx, *t, signTemplate);
-    auto drop = [&ctx, holder] { ctx.scheduler().after(0, [holder] { holder->reset(); }); };
     const QString name = previewFileName(signTemplate.title);
-    (*holder)->start(
-        [&ctx, name, drop](TallikServerRequest& r) {
+    TallikServerRequest::startOnce(
+        std::make_shared<TKL::DropboxSign::TSRDropBoxSignTemplateDownload>(ctx, *t, signTemplate),
+        [&ctx, name](TallikServerRequest& r) {
             TallikProgressDialog::hide(ctx);
             const auto* bytes = std::any_cast<QByteArray>(&r.result());
             if (bytes && !bytes->isEmpty()) {
@@ -227,12 +225,10 @@ void DropboxSignTemplatesScreen::preview(const DBSSignTemplate& signTemplate)
                     ctx.log.error("Dropbox Sign: the template could not be written: " + file->error());
                 }
             }
-            drop();
         },
-        [&ctx, drop](TallikServerRequest&, const TSRError& e) {
+        [&ctx](TallikServerRequest&, const TSRError& e) {
             TallikProgressDialog::hide(ctx);
             TallikWarningDialog::showError(ctx, "Failed to download document.", e);
-            drop();
         });
 }
 

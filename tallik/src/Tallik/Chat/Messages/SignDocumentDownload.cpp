@@ -21,11 +21,9 @@ void SignDocumentDownload::run(TKD::UiContext& ctx, const QString& fileName, Mak
         TallikProgressDialog::Options o;
         o.caption = "Downloading document...";
         TallikProgressDialog::show(ctx, o);
-        // Kept until the request has answered, then dropped outside its own callback.
-        auto holder = std::make_shared<std::shared_ptr<TKL::TallikServerRequest>>(make());
-        auto drop = [&ctx, holder] { ctx.scheduler().after(0, [holder] { holder->reset(); }); };
-        (*holder)->start(
-            [&ctx, path, drop](TKL::TallikServerRequest& r) {
+        TKL::TallikServerRequest::startOnce(
+            make(),
+            [&ctx, path](TKL::TallikServerRequest& r) {
                 TallikProgressDialog::hide(ctx);
                 const auto* bytes = std::any_cast<QByteArray>(&r.result());
                 if (bytes && !bytes->isEmpty()) {
@@ -38,12 +36,10 @@ void SignDocumentDownload::run(TKD::UiContext& ctx, const QString& fileName, Mak
                                                   "Tallik");
                     }
                 }
-                drop();
             },
-            [&ctx, drop](TKL::TallikServerRequest&, const TKL::TSRError& e) {
+            [&ctx](TKL::TallikServerRequest&, const TKL::TSRError& e) {
                 TallikProgressDialog::hide(ctx);
                 TallikWarningDialog::showError(ctx, "Failed to download document.", e);
-                drop();
             });
     });
 }
