@@ -457,6 +457,47 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
     EXPECT_EQ(ring->stroke(), 3.0);
 }
 
+// A contact entry's vCard path: the remembered copy at once, else one fetch through the file
+// cache; none without a vCard and for an address that is not http(s).
+TEST_F(CardViews, AContactEntryGivesItsVCardsLocalPath)
+{
+    auto& cache = Tallik::Chat::Messages::AttachmentFileCache::of(ctx());
+    cache.put("https://files.test/kept.vcf", "/tmp/kept.vcf");
+    struct Case {
+        const char* name;
+        std::optional<QString> url;
+        QString cached;
+        QString downloaded;
+    };
+    const Case cases[] = {
+        {"no vCard", std::nullopt, "", ""},
+        {"remembered", QString("https://files.test/kept.vcf"), "/tmp/kept.vcf", "/tmp/kept.vcf"},
+        {"unsafe address", QString("file:///etc/passwd"), "", ""},
+        {"failed fetch", QString("https://files.test/gone.vcf"), "", ""},
+    };
+    auto pathOf = [this](const UserGeneratedContentContactEntry& e) {
+        std::optional<QString> got;
+        e.downloadedVcfFilePath(ctx())->then([&got](const QString* path, std::exception_ptr) {
+            got = path ? *path : QString("(failed)");
+        });
+        return got;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserGeneratedContentContactEntry e;
+        if (c.url) e.vcfFile = UserGeneratedContentStorageFile{"v1", *c.url, "", 0};
+        EXPECT_EQ(e.cachedDownloadedVcfFilePath(ctx()), c.cached);
+        EXPECT_EQ(pathOf(e), c.downloaded);
+    }
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "the unsafe address is never fetched";
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentContactEntry fresh;
+    fresh.vcfFile = UserGeneratedContentStorageFile{"v2", "https://files.test/new.vcf", "", 0};
+    EXPECT_EQ(pathOf(fresh), std::nullopt) << "fetching";
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u);
+}
+
 TEST_F(CardViews, FiveDownloadsRunAtATimeAndTheRestWaitInOrder)
 {
     UgcDownloadSlots slots(ctx());

@@ -1,6 +1,10 @@
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
+#include "Tallik/ProfileCards/UgcFileOpener.h"
+#include "Tallik/Utils/UrlCheck.h"
 
 namespace Tallik::ProfileCards {
 
@@ -127,6 +131,31 @@ std::vector<UserGeneratedContentStorageFile> UserGeneratedContent::storageFiles(
     }
     default: return {};
     }
+}
+
+TallikRest::Completion<QString>::Ptr UserGeneratedContentContactEntry::downloadedVcfFilePath(
+    TKD::UiContext& ctx) const
+{
+    auto out = TallikRest::Completion<QString>::make();
+    if (!vcfFile) {
+        out->complete(QString());
+        return out;
+    }
+    const std::optional<QString> url = UgcFileOpener::fetchable(vcfFile->url);
+    if (!url) {
+        ctx.log.event("Refused to fetch a card's vCard [" + Utils::UrlCheck::forLog(vcfFile->url) + "]");
+        out->complete(QString());
+        return out;
+    }
+    Chat::Messages::AttachmentFileCache::of(ctx).fetch(*url)->then([out](const QString* path, std::exception_ptr) {
+        out->complete(path ? *path : QString());
+    });
+    return out;
+}
+
+QString UserGeneratedContentContactEntry::cachedDownloadedVcfFilePath(TKD::UiContext& ctx) const
+{
+    return vcfFile ? Chat::Messages::AttachmentFileCache::of(ctx).cached(vcfFile->url) : QString();
 }
 
 UserGeneratedContent::Ptr UserGeneratedContent::updateAlignment(A a) const

@@ -4,6 +4,7 @@
 // value. Cards are immutable and shared: a change makes a new card, and lists, the store and the
 // layout find a card by identity (the pointer), never by its contents.
 #include "TKD/Zaz/ZazContactInfo.h"
+#include "TallikRest/Completion.h"
 
 #include <QString>
 
@@ -13,6 +14,9 @@
 #include <optional>
 #include <vector>
 
+namespace TKD {
+class UiContext;
+}
 namespace TKD::Zaz {
 class ZazContact;
 }
@@ -39,6 +43,13 @@ struct UserGeneratedContentContactEntry {
     // An address-book contact whose vCard is uploaded when the card is saved; stored, while
     // pending, as an entry that holds a contact.
     bool pendingVcf = false;
+
+    // The local path of the vCard: the one remembered for its address at once, else the file
+    // fetched once through the window's file cache (http(s) addresses only). Empty without a
+    // vCard file and when the fetch fails or is refused.
+    TallikRest::Completion<QString>::Ptr downloadedVcfFilePath(TKD::UiContext& ctx) const;
+    // The path remembered for the vCard's address; empty when none is (or without a vCard file).
+    QString cachedDownloadedVcfFilePath(TKD::UiContext& ctx) const;
 };
 
 struct UserGeneratedContentLinksValue {

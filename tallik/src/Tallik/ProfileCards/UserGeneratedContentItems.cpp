@@ -174,20 +174,16 @@ QWidget* contactItem(TKD::UiContext& ctx, const std::vector<UserGeneratedContent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
-    std::optional<QString> vcf;
-    if (!contact && e.vcfFile) {
-        // A vCard read before shows at once; else it is fetched (http(s) only) and read.
-        const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(e.vcfFile->url);
-        if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
-        if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
-    }
+    // A vCard read before shows at once.
+    const QString cached = !contact && e.vcfFile ? e.cachedDownloadedVcfFilePath(ctx) : QString();
+    if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
     const int radius = half ? 4 : 0;
     fillContactCell(ctx, cell, contact, radius);
-    if (!contact && vcf) {
+    if (!contact && e.vcfFile) {
+        // Else the local copy (fetched when there is none) is read; the loading box stays on failure.
         QPointer<QWidget> alive(cell);
-        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, radius](const QString* path,
-                                                                                             std::exception_ptr) {
-            if (!path || !alive) return;
+        e.downloadedVcfFilePath(ctx)->then([&ctx, alive, radius](const QString* path, std::exception_ptr) {
+            if (!path || path->isEmpty() || !alive) return;
             Utils::ContactTransfer::importContact(ctx, *path)
                 ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
                     if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
@@ -346,11 +342,6 @@ void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>
         return;
     }
     TKD::UiContext& ctx = context->uiContext();
-    const std::optional<QString> url = UgcFileOpener::fetchable(entry.vcfFile->url);
-    if (!url) {
-        ctx.log.event("Refused to fetch a card's vCard [" + Utils::UrlCheck::forLog(entry.vcfFile->url) + "]");
-        return;
-    }
     auto shown = std::make_shared<bool>(false);
     const uint64_t timer = ctx.scheduler().after(kVcfProgressDelayMs, [&ctx, shown] {
         *shown = true;
@@ -363,9 +354,8 @@ void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>
             ctx.scheduler().cancel(timer);
     };
     std::weak_ptr<UGCPageViewContext> weak = context;
-    Chat::Messages::AttachmentFileCache::of(ctx).fetch(*url)->then([&ctx, weak, done](const QString* path,
-                                                                                      std::exception_ptr) {
-        if (!path) return done();
+    entry.downloadedVcfFilePath(ctx)->then([&ctx, weak, done](const QString* path, std::exception_ptr) {
+        if (!path || path->isEmpty()) return done();
         Utils::ContactTransfer::importContact(ctx, *path)
             ->then([weak, done](const Utils::ContactTransfer::ContactPtr* contact, std::exception_ptr) {
                 done();
