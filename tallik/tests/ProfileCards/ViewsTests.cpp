@@ -457,6 +457,38 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
     EXPECT_EQ(ring->stroke(), 3.0);
 }
 
+// Each kind's view is its own widget class holding the card it draws.
+TEST_F(CardViews, EachKindIsDrawnByItsOwnView)
+{
+    const std::shared_ptr<TKD::Zaz::ZazContact> owner; // none: the views draw without one
+    UserGeneratedContentLinksValue links;
+    links.links = {"a.example.com"};
+    UserGeneratedContentMemoValue memo{"", "Hello"};
+    UserGeneratedContentPicturesValue pictures;
+    pictures.pictureFiles = {{"p1", "https://files.test/p1.png"}};
+    using Check = std::function<bool(QWidget*)>;
+    auto is = []<class T>(T*) { return Check([](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; }); };
+    const std::vector<std::pair<UserGeneratedContent::Ptr, Check>> cases = {
+        {UserGeneratedContent::links(A::halfWidth, links), is((UserGeneratedContentLinksWidget*)nullptr)},
+        {documents(2), is((UserGeneratedContentDocumentsWidget*)nullptr)},
+        {UserGeneratedContent::memo(A::fullWidth, memo), is((UserGeneratedContentMemoWidget*)nullptr)},
+        {UserGeneratedContent::pictures(A::halfWidth, pictures), is((UserGeneratedContentPicturesWidget*)nullptr)},
+        {contacts(2, A::fullWidth, false), is((UserGeneratedContentContactsWidget*)nullptr)},
+        {UserGeneratedContent::myPhoneNumbers(A::fullWidth, {}, owner),
+         is((UserGeneratedContentMyPhoneNumbersWidget*)nullptr)},
+        {UserGeneratedContent::payMe(A::halfWidth, {}, owner), is((UserGeneratedContentPayMeWidget*)nullptr)},
+        {UserGeneratedContent::newCard(A::halfWidth, owner), is((UserGeneratedContentNewWidget*)nullptr)},
+    };
+    for (const auto& [card, check] : cases) {
+        SCOPED_TRACE(card->typeText().isEmpty() ? "new" : card->typeText().toStdString());
+        QWidget* v = view(card);
+        EXPECT_TRUE(check(v));
+        if (auto* c = dynamic_cast<UserGeneratedContentCardWidget*>(v)) EXPECT_EQ(c->content(), card);
+    }
+    EXPECT_TRUE(dynamic_cast<UserGeneratedContentDottedBorderWidget*>(view(UserGeneratedContent::newCard(A::halfWidth, owner))))
+        << "the placeholder's frame is the layout's dotted border";
+}
+
 // A contact entry's vCard path: the remembered copy at once, else one fetch through the file
 // cache; none without a vCard and for an address that is not http(s).
 TEST_F(CardViews, AContactEntryGivesItsVCardsLocalPath)
