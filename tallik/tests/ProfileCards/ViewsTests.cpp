@@ -726,6 +726,54 @@ TEST_F(CardViews, ADocumentWhoseRowLeftTheScreenDownloadsOnButIsNeitherOpenedNor
     EXPECT_EQ(UgcDownloadSlots::of(ctx()).running(), 0) << "the slot is free again";
 }
 
+// A document item keeps whether it opens, whether it downloads and the share so far; once the
+// download ends (here in a failure to open) it is idle again.
+TEST_F(CardViews, ADocumentItemKeepsItsOpenStateUntilTheOpenEnds)
+{
+    TKDFake::Players::NativePlayers native;
+    native.path = "/tmp/dl/missing.pdf";
+    UserGeneratedContentDocumentsValue v;
+    v.documentFiles = {{"d1", "https://files.test/state.pdf", "state.pdf", 10}};
+    const auto card = UserGeneratedContent::documents(A::fullWidth, v);
+    host = std::make_unique<QWidget>();
+    auto* item = new UserGeneratedContentDocumentItem(ctx(), card, 0, true, std::nullopt, host.get());
+    item->setGeometry(0, 0, 400, 48);
+    host->show();
+    EXPECT_EQ(item->content(), card);
+    EXPECT_FALSE(item->opening());
+    EXPECT_FALSE(item->downloading());
+    EXPECT_EQ(item->progress(), std::nullopt);
+    QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+    EXPECT_TRUE(item->opening());
+    EXPECT_TRUE(item->downloading());
+    EXPECT_EQ(item->progress(), 0.0);
+    native.downloadReports(TKD::TkdDownloader::kFinished, 10, 10);
+    clock().advance(0);
+    EXPECT_FALSE(item->opening());
+    EXPECT_FALSE(item->downloading());
+    EXPECT_EQ(item->progress(), std::nullopt);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_openFile"), 0u) << "the missing file is not opened";
+}
+
+// Contact and link items are their own views too.
+TEST_F(CardViews, ContactAndLinkItemsAreTheirOwnViews)
+{
+    std::vector<UserGeneratedContentContactEntry> entries(1);
+    entries[0].vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    std::unique_ptr<QWidget> contact(UserGeneratedContentItems::contactItem(ctx(), entries, 0, true, nullptr));
+    auto* c = dynamic_cast<UserGeneratedContentContactItem*>(contact.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->entry().vcfFile, entries[0].vcfFile);
+    UserGeneratedContentLinksValue l;
+    l.links = {"a.example.com", "b.example.com"};
+    const auto card = UserGeneratedContent::links(A::halfWidth, l);
+    std::unique_ptr<QWidget> link(UserGeneratedContentItems::linkItem(ctx(), *card, 1, true));
+    auto* li = dynamic_cast<UserGeneratedContentLinkItem*>(link.get());
+    ASSERT_NE(li, nullptr);
+    EXPECT_EQ(li->index(), 1);
+    EXPECT_EQ(li->content(), card);
+}
+
 // The card's insets by kind: 2 under a Show more / Read more / Hide, none under a pager's dots,
 // 16 above and below a full-width numbers card; tiles, pagers and number rows reach the card's
 // sides (the pager's arrows then stick out of the card by 8). Cards of tiles are one tile high.

@@ -86,9 +86,8 @@ void shadeWhilePressed(QWidget* row, std::function<bool()> active = nullptr)
     row->installEventFilter(new PressShade(row, std::move(active)));
 }
 
-QWidget* row(const QString& name, int inset)
+QWidget* row(QWidget* r, const QString& name, int inset)
 {
-    auto* r = new QWidget;
     r->setObjectName(name);
     r->setAttribute(Qt::WA_StyledBackground);
     r->setStyleSheet(QString("#%1{border-radius:6px;} #%1[pressed=\"true\"]{background:%2;}")
@@ -167,36 +166,10 @@ void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<T
 QWidget* contactItem(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
                      bool half, const std::shared_ptr<UGCPageViewContext>& context)
 {
-    const auto& e = entries[static_cast<size_t>(index)];
-    auto* cell = new QWidget;
-    cell->setObjectName("ugcContact");
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
-    // A vCard read before shows at once.
-    const QString cached = !contact && e.vcfFile ? e.cachedDownloadedVcfFilePath(ctx) : QString();
-    if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
-    const int radius = half ? 4 : 0;
-    fillContactCell(ctx, cell, contact, radius);
-    if (!contact && e.vcfFile) {
-        // Else the local copy (fetched when there is none) is read; the loading box stays on failure.
-        QPointer<QWidget> alive(cell);
-        e.downloadedVcfFilePath(ctx)->then([&ctx, alive, radius](const QString* path, std::exception_ptr) {
-            if (!path || path->isEmpty() || !alive) return;
-            Utils::ContactTransfer::importContact(ctx, *path)
-                ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
-                    if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
-                });
-        });
-    }
-    if (context) {
-        cell->setCursor(Qt::PointingHandCursor);
-        Link::Options link;
-        link.onTap = [entries, index, context] { defaultOnTap(index, entries, context); };
-        Link::attach(cell, std::move(link));
-    }
-    return cell;
+    std::function<void()> onTap;
+    if (context) onTap = [entries, index, context] { defaultOnTap(index, entries, context); };
+    return new UserGeneratedContentContactItem(ctx, entries[static_cast<size_t>(index)],
+                                               half ? std::optional<int>(4) : std::nullopt, std::move(onTap));
 }
 
 void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
@@ -259,77 +232,7 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
 {
     const auto& files = card.documentsValue().documentFiles;
     if (index < 0 || index >= static_cast<int>(files.size())) return nullptr;
-    const UserGeneratedContentStorageFile file = files[static_cast<size_t>(index)];
-    const bool big = large.value_or(!card.isHalf());
-    const Form f = big ? kLarge : kSmall;
-    QWidget* r = row("ugcDocumentItem", f.inset);
-    auto* line = static_cast<QHBoxLayout*>(r->layout());
-    auto* icon = new QWidget;
-    auto* stack = new QStackedLayout(icon);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
-                                   QColor::fromRgba(KitColors::accent)));
-    icon->setFixedSize(f.icon, f.icon);
-    if (big) {
-        auto* square = new QWidget;
-        square->setObjectName("ugcDocumentIcon");
-        square->setFixedSize(32, 32);
-        square->setAttribute(Qt::WA_StyledBackground);
-        square->setStyleSheet("#ugcDocumentIcon{background:white;border-radius:4px;}");
-        auto* centre = new QHBoxLayout(square);
-        centre->setContentsMargins(0, 0, 0, 0);
-        centre->addWidget(icon, 0, Qt::AlignCenter);
-        line->addWidget(square);
-    } else {
-        line->addWidget(icon);
-    }
-    line->addSpacing(f.gap);
-    auto* name = new FadeText(file.name, TextLook{f.nameSize, QFont::Normal, KitColors::darkText});
-    name->setObjectName("ugcDocumentName");
-    line->addWidget(name, 1);
-    if (big && file.size > 0) {
-        line->addSpacing(6);
-        auto* size = KitLabel::make(TallikUtils::CommonUtils::formatSize(file.size), KitFont::regular(14),
-                                    QColor::fromRgba(KitColors::grey));
-        size->setObjectName("ugcDocumentSize");
-        line->addWidget(size);
-    }
-    if (interactive) {
-        r->setCursor(Qt::PointingHandCursor);
-        Link::Options link;
-        QPointer<QStackedLayout> shown(stack);
-        QPointer<QWidget> item(r);
-        const int size = f.icon;
-        auto opening = std::make_shared<bool>(false);
-        link.onTap = [&ctx, file, opening, shown, item, size] {
-            // While the file downloads, a ring in the icon's place showing its share so far.
-            auto ring = std::make_shared<QPointer<GrowingCircularProgressIndicator>>();
-            openDocument(
-                ctx, file, opening,
-                [&ctx, shown, size, ring](bool downloading) {
-                    if (!shown) return;
-                    while (shown->count() > 1) {
-                        QWidget* old = shown->widget(1);
-                        shown->removeWidget(old);
-                        old->deleteLater();
-                    }
-                    *ring = nullptr;
-                    if (!downloading) return;
-                    auto* r = new GrowingCircularProgressIndicator(ctx, size, 0.0, QColor::fromRgba(KitColors::accent));
-                    r->setObjectName("ugcDocumentProgress");
-                    *ring = r;
-                    shown->setCurrentIndex(shown->addWidget(r));
-                },
-                [ring](double share) {
-                    if (*ring) (*ring)->setValue(share);
-                },
-                [item] { return !item.isNull(); });
-        };
-        Link::attach(r, std::move(link));
-        // While the document opens the row takes no taps and shows no press.
-        shadeWhilePressed(r, [opening] { return !*opening; });
-    }
-    return r;
+    return new UserGeneratedContentDocumentItem(ctx, card.shared_from_this(), index, interactive, large);
 }
 
 void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
@@ -370,11 +273,149 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
 {
     const auto& v = card.linksValue();
     if (index < 0 || index >= static_cast<int>(v.links.size())) return nullptr;
+    return new UserGeneratedContentLinkItem(ctx, card.shared_from_this(), index, interactive, large);
+}
+
+} // namespace Tallik::ProfileCards::UserGeneratedContentItems
+
+namespace Tallik::ProfileCards {
+
+using namespace UserGeneratedContentItems;
+using namespace Widgets;
+
+UserGeneratedContentContactItem::UserGeneratedContentContactItem(TKD::UiContext& ctx,
+                                                                 UserGeneratedContentContactEntry entry,
+                                                                 std::optional<int> radius, std::function<void()> onTap,
+                                                                 QWidget* parent)
+    : QWidget(parent), m_entry(std::move(entry))
+{
+    QWidget* cell = this;
+    const auto& e = m_entry;
+    cell->setObjectName("ugcContact");
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
+    // A vCard read before shows at once.
+    const QString cached = !contact && e.vcfFile ? e.cachedDownloadedVcfFilePath(ctx) : QString();
+    if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
+    const int corners = radius.value_or(0);
+    fillContactCell(ctx, cell, contact, corners);
+    if (!contact && e.vcfFile) {
+        // Else the local copy (fetched when there is none) is read; the loading box stays on failure.
+        QPointer<QWidget> alive(cell);
+        e.downloadedVcfFilePath(ctx)->then([&ctx, alive, corners](const QString* path, std::exception_ptr) {
+            if (!path || path->isEmpty() || !alive) return;
+            Utils::ContactTransfer::importContact(ctx, *path)
+                ->then([&ctx, alive, corners](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
+                    if (alive && c && *c) fillContactCell(ctx, alive, *c, corners);
+                });
+        });
+    }
+    if (onTap) {
+        cell->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        link.onTap = std::move(onTap);
+        Link::attach(cell, std::move(link));
+    }
+}
+
+UserGeneratedContentDocumentItem::UserGeneratedContentDocumentItem(TKD::UiContext& ctx,
+                                                                   UserGeneratedContent::Ptr content, int index,
+                                                                   bool interactive, std::optional<bool> large,
+                                                                   QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_content(std::move(content)), m_index(index)
+{
+    const UserGeneratedContentStorageFile file = m_content->documentsValue().documentFiles[static_cast<size_t>(index)];
+    const bool big = large.value_or(!m_content->isHalf());
+    const Form f = big ? kLarge : kSmall;
+    m_iconSize = f.icon;
+    QWidget* r = row(this, "ugcDocumentItem", f.inset);
+    auto* line = static_cast<QHBoxLayout*>(r->layout());
+    auto* icon = new QWidget;
+    m_icon = new QStackedLayout(icon);
+    m_icon->setContentsMargins(0, 0, 0, 0);
+    m_icon->addWidget(new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
+                                    QColor::fromRgba(KitColors::accent)));
+    icon->setFixedSize(f.icon, f.icon);
+    if (big) {
+        auto* square = new QWidget;
+        square->setObjectName("ugcDocumentIcon");
+        square->setFixedSize(32, 32);
+        square->setAttribute(Qt::WA_StyledBackground);
+        square->setStyleSheet("#ugcDocumentIcon{background:white;border-radius:4px;}");
+        auto* centre = new QHBoxLayout(square);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(icon, 0, Qt::AlignCenter);
+        line->addWidget(square);
+    } else {
+        line->addWidget(icon);
+    }
+    line->addSpacing(f.gap);
+    auto* name = new FadeText(file.name, TextLook{f.nameSize, QFont::Normal, KitColors::darkText});
+    name->setObjectName("ugcDocumentName");
+    line->addWidget(name, 1);
+    if (big && file.size > 0) {
+        line->addSpacing(6);
+        auto* size = KitLabel::make(TallikUtils::CommonUtils::formatSize(file.size), KitFont::regular(14),
+                                    QColor::fromRgba(KitColors::grey));
+        size->setObjectName("ugcDocumentSize");
+        line->addWidget(size);
+    }
+    if (interactive) {
+        r->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        link.onTap = [this] { openFile(); };
+        Link::attach(r, std::move(link));
+        // While the document opens the row takes no taps and shows no press.
+        shadeWhilePressed(r, [opening = m_opening] { return !*opening; });
+    }
+}
+
+void UserGeneratedContentDocumentItem::setDownloading(bool downloading)
+{
+    m_downloading = downloading;
+    m_progress = downloading ? std::optional<double>(0.0) : std::nullopt;
+    while (m_icon->count() > 1) {
+        QWidget* old = m_icon->widget(1);
+        m_icon->removeWidget(old);
+        old->deleteLater();
+    }
+    m_ring = nullptr;
+    if (!downloading) return;
+    // While the file downloads, a ring in the icon's place showing its share so far.
+    m_ring = new GrowingCircularProgressIndicator(m_ctx, m_iconSize, 0.0, QColor::fromRgba(KitColors::accent));
+    m_ring->setObjectName("ugcDocumentProgress");
+    m_icon->setCurrentIndex(m_icon->addWidget(m_ring));
+}
+
+void UserGeneratedContentDocumentItem::openFile()
+{
+    QPointer<UserGeneratedContentDocumentItem> self(this);
+    openDocument(
+        m_ctx, m_content->documentsValue().documentFiles[static_cast<size_t>(m_index)], m_opening,
+        [self](bool downloading) {
+            if (self) self->setDownloading(downloading);
+        },
+        [self](double share) {
+            if (!self) return;
+            self->m_progress = share;
+            if (self->m_ring) self->m_ring->setValue(share);
+        },
+        [self] { return !self.isNull(); });
+}
+
+UserGeneratedContentLinkItem::UserGeneratedContentLinkItem(TKD::UiContext& ctx, UserGeneratedContent::Ptr content,
+                                                           int index, bool interactive, std::optional<bool> large,
+                                                           QWidget* parent)
+    : QWidget(parent), m_content(std::move(content)), m_index(index)
+{
+    const auto& v = m_content->linksValue();
     const QString stored = v.links[static_cast<size_t>(index)];
     const auto url = linkUrl(stored);
-    const bool big = large.value_or(!card.isHalf());
+    const bool big = large.value_or(!m_content->isHalf());
     const Form f = big ? kLarge : kSmall;
-    QWidget* r = row("ugcLinkItem", f.linkInset);
+    QWidget* r = row(this, "ugcLinkItem", f.linkInset);
     auto* line = static_cast<QHBoxLayout*>(r->layout());
     if (v.displayPreview) {
         // The placeholder, until the preview (fetched over http(s) only) decodes over it.
@@ -413,7 +454,6 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
         Link::attach(r, std::move(link));
         shadeWhilePressed(r);
     }
-    return r;
 }
 
-} // namespace Tallik::ProfileCards::UserGeneratedContentItems
+} // namespace Tallik::ProfileCards
