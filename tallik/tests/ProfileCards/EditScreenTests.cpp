@@ -397,6 +397,36 @@ TEST_F(CardScreens, TheContactsGridShowsTheCardsContactItemsWithoutATap)
     EXPECT_EQ(stack().currentPage(), s) << "a tap opens no contact card";
 }
 
+// Each kind that has a full list opens its own view screen; the others open none.
+TEST_F(CardScreens, EachKindOpensItsOwnViewScreen)
+{
+    UserGeneratedContentDocumentsValue d;
+    d.documentFiles = {{"d1", "https://files.test/d1.pdf", "d1.pdf"}};
+    UserGeneratedContentLinksValue l;
+    l.links = {"a.example.com"};
+    UserGeneratedContentMemoValue m{"Notes", "Mon to Fri"};
+    UserGeneratedContentPicturesValue p;
+    p.pictureFiles = {{"p1", "https://files.test/p1.png"}};
+    const auto docs = UserGeneratedContent::documents(A::halfWidth, d);
+    const auto links = UserGeneratedContent::links(A::halfWidth, l);
+    const auto memo = UserGeneratedContent::memo(A::halfWidth, m);
+    ASSERT_TRUE(UserGeneratedContentViewScreen::push(context, docs));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<UserGeneratedContentDocumentsViewScreen>(stack().currentPage()));
+    ASSERT_TRUE(UserGeneratedContentViewScreen::push(context, links));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<UserGeneratedContentLinksViewScreen>(stack().currentPage()));
+    ASSERT_TRUE(UserGeneratedContentViewScreen::push(context, memo));
+    settle();
+    auto shown = std::dynamic_pointer_cast<UserGeneratedContentMemoViewScreen>(stack().currentPage());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->content(), memo);
+    const size_t before = stack().pages().size();
+    EXPECT_FALSE(UserGeneratedContentViewScreen::push(context, UserGeneratedContent::pictures(A::halfWidth, p)));
+    settle();
+    EXPECT_EQ(stack().pages().size(), before);
+}
+
 // The memo view screen counts the lines as they are laid out at its width: long lines that wrap
 // count for every line they take.
 TEST_F(CardScreens, TheMemoViewScreenShowsAtMostTwoHundredLaidOutLines)

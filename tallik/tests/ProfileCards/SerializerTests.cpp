@@ -137,3 +137,40 @@ TEST_F(Serializer, PlaceholdersAreNotWrittenAndCardsKeepTheirIdentity)
     EXPECT_EQ(cards[2]->flags(), 16);
     EXPECT_EQ(S::encode(Json::parse(R"({"a":[1]})"), true).toStdString(), "{\n  \"a\": [\n    1\n  ]\n}");
 }
+
+// Each kind is its own class; a change of width keeps the class and shares the value.
+TEST_F(Serializer, EachKindIsItsOwnClassAndKeepsItAcrossAWidthChange)
+{
+    using A = UserGeneratedContentAlignment;
+    using Check = std::function<bool(const UserGeneratedContent&)>;
+    auto is = []<class T>(T*) {
+        return Check([](const UserGeneratedContent& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    };
+    UserGeneratedContentMemoValue memo{"", "Hello"};
+    const std::vector<std::pair<UserGeneratedContent::Ptr, Check>> cases = {
+        {UserGeneratedContent::links(A::halfWidth, {}), is((UserGeneratedContentLinks*)nullptr)},
+        {UserGeneratedContent::documents(A::halfWidth, {}), is((UserGeneratedContentDocuments*)nullptr)},
+        {UserGeneratedContent::pictures(A::halfWidth, {}), is((UserGeneratedContentPictures*)nullptr)},
+        {UserGeneratedContent::memo(A::halfWidth, memo), is((UserGeneratedContentMemo*)nullptr)},
+        {UserGeneratedContent::contacts(A::halfWidth, {}), is((UserGeneratedContentContacts*)nullptr)},
+        {UserGeneratedContent::myPhoneNumbers(A::halfWidth, {}, nullptr), is((UserGeneratedContentMyPhoneNumbers*)nullptr)},
+        {UserGeneratedContent::payMe(A::halfWidth, {}, nullptr), is((UserGeneratedContentPayMe*)nullptr)},
+        {UserGeneratedContent::newCard(A::halfWidth, nullptr), is((UserGeneratedContentNew*)nullptr)},
+        {UserGeneratedContent::empty(A::halfWidth), is((UserGeneratedContentEmpty*)nullptr)},
+    };
+    for (const auto& [card, check] : cases) {
+        SCOPED_TRACE(static_cast<int>(card->kind()));
+        EXPECT_TRUE(check(*card));
+        EXPECT_EQ(card->updateAlignment(A::halfWidth), card);
+        const auto wide = card->updateAlignment(A::fullWidth);
+        EXPECT_NE(wide, card);
+        EXPECT_TRUE(check(*wide));
+        EXPECT_EQ(wide->alignment(), A::fullWidth);
+        EXPECT_EQ(wide->kind(), card->kind());
+    }
+    const auto m = UserGeneratedContent::memo(A::halfWidth, memo);
+    const auto widened = m->updateAlignment(A::fullWidth);
+    const auto* wide = dynamic_cast<const UserGeneratedContentMemo*>(widened.get());
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(&wide->value(), &m->memoValue()) << "the value is shared";
+}

@@ -457,6 +457,79 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
     EXPECT_EQ(ring->stroke(), 3.0);
 }
 
+// Each kind's view is its own widget class holding the card it draws.
+TEST_F(CardViews, EachKindIsDrawnByItsOwnView)
+{
+    const std::shared_ptr<TKD::Zaz::ZazContact> owner; // none: the views draw without one
+    UserGeneratedContentLinksValue links;
+    links.links = {"a.example.com"};
+    UserGeneratedContentMemoValue memo{"", "Hello"};
+    UserGeneratedContentPicturesValue pictures;
+    pictures.pictureFiles = {{"p1", "https://files.test/p1.png"}};
+    using Check = std::function<bool(QWidget*)>;
+    auto is = []<class T>(T*) { return Check([](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; }); };
+    const std::vector<std::pair<UserGeneratedContent::Ptr, Check>> cases = {
+        {UserGeneratedContent::links(A::halfWidth, links), is((UserGeneratedContentLinksWidget*)nullptr)},
+        {documents(2), is((UserGeneratedContentDocumentsWidget*)nullptr)},
+        {UserGeneratedContent::memo(A::fullWidth, memo), is((UserGeneratedContentMemoWidget*)nullptr)},
+        {UserGeneratedContent::pictures(A::halfWidth, pictures), is((UserGeneratedContentPicturesWidget*)nullptr)},
+        {contacts(2, A::fullWidth, false), is((UserGeneratedContentContactsWidget*)nullptr)},
+        {UserGeneratedContent::myPhoneNumbers(A::fullWidth, {}, owner),
+         is((UserGeneratedContentMyPhoneNumbersWidget*)nullptr)},
+        {UserGeneratedContent::payMe(A::halfWidth, {}, owner), is((UserGeneratedContentPayMeWidget*)nullptr)},
+        {UserGeneratedContent::newCard(A::halfWidth, owner), is((UserGeneratedContentNewWidget*)nullptr)},
+    };
+    for (const auto& [card, check] : cases) {
+        SCOPED_TRACE(card->typeText().isEmpty() ? "new" : card->typeText().toStdString());
+        QWidget* v = view(card);
+        EXPECT_TRUE(check(v));
+        if (auto* c = dynamic_cast<UserGeneratedContentCardWidget*>(v)) EXPECT_EQ(c->content(), card);
+    }
+    EXPECT_TRUE(dynamic_cast<UserGeneratedContentDottedBorderWidget*>(view(UserGeneratedContent::newCard(A::halfWidth, owner))))
+        << "the placeholder's frame is the layout's dotted border";
+}
+
+// A contact entry's vCard path: the remembered copy at once, else one fetch through the file
+// cache; none without a vCard and for an address that is not http(s).
+TEST_F(CardViews, AContactEntryGivesItsVCardsLocalPath)
+{
+    auto& cache = Tallik::Chat::Messages::AttachmentFileCache::of(ctx());
+    cache.put("https://files.test/kept.vcf", "/tmp/kept.vcf");
+    struct Case {
+        const char* name;
+        std::optional<QString> url;
+        QString cached;
+        QString downloaded;
+    };
+    const Case cases[] = {
+        {"no vCard", std::nullopt, "", ""},
+        {"remembered", QString("https://files.test/kept.vcf"), "/tmp/kept.vcf", "/tmp/kept.vcf"},
+        {"unsafe address", QString("file:///etc/passwd"), "", ""},
+        {"failed fetch", QString("https://files.test/gone.vcf"), "", ""},
+    };
+    auto pathOf = [this](const UserGeneratedContentContactEntry& e) {
+        std::optional<QString> got;
+        e.downloadedVcfFilePath(ctx())->then([&got](const QString* path, std::exception_ptr) {
+            got = path ? *path : QString("(failed)");
+        });
+        return got;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserGeneratedContentContactEntry e;
+        if (c.url) e.vcfFile = UserGeneratedContentStorageFile{"v1", *c.url, "", 0};
+        EXPECT_EQ(e.cachedDownloadedVcfFilePath(ctx()), c.cached);
+        EXPECT_EQ(pathOf(e), c.downloaded);
+    }
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "the unsafe address is never fetched";
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentContactEntry fresh;
+    fresh.vcfFile = UserGeneratedContentStorageFile{"v2", "https://files.test/new.vcf", "", 0};
+    EXPECT_EQ(pathOf(fresh), std::nullopt) << "fetching";
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u);
+}
+
 TEST_F(CardViews, FiveDownloadsRunAtATimeAndTheRestWaitInOrder)
 {
     UgcDownloadSlots slots(ctx());
@@ -651,6 +724,54 @@ TEST_F(CardViews, ADocumentWhoseRowLeftTheScreenDownloadsOnButIsNeitherOpenedNor
     for (QWidget* w : QApplication::allWidgets())
         EXPECT_NE(w->objectName(), "warningMessage") << "no failure is reported";
     EXPECT_EQ(UgcDownloadSlots::of(ctx()).running(), 0) << "the slot is free again";
+}
+
+// A document item keeps whether it opens, whether it downloads and the share so far; once the
+// download ends (here in a failure to open) it is idle again.
+TEST_F(CardViews, ADocumentItemKeepsItsOpenStateUntilTheOpenEnds)
+{
+    TKDFake::Players::NativePlayers native;
+    native.path = "/tmp/dl/missing.pdf";
+    UserGeneratedContentDocumentsValue v;
+    v.documentFiles = {{"d1", "https://files.test/state.pdf", "state.pdf", 10}};
+    const auto card = UserGeneratedContent::documents(A::fullWidth, v);
+    host = std::make_unique<QWidget>();
+    auto* item = new UserGeneratedContentDocumentItem(ctx(), card, 0, true, std::nullopt, host.get());
+    item->setGeometry(0, 0, 400, 48);
+    host->show();
+    EXPECT_EQ(item->content(), card);
+    EXPECT_FALSE(item->opening());
+    EXPECT_FALSE(item->downloading());
+    EXPECT_EQ(item->progress(), std::nullopt);
+    QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+    EXPECT_TRUE(item->opening());
+    EXPECT_TRUE(item->downloading());
+    EXPECT_EQ(item->progress(), 0.0);
+    native.downloadReports(TKD::TkdDownloader::kFinished, 10, 10);
+    clock().advance(0);
+    EXPECT_FALSE(item->opening());
+    EXPECT_FALSE(item->downloading());
+    EXPECT_EQ(item->progress(), std::nullopt);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_openFile"), 0u) << "the missing file is not opened";
+}
+
+// Contact and link items are their own views too.
+TEST_F(CardViews, ContactAndLinkItemsAreTheirOwnViews)
+{
+    std::vector<UserGeneratedContentContactEntry> entries(1);
+    entries[0].vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    std::unique_ptr<QWidget> contact(UserGeneratedContentItems::contactItem(ctx(), entries, 0, true, nullptr));
+    auto* c = dynamic_cast<UserGeneratedContentContactItem*>(contact.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->entry().vcfFile, entries[0].vcfFile);
+    UserGeneratedContentLinksValue l;
+    l.links = {"a.example.com", "b.example.com"};
+    const auto card = UserGeneratedContent::links(A::halfWidth, l);
+    std::unique_ptr<QWidget> link(UserGeneratedContentItems::linkItem(ctx(), *card, 1, true));
+    auto* li = dynamic_cast<UserGeneratedContentLinkItem*>(link.get());
+    ASSERT_NE(li, nullptr);
+    EXPECT_EQ(li->index(), 1);
+    EXPECT_EQ(li->content(), card);
 }
 
 // The card's insets by kind: 2 under a Show more / Read more / Hide, none under a pager's dots,

@@ -1,6 +1,10 @@
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
+#include "Tallik/ProfileCards/UgcFileOpener.h"
+#include "Tallik/Utils/UrlCheck.h"
 
 namespace Tallik::ProfileCards {
 
@@ -24,35 +28,35 @@ std::shared_ptr<const V> share(V v)
 
 UserGeneratedContent::Ptr UserGeneratedContent::links(A a, UserGeneratedContentLinksValue v)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::links, a);
+    auto c = std::make_shared<UserGeneratedContentLinks>(a);
     c->m_links = share(std::move(v));
     return c;
 }
 
 UserGeneratedContent::Ptr UserGeneratedContent::documents(A a, UserGeneratedContentDocumentsValue v)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::documents, a);
+    auto c = std::make_shared<UserGeneratedContentDocuments>(a);
     c->m_documents = share(std::move(v));
     return c;
 }
 
 UserGeneratedContent::Ptr UserGeneratedContent::pictures(A a, UserGeneratedContentPicturesValue v)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::pictures, a);
+    auto c = std::make_shared<UserGeneratedContentPictures>(a);
     c->m_pictures = share(std::move(v));
     return c;
 }
 
 UserGeneratedContent::Ptr UserGeneratedContent::memo(A a, UserGeneratedContentMemoValue v)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::memo, a);
+    auto c = std::make_shared<UserGeneratedContentMemo>(a);
     c->m_memo = share(std::move(v));
     return c;
 }
 
 UserGeneratedContent::Ptr UserGeneratedContent::contacts(A a, UserGeneratedContentContactsValue v)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::contacts, a);
+    auto c = std::make_shared<UserGeneratedContentContacts>(a);
     c->m_contacts = share(std::move(v));
     return c;
 }
@@ -60,7 +64,7 @@ UserGeneratedContent::Ptr UserGeneratedContent::contacts(A a, UserGeneratedConte
 UserGeneratedContent::Ptr UserGeneratedContent::myPhoneNumbers(A a, std::vector<TKD::Zaz::ZazPhoneNumberInfo> numbers,
                                                                std::shared_ptr<TKD::Zaz::ZazContact> owner)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::myPhoneNumbers, a);
+    auto c = std::make_shared<UserGeneratedContentMyPhoneNumbers>(a);
     c->m_numbers = share(std::move(numbers));
     c->m_owner = std::move(owner);
     return c;
@@ -69,7 +73,7 @@ UserGeneratedContent::Ptr UserGeneratedContent::myPhoneNumbers(A a, std::vector<
 UserGeneratedContent::Ptr UserGeneratedContent::payMe(A a, UserGeneratedContentPayMeValue v,
                                                       std::shared_ptr<TKD::Zaz::ZazContact> owner)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::payMe, a);
+    auto c = std::make_shared<UserGeneratedContentPayMe>(a);
     c->m_payMe = share(std::move(v));
     c->m_owner = std::move(owner);
     return c;
@@ -77,14 +81,14 @@ UserGeneratedContent::Ptr UserGeneratedContent::payMe(A a, UserGeneratedContentP
 
 UserGeneratedContent::Ptr UserGeneratedContent::newCard(A a, std::shared_ptr<TKD::Zaz::ZazContact> owner)
 {
-    auto c = std::make_shared<UserGeneratedContent>(Kind::newCard, a);
+    auto c = std::make_shared<UserGeneratedContentNew>(a);
     c->m_owner = std::move(owner);
     return c;
 }
 
 UserGeneratedContent::Ptr UserGeneratedContent::empty(A a)
 {
-    return std::make_shared<UserGeneratedContent>(Kind::empty, a);
+    return std::make_shared<UserGeneratedContentEmpty>(a);
 }
 
 QString UserGeneratedContent::typeText() const
@@ -129,12 +133,35 @@ std::vector<UserGeneratedContentStorageFile> UserGeneratedContent::storageFiles(
     }
 }
 
+TallikRest::Completion<QString>::Ptr UserGeneratedContentContactEntry::downloadedVcfFilePath(
+    TKD::UiContext& ctx) const
+{
+    auto out = TallikRest::Completion<QString>::make();
+    if (!vcfFile) {
+        out->complete(QString());
+        return out;
+    }
+    const std::optional<QString> url = UgcFileOpener::fetchable(vcfFile->url);
+    if (!url) {
+        ctx.log.event("Refused to fetch a card's vCard [" + Utils::UrlCheck::forLog(vcfFile->url) + "]");
+        out->complete(QString());
+        return out;
+    }
+    Chat::Messages::AttachmentFileCache::of(ctx).fetch(*url)->then([out](const QString* path, std::exception_ptr) {
+        out->complete(path ? *path : QString());
+    });
+    return out;
+}
+
+QString UserGeneratedContentContactEntry::cachedDownloadedVcfFilePath(TKD::UiContext& ctx) const
+{
+    return vcfFile ? Chat::Messages::AttachmentFileCache::of(ctx).cached(vcfFile->url) : QString();
+}
+
 UserGeneratedContent::Ptr UserGeneratedContent::updateAlignment(A a) const
 {
     if (a == m_alignment) return shared_from_this();
-    auto c = std::make_shared<UserGeneratedContent>(*this);
-    c->m_alignment = a;
-    return c;
+    return withAlignment(a);
 }
 
 } // namespace Tallik::ProfileCards

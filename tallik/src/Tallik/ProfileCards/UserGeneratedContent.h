@@ -4,6 +4,7 @@
 // value. Cards are immutable and shared: a change makes a new card, and lists, the store and the
 // layout find a card by identity (the pointer), never by its contents.
 #include "TKD/Zaz/ZazContactInfo.h"
+#include "TallikRest/Completion.h"
 
 #include <QString>
 
@@ -13,6 +14,9 @@
 #include <optional>
 #include <vector>
 
+namespace TKD {
+class UiContext;
+}
 namespace TKD::Zaz {
 class ZazContact;
 }
@@ -39,6 +43,13 @@ struct UserGeneratedContentContactEntry {
     // An address-book contact whose vCard is uploaded when the card is saved; stored, while
     // pending, as an entry that holds a contact.
     bool pendingVcf = false;
+
+    // The local path of the vCard: the one remembered for its address at once, else the file
+    // fetched once through the window's file cache (http(s) addresses only). Empty without a
+    // vCard file and when the fetch fails or is refused.
+    TallikRest::Completion<QString>::Ptr downloadedVcfFilePath(TKD::UiContext& ctx) const;
+    // The path remembered for the vCard's address; empty when none is (or without a vCard file).
+    QString cachedDownloadedVcfFilePath(TKD::UiContext& ctx) const;
 };
 
 struct UserGeneratedContentLinksValue {
@@ -114,7 +125,14 @@ public:
     const std::vector<TKD::Zaz::ZazPhoneNumberInfo>& phoneNumbers() const { return *m_numbers; }
     const UserGeneratedContentPayMeValue& payMeValue() const { return *m_payMe; }
 
+    virtual ~UserGeneratedContent() = default;
+
+protected:
     UserGeneratedContent(Kind kind, UserGeneratedContentAlignment a) : m_kind(kind), m_alignment(a) {}
+    UserGeneratedContent(const UserGeneratedContent&) = default;
+    // A copy of this card of its own kind, sharing the value and owner, with width a.
+    virtual Ptr withAlignment(UserGeneratedContentAlignment a) const = 0;
+    void setAlignment(UserGeneratedContentAlignment a) { m_alignment = a; }
 
 private:
     Kind m_kind;
@@ -127,6 +145,87 @@ private:
     std::shared_ptr<const UserGeneratedContentContactsValue> m_contacts;
     std::shared_ptr<const std::vector<TKD::Zaz::ZazPhoneNumberInfo>> m_numbers;
     std::shared_ptr<const UserGeneratedContentPayMeValue> m_payMe;
+};
+
+// The card kinds: each is a UserGeneratedContent of one Kind; the factories of UserGeneratedContent
+// make them.
+template <class Self, UserGeneratedContent::Kind K>
+class UserGeneratedContentOfKind : public UserGeneratedContent {
+public:
+    explicit UserGeneratedContentOfKind(UserGeneratedContentAlignment a) : UserGeneratedContent(K, a) {}
+
+protected:
+    Ptr withAlignment(UserGeneratedContentAlignment a) const override
+    {
+        auto c = std::make_shared<Self>(static_cast<const Self&>(*this));
+        c->setAlignment(a);
+        return c;
+    }
+};
+
+class UserGeneratedContentLinks final
+    : public UserGeneratedContentOfKind<UserGeneratedContentLinks, UserGeneratedContent::Kind::links> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+    const UserGeneratedContentLinksValue& value() const { return linksValue(); }
+};
+
+class UserGeneratedContentDocuments final
+    : public UserGeneratedContentOfKind<UserGeneratedContentDocuments, UserGeneratedContent::Kind::documents> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+    const UserGeneratedContentDocumentsValue& value() const { return documentsValue(); }
+};
+
+class UserGeneratedContentPictures final
+    : public UserGeneratedContentOfKind<UserGeneratedContentPictures, UserGeneratedContent::Kind::pictures> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+    const UserGeneratedContentPicturesValue& value() const { return picturesValue(); }
+};
+
+class UserGeneratedContentMemo final
+    : public UserGeneratedContentOfKind<UserGeneratedContentMemo, UserGeneratedContent::Kind::memo> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+    const UserGeneratedContentMemoValue& value() const { return memoValue(); }
+};
+
+class UserGeneratedContentContacts final
+    : public UserGeneratedContentOfKind<UserGeneratedContentContacts, UserGeneratedContent::Kind::contacts> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+    const UserGeneratedContentContactsValue& value() const { return contactsValue(); }
+};
+
+// The owner's numbers in the published order; contact() is the owner.
+class UserGeneratedContentMyPhoneNumbers final
+    : public UserGeneratedContentOfKind<UserGeneratedContentMyPhoneNumbers, UserGeneratedContent::Kind::myPhoneNumbers> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+    const std::vector<TKD::Zaz::ZazPhoneNumberInfo>& value() const { return phoneNumbers(); }
+};
+
+// contact() is the owner, who is paid.
+class UserGeneratedContentPayMe final
+    : public UserGeneratedContentOfKind<UserGeneratedContentPayMe, UserGeneratedContent::Kind::payMe> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+    const UserGeneratedContentPayMeValue& value() const { return payMeValue(); }
+};
+
+// The placeholder that offers to add a card; contact() is the owner. No value.
+class UserGeneratedContentNew final
+    : public UserGeneratedContentOfKind<UserGeneratedContentNew, UserGeneratedContent::Kind::newCard> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
+};
+
+// The placeholder that fills the free half of a row. No value.
+class UserGeneratedContentEmpty final
+    : public UserGeneratedContentOfKind<UserGeneratedContentEmpty, UserGeneratedContent::Kind::empty> {
+public:
+    using UserGeneratedContentOfKind::UserGeneratedContentOfKind;
 };
 
 using UgcList = std::vector<UserGeneratedContent::Ptr>;

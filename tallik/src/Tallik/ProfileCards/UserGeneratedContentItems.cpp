@@ -86,9 +86,8 @@ void shadeWhilePressed(QWidget* row, std::function<bool()> active = nullptr)
     row->installEventFilter(new PressShade(row, std::move(active)));
 }
 
-QWidget* row(const QString& name, int inset)
+QWidget* row(QWidget* r, const QString& name, int inset)
 {
-    auto* r = new QWidget;
     r->setObjectName(name);
     r->setAttribute(Qt::WA_StyledBackground);
     r->setStyleSheet(QString("#%1{border-radius:6px;} #%1[pressed=\"true\"]{background:%2;}")
@@ -167,40 +166,10 @@ void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<T
 QWidget* contactItem(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
                      bool half, const std::shared_ptr<UGCPageViewContext>& context)
 {
-    const auto& e = entries[static_cast<size_t>(index)];
-    auto* cell = new QWidget;
-    cell->setObjectName("ugcContact");
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
-    std::optional<QString> vcf;
-    if (!contact && e.vcfFile) {
-        // A vCard read before shows at once; else it is fetched (http(s) only) and read.
-        const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(e.vcfFile->url);
-        if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
-        if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
-    }
-    const int radius = half ? 4 : 0;
-    fillContactCell(ctx, cell, contact, radius);
-    if (!contact && vcf) {
-        QPointer<QWidget> alive(cell);
-        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, radius](const QString* path,
-                                                                                             std::exception_ptr) {
-            if (!path || !alive) return;
-            Utils::ContactTransfer::importContact(ctx, *path)
-                ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
-                    if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
-                });
-        });
-    }
-    if (context) {
-        cell->setCursor(Qt::PointingHandCursor);
-        Link::Options link;
-        link.onTap = [entries, index, context] { defaultOnTap(index, entries, context); };
-        Link::attach(cell, std::move(link));
-    }
-    return cell;
+    std::function<void()> onTap;
+    if (context) onTap = [entries, index, context] { defaultOnTap(index, entries, context); };
+    return new UserGeneratedContentContactItem(ctx, entries[static_cast<size_t>(index)],
+                                               half ? std::optional<int>(4) : std::nullopt, std::move(onTap));
 }
 
 void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
@@ -263,16 +232,111 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
 {
     const auto& files = card.documentsValue().documentFiles;
     if (index < 0 || index >= static_cast<int>(files.size())) return nullptr;
-    const UserGeneratedContentStorageFile file = files[static_cast<size_t>(index)];
-    const bool big = large.value_or(!card.isHalf());
+    return new UserGeneratedContentDocumentItem(ctx, card.shared_from_this(), index, interactive, large);
+}
+
+void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
+                  const std::shared_ptr<UGCPageViewContext>& context)
+{
+    if (!context || index < 0 || index >= static_cast<int>(entries.size())) return;
+    const auto& entry = entries[static_cast<size_t>(index)];
+    if (!entry.vcfFile) {
+        if (entry.contact) context->showContactInfo(entry.contact);
+        return;
+    }
+    TKD::UiContext& ctx = context->uiContext();
+    auto shown = std::make_shared<bool>(false);
+    const uint64_t timer = ctx.scheduler().after(kVcfProgressDelayMs, [&ctx, shown] {
+        *shown = true;
+        TallikProgressDialog::show(ctx);
+    });
+    auto done = [&ctx, shown, timer] {
+        if (*shown)
+            TallikProgressDialog::hide(ctx);
+        else
+            ctx.scheduler().cancel(timer);
+    };
+    std::weak_ptr<UGCPageViewContext> weak = context;
+    entry.downloadedVcfFilePath(ctx)->then([&ctx, weak, done](const QString* path, std::exception_ptr) {
+        if (!path || path->isEmpty()) return done();
+        Utils::ContactTransfer::importContact(ctx, *path)
+            ->then([weak, done](const Utils::ContactTransfer::ContactPtr* contact, std::exception_ptr) {
+                done();
+                auto c = weak.lock();
+                if (c && contact && *contact) c->showContactInfo(*contact);
+            });
+    });
+}
+
+QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                  std::optional<bool> large)
+{
+    const auto& v = card.linksValue();
+    if (index < 0 || index >= static_cast<int>(v.links.size())) return nullptr;
+    return new UserGeneratedContentLinkItem(ctx, card.shared_from_this(), index, interactive, large);
+}
+
+} // namespace Tallik::ProfileCards::UserGeneratedContentItems
+
+namespace Tallik::ProfileCards {
+
+using namespace UserGeneratedContentItems;
+using namespace Widgets;
+
+UserGeneratedContentContactItem::UserGeneratedContentContactItem(TKD::UiContext& ctx,
+                                                                 UserGeneratedContentContactEntry entry,
+                                                                 std::optional<int> radius, std::function<void()> onTap,
+                                                                 QWidget* parent)
+    : QWidget(parent), m_entry(std::move(entry))
+{
+    QWidget* cell = this;
+    const auto& e = m_entry;
+    cell->setObjectName("ugcContact");
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
+    // A vCard read before shows at once.
+    const QString cached = !contact && e.vcfFile ? e.cachedDownloadedVcfFilePath(ctx) : QString();
+    if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
+    const int corners = radius.value_or(0);
+    fillContactCell(ctx, cell, contact, corners);
+    if (!contact && e.vcfFile) {
+        // Else the local copy (fetched when there is none) is read; the loading box stays on failure.
+        QPointer<QWidget> alive(cell);
+        e.downloadedVcfFilePath(ctx)->then([&ctx, alive, corners](const QString* path, std::exception_ptr) {
+            if (!path || path->isEmpty() || !alive) return;
+            Utils::ContactTransfer::importContact(ctx, *path)
+                ->then([&ctx, alive, corners](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
+                    if (alive && c && *c) fillContactCell(ctx, alive, *c, corners);
+                });
+        });
+    }
+    if (onTap) {
+        cell->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        link.onTap = std::move(onTap);
+        Link::attach(cell, std::move(link));
+    }
+}
+
+UserGeneratedContentDocumentItem::UserGeneratedContentDocumentItem(TKD::UiContext& ctx,
+                                                                   UserGeneratedContent::Ptr content, int index,
+                                                                   bool interactive, std::optional<bool> large,
+                                                                   QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_content(std::move(content)), m_index(index)
+{
+    const UserGeneratedContentStorageFile file = m_content->documentsValue().documentFiles[static_cast<size_t>(index)];
+    const bool big = large.value_or(!m_content->isHalf());
     const Form f = big ? kLarge : kSmall;
-    QWidget* r = row("ugcDocumentItem", f.inset);
+    m_iconSize = f.icon;
+    QWidget* r = row(this, "ugcDocumentItem", f.inset);
     auto* line = static_cast<QHBoxLayout*>(r->layout());
     auto* icon = new QWidget;
-    auto* stack = new QStackedLayout(icon);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
-                                   QColor::fromRgba(KitColors::accent)));
+    m_icon = new QStackedLayout(icon);
+    m_icon->setContentsMargins(0, 0, 0, 0);
+    m_icon->addWidget(new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
+                                    QColor::fromRgba(KitColors::accent)));
     icon->setFixedSize(f.icon, f.icon);
     if (big) {
         auto* square = new QWidget;
@@ -301,90 +365,57 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
     if (interactive) {
         r->setCursor(Qt::PointingHandCursor);
         Link::Options link;
-        QPointer<QStackedLayout> shown(stack);
-        QPointer<QWidget> item(r);
-        const int size = f.icon;
-        auto opening = std::make_shared<bool>(false);
-        link.onTap = [&ctx, file, opening, shown, item, size] {
-            // While the file downloads, a ring in the icon's place showing its share so far.
-            auto ring = std::make_shared<QPointer<GrowingCircularProgressIndicator>>();
-            openDocument(
-                ctx, file, opening,
-                [&ctx, shown, size, ring](bool downloading) {
-                    if (!shown) return;
-                    while (shown->count() > 1) {
-                        QWidget* old = shown->widget(1);
-                        shown->removeWidget(old);
-                        old->deleteLater();
-                    }
-                    *ring = nullptr;
-                    if (!downloading) return;
-                    auto* r = new GrowingCircularProgressIndicator(ctx, size, 0.0, QColor::fromRgba(KitColors::accent));
-                    r->setObjectName("ugcDocumentProgress");
-                    *ring = r;
-                    shown->setCurrentIndex(shown->addWidget(r));
-                },
-                [ring](double share) {
-                    if (*ring) (*ring)->setValue(share);
-                },
-                [item] { return !item.isNull(); });
-        };
+        link.onTap = [this] { openFile(); };
         Link::attach(r, std::move(link));
         // While the document opens the row takes no taps and shows no press.
-        shadeWhilePressed(r, [opening] { return !*opening; });
+        shadeWhilePressed(r, [opening = m_opening] { return !*opening; });
     }
-    return r;
 }
 
-void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
-                  const std::shared_ptr<UGCPageViewContext>& context)
+void UserGeneratedContentDocumentItem::setDownloading(bool downloading)
 {
-    if (!context || index < 0 || index >= static_cast<int>(entries.size())) return;
-    const auto& entry = entries[static_cast<size_t>(index)];
-    if (!entry.vcfFile) {
-        if (entry.contact) context->showContactInfo(entry.contact);
-        return;
+    m_downloading = downloading;
+    m_progress = downloading ? std::optional<double>(0.0) : std::nullopt;
+    while (m_icon->count() > 1) {
+        QWidget* old = m_icon->widget(1);
+        m_icon->removeWidget(old);
+        old->deleteLater();
     }
-    TKD::UiContext& ctx = context->uiContext();
-    const std::optional<QString> url = UgcFileOpener::fetchable(entry.vcfFile->url);
-    if (!url) {
-        ctx.log.event("Refused to fetch a card's vCard [" + Utils::UrlCheck::forLog(entry.vcfFile->url) + "]");
-        return;
-    }
-    auto shown = std::make_shared<bool>(false);
-    const uint64_t timer = ctx.scheduler().after(kVcfProgressDelayMs, [&ctx, shown] {
-        *shown = true;
-        TallikProgressDialog::show(ctx);
-    });
-    auto done = [&ctx, shown, timer] {
-        if (*shown)
-            TallikProgressDialog::hide(ctx);
-        else
-            ctx.scheduler().cancel(timer);
-    };
-    std::weak_ptr<UGCPageViewContext> weak = context;
-    Chat::Messages::AttachmentFileCache::of(ctx).fetch(*url)->then([&ctx, weak, done](const QString* path,
-                                                                                      std::exception_ptr) {
-        if (!path) return done();
-        Utils::ContactTransfer::importContact(ctx, *path)
-            ->then([weak, done](const Utils::ContactTransfer::ContactPtr* contact, std::exception_ptr) {
-                done();
-                auto c = weak.lock();
-                if (c && contact && *contact) c->showContactInfo(*contact);
-            });
-    });
+    m_ring = nullptr;
+    if (!downloading) return;
+    // While the file downloads, a ring in the icon's place showing its share so far.
+    m_ring = new GrowingCircularProgressIndicator(m_ctx, m_iconSize, 0.0, QColor::fromRgba(KitColors::accent));
+    m_ring->setObjectName("ugcDocumentProgress");
+    m_icon->setCurrentIndex(m_icon->addWidget(m_ring));
 }
 
-QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
-                  std::optional<bool> large)
+void UserGeneratedContentDocumentItem::openFile()
 {
-    const auto& v = card.linksValue();
-    if (index < 0 || index >= static_cast<int>(v.links.size())) return nullptr;
+    QPointer<UserGeneratedContentDocumentItem> self(this);
+    openDocument(
+        m_ctx, m_content->documentsValue().documentFiles[static_cast<size_t>(m_index)], m_opening,
+        [self](bool downloading) {
+            if (self) self->setDownloading(downloading);
+        },
+        [self](double share) {
+            if (!self) return;
+            self->m_progress = share;
+            if (self->m_ring) self->m_ring->setValue(share);
+        },
+        [self] { return !self.isNull(); });
+}
+
+UserGeneratedContentLinkItem::UserGeneratedContentLinkItem(TKD::UiContext& ctx, UserGeneratedContent::Ptr content,
+                                                           int index, bool interactive, std::optional<bool> large,
+                                                           QWidget* parent)
+    : QWidget(parent), m_content(std::move(content)), m_index(index)
+{
+    const auto& v = m_content->linksValue();
     const QString stored = v.links[static_cast<size_t>(index)];
     const auto url = linkUrl(stored);
-    const bool big = large.value_or(!card.isHalf());
+    const bool big = large.value_or(!m_content->isHalf());
     const Form f = big ? kLarge : kSmall;
-    QWidget* r = row("ugcLinkItem", f.linkInset);
+    QWidget* r = row(this, "ugcLinkItem", f.linkInset);
     auto* line = static_cast<QHBoxLayout*>(r->layout());
     if (v.displayPreview) {
         // The placeholder, until the preview (fetched over http(s) only) decodes over it.
@@ -423,7 +454,6 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
         Link::attach(r, std::move(link));
         shadeWhilePressed(r);
     }
-    return r;
 }
 
-} // namespace Tallik::ProfileCards::UserGeneratedContentItems
+} // namespace Tallik::ProfileCards

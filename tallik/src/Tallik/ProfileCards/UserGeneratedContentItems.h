@@ -16,7 +16,9 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
+#include <QWidget>
+
+class QStackedLayout;
 
 namespace TKD {
 class UiContext;
@@ -66,3 +68,67 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
                   std::optional<bool> large = std::nullopt);
 
 } // namespace Tallik::ProfileCards::UserGeneratedContentItems
+
+namespace Tallik::Widgets {
+class GrowingCircularProgressIndicator;
+}
+
+namespace Tallik::ProfileCards {
+
+// One contact of a contacts card, filling the space it is given: the contact's picture tile, or,
+// for a vCard, a loading box (corners of radius when given) until the vCard is read; a vCard read
+// before shows at once. onTap (may be empty) runs on a tap.
+class UserGeneratedContentContactItem final : public QWidget {
+public:
+    UserGeneratedContentContactItem(TKD::UiContext& ctx, UserGeneratedContentContactEntry entry,
+                                    std::optional<int> radius, std::function<void()> onTap, QWidget* parent = nullptr);
+    const UserGeneratedContentContactEntry& entry() const { return m_entry; }
+
+private:
+    UserGeneratedContentContactEntry m_entry;
+};
+
+// Document `index` of a documents card; a tap (when interactive) opens it, downloading it first
+// when it is not in the file cache. While the open runs it takes no taps; while it downloads a
+// ring in the icon's place shows its progress.
+class UserGeneratedContentDocumentItem final : public QWidget {
+public:
+    UserGeneratedContentDocumentItem(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, int index,
+                                     bool interactive, std::optional<bool> large = std::nullopt,
+                                     QWidget* parent = nullptr);
+    const UserGeneratedContent::Ptr& content() const { return m_content; }
+    int index() const { return m_index; }
+    bool opening() const { return *m_opening; }
+    bool downloading() const { return m_downloading; }
+    // The share downloaded so far, 0 to 1; none unless downloading.
+    std::optional<double> progress() const { return m_progress; }
+
+private:
+    void openFile();
+    void setDownloading(bool downloading);
+
+    TKD::UiContext& m_ctx;
+    UserGeneratedContent::Ptr m_content;
+    int m_index;
+    int m_iconSize = 0;
+    std::shared_ptr<bool> m_opening = std::make_shared<bool>(false);
+    bool m_downloading = false;
+    std::optional<double> m_progress;
+    QStackedLayout* m_icon = nullptr;
+    Widgets::GrowingCircularProgressIndicator* m_ring = nullptr;
+};
+
+// Link `index` of a links card; a tap (when interactive) opens a valid link in the browser.
+class UserGeneratedContentLinkItem final : public QWidget {
+public:
+    UserGeneratedContentLinkItem(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, int index, bool interactive,
+                                 std::optional<bool> large = std::nullopt, QWidget* parent = nullptr);
+    const UserGeneratedContent::Ptr& content() const { return m_content; }
+    int index() const { return m_index; }
+
+private:
+    UserGeneratedContent::Ptr m_content;
+    int m_index;
+};
+
+} // namespace Tallik::ProfileCards

@@ -22,12 +22,26 @@ UserGeneratedContentViewScreen::UserGeneratedContentViewScreen(TKD::UiContext& c
     : ViewPage(true), m_ctx(ctx), m_card(std::move(card))
 {}
 
+std::shared_ptr<UserGeneratedContentViewScreen> UserGeneratedContentViewScreen::create(TKD::UiContext& ctx,
+                                                                                       UserGeneratedContent::Ptr card)
+{
+    if (!card) return nullptr;
+    switch (card->kind()) {
+    case Kind::documents: return std::make_shared<UserGeneratedContentDocumentsViewScreen>(ctx, std::move(card));
+    case Kind::links: return std::make_shared<UserGeneratedContentLinksViewScreen>(ctx, std::move(card));
+    case Kind::memo: return std::make_shared<UserGeneratedContentMemoViewScreen>(ctx, std::move(card));
+    default: return nullptr;
+    }
+}
+
 bool UserGeneratedContentViewScreen::push(const std::shared_ptr<UGCPageViewContext>& context,
                                           const UserGeneratedContent::Ptr& card)
 {
-    if (!context || !card) return false;
-    context->getNavigator([context, card](Utils::ViewController* stack) {
-        if (stack) stack->pushPage(std::make_shared<UserGeneratedContentViewScreen>(context->uiContext(), card), true);
+    if (!context) return false;
+    auto screen = create(context->uiContext(), card);
+    if (!screen) return false;
+    context->getNavigator([screen](Utils::ViewController* stack) {
+        if (stack) stack->pushPage(screen, true);
     });
     return true;
 }
@@ -55,24 +69,7 @@ QWidget* UserGeneratedContentViewScreen::createWidget(Utils::ViewController&, QW
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 18, 0, 0);
     column->setSpacing(16);
-    const UserGeneratedContent& card = *m_card;
-    if (card.kind() == Kind::documents)
-        for (int i = 0; i < static_cast<int>(card.documentsValue().documentFiles.size()); ++i)
-            column->addWidget(UserGeneratedContentItems::documentItem(m_ctx, card, i, true, true));
-    if (card.kind() == Kind::links)
-        for (int i = 0; i < static_cast<int>(card.linksValue().links.size()); ++i)
-            column->addWidget(UserGeneratedContentItems::linkItem(m_ctx, card, i, true, true));
-    if (card.kind() == Kind::memo) {
-        // At most 200 lines as laid out at the page's width, the last one cut with an ellipsis.
-        const QFont font = Widgets::KitFont::regular(16);
-        const QString text =
-            Widgets::LinesLabel::elidedLines(card.memoValue().memo, font, Utils::ViewPage::kContentWidth, kMemoLines)
-                .join('\n');
-        auto* memo = Widgets::KitLabel::make(text, font, QColor::fromRgba(Widgets::KitColors::grey));
-        memo->setObjectName("ugcViewMemo");
-        memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(memo);
-    }
+    addEntries(column);
     column->addStretch(1);
     QWidget* page = scrollContent(body, parent);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), page);
@@ -82,6 +79,31 @@ QWidget* UserGeneratedContentViewScreen::createWidget(Utils::ViewController&, QW
         if (auto p = weak.lock()) p->popPage();
     });
     return page;
+}
+
+void UserGeneratedContentDocumentsViewScreen::addEntries(QVBoxLayout* column)
+{
+    for (int i = 0; i < static_cast<int>(m_card->documentsValue().documentFiles.size()); ++i)
+        column->addWidget(UserGeneratedContentItems::documentItem(m_ctx, *m_card, i, true, true));
+}
+
+void UserGeneratedContentLinksViewScreen::addEntries(QVBoxLayout* column)
+{
+    for (int i = 0; i < static_cast<int>(m_card->linksValue().links.size()); ++i)
+        column->addWidget(UserGeneratedContentItems::linkItem(m_ctx, *m_card, i, true, true));
+}
+
+void UserGeneratedContentMemoViewScreen::addEntries(QVBoxLayout* column)
+{
+    // At most 200 lines as laid out at the page's width, the last one cut with an ellipsis.
+    const QFont font = Widgets::KitFont::regular(16);
+    const QString text =
+        Widgets::LinesLabel::elidedLines(m_card->memoValue().memo, font, Utils::ViewPage::kContentWidth, kMemoLines)
+            .join('\n');
+    auto* memo = Widgets::KitLabel::make(text, font, QColor::fromRgba(Widgets::KitColors::grey));
+    memo->setObjectName("ugcViewMemo");
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(memo);
 }
 
 } // namespace Tallik::ProfileCards

@@ -1,11 +1,14 @@
 #pragma once
 // Tallik::ProfileCards::UserGeneratedContentViewScreen: the full list of a documents or links card
 // (every entry in the large form) or the whole memo, titled by the card's caption; opened when a
-// card's half-width form cannot show all. Escape and back close it.
+// card's half-width form cannot show all. Escape and back close it. Each kind has its screen
+// (documents, links, memo); push opens the one of the card's kind.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <memory>
+
+class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
@@ -24,17 +27,55 @@ public:
     static constexpr int kTitleWidth = Utils::ViewPage::kContentWidth - 2 * (16 + 36);
     static QString titleOf(const QString& caption);
 
-    UserGeneratedContentViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
-
-    // Pushes the screen of card on the context's page stack; false without one.
+    // The screen of card's kind; none for a kind without one.
+    static std::shared_ptr<UserGeneratedContentViewScreen> create(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
+    // Pushes the screen of card on the context's navigator; false without a context or a screen.
     static bool push(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card);
 
     QString title() const override;
-    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) final;
+    const UserGeneratedContent::Ptr& content() const { return m_card; }
 
-private:
+protected:
+    UserGeneratedContentViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
+    // The entries of the card, one under the other.
+    virtual void addEntries(QVBoxLayout* column) = 0;
+
     TKD::UiContext& m_ctx;
     UserGeneratedContent::Ptr m_card;
+};
+
+// Every document in the large form.
+class UserGeneratedContentDocumentsViewScreen final : public UserGeneratedContentViewScreen {
+public:
+    UserGeneratedContentDocumentsViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card)
+        : UserGeneratedContentViewScreen(ctx, std::move(card))
+    {}
+
+private:
+    void addEntries(QVBoxLayout* column) override;
+};
+
+// Every link in the large form.
+class UserGeneratedContentLinksViewScreen final : public UserGeneratedContentViewScreen {
+public:
+    UserGeneratedContentLinksViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card)
+        : UserGeneratedContentViewScreen(ctx, std::move(card))
+    {}
+
+private:
+    void addEntries(QVBoxLayout* column) override;
+};
+
+// The whole memo, at most kMemoLines lines.
+class UserGeneratedContentMemoViewScreen final : public UserGeneratedContentViewScreen {
+public:
+    UserGeneratedContentMemoViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card)
+        : UserGeneratedContentViewScreen(ctx, std::move(card))
+    {}
+
+private:
+    void addEntries(QVBoxLayout* column) override;
 };
 
 } // namespace Tallik::ProfileCards

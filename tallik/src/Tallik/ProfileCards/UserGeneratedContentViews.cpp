@@ -47,17 +47,6 @@ namespace {
 
 constexpr int kInset = 12;
 
-// The new-card placeholder: as high as it is wide unless its row gives it the height of the card
-// beside it.
-class NewCardBox : public UserGeneratedContentDottedBorderWidget {
-public:
-    NewCardBox(QWidget* plus, int side) : UserGeneratedContentDottedBorderWidget(plus, Qt::AlignCenter), m_side(side) {}
-    QSize sizeHint() const override { return {m_side, m_side}; }
-
-private:
-    int m_side;
-};
-
 // The pay-me card's button: the dollar sign and the label centred on a tinted ground.
 class PayButton : public TappableWidget {
 public:
@@ -347,10 +336,9 @@ private:
 };
 
 // The rows under the caption; when they do not all fit, the list fills the space above "Show
-// more" (which opens the card's full list) and the rows below its edge are cut off.
+// more" (more, when given, opens the card's full list) and the rows below its edge are cut off.
 void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidget*(int)>& row,
-              const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
-              bool interactive)
+              std::function<void()> more)
 {
     if (count <= fit) {
         // The rows stand at the top of the space under the caption.
@@ -361,29 +349,7 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
     auto* list = new ClippedRows(kRowGap);
     for (int i = 0; i < count; ++i) list->addRow(row(i));
     column->addWidget(list, 1);
-    std::function<void()> more;
-    if (interactive && context) more = [context, card] { UserGeneratedContentViewScreen::push(context, card); };
-    column->addWidget(Common::buildExpandCollapseButton(more, "Show more"), 0, Qt::AlignHCenter);
-}
-
-// The rows of a documents or links card: full width, the first three until "Show more" (its
-// collapsed form while a drag runs); half width, the rows that fit and "Show more" to the full list.
-// True for a half-width card: it is as high as its slot (one tile).
-bool rows(QVBoxLayout* column, int count, bool full, int tile, bool caption, const std::function<QWidget*(int)>& row,
-          const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
-          const Params& params, int& bottom)
-{
-    if (full) {
-        column->addWidget(
-            new ExpandableRows(count, kCollapsedRows, row, params.interactive, "Show more", params.state,
-                               params.dragging));
-        if (count > kCollapsedRows) bottom = kButtonBottom;
-        return false;
-    }
-    const int fit = fittingRows(tile, caption, count);
-    halfRows(column, count, fit, row, card, context, params.interactive);
-    if (count > fit) bottom = kButtonBottom;
-    return true;
+    column->addWidget(Common::buildExpandCollapseButton(std::move(more), "Show more"), 0, Qt::AlignHCenter);
 }
 
 } // namespace
@@ -397,208 +363,281 @@ MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLi
 
 QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params)
 {
-    const int width = params.width;
-    const bool interactive = params.interactive;
-    const auto context = interactive ? params.context : nullptr;
-    const bool full = !card.isHalf();
-    // Items one tile high: a half-width slot is as high as it is wide.
-    const int tile = width;
-    if (card.kind() == Kind::empty) {
+    UserGeneratedContent::Ptr content = card.shared_from_this();
+    switch (card.kind()) {
+    case Kind::empty: {
         auto* empty = new QWidget;
         empty->setObjectName("ugc.empty");
         return empty;
     }
-    if (card.kind() == Kind::newCard) {
-        auto* box = new NewCardBox(new AssetIcon(ctx, "assets/img/add.svg", {24, 24}), width);
-        box->setObjectName("ugc.new");
-        return box;
+    case Kind::newCard: return new UserGeneratedContentNewWidget(ctx, params.width);
+    case Kind::memo: return new UserGeneratedContentMemoWidget(ctx, std::move(content), std::move(params));
+    case Kind::links: return new UserGeneratedContentLinksWidget(ctx, std::move(content), std::move(params));
+    case Kind::documents: return new UserGeneratedContentDocumentsWidget(ctx, std::move(content), std::move(params));
+    case Kind::pictures: return new UserGeneratedContentPicturesWidget(ctx, std::move(content), std::move(params));
+    case Kind::contacts: return new UserGeneratedContentContactsWidget(ctx, std::move(content), std::move(params));
+    case Kind::myPhoneNumbers:
+        return new UserGeneratedContentMyPhoneNumbersWidget(ctx, std::move(content), std::move(params));
+    case Kind::payMe: return new UserGeneratedContentPayMeWidget(ctx, std::move(content), std::move(params));
     }
-    auto* box = new QWidget;
-    box->setObjectName("ugc." + card.typeText());
-    auto* column = new QVBoxLayout(box);
-    column->setSpacing(6);
-    // The card's insets; the kinds whose items reach the card's sides (tiles, pagers, numbers)
-    // inset their caption and items themselves.
-    int side = kInset, top = kInset, bottom = kInset;
-    // Cards whose items stand one tile high are one tile high themselves, unless they list all of
-    // several items one under the other; so is every half-width card, its slot being square.
-    bool oneTile = false;
-    auto caption = [&](const QString& text) {
-        if (text.isEmpty()) return;
-        auto* c = new FadeText(text, TextLook{14, QFont::DemiBold, KitColors::darkText});
-        c->setObjectName("ugcCaption");
-        column->addWidget(side ? static_cast<QWidget*>(c) : padded(c));
-    };
-    switch (card.kind()) {
-    case Kind::memo:
-        caption(card.memoValue().caption);
-        // While a drag runs a full-width memo shows its collapsed form, "Read more" included.
-        if (full) {
-            auto* memo = new ExpandableMemo(card.memoValue().memo, width, interactive, params.state, params.dragging);
-            column->addWidget(memo);
-            if (memo->overflows()) bottom = kButtonBottom;
-        } else {
-            // Half width: as many lines as the space under the caption holds (at most ten), the
-            // last one cut with an ellipsis; "Read more" under them when the memo does not fit.
-            const QString& text = card.memoValue().memo;
-            QLabel* memo = line(QString(), 14, KitColors::grey, "ugcMemo");
-            const QFontMetrics fm(memo->font());
-            const int lineHeight = std::max(1, fm.lineSpacing());
-            const int textWidth = std::max(1, width - 2 * kInset);
-            const int room = tile - (hasCaption(card) ? kCaptionLine : 0) - (text.isEmpty() ? 0 : 6) - 2 * kInset;
-            const MemoLines upToTen = memoLines(text, memo->font(), textWidth, kHalfMemoLines);
-            const bool overflows = int(upToTen.lines.size()) * lineHeight > room;
-            QWidget* more = nullptr;
-            if (!full && overflows) {
-                const auto shared = card.shared_from_this();
-                std::function<void()> onMore;
-                if (interactive && context)
-                    onMore = [context, shared] { UserGeneratedContentViewScreen::push(context, shared); };
-                more = Common::buildExpandCollapseButton(onMore, "Read more");
-            }
-            // Over a "Read more" the text has no inset of its own below it.
-            if (more) bottom = 0;
-            const int space = room + kInset - bottom - (more ? more->sizeHint().height() + column->spacing() : 0);
-            // A full-width memo here is one being dragged: its collapsed form.
-            const int lines = full ? kCollapsedMemoLines : std::clamp(space / lineHeight, 1, kHalfMemoLines);
-            memo->setText(memoLines(text, memo->font(), textWidth, lines).lines.join('\n'));
-            column->addWidget(memo);
-            // The card is as high as its slot: the text at the top, "Read more" at the bottom.
-            column->addStretch(1);
-            if (more) column->addWidget(more, 0, Qt::AlignHCenter);
-            oneTile = true;
-        }
-        break;
-    case Kind::links: {
-        caption(card.linksValue().caption);
-        const auto v = card.linksValue();
-        const auto shared = card.shared_from_this();
-        auto row = [&ctx, shared, interactive](int i) {
-            return UserGeneratedContentItems::linkItem(ctx, *shared, i, interactive);
-        };
-        const int n = static_cast<int>(v.links.size());
-        oneTile = rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
-        break;
-    }
-    case Kind::documents: {
-        caption(card.documentsValue().caption);
-        const auto files = card.documentsValue().documentFiles;
-        const auto shared = card.shared_from_this();
-        auto row = [&ctx, shared, interactive](int i) {
-            return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive);
-        };
-        const int n = static_cast<int>(files.size());
-        oneTile = rows(column, n, full, tile, hasCaption(card), row, shared, context, params, bottom);
-        break;
-    }
-    case Kind::pictures: {
-        side = 0;
-        caption(card.picturesValue().caption);
-        const auto v = card.picturesValue();
-        const int n = static_cast<int>(v.pictureFiles.size());
-        const bool listAll = full && !v.displayStacked && !params.dragging;
-        const bool half = card.isHalf();
-        if (n > 0)
-            column->addWidget(tiles(ctx, n, listAll, tile, interactive,
-                                    [&ctx, v, half, interactive](int i) {
-                                        return padded(pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half,
-                                                                  interactive));
-                                    },
-                                    params.state),
-                              1);
-        if (!listAll && n > 1) bottom = 0; // the pager's dots take that place
-        oneTile = !listAll || n < 2;
-        break;
-    }
-    case Kind::contacts: {
-        side = 0;
-        caption(card.contactsValue().caption);
-        const auto v = card.contactsValue();
-        const int n = static_cast<int>(v.contacts.size());
-        const bool listAll = full && !v.displayStacked && !params.dragging;
-        if (n > 0)
-            column->addWidget(tiles(ctx, n, listAll, tile, interactive,
-                                    [&ctx, v, full, context](int i) {
-                                        return padded(
-                                            UserGeneratedContentItems::contactItem(ctx, v.contacts, i, !full, context));
-                                    },
-                                    params.state),
-                              1);
-        if (!listAll && n > 1) bottom = 0; // the pager's dots take that place
-        oneTile = !listAll || n < 2;
-        break;
-    }
-    case Kind::myPhoneNumbers: {
-        // The number rows bring their own side padding.
-        side = 0;
-        const auto numbers = card.phoneNumbers();
-        const auto owner = card.contact();
-        auto number = [&ctx, numbers, owner, interactive, full, onAction = params.onAction](int i) -> QWidget* {
-            Contacts::ContactPhoneNumbersItem::Options o;
-            o.flavor = Contacts::ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
-            o.actionsEnabled = interactive;
-            o.showActionButtons = false;
-            o.highlightedActions = i == 0;
-            o.vertical = !full;
-            o.withBottomPadding = full && i + 1 < static_cast<int>(numbers.size());
-            o.onChatAction = onAction;
-            o.onCallAction = onAction;
-            auto* item = new Contacts::ContactPhoneNumbersItem(ctx, owner, numbers[static_cast<size_t>(i)], o);
-            item->setObjectName("ugcNumber");
-            return item;
-        };
-        const int n = static_cast<int>(numbers.size());
-        if (full) {
-            top = bottom = kNumbersInset;
-            column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more", params.state,
-                                                params.dragging));
-            if (n > kCollapsedNumbers) bottom = kButtonBottom;
-        } else {
-            if (n > 0) column->addWidget(tiles(ctx, n, false, tile, interactive, number, params.state), 1);
-            if (n > 1) bottom = 0;
-            oneTile = true;
-        }
-        break;
-    }
-    case Kind::payMe: {
-        auto shared = card.shared_from_this();
-        QPointer<QWidget> view(box);
-        column->addSpacing(6);
-        column->addWidget(new PayButton(ctx, payLabel(card.payMeValue()), [&ctx, shared, view] {
-            if (view) PayMeFlow::pay(ctx, *shared, view);
-        }));
-        column->addSpacing(2); // 8 under the button
-        if (card.payMeValue().fixed == false && card.payMeValue().variableRec) {
-            // "Recommended amount" regular, the amount semibold, both grey.
-            auto* recommended = new QWidget;
-            recommended->setObjectName("ugcRecommended");
-            auto* words = new QHBoxLayout(recommended);
-            words->setContentsMargins(0, 0, 0, 0);
-            words->setSpacing(0);
-            words->addWidget(line("Recommended amount ", 14, KitColors::grey, "ugcRecommendedText"));
-            QLabel* amount = line(TKL::Payment::CurrencyInputFormatter().formatCents(*card.payMeValue().variableRec),
-                                  14, KitColors::grey, "ugcRecommendedAmount");
-            amount->setFont(KitFont::semibold(14));
-            words->addWidget(amount);
-            words->addStretch(1);
-            column->addWidget(recommended);
-        }
-        // Half width the card is as high as its slot, its button at the top.
-        if (!full) {
-            column->addStretch(1);
-            oneTile = true;
-        }
-        break;
-    }
-    case Kind::newCard:
-    case Kind::empty: break;
-    }
-    column->setContentsMargins(side, top, side, bottom);
-    if (oneTile)
-        box->setFixedHeight(tile); // the item fills what the caption leaves
-    else
-        column->addStretch(1);
-    return box;
+    return new QWidget;
 }
 
 } // namespace Tallik::ProfileCards::UserGeneratedContentViews
+
+namespace Tallik::ProfileCards {
+
+using namespace UserGeneratedContentViews;
+
+UserGeneratedContentCardWidget::UserGeneratedContentCardWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content,
+                                                               Params params)
+    : m_ctx(ctx), m_content(std::move(content)), m_params(std::move(params))
+{
+    setObjectName("ugc." + m_content->typeText());
+    m_column = new QVBoxLayout(this);
+    m_column->setSpacing(6);
+}
+
+std::shared_ptr<UGCPageViewContext> UserGeneratedContentCardWidget::context() const
+{
+    return m_params.interactive ? m_params.context : nullptr;
+}
+
+void UserGeneratedContentCardWidget::addCaption(const QString& text)
+{
+    if (text.isEmpty()) return;
+    auto* c = new FadeText(text, TextLook{14, QFont::DemiBold, KitColors::darkText});
+    c->setObjectName("ugcCaption");
+    m_column->addWidget(m_side ? static_cast<QWidget*>(c) : padded(c));
+}
+
+void UserGeneratedContentCardWidget::finish()
+{
+    m_column->setContentsMargins(m_side, m_top, m_side, m_bottom);
+    if (m_oneTile)
+        setFixedHeight(tile()); // the item fills what the caption leaves
+    else
+        m_column->addStretch(1);
+}
+
+UserGeneratedContentMemoWidget::UserGeneratedContentMemoWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content,
+                                                               Params params)
+    : UserGeneratedContentCardWidget(ctx, std::move(content), std::move(params))
+{
+    const UserGeneratedContent& card = *m_content;
+    const int width = m_params.width;
+    const bool interactive = m_params.interactive;
+    addCaption(card.memoValue().caption);
+    if (full()) {
+        // While a drag runs a full-width memo shows its collapsed form, "Read more" included.
+        auto* memo = new ExpandableMemo(card.memoValue().memo, width, interactive, m_params.state, m_params.dragging);
+        m_column->addWidget(memo);
+        if (memo->overflows()) m_bottom = kButtonBottom;
+    } else {
+        // Half width: as many lines as the space under the caption holds (at most ten), the
+        // last one cut with an ellipsis; "Read more" under them when the memo does not fit.
+        const QString& text = card.memoValue().memo;
+        QLabel* memo = line(QString(), 14, KitColors::grey, "ugcMemo");
+        const QFontMetrics fm(memo->font());
+        const int lineHeight = std::max(1, fm.lineSpacing());
+        const int textWidth = std::max(1, width - 2 * kInset);
+        const int room = tile() - (hasCaption(card) ? kCaptionLine : 0) - (text.isEmpty() ? 0 : 6) - 2 * kInset;
+        const MemoLines upToTen = memoLines(text, memo->font(), textWidth, kHalfMemoLines);
+        const bool overflows = int(upToTen.lines.size()) * lineHeight > room;
+        QWidget* more = nullptr;
+        if (overflows) {
+            std::function<void()> onMore;
+            if (interactive && context()) onMore = [this] { pushViewScreen(); };
+            more = Common::buildExpandCollapseButton(onMore, "Read more");
+        }
+        // Over a "Read more" the text has no inset of its own below it.
+        if (more) m_bottom = 0;
+        const int space = room + kInset - m_bottom - (more ? more->sizeHint().height() + m_column->spacing() : 0);
+        const int lines = std::clamp(space / lineHeight, 1, kHalfMemoLines);
+        memo->setText(memoLines(text, memo->font(), textWidth, lines).lines.join('\n'));
+        m_column->addWidget(memo);
+        // The card is as high as its slot: the text at the top, "Read more" at the bottom.
+        m_column->addStretch(1);
+        if (more) m_column->addWidget(more, 0, Qt::AlignHCenter);
+        m_oneTile = true;
+    }
+    finish();
+}
+
+void UserGeneratedContentCardWidget::pushViewScreen()
+{
+    UserGeneratedContentViewScreen::push(context(), m_content);
+}
+
+UserGeneratedContentLinksWidget::UserGeneratedContentLinksWidget(TKD::UiContext& ctx,
+                                                                 UserGeneratedContent::Ptr content, Params params)
+    : UserGeneratedContentCardWidget(ctx, std::move(content), std::move(params))
+{
+    addCaption(m_content->linksValue().caption);
+    const UserGeneratedContent::Ptr shared = m_content;
+    auto row = [&ctx, shared, interactive = m_params.interactive](int i) {
+        return UserGeneratedContentItems::linkItem(ctx, *shared, i, interactive);
+    };
+    addRows(static_cast<int>(shared->linksValue().links.size()), row);
+    finish();
+}
+
+UserGeneratedContentDocumentsWidget::UserGeneratedContentDocumentsWidget(TKD::UiContext& ctx,
+                                                                         UserGeneratedContent::Ptr content,
+                                                                         Params params)
+    : UserGeneratedContentCardWidget(ctx, std::move(content), std::move(params))
+{
+    addCaption(m_content->documentsValue().caption);
+    const UserGeneratedContent::Ptr shared = m_content;
+    auto row = [&ctx, shared, interactive = m_params.interactive](int i) {
+        return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive);
+    };
+    addRows(static_cast<int>(shared->documentsValue().documentFiles.size()), row);
+    finish();
+}
+
+void UserGeneratedContentCardWidget::addRows(int count, const std::function<QWidget*(int)>& row)
+{
+    if (full()) {
+        m_column->addWidget(new ExpandableRows(count, kCollapsedRows, row, m_params.interactive, "Show more",
+                                               m_params.state, m_params.dragging));
+        if (count > kCollapsedRows) m_bottom = kButtonBottom;
+        return;
+    }
+    // Half width: the rows that fit, and "Show more" to the full list; the card is one tile high.
+    const int fit = fittingRows(tile(), hasCaption(*m_content), count);
+    std::function<void()> more;
+    if (m_params.interactive && context()) more = [this] { pushViewScreen(); };
+    halfRows(m_column, count, fit, row, std::move(more));
+    if (count > fit) m_bottom = kButtonBottom;
+    m_oneTile = true;
+}
+
+UserGeneratedContentPicturesWidget::UserGeneratedContentPicturesWidget(TKD::UiContext& ctx,
+                                                                       UserGeneratedContent::Ptr content, Params params)
+    : UserGeneratedContentCardWidget(ctx, std::move(content), std::move(params))
+{
+    m_side = 0;
+    const auto v = m_content->picturesValue();
+    addCaption(v.caption);
+    const int n = static_cast<int>(v.pictureFiles.size());
+    const bool listAll = full() && !v.displayStacked && !m_params.dragging;
+    const bool half = m_content->isHalf();
+    const bool interactive = m_params.interactive;
+    if (n > 0)
+        m_column->addWidget(tiles(ctx, n, listAll, tile(), interactive,
+                                  [&ctx, v, half, interactive](int i) {
+                                      return padded(
+                                          pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half, interactive));
+                                  },
+                                  m_params.state),
+                            1);
+    if (!listAll && n > 1) m_bottom = 0; // the pager's dots take that place
+    m_oneTile = !listAll || n < 2;
+    finish();
+}
+
+UserGeneratedContentContactsWidget::UserGeneratedContentContactsWidget(TKD::UiContext& ctx,
+                                                                       UserGeneratedContent::Ptr content, Params params)
+    : UserGeneratedContentCardWidget(ctx, std::move(content), std::move(params))
+{
+    m_side = 0;
+    const auto v = m_content->contactsValue();
+    addCaption(v.caption);
+    const int n = static_cast<int>(v.contacts.size());
+    const bool listAll = full() && !v.displayStacked && !m_params.dragging;
+    if (n > 0)
+        m_column->addWidget(tiles(ctx, n, listAll, tile(), m_params.interactive,
+                                  [&ctx, v, full = full(), context = context()](int i) {
+                                      return padded(
+                                          UserGeneratedContentItems::contactItem(ctx, v.contacts, i, !full, context));
+                                  },
+                                  m_params.state),
+                            1);
+    if (!listAll && n > 1) m_bottom = 0; // the pager's dots take that place
+    m_oneTile = !listAll || n < 2;
+    finish();
+}
+
+UserGeneratedContentMyPhoneNumbersWidget::UserGeneratedContentMyPhoneNumbersWidget(TKD::UiContext& ctx,
+                                                                                   UserGeneratedContent::Ptr content,
+                                                                                   Params params)
+    : UserGeneratedContentCardWidget(ctx, std::move(content), std::move(params))
+{
+    // The number rows bring their own side padding.
+    m_side = 0;
+    const auto numbers = m_content->phoneNumbers();
+    const auto owner = m_content->contact();
+    const bool full = this->full();
+    const bool interactive = m_params.interactive;
+    auto number = [&ctx, numbers, owner, interactive, full, onAction = m_params.onAction](int i) -> QWidget* {
+        Contacts::ContactPhoneNumbersItem::Options o;
+        o.flavor = Contacts::ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+        o.actionsEnabled = interactive;
+        o.showActionButtons = false;
+        o.highlightedActions = i == 0;
+        o.vertical = !full;
+        o.withBottomPadding = full && i + 1 < static_cast<int>(numbers.size());
+        o.onChatAction = onAction;
+        o.onCallAction = onAction;
+        auto* item = new Contacts::ContactPhoneNumbersItem(ctx, owner, numbers[static_cast<size_t>(i)], o);
+        item->setObjectName("ugcNumber");
+        return item;
+    };
+    const int n = static_cast<int>(numbers.size());
+    if (full) {
+        m_top = m_bottom = kNumbersInset;
+        m_column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more", m_params.state,
+                                               m_params.dragging));
+        if (n > kCollapsedNumbers) m_bottom = kButtonBottom;
+    } else {
+        if (n > 0) m_column->addWidget(tiles(ctx, n, false, tile(), interactive, number, m_params.state), 1);
+        if (n > 1) m_bottom = 0;
+        m_oneTile = true;
+    }
+    finish();
+}
+
+UserGeneratedContentPayMeWidget::UserGeneratedContentPayMeWidget(TKD::UiContext& ctx,
+                                                                 UserGeneratedContent::Ptr content, Params params)
+    : UserGeneratedContentCardWidget(ctx, std::move(content), std::move(params))
+{
+    const UserGeneratedContentPayMeValue& v = m_content->payMeValue();
+    m_column->addSpacing(6);
+    QPointer<QWidget> view(this);
+    m_column->addWidget(new PayButton(ctx, payLabel(v), [&ctx, shared = m_content, view] {
+        if (view) PayMeFlow::pay(ctx, *shared, view);
+    }));
+    m_column->addSpacing(2); // 8 under the button
+    if (v.fixed == false && v.variableRec) {
+        // "Recommended amount" regular, the amount semibold, both grey.
+        auto* recommended = new QWidget;
+        recommended->setObjectName("ugcRecommended");
+        auto* words = new QHBoxLayout(recommended);
+        words->setContentsMargins(0, 0, 0, 0);
+        words->setSpacing(0);
+        words->addWidget(line("Recommended amount ", 14, KitColors::grey, "ugcRecommendedText"));
+        QLabel* amount =
+            line(TKL::Payment::CurrencyInputFormatter().formatCents(*v.variableRec), 14, KitColors::grey,
+                 "ugcRecommendedAmount");
+        amount->setFont(KitFont::semibold(14));
+        words->addWidget(amount);
+        words->addStretch(1);
+        m_column->addWidget(recommended);
+    }
+    // Half width the card is as high as its slot, its button at the top.
+    if (!full()) {
+        m_column->addStretch(1);
+        m_oneTile = true;
+    }
+    finish();
+}
+
+UserGeneratedContentNewWidget::UserGeneratedContentNewWidget(TKD::UiContext& ctx, int width)
+    : UserGeneratedContentDottedBorderWidget(new AssetIcon(ctx, "assets/img/add.svg", {24, 24}), Qt::AlignCenter),
+      m_side(width)
+{
+    setObjectName("ugc.new");
+}
+
+} // namespace Tallik::ProfileCards

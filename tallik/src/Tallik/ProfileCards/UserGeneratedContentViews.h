@@ -7,14 +7,16 @@
 // four, with "Show more"/"Hide"; a full-width memo six lines with "Read more"/"Hide". A card that
 // is not interactive shows these buttons doing nothing and never pages by gesture.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDottedBorderWidget.h"
 
 #include <QFont>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QWidget;
+class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
@@ -68,3 +70,85 @@ struct MemoLines {
 MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLines);
 
 } // namespace Tallik::ProfileCards::UserGeneratedContentViews
+
+namespace Tallik::ProfileCards {
+
+// The view of one card in its slot (the kinds below): the card it draws, its caption, its insets
+// and, for a card one tile high, its height.
+class UserGeneratedContentCardWidget : public QWidget {
+public:
+    using Params = UserGeneratedContentViews::Params;
+    const UserGeneratedContent::Ptr& content() const { return m_content; }
+
+protected:
+    UserGeneratedContentCardWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+
+    bool full() const { return !m_content->isHalf(); }
+    // Items one tile high: a half-width slot is as high as it is wide.
+    int tile() const { return m_params.width; }
+    // Where screens and contact cards open; none on a card that is not interactive.
+    std::shared_ptr<UGCPageViewContext> context() const;
+    void addCaption(const QString& text);
+    // The rows of a documents or links card: full width, the first three until "Show more";
+    // half width, the rows that fit and "Show more" to the card's view screen.
+    void addRows(int count, const std::function<QWidget*(int)>& row);
+    // Opens the card's view screen (documents, links, memo) on the context's navigator.
+    void pushViewScreen();
+    // Sets the insets, and the height of a card one tile high.
+    void finish();
+
+    TKD::UiContext& m_ctx;
+    UserGeneratedContent::Ptr m_content;
+    Params m_params;
+    QVBoxLayout* m_column = nullptr;
+    int m_side = 12, m_top = 12, m_bottom = 12;
+    bool m_oneTile = false;
+};
+
+class UserGeneratedContentContactsWidget final : public UserGeneratedContentCardWidget {
+public:
+    UserGeneratedContentContactsWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+};
+
+class UserGeneratedContentDocumentsWidget final : public UserGeneratedContentCardWidget {
+public:
+    UserGeneratedContentDocumentsWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+};
+
+class UserGeneratedContentLinksWidget final : public UserGeneratedContentCardWidget {
+public:
+    UserGeneratedContentLinksWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+};
+
+class UserGeneratedContentMemoWidget final : public UserGeneratedContentCardWidget {
+public:
+    UserGeneratedContentMemoWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+};
+
+class UserGeneratedContentMyPhoneNumbersWidget final : public UserGeneratedContentCardWidget {
+public:
+    UserGeneratedContentMyPhoneNumbersWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+};
+
+class UserGeneratedContentPicturesWidget final : public UserGeneratedContentCardWidget {
+public:
+    UserGeneratedContentPicturesWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+};
+
+class UserGeneratedContentPayMeWidget final : public UserGeneratedContentCardWidget {
+public:
+    UserGeneratedContentPayMeWidget(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, Params params);
+};
+
+// The new-card placeholder: a "+" in the dotted frame, as high as it is wide unless its row gives
+// it the height of the card beside it.
+class UserGeneratedContentNewWidget final : public UserGeneratedContentDottedBorderWidget {
+public:
+    UserGeneratedContentNewWidget(TKD::UiContext& ctx, int width);
+    QSize sizeHint() const override { return {m_side, m_side}; }
+
+private:
+    int m_side;
+};
+
+} // namespace Tallik::ProfileCards
