@@ -7,6 +7,8 @@
 #include "MTE/WinTOS.h"
 #include "SBCInfo.h"
 #include "TestSupport/LogCapture.h"
+#include "Utils/FunctionSOMHandler.h"
+#include "Utils/SOM.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,33 @@ TEST(WinTOSTest, AVoiceFlowMarksItsSocketUntilItIsRemoved)
     ::close(notSocket);
     ::close(a);
     ::close(b);
+}
+
+TEST(WinTOSTest, TheRegistryMakesItBeforeTheMediaSingletonsAndEndsItAfterThem)
+{
+    ASSERT_EQ(WinTOS::instance(), nullptr);
+    // What a singleton registered just below and just above priority 20 finds when it is made and
+    // when it is destroyed.
+    struct Seen {
+        bool atCreate = false;
+        bool atDestroy = false;
+    } below, above;
+    auto probe = [](uint32_t priority, Seen& seen) {
+        return new Utils::FunctionSOMHandler(
+            priority, priority, [&seen] { seen.atCreate = WinTOS::instance() != nullptr; },
+            [&seen] { seen.atDestroy = WinTOS::instance() != nullptr; });
+    };
+    Utils::SOM& som = Utils::SOM::instance();
+    som.addHandler(probe(19, below));
+    som.addHandler(probe(21, above));
+    som.createAll();
+    EXPECT_NE(WinTOS::instance(), nullptr);
+    som.destroyAll();
+    EXPECT_EQ(WinTOS::instance(), nullptr);
+    EXPECT_FALSE(below.atCreate);
+    EXPECT_FALSE(below.atDestroy);
+    EXPECT_TRUE(above.atCreate);
+    EXPECT_TRUE(above.atDestroy);
 }
 
 TEST(WinTOSTest, MediaSocketsJoinTheFlowOnlyWhileTheInstanceLives)

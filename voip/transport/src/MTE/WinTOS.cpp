@@ -109,9 +109,11 @@ bool setFlow(QOSLibrary::Handle handle, uint32_t flowId, int32_t trafficType)
 
 const QOSLibrary kSystemLibrary{createHandle, closeHandle, addSocketToFlow, removeSocketFromFlow, setFlow};
 
+// Priority 20: made before the singletons of 25 and up (data network, codec thread, console
+// plug-ins) and destroyed after them.
 class Handler : public Utils::SOM::Handler {
 public:
-    Handler() noexcept : Utils::SOM::Handler(70, 70) {}
+    Handler() noexcept : Utils::SOM::Handler(20, 20) {}
     void create() override
     {
         if (!m_tos) m_tos = new WinTOS();
