@@ -168,13 +168,15 @@ bool FrameParser::ChatMsgParser::onEndTag(const std::string& name)
         m_owner.listener.onChatMsg(m_owner.m_chatMsg);
         return true;
     }
+    // The buffer runs from the start of "text" or "meta" to its end: what a skipped child held
+    // stays in it.
     if (m_depth == 2) {
         if (name == Names::text)
             XML::decodeEntities(m_owner.m_chatMsg.text, text);
         else if (name == Names::meta)
             XML::decodeEntities(m_owner.m_chatMsg.meta, text);
+        text.clear();
     }
-    text.clear();
     --m_depth;
     return false;
 }

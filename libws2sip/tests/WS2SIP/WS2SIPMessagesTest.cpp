@@ -179,6 +179,7 @@ TEST(WS2SIPParser, FrameElements)
          {"video-cfg 2 s l", "video-cmd 3 m"}},
         {"<chatmsg fromSID=\"1\" fromName=\"A\"><text>t&amp;1</text><odd><text>no</text></odd><meta>m</meta></chatmsg>",
          {"chatmsg 1|A||t&1|m"}},
+        {"<chatmsg><text>a<b>x</b>c</text><meta>m<i/>n&amp;</meta></chatmsg>", {"chatmsg |||axc|mn&"}},
         {"<unknown a=\"1\"><text>x</text></unknown><dtmf event=\"1\"/>", {"dtmf 1"}},
     };
     for (const Case& c : cases) {
