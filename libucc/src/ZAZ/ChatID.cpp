@@ -1,6 +1,7 @@
 #include "ZAZ/ChatID.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/functions.h"
 
 #include <cstring>
@@ -25,7 +26,8 @@ std::string ChatID::toString() const
 ChatID ChatID::fromString(Utils::StrSlice text)
 {
     if (text.size() != 32) {
-        LOG_PNC("ZAZ:: invalid chat ID string [%.*s]", text.size(), text.data() ? text.data() : "");
+        // The text may come from a peer: escaped, it cannot end the line.
+        LOG_PNC("ZAZ:: invalid chat ID string [%s]", Log::outsideText(text.view()).c_str());
         return ChatID();
     }
     uint8_t bytes[16];
@@ -48,7 +50,7 @@ std::string UserChatID::toString() const
 UserChatID UserChatID::fromString(Utils::StrSlice text)
 {
     if (text.size() != 48) {
-        LOG_PNC("ZAZ:: invalid user chat ID string [%.*s]", text.size(), text.data() ? text.data() : "");
+        LOG_PNC("ZAZ:: invalid user chat ID string [%s]", Log::outsideText(text.view()).c_str());
         return UserChatID();
     }
     uint8_t bytes[24];

@@ -13,7 +13,8 @@ uint64_t phoneToUID(Utils::StrSlice text)
         if (c >= '0' && c <= '9') {
             value = value * 10 + static_cast<uint64_t>(c - '0');
         } else if (c != ' ' && c != '(' && c != ')' && c != '+' && c != '-') {
-            LOG_PNC("Bad char in phone number [%s]", Log::maskedNumber(text.view()).c_str());
+            LOG_PNC("Bad char '%s' in phone number [%s]", Log::outsideText(std::string_view(&c, 1)).c_str(),
+                    Log::maskedNumber(text.view()).c_str());
         }
     }
     if (value == 0) {

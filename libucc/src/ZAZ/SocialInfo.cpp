@@ -53,7 +53,7 @@ void SocialInfo::fromJSON(Utils::StrSlice text)
             socialIds.push_back(std::move(s));
         }
     } catch (const std::exception& e) {
-        LOG_FLT("ZAZ::UI:: fail parse profile JSON %s: %s", Log::textSize(text.view()).c_str(), e.what());
+        LOG_FLT("ZAZ::UI:: fail parse profile JSON [%s]: %s", Log::textSize(text.view()).c_str(), e.what());
     }
 }
 

@@ -45,6 +45,12 @@ TEST(ChatIDText, WrongLengthsLogAndGiveZero)
     EXPECT_TRUE(key.chatId.isZero());
     EXPECT_EQ(key.user, 0u);
     EXPECT_TRUE(log.has("ZAZ:: invalid user chat ID string [" + t32 + "]"));
+    // A text from a peer cannot forge a second line.
+    log.clear();
+    EXPECT_TRUE(ChatID::fromString("AB\nPNC forged").isZero());
+    EXPECT_TRUE(UserChatID::fromString("AB\r\n").chatId.isZero());
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"ZAZ:: invalid chat ID string [AB\\nPNC forged]",
+                                                     "ZAZ:: invalid user chat ID string [AB\\r\\n]"}));
 }
 
 TEST(ChatIDText, LogFormAndOrder)
@@ -70,12 +76,16 @@ TEST(PhoneUID, ConvertsDigitsBothWays)
     EXPECT_TRUE(log.texts().empty());
     EXPECT_EQ(ZAZ::phoneToUID("abc"), 0x0100000000000000ull);
     EXPECT_EQ(log.texts(),
-              (std::vector<std::string>{"Bad char in phone number []", "Bad char in phone number []",
-                                        "Bad char in phone number []", "Convert phone number [] to zero UID"}));
+              (std::vector<std::string>{"Bad char 'a' in phone number []", "Bad char 'b' in phone number []",
+                                        "Bad char 'c' in phone number []", "Convert phone number [] to zero UID"}));
     // A number in a log line shows its last two digits only.
     log.clear();
     EXPECT_EQ(ZAZ::phoneToUID("+1 555 0199 x"), 0x0100000000000000ull | 15550199ull);
-    EXPECT_EQ(log.texts(), std::vector<std::string>{"Bad char in phone number [+******99]"});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Bad char 'x' in phone number [+******99]"});
+    // A control character is shown escaped: it cannot end the line.
+    log.clear();
+    EXPECT_EQ(ZAZ::phoneToUID("12\n"), 0x0100000000000000ull | 12ull);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Bad char '\\n' in phone number [**]"});
     std::string t;
     ZAZ::appendE164(0x0100000000000000ull | 155501099ull, t);
     EXPECT_EQ(t, "+155501099");
@@ -266,7 +276,8 @@ TEST(SocialInfo, MissingArraysAndBrokenText)
     EXPECT_TRUE(broken.bio.empty());
     EXPECT_TRUE(broken.phones.empty());
     bool logged = false;
-    for (const std::string& t : log.texts()) logged |= t.rfind("ZAZ::UI:: fail parse profile JSON <8 bytes>: ", 0) == 0;
+    for (const std::string& t : log.texts())
+        logged |= t.rfind("ZAZ::UI:: fail parse profile JSON [<8 bytes>]: ", 0) == 0;
     EXPECT_TRUE(logged);
 }
 
