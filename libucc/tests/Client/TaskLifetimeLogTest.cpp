@@ -1,6 +1,9 @@
 #include "Log/Levels.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Session/IOFResolveTask.h"
 #include "ZAZ/UI/Session/LoginOkTask.h"
+#include "ZAZ/UI/Session/MainClientFTask.h"
+#include "ZAZ/UI/Session/PersonaFTask.h"
 #include "ZAZ/UI/Session/ResolvTask.h"
 #include "ZAZ/UI/Session/SessionReadyTask.h"
 #include "ZAZ/UI/Session/SubChannelTask.h"
@@ -37,6 +40,12 @@ TEST(TaskLifetimeLogTest, ConstructorAndDestructorLines)
          "ZAZ::UI::SessionReadyTask[%p]::~SessionReadyTask()"},
         {[] { return new SubChannelTask(7, 2, "t"); }, "ZAZ::UI::SubChannelTask[%p]::SubChannelTask()",
          "ZAZ::UI::SubChannelTask[%p]::~SubChannelTask()"},
+        {[] { return new PersonaFTask("EvntsReady", true, [](BasePersona&) {}); },
+         "ZAZ::UI::PersonaFTask[%p]::PersonaFTask()", "ZAZ::UI::PersonaFTask[%p]::~PersonaFTask()"},
+        {[] { return new IOFResolveTask([] {}); }, "ZAZ::UI::IOFResolveTask[%p]::IOFResolveTask()",
+         "ZAZ::UI::IOFResolveTask[%p]::~IOFResolveTask()"},
+        {[] { return new MainClientFTask([](NetClient&) {}); }, "ZAZ::UI::MainClientFTask[%p]::MainClientFTask()",
+         "ZAZ::UI::MainClientFTask[%p]::~MainClientFTask()"},
     };
     for (const Case& c : cases) {
         LogCapture log(Log::MA2);
