@@ -9,7 +9,8 @@ namespace ZAZ::UI {
 
 class IOFResolveTask : public ResolvTask {
 public:
-    explicit IOFResolveTask(std::function<void()> fn) : ResolvTask("IOF"), m_fn(std::move(fn)) {}
+    explicit IOFResolveTask(std::function<void()> fn);
+    ~IOFResolveTask() override;
 
     bool isReady(Resolver&) override { return true; }
     void scheduleUI(NetClient&, Resolver&) override { m_fn(); }

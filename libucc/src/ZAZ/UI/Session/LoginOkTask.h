@@ -7,7 +7,8 @@ namespace ZAZ::UI {
 
 class LoginOkTask : public ResolvTask {
 public:
-    LoginOkTask() noexcept : ResolvTask("LoginOk") {}
+    LoginOkTask();
+    ~LoginOkTask() override;
 
     bool isReady(Resolver&) override { return true; }
     void ui_exec(NetClient& netClient, uint64_t ownerId) override;

@@ -9,7 +9,8 @@ namespace ZAZ::UI {
 
 class MainClientFTask : public ResolvTask {
 public:
-    explicit MainClientFTask(std::function<void(NetClient&)> fn) : ResolvTask("ftask"), m_fn(std::move(fn)) {}
+    explicit MainClientFTask(std::function<void(NetClient&)> fn);
+    ~MainClientFTask() override;
 
     bool isReady(Resolver&) override { return true; }
     void ui_exec(NetClient& netClient, uint64_t) override { m_fn(netClient); }

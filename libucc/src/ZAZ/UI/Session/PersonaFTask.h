@@ -10,7 +10,8 @@ class PersonaFTask : public PersonaTask {
 public:
     using Function = std::function<void(BasePersona&)>;
 
-    PersonaFTask(const char* name, bool onClient2, Function fn) : PersonaTask(name, onClient2), m_fn(std::move(fn)) {}
+    PersonaFTask(const char* name, bool onClient2, Function fn);
+    ~PersonaFTask() override;
 
     void ui_exec4Persona(BasePersona& persona) override { m_fn(persona); }
 

@@ -9,6 +9,17 @@
 
 namespace ZAZ::UI {
 
+SessionReadyTask::SessionReadyTask(uint64_t uid, int32_t channel)
+    : ResolvTask("SessionReadyTask"), m_uid(uid), m_channel(channel)
+{
+    LOG_MA2("ZAZ::UI::SessionReadyTask[%p]::SessionReadyTask()", static_cast<void*>(this));
+}
+
+SessionReadyTask::~SessionReadyTask()
+{
+    LOG_MA2("ZAZ::UI::SessionReadyTask[%p]::~SessionReadyTask()", static_cast<void*>(this));
+}
+
 void SessionReadyTask::scheduleUI(NetClient& netClient, Resolver& resolver)
 {
     ResolvTask::scheduleUI(netClient, resolver);

@@ -7,9 +7,8 @@ namespace ZAZ::UI {
 
 class SessionReadyTask : public ResolvTask {
 public:
-    SessionReadyTask(uint64_t uid, int32_t channel) noexcept
-        : ResolvTask("SessionReadyTask"), m_uid(uid), m_channel(channel)
-    {}
+    SessionReadyTask(uint64_t uid, int32_t channel);
+    ~SessionReadyTask() override;
 
     bool isReady(Resolver&) override { return true; }
     void scheduleUI(NetClient& netClient, Resolver& resolver) override;

@@ -1,0 +1,63 @@
+#include "Log/Levels.h"
+#include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Session/IOFResolveTask.h"
+#include "ZAZ/UI/Session/LoginOkTask.h"
+#include "ZAZ/UI/Session/MainClientFTask.h"
+#include "ZAZ/UI/Session/PersonaFTask.h"
+#include "ZAZ/UI/Session/ResolvTask.h"
+#include "ZAZ/UI/Session/SessionReadyTask.h"
+#include "ZAZ/UI/Session/SubChannelTask.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+using namespace ZAZ::UI;
+using TestSupport::LogCapture;
+
+namespace {
+
+std::string withAddress(const char* format, const void* p)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, p);
+    return text;
+}
+
+// Each task logs its construction and destruction at the task-lifetime level, with its address.
+TEST(TaskLifetimeLogTest, ConstructorAndDestructorLines)
+{
+    struct Case {
+        std::function<ResolvTask*()> make;
+        const char* created;
+        const char* destroyed;
+    } cases[] = {
+        {[] { return new LoginOkTask(); }, "ZAZ::UI::LoginOkTask[%p]::LoginOkTask()",
+         "ZAZ::UI::LoginOkTask[%p]::~LoginOkTask()"},
+        {[] { return new SessionReadyTask(7, 0); }, "ZAZ::UI::SessionReadyTask[%p]::SessionReadyTask()",
+         "ZAZ::UI::SessionReadyTask[%p]::~SessionReadyTask()"},
+        {[] { return new SubChannelTask(7, 2, "t"); }, "ZAZ::UI::SubChannelTask[%p]::SubChannelTask()",
+         "ZAZ::UI::SubChannelTask[%p]::~SubChannelTask()"},
+        {[] { return new PersonaFTask("EvntsReady", true, [](BasePersona&) {}); },
+         "ZAZ::UI::PersonaFTask[%p]::PersonaFTask()", "ZAZ::UI::PersonaFTask[%p]::~PersonaFTask()"},
+        {[] { return new IOFResolveTask([] {}); }, "ZAZ::UI::IOFResolveTask[%p]::IOFResolveTask()",
+         "ZAZ::UI::IOFResolveTask[%p]::~IOFResolveTask()"},
+        {[] { return new MainClientFTask([](NetClient&) {}); }, "ZAZ::UI::MainClientFTask[%p]::MainClientFTask()",
+         "ZAZ::UI::MainClientFTask[%p]::~MainClientFTask()"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log(Log::MA2);
+        ResolvTask* task = c.make();
+        const void* address = task;
+        task->release();
+        std::vector<LogCapture::Record> records = log.records();
+        ASSERT_EQ(records.size(), 2u) << c.created << "\n" << log.lines();
+        EXPECT_EQ(records[0].text, withAddress(c.created, address));
+        EXPECT_EQ(records[1].text, withAddress(c.destroyed, address));
+        EXPECT_EQ(records[0].level, static_cast<uint32_t>(Log::MA2));
+    }
+}
+
+} // namespace
