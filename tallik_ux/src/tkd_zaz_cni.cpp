@@ -11,9 +11,9 @@
 
 using TKD::guarded;
 using TKD::swapField;
-using ZAZ::PhoneNumberInfo;
 using ZAZ::UxContactRecords;
 using ZAZ::UI::ContactInfo;
+using ZAZ::UI::PhoneNumberInfo;
 using ZAZ::UI::SocialIdInfo;
 
 namespace {

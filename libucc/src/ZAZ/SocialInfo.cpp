@@ -7,7 +7,6 @@
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/PhoneNumberInfo.h"
 
 #include <exception>
 
@@ -49,12 +48,20 @@ void SocialInfo::fromJSON(Utils::StrSlice text)
             s.protocol = o.getString("protocol", none);
             s.label = o.getString("label", none);
             s.value = o.getString("value", none);
-            s.type = PhoneNumberInfo::typeFromString(o.getString("type", none).slice());
+            s.type = numberKind(o.getString("type", none).slice());
             socialIds.push_back(std::move(s));
         }
     } catch (const std::exception& e) {
         LOG_FLT("ZAZ::UI:: fail parse profile JSON [%s]: %s", Log::textSize(text.view()).c_str(), e.what());
     }
+}
+
+uint32_t SocialInfo::numberKind(Utils::StrSlice text) noexcept
+{
+    if (text == Utils::StrSlice("mobile")) return 1;
+    if (text == Utils::StrSlice("home")) return 2;
+    if (text == Utils::StrSlice("work")) return 3;
+    return 0;
 }
 
 std::string SocialInfo::toJSON(const SocialInfo& profile)

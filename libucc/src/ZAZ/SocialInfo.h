@@ -25,7 +25,7 @@ public:
         std::string protocol; // "protocol"
         std::string label;    // "label"
         std::string value;    // "value"
-        uint32_t type = 0;    // "type" as PhoneNumberInfo::typeFromString
+        uint32_t type = 0;    // "type" as numberKind
     };
 
     SocialInfo() = default;
@@ -39,6 +39,9 @@ public:
     // Index of the phone entry matching the number, or -1: with a leading '+' the e164 text equals
     // the digits, otherwise it contains them (no digits match the first entry).
     int32_t findPhone(Utils::StrSlice number) const;
+    // The kind a number-kind word names: "mobile" 1, "home" 2, "work" 3 (exact, case-sensitive),
+    // anything else 0.
+    static uint32_t numberKind(Utils::StrSlice text) noexcept;
 
     std::string nameOne;
     std::string nameTwo;

@@ -73,9 +73,9 @@ private:
     ZAZ::UI::CntUserPriorityManager* m_manager;
 };
 
-inline ZAZ::PhoneNumberInfo phone(const char* e164, const char* country = "")
+inline ZAZ::UI::PhoneNumberInfo phone(const char* e164, const char* country = "")
 {
-    ZAZ::PhoneNumberInfo n;
+    ZAZ::UI::PhoneNumberInfo n;
     n.e164 = e164;
     n.country = country;
     return n;

@@ -67,7 +67,8 @@ TEST(ContactList, TaskTakesLastChannelAndMirrorFromItsConstructor)
         bool mirror;
     };
     for (const Case& k : {Case{true, 0, true}, Case{false, 3, false}, Case{true, 2, false}, Case{false, 0, true}}) {
-        auto t = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(k.last, k.channel, k.mirror));
+        auto t =
+            RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(k.last, k.channel, k.mirror));
         EXPECT_EQ(t->isLast(), k.last) << k.channel;
         EXPECT_EQ(t->channel(), k.channel);
         EXPECT_EQ(t->isMirror(), k.mirror) << k.channel;
@@ -191,7 +192,7 @@ TEST(ContactList, FindsByPhoneNumberExactly)
     ZAZ::UI::ContactInfo r;
     r.id = 3;
     r.firstName = "P";
-    ZAZ::PhoneNumberInfo n;
+    ZAZ::UI::PhoneNumberInfo n;
     n.e164 = "12125550100";
     r.phoneNumbers.push_back(n);
     list->updateContactInfo(r);

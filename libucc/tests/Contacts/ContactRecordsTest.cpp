@@ -8,7 +8,7 @@
 #include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 #include "ZAZ/UI/Contacts/SocialIdInfo.h"
 #include "ZAZ/UI/Contacts/ZAZGroupInfoRequest.h"
 
@@ -22,11 +22,11 @@ using TestSupport::Bytes;
 using TestSupport::hex;
 using TestSupport::LogCapture;
 using TestSupport::toHex;
-using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::AContact;
 using ZAZ::UI::AUser;
 using ZAZ::UI::AUserInfo;
 using ZAZ::UI::ContactInfo;
+using ZAZ::UI::PhoneNumberInfo;
 using ZAZ::UI::SocialIdInfo;
 
 namespace {

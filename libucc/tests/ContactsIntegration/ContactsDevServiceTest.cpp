@@ -251,8 +251,10 @@ TEST_F(ContactsDevService, ANewContactsTypedNumberIsKeptInInternationalFormAndCo
         const char* kept;
     };
     const Case cases[] = {
-        {"Local", "(202) 555-0199", "+12025550199"}, {"Plus", "+44 20 7946 0958", "+442079460958"},
-        {"WithOne", "1 202 555 0198", "+12025550198"}, {"Words", "front desk", "front desk"},
+        {"Local", "(202) 555-0199", "+12025550199"},
+        {"Plus", "+44 20 7946 0958", "+442079460958"},
+        {"WithOne", "1 202 555 0198", "+12025550198"},
+        {"Words", "front desk", "front desk"},
     };
     Session s;
     connect(s);
@@ -262,7 +264,7 @@ TEST_F(ContactsDevService, ANewContactsTypedNumberIsKeptInInternationalFormAndCo
         s.w.ui.run([&] {
             ZAZ::UI::ContactInfo info;
             info.firstName = c.name;
-            ZAZ::PhoneNumberInfo number;
+            ZAZ::UI::PhoneNumberInfo number;
             number.raw = c.typed;
             info.phoneNumbers.push_back(number);
             s.list()->createContact(info);

@@ -10,7 +10,7 @@
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/SocialInfo.h"
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 #include "Utils/Format.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +125,7 @@ TEST(PhoneNumberInfo, TypeFromStringIsExact)
     };
     const Case cases[] = {{"mobile", 1}, {"home", 2},    {"work", 3}, {"Mobile", 0},
                           {"mobil", 0},  {"mobile ", 0}, {"", 0},     {"fax", 0}};
-    for (const Case& c : cases) EXPECT_EQ(ZAZ::PhoneNumberInfo::typeFromString(c.text), c.code) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ZAZ::UI::PhoneNumberInfo::typeFromString(c.text), c.code) << c.text;
 }
 
 TEST(ContactStatus, NamesAndPriorities)

@@ -1,7 +1,7 @@
 #include "ZAZ/UxCallHistoryGroup.h"
 
 #include "TKD/Text.h"
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 
 namespace ZAZ {
 

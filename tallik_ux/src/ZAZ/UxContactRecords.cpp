@@ -50,7 +50,7 @@ tkd_zaz_ContactInfo UxContactRecords::contactInfo(const ZAZ::UI::ContactInfo& in
     return contactInfo(info, static_cast<uint32_t>(info.phoneNumbers.size()));
 }
 
-tkd_zaz_PhoneNumberInfo UxContactRecords::phoneNumber(const ZAZ::PhoneNumberInfo& n)
+tkd_zaz_PhoneNumberInfo UxContactRecords::phoneNumber(const ZAZ::UI::PhoneNumberInfo& n)
 {
     tkd_zaz_PhoneNumberInfo r{};
     r.flags = n.flags;
@@ -117,7 +117,7 @@ tkd_zaz_ShortContactInfo UxContactRecords::shortInfo(const ZAZ::UI::AContact& co
     r.avatar = view(active.avatarURL);
     const int32_t preferred = preferredNumber(contact, filter);
     if (preferred < 0) return r;
-    const ZAZ::PhoneNumberInfo& first = active.phoneNumbers.front();
+    const ZAZ::UI::PhoneNumberInfo& first = active.phoneNumbers.front();
     if (!first.e164.empty()) {
         r.callNumber = view(first.e164);
         r.flags |= kCallNumberE164;

@@ -12,12 +12,11 @@ class AContact;
 class AContactsFilter;
 class AUser;
 class ContactInfo;
+class PhoneNumberInfo;
 class SocialIdInfo;
 } // namespace ZAZ::UI
 
 namespace ZAZ {
-
-class PhoneNumberInfo;
 
 class UxContactRecords {
 public:
@@ -30,7 +29,7 @@ public:
     // The record of info showing numbersCount of its numbers (all when 0 is not asked for).
     static tkd_zaz_ContactInfo contactInfo(const ZAZ::UI::ContactInfo& info, uint32_t numbersCount);
     static tkd_zaz_ContactInfo contactInfo(const ZAZ::UI::ContactInfo& info);
-    static tkd_zaz_PhoneNumberInfo phoneNumber(const ZAZ::PhoneNumberInfo& number);
+    static tkd_zaz_PhoneNumberInfo phoneNumber(const ZAZ::UI::PhoneNumberInfo& number);
     static tkd_zaz_SocialIdInfo socialId(const ZAZ::UI::SocialIdInfo& socialId);
     // A list row; the filter (or null) only chooses the preferred number.
     static tkd_zaz_ShortContactInfo shortInfo(const ZAZ::UI::AContact& contact, const ZAZ::UI::AContactsFilter* filter);

@@ -20,9 +20,9 @@ namespace {
 using UxTest::nativeText;
 using UxTest::str;
 
-using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::AContact;
 using ZAZ::UI::AContactsFilter;
+using ZAZ::UI::PhoneNumberInfo;
 
 PhoneNumberInfo number(const std::string& e164, const std::string& raw, const std::string& international)
 {

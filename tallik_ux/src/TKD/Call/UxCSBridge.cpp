@@ -1,7 +1,7 @@
 #include "TKD/Call/UxCSBridge.h"
 
 #include "Log/Log.h"
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 #include "ZAZ/SocialInfo.h"
 #include "ZAZ/UI/Chats/AChatsList.h"
 #include "ZAZ/UI/Contacts/AContact.h"
@@ -29,7 +29,7 @@ ZAZ::SocialInfo socialOf(const ZAZ::UI::AUser& user)
 }
 
 // The number of a phone entry: its display form and its E.164 form (its raw form without one).
-void takeNumber(TKE::Conf::ParticipantProfile& out, const ZAZ::PhoneNumberInfo& n)
+void takeNumber(TKE::Conf::ParticipantProfile& out, const ZAZ::UI::PhoneNumberInfo& n)
 {
     out.numberDisplay = n.displayForm(ZAZ::kDefaultRegion);
     out.numberValue = n.e164.empty() ? n.raw : n.e164;
@@ -103,15 +103,15 @@ void UxCSBridge::loadRemoteProfile(ZAZ::UI::APersona& persona)
 }
 
 TKE::Conf::ParticipantProfile UxCSBridge::profileFromUser(const TKE::Conf::ParticipantCopy& p,
-                                                          const std::string& displayName,
-                                                          const ZAZ::SocialInfo& social)
+                                                          const std::string& displayName, const ZAZ::SocialInfo& social)
 {
     TKE::Conf::ParticipantProfile profile;
     profile.displayName = displayName;
     profile.avatarUrl = social.avatar;
     if (social.verified) profile.flags |= 0x2;
     const int32_t phone = p.numberValue.empty() ? -1 : social.findPhone(p.numberValue);
-    if (phone >= 0) takeNumber(profile, ZAZ::PhoneNumberInfo::fromProfile(social.phones[static_cast<size_t>(phone)]));
+    if (phone >= 0)
+        takeNumber(profile, ZAZ::UI::PhoneNumberInfo::fromProfile(social.phones[static_cast<size_t>(phone)]));
     return profile;
 }
 

@@ -14,7 +14,7 @@
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 
 #include <exception>
 

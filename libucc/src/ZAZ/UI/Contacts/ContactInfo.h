@@ -6,7 +6,7 @@
 #include "RefObj.h"
 #include "Utils/StrSlice.h"
 #include "ZAZ/ChatID.h"
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 #include "ZAZ/UI/Contacts/SocialIdInfo.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // ZAZ::UI API replies: the records the service API requests of APICalls.h read from the OK
 // packets of their answer. Unknown entries are logged with the request's name and skipped; a
 // malformed entry throws.
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 
 #include <cstdint>
 #include <string>

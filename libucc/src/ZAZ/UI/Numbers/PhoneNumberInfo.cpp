@@ -1,4 +1,4 @@
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 
 #include "Log/Log.h"
 #include "UCP/PKT/KVCursor.h"
@@ -6,7 +6,7 @@
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/KVGroupReader.h"
 
-namespace ZAZ {
+namespace ZAZ::UI {
 
 void PhoneNumberInfo::read(UCP::PKT::KVCursor& cursor, bool skipGroupEnd)
 {
@@ -60,10 +60,7 @@ bool PhoneNumberInfo::matches(Utils::StrSlice text, bool exact) const noexcept
 
 uint32_t PhoneNumberInfo::typeFromString(Utils::StrSlice text) noexcept
 {
-    if (text == Utils::StrSlice("mobile")) return Mobile;
-    if (text == Utils::StrSlice("home")) return Home;
-    if (text == Utils::StrSlice("work")) return Work;
-    return Unknown;
+    return SocialInfo::numberKind(text);
 }
 
 PhoneNumberInfo PhoneNumberInfo::fromProfile(const SocialInfo::Phone& p)
@@ -97,4 +94,4 @@ bool PhoneNumberInfo::digitsOf(std::string& out, Utils::StrSlice text)
     return phoneDigits(out, text);
 }
 
-} // namespace ZAZ
+} // namespace ZAZ::UI

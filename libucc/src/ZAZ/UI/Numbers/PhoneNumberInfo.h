@@ -1,5 +1,5 @@
 #pragma once
-// ZAZ::PhoneNumberInfo: one telephone number in its written forms, with kind, label and flags;
+// ZAZ::UI::PhoneNumberInfo: one telephone number in its written forms, with kind, label and flags;
 // its key/value form inside UCP packets, the form to show and number matching. A plain value.
 #include "Utils/StrSlice.h"
 #include "ZAZ/SocialInfo.h"
@@ -17,6 +17,8 @@ namespace ZAZ {
 // The program's default region and its calling code.
 inline constexpr const char* kDefaultRegion = "US";
 inline constexpr const char* kDefaultCallingCode = "1";
+
+namespace UI {
 
 class PhoneNumberInfo {
 public:
@@ -65,5 +67,7 @@ public:
     uint32_t flags = 0;        // 94
     uint32_t type = Unknown;   // 102
 };
+
+} // namespace UI
 
 } // namespace ZAZ
