@@ -485,7 +485,7 @@ TEST_F(AttachmentDownload, EntriesComeFromTheMessageMetaAndTheSendersCopies)
                         R"("items":[{"status":"ready","name":"two","size":22,"sid":"s2","publishURI":"https://p/2"}]})";
         auto data = std::make_unique<ZAZ::UI::UploaderAppData>();
         data->paths = {{"/tmp/one", ""}, {"/tmp/two", "/tmp/two.png"}};
-        message->appData = std::move(data);
+        message->uploaderData = std::move(data);
         d = makeRef<AttachmentDownloader>(nc, message.get(), 1);
     });
     const Entry* one = d->entryAt(0);

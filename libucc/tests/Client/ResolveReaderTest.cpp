@@ -2,6 +2,7 @@
 
 #include "UCP/PKT/KVCursor.h"
 #include "ClientSupport/ClientHarness.h"
+#include "TestSupport/LogCapture.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/UI/Chats/AGuestInfo.h"
 #include "ZAZ/UI/Chats/UCPChatInfo.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -185,6 +187,27 @@ TEST(ResolveReaderTest, TheChatProfileOfAnEntryReachesTheChatInfo)
         EXPECT_EQ(info->profile().description, s.description) << s.version;
         EXPECT_EQ(info->profile().title, "Team");
     }
+}
+
+// Every applied entry touches the chat with its activity time, newer or not, and a time that is not
+// newer is logged and leaves the chat's activity time.
+TEST(ResolveReaderTest, EveryAppliedEntryTouchesTheChatWithItsActivityTime)
+{
+    auto resolver = makeRef<ZAZ::UI::DefaultResolver>(nullptr);
+    auto info = makeRef<ZAZ::UI::UCPChatInfo>(ZAZ::UserChatID(ZAZ::ChatID(0x1000000000000001ull, 2), 555));
+    ZAZ::UI::ChatEntry e;
+    e.version = 3;
+    TestSupport::LogCapture log;
+    info->applyInfo(e, *resolver, 0x500000000ull);
+    EXPECT_EQ(info->activityTime, 0x500000000ull);
+    EXPECT_TRUE(info->hasFlag(ZAZ::UI::AChatInfo::InfoReceived));
+    log.take();
+    info->applyInfo(e, *resolver, 0);
+    EXPECT_EQ(info->activityTime, 0x500000000ull);
+    const std::vector<std::string> lines = log.take();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("ZAZ::UI ignore LA to 0 for chat ", 0) == 0 && l.find(", have 21474836480") != std::string::npos;
+    }));
 }
 
 TEST(ResolveReaderTest, TruncatedOrMistypedEntriesThrow)

@@ -231,6 +231,25 @@ TEST_F(MessageHistory, UnreadCountsOthersApprovedMessagesAfterTheReadMark)
     EXPECT_EQ(mm.calcUnreadMessages(), 0u);
 }
 
+// The chat tells of a new message: onMessageAdded with its origin, and the read mark follows the
+// newest approved message only while the chat is visible.
+TEST_F(MessageHistory, TheChatNotifiesANewMessageAndRefreshesTheReadMarkWhileVisible)
+{
+    AMessage* a = loaded(ts(900), kPeer, "a");
+    EXPECT_EQ(chat->events, std::vector<std::string>{"loaded 900.0"});
+    EXPECT_EQ(chat->messages().mrs().mark, 0u);
+
+    chat->events.clear();
+    chat->notifyNewMessage(a, false);
+    EXPECT_EQ(chat->events, std::vector<std::string>{"live 900.0"});
+    EXPECT_EQ(chat->messages().mrs().mark, 0u) << "not visible";
+
+    chat->setVisible(true);
+    chat->notifyNewMessage(a, true);
+    EXPECT_EQ(chat->events.back(), "loaded 900.0");
+    EXPECT_EQ(chat->messages().mrs().mark, ts(900));
+}
+
 TEST_F(MessageHistory, RemovalsOfFailedAndNoticeMessages)
 {
     loaded(ts(1000), kPeer, "a");

@@ -160,7 +160,7 @@ TEST(AttachmentMeta, LocalPathsComeOnlyFromTheUploadersAppData)
     RefObj::Ptr<AMessage> m = received("", meta);
     auto upload = std::make_unique<ZAZ::UI::UploaderAppData>();
     upload->paths = {{"/home/u/a.bin", "/home/u/a.png"}, {"/home/u/b.bin", ""}};
-    m->appData = std::move(upload);
+    m->uploaderData = std::move(upload);
     AttachmentMessage own(*m);
     ASSERT_EQ(own.items.size(), 2u);
     EXPECT_EQ(own.items[0].localPath, "/home/u/a.bin");
@@ -168,12 +168,30 @@ TEST(AttachmentMeta, LocalPathsComeOnlyFromTheUploadersAppData)
     EXPECT_EQ(own.items[1].localPath, "/home/u/b.bin");
     EXPECT_NE(ZAZ::UI::UploaderAppData::of(*m), nullptr);
 
-    m->appData = std::make_unique<OtherAppData>();
+    m->uploaderData = std::make_unique<OtherAppData>();
     EXPECT_EQ(ZAZ::UI::UploaderAppData::of(*m), nullptr) << "another kind of application data";
     AttachmentMessage other(*m);
     ASSERT_EQ(other.items.size(), 2u);
     EXPECT_EQ(other.items[0].localPath, "");
     EXPECT_EQ(other.items[1].localPath, "");
+}
+
+TEST(AttachmentMeta, AMessageOwnsItsUploaderDataAndACloneHasNone)
+{
+    struct CountedData : ZAZ::UI::MsgAppData {
+        explicit CountedData(int& gone) : gone(gone) {}
+        ~CountedData() override { ++gone; }
+        int& gone;
+    };
+    int gone = 0;
+    RefObj::Ptr<AMessage> m = received("", R"({"type":"attachment","status":"pending","name":"a"})");
+    m->uploaderData = std::make_unique<CountedData>(gone);
+    RefObj::Ptr<AMessage> copy = RefObj::Ptr<AMessage>::adopt(m->clone());
+    EXPECT_EQ(copy->uploaderData, nullptr);
+    copy = nullptr;
+    EXPECT_EQ(gone, 0) << "the copy must not free the original's data";
+    m = nullptr;
+    EXPECT_EQ(gone, 1);
 }
 
 TEST(AttachmentMeta, UnreadableMetaGivesNoItems)

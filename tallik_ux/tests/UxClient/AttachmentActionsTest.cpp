@@ -81,7 +81,7 @@ protected:
                             std::to_string(content.size()) + R"(,"sid":"s1"})";
             auto data = std::make_unique<ZAZ::UI::UploaderAppData>();
             data->paths = {{source, ""}};
-            message->appData = std::move(data);
+            message->uploaderData = std::move(data);
         });
     }
     std::string cachePath() const

@@ -108,10 +108,10 @@ void AttachmentUploader::start(const std::vector<SendMessageRequest::Attachment>
     const std::string pending = metaWith(AttachmentItem::Pending);
     const std::string failed = metaWith(AttachmentItem::Failed);
     for (AttachmentItem& e : m_part.items) e.status = AttachmentItem::Pending;
-    if (message->appData)
+    if (message->uploaderData)
         LOG_PNC("ZAZ::UI Replace APP data for message %p from %p to %p", static_cast<void*>(message),
-                static_cast<void*>(message->appData.get()), static_cast<void*>(data.get()));
-    message->appData = std::move(data);
+                static_cast<void*>(message->uploaderData.get()), static_cast<void*>(data.get()));
+    message->uploaderData = std::move(data);
     m_action->setUploadMeta(display, pending, failed);
     m_busy = true;
     m_netClient->trackIO(true);

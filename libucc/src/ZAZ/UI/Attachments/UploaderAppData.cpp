@@ -6,7 +6,7 @@ namespace ZAZ::UI {
 
 const UploaderAppData* UploaderAppData::of(const AMessage& message) noexcept
 {
-    return dynamic_cast<const UploaderAppData*>(message.appData.get());
+    return dynamic_cast<const UploaderAppData*>(message.uploaderData.get());
 }
 
 } // namespace ZAZ::UI

@@ -180,6 +180,9 @@ public:
     void updateGuest(AGuestInfo* info);
     void onMemberMRS(uint64_t userId, const ZAZ::MRSInfo& status);
     void onLiveMessage(AMessage* message);
+    // A message entered the history: a live one ends its sender's typing; then onMessageAdded and
+    // the read mark is refreshed.
+    void notifyNewMessage(AMessage* message, bool loaded);
     void assignMissingLRM(AMessage* message);
     void moveLRMFrom(AMessage* message);
     void moveLRMDown();

@@ -99,6 +99,13 @@ void AChat::onLiveMessage(AMessage* message)
     }
 }
 
+void AChat::notifyNewMessage(AMessage* message, bool loaded)
+{
+    if (!loaded) onLiveMessage(message);
+    onMessageAdded(message, loaded);
+    m_messages.refreshMRS();
+}
+
 // --- Notifications
 
 void AChat::onNotification(const ZAZ::ChatNotification& notification)

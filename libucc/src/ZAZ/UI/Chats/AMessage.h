@@ -114,8 +114,8 @@ public:
     std::vector<std::pair<uint64_t, uint32_t>> emojis;
     ChatAction* action = nullptr;
     AMessage* linkedMessage = nullptr;
-    // Application data of the client model (the uploader's local paths of an outgoing message).
-    std::unique_ptr<MsgAppData> appData;
+    // The attachment uploader's data of an outgoing message (local paths); owned.
+    std::unique_ptr<MsgAppData> uploaderData;
     MessageMentions mentions;
 
     static std::atomic<uint64_t> s_serial;

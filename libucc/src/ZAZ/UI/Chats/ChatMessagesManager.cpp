@@ -261,7 +261,7 @@ AMessage* ChatMessagesManager::addMessage(const MessageInfo& info, bool loaded, 
         LOG_EVT("ZAZ::UI::ChatMessagesManager message[%p] %u.%u, edit %u.%u added to history",
                 static_cast<void*>(message), hi(message->sentTS), lo(message->sentTS), hi(message->editTS),
                 lo(message->editTS));
-        notifyNew(message, loaded);
+        m_chat.notifyNewMessage(message, loaded);
         if (place)
             m_chat.moveLRMDown();
         else if (m_chat.hasFlag(AChat::MissingLRM))
@@ -297,13 +297,6 @@ bool ChatMessagesManager::acceptNew(const AMessage& m, bool loaded, bool sync) c
     return true;
 }
 
-void ChatMessagesManager::notifyNew(AMessage* message, bool loaded)
-{
-    if (!loaded) m_chat.onLiveMessage(message);
-    m_chat.onMessageAdded(message, loaded);
-    refreshMRS();
-}
-
 void ChatMessagesManager::syncCallRecord(AMessage& message)
 {
     if (message.metaType != MRXCallMessage::MetaType) return;
@@ -327,7 +320,7 @@ void ChatMessagesManager::addEndCallMessage(AMessage* message, bool loaded)
 {
     AMessage* end = m_history.createEndCallMessage(message, m_chat);
     if (!end) return;
-    notifyNew(end, loaded);
+    m_chat.notifyNewMessage(end, loaded);
     if (AMessage* record = end->linkedMessage) m_chat.onMessageChanged(record, 1);
     refreshMRS();
 }

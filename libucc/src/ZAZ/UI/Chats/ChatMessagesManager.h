@@ -62,6 +62,8 @@ public:
     void clearMRSAction(MRSAction* action) noexcept;
     // Clears allLoaded and loadBefore so that the next page starts from the newest message.
     void resetPaging() noexcept;
+    // Marks the newest message read while the chat is visible.
+    void refreshMRS();
 
     AChat& chat() const noexcept { return m_chat; }
     const MessagesHistory& history() const noexcept { return m_history; }
@@ -86,15 +88,12 @@ private:
     AMessage* approvedByHistory(const MessageInfo& info);
     // Whether a new message that is an edit may enter the history.
     bool acceptNew(const AMessage& message, bool loaded, bool sync) const;
-    void notifyNew(AMessage* message, bool loaded);
     void syncCallRecord(AMessage& message);
     bool ownerReady() const;
     void sendHistoryRequest();
     bool countsUnread(const AMessage& message) const;
     // Whether the chat may be opened on the session to send the read mark.
     bool canOpen() const;
-    // Marks the newest message read while the chat is visible.
-    void refreshMRS();
     void dropMRSAction();
 
     AChat& m_chat;

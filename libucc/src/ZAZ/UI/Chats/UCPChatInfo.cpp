@@ -39,7 +39,7 @@ void UCPChatInfo::applyInfo(const ChatEntry& entry, Resolver& resolver, uint64_t
     clearFlag(SyncCheckPending);
     // A newer entry may bring members not resolved yet: the chat waits for them again.
     setResolved(usersResolved(resolver) && membersResolved());
-    if (activityTime != 0) touch(activityTime, false, nullptr);
+    touch(activityTime, false, nullptr);
 }
 
 } // namespace ZAZ::UI
