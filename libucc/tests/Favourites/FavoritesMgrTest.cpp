@@ -4,11 +4,14 @@
 
 #include "ASIO/EventLoop.h"
 #include "ClientSupport/ClientHarness.h"
+#include "Log/Levels.h"
+#include "TestSupport/LogCapture.h"
 #include "ZAZ/ProgressStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -137,6 +140,31 @@ TEST_F(FavoritesTest, RefusedSaveWaitsForTheListMergesThenSavesOnce)
     EXPECT_EQ(fav.retryDelayMs(), 0u);
     clock->advanceOnLoop(600000);
     EXPECT_EQ(fav.saves.size(), 2u); // no timer left behind
+}
+
+TEST_F(FavoritesTest, FailedSaveLogsItsLine)
+{
+    struct Case {
+        uint32_t code;
+        uint32_t level;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {ZAZ::ProgressStatus::Failed, Log::PNC, "ZAZ::FavoritesMgr VersionEpired handler not implemented"},
+        {7, Log::FLT, "ZAZ::FavoritesMgr fail save user data: 0x00000021, Version expired"},
+    };
+    for (const Case& c : cases) {
+        RecordingFavorites mgr(clock.get());
+        mgr.doAddChat(A);
+        TestSupport::LogCapture log;
+        ZAZ::ProgressStatus r;
+        r.code = c.code;
+        r.errorCode = 0x21;
+        r.text = "Version expired";
+        mgr.onUserDataProgress(mgr.lastCookie, r);
+        EXPECT_EQ(log.texts(c.level), std::vector<std::string>{c.text}) << c.code;
+        EXPECT_EQ(mgr.pendingCookie(), 0u) << c.code;
+    }
 }
 
 TEST_F(FavoritesTest, ListMergedWhileTheRefusedSaveWasInFlightIsSavedOnAtOnce)

@@ -137,7 +137,7 @@ void FavoritesMgr::onUserDataProgress(uint32_t cookie, ZAZ::ProgressStatus& resu
         onUserData(result.timeStamp, m_sent, static_cast<uint32_t>(m_sent.size() * kEntrySize));
     } else {
         if (result.code == ZAZ::ProgressStatus::Failed)
-            LOG_PNC("ZAZ::FavoritesMgr save refused: 0x%08X, %s", result.errorCode, result.text.c_str());
+            LOG_PNC("ZAZ::FavoritesMgr VersionEpired handler not implemented");
         else
             LOG_FLT("ZAZ::FavoritesMgr fail save user data: 0x%08X, %s", result.errorCode, result.text.c_str());
         onSaveFailed();
