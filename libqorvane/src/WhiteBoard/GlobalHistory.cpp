@@ -22,8 +22,10 @@ void GlobalHistory::remove(const Item* item)
 {
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i].get() != item) continue;
+        // The history may hold the item's last reference: read it before it goes.
+        const bool clear = item->type == Item::ClearType;
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
-        if (item->type == Item::ClearType) {
+        if (clear) {
             // Everything after the last clear left is visible again.
             m_firstVisible = 0;
             for (size_t j = m_items.size(); j-- > 0;) {
