@@ -2,6 +2,7 @@
 // of its own, and the manager's requests send the row's command.
 #include "ZAZ/UI/Meetings/MeetingRequests.h"
 
+#include "TestSupport/LogCapture.h"
 #include "ZAZ/UI/Meetings/AMeetingsManager.h"
 
 #include <gtest/gtest.h>
@@ -41,4 +42,20 @@ TEST(MeetingRequests, ManagerRequestsSendTheRowCommands)
     EXPECT_EQ(AMeetingsManager::Cancel, wire(MMCancelRequest::kCommand));
     EXPECT_EQ(AMeetingsManager::InviteMany & 0xFF, wire(MMInviteAttendeesRequest::kCommand));
     EXPECT_EQ(AMeetingsManager::RemoveMany & 0xFF, wire(MMRemoveAttendeesRequest::kCommand));
+}
+
+// The two loads make no error object: their failure line carries the result's own code.
+TEST(MeetingRequests, LoadFailuresLogTheResultCode)
+{
+    ZAZ::ProgressStatus status;
+    status.errorCode = 7 | ZAZ::ProgressStatus::kServerCode;
+    status.text = "refused";
+    const MeetingReplyState state{nullptr, 0, 0, 42};
+    const std::string code = std::to_string(static_cast<int>(status.errorCode));
+    TestSupport::LogCapture log;
+    MMLoadMeetingsRequest::failed(state, MMLoadMeetingsRequest::errorFor(status));
+    MMLoadMeetingAttendeesRequest::failed(state, MMLoadMeetingAttendeesRequest::errorFor(status));
+    EXPECT_TRUE(log.has("ZAZ::UI MMLoadMeetingsRequest for 42 failed, code: " + code + ", msg: refused")) << log.lines();
+    EXPECT_TRUE(log.has("ZAZ::UI MMLoadMeetingAttendeesRequest for 42 failed, code: " + code + ", msg: refused"))
+        << log.lines();
 }

@@ -85,6 +85,8 @@ struct MeetingsLoaded : MeetingReply {
 
     static MeetingJob replied(const MeetingReplyState& s, const UCP::PKT::MeetingPacket& packet);
     static MeetingJob failed(const MeetingReplyState& s, MeetingError error);
+    // Only logged: the result's own code and text.
+    static MeetingError errorFor(const ZAZ::ProgressStatus& result) { return MeetingCreated::errorFor(result); }
 };
 
 // Invite one user (command 5, entry 65): the versions and the attendee record of the reply go to
@@ -147,6 +149,8 @@ struct AttendeesLoaded : MeetingReply {
 
     static MeetingJob replied(const MeetingReplyState& s, const UCP::PKT::MeetingPacket& packet);
     static MeetingJob failed(const MeetingReplyState& s, MeetingError error);
+    // As the list's.
+    static MeetingError errorFor(const ZAZ::ProgressStatus& result) { return MeetingsLoaded::errorFor(result); }
 };
 
 // Cancel (command 10): no reply is read or logged; a failure goes to onCancelFailed.
