@@ -144,7 +144,7 @@ bool DesktopApplication::init(const std::vector<std::string>& args)
     }
     osVersion() = readOsVersion();
     m_crashGate = !development;
-    m_commandLine = commandLineText(args);
+    // Without a guard (a separate instance, or no folder for the lock) the command line is not kept.
     if (separate) return true;
 
     auto object = std::make_unique<UniqueObjectWin>(kUniqueName, appDir);
@@ -155,8 +155,12 @@ bool DesktopApplication::init(const std::vector<std::string>& args)
     }
     m_guard = std::make_unique<TKE::IPC::UniqueInstance>(std::move(object), UniqueObjectWin::lockDir(appDir));
     m_guard->setHandOver([this](const std::string& text) { postCommandLine(text); });
-    if (m_guard->startListening(handOverQueueKey(kUniqueName, appDir))) return true;
-    m_handedOver = m_guard->sendMessage(m_commandLine);
+    const std::string commandLine = commandLineText(args);
+    if (m_guard->startListening(handOverQueueKey(kUniqueName, appDir))) {
+        m_commandLine = commandLine;
+        return true;
+    }
+    m_handedOver = m_guard->sendMessage(commandLine);
     if (!m_handedOver)
         std::fprintf(stderr,
                      "Another instance runs but did not take the command line (its hand-over socket [%s] "
@@ -186,8 +190,8 @@ void DesktopApplication::startSchemeHandler()
         postToMain([question, answer] { LinkConfirmation::ask(question, answer); });
     });
     SchemeRegistration(SchemeRegistration::defaultDataHome(), m_exePath).install();
-    // This start's own link; the UI gets no part of the command line.
-    handLink(m_commandLine);
+    // This start's own link, handed over once; the UI gets no part of the command line.
+    handLink(std::exchange(m_commandLine, std::string()));
 }
 
 void DesktopApplication::createCommandWindow()

@@ -212,7 +212,8 @@ private:
     QPointer<CrashConsentDialog> m_crashConsent;
     ScreenDesktopCapture m_desktopCapture;
     std::string m_exePath;
-    // This start's arguments after the program name, joined.
+    // The first instance's arguments after the program name, joined, until the start hands them
+    // to the link handler; empty without a single-instance guard.
     std::string m_commandLine;
     bool m_crashGate = true;
     bool m_handedOver = false;

@@ -254,6 +254,24 @@ TEST_F(ShellRun, TheFirstStartsArgumentsGoToTheLinkHandlerNotTheUi)
     EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/tallik;x-scheme-handler/tel;\n"), std::string::npos) << entry;
 }
 
+// Without a single-instance guard a start keeps no command line: a separate instance's link
+// reaches no link handler.
+TEST_F(ShellRun, ASeparateInstanceLeavesItsLinkAlone)
+{
+    json script = {{"1", {{{"send", "closeWindow"}}}}};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--separate-instance", "tallik://-t%20x"},
+          std::vector<std::string>{"tallik://-t%20x", "--separate-instance"}}) {
+        std::filesystem::remove(logPath());
+        int status = start(script, args)->wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string log = readFile(logPath());
+        ASSERT_NE(log.find("Starting application"), std::string::npos) << log;
+        EXPECT_EQ(log.find("SchemeHandler process command line"), std::string::npos) << log;
+    }
+}
+
 TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentres)
 {
     // The last place the window recorded.
