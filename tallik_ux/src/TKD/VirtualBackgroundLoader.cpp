@@ -55,9 +55,9 @@ std::string versionOf(const std::string& path)
 } // namespace
 
 // One download of the package or of its signature; notifies the loader while it is the current one.
-class VirtualBackgroundLoader::Tool : public ASIO::HTTPDownloader {
+class VirtualBackgroundLoader::VirtualBackgroundLoaderTool : public ASIO::HTTPDownloader {
 public:
-    Tool(ASIO::EventLoop& loop, VirtualBackgroundLoader* owner, bool package)
+    VirtualBackgroundLoaderTool(ASIO::EventLoop& loop, VirtualBackgroundLoader* owner, bool package)
         : HTTPDownloader(loop, 131072), loader(owner), isPackage(package)
     {
         LOG_DG3("VirtualBackgroundLoaderTool[%p]::VirtualBackgroundLoaderTool", static_cast<void*>(this));
@@ -228,7 +228,7 @@ void VirtualBackgroundLoader::startTool(const std::string& url, const std::strin
         setState(Failed);
         return;
     }
-    m_download = makeRef<Tool>(*engine, this, package);
+    m_download = makeRef<VirtualBackgroundLoaderTool>(*engine, this, package);
     m_download->setIOTimeout(m_settings.timeoutSec);
     m_download->start(url, path);
 }
@@ -236,12 +236,13 @@ void VirtualBackgroundLoader::startTool(const std::string& url, const std::strin
 void VirtualBackgroundLoader::dropTool()
 {
     if (!m_download) return;
-    RefObj::Ptr<Tool> old = std::move(m_download);
+    RefObj::Ptr<VirtualBackgroundLoaderTool> old = std::move(m_download);
     old->loader = nullptr;
     old->cancel();
 }
 
-void VirtualBackgroundLoader::onToolError(Tool* tool, uint32_t kind, int32_t code, const std::string& text)
+void VirtualBackgroundLoader::onToolError(VirtualBackgroundLoaderTool* tool, uint32_t kind, int32_t code,
+                                          const std::string& text)
 {
     if (tool != m_download.get()) return;
     LOG_FLT("VirtualBackgroundLoaderTool failed %p: %u, %u [%s]", static_cast<void*>(tool), kind,
@@ -249,7 +250,7 @@ void VirtualBackgroundLoader::onToolError(Tool* tool, uint32_t kind, int32_t cod
     if (TKE::Application::isRunning()) setState(Failed);
 }
 
-void VirtualBackgroundLoader::onToolState(Tool* tool, uint32_t downloadState)
+void VirtualBackgroundLoader::onToolState(VirtualBackgroundLoaderTool* tool, uint32_t downloadState)
 {
     if (tool != m_download.get()) return;
     switch (downloadState) {

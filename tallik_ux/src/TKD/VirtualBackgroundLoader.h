@@ -95,14 +95,14 @@ public:
     std::string packagePath() const { return m_tmpDir + "/" + m_packageName; }
 
 private:
-    class Tool;
-    friend class Tool;
+    class VirtualBackgroundLoaderTool;
+    friend class VirtualBackgroundLoaderTool;
 
     // Whether the loader of serial is still the process-wide one (tasks test it before they touch it).
     static bool isLive(uint64_t serial) noexcept;
     void setState(int32_t s);
-    void onToolState(Tool* tool, uint32_t downloadState);
-    void onToolError(Tool* tool, uint32_t kind, int32_t code, const std::string& text);
+    void onToolState(VirtualBackgroundLoaderTool* tool, uint32_t downloadState);
+    void onToolError(VirtualBackgroundLoaderTool* tool, uint32_t kind, int32_t code, const std::string& text);
     void startTool(const std::string& url, const std::string& path, bool package);
     void dropTool();
     void deletePlugin();
@@ -126,7 +126,7 @@ private:
     mutable std::mutex m_bytesLock;
     uint64_t m_total = 0;
     uint64_t m_received = 0;
-    RefObj::Ptr<Tool> m_download; // engine thread
+    RefObj::Ptr<VirtualBackgroundLoaderTool> m_download; // engine thread
     std::atomic<int32_t> m_state{Idle};
     std::atomic<bool> m_retryTillSuccess{false};
     std::atomic<bool> m_pluginValid{false};

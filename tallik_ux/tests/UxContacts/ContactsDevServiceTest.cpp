@@ -124,6 +124,17 @@ TEST_F(UxContactsDevService, TheListTellsTheUiOfEachContactOnItsThreadThenThatIt
         EXPECT_EQ(str(r.name), "Zed Ray");
         EXPECT_EQ(r.numbersCount, 1u) << "an address-book contact without a user shows its numbers";
         EXPECT_EQ(tkd_zaz_cnt_isHaveNumber(zed, number), 1);
+        // The whole number, normalised; a part of it is not the contact's number.
+        const struct {
+            const char* text;
+            int32_t has;
+        } cases[] = {{"+15550001111", 1}, {"5550001111", 1}, {"(555) 000-1111", 1}, {"0001111", 0}, {"555", 0},
+                     {"+5550001111", 0},  {"", 0},           {"+1 555 000 1112", 0}};
+        for (const auto& c : cases) {
+            tkd_string* asked = nativeText(c.text);
+            EXPECT_EQ(tkd_zaz_cnt_isHaveNumber(zed, asked), c.has) << c.text;
+            tkd_destroyStdString(asked);
+        }
         const tkd_zaz_ContactInfo ab = tkd_zaz_cnt_abInfo(zed);
         EXPECT_EQ(ab.id, r.id);
         EXPECT_EQ(str(ab.firstName), "Zed");
