@@ -1,7 +1,12 @@
 #pragma once
-// WinAudioPlayer: the interface's audio player over Qt Multimedia (QMediaPlayer into the default
-// output). Initialisation runs as a main-thread task after creation; the player's signals become
-// the states 1–6, the position and the duration the UI polls. Thread: the main (GUI) thread.
+// WinAudioPlayer: the interface's audio player over Qt Multimedia (QMediaPlayer into the output
+// device of the shared MediaEngine). Initialisation runs as a main-thread task after creation; the
+// player's signals reach a MediaEngineNotify as engine events, which handleEvent turns on the main
+// thread into the states 2–6, the position and the duration the UI polls.
+// Thread: the main (GUI) thread.
+#include "MediaEngine.h"
+#include "MediaEngineNotify.h"
+
 #include "TKD/UxAudioPlayer.h"
 
 #include <memory>
@@ -24,17 +29,21 @@ public:
     void main_setCurrentTimeMs(uint32_t ms) override;
     void main_play() override;
     void main_pause() override;
+    // Main thread: one engine event (MediaEngineNotify::Event).
+    void handleEvent(uint32_t event);
 
     bool hasEngine() const noexcept { return m_player != nullptr; }
+    const MediaEngineNotify::Ptr& notify() const noexcept { return m_notify; }
 
 private:
     void connectSignals();
     // Stops and frees the player and its output; their signals reach nothing any more.
     void releasePlayer();
+    void fail(const std::string& text);
 
     std::unique_ptr<QObject> m_context; // the receiver of the player's signals
-    QMediaPlayer* m_player = nullptr;   // owned by m_context
+    QMediaPlayer* m_player = nullptr;   // the media engine, owned by m_context
     QAudioOutput* m_output = nullptr;   // owned by m_context
-    // From the start of initialisation until main_destroy (also when the start failed).
-    bool m_started = false;
+    MediaEngineNotify::Ptr m_notify;
+    MediaEngine::Ptr m_engineFactory;   // from the start of initialisation until main_destroy
 };

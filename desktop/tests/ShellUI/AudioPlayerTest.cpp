@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using DesktopTest::writeWav;
 using TestSupport::pumpQtUntil;
@@ -116,4 +117,76 @@ TEST_F(Player, DroppingAPlayerWhoseStartRanWithoutDestroyingItIsLoggedEvenWhenTh
     destroyed->main_destroy();
     destroyed.reset();
     EXPECT_EQ(log.countContaining("destroy with activer media engine"), 1u);
+}
+
+TEST_F(Player, PlayersShareOneEngineAndTheNextPlayerAfterTheLastMakesANewOne)
+{
+    const std::string path = (dir / "short.wav").string();
+    writeWav(path, 200);
+    TestSupport::LogCapture log;
+    auto first = WinAudioPlayer::Ptr::adopt(new WinAudioPlayer(path));
+    auto second = WinAudioPlayer::Ptr::adopt(new WinAudioPlayer(path));
+    first->main_initWithEngine();
+    second->main_initWithEngine();
+    EXPECT_EQ(log.countContaining("TKD::MediaEngine["), 1u);
+    first->main_destroy();
+    EXPECT_EQ(log.countContaining("TKD::~MediaEngine["), 0u);
+    second->main_destroy();
+    EXPECT_EQ(log.countContaining("TKD::~MediaEngine["), 1u);
+
+    auto third = WinAudioPlayer::Ptr::adopt(new WinAudioPlayer(path));
+    third->main_initWithEngine();
+    EXPECT_EQ(log.countContaining("TKD::MediaEngine["), 2u);
+    third->main_destroy();
+}
+
+TEST_F(Player, EngineEventsSetTheStatesAndAnErrorGivesWayToALaterCanPlay)
+{
+    const std::string path = (dir / "short.wav").string();
+    writeWav(path, 200);
+    auto player = WinAudioPlayer::Ptr::adopt(new WinAudioPlayer(path));
+    player->main_initWithEngine();
+    ASSERT_TRUE(player->hasEngine());
+    EXPECT_TRUE(pumpQtUntil([&] { return player->state() == 2; }));
+    struct Case {
+        uint32_t event;
+        int32_t state;
+    };
+    // 1 and 20 are events the player ignores: the state stays.
+    const Case cases[] = {{8, 3}, {9, 4}, {13, 3}, {5, 6}, {1, 6}, {14, 2}, {19, 5}, {20, 5}, {5, 6}, {14, 2}};
+    for (const Case& c : cases) {
+        player->handleEvent(c.event);
+        EXPECT_EQ(player->state(), c.state) << "event " << c.event;
+    }
+    player->main_destroy();
+}
+
+TEST_F(Player, TheNotifyPostsEventsToTheMainThreadAndNothingOnceThePlayerIsDestroyed)
+{
+    const std::string path = (dir / "short.wav").string();
+    writeWav(path, 200);
+    TestSupport::LogCapture log;
+    auto player = WinAudioPlayer::Ptr::adopt(new WinAudioPlayer(path));
+    player->main_initWithEngine();
+    EXPECT_TRUE(pumpQtUntil([&] { return player->state() == 2; }));
+    EXPECT_EQ(log.countContaining("TKD::MediaEngineNotify["), 1u);
+    MediaEngineNotify::Ptr notify = player->notify();
+    ASSERT_TRUE(notify);
+
+    // From another thread the event is handled later, on the main thread.
+    int32_t answer = -1;
+    std::thread([&] { answer = notify->EventNotify(MediaEngineNotify::Error); }).join();
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(player->state(), 2);
+    EXPECT_TRUE(pumpQtUntil([&] { return player->state() == 6; }));
+
+    player->main_destroy();
+    notify->EventNotify(MediaEngineNotify::CanPlay);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player->state(), 6);
+    player->handleEvent(MediaEngineNotify::CanPlay);
+    EXPECT_EQ(log.countContaining("::handleEvent m_mfMediaEngine is null"), 1u);
+    EXPECT_EQ(player->state(), 6);
+    notify.reset();
+    EXPECT_EQ(log.countContaining("TKD::~MediaEngineNotify["), 1u);
 }

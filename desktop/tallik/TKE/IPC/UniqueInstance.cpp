@@ -3,6 +3,8 @@
 #include "Log/Log.h"
 #include "Log/Redact.h"
 
+#include <new>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +45,11 @@ std::string UniqueInstance::queuePath(const std::string& uniqueName) const
 
 bool UniqueInstance::startListening(const std::string& uniqueName)
 {
-    m_queue = std::make_unique<MessageQueue>(queuePath(uniqueName), kMaxMessageSize, kMaxMessages);
+    m_queue.reset(new (std::nothrow) MessageQueue(queuePath(uniqueName), kMaxMessageSize, kMaxMessages));
+    if (!m_queue) {
+        LOG_FLT("[UniqueInstance] MQ hasn't been created - can't start listening");
+        return false;
+    }
     if (m_object && !m_object->isOwner()) return false;
     removeEarlierQueue(uniqueName);
     m_queue->setListener(this);
