@@ -1,4 +1,6 @@
 #include "TKD/Zaz/ZazCallMsgInfo.h"
+#include "TKD/Zaz/ZazContactCard.h"
+#include "TKD/Zaz/ZazContactsInfo.h"
 #include "TKD/Zaz/ZazDropBoxSignInfo.h"
 #include "TKD/Zaz/ZazMEAPoll.h"
 #include "TKD/Zaz/ZazMsgType.h"
@@ -27,6 +29,27 @@ TEST(CallMessages, StatusTexts)
     const std::pair<uint32_t, const char*> cases[] = {
         {0, ""}, {1, "Call failed"}, {2, "Call started"}, {3, "Call ended"}, {4, "Call ended"}, {5, ""}, {99, ""}};
     for (const auto& [s, text] : cases) EXPECT_EQ(ZazCallMsgInfo(s, 0).callStatus(), text) << s;
+}
+
+TEST(SharedContacts, CardsReadInOrderWithOptionalTexts)
+{
+    ZazContactsInfo info(true, false);
+    info.contacts.push_back({"stale", 9, "", ""});
+    info.parseCards(Json::parse(R"({"contacts":[{"url":"https://a","user_id":7,"action":"call","name":"Ann"},
+                                               {"url":"https://b","user_id":8}]})"));
+    const std::vector<ZazContactCard> want = {{"https://a", 7, "call", "Ann"}, {"https://b", 8, "", ""}};
+    ASSERT_EQ(info.contacts.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const ZazContactCard& got = info.contacts[i];
+        EXPECT_EQ(got.url, want[i].url) << i;
+        EXPECT_EQ(got.userId, want[i].userId) << i;
+        EXPECT_EQ(got.action, want[i].action) << i;
+        EXPECT_EQ(got.name, want[i].name) << i;
+    }
+    EXPECT_TRUE(info.shared);
+    EXPECT_FALSE(info.textProvided);
+    // A card without its required link fails the read.
+    EXPECT_ANY_THROW(info.parseCards(Json::parse(R"({"contacts":[{"user_id":7}]})")));
 }
 
 TEST(SignRequests, LabelsAndWhoCanSign)

@@ -1,26 +1,19 @@
 #pragma once
 // TKD::Zaz::ZazContactsInfo: the contact cards a message shares (app metadata "contacts").
 // A plain value made by the message-metadata reader; any thread.
+#include "TKD/Zaz/ZazContactCard.h"
 #include "TKD/Zaz/ZazMetaJson.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <vector>
 
 namespace TKD::Zaz {
 
 struct ZazContactsInfo {
-    struct Card {
-        QString url;
-        uint64_t userId = 0;
-        QString action;
-        QString name;
-    };
-
     bool shared = false;
     bool textProvided = false;
-    std::vector<Card> contacts;
+    std::vector<ZazContactCard> contacts;
 
     ZazContactsInfo() = default;
     ZazContactsInfo(bool shared_, bool textProvided_) : shared(shared_), textProvided(textProvided_) {}
@@ -31,7 +24,7 @@ struct ZazContactsInfo {
         using namespace ZazMetaJson;
         contacts.clear();
         for (const Json& e : reqArray(map, "contacts")) {
-            Card c;
+            ZazContactCard c;
             c.url = reqText(e, "url");
             c.userId = reqUInt(e, "user_id");
             c.action = optText(e, "action");

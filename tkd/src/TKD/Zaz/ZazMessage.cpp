@@ -275,7 +275,7 @@ std::optional<ZazUrlInfo> ZazMessage::getFirstNonContactUrl() const
     if (!contactsInfo) return urls.front();
     for (const ZazUrlInfo& u : urls) {
         bool isCard = false;
-        for (const ZazContactsInfo::Card& c : contactsInfo->contacts) isCard = isCard || c.url == u.url;
+        for (const ZazContactCard& c : contactsInfo->contacts) isCard = isCard || c.url == u.url;
         if (!isCard) return u;
         if (contactsInfo->shared && contactsInfo->textProvided) return u;
     }

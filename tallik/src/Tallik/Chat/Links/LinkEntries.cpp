@@ -10,7 +10,7 @@ LinkEntries::Classified LinkEntries::classify(const TKD::Zaz::ZazTextEntry& entr
     if (entry.type == kMention) return {Span::mention, std::nullopt};
     if (entry.type != kLink) return {Span::plain, std::nullopt};
     if (cards)
-        for (const TKD::Zaz::ZazContactsInfo::Card& card : cards->contacts) {
+        for (const TKD::Zaz::ZazContactCard& card : cards->contacts) {
             if (card.url != entry.text) continue;
             if (!cards->shared) return {Span::tallikUrl, card};
             return {cards->textProvided ? Span::defaultUrl : Span::omitted, std::nullopt};
@@ -18,7 +18,7 @@ LinkEntries::Classified LinkEntries::classify(const TKD::Zaz::ZazTextEntry& entr
     return {Span::defaultUrl, std::nullopt};
 }
 
-QString LinkEntries::cardAction(const TKD::Zaz::ZazContactsInfo::Card& card)
+QString LinkEntries::cardAction(const TKD::Zaz::ZazContactCard& card)
 {
     return card.action.isEmpty() ? ServiceLinkMatcher::lastPathPart(card.url) : card.action;
 }

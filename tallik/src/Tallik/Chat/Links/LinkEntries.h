@@ -21,13 +21,13 @@ public:
     struct Classified {
         Span span = Span::plain;
         // The matching card of a service user link.
-        std::optional<TKD::Zaz::ZazContactsInfo::Card> card;
+        std::optional<TKD::Zaz::ZazContactCard> card;
     };
 
     static Classified classify(const TKD::Zaz::ZazTextEntry& entry,
                                const std::optional<TKD::Zaz::ZazContactsInfo>& cards);
     // The action of a card: its own, else the address's last path part.
-    static QString cardAction(const TKD::Zaz::ZazContactsInfo::Card& card);
+    static QString cardAction(const TKD::Zaz::ZazContactCard& card);
     // "Call to <name>", "Text to <name>", "Meeting with <name>" or the name; the address without a name.
     static QString tallikUrlText(const QString& action, const QString& name, const QString& address);
 };

@@ -57,7 +57,7 @@ std::shared_ptr<TKD::Zaz::ZazContact> clientContact(TKD::UiContext& ctx, uint64_
 
 } // namespace
 
-QString ServiceLinkActions::cardText(TKD::UiContext& ctx, const TKD::Zaz::ZazContactsInfo::Card& card)
+QString ServiceLinkActions::cardText(TKD::UiContext& ctx, const TKD::Zaz::ZazContactCard& card)
 {
     QString name = card.name;
     if (name.isEmpty())

@@ -43,7 +43,7 @@ public:
     static bool isPending(TKD::UiContext& ctx, const QString& address);
     // The text of a card's link: its action and name (a card without a name takes the display name
     // of its user's contact), or its address when there is no name.
-    static QString cardText(TKD::UiContext& ctx, const TKD::Zaz::ZazContactsInfo::Card& card);
+    static QString cardText(TKD::UiContext& ctx, const TKD::Zaz::ZazContactCard& card);
     // The contact page of a user as the chat tab's second page (not from a search context).
     static void showContactPage(TKD::UiContext& ctx, uint64_t userId, bool searchContext);
 

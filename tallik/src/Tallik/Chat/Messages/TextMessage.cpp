@@ -81,7 +81,7 @@ ChatTextSpan TextMessage::_buildDefaultUrl(const GroupMessage& item, const QStri
     return span;
 }
 
-ChatTextSpan TextMessage::_buildTallikUrl(const GroupMessage& item, const TKD::Zaz::ZazContactsInfo::Card& card)
+ChatTextSpan TextMessage::_buildTallikUrl(const GroupMessage& item, const TKD::Zaz::ZazContactCard& card)
 {
     TKD::UiContext& ctx = item.ui();
     const QString text = ServiceLinkActions::cardText(ctx, card);

@@ -40,7 +40,7 @@ public:
                                                   const std::shared_ptr<int>& alive);
     // The span of a service user link drawn from its contact card: "Call to <name>" and the like,
     // underlined; a tap performs the card's action.
-    static History::ChatTextSpan _buildTallikUrl(const GroupMessage& item, const TKD::Zaz::ZazContactsInfo::Card& card);
+    static History::ChatTextSpan _buildTallikUrl(const GroupMessage& item, const TKD::Zaz::ZazContactCard& card);
 };
 
 } // namespace Tallik::Chat::Messages
