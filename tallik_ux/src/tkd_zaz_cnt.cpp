@@ -5,7 +5,7 @@
 #include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
-#include "ZAZ/PhoneNumberInfo.h"
+#include "ZAZ/UI/Numbers/PhoneNumberInfo.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UxContactRecords.h"
@@ -77,7 +77,7 @@ int32_t tkd_zaz_cnt_isHaveNumber(tkd_zaz_cnt* contact, tkd_string* number) noexc
         // The whole number: its digits equal a number's E.164 digits (a national number also with the
         // default calling code before it); a part of a number is not the number.
         std::string digits;
-        const bool plus = ZAZ::PhoneNumberInfo::digitsOf(digits, Utils::StrSlice(TKD::textOf(number)));
+        const bool plus = ZAZ::UI::PhoneNumberInfo::digitsOf(digits, Utils::StrSlice(TKD::textOf(number)));
         return !digits.empty() && contactOf(contact)->hasNumber(Utils::StrSlice(digits), plus) ? 1 : 0;
     });
 }
