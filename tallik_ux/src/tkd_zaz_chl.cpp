@@ -6,7 +6,7 @@
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/Text.h"
-#include "ZAZ/UxChatCreateInfo.h"
+#include "ZAZ/UI/Chats/ChatCreateInfo.h"
 #include "ZAZ/UxChatsList.h"
 
 #include <cstddef>
@@ -23,9 +23,9 @@ UxChatsList& listOf(tkd_zaz_chl* list)
     return TKD::objectOf<UxChatsList>(list, "chats list");
 }
 
-ZAZ::UxChatCreateInfo& createInfoOf(tkd_zaz_chatci* info)
+ZAZ::UI::ChatCreateInfo& createInfoOf(tkd_zaz_chatci* info)
 {
-    return TKD::objectOf<ZAZ::UxChatCreateInfo>(info, "chat create info");
+    return TKD::objectOf<ZAZ::UI::ChatCreateInfo>(info, "chat create info");
 }
 
 std::set<uint64_t>& setOf(tkd_zaz_uidset* set)
@@ -87,19 +87,19 @@ tkd_zaz_chat* tkd_zaz_chl_startPrivateChat(tkd_zaz_chl* list, uint64_t userId) n
 tkd_zaz_chat* tkd_zaz_chl_startGroupChat(tkd_zaz_chl* list, tkd_zaz_chatci* createInfo) noexcept
 {
     return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* {
-        return listOf(list).startGroupChat(createInfoOf(createInfo).toModel());
+        return listOf(list).startGroupChat(createInfoOf(createInfo));
     }));
 }
 
 tkd_zaz_chatci* tkd_zaz_chatci_create(void) noexcept
 {
     return TKD::handleOf<tkd_zaz_chatci>(guarded<void*>(__func__,
-                                                        []() -> void* { return new ZAZ::UxChatCreateInfo(); }));
+                                                        []() -> void* { return new ZAZ::UI::ChatCreateInfo(); }));
 }
 
 void tkd_zaz_chatci_destroy(tkd_zaz_chatci* createInfo) noexcept
 {
-    guarded<void>(__func__, [&] { delete TKD::objectOrNull<ZAZ::UxChatCreateInfo>(createInfo); });
+    guarded<void>(__func__, [&] { delete TKD::objectOrNull<ZAZ::UI::ChatCreateInfo>(createInfo); });
 }
 
 void tkd_zaz_chatci_addUID(tkd_zaz_chatci* createInfo, uint64_t userId) noexcept

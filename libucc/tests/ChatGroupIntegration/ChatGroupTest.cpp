@@ -52,7 +52,7 @@ protected:
     {
         a.w.ui.run([&] {
             ZAZ::UI::ChatCreateInfo info;
-            info.members = {bob.id};
+            info.memberIds = {bob.id};
             info.title = "Plans";
             group = listOf(a)->startGroupChat(info);
             if (group && queued) queued(group);
@@ -90,7 +90,7 @@ TEST_F(ChatGroup, StartedGroupGetsItsIdThenRunsTheQueuedActions)
     std::string uuid;
     a.w.ui.run([&] {
         ZAZ::UI::ChatCreateInfo info;
-        info.members = {bob.id};
+        info.memberIds = {bob.id};
         info.title = "Plans";
         c = listOf(a)->startGroupChat(info);
         ASSERT_NE(c, nullptr);

@@ -247,7 +247,7 @@ TEST_F(ChatOrder, AGroupWaitsUnderItsUUIDUntilTheServerStartsIt)
 {
     w.ui.run([&] {
         ZAZ::UI::ChatCreateInfo record;
-        record.members = {20, 30};
+        record.memberIds = {20, 30};
         record.title = "team";
         auto* chat = static_cast<RecordingChat*>(list->startGroupChat(record));
         ASSERT_NE(chat, nullptr);
@@ -284,7 +284,7 @@ TEST_F(ChatOrder, StartedGroupReplacesTheChatItsInfoMadeBeforeTheStartReply)
     w.ui.run([&] {
         addGroup(1, 100);
         ZAZ::UI::ChatCreateInfo record;
-        record.members = {20};
+        record.memberIds = {20};
         record.title = "team";
         chat = static_cast<RecordingChat*>(list->startGroupChat(record));
         ASSERT_NE(chat, nullptr);

@@ -6,20 +6,28 @@
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 
 #include <cstring>
+#include <exception>
 #include <thread>
 
 namespace ZAZ::FileCopyTask {
 
 bool copy(const std::string& destination, const std::string& source)
 {
-    LOG_DBG("Copy file [%s] => [%s]", source.c_str(), destination.c_str());
-    int error = 0;
-    if (Utils::SafeFile::copy(source, destination, error)) {
-        LOG_DBG("done");
-        return true;
+    // Nothing may escape: the copy runs as the whole body of a detached thread.
+    try {
+        LOG_DBG("Copy file [%s] => [%s]", source.c_str(), destination.c_str());
+        int error = 0;
+        if (Utils::SafeFile::copy(source, destination, error)) {
+            LOG_DBG("done");
+            return true;
+        }
+        LOG_FLT("Failed copy file [%s] => [%s]: %s", source.c_str(), destination.c_str(), std::strerror(error));
+        Utils::WriteFaults::instance().notWritten(UI::AttachmentDownloader::storeName(destination), error);
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed copy file [%s] => [%s]: %s", source.c_str(), destination.c_str(), e.what());
+    } catch (...) {
+        LOG_FLT("Failed copy file [%s] => [%s]: UNKNOWN", source.c_str(), destination.c_str());
     }
-    LOG_FLT("Failed copy file [%s] => [%s]: %s", source.c_str(), destination.c_str(), std::strerror(error));
-    Utils::WriteFaults::instance().notWritten(UI::AttachmentDownloader::storeName(destination), error);
     return false;
 }
 

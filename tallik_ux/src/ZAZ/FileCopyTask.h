@@ -9,7 +9,7 @@
 namespace ZAZ::FileCopyTask {
 
 void start(std::string destination, std::string source);
-// The copy itself, on the calling thread; false (logged) on failure.
+// The copy itself, on the calling thread; false (logged) on failure, also when anything throws.
 bool copy(const std::string& destination, const std::string& source);
 
 } // namespace ZAZ::FileCopyTask

@@ -11,7 +11,7 @@
 #include "ZAZ/DummyChat.h"
 #include "ZAZ/UxChat.h"
 #include "ZAZ/UxConfChatsList.h"
-#include "ZAZ/UxChatCreateInfo.h"
+#include "ZAZ/UI/Chats/ChatCreateInfo.h"
 #include "ZAZ/UxChatsList.h"
 #include "TKD/Call/UxCSBridge.h"
 #include "TKE/Conf/CSMap.h"
@@ -255,12 +255,15 @@ TEST_F(UxChats, GroupStartPlacesTheChatBeforeTheExportReturns)
 TEST_F(UxChats, BroadcastChannelCreateInfoCarriesType3AndFlag2)
 {
     auto* info = tkd_zaz_chatci_create();
-    auto* record = TKD::objectOrNull<ZAZ::UxChatCreateInfo>(info);
+    auto* record = TKD::objectOrNull<ZAZ::UI::ChatCreateInfo>(info);
     EXPECT_EQ(record->chatType, 2);
     EXPECT_EQ(record->createFlags, 0u);
     tkd_zaz_chatci_setBroadcastChannelType(info);
     EXPECT_EQ(record->chatType, 3);
     EXPECT_EQ(record->createFlags, 2u);
+    tkd_zaz_chatci_addUID(info, 9);
+    tkd_zaz_chatci_addUID(info, 9);
+    EXPECT_EQ(record->memberIds, (std::set<uint64_t>{9}));
     tkd_zaz_chatci_destroy(info);
     tkd_zaz_chatci_destroy(nullptr);
 

@@ -54,24 +54,25 @@ AChat* AChatsList::privateChat(uint64_t peerUid)
 
 AChat* AChatsList::startGroupChat(const ChatCreateInfo& record)
 {
-    const uint32_t type = record.type != 0 ? record.type : static_cast<uint32_t>(ZAZ::ChatID::Group);
+    const uint32_t type =
+        record.chatType > 0 ? static_cast<uint32_t>(record.chatType) : static_cast<uint32_t>(ZAZ::ChatID::Group);
     auto info = RefObj::Ptr<AChatInfo>::adopt(createChatInfo(ZAZ::ChatID(), type));
-    info->subType = record.subType;
+    info->subType = record.infoValue;
     info->creationFlags = AChat::LocalCreated;
     if (m_client) m_client->newUUID(info->data.uuid);
     info->data.title = record.title.empty() ? record.profile.title : record.title;
     info->data.description = record.profile.description;
     info->data.appMeta = record.profile.buildAppMeta();
-    for (uint64_t uid : record.members) info->data.members[uid];
+    for (uint64_t uid : record.memberIds) info->data.members[uid];
     info->data.members[ownerUid()];
     info->touch(topActivityTime() + kNewChatLift, false, nullptr);
     AChat* chat = addChat(info.get());
     if (!chat) return nullptr;
-    if (!record.basePrivateChat.isZero()) {
-        const ZAZ::ChatID& base = record.basePrivateChat;
+    if (record.basePrivateChat && !record.basePrivateChat->chatId().chatId.isZero()) {
+        const ZAZ::ChatID& base = record.basePrivateChat->chatId().chatId;
         chat->setBasePeer(base.first == ownerUid() ? base.second : base.first);
     }
-    if (AChatInfo* own = chat->chatInfo()) own->data.globalFlags = record.globalFlags;
+    if (AChatInfo* own = chat->chatInfo()) own->data.globalFlags = record.createFlags;
     if (ownerReady()) chat->startChat();
     return chat;
 }
