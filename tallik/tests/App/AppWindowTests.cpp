@@ -1,5 +1,7 @@
 // The root widget's shown state and its default-focus registry.
 #include "AppFixture.h"
+#include "TKD/Nic/NICImage.h"
+#include "TKD/Nic/NICImages.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
@@ -138,6 +140,14 @@ TEST_F(AppWindowTest, ThePixelRatioIsTheWindowsAndTheOverlayLiesOverIt)
     EXPECT_DOUBLE_EQ(AppWindow::pixelRatio(*ctx), window->devicePixelRatioF());
     EXPECT_EQ(AppWindow::of(*ctx), window);
     EXPECT_EQ(window->content(), content);
+}
+
+TEST_F(AppWindowTest, NetworkPicturesTakeTheWindowsPixelRatioWhenItIsShown)
+{
+    TKD::Nic::NICImage::setDevicePixelRatio(*ctx, 3);
+    window->hide();
+    window->show();
+    EXPECT_DOUBLE_EQ(ctx->single<TKD::Nic::NICImages>().devicePixelRatio, AppWindow::pixelRatio(*ctx));
 }
 
 } // namespace AppTest

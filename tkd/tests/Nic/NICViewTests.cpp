@@ -118,6 +118,26 @@ TEST_F(NICViewTest, NewPlaceholderKeepsTheAttachmentAndANewWidthReattaches)
     EXPECT_EQ(view->width(), 200);
 }
 
+TEST_F(NICViewTest, NewBuildersOfTheSameAddressAndSizeRedrawAtOnce)
+{
+    auto view = makeView("none", 40, 40);
+    QCoreApplication::processEvents();
+    ASSERT_GE(placeholders, 1) << "shown and drawn once";
+    auto model = view->state().nicImage();
+    int fresh = 0;
+    view->setConfig("none", 40, 40, [&fresh](QPainter& p, const QRectF& r, const QString&) {
+        ++fresh;
+        p.fillRect(r, Qt::yellow);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_GE(fresh, 1) << "the new placeholder shows without waiting for another repaint";
+    EXPECT_EQ(view->state().nicImage(), model);
+    EXPECT_EQ(model->clientCount(), 1u);
+    const QImage shot = paint(*view);
+    if (const char* keep = std::getenv("TKD_NIC_KEEP_CONFIG_GRAB")) shot.save(QString::fromLocal8Bit(keep), "PNG");
+    EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::yellow));
+}
+
 TEST_F(NICViewTest, UndecodablePictureKeepsThePlaceholder)
 {
     bytes["bad"] = "not a picture";

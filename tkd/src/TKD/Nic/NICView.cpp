@@ -50,14 +50,16 @@ void NICView::setConfig(const QString& url, double width, double height, Placeho
     const bool same = url == m_url && width == m_width && height == m_height;
     m_placeholderBuilder = std::move(placeholderBuilder);
     m_imageBuilder = std::move(imageBuilder);
-    if (same) return;
-    const bool attached = m_state.isAttached();
-    if (attached) m_state.detach();
-    m_url = url;
-    m_width = width;
-    m_height = height;
-    applySize();
-    if (attached) m_state.attach();
+    if (!same) {
+        const bool attached = m_state.isAttached();
+        if (attached) m_state.detach();
+        m_url = url;
+        m_width = width;
+        m_height = height;
+        applySize();
+        if (attached) m_state.attach();
+    }
+    // New builders draw at once, re-attached or not.
     update();
 }
 

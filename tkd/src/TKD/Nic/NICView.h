@@ -36,7 +36,7 @@ public:
     static void createImageWidget(QPainter& painter, const QImage& image, bool needScale, const QRectF& rect,
                                   double opacity);
 
-    // A new configuration: re-attaches only when the address or the size changed.
+    // A new configuration: re-attaches only when the address or the size changed; redraws always.
     void setConfig(const QString& url, double width, double height, PlaceholderBuilder placeholderBuilder,
                    ImageBuilder imageBuilder = createImageWidget);
 

@@ -1,5 +1,6 @@
 #include "Tallik/App/AppWindow.h"
 
+#include "TKD/Nic/NICImage.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
@@ -70,6 +71,8 @@ void AppWindow::takePixelRatio()
 {
     const double ratio = devicePixelRatioF();
     shared(m_ctx).pixelRatio = ratio > 0 ? ratio : 1;
+    // Network pictures decode for the window's resolution.
+    TKD::Nic::NICImage::setDevicePixelRatio(m_ctx, shared(m_ctx).pixelRatio);
 }
 
 bool AppWindow::event(QEvent* e)
