@@ -113,6 +113,9 @@ TEST(IvrRootConfigTest, ReadingRulesAndWrittenForms)
         // A prompt without "prefer" reads "text"; a bare file name loses its url.
         {R"({"type":"say","message":{"text":"hi","url":"greeting.mp3","url_record":"https://r.test/a#frag"}})",
          R"({"type":"say","name":"","message":{"prefer":"text","text_auto":"","text":"hi"},"app_data":{"custom_name":false}})"},
+        // A link with a scheme keeps its member even with characters that want percent-encoding.
+        {R"({"type":"say","message":{"prefer":"url","url":"https://cdn.test/rec/my greeting.mp3","url_record":"https://cdn.test/r|1.m4a"}})",
+         R"({"type":"say","name":"","message":{"prefer":"url","text_auto":"","text":"","url":"https://cdn.test/rec/my greeting.mp3","url_record":"https://cdn.test/r|1.m4a"},"app_data":{"custom_name":false}})"},
         // A voicemail number without a subscription: the meeting link, even empty.
         {R"({"type":"dial","numbers":[{"category":"voicemail","key_type":"subscription_id","key":"0"},7,{"category":"fax","number":"1"}]})",
          R"({"type":"dial","name":"","numbers":[{"category":"voicemail","priority":0,"key_type":"meeting_url","key":""},{"category":"","priority":0,"number":"1","timeout":0}],"app_data":{"custom_name":false}})"},

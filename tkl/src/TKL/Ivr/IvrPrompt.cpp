@@ -10,11 +10,12 @@ using TallikRest::Json;
 
 namespace {
 
-// A link with a scheme and no fragment.
+// A link with a scheme and no fragment. Parsed tolerantly: a stored link with a blank or another
+// character that wants percent-encoding stays a link.
 bool absolute(const QString& link)
 {
     if (link.isEmpty()) return false;
-    const QUrl u(link, QUrl::StrictMode);
+    const QUrl u(link, QUrl::TolerantMode);
     return u.isValid() && !u.scheme().isEmpty() && !u.hasFragment();
 }
 
