@@ -196,7 +196,7 @@ TEST_F(IvrLookupsTest, MapRequestsCarryTheKeyButNoToken)
     auto zone = std::make_shared<TSRGoogleTimezone>(ctx(), GeoCode{41.5, -87}, 1700000000123);
     EXPECT_FALSE(run(zone, R"({"timeZoneId":"America/Chicago"})"));
     EXPECT_EQ(last().url,
-              "https://maps.test/maps/api/timezone/json?location=41.5%2C-87.0&timestamp=1700000000.123&key=k3y");
+              "https://maps.test/maps/api/timezone/json?location=41.5,-87.0&timestamp=1700000000.123&key=k3y");
     EXPECT_EQ(std::any_cast<QString>(zone->result()), "America/Chicago");
     EXPECT_TRUE(std::make_shared<TSRGoogleTimezone>(ctx(), GeoCode{}, 1700000000000)
                     ->url()
@@ -237,7 +237,7 @@ TEST_F(IvrLookupsTest, AddressFieldDisposesReplacedRequestsAndClearsOnFailure)
 
     lookup.pick({"p1", "1 Main St"});
     http().sent.back()->answer(200, R"({"results":[{"geometry":{"location":{"lat":1.5,"lng":2}}}]})");
-    EXPECT_TRUE(http().sent.back()->request.url.contains("location=1.5%2C2.0"));
+    EXPECT_TRUE(http().sent.back()->request.url.contains("location=1.5,2.0&"));
     http().sent.back()->answer(200, R"({"timeZoneId":"Europe/Paris"})");
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], (std::pair<QString, QString>{"1 Main St", "Europe/Paris"}));

@@ -134,7 +134,7 @@ TEST(IvrUtilsTest, TwelveHourTimes)
     } cases[] = {{"09:05", "9:05am"},  {"16:19", "4:19pm"}, {"12:30", "12:30pm"}, {"00:15", "12:15am"},
                  {"23:59", "11:59pm"}, {"7:00", "7:00am"},  {"11:00", "11:00am"}, {"13:00", "1:00pm"}};
     for (const Case& c : cases) EXPECT_EQ(IvrUtils::convertTo12HFormat(c.in), c.out) << c.in;
-    for (const char* bad : {"24:00", "9:5", "", "09:60", "ab:cd", " 09:00"}) {
+    for (const char* bad : {"24:00", "9:5", "", "09:60", "ab:cd", " 09:00", "09:00\n"}) {
         try {
             IvrUtils::convertTo12HFormat(bad);
             ADD_FAILURE() << bad;

@@ -12,12 +12,12 @@ QString GoogleMaps::key(TKD::UiContext& ctx)
     return ctx.setting(kKeySetting);
 }
 
-QString GoogleMaps::url(TKD::UiContext& ctx, const QString& path, const std::vector<std::pair<QString, QString>>& query)
+QString GoogleMaps::url(TKD::UiContext& ctx, const QString& path, const std::vector<Param>& query)
 {
     QString out = TallikRest::HttpUtils::appendPathToUrl(ctx.setting(kHostSetting), path);
     QChar sep = '?';
-    for (const auto& [k, v] : query) {
-        out += sep + k + '=' + TallikRest::HttpUtils::encodeComponent(v);
+    for (const Param& p : query) {
+        out += sep + p.name + '=' + (p.encode ? TallikRest::HttpUtils::encodeComponent(p.value) : p.value);
         sep = '&';
     }
     return out;

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 namespace TKD {
@@ -19,8 +18,14 @@ public:
     static constexpr const char* kHostSetting = "TK_MAPS_HOST";
     static constexpr const char* kKeySetting = "TK_MAPS_KEY";
 
-    // The host, the path and the query of values (each percent-encoded), "key" last but one.
-    static QString url(TKD::UiContext& ctx, const QString& path, const std::vector<std::pair<QString, QString>>& query);
+    struct Param {
+        QString name;
+        QString value;
+        // Values that are made here of digits, signs, points and commas go as they are.
+        bool encode = true;
+    };
+    // The host, the path and the query of values, each percent-encoded unless marked otherwise.
+    static QString url(TKD::UiContext& ctx, const QString& path, const std::vector<Param>& query);
     static QString key(TKD::UiContext& ctx);
     // The shortest decimal text that reads back as x, with ".0" for a whole number.
     static QString decimal(double x);

@@ -78,7 +78,9 @@ QString IvrUtils::_generateAutoPromptImpl(TKD::UiContext& ctx, const IvrExtensio
 QString IvrUtils::convertTo12HFormat(const QString& time)
 {
     static const QRegularExpression pattern("^([01]?[0-9]|2[0-3]):[0-5][0-9]$");
-    if (!pattern.match(time).hasMatch())
+    // The whole text: "$" alone also matches before a final line break.
+    const QRegularExpressionMatch m = pattern.match(time);
+    if (!m.hasMatch() || m.capturedLength() != time.size())
         throw std::invalid_argument(
             ("Invalid time string passed to convertTo12HFormat. 24-hour 16:19 format supported only. You passed: " +
              time)

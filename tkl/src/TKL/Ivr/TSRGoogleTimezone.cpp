@@ -10,11 +10,12 @@ namespace TKL::Ivr {
 TSRGoogleTimezone::TSRGoogleTimezone(TKD::UiContext& ctx, const GeoCode& position, std::optional<int64_t> nowMs)
     : TallikServerRequest(
           ctx,
-          GoogleMaps::url(ctx, "/maps/api/timezone/json",
-                          {{"location", GoogleMaps::decimal(position.lat) + ',' + GoogleMaps::decimal(position.lng)},
-                           {"timestamp",
-                            GoogleMaps::decimal(double(nowMs.value_or(QDateTime::currentMSecsSinceEpoch())) / 1000.0)},
-                           {"key", GoogleMaps::key(ctx)}}),
+          GoogleMaps::url(
+              ctx, "/maps/api/timezone/json",
+              {{"location", GoogleMaps::decimal(position.lat) + ',' + GoogleMaps::decimal(position.lng), false},
+               {"timestamp", GoogleMaps::decimal(double(nowMs.value_or(QDateTime::currentMSecsSinceEpoch())) / 1000.0),
+                false},
+               {"key", GoogleMaps::key(ctx)}}),
           TSRType::get)
 {}
 
