@@ -76,6 +76,49 @@ TEST_F(Picture, AnEqualSourceDoesNotReloadADifferentOneDoes)
     EXPECT_EQ(p->reloads(), first + 2);
 }
 
+TEST_F(Picture, EachSourceKindHasItsDelegate)
+{
+    struct Case {
+        std::optional<QUrl> source;
+        bool uri;
+        const char* what;
+    } cases[] = {
+        {std::nullopt, false, "no source"},
+        {QUrl(), false, "empty"},
+        {QUrl("meeting:12345"), true, "meeting"},
+        {QUrl::fromLocalFile(picked), true, "file"},
+        {QUrl("https://cdn.test/a.png"), true, "https"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ProfilePicture> p(make(c.source));
+        BaseStateDelegate& d = p->delegate();
+        EXPECT_EQ(&d == &p->uriSourceStateDelegate(), c.uri) << c.what;
+        EXPECT_DOUBLE_EQ(d.width(), 111.1) << c.what;
+        EXPECT_EQ(d.shape(), BaseStateDelegate::Shape::rectangle) << c.what;
+        EXPECT_DOUBLE_EQ(d.resolveBorderRadius(), 8) << c.what;
+        EXPECT_DOUBLE_EQ(d.borderWidth(), 0) << c.what;
+        EXPECT_FALSE(d.resolveBorder()) << c.what;
+        EXPECT_EQ(d.alignment(), QPointF(0, -0.4)) << c.what;
+        EXPECT_EQ(d.defaultPicture(), "assets/img/contact.svg") << c.what;
+        EXPECT_FALSE(d.sourceTag()) << c.what;
+        EXPECT_TRUE(d.hasBadgeBuilder()) << c.what;
+    }
+}
+
+TEST_F(Picture, TheUriDelegateRemembersItsUriUntilDisposed)
+{
+    std::unique_ptr<ProfilePicture> p(make(QUrl("meeting:1")));
+    UriSourceStateDelegate& uri = p->uriSourceStateDelegate();
+    EXPECT_FALSE(uri.uri()) << "a meeting is not remembered";
+    p->setSource(QUrl::fromLocalFile(picked));
+    ASSERT_EQ(uri.uri(), QUrl::fromLocalFile(picked));
+    EXPECT_FALSE(uri.cachedImage().isNull());
+    p->grab();
+    EXPECT_FALSE(uri.cachedImage().isNull()) << "its own source keeps the cache";
+    uri.onStateDispose();
+    EXPECT_FALSE(uri.uri());
+}
+
 TEST_F(Picture, TheCameraBadgeOverhangsTheBottomRightCorner)
 {
     std::unique_ptr<ProfilePicture> p(make(std::nullopt));

@@ -1,16 +1,18 @@
 #include "Tallik/Login/ProfilePicture.h"
 
 #include "TKD/Nic/NICView.h"
+#include "Tallik/Login/ImageProviderSourceStateDelegate.h"
+#include "Tallik/Login/UnknownSourceStateDelegate.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
-#include "Tallik/Widgets/Avatars/PictureSources.h"
 
 #include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tallik::Login {
 
@@ -53,16 +55,35 @@ QRectF aligned(const QRectF& box, QSizeF size, QPointF alignment)
 
 ProfilePicture::ProfilePicture(TKD::UiContext& ctx, BadgeBuilder badgeBuilder, std::optional<QUrl> source,
                                QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_source(std::move(source))
+    : QWidget(parent), m_ctx(ctx), m_source(std::move(source)), m_badgeBuilder(std::move(badgeBuilder))
 {
     setObjectName("profilePicture");
-    if (badgeBuilder) m_badgeSpec = badgeBuilder(this);
+    if (m_badgeBuilder) m_badgeSpec = m_badgeBuilder(this);
     if (m_badgeSpec.widget) {
         m_badge = m_badgeSpec.widget;
         m_badge->setParent(this);
     }
     place();
-    reload();
+    m_uriSourceStateDelegate = std::make_unique<UriSourceStateDelegate>(*this);
+    m_imageProviderSourceStateDelegate = std::make_unique<ImageProviderSourceStateDelegate>(*this);
+    m_unknownSourceStateDelegate = std::make_unique<UnknownSourceStateDelegate>(*this);
+    m_uriSourceStateDelegate->onStateInit();
+}
+
+ProfilePicture::~ProfilePicture()
+{
+    m_uriSourceStateDelegate->onStateDispose();
+}
+
+BaseStateDelegate& ProfilePicture::delegate() const
+{
+    if (m_source && !m_source->toString().isEmpty()) return *m_uriSourceStateDelegate;
+    return *m_unknownSourceStateDelegate;
+}
+
+void ProfilePicture::raiseBadge()
+{
+    if (m_badge) m_badge->raise();
 }
 
 void ProfilePicture::place()
@@ -84,7 +105,8 @@ void ProfilePicture::place()
     m_pictureRect = picture;
     setFixedSize(int(std::ceil(picture.right() + picture.left())), int(std::ceil(picture.bottom() + picture.top())));
     if (m_badge) m_badge->setGeometry(badgeRect.toRect());
-    if (m_network) m_network->setGeometry(m_pictureRect.toAlignedRect());
+    if (m_uriSourceStateDelegate)
+        if (auto* network = m_uriSourceStateDelegate->networkView()) network->setGeometry(m_pictureRect.toAlignedRect());
     update();
 }
 
@@ -106,45 +128,8 @@ ProfilePicture::BadgeBuilder ProfilePicture::getCameraBadgeBuilder(TKD::UiContex
 
 void ProfilePicture::setSource(std::optional<QUrl> source)
 {
-    if (source == m_source) return;
-    m_source = std::move(source);
-    reload();
-}
-
-void ProfilePicture::reload()
-{
-    ++m_reloads;
-    m_remembered.reset();
-    m_fileImage = QImage();
-    delete m_network;
-    m_network = nullptr;
-    m_shown = Shown::defaultPicture;
-    if (m_source && !m_source->isEmpty() && m_source->scheme() != QLatin1String("meeting")) m_remembered = m_source;
-    if (m_remembered) {
-        const QString text = m_remembered->toString();
-        auto& sources = Widgets::PictureSources::of(m_ctx);
-        if (m_remembered->scheme() == QLatin1String("file")) {
-            if (const auto path = sources.pickedFileOf(text)) {
-                m_fileImage = Widgets::PictureSources::decodeFile(*path, m_pictureRect.size(), devicePixelRatioF());
-                if (!m_fileImage.isNull()) m_shown = Shown::file;
-            }
-        } else if (Widgets::PictureSources::isNetworkAddress(text)) {
-            TKD::UiContext& ctx = m_ctx;
-            m_network = new TKD::Nic::NICView(
-                ctx, text, kSize, kSize,
-                [&ctx](QPainter& p, const QRectF& r, const QString&) { paintDefault(ctx, p, r); },
-                [](QPainter& p, const QImage& image, bool, const QRectF& r, double opacity) {
-                    paintPicture(p, image, r, opacity);
-                },
-                this);
-            m_network->setObjectName("profilePictureNetwork");
-            m_network->setGeometry(m_pictureRect.toAlignedRect());
-            m_network->show();
-            m_shown = Shown::network;
-        }
-    }
-    if (m_badge) m_badge->raise();
-    update();
+    std::optional<QUrl> old = std::exchange(m_source, std::move(source));
+    m_uriSourceStateDelegate->onStateWidgetUpdate(old);
 }
 
 void ProfilePicture::paintDefault(TKD::UiContext& ctx, QPainter& p, const QRectF& rect)
@@ -181,12 +166,10 @@ void ProfilePicture::paintPicture(QPainter& p, const QImage& image, const QRectF
 
 void ProfilePicture::paintEvent(QPaintEvent*)
 {
-    if (m_shown == Shown::network) return;
     QPainter p(this);
-    if (m_shown == Shown::file)
-        paintPicture(p, m_fileImage, m_pictureRect);
-    else
-        paintDefault(m_ctx, p, m_pictureRect);
+    BaseStateDelegate& chosen = delegate();
+    if (&chosen != m_uriSourceStateDelegate.get()) m_uriSourceStateDelegate->resetCache();
+    chosen.build(p);
 }
 
 } // namespace Tallik::Login

@@ -6,20 +6,20 @@
 // window at once; an https URI comes through K's network image view, the default picture showing
 // while it loads or when it fails; "meeting", empty and other sources show the default picture.
 // Thread: the GUI thread.
+#include "Tallik/Login/UriSourceStateDelegate.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace TKD {
 class UiContext;
-namespace Nic {
-class NICView;
 }
-} // namespace TKD
 
 namespace Tallik::Login {
 
@@ -42,10 +42,11 @@ public:
     };
     using BadgeBuilder = std::function<Badge(QWidget* parent)>;
 
-    enum class Shown { defaultPicture, file, network };
+    using Shown = UriSourceStateDelegate::Shown;
 
     ProfilePicture(TKD::UiContext& ctx, BadgeBuilder badgeBuilder, std::optional<QUrl> source,
                    QWidget* parent = nullptr);
+    ~ProfilePicture() override;
 
     // The round camera badge at (1 + dx, 1 + dy), 37 % of the picture; onTap makes it clickable.
     static BadgeBuilder getCameraBadgeBuilder(TKD::UiContext& ctx, double dx, double dy,
@@ -54,10 +55,17 @@ public:
     // Reloads only when the new source differs.
     void setSource(std::optional<QUrl> source);
     const std::optional<QUrl>& source() const { return m_source; }
-    Shown shown() const { return m_shown; }
-    int reloads() const { return m_reloads; }
+    Shown shown() const { return m_uriSourceStateDelegate->shown(); }
+    int reloads() const { return m_uriSourceStateDelegate->reloads(); }
     QRectF pictureRect() const { return m_pictureRect; }
     QWidget* badge() const { return m_badge; }
+    const BadgeBuilder& badgeBuilder() const { return m_badgeBuilder; }
+    TKD::UiContext& context() const { return m_ctx; }
+    void raiseBadge();
+
+    // The URI delegate for a URI with text, else the unknown-source one.
+    BaseStateDelegate& delegate() const;
+    UriSourceStateDelegate& uriSourceStateDelegate() const { return *m_uriSourceStateDelegate; }
 
     // The default picture: light grey, the contact picture in dark text colour at half size.
     static void paintDefault(TKD::UiContext& ctx, QPainter& p, const QRectF& rect);
@@ -71,18 +79,16 @@ protected:
 private:
     // Lays the picture and the badge out for the reading direction.
     void place();
-    void reload();
 
     TKD::UiContext& m_ctx;
     std::optional<QUrl> m_source;
-    std::optional<QUrl> m_remembered;
-    QImage m_fileImage;
-    Shown m_shown = Shown::defaultPicture;
-    int m_reloads = 0;
+    BadgeBuilder m_badgeBuilder;
     QRectF m_pictureRect;
     Badge m_badgeSpec;
     QWidget* m_badge = nullptr;
-    TKD::Nic::NICView* m_network = nullptr;
+    std::unique_ptr<UriSourceStateDelegate> m_uriSourceStateDelegate;
+    std::unique_ptr<BaseStateDelegate> m_imageProviderSourceStateDelegate;
+    std::unique_ptr<BaseStateDelegate> m_unknownSourceStateDelegate;
 };
 
 } // namespace Tallik::Login

@@ -114,9 +114,9 @@ TallikPrompt::TallikPrompt(TKD::UiContext& ctx, OnPrompt onPromptChanged, OnFile
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (m_options != kNoAutoText) buildTextSection(column, kAuto);
-    buildTextSection(column, kCustom);
-    buildAudioSection(column);
+    if (m_options != kNoAutoText) messageWidget(column, kAuto);
+    messageWidget(column, kCustom);
+    audioMessageWidget(column);
     column->addStretch(1);
     scroll->setWidget(content);
     m_content = content;
@@ -145,7 +145,7 @@ void TallikPrompt::checkTextKind(const QString& kind)
             ("TallikPrompt::_messageWidget: Only for Auto or Custom types, your type is " + kind).toStdString());
 }
 
-void TallikPrompt::buildTextSection(QVBoxLayout* column, const QString& kind)
+void TallikPrompt::messageWidget(QVBoxLayout* column, const QString& kind)
 {
     checkTextKind(kind);
     const bool isAuto = kind == kAuto;
@@ -170,7 +170,7 @@ void TallikPrompt::buildTextSection(QVBoxLayout* column, const QString& kind)
     column->addSpacing(30);
 }
 
-void TallikPrompt::buildAudioSection(QVBoxLayout* column)
+void TallikPrompt::audioMessageWidget(QVBoxLayout* column)
 {
     m_audioRadio = RadioBox::build(m_prompt.prefer == kUrl, [this](bool) { selectAudioKind(); });
     m_audioLabel = Link::span([this] { selectAudioKind(); }, KitFont::regular(16),
@@ -349,7 +349,7 @@ void TallikPrompt::playCached(TKD::TkdAudioPlayer& player, const QString& addres
 {
     player.openURL(address);
     player.onPlayAction();
-    startContinuousUpdate(player);
+    startContiniousUpdate(player);
 }
 
 void TallikPrompt::pronounce(TKD::TkdAudioPlayer& player, const QString& text)
@@ -404,7 +404,7 @@ void TallikPrompt::onFilePlay()
     if (m_filePlayer->state().status == TKD::TkdAudioPlayerState::failed) m_filePlayer->close();
     if (!m_filePlayer->isOpened() && !m_prompt.url.isEmpty()) m_filePlayer->openURL(m_prompt.url);
     m_filePlayer->onPlayAction();
-    startContinuousUpdate(*m_filePlayer);
+    startContiniousUpdate(*m_filePlayer);
     rebuild();
 }
 
@@ -427,7 +427,7 @@ void TallikPrompt::onFileDelete()
     rebuild();
 }
 
-void TallikPrompt::startContinuousUpdate(TKD::TkdAudioPlayer& player)
+void TallikPrompt::startContiniousUpdate(TKD::TkdAudioPlayer& player)
 {
     stopContinuousUpdate();
     TKD::TkdAudioPlayer* target = &player;

@@ -95,8 +95,8 @@ private:
         bool speakShowsPause = false;
     };
 
-    void buildTextSection(QVBoxLayout* column, const QString& kind);
-    void buildAudioSection(QVBoxLayout* column);
+    void messageWidget(QVBoxLayout* column, const QString& kind);
+    void audioMessageWidget(QVBoxLayout* column);
     void rebuild();
     void rebuildAudioContent();
     void placeSpeakButton(TextSection& section, PromptTextField* field);
@@ -112,7 +112,7 @@ private:
     void onFilePlay();
     void onFileSeek(double fraction);
     void onFileDelete();
-    void startContinuousUpdate(TKD::TkdAudioPlayer& player);
+    void startContiniousUpdate(TKD::TkdAudioPlayer& player);
     void stopContinuousUpdate();
 
     TKD::UiContext& m_ctx;
