@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <regex>
+#include <set>
 
 using DevService::WebApi::EventReply;
 using TestSupport::waitFor;
@@ -97,8 +98,9 @@ TEST_F(EventTrackerTest, EveryEventGoesAtOnceInARequestOfItsOwn)
     auto two = eventsOf(1);
     ASSERT_EQ(one.size(), 1u);
     ASSERT_EQ(two.size(), 1u);
-    EXPECT_EQ(one[0]["banner"], "first banner");
-    EXPECT_EQ(two[0]["banner"], "second \"banner\"");
+    // Each goes out on its own request at once, so the two may reach the server in either order.
+    std::set<std::string> banners{one[0]["banner"].get<std::string>(), two[0]["banner"].get<std::string>()};
+    EXPECT_EQ(banners, (std::set<std::string>{"first banner", "second \"banner\""}));
     // Before any session: no session id and no Authorization.
     EXPECT_FALSE(one[0].contains("session_id"));
     EXPECT_FALSE(events->posted()[0].bearer);
