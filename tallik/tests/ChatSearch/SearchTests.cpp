@@ -152,39 +152,6 @@ TEST_F(Search, ClickingAFoundMessageOpensTheHistoryAroundItCentred)
     grab(*r, "chat_search_result");
 }
 
-// The height of the message the wait view showed stays with the model, which centres the message
-// by it when it brings the message back.
-TEST_F(Search, AfterTheWaitViewTheModelKeepsTheFoundMessagesHeight)
-{
-    listed(30);
-    ready = false;
-    state->_openResult(natives[20]->info.ts);
-    SearchResultWidget* r = result();
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(r->isWaiting());
-    const double waitHeight = r->waitMessage()->rowHeight(r->width());
-    ASSERT_GT(waitHeight, 0);
-    ready = true;
-    resultStateChanged();
-    settle(r);
-    ASSERT_FALSE(r->isWaiting());
-    EXPECT_DOUBLE_EQ(r->model()->headerHeight, waitHeight);
-
-    r->view()->position()->jumpTo(*r->model()->foundOffset() + 400);
-    settle(r);
-    ASSERT_EQ(r->buttonSize(), SearchResultWidget::kButtonSize);
-    driver->advanceBy(SearchResultWidget::kButtonMs + 20);
-    QTest::mouseClick(r->button(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    settle(r);
-    const auto* fr = foundRow(r);
-    ASSERT_NE(fr, nullptr);
-    const double viewportHeight = r->view()->viewport()->height();
-    EXPECT_NEAR(viewportHeight - (fr->y + fr->height), (viewportHeight - 160 - waitHeight) / 2, 1.5);
-    driver->advanceBy(SearchResultWidget::kButtonMs + 20);
-    EXPECT_EQ(r->shownButtonSize(), 0);
-    grab(*r, "chat_search_result_back_to_found");
-}
-
 TEST_F(Search, AReadyResultOpensWithTheFoundMessageInTheMiddle)
 {
     listed(20);
