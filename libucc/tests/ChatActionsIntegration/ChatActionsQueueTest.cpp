@@ -137,6 +137,13 @@ TEST_F(ChatActionsQueue, MuteChangesOnAnOpenChatEachGoOut)
     // A first change opens the chat.
     session.w.ui.run([&] { c->setMuted(true, false); });
     ASSERT_TRUE(session.until([&] { return c->isOpen() && c->firstAction() == nullptr; }));
+    // The first change's packet may still be on its way when its action has left the queue.
+    const auto configs = [&] {
+        size_t n = 0;
+        for (const auto& r : chat->received()) n += r.type == kChatConfig;
+        return n;
+    };
+    ASSERT_TRUE(session.until([&] { return configs() == 1; }));
     chat->clearReceived();
     session.w.ui.run([&] {
         c->setMuted(false, false);
