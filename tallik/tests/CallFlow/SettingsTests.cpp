@@ -7,6 +7,8 @@
 #include "Tallik/Widgets/Controls/OutlinedAddButton.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Controls/ClickMask.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -175,4 +177,46 @@ TEST_F(SettingsTests, ChangesHoldInMemoryAnEmptyAddedPinSavesNoneAndTypingEnable
     EXPECT_TRUE(applyActive());
     // The page was not rebuilt under the field.
     EXPECT_EQ(find<QLineEdit>("flow.settings.pin"), pin);
+}
+
+// A right click on a row's control (a drop-down, the PIN field, a prompt's card) opens the row's
+// "Delete" menu too; the empty page sets no negative minimum height.
+TEST_F(SettingsTests, ARightClickOnARowsControlOffersDelete)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains("Negative sizes")) warnings << m;
+    });
+    addFlow(7);
+    auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+    ASSERT_TRUE(page);
+    showPage(page);
+    window->show();
+    settle();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    for (const char* item : {"Timeout prompt", "Retries", "Admin pin"}) page->add(item);
+    settle();
+    const struct {
+        const char* row;
+        const char* control;
+    } cases[] = {{"Retries", "flow.settings.choice"}, {"Admin pin", "flow.settings.pin"}, {"Timeout prompt", nullptr}};
+    for (const auto& c : cases) {
+        QWidget* row = find(QString("flow.settings.") + c.row);
+        ASSERT_TRUE(row) << c.row;
+        QWidget* control = c.control ? row->findChild<QWidget*>(c.control)
+                                     : row->findChild<Tallik::Widgets::PanelCard*>();
+        ASSERT_TRUE(control) << c.row;
+        const size_t before = overlayItems();
+        QTest::mouseClick(control, Qt::RightButton, {}, QPoint(5, 5));
+        settle();
+        EXPECT_EQ(overlayItems(), before + 1) << c.row;
+        EXPECT_FALSE(menuRect("Delete").isEmpty()) << c.row;
+        if (std::string(c.row) == "Admin pin") grab(window.get(), "callflow-settings-pin-menu");
+        ctx().single<Tallik::Widgets::OverlayLayer>().removeTopItem(ctx());
+        clock().advance(Tallik::Widgets::ClickMask::kWindowMs);
+        settle();
+    }
+    EXPECT_EQ(find<QLineEdit>("flow.settings.pin")->contextMenuPolicy(), Qt::NoContextMenu);
 }
