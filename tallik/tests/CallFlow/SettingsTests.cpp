@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
+#include "Tallik/Widgets/Controls/ClickMask.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 
 using namespace Tallik::CallFlow;
 
@@ -203,4 +205,46 @@ TEST_F(SettingsTests, APromptCardShowsItsWholeText)
     const int line = QFontMetrics(text->font()).height();
     EXPECT_GE(text->height(), 3 * line) << "a " << text->height() << " px text of " << line << " px lines";
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+}
+
+// A right click on a row's control (a drop-down, the PIN field, a prompt's card) opens the row's
+// "Delete" menu too; the empty page sets no negative minimum height.
+TEST_F(SettingsTests, ARightClickOnARowsControlOffersDelete)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains("Negative sizes")) warnings << m;
+    });
+    addFlow(7);
+    auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+    ASSERT_TRUE(page);
+    showPage(page);
+    window->show();
+    settle();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    for (const char* item : {"Timeout prompt", "Retries", "Admin pin"}) page->add(item);
+    settle();
+    const struct {
+        const char* row;
+        const char* control;
+    } cases[] = {{"Retries", "flow.settings.choice"}, {"Admin pin", "flow.settings.pin"}, {"Timeout prompt", nullptr}};
+    for (const auto& c : cases) {
+        QWidget* row = find(QString("flow.settings.") + c.row);
+        ASSERT_TRUE(row) << c.row;
+        QWidget* control = c.control ? row->findChild<QWidget*>(c.control)
+                                     : row->findChild<Tallik::Widgets::PanelCard*>();
+        ASSERT_TRUE(control) << c.row;
+        const size_t before = overlayItems();
+        QTest::mouseClick(control, Qt::RightButton, {}, QPoint(5, 5));
+        settle();
+        EXPECT_EQ(overlayItems(), before + 1) << c.row;
+        EXPECT_FALSE(menuRect("Delete").isEmpty()) << c.row;
+        if (std::string(c.row) == "Admin pin") grab(window.get(), "callflow-settings-pin-menu");
+        ctx().single<Tallik::Widgets::OverlayLayer>().removeTopItem(ctx());
+        clock().advance(Tallik::Widgets::ClickMask::kWindowMs);
+        settle();
+    }
+    EXPECT_EQ(find<QLineEdit>("flow.settings.pin")->contextMenuPolicy(), Qt::NoContextMenu);
 }

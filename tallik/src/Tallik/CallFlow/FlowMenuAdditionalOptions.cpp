@@ -284,10 +284,17 @@ QWidget* FlowMenuAdditionalOptions::row(const QString& title, const QString& hin
                                        remove);
     del->setObjectName("flow.settings.delete");
     h->addWidget(del, 0, Qt::AlignTop);
-    // A right click anywhere on the row offers the same removal.
-    Widgets::ContextMenu::region(m_ctx, box, [ctx = &m_ctx, remove](QPointF at) {
+    // A right click anywhere on the row offers the same removal, on its controls too (they take
+    // the press, so the row alone would not see it; of nested listeners the innermost shows it).
+    auto menu = [ctx = &m_ctx, remove](QPointF at) {
         Widgets::ContextMenu::showAt(*ctx, {Widgets::CMItem("Delete", remove)}, at);
-    });
+    };
+    Widgets::ContextMenu::region(m_ctx, box, menu);
+    for (QWidget* w : box->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w)) continue; // passes the press on to the row
+        if (qobject_cast<QLineEdit*>(w)) w->setContextMenuPolicy(Qt::NoContextMenu);
+        Widgets::ContextMenu::region(m_ctx, w, menu);
+    }
     return box;
 }
 
@@ -450,7 +457,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
         layout->addWidget(add);
     }
     // The wrapped hints need their height at the column's width.
-    body->setMinimumHeight(body->heightForWidth(kContentWidth));
+    if (const int height = body->heightForWidth(kContentWidth); height > 0) body->setMinimumHeight(height);
     QWidget* page = scrollContent(body, parent);
     if (any && !m_marker.isEmpty())
         m_ctx.scheduler().after(0, [self] {
