@@ -160,6 +160,7 @@ TEST_F(CardLayoutTest, TitleAndVerifiedInfoLinesTakeTheirLineHeights)
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[0]->height(), 24) << "16 px at line height 1.5";
     EXPECT_EQ(labels[1]->geometry().top(), 24 + 4);
+    EXPECT_EQ(labels[1]->height(), 20) << "16 px at line height 1.256875";
     grab(*info, "verified_info");
 }
 
