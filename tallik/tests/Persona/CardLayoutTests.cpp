@@ -160,6 +160,7 @@ TEST_F(CardLayoutTest, TitleAndVerifiedInfoLinesTakeTheirLineHeights)
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[0]->height(), 24) << "16 px at line height 1.5";
     EXPECT_EQ(labels[1]->geometry().top(), 24 + 4);
+    EXPECT_EQ(labels[1]->height(), 20) << "16 px at line height 1.256875";
     grab(*info, "verified_info");
 }
 
@@ -192,6 +193,25 @@ TEST_F(CardLayoutTest, BioIsCentredAtTheLayoutsPositionAndCutAtTwentyLines)
     EXPECT_EQ(CardLayoutWidget::elideLines("short", KitFont::regular(16), 450, 20), "short");
 }
 
+TEST_F(CardLayoutTest, BioLinesAreTheirStylesLineHeightApartAndKeepTheTextAsTyped)
+{
+    QStringList lines;
+    for (int i = 0; i < 20; ++i) lines << QString("line %1").arg(i);
+    const QString text = lines.join('\n') + "\nline 20";
+    std::unique_ptr<QWidget> bio(CardLayoutWidget::buildBIO(text, false));
+    auto* label = static_cast<QLabel*>(bio.get());
+    const int height = label->heightForWidth(CardLayoutWidget::kColumnWidth);
+    // Twenty lines of 16 px at line height 1.256875, the last cut with an ellipsis.
+    EXPECT_NEAR(height, 20 * 16 * 1.256875, 1.0);
+    label->setFixedSize(CardLayoutWidget::kColumnWidth, height);
+    const QString typed = "a  <b>&amp;</b>";
+    std::unique_ptr<QLabel> one(static_cast<QLabel*>(CardLayoutWidget::buildBIO(typed, true)));
+    one->show();
+    one->setSelection(0, typed.size());
+    EXPECT_EQ(one->selectedText(), typed) << "markup and spaces stay as typed";
+    grab(*label, "card_bio_lines");
+}
+
 TEST_F(CardLayoutTest, ChangeButtonSitsSixteenInsideTheAvatar)
 {
     auto* avatar = new QWidget;
@@ -219,8 +239,8 @@ TEST_F(CardLayoutTest, ThePictureChoiceRunsFromThePhotoSelectorBehindTheProgress
     auto* avatar = new QWidget;
     avatar->setFixedSize(200, 200);
     QStringList picked;
-    std::unique_ptr<QWidget> box(
-        CardLayoutWidget::avatarWithSelector(*ctx, avatar, [&](const QString& file) { picked << file; }));
+    std::unique_ptr<QWidget> box(CardLayoutWidget::avatarWithSelector(*ctx, avatar,
+                                                                      [&](const QString& file) { picked << file; }));
     QWidget* button = find(box.get(), "photoSelector");
     ASSERT_NE(button, nullptr) << "the kit's photo selector";
     EXPECT_EQ(button->geometry().left(), 16);

@@ -156,6 +156,24 @@ TEST_F(PersonaHeaderTest, RebuildsOnlyWhenWhatItShowsChanged)
     EXPECT_EQ(texts(find(header(), "personaName")), QStringList{"Bob"});
 }
 
+TEST_F(PersonaHeaderTest, StatusMenuLabelsHaveTheBodyLineHeight)
+{
+    start();
+    PersonaHeader::showContextMenu(*ctx, root()->mapToGlobal(QPoint(20, 20)));
+    turn();
+    QWidget* menu = topItem();
+    QWidget* entry = find(menu, "status_1");
+    QWidget* label = find(entry, "statusLabel");
+    QWidget* copy = find(menu, "copyNumberLabel");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(copy, nullptr);
+    // 16 px at line height 1.256875; an entry is 7 + 20 + 2 bottom padding + 7 high.
+    EXPECT_EQ(label->height(), 20);
+    EXPECT_EQ(copy->height(), 20);
+    EXPECT_EQ(entry->height(), 7 + 20 + 2 + 7);
+    grab(*menu, "status_menu_lines");
+}
+
 TEST_F(PersonaHeaderTest, StatusEntriesSendTheirCodesAndCloseTheirMenu)
 {
     start();

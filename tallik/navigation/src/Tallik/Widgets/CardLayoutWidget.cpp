@@ -237,9 +237,13 @@ QString CardLayoutWidget::elideLines(const QString& text, const QFont& font, int
 QWidget* CardLayoutWidget::buildBIO(const QString& text, bool startAligned)
 {
     const QFont font = KitFont::regular(16);
-    auto* label = new QLabel(elideLines(text, font, kColumnWidth, kBioLines));
+    // Rich text only to give each line its fixed box; the text itself stays plain.
+    const QString shown = elideLines(text, font, kColumnWidth, kBioLines).toHtmlEscaped().replace('\n', "<br>");
+    const QString style = QString("margin:0; white-space:pre-wrap; line-height:%1px; -qt-line-height-type:fixed")
+                              .arg(16 * kBioLineHeight, 0, 'f', 4);
+    auto* label = new QLabel(QString("<p style=\"%1\">%2</p>").arg(style, shown));
     label->setObjectName("cardBio");
-    label->setTextFormat(Qt::PlainText);
+    label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setFont(font);
     label->setAlignment((startAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);

@@ -38,6 +38,7 @@ public:
     static constexpr int kBottomGap = 10;
     static constexpr int kBioLines = 20;
     static constexpr double kTitleLineHeight = 1.6;
+    static constexpr double kBioLineHeight = 1.256875;
 
     struct Config {
         // Content painted beyond its parent still takes the pointer: the column grows to hold it.

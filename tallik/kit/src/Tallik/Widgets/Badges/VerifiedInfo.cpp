@@ -31,15 +31,20 @@ QWidget* VerifiedInfo::_createInfo()
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    // The title's line is 1.5 times its size high.
+    // The title's line is 1.5 times its size high, the text's 1.256875.
     const QFont title = KitFont::semibold(16);
     QLabel* heading = KitLabel::make("Verified account", title, QColor::fromRgba(KitColors::darkText));
     heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     heading->setContentsMargins(0, TextLook::leadingAbove(title, 16, kTitleLineHeight), 0, 0);
     heading->setFixedHeight(TextLook::lineBoxHeight(16, kTitleLineHeight));
     v->addWidget(heading);
-    v->addWidget(KitLabel::make("This account meets Tallik eligibility requirements", KitFont::regular(16),
-                                QColor::fromRgba(KitColors::grey)));
+    const QFont body = KitFont::regular(16);
+    QLabel* text = KitLabel::make("This account meets Tallik eligibility requirements", body,
+                                  QColor::fromRgba(KitColors::grey));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setContentsMargins(0, TextLook::leadingAbove(body, 16, kBodyLineHeight), 0, 0);
+    text->setFixedHeight(TextLook::lineBoxHeight(16, kBodyLineHeight));
+    v->addWidget(text);
     v->setSizeConstraint(QLayout::SetFixedSize);
     return box;
 }

@@ -380,6 +380,8 @@ QWidget* PersonaHeader::_buildStatusItem(TKD::UiContext& ctx, const QString& lab
     h->setContentsMargins(7, 7, 7, 7);
     h->addWidget(new StatusCircle(color));
     auto* text = new FadeText(label, PersonaStyle::body());
+    text->setObjectName("statusLabel");
+    text->setLineHeight(PersonaStyle::kBodyLineHeight);
     h->addWidget(PersonaStyle::padded(text, 0, 0, 0, 2));
     h->setSizeConstraint(QLayout::SetFixedSize);
     TKD::UiContext* c = &ctx;
@@ -399,7 +401,10 @@ QWidget* PersonaHeader::_buildCopyNumber(TKD::UiContext& ctx)
     QHBoxLayout* h = row(link, 8);
     h->addWidget(new RoundTile(40, QColor::fromRgba(KitColors::lightGreyFill),
                                PersonaStyle::icon(ctx, "assets/img/copy.svg", 20, std::nullopt)));
-    h->addWidget(new FadeText("Copy number", PersonaStyle::body()));
+    auto* copy = new FadeText("Copy number", PersonaStyle::body());
+    copy->setObjectName("copyNumberLabel");
+    copy->setLineHeight(PersonaStyle::kBodyLineHeight);
+    h->addWidget(copy);
     h->addSpacing(16);
     TKD::UiContext* c = &ctx;
     Link::Options o;

@@ -31,6 +31,7 @@ inline TextLook secondary()
 }
 // Line heights of the styles, as multiples of their font sizes.
 inline constexpr double kTitleLineHeight = 1.6;
+inline constexpr double kBodyLineHeight = 1.256875;
 inline constexpr double kSecondaryLineHeight = 1.4285714285714286;
 
 // The flag of a country (ISO code), size x size, in its own colours.
