@@ -216,8 +216,8 @@ tkd_zaz_cci* tkd_zaz_cci_create(void) noexcept
 {
     return TKD::handleOf<tkd_zaz_cci>(guarded<void*>(__func__, []() -> void* {
         auto* info = new ZAZ::ClientConnectInfo();
-        info->loginFlag = 1;
-        info->loginValue = 13;
+        info->connectFlag = 1;
+        info->options = 13;
         return info;
     }));
 }

@@ -6,21 +6,21 @@ ClientConnectInfo& ClientConnectInfo::copy(const ClientConnectInfo& other)
 {
     if (this == &other) return *this;
     url = other.url;
-    loginFlag = other.loginFlag;
+    connectFlag = other.connectFlag;
     login = other.login;
     token = other.token;
     accessToken = other.accessToken;
     refreshToken = other.refreshToken;
-    apiText1 = other.apiText1;
-    apiText2 = other.apiText2;
-    apiText3 = other.apiText3;
-    tokenExpiry = other.tokenExpiry;
-    device1 = other.device1;
-    device2 = other.device2;
-    device3 = other.device3;
-    device4 = other.device4;
-    device5 = other.device5;
-    loginValue = other.loginValue;
+    apiBase = other.apiBase;
+    clientId = other.clientId;
+    clientSecret = other.clientSecret;
+    expiresAt = other.expiresAt;
+    deviceText1 = other.deviceText1;
+    deviceId = other.deviceId;
+    deviceText3 = other.deviceText3;
+    deviceText4 = other.deviceText4;
+    deviceName = other.deviceName;
+    options = other.options;
     return *this;
 }
 

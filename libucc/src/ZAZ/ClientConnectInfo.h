@@ -18,21 +18,21 @@ public:
     ClientConnectInfo& copy(const ClientConnectInfo& other);
 
     std::string url;
-    uint8_t loginFlag = 0;
+    uint8_t connectFlag = 0;
     std::string login;
     std::string token;
     std::string accessToken;
     std::string refreshToken;
-    std::string apiText1;
-    std::string apiText2;
-    std::string apiText3;
-    uint64_t tokenExpiry = 0;
-    std::string device1;
-    std::string device2;
-    std::string device3;
-    std::string device4;
-    std::string device5;
-    uint32_t loginValue = 0;
+    std::string apiBase;
+    std::string clientId;
+    std::string clientSecret;
+    uint64_t expiresAt = 0;
+    std::string deviceText1;
+    std::string deviceId;
+    std::string deviceText3;
+    std::string deviceText4;
+    std::string deviceName;
+    uint32_t options = 0;
 };
 
 } // namespace ZAZ

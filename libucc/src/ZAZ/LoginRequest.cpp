@@ -18,7 +18,7 @@ UCP::PKT::Login* newLoginPacket(const LoginRequest::Record& r)
     size_t extra = r.login.size() + r.token.size() + r.version.size() + 80;
     for (const std::string& d : r.device) extra += d.size();
     auto* p = new UCP::PKT::Login(static_cast<uint32_t>(extra));
-    p->setLoginFlags(r.loginFlag != 0 ? 1u : 0u);
+    p->setLoginFlags(r.connectFlag != 0 ? 1u : 0u);
     return p;
 }
 
@@ -41,7 +41,7 @@ void readStorageConfig(UCP::PKT::KVCursor& c, StorageConfig& config)
 LoginRequest::LoginRequest(ClientImpl* client, const Record& r) : BaseRequest("LoginRequest", client, newLoginPacket(r))
 {
     UCP::PKT::KVPacket* p = loginPacket();
-    p->addU32(77, r.loginValue);
+    p->addU32(77, r.options);
     p->addString(6, r.login);
     p->addString(7, r.token);
     if (!r.accessToken.empty()) p->addString(UCP::Key::AccessToken, r.accessToken);

@@ -15,8 +15,8 @@ public:
     // What the login packet carries, taken from the transport's copy of the connect info.
     // NOTE: token and accessToken are secrets: never log them.
     struct Record {
-        uint8_t loginFlag = 0;
-        uint32_t loginValue = 0;
+        uint8_t connectFlag = 0;
+        uint32_t options = 0;
         std::string login;
         std::string token;
         std::string accessToken;

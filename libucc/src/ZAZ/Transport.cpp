@@ -207,15 +207,15 @@ void Transport::startLogin()
 {
     m_client->setState(Authenticating);
     LoginRequest::Record r;
-    r.loginFlag = m_settings.loginFlag;
-    r.loginValue = m_settings.loginValue;
+    r.connectFlag = m_settings.connectFlag;
+    r.options = m_settings.options;
     r.login = m_settings.login;
     r.token = m_settings.token;
     r.accessToken = m_settings.accessToken;
-    r.device[0] = m_settings.device1;
-    r.device[1] = m_settings.device2;
-    r.device[2] = m_settings.device3;
-    r.device[3] = m_settings.device4;
+    r.device[0] = m_settings.deviceText1;
+    r.device[1] = m_settings.deviceId;
+    r.device[2] = m_settings.deviceText3;
+    r.device[3] = m_settings.deviceText4;
     r.version = m_client->loginVersionText();
     auto* request = new LoginRequest(m_client, r);
     m_client->addUserDataKeys(request->loginPacket());

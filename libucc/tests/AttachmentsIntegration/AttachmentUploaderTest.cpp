@@ -216,7 +216,7 @@ TEST_F(AttachmentUpload, TheAttachmentPartNamesTheDeviceOfTheConnectionSettings)
     w.ui.run([&] {
         // Nothing answers there: only the settings matter.
         ZAZ::ClientConnectInfo settings = ClientTest::chatLogin("ws://127.0.0.1:9/chat/ws", "dev", "token");
-        settings.device2 = "desk-7";
+        settings.deviceId = "desk-7";
         client->connect(settings, false);
     });
     std::vector<Attachment> list(1);

@@ -64,11 +64,11 @@ protected:
             s.token = alice.token;
             s.accessToken = tokens.accessToken;
             s.refreshToken = tokens.refreshToken;
-            s.apiText1 = server->baseUrl() + "/api/v4/";
-            s.apiText2 = web->settings().clientId;
-            s.apiText3 = web->settings().clientSecret;
-            s.device2 = "dev-login";
-            s.tokenExpiry = 0xFFFFFFFF;
+            s.apiBase = server->baseUrl() + "/api/v4/";
+            s.clientId = web->settings().clientId;
+            s.clientSecret = web->settings().clientSecret;
+            s.deviceId = "dev-login";
+            s.expiresAt = 0xFFFFFFFF;
             client->connect(s, true);
         });
     }

@@ -49,12 +49,12 @@ protected:
         s.url = "wss://127.0.0.1:1/chat";
         s.accessToken = t.accessToken;
         s.refreshToken = t.refreshToken;
-        s.apiText1 = server->baseUrl() + "/api/v4/";
-        s.apiText2 = module->settings().clientId;
-        s.apiText3 = module->settings().clientSecret;
-        s.device2 = "dev-tokens";
-        s.device5 = "Test PC";
-        s.tokenExpiry = w.clock->wallBase + 20 + static_cast<uint32_t>(left);
+        s.apiBase = server->baseUrl() + "/api/v4/";
+        s.clientId = module->settings().clientId;
+        s.clientSecret = module->settings().clientSecret;
+        s.deviceId = "dev-tokens";
+        s.deviceName = "Test PC";
+        s.expiresAt = w.clock->wallBase + 20 + static_cast<uint32_t>(left);
         return s;
     }
     void connect(const ZAZ::ClientConnectInfo& s)
@@ -88,8 +88,8 @@ TEST_F(TokenManagerTest, PlainTextTokenAddressIsRefused)
 {
     auto t = module->issueTokens(module->demoSubscriptionId(), "dev-tokens");
     ZAZ::ClientConnectInfo s = settings(t, 0);
-    std::string address = s.apiText1;
-    s.apiText1 = "http" + address.substr(address.find("://"));
+    std::string address = s.apiBase;
+    s.apiBase = "http" + address.substr(address.find("://"));
     connect(s);
     passFirstCheck();
     w.advance(30000, 1000);
@@ -125,7 +125,7 @@ TEST_F(TokenManagerTest, NewTokensReachTheClientAndReplayRevokes)
         other = std::make_unique<RecordingClient>(w2.io.loop, w2.ui, w2.clock, 1);
         other->init(0);
         ZAZ::ClientConnectInfo s = settings(t, 43199);
-        s.tokenExpiry = w2.clock->wallBase + 20 + 43199;
+        s.expiresAt = w2.clock->wallBase + 20 + 43199;
         other->connect(s, true);
     });
     w2.settle();
@@ -143,7 +143,7 @@ TEST_F(TokenManagerTest, NewTokensReachTheClientAndReplayRevokes)
     auto fresh = module->issueTokens(module->demoSubscriptionId(), "dev-tokens-2");
     w2.ui.run([&] {
         ZAZ::ClientConnectInfo s = settings(fresh, 0);
-        s.tokenExpiry = w2.clock->wallBase + static_cast<uint32_t>(w2.clock->nowMs() / 1000) + 20;
+        s.expiresAt = w2.clock->wallBase + static_cast<uint32_t>(w2.clock->nowMs() / 1000) + 20;
         other->connect(s, false);
     });
     w2.settle();

@@ -35,7 +35,7 @@ protected:
     }
     // Records the packets the service gets, starts the client of alice and waits until it is ready.
     template <class Client>
-    void startAlice(DevChatSession<Client>& s, uint32_t flags = 3, uint32_t loginValue = 0);
+    void startAlice(DevChatSession<Client>& s, uint32_t flags = 3, uint32_t options = 0);
 
     void TearDown() override
     {
@@ -56,22 +56,22 @@ protected:
 // given network flags and the given login value of the connect settings.
 template <class Client>
 void startReconnecting(DevChatSession<Client>& s, const std::string& url, const DevService::Chat::Module::Demo& user,
-                       uint32_t flags = 3, uint32_t loginValue = 0)
+                       uint32_t flags = 3, uint32_t options = 0)
 {
     s.w.ui.run([&] {
         s.client = std::make_unique<Client>(s.w.io.loop, s.w.ui, s.w.clock, flags);
         s.client->init(user.id);
         ZAZ::ClientConnectInfo login = chatLogin(url, user.login, user.token);
-        login.loginValue = loginValue;
+        login.options = options;
         s.client->connect(login, true);
     });
 }
 
 template <class Client>
-void DevServiceTest::startAlice(DevChatSession<Client>& s, uint32_t flags, uint32_t loginValue)
+void DevServiceTest::startAlice(DevChatSession<Client>& s, uint32_t flags, uint32_t options)
 {
     chat->recordPackets(1 << 22);
-    startReconnecting(s, url, alice, flags, loginValue);
+    startReconnecting(s, url, alice, flags, options);
     ASSERT_TRUE(s.until([&] { return s.client->saw("ready"); })) << "the client is ready";
 }
 

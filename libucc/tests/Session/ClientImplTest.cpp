@@ -247,25 +247,25 @@ TEST(ClientConnectInfoCopy, CopiesEveryFieldAndSelfCopyKeepsThem)
 {
     ZAZ::ClientConnectInfo a;
     a.url = "wss://h/p";
-    a.loginFlag = 1;
+    a.connectFlag = 1;
     a.login = "l";
     a.token = "t";
     a.accessToken = "a";
     a.refreshToken = "r";
-    a.apiText1 = "1", a.apiText2 = "2", a.apiText3 = "3";
-    a.tokenExpiry = 99;
-    a.device1 = "d1", a.device2 = "d2", a.device3 = "d3", a.device4 = "d4", a.device5 = "d5";
-    a.loginValue = 4;
+    a.apiBase = "1", a.clientId = "2", a.clientSecret = "3";
+    a.expiresAt = 99;
+    a.deviceText1 = "d1", a.deviceId = "d2", a.deviceText3 = "d3", a.deviceText4 = "d4", a.deviceName = "d5";
+    a.options = 4;
     ZAZ::ClientConnectInfo b;
     b.copy(a);
     b.copy(b);
     EXPECT_EQ(b.url, a.url);
-    EXPECT_EQ(b.loginFlag, 1);
+    EXPECT_EQ(b.connectFlag, 1);
     EXPECT_EQ(b.login + b.token + b.accessToken + b.refreshToken, "ltar");
-    EXPECT_EQ(b.apiText1 + b.apiText2 + b.apiText3, "123");
-    EXPECT_EQ(b.tokenExpiry, 99u);
-    EXPECT_EQ(b.device1 + b.device2 + b.device3 + b.device4 + b.device5, "d1d2d3d4d5");
-    EXPECT_EQ(b.loginValue, 4u);
+    EXPECT_EQ(b.apiBase + b.clientId + b.clientSecret, "123");
+    EXPECT_EQ(b.expiresAt, 99u);
+    EXPECT_EQ(b.deviceText1 + b.deviceId + b.deviceText3 + b.deviceText4 + b.deviceName, "d1d2d3d4d5");
+    EXPECT_EQ(b.options, 4u);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ protected:
         i.login = "alice";
         i.token = kToken;
         i.accessToken = kAccessToken;
-        i.loginValue = 3;
+        i.options = 3;
         return i;
     }
 
@@ -269,8 +269,8 @@ TEST_F(SessionFixture, LoginPacketCarriesTheLoginEntries)
         peer = std::make_unique<Peer>(loop);
         ZAZ::ClientConnectInfo i = info(*peer);
         if (c.full) {
-            i.loginFlag = 1;
-            i.device1 = "d1", i.device2 = "d2", i.device3 = "d3", i.device4 = "d4";
+            i.connectFlag = 1;
+            i.deviceText1 = "d1", i.deviceId = "d2", i.deviceText3 = "d3", i.deviceText4 = "d4";
             client->requestUserData(5);
             client->requestUserData(1);
             drain(loop);

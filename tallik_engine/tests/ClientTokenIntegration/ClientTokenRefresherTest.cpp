@@ -111,11 +111,11 @@ struct ClientTokens : ::testing::Test {
         s.url = "wss://127.0.0.1:1/chat";
         s.accessToken = tokens.accessToken;
         s.refreshToken = refreshToken;
-        s.apiText1 = server->baseUrl() + "/api/v4/";
-        s.apiText2 = module->settings().clientId;
-        s.apiText3 = module->settings().clientSecret;
-        s.device2 = "dev-client-tokens";
-        s.tokenExpiry = 0xFFFFFFFF;
+        s.apiBase = server->baseUrl() + "/api/v4/";
+        s.clientId = module->settings().clientId;
+        s.clientSecret = module->settings().clientSecret;
+        s.deviceId = "dev-client-tokens";
+        s.expiresAt = 0xFFFFFFFF;
         client->connect(s, false);
     }
     size_t logged(const std::string& line)

@@ -272,10 +272,10 @@ TEST(UxConnectInfo, StartsWithConnectOnOptions13AndSwapsItsTexts)
     auto* info = tkd_zaz_cci_create();
     ASSERT_NE(info, nullptr);
     auto* record = TKD::objectOrNull<ZAZ::ClientConnectInfo>(info);
-    EXPECT_EQ(record->loginFlag, 1u);
-    EXPECT_EQ(record->loginValue, 13u);
+    EXPECT_EQ(record->connectFlag, 1u);
+    EXPECT_EQ(record->options, 13u);
     EXPECT_TRUE(record->url.empty() && record->login.empty() && record->token.empty());
-    EXPECT_EQ(record->tokenExpiry, 0u);
+    EXPECT_EQ(record->expiresAt, 0u);
     {
         NativeText u("wss://h/ucp");
         tkd_zaz_cci_swapURL(info, u.handle());
@@ -284,6 +284,42 @@ TEST(UxConnectInfo, StartsWithConnectOnOptions13AndSwapsItsTexts)
     }
     tkd_zaz_cci_destroy(info);
     tkd_zaz_cci_destroy(nullptr);
+}
+
+TEST(UxConnectInfo, NamedFieldsTakeTheSwappedTextsAndStartEmpty)
+{
+    auto* info = tkd_zaz_cci_create();
+    ASSERT_NE(info, nullptr);
+    NativeText url("wss://h/ucp"), login("alice"), token("s3");
+    tkd_zaz_cci_swapURL(info, url.handle());
+    tkd_zaz_cci_swapLogin(info, login.handle());
+    tkd_zaz_cci_swapToken(info, token.handle());
+    const ZAZ::ClientConnectInfo& r = *TKD::objectOrNull<ZAZ::ClientConnectInfo>(info);
+    struct Field {
+        const char* name;
+        std::string ZAZ::ClientConnectInfo::*member;
+        const char* expected;
+    };
+    const Field fields[] = {
+        {"url", &ZAZ::ClientConnectInfo::url, "wss://h/ucp"},
+        {"login", &ZAZ::ClientConnectInfo::login, "alice"},
+        {"token", &ZAZ::ClientConnectInfo::token, "s3"},
+        {"accessToken", &ZAZ::ClientConnectInfo::accessToken, ""},
+        {"refreshToken", &ZAZ::ClientConnectInfo::refreshToken, ""},
+        {"apiBase", &ZAZ::ClientConnectInfo::apiBase, ""},
+        {"clientId", &ZAZ::ClientConnectInfo::clientId, ""},
+        {"clientSecret", &ZAZ::ClientConnectInfo::clientSecret, ""},
+        {"deviceText1", &ZAZ::ClientConnectInfo::deviceText1, ""},
+        {"deviceId", &ZAZ::ClientConnectInfo::deviceId, ""},
+        {"deviceText3", &ZAZ::ClientConnectInfo::deviceText3, ""},
+        {"deviceText4", &ZAZ::ClientConnectInfo::deviceText4, ""},
+        {"deviceName", &ZAZ::ClientConnectInfo::deviceName, ""},
+    };
+    for (const Field& f : fields) EXPECT_EQ(r.*f.member, f.expected) << f.name;
+    EXPECT_TRUE(r.connectFlag);
+    EXPECT_EQ(r.expiresAt, 0u);
+    EXPECT_EQ(r.options, 13u);
+    tkd_zaz_cci_destroy(info);
 }
 
 TEST(UxClientErrors, NullRecordsReadAsZeroAndEmpty)

@@ -81,14 +81,14 @@ protected:
     }
     // Creates and initialises alice's client, runs link on the UI thread, then connects with the
     // given login value of the connect settings.
-    void startAlice(uint32_t netFlags, const std::function<void()>& link, uint32_t loginValue = 0)
+    void startAlice(uint32_t netFlags, const std::function<void()>& link, uint32_t options = 0)
     {
         s.w.ui.run([&] {
             s.client = std::make_unique<UxPersonaClient>(s.w.io.loop, s.w.ui, s.w.clock, netFlags);
             s.client->init(alice.id);
             link();
             ZAZ::ClientConnectInfo login = ClientTest::chatLogin(url, alice.login, alice.token);
-            login.loginValue = loginValue;
+            login.options = options;
             s.client->connect(login, true);
         });
     }

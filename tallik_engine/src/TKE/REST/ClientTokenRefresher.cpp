@@ -21,7 +21,7 @@ void ClientTokenRefresher::onTokenUpdated()
         const ZAZ::ClientConnectInfo& settings = m_client.settings();
         identity.access_token = settings.accessToken;
         identity.refresh_token = settings.refreshToken;
-        identity.expires_at = settings.tokenExpiry;
+        identity.expires_at = settings.expiresAt;
         config->saveSection(identity, 0);
     } else {
         LOG_WRN("TKE::REST no configuration: refreshed tokens are not stored");

@@ -80,19 +80,19 @@ void UserSession::start(const std::string& subscriptionId, const std::string& ws
         settings.url = talkURL;
         settings.login = subscriptionId;
         settings.token = wsToken;
-        settings.loginFlag = 1;
-        settings.loginValue = kLoginCode;
+        settings.connectFlag = 1;
+        settings.options = kLoginCode;
         const bool ownsTokens = identity.subscription_id == subscriptionId;
         if (ownsTokens) {
             const REST::Environment& env = REST::Environment::get();
             settings.accessToken = identity.access_token;
             settings.refreshToken = identity.refresh_token;
-            settings.tokenExpiry = static_cast<uint32_t>(identity.expires_at);
-            settings.apiText1 = env.baseURL();
-            settings.apiText2 = env.apiClientId();
-            settings.apiText3 = env.apiClientSecret();
-            settings.device2 = identity.device_id;
-            settings.device5 = app ? app->deviceName() : std::string();
+            settings.expiresAt = static_cast<uint32_t>(identity.expires_at);
+            settings.apiBase = env.baseURL();
+            settings.clientId = env.apiClientId();
+            settings.clientSecret = env.apiClientSecret();
+            settings.deviceId = identity.device_id;
+            settings.deviceName = app ? app->deviceName() : std::string();
             // The client's token manager becomes the one owner of the tokens.
             dropRefresher();
             m_refresher = std::make_unique<REST::ClientTokenRefresher>(*m_client);

@@ -61,7 +61,7 @@ void AttachmentUploader::start(const std::vector<SendMessageRequest::Attachment>
     m_part.atype = attachments.front().kind;
     // The device id of the client's connection settings.
     const AClient* client = m_netClient->client();
-    m_part.device = client ? client->settings().device2 : std::string();
+    m_part.device = client ? client->settings().deviceId : std::string();
     auto data = std::make_unique<UploaderAppData>();
     std::string display;
     for (const SendMessageRequest::Attachment& a : attachments) {

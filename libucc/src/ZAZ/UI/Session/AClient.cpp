@@ -398,7 +398,7 @@ void AClient::onTokenUpdated(const std::string& accessToken, const std::string& 
     m_tokenRefreshPending = false;
     m_settings.accessToken = accessToken;
     m_settings.refreshToken = refreshToken;
-    m_settings.tokenExpiry = expiry;
+    m_settings.expiresAt = expiry;
     onAuthTokenUpdated();
     if (m_autoReconnect) {
         m_retryCount = 0;

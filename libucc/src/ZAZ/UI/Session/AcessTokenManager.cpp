@@ -22,18 +22,18 @@ void AcessTokenManager::take(const ZAZ::ClientConnectInfo& settings)
 {
     m_accessToken = settings.accessToken;
     m_refreshToken = settings.refreshToken;
-    m_apiAddress = settings.apiText1;
-    m_clientId = settings.apiText2;
-    m_clientSecret = settings.apiText3;
-    m_expiry = static_cast<uint32_t>(settings.tokenExpiry);
-    m_deviceId = settings.device2;
-    m_deviceName = settings.device5;
+    m_apiAddress = settings.apiBase;
+    m_clientId = settings.clientId;
+    m_clientSecret = settings.clientSecret;
+    m_expiry = static_cast<uint32_t>(settings.expiresAt);
+    m_deviceId = settings.deviceId;
+    m_deviceName = settings.deviceName;
 }
 
 void AcessTokenManager::setConnectionInfo(const ZAZ::ClientConnectInfo& settings)
 {
     if (isStopped()) return;
-    if (settings.accessToken.empty() || settings.refreshToken.empty() || settings.apiText1.empty()) {
+    if (settings.accessToken.empty() || settings.refreshToken.empty() || settings.apiBase.empty()) {
         LOG_EVT("ZAZ::UI AcessTokenManager ignore connection info, no necessary information provided");
         return;
     }
@@ -52,7 +52,7 @@ void AcessTokenManager::setConnectionInfo(const ZAZ::ClientConnectInfo& settings
         return;
     }
     if (settings.accessToken != m_accessToken || settings.refreshToken != m_refreshToken ||
-        settings.apiText1 != m_apiAddress) {
+        settings.apiBase != m_apiAddress) {
         LOG_PNC("ZAZ::UI AcessTokenManager information changed but ignored");
     }
 }

@@ -700,7 +700,7 @@ bool NetClient::isRosterInContacts(uint32_t clientNo) const
     if (clientNo != 0) return true;
     // The main client: the option word of the settings it connects with (13 and 29 both carry 8).
     AClient* c = client();
-    return c && (c->settings().loginValue & kRosterInContacts) != 0;
+    return c && (c->settings().options & kRosterInContacts) != 0;
 }
 
 uint64_t NetClient::channelUid(uint32_t channel) const
