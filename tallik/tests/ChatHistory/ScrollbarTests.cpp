@@ -131,6 +131,27 @@ TEST_F(ScrollbarTest, DraggingTheThumbMovesTheListAndTheHoldBringsItBackAfterACo
     EXPECT_FALSE(bar().hold().timerActive());
 }
 
+// Holding the thumb drags the position, so it stops a fling at once; letting it go does not fling.
+TEST_F(ScrollbarTest, HoldingTheThumbStopsAFling)
+{
+    open(1000);
+    view->position()->goBallistic(3000);
+    driver->advanceBy(ChatScrollbar::kFadeMs);
+    ASSERT_TRUE(view->position()->isAnimating());
+    const QPoint onThumb = bar().geometryNow().thumbRect().center().toPoint();
+    QTest::mousePress(&bar(), Qt::LeftButton, {}, onThumb);
+    ASSERT_TRUE(bar().dragActive());
+    EXPECT_FALSE(view->position()->isAnimating());
+    EXPECT_TRUE(view->position()->isScrolling()) << "the held thumb drags";
+    const double held = view->position()->pixels();
+    driver->advanceBy(500);
+    EXPECT_EQ(view->position()->pixels(), held);
+    QTest::mouseRelease(&bar(), Qt::LeftButton, {}, onThumb);
+    EXPECT_FALSE(view->position()->isScrolling());
+    driver->advanceBy(100);
+    EXPECT_EQ(view->position()->pixels(), held);
+}
+
 TEST_F(ScrollbarTest, APressOnTheTrackPagesTowardIt)
 {
     open(1000);

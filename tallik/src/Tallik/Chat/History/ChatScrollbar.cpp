@@ -121,6 +121,8 @@ void ChatScrollbar::handleThumbPressStart(QPointF local)
 {
     m_dragStart = local;
     m_dragStartThumbTop = geometryNow().thumbTop();
+    // Holding the thumb drags the position: a running fling or animation stops here.
+    m_position.dragStart();
     fadeIn();
     m_dragActive = true;
     update();
@@ -131,7 +133,7 @@ void ChatScrollbar::handleThumbPressUpdate(QPointF local)
     if (!m_dragStart) return;
     const ChatScrollbarGeometry g = geometryNow();
     const double offset = g.offsetForThumbTop(m_dragStartThumbTop + (local.y() - m_dragStart->y()));
-    if (offset != m_position.pixels()) m_position.jumpTo(offset);
+    if (offset != m_position.pixels()) m_position.dragUpdate(offset - m_position.pixels());
     m_hold.pressUpdate();
     update();
 }
@@ -141,6 +143,8 @@ void ChatScrollbar::handleThumbPressEnd(QPointF, double)
     m_dragStart.reset();
     m_dragActive = false;
     m_hold.pressEnd();
+    // A thumb let go on the desktop does not fling; an animation that replaced the drag runs on.
+    if (m_position.isDragging()) m_position.dragEnd(0);
     maybeStartFadeoutTimer();
     update();
 }
