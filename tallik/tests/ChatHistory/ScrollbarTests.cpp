@@ -43,6 +43,27 @@ TEST_F(ScrollbarTest, TheThumbShowsWhileScrollingAndFadesOutAfterwards)
     EXPECT_EQ(bar().fadeOpacity(), 0);
 }
 
+// The pointer resting over the strip does not keep the thumb: it fades 600 ms after the scroll ends
+// like any other, and a move over the strip brings it back.
+TEST_F(ScrollbarTest, AHoveredThumbFadesAfterTheScrollAndAMoveShowsItAgain)
+{
+    open(1000);
+    bar().handleHover(true);
+    wheel(120);
+    turn();
+    driver->advanceBy(ChatScrollbar::kFadeMs + TestAnimationDriver::kFrameMs);
+    ASSERT_EQ(bar().fadeOpacity(), 1);
+    clock().advance(ChatScrollbar::kTimeToFadeMs);
+    driver->advanceBy(ChatScrollbar::kFadeMs + 2 * TestAnimationDriver::kFrameMs);
+    EXPECT_EQ(bar().fadeOpacity(), 0);
+    EXPECT_TRUE(bar().hoverActive());
+    grab(*view, "ChatHistory_hoveredThumbFaded");
+    bar().handleHover(true);
+    driver->advanceBy(ChatScrollbar::kFadeMs + 2 * TestAnimationDriver::kFrameMs);
+    EXPECT_EQ(bar().fadeOpacity(), 1);
+    grab(*view, "ChatHistory_hoveredThumbShownAgain");
+}
+
 TEST_F(ScrollbarTest, AShortHistoryHasNoThumb)
 {
     open(3);
@@ -146,6 +167,7 @@ TEST_F(ScrollbarTest, HoldingTheThumbStopsAFling)
     const double held = view->position()->pixels();
     driver->advanceBy(500);
     EXPECT_EQ(view->position()->pixels(), held);
+    grab(*view, "ChatHistory_thumbHeldInFling");
     QTest::mouseRelease(&bar(), Qt::LeftButton, {}, onThumb);
     EXPECT_FALSE(view->position()->isScrolling());
     driver->advanceBy(100);

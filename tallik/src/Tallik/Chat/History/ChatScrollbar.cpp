@@ -97,7 +97,8 @@ void ChatScrollbar::cancelFadeoutTimer()
 
 void ChatScrollbar::maybeStartFadeoutTimer()
 {
-    if (showScrollbar() || m_dragActive || m_hoverActive) return;
+    // A hovered thumb fades too; the next pointer move over the strip shows it again.
+    if (showScrollbar()) return;
     cancelFadeoutTimer();
     m_fadeoutTimer = m_ctx.scheduler().after(kTimeToFadeMs, [this] {
         m_fadeoutTimer.reset();
@@ -114,6 +115,8 @@ void ChatScrollbar::scrollUpdated()
 
 void ChatScrollbar::scrollEnded()
 {
+    // A held thumb keeps it shown; the release starts the timer.
+    if (m_dragStart) return;
     maybeStartFadeoutTimer();
 }
 
