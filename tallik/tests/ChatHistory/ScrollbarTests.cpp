@@ -91,6 +91,27 @@ TEST_F(ScrollbarTest, TheThumbIsEightPixelsWideAtLeast48LongAndStartsAtTheBottom
     EXPECT_NEAR(bar().geometryNow().thumbRect().center().y(), 300, 1e-9);
 }
 
+// Past an end the thumb shrinks with the content left in view: 48 at the end, down to 18 once a fifth
+// of the viewport lies past it.
+TEST(ChatScrollbarGeometryTest, TheThumbShrinksWhileThePositionIsPastAnEnd)
+{
+    struct Case {
+        double pixels;
+        double length;
+    };
+    const Case cases[] = {{0, 48},   {50000, 48}, {100000, 48}, {-30, 36},
+                          {-60, 24}, {-120, 18},  {-600, 18},   {100060, 24}};
+    for (const Case& c : cases) {
+        const ChatScrollbarGeometry g{.width = 12,
+                                      .height = 600,
+                                      .minScrollExtent = 0,
+                                      .maxScrollExtent = 100000,
+                                      .viewport = 600,
+                                      .pixels = c.pixels};
+        EXPECT_NEAR(g.thumbLength(), c.length, 1e-9) << "pixels " << c.pixels;
+    }
+}
+
 // The scrollbar that the behaviour builds is the history's: the view's own is one, and another
 // viewport gets one along its right edge that follows the same position.
 TEST_F(ScrollbarTest, TheBehaviourPutsTheScrollbarAlongTheViewportsRightEdge)
