@@ -43,6 +43,27 @@ TEST_F(ScrollbarTest, TheThumbShowsWhileScrollingAndFadesOutAfterwards)
     EXPECT_EQ(bar().fadeOpacity(), 0);
 }
 
+// The pointer resting over the strip does not keep the thumb: it fades 600 ms after the scroll ends
+// like any other, and a move over the strip brings it back.
+TEST_F(ScrollbarTest, AHoveredThumbFadesAfterTheScrollAndAMoveShowsItAgain)
+{
+    open(1000);
+    bar().handleHover(true);
+    wheel(120);
+    turn();
+    driver->advanceBy(ChatScrollbar::kFadeMs + TestAnimationDriver::kFrameMs);
+    ASSERT_EQ(bar().fadeOpacity(), 1);
+    clock().advance(ChatScrollbar::kTimeToFadeMs);
+    driver->advanceBy(ChatScrollbar::kFadeMs + 2 * TestAnimationDriver::kFrameMs);
+    EXPECT_EQ(bar().fadeOpacity(), 0);
+    EXPECT_TRUE(bar().hoverActive());
+    grab(*view, "ChatHistory_hoveredThumbFaded");
+    bar().handleHover(true);
+    driver->advanceBy(ChatScrollbar::kFadeMs + 2 * TestAnimationDriver::kFrameMs);
+    EXPECT_EQ(bar().fadeOpacity(), 1);
+    grab(*view, "ChatHistory_hoveredThumbShownAgain");
+}
+
 TEST_F(ScrollbarTest, AShortHistoryHasNoThumb)
 {
     open(3);
@@ -68,6 +89,27 @@ TEST_F(ScrollbarTest, TheThumbIsEightPixelsWideAtLeast48LongAndStartsAtTheBottom
     // Half way up the range, half way up the track.
     view->position()->jumpTo(g.maxScrollExtent / 2);
     EXPECT_NEAR(bar().geometryNow().thumbRect().center().y(), 300, 1e-9);
+}
+
+// Past an end the thumb shrinks with the content left in view: 48 at the end, down to 18 once a fifth
+// of the viewport lies past it.
+TEST(ChatScrollbarGeometryTest, TheThumbShrinksWhileThePositionIsPastAnEnd)
+{
+    struct Case {
+        double pixels;
+        double length;
+    };
+    const Case cases[] = {{0, 48},   {50000, 48}, {100000, 48}, {-30, 36},
+                          {-60, 24}, {-120, 18},  {-600, 18},   {100060, 24}};
+    for (const Case& c : cases) {
+        const ChatScrollbarGeometry g{.width = 12,
+                                      .height = 600,
+                                      .minScrollExtent = 0,
+                                      .maxScrollExtent = 100000,
+                                      .viewport = 600,
+                                      .pixels = c.pixels};
+        EXPECT_NEAR(g.thumbLength(), c.length, 1e-9) << "pixels " << c.pixels;
+    }
 }
 
 // The scrollbar that the behaviour builds is the history's: the view's own is one, and another
@@ -129,6 +171,28 @@ TEST_F(ScrollbarTest, DraggingTheThumbMovesTheListAndTheHoldBringsItBackAfterACo
     QTest::mouseRelease(&bar(), Qt::LeftButton, {}, onThumb - QPoint(0, 100));
     EXPECT_FALSE(bar().dragActive());
     EXPECT_FALSE(bar().hold().timerActive());
+}
+
+// Holding the thumb drags the position, so it stops a fling at once; letting it go does not fling.
+TEST_F(ScrollbarTest, HoldingTheThumbStopsAFling)
+{
+    open(1000);
+    view->position()->goBallistic(3000);
+    driver->advanceBy(ChatScrollbar::kFadeMs);
+    ASSERT_TRUE(view->position()->isAnimating());
+    const QPoint onThumb = bar().geometryNow().thumbRect().center().toPoint();
+    QTest::mousePress(&bar(), Qt::LeftButton, {}, onThumb);
+    ASSERT_TRUE(bar().dragActive());
+    EXPECT_FALSE(view->position()->isAnimating());
+    EXPECT_TRUE(view->position()->isScrolling()) << "the held thumb drags";
+    const double held = view->position()->pixels();
+    driver->advanceBy(500);
+    EXPECT_EQ(view->position()->pixels(), held);
+    grab(*view, "ChatHistory_thumbHeldInFling");
+    QTest::mouseRelease(&bar(), Qt::LeftButton, {}, onThumb);
+    EXPECT_FALSE(view->position()->isScrolling());
+    driver->advanceBy(100);
+    EXPECT_EQ(view->position()->pixels(), held);
 }
 
 TEST_F(ScrollbarTest, APressOnTheTrackPagesTowardIt)

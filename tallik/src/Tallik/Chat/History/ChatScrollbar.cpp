@@ -97,7 +97,8 @@ void ChatScrollbar::cancelFadeoutTimer()
 
 void ChatScrollbar::maybeStartFadeoutTimer()
 {
-    if (showScrollbar() || m_dragActive || m_hoverActive) return;
+    // A hovered thumb fades too; the next pointer move over the strip shows it again.
+    if (showScrollbar()) return;
     cancelFadeoutTimer();
     m_fadeoutTimer = m_ctx.scheduler().after(kTimeToFadeMs, [this] {
         m_fadeoutTimer.reset();
@@ -114,6 +115,8 @@ void ChatScrollbar::scrollUpdated()
 
 void ChatScrollbar::scrollEnded()
 {
+    // A held thumb keeps it shown; the release starts the timer.
+    if (m_dragStart) return;
     maybeStartFadeoutTimer();
 }
 
@@ -121,6 +124,8 @@ void ChatScrollbar::handleThumbPressStart(QPointF local)
 {
     m_dragStart = local;
     m_dragStartThumbTop = geometryNow().thumbTop();
+    // Holding the thumb drags the position: a running fling or animation stops here.
+    m_position.dragStart();
     fadeIn();
     m_dragActive = true;
     update();
@@ -131,7 +136,7 @@ void ChatScrollbar::handleThumbPressUpdate(QPointF local)
     if (!m_dragStart) return;
     const ChatScrollbarGeometry g = geometryNow();
     const double offset = g.offsetForThumbTop(m_dragStartThumbTop + (local.y() - m_dragStart->y()));
-    if (offset != m_position.pixels()) m_position.jumpTo(offset);
+    if (offset != m_position.pixels()) m_position.dragUpdate(offset - m_position.pixels());
     m_hold.pressUpdate();
     update();
 }
@@ -141,6 +146,8 @@ void ChatScrollbar::handleThumbPressEnd(QPointF, double)
     m_dragStart.reset();
     m_dragActive = false;
     m_hold.pressEnd();
+    // A thumb let go on the desktop does not fling; an animation that replaced the drag runs on.
+    if (m_position.isDragging()) m_position.dragEnd(0);
     maybeStartFadeoutTimer();
     update();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Tallik::Chat::History::ChatScrollbar: the overlay scrollbar of the history, a strip at the
-// right edge of the list. The thumb (8 px, radius 8, at least 48 px long) shows while the list
-// scrolls and fades out over 300 ms from 600 ms after; its colour is the text colour at 0.1,
-// blending to 0.5 over 200 ms while the pointer is over the strip, 0.6 while held. Dragging the
-// thumb moves the list; while it is held the list is brought back where the drag put it
-// whenever the history's corrections moved it (ChatScrollPositionThumbHold). A press on the track
-// pages by 0.8 of the viewport. The history view owns it and reports scrolling; the UI thread.
+// right edge of the list. The thumb (8 px, radius 8, at least 48 px long, down to 18 past an
+// end) shows while the list scrolls and fades out over 300 ms from 600 ms after; its colour is
+// the text colour at 0.1, blending to 0.5 over 200 ms while the pointer is over the strip, 0.6
+// while held. Dragging the thumb moves the list; while it is held the list is brought back where
+// the drag put it whenever the history's corrections moved it (ChatScrollPositionThumbHold). A
+// press on the track pages by 0.8 of the viewport. The history view owns it and reports
+// scrolling; the UI thread.
 #include "Tallik/Chat/HistoryCore/ChatScrollPositionThumbHold.h"
 #include "Tallik/Chat/History/ChatScrollbarGeometry.h"
 

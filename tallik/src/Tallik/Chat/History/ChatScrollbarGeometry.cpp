@@ -7,10 +7,21 @@ namespace Tallik::Chat::History {
 double ChatScrollbarGeometry::thumbLength() const
 {
     const double track = std::max(0.0, trackLength());
+    // Past an end the content shown shrinks by the overscroll, and so does the thumb: from 48 at
+    // the end down to 18 at a fifth of the viewport past it.
+    const double before = std::max(0.0, pixels - minScrollExtent);
+    const double after = std::max(0.0, maxScrollExtent - pixels);
+    const double overscroll = std::max(0.0, minScrollExtent - pixels) + std::max(0.0, pixels - maxScrollExtent);
+    const double inside = std::clamp(viewport - overscroll, 0.0, viewport);
     const double total = maxScrollExtent - minScrollExtent + viewport;
-    const double fractionVisible = total > 0 ? std::clamp(viewport / total, 0.0, 1.0) : 1.0;
-    const double minLength = std::min(kMinThumbLength, track);
-    return std::clamp(track * fractionVisible, minLength, track);
+    const double fractionVisible = total > 0 ? std::clamp(inside / total, 0.0, 1.0) : 1.0;
+    const double extent = std::max(std::min(track, kMinOverscrollLength), track * fractionVisible);
+    const double safeMinLength = std::min(kMinThumbLength, track);
+    const double fractionOverscrolled = viewport > 0 ? 1.0 - inside / viewport : 0.0;
+    const double minLength = before > 0 && after > 0
+                                 ? safeMinLength
+                                 : safeMinLength * (1.0 - std::clamp(fractionOverscrolled, 0.0, 0.2) / 0.2);
+    return std::clamp(extent, minLength, track);
 }
 
 double ChatScrollbarGeometry::thumbTop() const

@@ -12,6 +12,8 @@ struct ChatScrollbarGeometry {
     static constexpr double kCrossAxisMargin = 2;
     static constexpr double kMainAxisMargin = 0;
     static constexpr double kMinThumbLength = 48;
+    // The scrollbar's own minimum: how short the thumb gets while the list is past an end.
+    static constexpr double kMinOverscrollLength = 18;
 
     double width = 0;  // the scrollbar strip's width
     double height = 0; // the track's length

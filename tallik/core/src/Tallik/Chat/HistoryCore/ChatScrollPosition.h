@@ -71,6 +71,7 @@ public:
     bool isAnimating() const override { return m_ballistic || m_drive; }
     // A drag, fling or animation moves the list (the scrollbar fades once none does).
     bool isScrolling() const { return isAnimating() || m_dragging; }
+    bool isDragging() const { return m_dragging; }
     void tick(double now);
     // The velocity of what moves the list now (0 when idle or dragged).
     double activityVelocity() const;
