@@ -19,6 +19,8 @@
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -503,6 +505,27 @@ TEST_F(EditorTests, OnlyTheMessageCardsFirstRowOpensTheEditor)
     EXPECT_TRUE(top<FlowMenuOption>());
     click("flow.message.first");
     EXPECT_TRUE(top<FlowMenuEnterMessage>());
+}
+
+// The next card's choices open under the card, left edges aligned, 10 below it.
+TEST_F(EditorTests, TheNextCardsMenuOpensUnderTheCardFromItsLeftEdge)
+{
+    openMessageOption("We are closed today");
+    ASSERT_TRUE(top<FlowMenuOption>());
+    QWidget* card = find("flow.message.nextCard");
+    ASSERT_TRUE(card);
+    click("flow.message.nextCard");
+    settle();
+    shot("message-next-menu");
+    const auto& items = ctx().single<Tallik::Widgets::OverlayLayer>().items();
+    ASSERT_FALSE(items.empty());
+    QWidget* menu = items.back()->widget();
+    ASSERT_TRUE(dynamic_cast<Tallik::Widgets::ContextMenu*>(menu));
+    ASSERT_TRUE(menu->isVisible());
+    const QPoint cardAt = card->mapTo(window.get(), QPoint(0, card->height()));
+    const QPoint menuAt = menu->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(menuAt.x(), cardAt.x());
+    EXPECT_EQ(menuAt.y(), cardAt.y() + 10);
 }
 
 // The message card shows a typed message whole, however many lines it takes.

@@ -3,9 +3,9 @@
 #include "TKD/UiContext.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
-#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QGraphicsOpacityEffect>
@@ -215,9 +215,7 @@ QWidget* FlowMenuChooseDtmf::createWidget(Utils::ViewController&, QWidget* paren
     const int order[4][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {10, 9, 11}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) {
-            QWidget* key = keyButton(order[r][c], KeyPad::kKey);
-            Widgets::Link::attach(key, {tapper(order[r][c])});
-            pad->add(key);
+            pad->add(Widgets::Button::withChild(keyButton(order[r][c], KeyPad::kKey), tapper(order[r][c])));
         }
     layout->addWidget(pad, 1);
     for (auto [key, text] : {std::pair<int, const char*>{12, "Runs before menu"}, {13, "Runs on no input"}}) {
@@ -234,8 +232,7 @@ QWidget* FlowMenuChooseDtmf::createWidget(Utils::ViewController&, QWidget* paren
             label->setGraphicsEffect(fade);
         }
         h->addWidget(label, 1);
-        Widgets::Link::attach(row, {tapper(key)});
-        layout->addWidget(row);
+        layout->addWidget(Widgets::Button::withChild(row, tapper(key)));
     }
     auto* page = new QWidget(parent);
     auto* column = new QVBoxLayout(page);

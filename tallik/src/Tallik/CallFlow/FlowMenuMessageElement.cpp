@@ -126,7 +126,7 @@ QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrW
         items.emplace_back(
             "Hangup", [onNext] { onNext(std::nullopt); }, QString(), Widgets::MIState::enabled,
             Widgets::MIStyle::normal, std::vector<Widgets::MIDecoration>{}, !next);
-        Widgets::OverlayLayer::showUnderRight(*anchor, new Widgets::ContextMenu(ctx, std::move(items)));
+        Widgets::OverlayLayer::showUnder(ctx, anchor->data(), new Widgets::ContextMenu(ctx, std::move(items)));
     });
     *anchor = nextCard;
     nextCard->setObjectName("flow.message.nextCard");
