@@ -15,12 +15,15 @@
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QVBoxLayout>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 using Tallik::Identity::ApplyVerificationToEntity;
 using Tallik::Identity::IdentityController;
@@ -240,6 +243,15 @@ TEST_F(IdentityScreensTests, ApplyToMarksTheSameNameAndOpensItsEditorWithTheName
     for (QWidget* card : cards) EXPECT_TRUE(dynamic_cast<Tallik::Widgets::PanelCard*>(card));
     EXPECT_TRUE(cards[0]->property("checked").toBool());
     EXPECT_FALSE(cards[1]->property("checked").toBool());
+    // A service user's tile with the initials of the subscription's name.
+    for (const auto& [card, name] : {std::pair{cards[0], "Ann Lee"}, std::pair{cards[1], "Shop"}}) {
+        auto* tile = card->findChild<QWidget*>("avatarFill");
+        ASSERT_TRUE(tile) << name;
+        std::unique_ptr<QWidget> expected(
+            Tallik::Widgets::Avatar::fill(ctx(), 40, Tallik::Widgets::AvatarType::Tallik, QString(), 40, 4, name));
+        expected->resize(tile->size());
+        EXPECT_TRUE(tile->grab().toImage() == expected->grab().toImage()) << name;
+    }
     grab(window.get(), "identity-apply-to");
     tap(cards[1]);
     auto edit = std::dynamic_pointer_cast<Tallik::Profile::ProfileEdit>(area->pages().back());

@@ -11,6 +11,7 @@
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Privacy/AddBlockContactPage.h"
 #include "Tallik/Utils/BlockList.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <memory>
 
 using Tallik::Privacy::AccessControlAlwaysBlock;
 using Tallik::Privacy::AddBlockContactPage;
@@ -196,5 +199,41 @@ TEST_F(AlwaysBlockTests, AddContactStaysAtTheBottomWhateverTheListsLength)
         }
         if (count == 2) grab(window.get(), "privacy-always-block-bottom");
         if (count == 30) grab(window.get(), "privacy-always-block-long");
+    }
+}
+
+TEST_F(AlwaysBlockTests, ARowsInitialsComeFromTheContactsOwnName)
+{
+    auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
+    openAbove(page);
+    Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
+    http().sent.back()->answer(
+        200, R"({"retcode":0,"contacts":[)"
+             R"({"id":"c1","avatar":{},"display_name":"Dana Lee",)"
+             R"("subscription":{"id":"21","first_name":"Alex","last_name":"Morgan","avatar":{}}},)"
+             R"({"id":"c2","avatar":{},"subscription":{"id":"22","first_name":"Alex","last_name":"Morgan","avatar":{}}}]})");
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-always-block-initials");
+    Tallik::Widgets::Avatar2::Style style;
+    style.border = Tallik::Widgets::AvatarBorderType::dual;
+    struct Case {
+        const char* row;
+        QString initials;
+        int index;
+    };
+    for (const Case& c : {Case{"privacy.blocked.c1", "DL", 21}, Case{"privacy.blocked.c2", "", 22}}) {
+        QWidget* row = find(c.row);
+        ASSERT_TRUE(row) << c.row;
+        auto* shown = row->findChild<QWidget*>("avatarDefault");
+        ASSERT_TRUE(shown) << c.row;
+        TKD::TkdAvatarInfo info;
+        info.initials = c.initials;
+        info.isTallik = true;
+        info.defaultIndex = c.index;
+        info.plus = -1;
+        std::unique_ptr<QWidget> expected(Tallik::Widgets::Avatar2::buildWidget(ctx(), info, 40, 40, style));
+        expected->resize(shown->size());
+        EXPECT_TRUE(shown->grab().toImage() == expected->grab().toImage()) << c.row;
     }
 }

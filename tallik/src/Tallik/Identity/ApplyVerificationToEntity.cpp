@@ -6,10 +6,9 @@
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
-#include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
-#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
@@ -60,8 +59,8 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
         auto* h = new QHBoxLayout(body);
         h->setContentsMargins(16, 10, 16, 10);
         h->setSpacing(12);
-        Widgets::Avatar2::Style style;
-        h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(s), 40, 40, style));
+        // A service user's tile: the picture, else the initials of the name.
+        h->addWidget(Widgets::Avatar::fill(m_ctx, 40, Widgets::AvatarType::Tallik, s.avatar.url, 40, 4, s.fullName));
         // At most two lines, cut with an ellipsis.
         auto* text = new Widgets::LinesLabel(s.fullName, Widgets::KitFont::regular(16),
                                              QColor::fromRgba(KitColors::darkText), 2, Qt::AlignLeft | Qt::AlignVCenter);

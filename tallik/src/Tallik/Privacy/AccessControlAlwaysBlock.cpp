@@ -48,7 +48,8 @@ QWidget* contactRow(TKD::UiContext& ctx, const Contact& contact)
     TKD::TkdAvatarInfo avatar;
     avatar.url = contact.subscription ? contact.subscription->avatar.url.value_or(QString())
                                       : contact.avatar.url.value_or(QString());
-    avatar.initials = TallikUtils::TextUtils::extractInitials(contact.getDisplayName());
+    // The initials come from the contact's own name, not the subscription's.
+    avatar.initials = TallikUtils::TextUtils::extractInitials(contact.displayName.value_or(QString()));
     avatar.isTallik = true;
     avatar.defaultIndex = int(uid);
     avatar.plus = -1;
