@@ -489,3 +489,69 @@ TEST_F(WalletTests, TheTopUpButtonsShowTheirStyles)
     EXPECT_EQ(other->style(), Box::normal);
     EXPECT_EQ(chosen->width(), 105);
 }
+
+// The wait layer covers a dialog's big button as it is: a running request does not grey it.
+TEST_F(WalletTests, ADialogsBigButtonKeepsItsStateUnderTheWaitLayer)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1500)); // $15 is no offered amount: $10 is selected and may be enabled
+    const struct {
+        const char* name;
+        std::function<QWidget*()> show;
+        std::function<void(QWidget*)> start;
+    } cases[] = {
+        {"wallet.payNow", [this] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), 20); },
+         [](QWidget* d) { static_cast<Tallik::Wallet::WalletTopUpDialog*>(d)->_payNow(); }},
+        {"wallet.auto.enable", [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); },
+         [](QWidget* d) { static_cast<Tallik::Wallet::WalletAutoTopUpDialog*>(d)->_setNewAutoTopup(); }},
+    };
+    for (const auto& c : cases) {
+        QWidget* shown = c.show();
+        settle();
+        c.start(shown);
+        settle();
+        auto* button = dynamic_cast<Tallik::Widgets::OvalLink*>(shown->findChild<QWidget*>(c.name));
+        ASSERT_TRUE(button) << c.name;
+        EXPECT_FALSE(button->disabled()) << c.name;
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        grab(window.get(), QString("wallet-waiting-") + c.name);
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+        settle();
+    }
+}
+
+// Both amount rows spread over their width: the first button at the start, the last at the end,
+// equal gaps between.
+TEST_F(WalletTests, TheAmountRowsSpreadOverTheWidth)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1000));
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-auto-amounts");
+    const struct {
+        QWidget* scope;
+        std::vector<std::string> names;
+    } cases[] = {
+        {window.get(),
+         {"wallet.topUp.5", "wallet.topUp.10", "wallet.topUp.20", "wallet.topUp.30", "wallet.topUp.auto"}},
+        {autoDialog, {"wallet.auto.5", "wallet.auto.10", "wallet.auto.20", "wallet.auto.30"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<QWidget*> buttons;
+        for (const auto& n : c.names) {
+            QWidget* b = c.scope->findChild<QWidget*>(QString::fromStdString(n));
+            ASSERT_TRUE(b) << n;
+            buttons.push_back(b);
+        }
+        QWidget* row = buttons.front()->parentWidget();
+        EXPECT_EQ(buttons.front()->geometry().left(), 0) << c.names.front();
+        EXPECT_EQ(buttons.back()->geometry().right(), row->width() - 1) << c.names.front();
+        const int gap = buttons[1]->geometry().left() - buttons[0]->geometry().right();
+        for (size_t i = 1; i < buttons.size(); ++i)
+            EXPECT_NEAR(buttons[i]->geometry().left() - buttons[i - 1]->geometry().right(), gap, 1) << c.names.front();
+    }
+}

@@ -134,7 +134,7 @@ void WalletTopUpDialog::rebuild()
         [self] {
             if (self) self->_payNow();
         },
-        "Pay now $" + QString::number(m_dollars), !m_request);
+        "Pay now $" + QString::number(m_dollars), true);
     pay->setObjectName("wallet.payNow");
     m_layout->addWidget(pay, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
@@ -239,7 +239,7 @@ void WalletAutoTopUpDialog::rebuild()
             },
             style, ProfileWallet::amountText(dollars), 105);
         b->setObjectName("wallet.auto." + QString::number(dollars));
-        a->addWidget(b);
+        TopUpButtons::addSpread(a, b);
     }
     m_layout->addWidget(amounts);
     m_layout->addWidget(cardLine(m_ctx));
@@ -248,7 +248,7 @@ void WalletAutoTopUpDialog::rebuild()
         [self] {
             if (self) self->_setNewAutoTopup();
         },
-        "Enable auto top-up $" + QString::number(m_selected), canEnable() && !m_request);
+        "Enable auto top-up $" + QString::number(m_selected), canEnable());
     enable->setObjectName("wallet.auto.enable");
     m_layout->addWidget(enable, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
